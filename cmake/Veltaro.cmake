@@ -1,0 +1,41 @@
+# Helpers shared by every component.  A component is one static library made of the
+# .cpp files of its folder, plus one GoogleTest executable made of tests/*_test.cpp.
+# New source files are picked up without editing the component's CMakeLists.
+
+# veltaro_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+function(veltaro_component name)
+    cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+    if(NOT sources)
+        set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(VELTARO_TESTS AND NOT VELTARO_FUZZ_ONLY)
+        file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+        if(tests)
+            add_executable(${name}_tests ${tests})
+            target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS}
+                GTest::gtest GTest::gmock veltaro_test_main)
+            target_compile_definitions(${name}_tests PRIVATE
+                VELTARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                VELTARO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+            gtest_discover_tests(${name}_tests
+                DISCOVERY_MODE PRE_TEST
+                PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+                DISCOVERY_TIMEOUT 60)
+        endif()
+    endif()
+endfunction()
+
+# veltaro_program(<target> <output name> <main.cpp> DEPS ...) : an executable with the
+# shipped data files of resources/ copied beside it.
+function(veltaro_program target output main)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(${target} ${main})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}"
+        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()
