@@ -67,10 +67,25 @@ void applyKeyLine(QStringView line, const KeyIndex& keys)
     IniKey* key = keys.find(name);
     if (key == nullptr)
         return;
-    if (key->integer != nullptr)
+    if (key->integer != nullptr) {
         *key->integer = IniStore::parseIniInteger(value);
-    else if (key->text != nullptr)
-        *key->text = IniStore::toIniText(value);
+    } else if (key->text != nullptr) {
+        // Cut to the buffer's length; a blank left at the end would not survive the next read.
+        QString text = IniStore::toIniText(value);
+        while (text.endsWith(u' '))
+            text.chop(1);
+        *key->text = text;
+    }
+}
+
+QString toIniControlFree(QStringView value)
+{
+    QString text = value.toString();
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text;
 }
 
 void appendLine(QString& out, const QString& line)
@@ -85,11 +100,7 @@ namespace IniStore {
 
 QString toIniText(QStringView value)
 {
-    QString text = value.toString();
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    }
+    QString text = toIniControlFree(value);
     if (text.size() > kMaxValueLength) {
         qsizetype length = kMaxValueLength;
         if (text.at(length - 1).isHighSurrogate())
@@ -161,8 +172,9 @@ void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections)
         indexes.emplace_back(section);
 
     const KeyIndex* current = nullptr;
-    for (QString line : readIniLines(fileBytes)) {
-        line.replace(u'\t', u' ');
+    for (const QString& rawLine : readIniLines(fileBytes)) {
+        // TAB and every other control character count as a blank.
+        const QString line = toIniControlFree(rawLine);
         const QStringView trimmed = trimBlanks(line);
         if (trimmed.isEmpty())
             continue;
