@@ -48,10 +48,11 @@ void putText(QByteArray& bytes, int offset, const QString& text)
         qToLittleEndian<uint16_t>(text.at(i).unicode(), bytes.data() + offset + 2 * i);
 }
 
+// A field without its terminator reads as its first 49 units, as a write would have left it.
 QString getText(const QByteArray& bytes, int offset)
 {
     QString text;
-    for (int i = 0; i < kTextUnits; ++i) {
+    for (int i = 0; i < kTextUnits - 1; ++i) {
         const uint16_t unit = qFromLittleEndian<uint16_t>(bytes.constData() + offset + 2 * i);
         if (unit == 0)
             break;

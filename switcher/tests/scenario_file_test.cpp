@@ -235,4 +235,11 @@ TEST(ScenarioRecords, TextFieldsKeepAtMostFortyNineUnitsAndNeverHalfAPair)
     EXPECT_EQ(decoded.caption, QString(48, u'a'));
     EXPECT_EQ(decoded.groupName, QString(49, u'b'));
     EXPECT_EQ(encodePanelRecord(record).size(), 328);
+
+    // A field filled to its end without a terminator reads as a write would have left it.
+    QByteArray unterminated = encodePanelRecord(PanelRecord{});
+    for (int i = 0; i < 50; ++i)
+        unterminated[28 + 2 * i] = 'c';
+    EXPECT_EQ(decodePanelRecord(unterminated).caption, QString(49, u'c'));
+    EXPECT_TRUE(decodePanelRecord(unterminated).groupName.isEmpty());
 }
