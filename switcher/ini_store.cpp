@@ -8,7 +8,7 @@
 
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcIniStore, "veltaro.switcher.ini")
+Q_LOGGING_CATEGORY(lcIniStore, "veltaro.switcher.ini", QtInfoMsg)
 
 namespace {
 

@@ -10,7 +10,7 @@ void appendLanguagesOf(const QString& folder, QStringList& names)
 {
     if (folder.isEmpty())
         return;
-    // The design's search pattern: names beginning "Language-" and ending in "ini".
+    // Names beginning "Language-" and ending in "ini" (no dot needed before it).
     const QStringList files =
         QDir(folder).entryList({kPrefix + QLatin1String("*ini")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {

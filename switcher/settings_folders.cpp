@@ -12,7 +12,7 @@ SettingsFolders SettingsFolders::forProgram(const QString& userSubFolder)
     const QString base = AppFolders::userFolder();
     if (!base.isEmpty()) {
         folders.user = base + u'/' + userSubFolder;
-        // As designed, a folder that cannot be made is not an error here: reading from it fails
+        // A folder that cannot be made is not an error here: reading from it fails
         // and the program folder's copy is used, writing to it fails and is reported.
         QDir().mkpath(folders.user);
     }

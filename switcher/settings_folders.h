@@ -2,7 +2,7 @@
 // Where a switcher program keeps its files: the program folder (beside the executable, where the
 // shipped language files are) and the program's per-user folder ("Kestro/Matrix" under the
 // per-user settings folder).  config.ini is read from the per-user folder first; files the
-// design writes beside the program go to the per-user folder when the program folder is not
+// program writes beside itself go to the per-user folder when the program folder is not
 // writable (an installed program), and the per-user copy is then the one read.
 #include <QString>
 
@@ -16,7 +16,7 @@ struct SettingsFolders {
 
     /// `fileName` in the per-user folder, empty when there is none.
     QString userFile(const QString& fileName) const;
-    /// `fileName` beside the program (GetProgramFolder of the design).
+    /// `fileName` beside the program.
     QString programFile(const QString& fileName) const;
     /// The copy of a program-folder file to read: the per-user one when it exists, else the
     /// program folder's (which may not exist either).

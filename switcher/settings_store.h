@@ -4,7 +4,7 @@
 //
 // Start-up calls LoadLanguageAndConfig once; pages read the values and texts from here; the
 // shut-down and every rename of a scenario, route preset or OSD mode write config.ini.
-// Everything the design shows in a message box, and what other parts of the program supply
+// Everything the store shows in a message box, and what other parts of the program supply
 // (the port buttons' names, the power-on report), goes through the hooks.
 #include "switcher/language_table.h"
 #include "switcher/names_table.h"
@@ -17,6 +17,9 @@
 #include <QStringList>
 
 #include <functional>
+
+/// The matrix program's per-user folder, under the per-user settings folder.
+inline const QString kMatrixUserFolder = QStringLiteral("Kestro/Matrix");
 
 struct StoreMessage {
     enum class Icon { Warning, Error };

@@ -79,7 +79,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(first.userData.CurrentLanguage, "English");
 
-    // config.ini was written before the language was chosen, as designed; the second start
+    // config.ini is written before the language is chosen; the second start
     // chooses English again.
     std::vector<IniSection> config{first.configSection()};
     QJsonObject expectedConfig = sectionsAsJson(config);
@@ -93,6 +93,10 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(), expectedLanguage);
     EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 373 - 4);  // four keys occur twice
     EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 148);
+    // Two headers, SystemLocationID, 373 + 148 texts (none empty) and the empty line between.
+    const QByteArray englishFile = fileBytes(programFile("Language-English.ini"));
+    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 373 + 148 + 1);
+    EXPECT_EQ(englishFile.count("=\r\n"), 0);
 
     SettingsStore second = started();
     EXPECT_TRUE(second.gb_ConfigLoaded);
