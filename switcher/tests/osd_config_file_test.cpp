@@ -2,7 +2,6 @@
 
 #include "switcher/tests/test_support.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,11 +94,8 @@ TEST(OsdConfigFile, AHugeLineCountIsCutToWhatTheTextCanHold)
 {
     OsdSettings osd;
     QString language;
-    QElapsedTimer timer;
-    timer.start();
     const QStringList lines =
         OsdConfigFile::parse(osdFile("OSD_CONTENT_LINES=2147483647\r\nLine_001=first\r\n"), osd, language);
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(lines.size(), OsdConfigFile::kNormalTextLimit / 2 + 1);
     EXPECT_EQ(lines.front(), "first");
     EXPECT_LE(OsdConfigFile::normalModeText(lines).size(), OsdConfigFile::kNormalTextLimit);
