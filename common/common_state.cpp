@@ -1,8 +1,10 @@
 #include "common/common_state.h"
 
+#include "common/file_api.h"
 #include "common/qvo_add.h"
 
 void ResetCommonState()
 {
     Qvo_add::ResetState();
+    FileAPI::ResetState();
 }
