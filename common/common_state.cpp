@@ -1,10 +1,12 @@
 #include "common/common_state.h"
 
 #include "common/file_api.h"
+#include "common/ini_files_api.h"
 #include "common/qvo_add.h"
 
 void ResetCommonState()
 {
     Qvo_add::ResetState();
     FileAPI::ResetState();
+    IniFilesAPI::ResetState();
 }
