@@ -1,13 +1,13 @@
 #include "platform/serial_port_list.h"
 
+#include "testkit/pty_pair.h"
+
 #include <QByteArray>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -65,11 +65,9 @@ TEST(SerialPortList, PortNamesGiveTheirNumber)
 // A pseudo-terminal pinned as COM5 through the environment, as the tests of the links use it.
 TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const QString slave = QString::fromLocal8Bit(ptsname(master));
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->isOpen());
+    const QString slave = pty->slavePath();
     const QByteArray old = qgetenv(SerialPortList::kPinsVariable);
     qputenv(SerialPortList::kPinsVariable, ("COM5=" + slave).toLocal8Bit());
 
@@ -86,7 +84,7 @@ TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
     EXPECT_EQ(SerialPortList::pathOf(5), slave);
     EXPECT_EQ(SerialPortList::numberOf(slave), 5);
 
-    close(master);
+    pty.reset();
     EXPECT_EQ(SerialPortList::pathOf(5), slave); // still answered once gone; opening it will fail
     qputenv(SerialPortList::kPinsVariable, old);
 }
