@@ -1,0 +1,100 @@
+#include "switcher/frame_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+TEST(FrameCodec, BuildsTheDocumentedFrames)
+{
+    struct Case {
+        std::uint8_t command;
+        const char* data;
+        const char* frame;
+    } cases[] = {
+        {0x01, "0304", "7B7B01020304FA7D7D"},
+        {0x12, "00", "7B7B120100037D7D"},
+        {0xC6, "01", "7B7BC60101B97D7D"}, // one above the plain rule
+        {0x30, "", "7B7B3000207D7D"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray expected = hex(c.frame);
+        EXPECT_EQ(BuildFrame(c.command, hex(c.data)).toHex(), expected.toHex()) << int(c.command);
+    }
+}
+
+TEST(FrameCodec, RefusesFramesThatDoNotFit)
+{
+    std::uint8_t data[256] = {};
+    std::uint8_t out[FrameCodec::kFrameBufferSize];
+    EXPECT_EQ(BuildFrame(0x20, 254, data, out, sizeof out), 0);
+    EXPECT_EQ(BuildFrame(0x20, 253, data, out, sizeof out), 260);
+    EXPECT_TRUE(BuildFrame(0x20, QByteArray(254, '\0')).isEmpty());
+    EXPECT_TRUE(BuildRouteFrame(hex("010203")).isEmpty());
+    EXPECT_EQ(BuildRouteFrame(hex("0304")), hex("7B7B01020304FA7D7D"));
+}
+
+TEST(FrameCodec, HexTextEndsInCrLf)
+{
+    EXPECT_EQ(BytesToHexText(hex("0AFF")), QString("0A FF\r\n"));
+    EXPECT_EQ(BytesToHexText(hex("7B7B01")), QString("7B 7B 01\r\n"));
+    EXPECT_EQ(BytesToHexText({}), QString("\n"));
+}
+
+TEST(FrameCutter, CutsFramesOutOfNoiseAndSplitReads)
+{
+    const QByteArray a = BuildFrame(0x01, hex("0304"));
+    const QByteArray b = BuildFrame(0x12, hex("00"));
+    FrameCutter cutter;
+
+    EXPECT_TRUE(cutter.feed(QByteArray()).isEmpty());
+    EXPECT_EQ(cutter.stored(), 0);
+
+    // Noise, then a frame split over three reads.
+    EXPECT_TRUE(cutter.feed(hex("00FF7D") + a.left(2)).isEmpty());
+    EXPECT_TRUE(cutter.feed(a.mid(2, 3)).isEmpty());
+    auto frames = cutter.feed(a.mid(5));
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0], a);
+
+    // Two frames in one read, in order; a lone "{" at the end waits for its partner.
+    frames = cutter.feed(b + a + hex("7B"));
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0], b);
+    EXPECT_EQ(frames[1], a);
+    EXPECT_EQ(cutter.stored(), 1);
+    frames = cutter.feed(b.mid(1));
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0], b);
+}
+
+TEST(FrameCutter, DropsBadFramesWhole)
+{
+    FrameCutter cutter;
+    QByteArray badSum = BuildFrame(0x01, hex("0304"));
+    badSum[6] = char(badSum.at(6) + 1);
+    QByteArray badEnd = BuildFrame(0x01, hex("0304"));
+    badEnd[7] = 0x00;
+    const QByteArray sentC6 = BuildFrame(0xC6, hex("01")); // sender's +1 rule is wrong for a receiver
+    const QByteArray good = BuildFrame(0x12, hex("00"));
+    const auto frames = cutter.feed(badSum + badEnd + sentC6 + good);
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0], good);
+}
+
+TEST(FrameCutter, OverflowDropsStoredBytesAndTheChunk)
+{
+    FrameCutter cutter;
+    const QByteArray good = BuildFrame(0x12, hex("00"));
+    QByteArray partial = good.left(4);
+    partial[3] = char(200); // claims 200 data bytes: waits for them
+    EXPECT_TRUE(cutter.feed(partial).isEmpty());
+    EXPECT_EQ(cutter.stored(), 4);
+    EXPECT_TRUE(cutter.feed(QByteArray(2044, '\0')).isEmpty());
+    EXPECT_EQ(cutter.stored(), 0);
+    const auto frames = cutter.feed(good);
+    ASSERT_EQ(frames.size(), 1);
+}
+
+} // namespace
