@@ -93,9 +93,11 @@ TEST(Form, ControlsCollectionKeepsCreationOrderNamesIndicesAndKinds)
     EXPECT_EQ(form.chkOUT.UBound(), 2);
     EXPECT_EQ(form.chkOUT(7), nullptr);
 
-    delete form.chkOUT(1);
+    delete form.chkOUT(2);
     EXPECT_EQ(form.Controls().size(), 12u);
-    EXPECT_FALSE(form.chkOUT.exists(1));
+    EXPECT_FALSE(form.chkOUT.exists(2));
+    EXPECT_EQ(form.chkOUT.Count(), 2);
+    EXPECT_EQ(form.chkOUT.UBound(), 1);
 }
 
 TEST(Form, CaptionToolTipAndTagFollowTheKind)
