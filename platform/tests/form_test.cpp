@@ -158,6 +158,23 @@ TEST(Form, LoadRunsOnceWithoutShowingAndTimersRunOnlyWhileLoaded)
     EXPECT_TRUE(form.Timer1->isActive());
 }
 
+TEST(Form, ActivateRunsOnceWhenShownAndAgainAfterAnotherWindowWasActive)
+{
+    frmSAMPLE form;
+    form.Show();
+    EXPECT_EQ(form.activates, 1); // at once, not only when the system activates the window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.activates, 1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.activates, 2);
+    form.Unload();
+}
+
 TEST(Form, UnloadCanBeCancelledAndTheCloseBoxGoesThroughUnload)
 {
     frmSAMPLE form;
