@@ -14,8 +14,7 @@ namespace {
 constexpr std::array kInputsWithoutTypeReadBack{3, 5, 6, 7, 8};
 constexpr std::array kOutputsWithoutFormatReadBack{3, 7, 8, 10, 11, 12, 14, 15};
 
-template <std::size_t N>
-bool IsOneOf(int value, const std::array<int, N>& values)
+template <std::size_t N> bool IsOneOf(int value, const std::array<int, N>& values)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -37,8 +36,14 @@ bool CommandSet::SendRoute(int output, int input)
     return queue(Route(output, input, m_state.largeMatrix, m_state.gb_AudioControl));
 }
 
-bool CommandSet::SendMultiRoute(const QByteArray& pairs) { return queue(MultiRoute(pairs)); }
-bool CommandSet::SendLcmText(const QByteArray& data) { return queue(LcmText(data)); }
+bool CommandSet::SendMultiRoute(const QByteArray& pairs)
+{
+    return queue(MultiRoute(pairs));
+}
+bool CommandSet::SendLcmText(const QByteArray& data)
+{
+    return queue(LcmText(data));
+}
 
 bool CommandSet::SendChainSetting(bool read, std::uint8_t a, std::uint8_t b)
 {
@@ -50,19 +55,40 @@ bool CommandSet::RequestBoardVersion(std::uint8_t boardType, std::uint8_t index)
     return queue(Commands::RequestBoardVersion(boardType, index));
 }
 
-bool CommandSet::RequestModuleSettings() { return queue(Commands::RequestModuleSettings()); }
-bool CommandSet::SendModuleAtCommand(const QByteArray& text) { return queue(ModuleAtCommand(text)); }
-bool CommandSet::RequestPortOptionBits() { return queue(BuildPortOptionBitsRequest()); }
-bool CommandSet::RequestInputSelectMask() { return queue(BuildInputSelectMaskRequest()); }
+bool CommandSet::RequestModuleSettings()
+{
+    return queue(Commands::RequestModuleSettings());
+}
+bool CommandSet::SendModuleAtCommand(const QByteArray& text)
+{
+    return queue(ModuleAtCommand(text));
+}
+bool CommandSet::RequestPortOptionBits()
+{
+    return queue(BuildPortOptionBitsRequest());
+}
+bool CommandSet::RequestInputSelectMask()
+{
+    return queue(BuildInputSelectMaskRequest());
+}
 
 bool CommandSet::SendPortOptionMask(const std::array<std::uint8_t, 10>& mask)
 {
     return queue(PortOptionMask(mask));
 }
 
-bool CommandSet::SendCmdBE(std::uint8_t value) { return queue(CmdBE(value)); }
-bool CommandSet::SendCmdD7(int kind, std::uint8_t value) { return queue(CmdD7(kind, value)); }
-bool CommandSet::QueryPortOption(std::uint8_t port) { return queue(Commands::QueryPortOption(port)); }
+bool CommandSet::SendCmdBE(std::uint8_t value)
+{
+    return queue(CmdBE(value));
+}
+bool CommandSet::SendCmdD7(int kind, std::uint8_t value)
+{
+    return queue(CmdD7(kind, value));
+}
+bool CommandSet::QueryPortOption(std::uint8_t port)
+{
+    return queue(Commands::QueryPortOption(port));
+}
 
 bool CommandSet::SetPortOption5(std::uint8_t port, std::uint8_t on)
 {
@@ -74,10 +100,22 @@ bool CommandSet::SetPortOption3(std::uint8_t port, std::uint8_t on)
     return queue(Commands::SetPortOption3(port, on));
 }
 
-bool CommandSet::SendInputBind(int on) { return queue(InputBind(on)); }
-bool CommandSet::SendReportUpward(int on) { return queue(ReportUpward(on)); }
-bool CommandSet::SendIrControl(int on) { return queue(IrControl(on)); }
-bool CommandSet::SendNPlusOneBind(int on) { return queue(NPlusOneBind(on)); }
+bool CommandSet::SendInputBind(int on)
+{
+    return queue(InputBind(on));
+}
+bool CommandSet::SendReportUpward(int on)
+{
+    return queue(ReportUpward(on));
+}
+bool CommandSet::SendIrControl(int on)
+{
+    return queue(IrControl(on));
+}
+bool CommandSet::SendNPlusOneBind(int on)
+{
+    return queue(NPlusOneBind(on));
+}
 
 bool CommandSet::SendPortFormat(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value)
 {
@@ -101,7 +139,8 @@ bool CommandSet::SendEdidMode(bool read, std::uint8_t port, std::uint8_t value)
     return queue(EdidMode(read, port, value));
 }
 
-bool CommandSet::SendPortType(std::uint8_t port, bool read, bool input, bool alternate, int value, bool readBack)
+bool CommandSet::SendPortType(
+    std::uint8_t port, bool read, bool input, bool alternate, int value, bool readBack)
 {
     const bool sent = queue(PortType(port, read, input, alternate, value));
     if (!sent || read || !readBack)
@@ -147,7 +186,10 @@ bool CommandSet::SendOutputPictureStep(std::uint8_t port, bool read, bool input,
     return queue(OutputPictureStep(port, read, input, parameter, direction));
 }
 
-bool CommandSet::SendEdidRead(std::uint8_t output) { return queueAll(EdidRead(output)); }
+bool CommandSet::SendEdidRead(std::uint8_t output)
+{
+    return queueAll(EdidRead(output));
+}
 
 bool CommandSet::SendEdidWrite(const QByteArray& edid, const QList<std::uint8_t>& selectedInputs)
 {
@@ -169,9 +211,15 @@ bool CommandSet::SendCecCommandC(bool up, std::uint8_t b, std::uint8_t port)
     return queue(CecCommandC(up, b, port));
 }
 
-bool CommandSet::SendCecAutoPower(bool on) { return queue(CecAutoPower(on)); }
+bool CommandSet::SendCecAutoPower(bool on)
+{
+    return queue(CecAutoPower(on));
+}
 
-bool CommandSet::SendOsdBkTransparent(std::uint8_t port, std::uint8_t on) { return queue(OsdBkTransparent(port, on)); }
+bool CommandSet::SendOsdBkTransparent(std::uint8_t port, std::uint8_t on)
+{
+    return queue(OsdBkTransparent(port, on));
+}
 
 bool CommandSet::SendOsdPosition(std::uint8_t port, bool absolute, int place, int x, int y)
 {
@@ -193,12 +241,16 @@ bool CommandSet::SendOsdConfig(const OsdConfigHeader& header, bool read, const Q
     return read ? queue(OsdConfigRead(header.port)) : queueAll(OsdConfig(header, data));
 }
 
-bool CommandSet::SendOsdLine(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text)
+bool CommandSet::SendOsdLine(
+    std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text)
 {
     return queue(OsdLine(port, mode, b2, b3, text, m_state.gi_OsdBusyTicks != 0));
 }
 
-bool CommandSet::SendOsdAlpha(std::uint8_t port, std::uint8_t alpha) { return queue(OsdAlpha(port, alpha)); }
+bool CommandSet::SendOsdAlpha(std::uint8_t port, std::uint8_t alpha)
+{
+    return queue(OsdAlpha(port, alpha));
+}
 
 bool CommandSet::SendOsdDisplay(std::uint8_t port, bool inputSide, std::uint8_t on)
 {
@@ -223,7 +275,10 @@ bool CommandSet::SendOsdGlyph(bool read,
     return queue(OsdGlyph(read, port, glyph, bytes));
 }
 
-bool CommandSet::RequestOsdSettings(std::uint8_t port) { return queueAll(Commands::RequestOsdSettings(port)); }
+bool CommandSet::RequestOsdSettings(std::uint8_t port)
+{
+    return queueAll(Commands::RequestOsdSettings(port));
+}
 
 bool CommandSet::SendSplice(
     std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column)
@@ -247,10 +302,22 @@ bool CommandSet::SendSyncLock(std::uint8_t output, bool flag, std::uint8_t value
     return queue(SyncLock(output, flag, value));
 }
 
-bool CommandSet::SendWallConfig(const QByteArray& data) { return queue(WallConfig(data)); }
-bool CommandSet::SaveScenarioOnDevice(std::uint8_t n) { return queue(Commands::SaveScenarioOnDevice(n)); }
-bool CommandSet::LoadScenarioOnDevice(std::uint8_t n) { return queue(Commands::LoadScenarioOnDevice(n)); }
-bool CommandSet::RequestScenarioList() { return queue(Commands::RequestScenarioList()); }
+bool CommandSet::SendWallConfig(const QByteArray& data)
+{
+    return queue(WallConfig(data));
+}
+bool CommandSet::SaveScenarioOnDevice(std::uint8_t n)
+{
+    return queue(Commands::SaveScenarioOnDevice(n));
+}
+bool CommandSet::LoadScenarioOnDevice(std::uint8_t n)
+{
+    return queue(Commands::LoadScenarioOnDevice(n));
+}
+bool CommandSet::RequestScenarioList()
+{
+    return queue(Commands::RequestScenarioList());
+}
 
 bool CommandSet::SendMirror(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value)
 {

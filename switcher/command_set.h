@@ -18,7 +18,7 @@ struct MatrixState;
 class PortTables;
 
 class CommandSet {
-public:
+  public:
     /// The link's queueing: true when the command was queued for the link that carries commands.
     using Queue = std::function<bool(const DeviceCommand& command)>;
 
@@ -95,9 +95,11 @@ public:
     bool RequestOsdSettings(std::uint8_t port);
 
     // Video wall.
-    bool SendSplice(std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column);
+    bool SendSplice(
+        std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column);
     bool SendSpliceExt(std::uint8_t output, const std::array<std::uint8_t, 10>& values, int length);
-    bool SendBezel(std::uint8_t output, std::uint8_t left, std::uint8_t right, std::uint8_t top, std::uint8_t bottom);
+    bool SendBezel(
+        std::uint8_t output, std::uint8_t left, std::uint8_t right, std::uint8_t top, std::uint8_t bottom);
     bool SendSyncLock(std::uint8_t output, bool flag, std::uint8_t value);
     /// false without sending beyond 255 bytes.
     bool SendWallConfig(const QByteArray& data);
@@ -107,7 +109,7 @@ public:
     bool SendMirror(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value);
     bool SendTestPattern(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value);
 
-private:
+  private:
     const MatrixState& m_state;
     const PortTables& m_tables;
     Queue m_queue;

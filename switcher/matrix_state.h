@@ -38,4 +38,6 @@ struct MatrixState {
     std::array<std::uint8_t, 10> inputSelectMask{}; ///< answer 0x45, one bit per input
     bool cecAutoPower = false;                      ///< answer 0xD4
     QString lastBoardVersion;                       ///< answer 0x96
+
+    friend bool operator==(const MatrixState&, const MatrixState&) = default;
 };

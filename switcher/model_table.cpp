@@ -31,7 +31,8 @@ ModelMatch FindModel(std::span<const ModelRow> table, int inputs, int outputs, b
     int row = 0;
     for (; row < int(table.size()) && row < kMaxRows && table[std::size_t(row)].inputs != 0; ++row) {
         const ModelRow& m = table[std::size_t(row)];
-        if (m.inputs == inputs && m.outputs == outputs && m.smallMatrix == smallMatrix && m.boardId == boardId)
+        if (m.inputs == inputs && m.outputs == outputs && m.smallMatrix == smallMatrix &&
+            m.boardId == boardId)
             return {row, true};
     }
     const bool plausible =

@@ -42,7 +42,8 @@ std::uint32_t Decimal(const QByteArray& text)
     for (const char c : text) {
         if (c < '0' || c > '9')
             break;
-        value = std::min<std::uint64_t>(value * 10 + std::uint64_t(c - '0'), std::numeric_limits<std::uint32_t>::max());
+        value = std::min<std::uint64_t>(value * 10 + std::uint64_t(c - '0'),
+                                        std::numeric_limits<std::uint32_t>::max());
     }
     return std::uint32_t(value);
 }
@@ -128,21 +129,38 @@ void ParseSerial(const QByteArray& text, ModuleSettingsReport& r)
 void ApplyField(int type, const QByteArray& text, ModuleSettingsReport& r)
 {
     switch (type) {
-    case 0: r.version = QString::fromLatin1(text); break;
-    case 1: ParseMac(text, r); break;
-    case 2: ParseIp(text, r); break;
+    case 0:
+        r.version = QString::fromLatin1(text);
+        break;
+    case 1:
+        ParseMac(text, r);
+        break;
+    case 2:
+        ParseIp(text, r);
+        break;
     case 3: {
         const QList<QByteArray> p = SplitFields(text, 2);
         r.loginName = p[0].left(kMaxCredential);
         r.password = Part(p, 1).left(kMaxCredential);
         break;
     }
-    case 4: r.httpPort = std::uint16_t(Decimal(text)); break;
-    case 5: r.upnpPort = std::uint16_t(Decimal(text)); break;
-    case 6: ParseSocket(text, r); break;
-    case 7: ParseSerial(text, r); break;
-    case 8: r.deviceName = text.left(kMaxDeviceName); break;
-    default: break;
+    case 4:
+        r.httpPort = std::uint16_t(Decimal(text));
+        break;
+    case 5:
+        r.upnpPort = std::uint16_t(Decimal(text));
+        break;
+    case 6:
+        ParseSocket(text, r);
+        break;
+    case 7:
+        ParseSerial(text, r);
+        break;
+    case 8:
+        r.deviceName = text.left(kMaxDeviceName);
+        break;
+    default:
+        break;
     }
 }
 

@@ -23,20 +23,20 @@ struct ModuleSettingsReport {
     std::array<std::uint8_t, 4> ipAddress{};
     std::array<std::uint8_t, 4> subnetMask{};
     std::array<std::uint8_t, 4> gateway{};
-    QString ipText;        ///< list row: the field's text up to the end of the address
-    QByteArray loginName;  ///< at most 5 characters
-    QByteArray password;   ///< at most 5 characters
+    QString ipText;       ///< list row: the field's text up to the end of the address
+    QByteArray loginName; ///< at most 5 characters
+    QByteArray password;  ///< at most 5 characters
     std::uint16_t httpPort = 0;
     std::uint16_t upnpPort = 0;
-    int workMode = 0;            ///< "UDPC" 0, "TCPC" 1, "UDPS" 2, "TCPS" 3, "HTPC" 4
-    QByteArray remoteAddress;    ///< address or domain, at most 29 characters
-    std::uint16_t pcPort = 0;    ///< the port of modes 0 and 1
+    int workMode = 0;             ///< "UDPC" 0, "TCPC" 1, "UDPS" 2, "TCPS" 3, "HTPC" 4
+    QByteArray remoteAddress;     ///< address or domain, at most 29 characters
+    std::uint16_t pcPort = 0;     ///< the port of modes 0 and 1
     std::uint16_t devicePort = 0; ///< the port of every other mode
     std::uint32_t baudRate = 0;
     int dataBits = 0;
     int stopBits = 0;
-    int parity = 0;      ///< "NONE" 1, "ODD" 2, "EVEN" 3, "MARK" 4, "SPACE" 5
-    int flowControl = 0; ///< "NFC" 1, "FC" 3
+    int parity = 0;        ///< "NONE" 1, "ODD" 2, "EVEN" 3, "MARK" 4, "SPACE" 5
+    int flowControl = 0;   ///< "NFC" 1, "FC" 3
     QByteArray deviceName; ///< at most 15 characters; also the list row's name column
 };
 

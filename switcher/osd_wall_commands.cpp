@@ -26,7 +26,8 @@ DeviceCommand Osd(std::uint8_t command, std::initializer_list<int> bytes)
     return NoReply(command, Data(bytes), CommandTimeout::kOsd);
 }
 
-DeviceCommand PortValue(std::uint8_t command, std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value)
+DeviceCommand
+PortValue(std::uint8_t command, std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value)
 {
     const int timeout = input ? kInputSideTimeout : CommandTimeout::kPort;
     return NoReply(command, Data({port, PortFlags(read, input, alternate), value}), timeout);
@@ -41,8 +42,8 @@ DeviceCommand OsdBkTransparent(std::uint8_t port, std::uint8_t on)
 
 DeviceCommand OsdPosition(std::uint8_t port, bool absolute, int place, int x, int y)
 {
-    const QByteArray data = absolute ? Data({port, 0x10, x >> 8, x, y >> 8, y})
-                                     : Data({port, place & 0x0F, 0, 0, 0, 0});
+    const QByteArray data =
+        absolute ? Data({port, 0x10, x >> 8, x, y >> 8, y}) : Data({port, place & 0x0F, 0, 0, 0, 0});
     const QByteArray frame = BuildFrame(kCmdOsdPosition, data);
     return {frame, EchoOf(frame, CommandTimeout::kOsd)};
 }
@@ -95,14 +96,15 @@ DeviceCommand OsdConfigRead(std::uint8_t port)
     return NoReply(kCmdOsdConfig, Data({port, kReadFlag}) + QByteArray(12, '\0'), kOsdConfigTimeout);
 }
 
-QByteArray BuildOsdLineFrame(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text)
+QByteArray
+BuildOsdLineFrame(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text)
 {
     const int modeByte = mode == -1 ? 0x23 : (mode & 0x03);
     return FullLengthFrame(kCmdOsdLine, Data({port, modeByte, b2, b3}) + text.left(kOsdLineMaxText));
 }
 
-DeviceCommand OsdLine(
-    std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text, bool osdBusy)
+DeviceCommand
+OsdLine(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text, bool osdBusy)
 {
     const QByteArray frame = BuildOsdLineFrame(port, mode, b2, b3, text);
     return {frame, osdBusy ? EchoOf(frame, kOsdLineEchoTimeout) : ExpectedReply::None(0)};
@@ -159,8 +161,8 @@ DeviceCommands RequestOsdSettings(std::uint8_t port)
     };
 }
 
-DeviceCommand Splice(
-    std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column)
+DeviceCommand
+Splice(std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column)
 {
     return NoReply(kCmdSplice, Data({output, 0x00, rows, columns, row, column}), CommandTimeout::kWall);
 }
@@ -181,7 +183,8 @@ DeviceCommand SpliceExt(std::uint8_t output, const std::array<std::uint8_t, 10>&
     return {BuildSpliceFrame(output, values, length), ExpectedReply::None(CommandTimeout::kWall)};
 }
 
-DeviceCommand Bezel(std::uint8_t output, std::uint8_t left, std::uint8_t right, std::uint8_t top, std::uint8_t bottom)
+DeviceCommand
+Bezel(std::uint8_t output, std::uint8_t left, std::uint8_t right, std::uint8_t top, std::uint8_t bottom)
 {
     return NoReply(kCmdBezel, Data({output, 0x00, left, right, top, bottom}), CommandTimeout::kWall);
 }

@@ -33,14 +33,18 @@ DeviceCommand PortOption(int port, int flags, int function, int value, int timeo
     return NoReply(kCmdPortOption, Data({port, flags, function, value}), timeoutMs);
 }
 
-int OnOff(int on) { return on == 1 ? 1 : 0; }
+int OnOff(int on)
+{
+    return on == 1 ? 1 : 0;
+}
 
 std::uint8_t PictureSideBits(bool read, bool input)
 {
     return static_cast<std::uint8_t>(((read ? 2 : 0) + (input ? 1 : 0)) << 6);
 }
 
-DeviceCommand Picture(std::uint8_t command, std::uint8_t port, bool read, bool input, int parameter, int value)
+DeviceCommand
+Picture(std::uint8_t command, std::uint8_t port, bool read, bool input, int parameter, int value)
 {
     const bool query = value == -1;
     const int flags = PictureSideBits(read, input) + 0x20 + (query ? 0x10 : 0) + (parameter & 0x0F);
@@ -140,10 +144,22 @@ DeviceCommand SetPortOption3(std::uint8_t port, std::uint8_t on)
     return PortOption(port, 0x30, 3, on, CommandTimeout::kDefault);
 }
 
-DeviceCommand InputBind(int on) { return PortOption(0, 0x70, 1, OnOff(on), CommandTimeout::kDefault); }
-DeviceCommand ReportUpward(int on) { return PortOption(0, 0x70, 2, OnOff(on), CommandTimeout::kDefault); }
-DeviceCommand IrControl(int on) { return PortOption(0, 0x20, 4, OnOff(on), CommandTimeout::kDefault); }
-DeviceCommand NPlusOneBind(int on) { return PortOption(0, 0x70, 6, OnOff(on), CommandTimeout::kDefault); }
+DeviceCommand InputBind(int on)
+{
+    return PortOption(0, 0x70, 1, OnOff(on), CommandTimeout::kDefault);
+}
+DeviceCommand ReportUpward(int on)
+{
+    return PortOption(0, 0x70, 2, OnOff(on), CommandTimeout::kDefault);
+}
+DeviceCommand IrControl(int on)
+{
+    return PortOption(0, 0x20, 4, OnOff(on), CommandTimeout::kDefault);
+}
+DeviceCommand NPlusOneBind(int on)
+{
+    return PortOption(0, 0x70, 6, OnOff(on), CommandTimeout::kDefault);
+}
 
 DeviceCommand PortFormat(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value)
 {

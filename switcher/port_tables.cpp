@@ -20,8 +20,7 @@ bool HasCheckedFormatList(int boardType)
     return boardType == BoardType::kFiber || boardType == BoardType::kHdbt || BoardType::IsUhd(boardType);
 }
 
-template <typename Record>
-bool storeTiming(Record* r, const SignalTiming& timing)
+template <typename Record> bool storeTiming(Record* r, const SignalTiming& timing)
 {
     if (!r)
         return false;
@@ -31,8 +30,7 @@ bool storeTiming(Record* r, const SignalTiming& timing)
 }
 
 /// Stores a type report; true when it was the port's own board type.
-template <typename Record>
-bool storeBoardType(Record* r, std::uint32_t type, bool ownType)
+template <typename Record> bool storeBoardType(Record* r, std::uint32_t type, bool ownType)
 {
     if (!r)
         return false;

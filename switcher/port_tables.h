@@ -34,9 +34,15 @@ inline constexpr int kHdmiDirect1080p = 16;
 inline constexpr int kCount = 17; ///< a type answer of 17 or more is ignored
 
 /// The port passes its signal through and its format is fixed: 8 and 13 to 16.
-inline bool IsDirect(int type) { return type == kHdmiDirect || (type >= kHdmiDirectAuto && type <= kHdmiDirect1080p); }
+inline bool IsDirect(int type)
+{
+    return type == kHdmiDirect || (type >= kHdmiDirectAuto && type <= kHdmiDirect1080p);
+}
 /// The UHD boards: 9 to 12.
-inline bool IsUhd(int type) { return type >= kUhdHdmi && type <= kUhdHdmi22; }
+inline bool IsUhd(int type)
+{
+    return type >= kUhdHdmi && type <= kUhdHdmi22;
+}
 } // namespace BoardType
 
 struct SignalTiming {
@@ -67,6 +73,8 @@ struct InputPortRecord {
     std::int32_t edidMode = 255; ///< 0 "Auto", 1 "External", 255 none reported
     std::int32_t mirrorMode = 255;
     std::uint8_t audioSelect = 0;
+
+    friend bool operator==(const InputPortRecord&, const InputPortRecord&) = default;
 };
 
 struct OutputPortRecord {
@@ -87,6 +95,8 @@ struct OutputPortRecord {
     /// On a direct output 1 "HDCP-OFF", 2 "HDCP-ON"; on an HDBT output 0 "HDBT-HDMI", 1 "HDBT-DVI".
     std::int32_t terminalType = 0;
     std::int32_t mirrorMode = 255;
+
+    friend bool operator==(const OutputPortRecord&, const OutputPortRecord&) = default;
 };
 
 /// Repaints the setters ask for; each is optional (an absent page paints nothing).
@@ -98,7 +108,7 @@ struct PortTableHooks {
 };
 
 class PortTables {
-public:
+  public:
     static constexpr int kDefaultPortCount = 8;
 
     /// Counts of the device; 8 each until the device reports its size.  A new count takes effect for
@@ -133,7 +143,7 @@ public:
     void SetPortSignalInfo(int port, const SignalTiming& timing, bool present, bool isInput);
     void SetPortBoardType(int port, std::uint32_t type, bool alternate, bool isInput);
 
-private:
+  private:
     void setInputFormat(InputPortRecord& r, std::uint32_t value);
     void call(const std::function<void(int, bool)>& hook, int port, bool isInput) const;
 };

@@ -19,7 +19,10 @@ constexpr int kLcmTextBytes = 2 + 2 * 21; // flags, then two lines of 21 charact
 constexpr int kInputSelectMaskBits = 80;
 constexpr int kEdidTransferFailed = 240;
 
-int B(const QByteArray& d, int k) { return static_cast<std::uint8_t>(d[k]); }
+int B(const QByteArray& d, int k)
+{
+    return static_cast<std::uint8_t>(d[k]);
+}
 
 bool IsWholeFrame(const QByteArray& f)
 {
@@ -65,7 +68,8 @@ ReplyDispatcher::ReplyDispatcher(MatrixState& state, PortTables& tables, Command
 
 bool ReplyDispatcher::DispatchReply(const QByteArray& frame)
 {
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(!QCoreApplication::instance() ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
     m_backlog.enqueue(frame);
     if (!m_draining && !m_held)
         drain();
@@ -87,15 +91,25 @@ void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray& d)
 {
     markPowerOnRead(command, d);
     switch (command) {
-    case FrameCodec::kCmdRoute: onRoute(d); break;
-    case kReplyRouteReport: onRouteReport(d); break;
+    case FrameCodec::kCmdRoute:
+        onRoute(d);
+        break;
+    case kReplyRouteReport:
+        onRouteReport(d);
+        break;
     case kCmdLcmText:
         if (d.size() >= kLcmTextBytes && (B(d, 1) & 0x80))
             CallHook(hooks.advancedSwitching.ShowLcmText, d);
         break;
-    case kCmdInputSelectMask: onInputSelectMask(d); break;
-    case kCmdPortOptionBits: onPortOptionBits(d); break;
-    case kCmdPortOption: onPortOption(d); break;
+    case kCmdInputSelectMask:
+        onInputSelectMask(d);
+        break;
+    case kCmdPortOptionBits:
+        onPortOptionBits(d);
+        break;
+    case kCmdPortOption:
+        onPortOption(d);
+        break;
     case kCmdOsdBkTransparent:
     case kCmdOsdPosition:
     case kCmdOsdFont:
@@ -106,27 +120,66 @@ void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray& d)
     case kCmdOsdDisplay:
     case kCmdOsdModeStore:
     case kCmdOsdSize:
-    case kCmdOsdGlyph: CallHook(hooks.osdPage.HandleOsdReply, int(command), d); break;
-    case kCmdWallConfig: onWallGroups(d); break;
-    case kCmdChainSetting: onMatrixSize(d); break;
-    case kCmdBoardVersion: onBoardVersion(d); break;
-    case kCmdScenarioList: onScenarioList(d); break;
-    case kCmdModuleSettings: CallHook(hooks.link.ModuleSettingsReceived, ParseModuleSettingsReport(d)); break;
-    case kCmdModuleAtCommand: informationBox(text("String_Success", "Succeeded")); break;
-    case kCmdPortType: onPortType(d); break;
-    case kCmdPortFormat: onPortFormat(d); break;
+    case kCmdOsdGlyph:
+        CallHook(hooks.osdPage.HandleOsdReply, int(command), d);
+        break;
+    case kCmdWallConfig:
+        onWallGroups(d);
+        break;
+    case kCmdChainSetting:
+        onMatrixSize(d);
+        break;
+    case kCmdBoardVersion:
+        onBoardVersion(d);
+        break;
+    case kCmdScenarioList:
+        onScenarioList(d);
+        break;
+    case kCmdModuleSettings:
+        CallHook(hooks.link.ModuleSettingsReceived, ParseModuleSettingsReport(d));
+        break;
+    case kCmdModuleAtCommand:
+        informationBox(text("String_Success", "Succeeded"));
+        break;
+    case kCmdPortType:
+        onPortType(d);
+        break;
+    case kCmdPortFormat:
+        onPortFormat(d);
+        break;
     case kCmdInputPicture:
-    case kCmdOutputPicture: onPictureValue(command, d); break;
-    case kReplySignalTiming: onSignalTiming(d); break;
-    case kCmdOutputStatus: onPortStatus(d); break;
-    case kCmdEdidBlock: onEdidBlock(d); break;
-    case kCmdTerminalType: onTerminalType(d); break;
-    case kCmdEdidMode: onEdidMode(d); break;
-    case kCmdC4: onInputEdidMode(d); break;
-    case kReplyAudioRouteReport: onAudioRouteReport(d); break;
-    case kReplyFirmwareBlock: CallHook(hooks.firmwarePage.StepFirmwareProgress); break;
-    case kCmdError: onError(d); break;
-    default: break;
+    case kCmdOutputPicture:
+        onPictureValue(command, d);
+        break;
+    case kReplySignalTiming:
+        onSignalTiming(d);
+        break;
+    case kCmdOutputStatus:
+        onPortStatus(d);
+        break;
+    case kCmdEdidBlock:
+        onEdidBlock(d);
+        break;
+    case kCmdTerminalType:
+        onTerminalType(d);
+        break;
+    case kCmdEdidMode:
+        onEdidMode(d);
+        break;
+    case kCmdC4:
+        onInputEdidMode(d);
+        break;
+    case kReplyAudioRouteReport:
+        onAudioRouteReport(d);
+        break;
+    case kReplyFirmwareBlock:
+        CallHook(hooks.firmwarePage.StepFirmwareProgress);
+        break;
+    case kCmdError:
+        onError(d);
+        break;
+    default:
+        break;
     }
 }
 
@@ -198,7 +251,7 @@ void ReplyDispatcher::onPictureValue(std::uint8_t command, const QByteArray& d)
     if (!portInRange(B(d, 0), input))
         return;
     // Output boards follow the inputs in the picture page's numbering.
-    const int position = B(d, 0) + (input ? 0 : m_tables.gi_InputNum);
+    const int position = B(d, 0) + (input ? 0 : m_tables.inputCount());
     const auto& setter = command == kCmdInputPicture ? hooks.picturePage.SetInputPictureValue
                                                      : hooks.picturePage.SetOutputPictureValue;
     CallHook(setter, position, B(d, 1) & 0x0F, B(d, 2));
@@ -235,7 +288,8 @@ void ReplyDispatcher::onAudioRouteReport(const QByteArray& d)
 
 void ReplyDispatcher::onError(const QByteArray& d)
 {
-    status(QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    status(
+        QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
     CallHook(hooks.link.ClearCommandQueue);
     if (d.size() != 3)
         return;
@@ -244,15 +298,17 @@ void ReplyDispatcher::onError(const QByteArray& d)
     if (refused >= kCmdOsdBkTransparent && refused <= kCmdOsdSize) {
         const TextKey& op = kOsdOperations[refused - kCmdOsdBkTransparent];
         const QString name = op.key ? text(op.key, op.english) : QString();
-        informationBox(QStringLiteral("%1:%2 %3!").arg(
-            text("String_OSD_CTRL", "OSD CTRL"), name, text("String_Failed", "failed")));
+        informationBox(QStringLiteral("%1:%2 %3!")
+                           .arg(text("String_OSD_CTRL", "OSD CTRL"), name, text("String_Failed", "failed")));
     } else if (refused == kCmdOutputPicture) {
         CallHook(hooks.picturePage.ResetOutputPictureSliders);
-        informationBox(QStringLiteral("%1\r\n%2").arg(
-            text("String_PositionFinetuneError", "This Board can not be set up"),
-            text("String_PositionFinetuneCondition",
-                 "The input resolution of OutputBoard must be 1920x1080P;     and the output resolution of "
-                 "OutputBoard must be 1024x768P/1280x720P/1920x1080P if its output type is HDMI/DVI/VGA.")));
+        informationBox(QStringLiteral("%1\r\n%2")
+                           .arg(text("String_PositionFinetuneError", "This Board can not be set up"),
+                                text("String_PositionFinetuneCondition",
+                                     "The input resolution of OutputBoard must be 1920x1080P;     and the "
+                                     "output resolution of "
+                                     "OutputBoard must be 1024x768P/1280x720P/1920x1080P if its output type "
+                                     "is HDMI/DVI/VGA.")));
     } else if (refused == kCmdEdidBlock) {
         CallHook(hooks.edidPage.ClearBusyFlags);
         if (B(d, 2) == 1 && portInRange(port, false))
@@ -260,16 +316,17 @@ void ReplyDispatcher::onError(const QByteArray& d)
         else if (B(d, 2) == 0 && portInRange(port, true))
             CallHook(hooks.edidPage.ReportEdidWriteResult, port, kEdidTransferFailed, QByteArray(), true);
     } else if (refused == kCmdModuleSettings || refused == kCmdModuleAtCommand) {
-        informationBox(QStringLiteral("%1\r\n\r\n%2\r\n\r\n%3\r\n\r\n%4")
-                           .arg(text("Hint_NetworkModuleError",
-                                     "Network module operation failed. The possible reasons and solutions are:"),
-                                text("Hint_NetworkModuleError_Reason1", "1. Reboot the device, then try again;"),
-                                text("Hint_NetworkModuleError_Reason2",
-                                     "2. Connect your PC and device to the same router (make sure DHCP is on), "
-                                     "read the configuration via network;"),
-                                text("Hint_NetworkModuleError_Reason3",
-                                     "3. The firmware of the network module not supported, please contact the "
-                                     "manufacturer for updates")));
+        informationBox(
+            QStringLiteral("%1\r\n\r\n%2\r\n\r\n%3\r\n\r\n%4")
+                .arg(text("Hint_NetworkModuleError",
+                          "Network module operation failed. The possible reasons and solutions are:"),
+                     text("Hint_NetworkModuleError_Reason1", "1. Reboot the device, then try again;"),
+                     text("Hint_NetworkModuleError_Reason2",
+                          "2. Connect your PC and device to the same router (make sure DHCP is on), "
+                          "read the configuration via network;"),
+                     text("Hint_NetworkModuleError_Reason3",
+                          "3. The firmware of the network module not supported, please contact the "
+                          "manufacturer for updates")));
     }
 }
 

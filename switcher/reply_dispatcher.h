@@ -22,7 +22,7 @@ class PortTables;
 class CommandSet;
 
 class ReplyDispatcher {
-public:
+  public:
     /// Calls done after ms milliseconds without blocking (tests answer at once).
     using Wait = std::function<void(int ms, std::function<void()> done)>;
 
@@ -44,7 +44,7 @@ public:
     /// the factory-reset settling runs are handled afterwards, in order.  Always true.
     bool DispatchReply(const QByteArray& frame);
 
-private:
+  private:
     void drain();
     void dispatch(std::uint8_t command, const QByteArray& data);
 

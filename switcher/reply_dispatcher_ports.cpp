@@ -12,7 +12,10 @@ using namespace Commands;
 
 namespace {
 
-int B(const QByteArray& d, int k) { return static_cast<std::uint8_t>(d[k]); }
+int B(const QByteArray& d, int k)
+{
+    return static_cast<std::uint8_t>(d[k]);
+}
 
 constexpr int kReadFlag = 0x80;
 constexpr int kInputFlag = 0x40;
@@ -59,7 +62,7 @@ void ReplyDispatcher::markPowerOnRead(std::uint8_t command, const QByteArray& d)
         return;
     const PortAnswer p = PortOf(d);
     if (portInRange(p.port, p.input))
-        CallHook(hooks.signalPage.MarkPowerOnPortRead, p.input ? p.port : m_tables.gi_InputNum + p.port);
+        CallHook(hooks.signalPage.MarkPowerOnPortRead, p.input ? p.port : m_tables.inputCount() + p.port);
 }
 
 void ReplyDispatcher::onPortType(const QByteArray& d)
@@ -71,8 +74,8 @@ void ReplyDispatcher::onPortType(const QByteArray& d)
         return;
     const int type = B(d, 2);
     // A short type answer about an HDBT output reports the terminal behind it.
-    const bool terminal = d.size() == 3 && !p.input && !p.alternate &&
-                          m_tables.output(p.port)->boardType == BoardType::kHdbt;
+    const bool terminal =
+        d.size() == 3 && !p.input && !p.alternate && m_tables.output(p.port)->boardType == BoardType::kHdbt;
     if (terminal) {
         m_tables.output(p.port)->terminalKnown = 1;
         m_tables.output(p.port)->terminalType = type;
@@ -88,7 +91,8 @@ void ReplyDispatcher::onPortType(const QByteArray& d)
     if (!terminal)
         m_tables.SetPortBoardType(p.port, std::uint32_t(type), p.alternate, p.input);
     if (p.input == p.alternate)
-        CallHook(p.input ? hooks.signalPage.ShowInputInterfaceRow : hooks.signalPage.ShowOutputInterfaceRow, p.port);
+        CallHook(p.input ? hooks.signalPage.ShowInputInterfaceRow : hooks.signalPage.ShowOutputInterfaceRow,
+                 p.port);
     if (!p.read && p.input)
         CallHook(hooks.picturePage.ShowPictureBoardControls, p.port, type);
     portLine(p.input, p.port, "Hint_SignalType", "Signal Type");
@@ -185,8 +189,8 @@ void ReplyDispatcher::onStatusForm(const QByteArray& d)
     if (parts & 0x01)
         dispatch(kCmdPortFormat, Bytes({p.port, flags, B(d, 6)}));
     // The last output's status ends the read-all; the OSD page then reads its port's settings.
-    if (!p.input && p.port == m_tables.gi_OutputNum - 1 && m_state.gb_OsdReadPending && hooks.osdPage.OpenOsdForPort &&
-        hooks.osdPage.OpenOsdForPort())
+    if (!p.input && p.port == m_tables.gi_OutputNum - 1 && m_state.gb_OsdReadPending &&
+        hooks.osdPage.OpenOsdForPort && hooks.osdPage.OpenOsdForPort())
         m_state.gb_OsdReadPending = false;
 }
 
@@ -210,7 +214,8 @@ void ReplyDispatcher::onInputEdidMode(const QByteArray& d)
 
 void ReplyDispatcher::portLine(bool input, int port, const char* key, const char* english)
 {
-    const QString board = input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board");
+    const QString board =
+        input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board");
     status(QStringLiteral("\r\n%1: %2%3 ->%4 %5")
                .arg(text("Hint_ReadInfo", "Reading"),
                     board,

@@ -14,7 +14,10 @@
 
 namespace {
 
-int B(const QByteArray& d, int k) { return static_cast<std::uint8_t>(d[k]); }
+int B(const QByteArray& d, int k)
+{
+    return static_cast<std::uint8_t>(d[k]);
+}
 
 constexpr int kMaxSpanForOptionBits = 16;
 constexpr int kSignalPageReadInputs = 5530;
@@ -164,9 +167,11 @@ void ReplyDispatcher::onWallGroups(const QByteArray& d)
         CallHook(hooks.wallPage.ParseWallGroupReply, d);
     const QString reading = text("Hint_ReadInfo", "Reading");
     const QString succeeded = text("String_Success", "Succeeded");
-    status(QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_ScreenCombine", "Screen Combine"), succeeded));
+    status(QStringLiteral("\r\n%1: %2 %3")
+               .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), succeeded));
     if (m_state.allInfoPending) {
         m_state.allInfoPending = false;
-        status(QStringLiteral("\r\n%1: %2 %3!").arg(reading, text("Hint_AllInformation", "All Information"), succeeded));
+        status(QStringLiteral("\r\n%1: %2 %3!")
+                   .arg(reading, text("Hint_AllInformation", "All Information"), succeeded));
     }
 }
