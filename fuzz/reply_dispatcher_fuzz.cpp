@@ -24,27 +24,24 @@ struct Program {
     ReplyDispatcher dispatcher{state, tables, commands};
     int queued = 0;
 
-    void requireInput(int port) const
-    {
+    void requireInput(int port) const {
         if (!tables.input(port))
             std::abort();
     }
-    void requireOutput(int port) const
-    {
+    void requireOutput(int port) const {
         if (!tables.output(port))
             std::abort();
     }
 
-    Program()
-    {
-        commands.setQueue([this](const DeviceCommand& c) {
+    Program() {
+        commands.setQueue([this](const DeviceCommand &c) {
             if (!c.isValid())
                 std::abort();
             ++queued;
             return true;
         });
         dispatcher.setWait([](int, std::function<void()> done) { done(); });
-        ReplyHooks& h = dispatcher.hooks;
+        ReplyHooks &h = dispatcher.hooks;
         h.mainWindow.CtrlMode = [] { return 0; };
         h.mainWindow.LoadLanguageAndConfig = [this] { tables.gi_InputNum = tables.gi_OutputNum = 8; };
         h.switchPage.RefreshPortState = [this](int output, int) { requireOutput(output); };
@@ -64,14 +61,13 @@ struct Program {
         h.signalPage.ShowOutputHdcpRow = [this](int p) { requireOutput(p); };
         h.signalPage.MarkOutputRow = [this](int p, bool) { requireOutput(p); };
         h.picturePage.ShowPictureBoardControls = [this](int p, int) { requireInput(p); };
-        h.edidPage.ReportEdidReadResult = [this](int p, int, const QByteArray&, bool) { requireOutput(p); };
-        h.edidPage.ReportEdidWriteResult = [this](int p, int, const QByteArray&, bool) { requireInput(p); };
+        h.edidPage.ReportEdidReadResult = [this](int p, int, const QByteArray &, bool) { requireOutput(p); };
+        h.edidPage.ReportEdidWriteResult = [this](int p, int, const QByteArray &, bool) { requireInput(p); };
         h.edidPage.SyncEdidPortSelection = [this](int p, int) { requireInput(p); };
         h.osdPage.OpenOsdForPort = [] { return true; };
     }
 
-    void configure(const std::uint8_t* data)
-    {
+    void configure(const std::uint8_t *data) {
         tables.gi_InputNum = static_cast<std::int8_t>(data[0]);
         tables.gi_OutputNum = static_cast<std::int8_t>(data[1]);
         tables.AllocPortTables();
@@ -92,8 +88,7 @@ struct Program {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     constexpr std::size_t kHeader = 5;
     if (size < kHeader)
         return 0;
@@ -103,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (i + 2 <= size) {
         const std::uint8_t command = data[i];
         const std::size_t length = std::min<std::size_t>(data[i + 1], size - i - 2);
-        const QByteArray bytes(reinterpret_cast<const char*>(data + i + 2), qsizetype(length));
+        const QByteArray bytes(reinterpret_cast<const char *>(data + i + 2), qsizetype(length));
         i += 2 + length;
         program.dispatcher.DispatchReply(command == 0 ? bytes : BuildFrame(command, bytes));
     }

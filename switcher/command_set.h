@@ -20,25 +20,25 @@ class PortTables;
 class CommandSet {
   public:
     /// The link's queueing: true when the command was queued for the link that carries commands.
-    using Queue = std::function<bool(const DeviceCommand& command)>;
+    using Queue = std::function<bool(const DeviceCommand &command)>;
 
-    CommandSet(const MatrixState& state, const PortTables& tables) : m_state(state), m_tables(tables) {}
+    CommandSet(const MatrixState &state, const PortTables &tables) : m_state(state), m_tables(tables) {}
 
     void setQueue(Queue queue) { m_queue = std::move(queue); }
-    bool queue(const DeviceCommand& command) const;
-    bool queueAll(const DeviceCommands& commands) const;
+    bool queue(const DeviceCommand &command) const;
+    bool queueAll(const DeviceCommands &commands) const;
 
     // Switching and system commands.
     bool SendRoute(int output, int input);
-    bool SendMultiRoute(const QByteArray& pairs);
-    bool SendLcmText(const QByteArray& data);
+    bool SendMultiRoute(const QByteArray &pairs);
+    bool SendLcmText(const QByteArray &data);
     bool SendChainSetting(bool read, std::uint8_t a, std::uint8_t b);
     bool RequestBoardVersion(std::uint8_t boardType, std::uint8_t index);
     bool RequestModuleSettings();
-    bool SendModuleAtCommand(const QByteArray& text);
+    bool SendModuleAtCommand(const QByteArray &text);
     bool RequestPortOptionBits();
     bool RequestInputSelectMask();
-    bool SendPortOptionMask(const std::array<std::uint8_t, 10>& mask);
+    bool SendPortOptionMask(const std::array<std::uint8_t, 10> &mask);
     bool SendCmdBE(std::uint8_t value);
     bool SendCmdD7(int kind, std::uint8_t value);
 
@@ -68,7 +68,7 @@ class CommandSet {
     bool SendEdidRead(std::uint8_t output);
     /// edid: the 256 bytes the EDID window parsed from its view (it reports an empty view itself);
     /// false without sending for any other size.
-    bool SendEdidWrite(const QByteArray& edid, const QList<std::uint8_t>& selectedInputs);
+    bool SendEdidWrite(const QByteArray &edid, const QList<std::uint8_t> &selectedInputs);
 
     // CEC.
     bool SendCecCommandA(int ignored, std::uint8_t b, std::uint8_t port);
@@ -82,8 +82,8 @@ class CommandSet {
     bool SendOsdFont(std::uint8_t port, std::uint8_t font, std::uint8_t size);
     bool SendOsdColour(std::uint8_t port, std::uint8_t selector, std::uint32_t colour);
     /// The write form in frames of 74 data bytes, or the read form of header.port.
-    bool SendOsdConfig(const Commands::OsdConfigHeader& header, bool read, const QByteArray& data);
-    bool SendOsdLine(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text);
+    bool SendOsdConfig(const Commands::OsdConfigHeader &header, bool read, const QByteArray &data);
+    bool SendOsdLine(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray &text);
     bool SendOsdAlpha(std::uint8_t port, std::uint8_t alpha);
     bool SendOsdDisplay(std::uint8_t port, bool inputSide, std::uint8_t on);
     bool SendOsdModeStore(std::uint8_t target, bool recall, std::uint8_t mode);
@@ -91,18 +91,18 @@ class CommandSet {
     bool SendOsdGlyph(bool read,
                       std::uint8_t port,
                       std::uint8_t glyph,
-                      const std::array<std::uint8_t, Commands::kOsdGlyphBytes>& bytes);
+                      const std::array<std::uint8_t, Commands::kOsdGlyphBytes> &bytes);
     bool RequestOsdSettings(std::uint8_t port);
 
     // Video wall.
     bool SendSplice(
         std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column);
-    bool SendSpliceExt(std::uint8_t output, const std::array<std::uint8_t, 10>& values, int length);
+    bool SendSpliceExt(std::uint8_t output, const std::array<std::uint8_t, 10> &values, int length);
     bool SendBezel(
         std::uint8_t output, std::uint8_t left, std::uint8_t right, std::uint8_t top, std::uint8_t bottom);
     bool SendSyncLock(std::uint8_t output, bool flag, std::uint8_t value);
     /// false without sending beyond 255 bytes.
-    bool SendWallConfig(const QByteArray& data);
+    bool SendWallConfig(const QByteArray &data);
     bool SaveScenarioOnDevice(std::uint8_t n);
     bool LoadScenarioOnDevice(std::uint8_t n);
     bool RequestScenarioList();
@@ -110,7 +110,7 @@ class CommandSet {
     bool SendTestPattern(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value);
 
   private:
-    const MatrixState& m_state;
-    const PortTables& m_tables;
+    const MatrixState &m_state;
+    const PortTables &m_tables;
     Queue m_queue;
 };

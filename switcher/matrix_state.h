@@ -39,5 +39,5 @@ struct MatrixState {
     bool cecAutoPower = false;                      ///< answer 0xD4
     QString lastBoardVersion;                       ///< answer 0x96
 
-    friend bool operator==(const MatrixState&, const MatrixState&) = default;
+    friend bool operator==(const MatrixState &, const MatrixState &) = default;
 };

@@ -21,16 +21,15 @@ constexpr std::array kModels{
 
 } // namespace
 
-std::span<const ModelRow> BuiltInModels()
-{
+std::span<const ModelRow> BuiltInModels() {
     return kModels;
 }
 
-ModelMatch FindModel(std::span<const ModelRow> table, int inputs, int outputs, bool smallMatrix, int boardId)
-{
+ModelMatch
+FindModel(std::span<const ModelRow> table, int inputs, int outputs, bool smallMatrix, int boardId) {
     int row = 0;
     for (; row < int(table.size()) && row < kMaxRows && table[std::size_t(row)].inputs != 0; ++row) {
-        const ModelRow& m = table[std::size_t(row)];
+        const ModelRow &m = table[std::size_t(row)];
         if (m.inputs == inputs && m.outputs == outputs && m.smallMatrix == smallMatrix &&
             m.boardId == boardId)
             return {row, true};

@@ -11,7 +11,7 @@ struct ModelRow {
     int outputs = 0;
     int boardId = 0;
     bool smallMatrix = false;
-    const char* name = ""; ///< shown in the window title
+    const char *name = ""; ///< shown in the window title
     bool supported = false;
     bool hideSize = false; ///< the title leaves out the matrix size
 };

@@ -15,8 +15,7 @@ constexpr int kMaxRemoteAddress = 29;
 constexpr int kMaxDeviceName = 15;
 
 /// The comma-separated parts of a field text; the last of at most count parts keeps the rest.
-QList<QByteArray> SplitFields(const QByteArray& text, int count)
-{
+QList<QByteArray> SplitFields(const QByteArray &text, int count) {
     QList<QByteArray> parts;
     QByteArray rest = text;
     while (parts.size() < count - 1) {
@@ -30,14 +29,12 @@ QList<QByteArray> SplitFields(const QByteArray& text, int count)
     return parts;
 }
 
-QByteArray Part(const QList<QByteArray>& parts, int index)
-{
+QByteArray Part(const QList<QByteArray> &parts, int index) {
     return index < parts.size() ? parts[index] : QByteArray();
 }
 
 /// The leading decimal digits as a number (0 without any), saturated at the largest 32-bit value.
-std::uint32_t Decimal(const QByteArray& text)
-{
+std::uint32_t Decimal(const QByteArray &text) {
     std::uint64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')
@@ -49,8 +46,7 @@ std::uint32_t Decimal(const QByteArray& text)
 }
 
 /// A dotted address in the record's order (last octet first); zeros when the text is no address.
-std::array<std::uint8_t, 4> RecordAddress(const QByteArray& text)
-{
+std::array<std::uint8_t, 4> RecordAddress(const QByteArray &text) {
     const QList<QByteArray> octets = text.split('.');
     std::array<std::uint8_t, 4> address{};
     if (octets.size() != 4)
@@ -65,16 +61,14 @@ std::array<std::uint8_t, 4> RecordAddress(const QByteArray& text)
     return address;
 }
 
-int WordCode(const QByteArray& word, std::initializer_list<std::pair<const char*, int>> words)
-{
-    for (const auto& [text, code] : words)
+int WordCode(const QByteArray &word, std::initializer_list<std::pair<const char *, int>> words) {
+    for (const auto &[text, code] : words)
         if (word == text)
             return code;
     return 0;
 }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -84,16 +78,14 @@ int HexDigit(char c)
     return 0;
 }
 
-void ParseMac(const QByteArray& text, ModuleSettingsReport& r)
-{
+void ParseMac(const QByteArray &text, ModuleSettingsReport &r) {
     for (int i = 0; i < int(r.mac.size()) && 2 * i + 1 < text.size(); ++i) {
         r.mac[std::size_t(i)] = std::uint8_t(HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1]));
         r.macText += QString::fromLatin1(text.mid(2 * i, 2)) + QLatin1Char(' ');
     }
 }
 
-void ParseIp(const QByteArray& text, ModuleSettingsReport& r)
-{
+void ParseIp(const QByteArray &text, ModuleSettingsReport &r) {
     const QList<QByteArray> p = SplitFields(text, 4);
     r.ipMode = std::uint8_t(WordCode(p[0], {{"DHCP", 0x00}, {"STATIC", 0x80}}));
     r.ipAddress = RecordAddress(Part(p, 1));
@@ -103,8 +95,7 @@ void ParseIp(const QByteArray& text, ModuleSettingsReport& r)
     r.ipText = QString::fromLatin1(text.left(shown));
 }
 
-void ParseSocket(const QByteArray& text, ModuleSettingsReport& r)
-{
+void ParseSocket(const QByteArray &text, ModuleSettingsReport &r) {
     const QList<QByteArray> p = SplitFields(text, 3);
     r.workMode = WordCode(p[0], {{"UDPC", 0}, {"TCPC", 1}, {"UDPS", 2}, {"TCPS", 3}, {"HTPC", 4}});
     r.remoteAddress = Part(p, 1).left(kMaxRemoteAddress);
@@ -116,8 +107,7 @@ void ParseSocket(const QByteArray& text, ModuleSettingsReport& r)
         r.devicePort = port;
 }
 
-void ParseSerial(const QByteArray& text, ModuleSettingsReport& r)
-{
+void ParseSerial(const QByteArray &text, ModuleSettingsReport &r) {
     const QList<QByteArray> p = SplitFields(text, 5);
     r.baudRate = Decimal(p[0]);
     r.dataBits = int(Decimal(Part(p, 1)) & 0xFF);
@@ -126,8 +116,7 @@ void ParseSerial(const QByteArray& text, ModuleSettingsReport& r)
     r.flowControl = WordCode(Part(p, 4), {{"NFC", 1}, {"FC", 3}});
 }
 
-void ApplyField(int type, const QByteArray& text, ModuleSettingsReport& r)
-{
+void ApplyField(int type, const QByteArray &text, ModuleSettingsReport &r) {
     switch (type) {
     case 0:
         r.version = QString::fromLatin1(text);
@@ -166,8 +155,7 @@ void ApplyField(int type, const QByteArray& text, ModuleSettingsReport& r)
 
 } // namespace
 
-std::optional<int> SplitAtComma(QByteArray& text, int length)
-{
+std::optional<int> SplitAtComma(QByteArray &text, int length) {
     if (length < 1)
         return std::nullopt;
     const int comma = int(text.left(length).indexOf(','));
@@ -177,8 +165,7 @@ std::optional<int> SplitAtComma(QByteArray& text, int length)
     return comma + 1;
 }
 
-ModuleSettingsReport ParseModuleSettingsReport(const QByteArray& data)
-{
+ModuleSettingsReport ParseModuleSettingsReport(const QByteArray &data) {
     ModuleSettingsReport report;
     int i = 0;
     while (i < data.size()) {

@@ -40,8 +40,8 @@ struct ModuleSettingsReport {
     QByteArray deviceName; ///< at most 15 characters; also the list row's name column
 };
 
-ModuleSettingsReport ParseModuleSettingsReport(const QByteArray& data);
+ModuleSettingsReport ParseModuleSettingsReport(const QByteArray &data);
 
 /// Replaces the first comma within the first length bytes of text by a zero byte and returns the offset
 /// just behind it; none when there is no comma there or length is below 1.
-std::optional<int> SplitAtComma(QByteArray& text, int length);
+std::optional<int> SplitAtComma(QByteArray &text, int length);

@@ -66,17 +66,17 @@ DeviceCommand OsdFont(std::uint8_t port, std::uint8_t font, std::uint8_t size);
 /// A 24-bit colour value, sent low byte first; white (FF FF FF) and black (0) are sent as FE FE FE
 /// and 01 01 01.
 DeviceCommand OsdColour(std::uint8_t port, std::uint8_t selector, std::uint32_t colour);
-QByteArray BuildOsdConfigFrame(const OsdConfigHeader& header, bool read, bool last, const QByteArray& data);
+QByteArray BuildOsdConfigFrame(const OsdConfigHeader &header, bool read, bool last, const QByteArray &data);
 /// Write form: the data in frames of at most 74 bytes, the last one marked, each awaiting its echo.
-DeviceCommands OsdConfig(const OsdConfigHeader& header, const QByteArray& data);
+DeviceCommands OsdConfig(const OsdConfigHeader &header, const QByteArray &data);
 /// Read form: port, 0x80 and twelve zeros, without an answer awaited.
 DeviceCommand OsdConfigRead(std::uint8_t port);
 /// port, mode AND 3 (0x23 for mode -1), b2, b3, then at most 251 text bytes.
 QByteArray
-BuildOsdLineFrame(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text);
+BuildOsdLineFrame(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray &text);
 /// Awaits its echo while the OSD page is busy (osdBusy), else is sent without any wait.
 DeviceCommand
-OsdLine(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray& text, bool osdBusy);
+OsdLine(std::uint8_t port, int mode, std::uint8_t b2, std::uint8_t b3, const QByteArray &text, bool osdBusy);
 DeviceCommand OsdAlpha(std::uint8_t port, std::uint8_t alpha);
 /// Read form of 0x86: port, 0x80, 0.
 QByteArray BuildOsdAlphaFrame(std::uint8_t port);
@@ -87,7 +87,7 @@ DeviceCommand OsdSize(std::uint8_t port, std::uint8_t width, std::uint8_t height
 DeviceCommand OsdGlyph(bool read,
                        std::uint8_t port,
                        std::uint8_t glyph,
-                       const std::array<std::uint8_t, kOsdGlyphBytes>& bytes);
+                       const std::array<std::uint8_t, kOsdGlyphBytes> &bytes);
 /// The read forms of one port's OSD settings, in the order the page expects the answers.
 DeviceCommands RequestOsdSettings(std::uint8_t port);
 
@@ -97,13 +97,13 @@ DeviceCommand
 Splice(std::uint8_t output, std::uint8_t rows, std::uint8_t columns, std::uint8_t row, std::uint8_t column);
 /// values are bytes 2 to 11 of the long form.  Length 12: output, 0, the ten values; length 9: output, 0,
 /// bytes 2 to 7, then byte 9 as byte 8.  Empty for any other length.
-QByteArray BuildSpliceFrame(std::uint8_t output, const std::array<std::uint8_t, 10>& values, int length);
-DeviceCommand SpliceExt(std::uint8_t output, const std::array<std::uint8_t, 10>& values, int length);
+QByteArray BuildSpliceFrame(std::uint8_t output, const std::array<std::uint8_t, 10> &values, int length);
+DeviceCommand SpliceExt(std::uint8_t output, const std::array<std::uint8_t, 10> &values, int length);
 DeviceCommand
 Bezel(std::uint8_t output, std::uint8_t left, std::uint8_t right, std::uint8_t top, std::uint8_t bottom);
 DeviceCommand SyncLock(std::uint8_t output, bool flag, std::uint8_t value);
 /// The caller's bytes; refused (invalid) beyond 255 bytes.
-DeviceCommand WallConfig(const QByteArray& data);
+DeviceCommand WallConfig(const QByteArray &data);
 DeviceCommand SaveScenarioOnDevice(std::uint8_t n);
 DeviceCommand LoadScenarioOnDevice(std::uint8_t n);
 DeviceCommand RequestScenarioList();

@@ -13,56 +13,51 @@ constexpr int kPortTypeWriteTimeout = 1400;
 constexpr int kStatusTimeout = 500;
 constexpr int kPictureStepTimeout = 300;
 constexpr int kInputSideTimeout = CommandTimeout::kPort / 2;
+/// The read-all's option requests go out without any wait: time-out 0, no attempt counted.
+ExpectedReply AwaitNothing() {
+    return Expect(false, {}, {}, 0, 0);
+}
 
 /// Answer of a read that the device confirms with "{{" command 0x03 port, or refuses with its error
 /// answer "{{" 0xFF 0x03 port; both are 10-byte frames.
-ExpectedReply PortAnswer(bool awaited, std::uint8_t answerCommand, std::uint8_t port, int timeoutMs)
-{
-    ExpectedReply reply;
-    reply.pending = awaited;
-    reply.matchPatterns = true;
-    reply.patterns = {ReplyStart(answerCommand, 3, {port}), ReplyStart(kCmdError, 3, {port})};
-    reply.acceptedLengths = {10, 10};
-    reply.timeoutMs = timeoutMs;
-    reply.attempts = 2;
-    return reply;
+ExpectedReply
+PortAnswer(bool awaited, std::uint8_t answerCommand, std::uint8_t port, int timeoutMs, bool clear = false) {
+    return Expect(awaited,
+                  {ReplyStart(answerCommand, 3, {port}), ReplyStart(kCmdError, 3, {port})},
+                  {10, 10},
+                  timeoutMs,
+                  2,
+                  clear);
 }
 
-DeviceCommand PortOption(int port, int flags, int function, int value, int timeoutMs)
-{
+DeviceCommand PortOption(int port, int flags, int function, int value, int timeoutMs) {
     return NoReply(kCmdPortOption, Data({port, flags, function, value}), timeoutMs);
 }
 
-int OnOff(int on)
-{
+int OnOff(int on) {
     return on == 1 ? 1 : 0;
 }
 
-std::uint8_t PictureSideBits(bool read, bool input)
-{
+std::uint8_t PictureSideBits(bool read, bool input) {
     return static_cast<std::uint8_t>(((read ? 2 : 0) + (input ? 1 : 0)) << 6);
 }
 
 DeviceCommand
-Picture(std::uint8_t command, std::uint8_t port, bool read, bool input, int parameter, int value)
-{
+Picture(std::uint8_t command, std::uint8_t port, bool read, bool input, int parameter, int value) {
     const bool query = value == -1;
     const int flags = PictureSideBits(read, input) + 0x20 + (query ? 0x10 : 0) + (parameter & 0x0F);
-    DeviceCommand c = NoReply(command, Data({port, flags, query ? 0 : value}), CommandTimeout::kPort);
-    c.reply = PortAnswer(read, command, port, CommandTimeout::kPort);
-    c.reply.clearOnFailure = true;
-    return c;
+    return WithReply(command,
+                     Data({port, flags, query ? 0 : value}),
+                     PortAnswer(read, command, port, CommandTimeout::kPort, true));
 }
 
-DeviceCommand Cec(std::initializer_list<int> bytes)
-{
+DeviceCommand Cec(std::initializer_list<int> bytes) {
     return NoReply(kCmdCec, Data(bytes), CommandTimeout::kDefault);
 }
 
 } // namespace
 
-DeviceCommand Route(int output, int input, bool largeMatrix, bool audioControl)
-{
+DeviceCommand Route(int output, int input, bool largeMatrix, bool audioControl) {
     const std::uint8_t command = audioControl ? kCmdAudioRoute : FrameCodec::kCmdRoute;
     if (input < 0 || input > 0xFF || output < 0 || output > (largeMatrix ? 0xFF : 7))
         return {};
@@ -70,106 +65,86 @@ DeviceCommand Route(int output, int input, bool largeMatrix, bool audioControl)
     return NoReply(command, Data({input, outputByte}), CommandTimeout::kDefault);
 }
 
-DeviceCommand MultiRoute(const QByteArray& pairs)
-{
-    return {BuildMultiRouteFrame(pairs), ExpectedReply::None(CommandTimeout::kDefault)};
+DeviceCommand MultiRoute(const QByteArray &pairs) {
+    return {BuildMultiRouteFrame(pairs), std::nullopt, CommandTimeout::kDefault};
 }
 
-DeviceCommand LcmText(const QByteArray& data)
-{
+DeviceCommand LcmText(const QByteArray &data) {
     return NoReply(kCmdLcmText, data, CommandTimeout::kDefault);
 }
 
-DeviceCommand ChainSetting(bool read, std::uint8_t a, std::uint8_t b)
-{
+DeviceCommand ChainSetting(bool read, std::uint8_t a, std::uint8_t b) {
     return NoReply(kCmdChainSetting, Data({read ? 0 : 1, b, a}), kChainSettingTimeout);
 }
 
-DeviceCommand RequestBoardVersion(std::uint8_t boardType, std::uint8_t index)
-{
+DeviceCommand RequestBoardVersion(std::uint8_t boardType, std::uint8_t index) {
     // The device numbers board type 4 as 0x44 in this request.
     const int type = boardType == 4 ? 0x44 : boardType;
     return NoReply(kCmdBoardVersion, Data({index, type, 0, 0, 0, 0, 0, 0, 0}), CommandTimeout::kDefault);
 }
 
-DeviceCommand RequestModuleSettings()
-{
+DeviceCommand RequestModuleSettings() {
     return NoReply(kCmdModuleSettings, Data({0}), CommandTimeout::kDefault);
 }
 
-DeviceCommand ModuleAtCommand(const QByteArray& text)
-{
+DeviceCommand ModuleAtCommand(const QByteArray &text) {
     return NoReply(kCmdModuleAtCommand, text, CommandTimeout::kDefault);
 }
 
-DeviceCommand BuildPortOptionBitsRequest()
-{
-    return NoReply(kCmdPortOptionBits, Data({0x00, 0xF0, 0, 0, 0, 0}), 0);
+DeviceCommand BuildPortOptionBitsRequest() {
+    return WithReply(kCmdPortOptionBits, Data({0x00, 0xF0, 0, 0, 0, 0}), AwaitNothing());
 }
 
-DeviceCommand BuildInputSelectMaskRequest()
-{
-    return NoReply(kCmdInputSelectMask, Data({0x00, 0xF0}) + QByteArray(10, '\0'), 0);
+DeviceCommand BuildInputSelectMaskRequest() {
+    return WithReply(kCmdInputSelectMask, Data({0x00, 0xF0}) + QByteArray(10, '\0'), AwaitNothing());
 }
 
-DeviceCommand PortOptionMask(const std::array<std::uint8_t, 10>& mask)
-{
-    const QByteArray bytes(reinterpret_cast<const char*>(mask.data()), int(mask.size()));
+DeviceCommand PortOptionMask(const std::array<std::uint8_t, 10> &mask) {
+    const QByteArray bytes(reinterpret_cast<const char *>(mask.data()), int(mask.size()));
     return NoReply(kCmdInputSelectMask, Data({0x00, 0x70}) + bytes, CommandTimeout::kDefault);
 }
 
-DeviceCommand CmdBE(std::uint8_t value)
-{
+DeviceCommand CmdBE(std::uint8_t value) {
     return NoReply(kCmdBE, Data({value}), CommandTimeout::kDefault);
 }
 
-DeviceCommand CmdD7(int kind, std::uint8_t value)
-{
+DeviceCommand CmdD7(int kind, std::uint8_t value) {
     const QByteArray data = kind >= 2 ? Data({value}) : Data({0xFF, kind == 1 ? 0x40 : 0x00, value});
     return NoReply(kCmdD7, data, CommandTimeout::kDefault);
 }
 
-DeviceCommand QueryPortOption(std::uint8_t port)
-{
+DeviceCommand QueryPortOption(std::uint8_t port) {
     return PortOption(port, 0xB0, 5, 0xFF, kStatusTimeout);
 }
 
-DeviceCommand SetPortOption5(std::uint8_t port, std::uint8_t on)
-{
+DeviceCommand SetPortOption5(std::uint8_t port, std::uint8_t on) {
     return PortOption(port, 0x30, 5, on, CommandTimeout::kDefault);
 }
 
-DeviceCommand SetPortOption3(std::uint8_t port, std::uint8_t on)
-{
+DeviceCommand SetPortOption3(std::uint8_t port, std::uint8_t on) {
     return PortOption(port, 0x30, 3, on, CommandTimeout::kDefault);
 }
 
-DeviceCommand InputBind(int on)
-{
+DeviceCommand InputBind(int on) {
     return PortOption(0, 0x70, 1, OnOff(on), CommandTimeout::kDefault);
 }
-DeviceCommand ReportUpward(int on)
-{
+DeviceCommand ReportUpward(int on) {
     return PortOption(0, 0x70, 2, OnOff(on), CommandTimeout::kDefault);
 }
-DeviceCommand IrControl(int on)
-{
+DeviceCommand IrControl(int on) {
     return PortOption(0, 0x20, 4, OnOff(on), CommandTimeout::kDefault);
 }
-DeviceCommand NPlusOneBind(int on)
-{
+DeviceCommand NPlusOneBind(int on) {
     return PortOption(0, 0x70, 6, OnOff(on), CommandTimeout::kDefault);
 }
 
-DeviceCommand PortFormat(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value)
-{
+DeviceCommand PortFormat(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value) {
     const int timeout = input ? kInputSideTimeout : CommandTimeout::kPort;
     return NoReply(kCmdPortFormat, Data({port, PortFlags(read, input, alternate), value}), timeout);
 }
 
 std::uint8_t TranslatePortFormatValue(
-    std::uint8_t value, bool read, bool input, bool alternate, int outputBoardType, int outputBoardModel)
-{
+    std::uint8_t value, bool read, bool input, bool alternate, int outputBoardType, int outputBoardModel) {
     constexpr int kVgaBoard = 6;
     if (read || input || alternate || outputBoardType != kVgaBoard)
         return value;
@@ -178,100 +153,88 @@ std::uint8_t TranslatePortFormatValue(
     return value == 6 ? 7 : value == 7 ? 10 : value;
 }
 
-DeviceCommand CmdC4(std::uint8_t port, bool read, std::uint8_t value)
-{
+DeviceCommand CmdC4(std::uint8_t port, bool read, std::uint8_t value) {
     return NoReply(kCmdC4, Data({port, (read ? 128 : 0) + 0x60, value}), CommandTimeout::kPort);
 }
 
-DeviceCommand CmdB5(std::uint8_t port, bool read, bool input, std::uint8_t value)
-{
+DeviceCommand CmdB5(std::uint8_t port, bool read, bool input, std::uint8_t value) {
     return NoReply(kCmdB5, Data({port, PictureSideBits(read, input), value}), CommandTimeout::kPort);
 }
 
-DeviceCommand EdidMode(bool read, std::uint8_t port, std::uint8_t value)
-{
+DeviceCommand EdidMode(bool read, std::uint8_t port, std::uint8_t value) {
     return NoReply(kCmdEdidMode, Data({port, read ? 0xC0 : 0x40, value}), CommandTimeout::kDefault);
 }
 
-DeviceCommand PortType(std::uint8_t port, bool read, bool input, bool alternate, int value)
-{
+DeviceCommand PortType(std::uint8_t port, bool read, bool input, bool alternate, int value) {
     const int type = read ? 0 : ((value % 17) + 17) % 17;
-    DeviceCommand c = NoReply(kCmdPortType, Data({port, PortFlags(read, input, alternate), type, 0}), 0);
     // A read of an input's type is answered with the format command's code.
     const std::uint8_t answer = read && input ? kCmdPortFormat : kCmdPortType;
-    c.reply = PortAnswer(read, answer, port, read ? CommandTimeout::kPort : kPortTypeWriteTimeout);
-    return c;
+    return WithReply(kCmdPortType,
+                     Data({port, PortFlags(read, input, alternate), type, 0}),
+                     PortAnswer(read, answer, port, read ? CommandTimeout::kPort : kPortTypeWriteTimeout));
 }
 
-DeviceCommand TerminalType(std::uint8_t port, bool read, std::uint8_t value)
-{
-    DeviceCommand c = NoReply(kCmdTerminalType, Data({port, read ? 0x80 : 0, read ? 0 : value}), 0);
-    c.reply = PortAnswer(read, kCmdTerminalType, port, CommandTimeout::kPort);
-    return c;
+DeviceCommand TerminalType(std::uint8_t port, bool read, std::uint8_t value) {
+    return WithReply(kCmdTerminalType,
+                     Data({port, read ? 0x80 : 0, read ? 0 : value}),
+                     PortAnswer(read, kCmdTerminalType, port, CommandTimeout::kPort));
 }
 
-DeviceCommand QueryOutputStatus(std::uint8_t port, bool input, bool alternate, bool smallModel)
-{
+DeviceCommand QueryOutputStatus(std::uint8_t port, bool input, bool alternate, bool smallModel) {
     const int zeros = smallModel ? 8 : 6;
     const QByteArray data = Data({port, PortFlags(true, input, alternate)}) + QByteArray(zeros, '\0');
-    DeviceCommand c = NoReply(kCmdOutputStatus, data, 0);
-    ExpectedReply& r = c.reply;
-    r.pending = true;
-    r.matchPatterns = true;
-    r.attempts = 1;
-    if (smallModel) {
-        r.patterns = {ReplyStart(kCmdOutputStatus, 0x0A, {port}), ReplyStart(kCmdError, 3, {port})};
-        r.acceptedLengths = {17, 17};
-        r.timeoutMs = CommandTimeout::kPort;
-    } else {
-        // The 10-byte error answer matches a pattern but none of the lengths, so it is never taken.
-        r.patterns = {ReplyStart(kCmdOutputStatus, 0x08, {port}),
-                      ReplyStart(kCmdError, 3, {port}),
-                      ReplyStart(kCmdOutputStatus, 0x09, {port})};
-        r.acceptedLengths = {15, 15, 16};
-        r.timeoutMs = kStatusTimeout;
-    }
-    return c;
+    if (smallModel)
+        return WithReply(
+            kCmdOutputStatus,
+            data,
+            Expect(true,
+                   {ReplyStart(kCmdOutputStatus, 0x0A, {port}), ReplyStart(kCmdError, 3, {port})},
+                   {17, 17},
+                   CommandTimeout::kPort,
+                   1));
+    // The 10-byte error answer matches a pattern but none of the lengths, so it is never taken.
+    return WithReply(kCmdOutputStatus,
+                     data,
+                     Expect(true,
+                            {ReplyStart(kCmdOutputStatus, 0x08, {port}),
+                             ReplyStart(kCmdError, 3, {port}),
+                             ReplyStart(kCmdOutputStatus, 0x09, {port})},
+                            {15, 15, 16},
+                            kStatusTimeout,
+                            1));
 }
 
-DeviceCommand InputPicture(std::uint8_t port, bool read, bool input, int parameter, int value)
-{
+DeviceCommand InputPicture(std::uint8_t port, bool read, bool input, int parameter, int value) {
     return Picture(kCmdInputPicture, port, read, input, parameter, value);
 }
 
-DeviceCommand OutputPicture(std::uint8_t port, bool read, bool input, int parameter, int value)
-{
+DeviceCommand OutputPicture(std::uint8_t port, bool read, bool input, int parameter, int value) {
     return Picture(kCmdOutputPicture, port, read, input, parameter, value);
 }
 
-DeviceCommand OutputPictureStep(std::uint8_t port, bool read, bool input, int parameter, int direction)
-{
+DeviceCommand OutputPictureStep(std::uint8_t port, bool read, bool input, int parameter, int direction) {
     const int flags = PictureSideBits(read, input) + (direction < 1 ? 0x10 : 0) + (parameter & 0x0F);
     return NoReply(kCmdOutputPicture, Data({port, flags, 0}), kPictureStepTimeout);
 }
 
-DeviceCommands EdidRead(std::uint8_t output)
-{
+DeviceCommands EdidRead(std::uint8_t output) {
     DeviceCommands commands;
     for (int block = 0; block < kEdidSize / kEdidBlockSize; ++block) {
         const int offset = block * kEdidBlockSize;
         const QByteArray data = Data({output, 0x80, offset}) + QByteArray(kEdidBlockSize, '\0');
-        DeviceCommand c = NoReply(kCmdEdidBlock, data, 0);
-        c.reply.pending = true;
-        c.reply.matchPatterns = true;
-        c.reply.clearOnFailure = true;
-        c.reply.patterns = {ReplyStart(kCmdEdidBlock, 0x13, {output, 0x80, offset}),
-                            ReplyStart(kCmdError, 3, {output, kCmdEdidBlock, 0x01})};
-        c.reply.acceptedLengths = {26, 10};
-        c.reply.timeoutMs = CommandTimeout::kDefault;
-        c.reply.attempts = 1;
-        commands.append(c);
+        const ExpectedReply answer = Expect(true,
+                                            {ReplyStart(kCmdEdidBlock, 0x13, {output, 0x80, offset}),
+                                             ReplyStart(kCmdError, 3, {output, kCmdEdidBlock, 0x01})},
+                                            {26, 10},
+                                            CommandTimeout::kDefault,
+                                            1,
+                                            true);
+        commands.append(WithReply(kCmdEdidBlock, data, answer));
     }
     return commands;
 }
 
-DeviceCommands EdidWrite(const QByteArray& edid, const QList<std::uint8_t>& selectedInputs)
-{
+DeviceCommands EdidWrite(const QByteArray &edid, const QList<std::uint8_t> &selectedInputs) {
     DeviceCommands commands;
     if (edid.size() != kEdidSize)
         return commands;
@@ -281,28 +244,26 @@ DeviceCommands EdidWrite(const QByteArray& edid, const QList<std::uint8_t>& sele
         for (int block = 0; block < kEdidSize / kEdidBlockSize; ++block) {
             const int offset = block * kEdidBlockSize;
             const QByteArray data = Data({input, 0x40, offset}) + edid.mid(offset, kEdidBlockSize);
-            DeviceCommand c = NoReply(kCmdEdidBlock, data, 0);
-            c.reply.pending = true;
-            c.reply.matchPatterns = true;
-            c.reply.clearOnFailure = true;
             // The device echoes the block it stored: the first 23 bytes of the frame sent.
-            c.reply.patterns = {c.frame.left(23), ReplyStart(kCmdError, 3, {input, kCmdEdidBlock, 0x00})};
-            c.reply.acceptedLengths = {26, 10};
-            c.reply.timeoutMs = CommandTimeout::kDefault;
-            c.reply.attempts = 2;
-            commands.append(c);
+            const QByteArray frame = BuildFrame(kCmdEdidBlock, data);
+            const ExpectedReply stored =
+                Expect(true,
+                       {frame.left(23), ReplyStart(kCmdError, 3, {input, kCmdEdidBlock, 0x00})},
+                       {26, 10},
+                       CommandTimeout::kDefault,
+                       2,
+                       true);
+            commands.append({frame, stored, stored.timeoutMs});
         }
     }
     return commands;
 }
 
-DeviceCommand CecCommandA(std::uint8_t b, std::uint8_t port)
-{
+DeviceCommand CecCommandA(std::uint8_t b, std::uint8_t port) {
     return Cec({port, b, 0x00, 0x40, 0x44 /* User Control Pressed */, 0x43 /* Mute */});
 }
 
-DeviceCommands CecCommandB(bool inputSide, bool on, std::uint8_t b, std::uint8_t port)
-{
+DeviceCommands CecCommandB(bool inputSide, bool on, std::uint8_t b, std::uint8_t port) {
     if (inputSide && on)
         return {Cec({port, b, 0x40, 0x0F, 0x86 /* Set Stream Path */, 0x30, 0x00})};
     if (inputSide)
@@ -313,13 +274,11 @@ DeviceCommands CecCommandB(bool inputSide, bool on, std::uint8_t b, std::uint8_t
     return {Cec({port, b, 0x00, 0x00, 0x36 /* Standby */})};
 }
 
-DeviceCommand CecCommandC(bool up, std::uint8_t b, std::uint8_t port)
-{
+DeviceCommand CecCommandC(bool up, std::uint8_t b, std::uint8_t port) {
     return Cec({port, b, 0x00, 0x40, 0x44, up ? 0x41 /* Volume Up */ : 0x42 /* Volume Down */});
 }
 
-DeviceCommand CecAutoPower(bool on)
-{
+DeviceCommand CecAutoPower(bool on) {
     return NoReply(kCmdCecAutoPower, Data({on ? 1 : 0}), CommandTimeout::kDefault);
 }
 

@@ -50,17 +50,17 @@ inline constexpr int kEdidBlockSize = 16;
 /// Route (0x01, or 0xD3 for audio): input, then the output number on a large matrix, else the bit
 /// 1 << output, so an output above 7 is refused there.
 DeviceCommand Route(int output, int input, bool largeMatrix, bool audioControl);
-DeviceCommand MultiRoute(const QByteArray& pairs);
-DeviceCommand LcmText(const QByteArray& data);
+DeviceCommand MultiRoute(const QByteArray &pairs);
+DeviceCommand LcmText(const QByteArray &data);
 /// 0x95: 0 for a read, else 1; then b, a.  The read-all request is ChainSetting(true, 0, 0).
 DeviceCommand ChainSetting(bool read, std::uint8_t a, std::uint8_t b);
 DeviceCommand RequestBoardVersion(std::uint8_t boardType, std::uint8_t index);
 DeviceCommand RequestModuleSettings();
-DeviceCommand ModuleAtCommand(const QByteArray& text);
+DeviceCommand ModuleAtCommand(const QByteArray &text);
 /// 0x46 and 0x45 requests of the read-all sequence: sent without any wait.
 DeviceCommand BuildPortOptionBitsRequest();
 DeviceCommand BuildInputSelectMaskRequest();
-DeviceCommand PortOptionMask(const std::array<std::uint8_t, 10>& mask);
+DeviceCommand PortOptionMask(const std::array<std::uint8_t, 10> &mask);
 DeviceCommand CmdBE(std::uint8_t value);
 DeviceCommand CmdD7(int kind, std::uint8_t value);
 
@@ -102,7 +102,7 @@ DeviceCommand OutputPictureStep(std::uint8_t port, bool read, bool input, int pa
 DeviceCommands EdidRead(std::uint8_t output);
 /// 16 frames per selected input (selectedInputs[k] != 0), inputs in ascending order; empty unless the
 /// EDID holds exactly 256 bytes.
-DeviceCommands EdidWrite(const QByteArray& edid, const QList<std::uint8_t>& selectedInputs);
+DeviceCommands EdidWrite(const QByteArray &edid, const QList<std::uint8_t> &selectedInputs);
 
 // CEC commands 0xD5: port, b, then an HDMI-CEC message.
 

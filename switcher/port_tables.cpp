@@ -8,20 +8,17 @@ constexpr std::uint32_t kNoFormat = 255;
 constexpr std::uint32_t kSdiFormatCount = 29;
 
 /// Length of an input's format list on the boards whose formats are checked against it.
-int InputFormatListLength(int boardModel)
-{
+int InputFormatListLength(int boardModel) {
     if (boardModel == 7 || boardModel == 8)
         return 12;
     return boardModel == 10 ? 18 : 16;
 }
 
-bool HasCheckedFormatList(int boardType)
-{
+bool HasCheckedFormatList(int boardType) {
     return boardType == BoardType::kFiber || boardType == BoardType::kHdbt || BoardType::IsUhd(boardType);
 }
 
-template <typename Record> bool storeTiming(Record* r, const SignalTiming& timing)
-{
+template <typename Record> bool storeTiming(Record *r, const SignalTiming &timing) {
     if (!r)
         return false;
     r->timing = timing;
@@ -30,8 +27,7 @@ template <typename Record> bool storeTiming(Record* r, const SignalTiming& timin
 }
 
 /// Stores a type report; true when it was the port's own board type.
-template <typename Record> bool storeBoardType(Record* r, std::uint32_t type, bool ownType)
-{
+template <typename Record> bool storeBoardType(Record *r, std::uint32_t type, bool ownType) {
     if (!r)
         return false;
     if (!ownType) {
@@ -45,81 +41,67 @@ template <typename Record> bool storeBoardType(Record* r, std::uint32_t type, bo
 
 } // namespace
 
-QString SignalTiming::text() const
-{
+QString SignalTiming::text() const {
     return QString::asprintf("%dx%d%s%d", width, height, progressive ? "p" : "i", refreshHz);
 }
 
-void PortTables::AllocPortTables()
-{
+void PortTables::AllocPortTables() {
     g_pInputPortRec.assign(std::size_t(std::max(0, gi_InputNum)), InputPortRecord{});
     g_pOutputPortRec.assign(std::size_t(std::max(0, gi_OutputNum)), OutputPortRecord{});
 }
 
-void PortTables::ResetInputPortTable()
-{
+void PortTables::ResetInputPortTable() {
     std::fill(g_pInputPortRec.begin(), g_pInputPortRec.end(), InputPortRecord{});
 }
 
-void PortTables::ResetOutputPortTable()
-{
+void PortTables::ResetOutputPortTable() {
     std::fill(g_pOutputPortRec.begin(), g_pOutputPortRec.end(), OutputPortRecord{});
 }
 
-void PortTables::ResetPortTables()
-{
+void PortTables::ResetPortTables() {
     ResetInputPortTable();
     ResetOutputPortTable();
     if (hooks.InvalidateSwitchPage)
         hooks.InvalidateSwitchPage();
 }
 
-int PortTables::inputCount() const
-{
+int PortTables::inputCount() const {
     return std::clamp(gi_InputNum, 0, int(g_pInputPortRec.size()));
 }
 
-int PortTables::outputCount() const
-{
+int PortTables::outputCount() const {
     return std::clamp(gi_OutputNum, 0, int(g_pOutputPortRec.size()));
 }
 
-InputPortRecord* PortTables::input(int port)
-{
+InputPortRecord *PortTables::input(int port) {
     return port >= 0 && port < inputCount() ? &g_pInputPortRec[std::size_t(port)] : nullptr;
 }
 
-const InputPortRecord* PortTables::input(int port) const
-{
+const InputPortRecord *PortTables::input(int port) const {
     return port >= 0 && port < inputCount() ? &g_pInputPortRec[std::size_t(port)] : nullptr;
 }
 
-OutputPortRecord* PortTables::output(int port)
-{
+OutputPortRecord *PortTables::output(int port) {
     return port >= 0 && port < outputCount() ? &g_pOutputPortRec[std::size_t(port)] : nullptr;
 }
 
-const OutputPortRecord* PortTables::output(int port) const
-{
+const OutputPortRecord *PortTables::output(int port) const {
     return port >= 0 && port < outputCount() ? &g_pOutputPortRec[std::size_t(port)] : nullptr;
 }
 
-int PortTables::GetInputBoardType(int n) const
-{
+int PortTables::GetInputBoardType(int n) const {
     const int count = inputCount();
     if (count == 0)
         return -1;
     return g_pInputPortRec[std::size_t(((n % count) + count) % count)].boardType;
 }
 
-void PortTables::SetInputEdidMode(int port, std::uint32_t mode)
-{
-    if (InputPortRecord* r = input(port))
+void PortTables::SetInputEdidMode(int port, std::uint32_t mode) {
+    if (InputPortRecord *r = input(port))
         r->edidMode = std::int32_t(mode);
 }
 
-void PortTables::setInputFormat(InputPortRecord& r, std::uint32_t value)
-{
+void PortTables::setInputFormat(InputPortRecord &r, std::uint32_t value) {
     if (HasCheckedFormatList(r.boardType)) {
         if (value >= std::uint32_t(InputFormatListLength(r.boardModel)))
             return;
@@ -131,15 +113,14 @@ void PortTables::setInputFormat(InputPortRecord& r, std::uint32_t value)
     r.formatKnown = 1;
 }
 
-void PortTables::SetPortFormat(int port, std::uint32_t value, bool alternate, bool isInput)
-{
+void PortTables::SetPortFormat(int port, std::uint32_t value, bool alternate, bool isInput) {
     if (isInput) {
         // An input keeps only the format chosen for it, not the one its signal reports.
-        if (InputPortRecord* r = input(port); r && !alternate)
+        if (InputPortRecord *r = input(port); r && !alternate)
             setInputFormat(*r, value);
         return;
     }
-    OutputPortRecord* r = output(port);
+    OutputPortRecord *r = output(port);
     if (!r)
         return;
     if (alternate) {
@@ -155,11 +136,10 @@ void PortTables::SetPortFormat(int port, std::uint32_t value, bool alternate, bo
     call(hooks.UpdatePortSignalFlag, port, false);
 }
 
-void PortTables::SetPortSignalInfo(int port, const SignalTiming& timing, bool present, bool isInput)
-{
+void PortTables::SetPortSignalInfo(int port, const SignalTiming &timing, bool present, bool isInput) {
     if (!present)
         return;
-    OutputPortRecord* out = isInput ? nullptr : output(port);
+    OutputPortRecord *out = isInput ? nullptr : output(port);
     if (isInput ? !storeTiming(input(port), timing) : !storeTiming(out, timing))
         return;
     if (out)
@@ -170,8 +150,7 @@ void PortTables::SetPortSignalInfo(int port, const SignalTiming& timing, bool pr
         out->formatKnown = 1;
 }
 
-void PortTables::SetPortBoardType(int port, std::uint32_t type, bool alternate, bool isInput)
-{
+void PortTables::SetPortBoardType(int port, std::uint32_t type, bool alternate, bool isInput) {
     // Inputs report their own board with the alternate flag set, outputs with it clear; the other
     // report is only stored.
     const bool ownType = isInput == alternate;
@@ -181,8 +160,7 @@ void PortTables::SetPortBoardType(int port, std::uint32_t type, bool alternate, 
         call(hooks.UpdatePortFormat, port, isInput);
 }
 
-void PortTables::call(const std::function<void(int, bool)>& hook, int port, bool isInput) const
-{
+void PortTables::call(const std::function<void(int, bool)> &hook, int port, bool isInput) const {
     if (hook)
         hook(port, isInput);
 }

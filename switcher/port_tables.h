@@ -34,13 +34,11 @@ inline constexpr int kHdmiDirect1080p = 16;
 inline constexpr int kCount = 17; ///< a type answer of 17 or more is ignored
 
 /// The port passes its signal through and its format is fixed: 8 and 13 to 16.
-inline bool IsDirect(int type)
-{
+inline bool IsDirect(int type) {
     return type == kHdmiDirect || (type >= kHdmiDirectAuto && type <= kHdmiDirect1080p);
 }
 /// The UHD boards: 9 to 12.
-inline bool IsUhd(int type)
-{
+inline bool IsUhd(int type) {
     return type >= kUhdHdmi && type <= kUhdHdmi22;
 }
 } // namespace BoardType
@@ -57,7 +55,7 @@ struct SignalTiming {
     bool isValid() const { return width != 0 && height != 0 && refreshHz != 0; }
     /// "1920x1080p60"
     QString text() const;
-    friend bool operator==(const SignalTiming&, const SignalTiming&) = default;
+    friend bool operator==(const SignalTiming &, const SignalTiming &) = default;
 };
 
 struct InputPortRecord {
@@ -74,7 +72,7 @@ struct InputPortRecord {
     std::int32_t mirrorMode = 255;
     std::uint8_t audioSelect = 0;
 
-    friend bool operator==(const InputPortRecord&, const InputPortRecord&) = default;
+    friend bool operator==(const InputPortRecord &, const InputPortRecord &) = default;
 };
 
 struct OutputPortRecord {
@@ -96,7 +94,7 @@ struct OutputPortRecord {
     std::int32_t terminalType = 0;
     std::int32_t mirrorMode = 255;
 
-    friend bool operator==(const OutputPortRecord&, const OutputPortRecord&) = default;
+    friend bool operator==(const OutputPortRecord &, const OutputPortRecord &) = default;
 };
 
 /// Repaints the setters ask for; each is optional (an absent page paints nothing).
@@ -129,10 +127,10 @@ class PortTables {
     void ResetPortTables();
 
     /// The record of a port, or nullptr when there is no such port.
-    InputPortRecord* input(int port);
-    const InputPortRecord* input(int port) const;
-    OutputPortRecord* output(int port);
-    const OutputPortRecord* output(int port) const;
+    InputPortRecord *input(int port);
+    const InputPortRecord *input(int port) const;
+    OutputPortRecord *output(int port);
+    const OutputPortRecord *output(int port) const;
     int inputCount() const;
     int outputCount() const;
 
@@ -140,10 +138,10 @@ class PortTables {
     int GetInputBoardType(int n) const;
     void SetInputEdidMode(int input, std::uint32_t mode);
     void SetPortFormat(int port, std::uint32_t value, bool alternate, bool isInput);
-    void SetPortSignalInfo(int port, const SignalTiming& timing, bool present, bool isInput);
+    void SetPortSignalInfo(int port, const SignalTiming &timing, bool present, bool isInput);
     void SetPortBoardType(int port, std::uint32_t type, bool alternate, bool isInput);
 
   private:
-    void setInputFormat(InputPortRecord& r, std::uint32_t value);
-    void call(const std::function<void(int, bool)>& hook, int port, bool isInput) const;
+    void setInputFormat(InputPortRecord &r, std::uint32_t value);
+    void call(const std::function<void(int, bool)> &hook, int port, bool isInput) const;
 };

@@ -19,21 +19,19 @@ constexpr int kLcmTextBytes = 2 + 2 * 21; // flags, then two lines of 21 charact
 constexpr int kInputSelectMaskBits = 80;
 constexpr int kEdidTransferFailed = 240;
 
-int B(const QByteArray& d, int k)
-{
+int B(const QByteArray &d, int k) {
     return static_cast<std::uint8_t>(d[k]);
 }
 
-bool IsWholeFrame(const QByteArray& f)
-{
+bool IsWholeFrame(const QByteArray &f) {
     const int n = int(f.size()) - FrameCodec::kOverhead;
     return n >= 0 && B(f, 0) == FrameCodec::kStartByte && B(f, 1) == FrameCodec::kStartByte && B(f, 3) == n &&
            B(f, n + 5) == FrameCodec::kEndByte && B(f, n + 6) == FrameCodec::kEndByte;
 }
 
 struct TextKey {
-    const char* key;
-    const char* english;
+    const char *key;
+    const char *english;
 };
 
 /// The operation names of the OSD commands 0x80 to 0x89 in the OSD failure box.
@@ -52,9 +50,8 @@ constexpr TextKey kOsdOperations[] = {
 
 } // namespace
 
-ReplyDispatcher::ReplyDispatcher(MatrixState& state, PortTables& tables, CommandSet& commands)
-    : m_state(state), m_tables(tables), m_commands(commands)
-{
+ReplyDispatcher::ReplyDispatcher(MatrixState &state, PortTables &tables, CommandSet &commands)
+    : m_state(state), m_tables(tables), m_commands(commands) {
     m_waitTimer.setSingleShot(true);
     QObject::connect(&m_waitTimer, &QTimer::timeout, [this] {
         if (auto done = std::exchange(m_waitDone, nullptr))
@@ -66,8 +63,7 @@ ReplyDispatcher::ReplyDispatcher(MatrixState& state, PortTables& tables, Command
     };
 }
 
-bool ReplyDispatcher::DispatchReply(const QByteArray& frame)
-{
+bool ReplyDispatcher::DispatchReply(const QByteArray &frame) {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
     m_backlog.enqueue(frame);
@@ -76,8 +72,7 @@ bool ReplyDispatcher::DispatchReply(const QByteArray& frame)
     return true;
 }
 
-void ReplyDispatcher::drain()
-{
+void ReplyDispatcher::drain() {
     m_draining = true;
     while (!m_held && !m_backlog.isEmpty()) {
         const QByteArray frame = m_backlog.dequeue();
@@ -87,8 +82,7 @@ void ReplyDispatcher::drain()
     m_draining = false;
 }
 
-void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray& d)
-{
+void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray &d) {
     markPowerOnRead(command, d);
     switch (command) {
     case FrameCodec::kCmdRoute:
@@ -183,8 +177,7 @@ void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray& d)
     }
 }
 
-void ReplyDispatcher::onRoute(const QByteArray& d)
-{
+void ReplyDispatcher::onRoute(const QByteArray &d) {
     if (m_state.gb_AudioControl || d.size() < 2)
         return;
     if (m_state.largeMatrix) {
@@ -198,8 +191,7 @@ void ReplyDispatcher::onRoute(const QByteArray& d)
                 refreshRoute(k, B(d, i));
 }
 
-void ReplyDispatcher::onInputSelectMask(const QByteArray& d)
-{
+void ReplyDispatcher::onInputSelectMask(const QByteArray &d) {
     if (d.size() < 2 + int(m_state.inputSelectMask.size()))
         return;
     for (std::size_t i = 0; i < m_state.inputSelectMask.size(); ++i)
@@ -208,8 +200,7 @@ void ReplyDispatcher::onInputSelectMask(const QByteArray& d)
         CallHook(hooks.signalPage.ShowInputSelectCheck, k);
 }
 
-void ReplyDispatcher::onPortOptionBits(const QByteArray& d)
-{
+void ReplyDispatcher::onPortOptionBits(const QByteArray &d) {
     if (d.size() < 6)
         return;
     m_state.portOptionBits = std::uint32_t(B(d, 2)) << 24 | std::uint32_t(B(d, 3)) << 16 |
@@ -217,15 +208,13 @@ void ReplyDispatcher::onPortOptionBits(const QByteArray& d)
     m_state.portOptionBitsValid = true;
 }
 
-void ReplyDispatcher::onPortOption(const QByteArray& d)
-{
+void ReplyDispatcher::onPortOption(const QByteArray &d) {
     constexpr int kMarkedOption = 5;
     if (d.size() >= 4 && !(B(d, 1) & 0x40) && B(d, 2) == kMarkedOption && portInRange(B(d, 0), false))
         CallHook(hooks.signalPage.MarkOutputRow, B(d, 0), B(d, 3) != 0);
 }
 
-void ReplyDispatcher::onBoardVersion(const QByteArray& d)
-{
+void ReplyDispatcher::onBoardVersion(const QByteArray &d) {
     if (d.size() < 9)
         return;
     // Data bytes 2 to 8: the firmware's date and time, the year in two bytes.
@@ -234,8 +223,7 @@ void ReplyDispatcher::onBoardVersion(const QByteArray& d)
     CallHook(hooks.firmwarePage.SetVersionText, m_state.lastBoardVersion);
 }
 
-void ReplyDispatcher::onScenarioList(const QByteArray& d)
-{
+void ReplyDispatcher::onScenarioList(const QByteArray &d) {
     if (d.isEmpty())
         return;
     m_state.giDeviceScenarioCount = B(d, 0);
@@ -243,8 +231,7 @@ void ReplyDispatcher::onScenarioList(const QByteArray& d)
     CallHook(hooks.wallPage.FillScenarioCombos, B(d, 0));
 }
 
-void ReplyDispatcher::onPictureValue(std::uint8_t command, const QByteArray& d)
-{
+void ReplyDispatcher::onPictureValue(std::uint8_t command, const QByteArray &d) {
     if (d.size() < 3 || !(B(d, 1) & 0x80))
         return;
     const bool input = B(d, 1) & 0x40;
@@ -252,13 +239,12 @@ void ReplyDispatcher::onPictureValue(std::uint8_t command, const QByteArray& d)
         return;
     // Output boards follow the inputs in the picture page's numbering.
     const int position = B(d, 0) + (input ? 0 : m_tables.inputCount());
-    const auto& setter = command == kCmdInputPicture ? hooks.picturePage.SetInputPictureValue
+    const auto &setter = command == kCmdInputPicture ? hooks.picturePage.SetInputPictureValue
                                                      : hooks.picturePage.SetOutputPictureValue;
     CallHook(setter, position, B(d, 1) & 0x0F, B(d, 2));
 }
 
-void ReplyDispatcher::onEdidBlock(const QByteArray& d)
-{
+void ReplyDispatcher::onEdidBlock(const QByteArray &d) {
     if (d.size() < 3)
         return;
     const int port = B(d, 0);
@@ -268,14 +254,12 @@ void ReplyDispatcher::onEdidBlock(const QByteArray& d)
         CallHook(hooks.edidPage.ReportEdidWriteResult, port, B(d, 2), d.mid(3), true);
 }
 
-void ReplyDispatcher::onEdidMode(const QByteArray& d)
-{
+void ReplyDispatcher::onEdidMode(const QByteArray &d) {
     if (d.size() >= 3 && portInRange(B(d, 0), true))
         CallHook(hooks.edidPage.SyncEdidPortSelection, B(d, 0), B(d, 2));
 }
 
-void ReplyDispatcher::onAudioRouteReport(const QByteArray& d)
-{
+void ReplyDispatcher::onAudioRouteReport(const QByteArray &d) {
     if (d.size() < 7)
         return;
     if (m_state.gb_AudioControl)
@@ -286,8 +270,7 @@ void ReplyDispatcher::onAudioRouteReport(const QByteArray& d)
     CallHook(hooks.cecPage.ShowAutoPowerOnState);
 }
 
-void ReplyDispatcher::onError(const QByteArray& d)
-{
+void ReplyDispatcher::onError(const QByteArray &d) {
     status(
         QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
     CallHook(hooks.link.ClearCommandQueue);
@@ -296,7 +279,7 @@ void ReplyDispatcher::onError(const QByteArray& d)
     const int refused = B(d, 1);
     const int port = B(d, 0);
     if (refused >= kCmdOsdBkTransparent && refused <= kCmdOsdSize) {
-        const TextKey& op = kOsdOperations[refused - kCmdOsdBkTransparent];
+        const TextKey &op = kOsdOperations[refused - kCmdOsdBkTransparent];
         const QString name = op.key ? text(op.key, op.english) : QString();
         informationBox(QStringLiteral("%1:%2 %3!")
                            .arg(text("String_OSD_CTRL", "OSD CTRL"), name, text("String_Failed", "failed")));
@@ -330,31 +313,26 @@ void ReplyDispatcher::onError(const QByteArray& d)
     }
 }
 
-bool ReplyDispatcher::portInRange(int port, bool input) const
-{
+bool ReplyDispatcher::portInRange(int port, bool input) const {
     return port >= 0 && port < (input ? m_tables.inputCount() : m_tables.outputCount());
 }
 
-void ReplyDispatcher::refreshRoute(int output, int input)
-{
+void ReplyDispatcher::refreshRoute(int output, int input) {
     if (portInRange(output, false))
         CallHook(hooks.switchPage.RefreshPortState, output, input);
 }
 
-QString ReplyDispatcher::text(const char* key, const char* english) const
-{
+QString ReplyDispatcher::text(const char *key, const char *english) const {
     const QString fallback = QString::fromLatin1(english);
     if (!hooks.mainWindow.LanguageText)
         return fallback;
     return hooks.mainWindow.LanguageText(QString::fromLatin1(key), fallback);
 }
 
-void ReplyDispatcher::status(const QString& line, bool clearFirst)
-{
+void ReplyDispatcher::status(const QString &line, bool clearFirst) {
     CallHook(hooks.switchPage.AppendStatusText, line, clearFirst);
 }
 
-void ReplyDispatcher::informationBox(const QString& message)
-{
+void ReplyDispatcher::informationBox(const QString &message) {
     CallHook(hooks.mainWindow.InformationBox, message, text("String_AppNameMatrix", "Matrix Switcher"));
 }

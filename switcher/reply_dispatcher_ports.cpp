@@ -12,8 +12,7 @@ using namespace Commands;
 
 namespace {
 
-int B(const QByteArray& d, int k)
-{
+int B(const QByteArray &d, int k) {
     return static_cast<std::uint8_t>(d[k]);
 }
 
@@ -30,20 +29,17 @@ struct PortAnswer {
     bool alternate;
 };
 
-PortAnswer PortOf(const QByteArray& d)
-{
+PortAnswer PortOf(const QByteArray &d) {
     return {B(d, 0), bool(B(d, 1) & kReadFlag), bool(B(d, 1) & kInputFlag), bool(B(d, 1) & kAlternateFlag)};
 }
 
 /// Input boards whose EDID mode cannot be chosen: the mode cell shows a fixed "Auto".
-bool HasFixedEdidMode(int type)
-{
+bool HasFixedEdidMode(int type) {
     return type == BoardType::kSdi || type == BoardType::kCvbs || type == BoardType::kYPbPr ||
            type == BoardType::kVga;
 }
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
+QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray bytes;
     for (const int v : values)
         bytes.append(static_cast<char>(v));
@@ -52,8 +48,7 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 } // namespace
 
-void ReplyDispatcher::markPowerOnRead(std::uint8_t command, const QByteArray& d)
-{
+void ReplyDispatcher::markPowerOnRead(std::uint8_t command, const QByteArray &d) {
     const bool portAnswer = command == kCmdPortType || command == kCmdPortFormat ||
                             command == kReplySignalTiming || command == kCmdOutputStatus;
     if (!portAnswer || d.size() < 2 || !(B(d, 1) & kReadFlag))
@@ -65,8 +60,7 @@ void ReplyDispatcher::markPowerOnRead(std::uint8_t command, const QByteArray& d)
         CallHook(hooks.signalPage.MarkPowerOnPortRead, p.input ? p.port : m_tables.inputCount() + p.port);
 }
 
-void ReplyDispatcher::onPortType(const QByteArray& d)
-{
+void ReplyDispatcher::onPortType(const QByteArray &d) {
     if (d.size() < 3 || B(d, 2) >= BoardType::kCount)
         return;
     const PortAnswer p = PortOf(d);
@@ -98,8 +92,7 @@ void ReplyDispatcher::onPortType(const QByteArray& d)
     portLine(p.input, p.port, "Hint_SignalType", "Signal Type");
 }
 
-void ReplyDispatcher::onPortFormat(const QByteArray& d)
-{
+void ReplyDispatcher::onPortFormat(const QByteArray &d) {
     if (d.size() < 3)
         return;
     const PortAnswer p = PortOf(d);
@@ -117,8 +110,7 @@ void ReplyDispatcher::onPortFormat(const QByteArray& d)
     portLine(p.input, p.port, "Hint_SignalResolution", "Signal Resolution");
 }
 
-void ReplyDispatcher::onSignalTiming(const QByteArray& d)
-{
+void ReplyDispatcher::onSignalTiming(const QByteArray &d) {
     // port, flags, width high, width low, height high, height low, progressive, refresh
     if (d.size() < kStatusBytes)
         return;
@@ -134,8 +126,7 @@ void ReplyDispatcher::onSignalTiming(const QByteArray& d)
     CallHook(p.input ? hooks.signalPage.ShowInputSignalText : hooks.signalPage.ShowOutputSignalText, p.port);
 }
 
-void ReplyDispatcher::onPortStatus(const QByteArray& d)
-{
+void ReplyDispatcher::onPortStatus(const QByteArray &d) {
     // port, flags, parts present, four part values, board model, mirror, test pattern
     if (d.size() < 2 || !portInRange(B(d, 0), B(d, 1) & kInputFlag))
         return;
@@ -145,8 +136,7 @@ void ReplyDispatcher::onPortStatus(const QByteArray& d)
         onStatusForm(d);
 }
 
-void ReplyDispatcher::onSignalForm(const QByteArray& d)
-{
+void ReplyDispatcher::onSignalForm(const QByteArray &d) {
     if (d.size() < kStatusBytes)
         return;
     const PortAnswer p = PortOf(d);
@@ -156,13 +146,12 @@ void ReplyDispatcher::onSignalForm(const QByteArray& d)
     const int flags = p.input ? 0xE0 : 0xA0;
     dispatch(kReplySignalTiming,
              Bytes({p.port, flags, B(d, 2), B(d, 3), B(d, 4), B(d, 5), B(d, 6) >> 7, B(d, 6) & 0x7F}));
-    const OutputPortRecord* out = p.input ? nullptr : m_tables.output(p.port);
+    const OutputPortRecord *out = p.input ? nullptr : m_tables.output(p.port);
     if (out && out->boardType == BoardType::kHdmiDirect)
         m_commands.SendTerminalType(std::uint8_t(p.port), true, 0);
 }
 
-void ReplyDispatcher::onStatusForm(const QByteArray& d)
-{
+void ReplyDispatcher::onStatusForm(const QByteArray &d) {
     if (m_state.gb_ChipTestRunning)
         CallHook(hooks.mainWindow.RestartChipTestTimer);
     if (d.size() < kStatusBytes)
@@ -170,7 +159,7 @@ void ReplyDispatcher::onStatusForm(const QByteArray& d)
     const PortAnswer p = PortOf(d);
     const int boardModel = B(d, 7);
     if (!p.input) {
-        OutputPortRecord* out = m_tables.output(p.port);
+        OutputPortRecord *out = m_tables.output(p.port);
         const int mirrorByte = d.size() > 8 ? B(d, 8) : 0;
         const int patternByte = d.size() > 9 ? B(d, 9) : 0;
         out->boardModel = boardModel;
@@ -194,26 +183,23 @@ void ReplyDispatcher::onStatusForm(const QByteArray& d)
         m_state.gb_OsdReadPending = false;
 }
 
-void ReplyDispatcher::onTerminalType(const QByteArray& d)
-{
+void ReplyDispatcher::onTerminalType(const QByteArray &d) {
     if (d.size() < 3 || !portInRange(B(d, 0), false))
         return;
-    OutputPortRecord* out = m_tables.output(B(d, 0));
+    OutputPortRecord *out = m_tables.output(B(d, 0));
     out->terminalKnown = 1;
     out->terminalType = B(d, 2);
     CallHook(hooks.signalPage.ShowOutputHdcpRow, B(d, 0));
 }
 
-void ReplyDispatcher::onInputEdidMode(const QByteArray& d)
-{
+void ReplyDispatcher::onInputEdidMode(const QByteArray &d) {
     if (d.size() < 3 || !portInRange(B(d, 0), true))
         return;
     m_tables.SetInputEdidMode(B(d, 0), std::uint32_t(B(d, 2)));
     CallHook(hooks.signalPage.ShowInputEdidMode, B(d, 0), false);
 }
 
-void ReplyDispatcher::portLine(bool input, int port, const char* key, const char* english)
-{
+void ReplyDispatcher::portLine(bool input, int port, const char *key, const char *english) {
     const QString board =
         input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board");
     status(QStringLiteral("\r\n%1: %2%3 ->%4 %5")

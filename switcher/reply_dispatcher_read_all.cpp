@@ -14,8 +14,7 @@
 
 namespace {
 
-int B(const QByteArray& d, int k)
-{
+int B(const QByteArray &d, int k) {
     return static_cast<std::uint8_t>(d[k]);
 }
 
@@ -26,8 +25,7 @@ constexpr int kWallPageReadGroups = 5001;
 
 /// Route presets the device offers: 8 for the 3-byte answer; 30 (25 for board id 'P') for the 4-byte
 /// answer; the fifth data byte of a longer one.
-int PresetCount(const QByteArray& d)
-{
+int PresetCount(const QByteArray &d) {
     if (d.size() == 3)
         return 8;
     if (d.size() == 4)
@@ -37,8 +35,13 @@ int PresetCount(const QByteArray& d)
 
 } // namespace
 
-void ReplyDispatcher::onMatrixSize(const QByteArray& d)
-{
+void ReplyDispatcher::ReadAllStarted() {
+    m_state.gb_DeviceIdentified = false;
+    m_state.giDeviceScenarioCount = 0;
+    status(QStringLiteral("%1...").arg(text("Hint_ReadInfo", "Reading")), true);
+}
+
+void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
     // d[0] bit 0 set: the echo of a write; d[1] outputs, d[2] inputs, d[3] board id, d[4] presets.
     if (d.size() < 3 || (B(d, 0) & 0x01) || B(d, 1) == 0 || B(d, 2) == 0)
         return;
@@ -80,8 +83,7 @@ void ReplyDispatcher::onMatrixSize(const QByteArray& d)
     CallHook(hooks.mainWindow.RepaintAll);
 }
 
-void ReplyDispatcher::rebuildForMatrix()
-{
+void ReplyDispatcher::rebuildForMatrix() {
     CallHook(hooks.mainWindow.BuildNamesTable);
     const int inputs = m_tables.gi_InputNum;
     const int outputs = m_tables.gi_OutputNum;
@@ -102,16 +104,14 @@ void ReplyDispatcher::rebuildForMatrix()
            true);
 }
 
-void ReplyDispatcher::queueReadAllFollowUps()
-{
+void ReplyDispatcher::queueReadAllFollowUps() {
     if (m_state.portSpan <= kMaxSpanForOptionBits)
         m_commands.RequestPortOptionBits();
     m_commands.RequestInputSelectMask();
-    m_commands.queue({BuildStatusQueryFrame(), ExpectedReply::None(CommandTimeout::kDefault)});
+    m_commands.queue({BuildStatusQueryFrame(), std::nullopt, CommandTimeout::kDefault});
 }
 
-void ReplyDispatcher::onRouteReport(const QByteArray& d)
-{
+void ReplyDispatcher::onRouteReport(const QByteArray &d) {
     if (m_state.gb_AudioControl)
         return;
     if (!m_state.gb_DeviceIdentified) {
@@ -138,8 +138,7 @@ void ReplyDispatcher::onRouteReport(const QByteArray& d)
     refreshRoutes(d);
 }
 
-void ReplyDispatcher::finishFirstRouteReport()
-{
+void ReplyDispatcher::finishFirstRouteReport() {
     m_commands.RequestScenarioList();
     CallHook(hooks.signalPage.Command, kSignalPageReadInputs);
     CallHook(hooks.signalPage.Command, kSignalPageReadOutputs);
@@ -152,8 +151,7 @@ void ReplyDispatcher::finishFirstRouteReport()
     m_state.gb_OsdReadPending = true;
 }
 
-void ReplyDispatcher::refreshRoutes(const QByteArray& d)
-{
+void ReplyDispatcher::refreshRoutes(const QByteArray &d) {
     if (hooks.signalPage.PowerOnLogOn && hooks.signalPage.PowerOnLogOn())
         CallHook(hooks.signalPage.HandlePowerOnAutoRead, 1);
     // One byte per output: the input it shows.
@@ -161,8 +159,7 @@ void ReplyDispatcher::refreshRoutes(const QByteArray& d)
         refreshRoute(k, B(d, k));
 }
 
-void ReplyDispatcher::onWallGroups(const QByteArray& d)
-{
+void ReplyDispatcher::onWallGroups(const QByteArray &d) {
     if (m_state.portSpan > 0)
         CallHook(hooks.wallPage.ParseWallGroupReply, d);
     const QString reading = text("Hint_ReadInfo", "Reading");

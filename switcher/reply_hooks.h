@@ -15,9 +15,9 @@ struct ModuleSettingsReport;
 /// Main window, tab control, configuration and language (start-up and page registry).
 struct MainWindowHooks {
     /// The text of a language key (prefix before "::" already removed), or its English default.
-    std::function<QString(const QString& key, const QString& english)> LanguageText;
+    std::function<QString(const QString &key, const QString &english)> LanguageText;
     /// Information box with the information icon, owned by the main window.
-    std::function<void(const QString& text, const QString& caption)> InformationBox;
+    std::function<void(const QString &text, const QString &caption)> InformationBox;
     /// matrix_info.ctrl_mode: 0 the serial link carries commands, 1 the network link.
     std::function<int()> CtrlMode;
     /// Sets the Picture page's tab caption back to String_PictureQuality.
@@ -39,7 +39,7 @@ struct MainWindowHooks {
 /// Switch page, crosspoint view and the port-button panel.
 struct SwitchPageHooks {
     /// Appends to the status box, clearing it first when asked.
-    std::function<void(const QString& text, bool clearFirst)> AppendStatusText;
+    std::function<void(const QString &text, bool clearFirst)> AppendStatusText;
     /// A route the device reported.  output is below gi_OutputNum; input is the device's byte, and an
     /// input at or above gi_InputNum means the output shows no input.
     std::function<void(int output, int input)> RefreshPortState;
@@ -83,14 +83,14 @@ struct PicturePageHooks {
 
 struct OsdPageHooks {
     /// Answers 0x80 to 0x89 and 0xBB with their data bytes.
-    std::function<bool(int command, const QByteArray& data)> HandleOsdReply;
+    std::function<bool(int command, const QByteArray &data)> HandleOsdReply;
     /// After the last output's status following a read-all: true when the OSD reads were queued.
     std::function<bool()> OpenOsdForPort;
 };
 
 /// Video Wall page and its scenarios.
 struct WallPageHooks {
-    std::function<void(const QByteArray& data)> ParseWallGroupReply;
+    std::function<void(const QByteArray &data)> ParseWallGroupReply;
     std::function<void(int count)> FillScenarioCombos;
     std::function<void()> RebuildWallMenus;
     /// WM_COMMAND ids from the read-all sequence (5001: read the wall groups).
@@ -101,14 +101,14 @@ struct WallPageHooks {
 struct EdidPageHooks {
     std::function<void(bool hide)> ShowEdidModeControls;
     /// port, the block offset or 240 for a failure, the block's bytes, show a box.
-    std::function<void(int port, int result, const QByteArray& data, bool showBox)> ReportEdidReadResult;
-    std::function<void(int port, int result, const QByteArray& data, bool showBox)> ReportEdidWriteResult;
+    std::function<void(int port, int result, const QByteArray &data, bool showBox)> ReportEdidReadResult;
+    std::function<void(int port, int result, const QByteArray &data, bool showBox)> ReportEdidWriteResult;
     std::function<void(int port, int value)> SyncEdidPortSelection;
     std::function<void()> ClearBusyFlags; ///< read-running and write-running
 };
 
 struct FirmwarePageHooks {
-    std::function<void(const QString& version)> SetVersionText; ///< control 7012
+    std::function<void(const QString &version)> SetVersionText; ///< control 7012
     std::function<void()> StepFirmwareProgress;
 };
 
@@ -119,7 +119,7 @@ struct CecPageHooks {
 
 struct AdvancedSwitchingHooks {
     /// Answer 0x44 with its data bytes (at least the two 21-byte lines).
-    std::function<void(const QByteArray& data)> ShowLcmText;
+    std::function<void(const QByteArray &data)> ShowLcmText;
 };
 
 /// Network module settings and the link that carries commands.
@@ -129,13 +129,12 @@ struct LinkHooks {
     /// Answer 0x9A: the receiver fills the FoundDeviceRecord in use (found, recordValid, profileCount 1,
     /// module record and first profile cleared, then the report's values; selectedRow 1), adds the row
     /// to its device list and, off the Switch page, completes the Network Settings record and shows it.
-    std::function<void(const ModuleSettingsReport& report)> ModuleSettingsReceived;
+    std::function<void(const ModuleSettingsReport &report)> ModuleSettingsReceived;
 };
 
 /// Calls a hook when it is set.
 template <typename Signature, typename... Args>
-void CallHook(const std::function<Signature>& hook, Args&&... args)
-{
+void CallHook(const std::function<Signature> &hook, Args &&...args) {
     if (hook)
         hook(std::forward<Args>(args)...);
 }

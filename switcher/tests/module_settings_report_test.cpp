@@ -4,15 +4,13 @@
 
 namespace {
 
-QByteArray Field(int type, const QByteArray& text)
-{
+QByteArray Field(int type, const QByteArray &text) {
     return QByteArray(1, char(type)) + text;
 }
 
 using Address = std::array<std::uint8_t, 4>;
 
-TEST(ModuleSettingsReport, ReadsEveryField)
-{
+TEST(ModuleSettingsReport, ReadsEveryField) {
     const QByteArray data = Field(0, "V2.1") + Field(1, "00A1b2C3d4E5") +
                             Field(2, "STATIC,192.168.1.20,255.255.255.0,192.168.1.1") +
                             Field(3, "admin7,secret") + Field(4, "80") + Field(5, "1900") +
@@ -43,8 +41,7 @@ TEST(ModuleSettingsReport, ReadsEveryField)
     EXPECT_EQ(r.deviceName, "Matrix-Room-Num") << "cut to 15 characters";
 }
 
-TEST(ModuleSettingsReport, ClientModesCarryThePcPortAndUnknownWordsStayZero)
-{
+TEST(ModuleSettingsReport, ClientModesCarryThePcPortAndUnknownWordsStayZero) {
     const ModuleSettingsReport r = ParseModuleSettingsReport(
         Field(6, "TCPC,host.example,6000") + Field(2, "AUTO,1.2.3.4") + Field(7, "9600,7,2,ODDISH,XON"));
     EXPECT_EQ(r.workMode, 1);
@@ -60,8 +57,7 @@ TEST(ModuleSettingsReport, ClientModesCarryThePcPortAndUnknownWordsStayZero)
     EXPECT_EQ(unknown.pcPort, 7000);
 }
 
-TEST(ModuleSettingsReport, BrokenFieldsGiveZerosAndALongFieldEndsTheReport)
-{
+TEST(ModuleSettingsReport, BrokenFieldsGiveZerosAndALongFieldEndsTheReport) {
     const ModuleSettingsReport broken =
         ParseModuleSettingsReport(QByteArray("noise") + Field(2, "DHCP,300.1.1.1,,1.2.3") + Field(4, "abc") +
                                   Field(1, "0A") + Field(3, "x"));
@@ -82,8 +78,7 @@ TEST(ModuleSettingsReport, BrokenFieldsGiveZerosAndALongFieldEndsTheReport)
     EXPECT_EQ(cut.upnpPort, 0) << "nothing after the long field is read";
 }
 
-TEST(ModuleSettingsReport, SplitAtCommaEndsTheTextAtTheFirstComma)
-{
+TEST(ModuleSettingsReport, SplitAtCommaEndsTheTextAtTheFirstComma) {
     QByteArray text("ab,cd,ef");
     EXPECT_EQ(SplitAtComma(text, int(text.size())), 3);
     EXPECT_EQ(text, QByteArray("ab\0cd,ef", 8));

@@ -11,9 +11,8 @@ struct LoggedTables {
     PortTables tables;
     QStringList log;
 
-    LoggedTables()
-    {
-        auto logger = [this](const char* name) {
+    LoggedTables() {
+        auto logger = [this](const char *name) {
             return [this, name](int port, bool isInput) {
                 log << QStringLiteral("%1(%2,%3)").arg(name).arg(port).arg(isInput ? "in" : "out");
             };
@@ -24,8 +23,7 @@ struct LoggedTables {
     }
 };
 
-TEST(PortTables, StartValuesAfterAllocationAndReset)
-{
+TEST(PortTables, StartValuesAfterAllocationAndReset) {
     PortTables t;
     t.gi_InputNum = 3;
     t.gi_OutputNum = 2;
@@ -51,8 +49,7 @@ TEST(PortTables, StartValuesAfterAllocationAndReset)
     EXPECT_TRUE(repainted);
 }
 
-TEST(PortTables, InputFormatFollowsTheBoardsFormatList)
-{
+TEST(PortTables, InputFormatFollowsTheBoardsFormatList) {
     struct Case {
         int type, model;
         std::uint32_t value;
@@ -70,7 +67,7 @@ TEST(PortTables, InputFormatFollowsTheBoardsFormatList)
         {7, 0, 100, 100, 1}, //
         {14, 0, 40, 40, 1},  //
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         PortTables t;
         t.input(2)->boardType = c.type;
         t.input(2)->boardModel = c.model;
@@ -81,8 +78,7 @@ TEST(PortTables, InputFormatFollowsTheBoardsFormatList)
     }
 }
 
-TEST(PortTables, InputIgnoresTheSignalsOwnFormat)
-{
+TEST(PortTables, InputIgnoresTheSignalsOwnFormat) {
     LoggedTables l;
     const PortTables before = l.tables;
     l.tables.SetPortFormat(2, 5, true, true);
@@ -90,11 +86,10 @@ TEST(PortTables, InputIgnoresTheSignalsOwnFormat)
     EXPECT_TRUE(l.log.isEmpty());
 }
 
-TEST(PortTables, OutputFormatMarksTheSignalUnlessTheBoardIsDirect)
-{
+TEST(PortTables, OutputFormatMarksTheSignalUnlessTheBoardIsDirect) {
     LoggedTables l;
     l.tables.SetPortFormat(1, 6, true, false);
-    const OutputPortRecord& o = *l.tables.output(1);
+    const OutputPortRecord &o = *l.tables.output(1);
     EXPECT_EQ(o.signalFormat, 6);
     EXPECT_EQ(o.signalFormatCopy, 6);
     EXPECT_EQ(o.outputFormat, 0);
@@ -109,8 +104,7 @@ TEST(PortTables, OutputFormatMarksTheSignalUnlessTheBoardIsDirect)
     EXPECT_EQ(l.tables.output(3)->signalValid, 0);
 }
 
-TEST(PortTables, TimingIsStoredWholeAndValidOnlyWhenComplete)
-{
+TEST(PortTables, TimingIsStoredWholeAndValidOnlyWhenComplete) {
     LoggedTables l;
     SignalTiming timing;
     timing.width = 1920;
@@ -136,8 +130,7 @@ TEST(PortTables, TimingIsStoredWholeAndValidOnlyWhenComplete)
     EXPECT_EQ(l.tables.input(0)->signalValid, 1);
 }
 
-TEST(PortTables, BoardTypeGoesToTheOwnOrTheAuxiliaryField)
-{
+TEST(PortTables, BoardTypeGoesToTheOwnOrTheAuxiliaryField) {
     LoggedTables l;
     l.tables.SetPortBoardType(1, 9, true, true);
     l.tables.SetPortBoardType(1, 4, false, true);
@@ -151,8 +144,7 @@ TEST(PortTables, BoardTypeGoesToTheOwnOrTheAuxiliaryField)
     EXPECT_EQ(l.log, QStringList({"Format(1,in)", "Format(2,out)"}));
 }
 
-TEST(PortTables, PortsOutsideTheTablesChangeNothing)
-{
+TEST(PortTables, PortsOutsideTheTablesChangeNothing) {
     LoggedTables l;
     const PortTables before = l.tables;
     SignalTiming timing{0, 60, 0, 0, 1920, 1080, 1};
@@ -169,8 +161,7 @@ TEST(PortTables, PortsOutsideTheTablesChangeNothing)
     EXPECT_TRUE(l.log.isEmpty());
 }
 
-TEST(PortTables, CountsBeyondTheAllocatedRecordsAreNeverIndexed)
-{
+TEST(PortTables, CountsBeyondTheAllocatedRecordsAreNeverIndexed) {
     PortTables t;
     t.gi_InputNum = 40; // not yet reallocated
     EXPECT_EQ(t.inputCount(), 8);
@@ -191,8 +182,7 @@ TEST(PortTables, CountsBeyondTheAllocatedRecordsAreNeverIndexed)
     EXPECT_TRUE(t.g_pInputPortRec.empty());
 }
 
-TEST(PortTables, BoardGroups)
-{
+TEST(PortTables, BoardGroups) {
     for (int type = 0; type < BoardType::kCount; ++type) {
         EXPECT_EQ(BoardType::IsDirect(type), type == 8 || type >= 13) << type;
         EXPECT_EQ(BoardType::IsUhd(type), type >= 9 && type <= 12) << type;

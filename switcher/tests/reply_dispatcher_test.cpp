@@ -11,22 +11,18 @@
 
 namespace {
 
-QString ToText(int v)
-{
+QString ToText(int v) {
     return QString::number(v);
 }
-QString ToText(const QString& v)
-{
+QString ToText(const QString &v) {
     return v;
 }
-QString ToText(const QByteArray& v)
-{
+QString ToText(const QByteArray &v) {
     return QString::fromLatin1(v.toHex().toUpper());
 }
 
 /// A hook that logs "Name(arg,arg)".
-template <typename... Args> std::function<void(Args...)> Log(QStringList& events, const char* name)
-{
+template <typename... Args> std::function<void(Args...)> Log(QStringList &events, const char *name) {
     return [&events, name](Args... args) {
         const QStringList parts{ToText(args)...};
         events << QStringLiteral("%1(%2)").arg(QLatin1String(name), parts.join(','));
@@ -44,8 +40,7 @@ struct Harness : CommandRecorder {
     int waitMs = 0;
     std::function<void()> finishWait;
 
-    Harness()
-    {
+    Harness() {
         installMainWindowAndSwitchPage();
         installPages();
         dispatcher.setWait([this](int ms, std::function<void()> done) {
@@ -54,10 +49,9 @@ struct Harness : CommandRecorder {
         });
     }
 
-    void installMainWindowAndSwitchPage()
-    {
-        MainWindowHooks& m = dispatcher.hooks.mainWindow;
-        m.InformationBox = Log<const QString&, const QString&>(events, "InformationBox");
+    void installMainWindowAndSwitchPage() {
+        MainWindowHooks &m = dispatcher.hooks.mainWindow;
+        m.InformationBox = Log<const QString &, const QString &>(events, "InformationBox");
         m.CtrlMode = [this] { return ctrlMode; };
         m.ResetPictureTabCaption = Log<>(events, "ResetPictureTabCaption");
         m.BuildNamesTable = Log<>(events, "BuildNamesTable");
@@ -71,8 +65,8 @@ struct Harness : CommandRecorder {
         m.MoveToStoredRect = Log<>(events, "MoveToStoredRect");
         m.RepaintAll = Log<>(events, "RepaintAll");
         m.RestartChipTestTimer = Log<>(events, "RestartChipTestTimer");
-        SwitchPageHooks& s = dispatcher.hooks.switchPage;
-        s.AppendStatusText = [this](const QString& text, bool clear) {
+        SwitchPageHooks &s = dispatcher.hooks.switchPage;
+        s.AppendStatusText = [this](const QString &text, bool clear) {
             status << (clear ? "[clear]" : "") + text;
         };
         s.RefreshPortState = Log<int, int>(events, "RefreshPortState");
@@ -83,9 +77,8 @@ struct Harness : CommandRecorder {
         tables.hooks.UpdatePortFormat = Log<int, bool>(events, "UpdatePortFormat");
     }
 
-    void installPages()
-    {
-        SignalPageHooks& g = dispatcher.hooks.signalPage;
+    void installPages() {
+        SignalPageHooks &g = dispatcher.hooks.signalPage;
         g.ShowSignalPageControls = Log<>(events, "ShowSignalPageControls");
         g.Command = Log<int>(events, "SignalCommand");
         g.ShowInputInterfaceRow = Log<int>(events, "ShowInputInterfaceRow");
@@ -101,13 +94,13 @@ struct Harness : CommandRecorder {
         g.PowerOnLogOn = [this] { return powerOnLog; };
         g.MarkPowerOnPortRead = Log<int>(events, "MarkPowerOnPortRead");
         g.HandlePowerOnAutoRead = Log<int>(events, "HandlePowerOnAutoRead");
-        PicturePageHooks& p = dispatcher.hooks.picturePage;
+        PicturePageHooks &p = dispatcher.hooks.picturePage;
         p.ShowPictureControls = Log<bool>(events, "ShowPictureControls");
         p.ShowPictureBoardControls = Log<int, int>(events, "ShowPictureBoardControls");
         p.SetInputPictureValue = Log<int, int, int>(events, "SetInputPictureValue");
         p.SetOutputPictureValue = Log<int, int, int>(events, "SetOutputPictureValue");
         p.ResetOutputPictureSliders = Log<>(events, "ResetOutputPictureSliders");
-        dispatcher.hooks.osdPage.HandleOsdReply = [this](int command, const QByteArray& data) {
+        dispatcher.hooks.osdPage.HandleOsdReply = [this](int command, const QByteArray &data) {
             events << QStringLiteral("HandleOsdReply(%1,%2)").arg(command).arg(ToText(data));
             return true;
         };
@@ -115,29 +108,28 @@ struct Harness : CommandRecorder {
             events << "OpenOsdForPort()";
             return osdOpens;
         };
-        WallPageHooks& w = dispatcher.hooks.wallPage;
-        w.ParseWallGroupReply = Log<const QByteArray&>(events, "ParseWallGroupReply");
+        WallPageHooks &w = dispatcher.hooks.wallPage;
+        w.ParseWallGroupReply = Log<const QByteArray &>(events, "ParseWallGroupReply");
         w.FillScenarioCombos = Log<int>(events, "FillScenarioCombos");
         w.RebuildWallMenus = Log<>(events, "RebuildWallMenus");
         w.Command = Log<int>(events, "WallCommand");
-        EdidPageHooks& e = dispatcher.hooks.edidPage;
+        EdidPageHooks &e = dispatcher.hooks.edidPage;
         e.ShowEdidModeControls = Log<bool>(events, "ShowEdidModeControls");
-        e.ReportEdidReadResult = Log<int, int, const QByteArray&, bool>(events, "ReportEdidReadResult");
-        e.ReportEdidWriteResult = Log<int, int, const QByteArray&, bool>(events, "ReportEdidWriteResult");
+        e.ReportEdidReadResult = Log<int, int, const QByteArray &, bool>(events, "ReportEdidReadResult");
+        e.ReportEdidWriteResult = Log<int, int, const QByteArray &, bool>(events, "ReportEdidWriteResult");
         e.SyncEdidPortSelection = Log<int, int>(events, "SyncEdidPortSelection");
         e.ClearBusyFlags = Log<>(events, "ClearEdidBusyFlags");
-        dispatcher.hooks.firmwarePage.SetVersionText = Log<const QString&>(events, "SetVersionText");
+        dispatcher.hooks.firmwarePage.SetVersionText = Log<const QString &>(events, "SetVersionText");
         dispatcher.hooks.firmwarePage.StepFirmwareProgress = Log<>(events, "StepFirmwareProgress");
         dispatcher.hooks.cecPage.ShowAutoPowerOnState = Log<>(events, "ShowAutoPowerOnState");
-        dispatcher.hooks.advancedSwitching.ShowLcmText = Log<const QByteArray&>(events, "ShowLcmText");
+        dispatcher.hooks.advancedSwitching.ShowLcmText = Log<const QByteArray &>(events, "ShowLcmText");
         dispatcher.hooks.link.ClearCommandQueue = Log<>(events, "ClearCommandQueue");
-        dispatcher.hooks.link.ModuleSettingsReceived = [this](const ModuleSettingsReport& r) {
+        dispatcher.hooks.link.ModuleSettingsReceived = [this](const ModuleSettingsReport &r) {
             events << "ModuleSettingsReceived(" + QString::fromLatin1(r.deviceName) + ")";
         };
     }
 
-    void reply(std::uint8_t command, const char* data)
-    {
+    void reply(std::uint8_t command, const char *data) {
         dispatcher.DispatchReply(BuildFrame(command, Hex(data)));
     }
 
@@ -146,8 +138,7 @@ struct Harness : CommandRecorder {
     QStringList takeStatus() { return std::exchange(status, {}); }
 
     /// The read-all sequence of a 16 x 16 matrix, logs cleared.
-    void readAll16()
-    {
+    void readAll16() {
         reply(0x95, "00101010");
         reply(0x11, "00000000000000000000000000000000");
         takeEvents();
@@ -158,8 +149,7 @@ struct Harness : CommandRecorder {
 
 const QString kZeros10 = QStringLiteral(" 00").repeated(10);
 
-TEST(ReplyDispatcher, ScriptedReadAllExchange)
-{
+TEST(ReplyDispatcher, ScriptedReadAllExchange) {
     Harness h;
     // The matrix size 16 x 16 (board id 0x10) on a program set up for 8 x 8: the pages are rebuilt.
     h.reply(0x95, "00101010");
@@ -230,10 +220,19 @@ TEST(ReplyDispatcher, ScriptedReadAllExchange)
         QStringList({"\r\nReading: Screen Combine Succeeded", "\r\nReading: All Information Succeeded!"}));
     h.reply(0x93, "0001");
     EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine Succeeded"}));
+
+    // A new read-all makes the next route report the first again.
+    h.reply(0x99, "03");
+    h.dispatcher.ReadAllStarted();
+    EXPECT_EQ(h.takeStatus(), QStringList({"[clear]Reading..."}));
+    EXPECT_FALSE(h.state.gb_DeviceIdentified);
+    EXPECT_EQ(h.state.giDeviceScenarioCount, 0);
+    h.takeEvents();
+    h.reply(0x11, "00");
+    EXPECT_EQ(h.takeFrames(), QStringList({"99 00"}));
 }
 
-TEST(ReplyDispatcher, StatusOfTheLastOutputFillsTheTablesAndOpensTheOsd)
-{
+TEST(ReplyDispatcher, StatusOfTheLastOutputFillsTheTablesAndOpensTheOsd) {
     Harness h;
     h.readAll16();
     // Output 16, parts 3..0 present: type 5 (alternate), type 7, signal format 9, output format 2, board 4.
@@ -247,7 +246,7 @@ TEST(ReplyDispatcher, StatusOfTheLastOutputFillsTheTablesAndOpensTheOsd)
     const QString type = "\r\nReading: Output Board16 ->Signal Type Succeeded";
     const QString format = "\r\nReading: Output Board16 ->Signal Resolution Succeeded";
     EXPECT_EQ(h.takeStatus(), QStringList({type, type, format, format}));
-    const OutputPortRecord& out = *h.tables.output(15);
+    const OutputPortRecord &out = *h.tables.output(15);
     EXPECT_EQ(out.auxType, 5);
     EXPECT_EQ(out.boardType, 7);
     EXPECT_EQ(out.typeKnown, 1);
@@ -259,14 +258,13 @@ TEST(ReplyDispatcher, StatusOfTheLastOutputFillsTheTablesAndOpensTheOsd)
     EXPECT_TRUE(h.takeFrames().isEmpty());
 }
 
-TEST(ReplyDispatcher, SignalFormOfTheStatusStoresTheTimingAndAsksADirectOutputsTerminal)
-{
+TEST(ReplyDispatcher, SignalFormOfTheStatusStoresTheTimingAndAsksADirectOutputsTerminal) {
     Harness h;
     h.readAll16();
     h.tables.output(3)->boardType = 8;
     // 1920 x 1080, byte 6 = progressive flag (bit 7) and 60 Hz, board model 6.
     h.reply(0xB7, "03A007800438BC06");
-    const OutputPortRecord& out = *h.tables.output(3);
+    const OutputPortRecord &out = *h.tables.output(3);
     EXPECT_EQ(out.timing.text(), "1920x1080p60");
     EXPECT_EQ(out.signalValid, 1);
     EXPECT_EQ(out.boardModel, 6);
@@ -279,8 +277,7 @@ TEST(ReplyDispatcher, SignalFormOfTheStatusStoresTheTimingAndAsksADirectOutputsT
     EXPECT_TRUE(h.takeFrames().isEmpty()) << "terminal types belong to outputs";
 }
 
-TEST(ReplyDispatcher, InputTypeAnswersSetTheEdidModeOrAskForIt)
-{
+TEST(ReplyDispatcher, InputTypeAnswersSetTheEdidModeOrAskForIt) {
     Harness h;
     h.readAll16();
     h.reply(0xB0, "02E00703");
@@ -301,8 +298,7 @@ TEST(ReplyDispatcher, InputTypeAnswersSetTheEdidModeOrAskForIt)
     EXPECT_EQ(h.takeEvents(), QStringList({"ShowInputEdidMode(2,0)"}));
 }
 
-TEST(ReplyDispatcher, ShortTypeAnswerOfAnHdbtOutputIsItsTerminal)
-{
+TEST(ReplyDispatcher, ShortTypeAnswerOfAnHdbtOutputIsItsTerminal) {
     Harness h;
     h.tables.output(4)->boardType = 2;
     h.reply(0xB0, "040001");
@@ -316,9 +312,8 @@ TEST(ReplyDispatcher, ShortTypeAnswerOfAnHdbtOutputIsItsTerminal)
     EXPECT_EQ(h.takeEvents(), QStringList({"ShowOutputHdcpRow(5)"}));
 }
 
-TEST(ReplyDispatcher, ShortAndOutOfRangeRepliesChangeNothing)
-{
-    const std::pair<std::uint8_t, const char*> replies[] = {
+TEST(ReplyDispatcher, ShortAndOutOfRangeRepliesChangeNothing) {
+    const std::pair<std::uint8_t, const char *> replies[] = {
         {0xB0, "0380"},
         {0xB0, "088007"},
         {0xB0, "08C007"},
@@ -356,7 +351,7 @@ TEST(ReplyDispatcher, ShortAndOutOfRangeRepliesChangeNothing)
         {0x95, "001000"},
         {0xFF, ""},
     };
-    for (const auto& [command, data] : replies) {
+    for (const auto &[command, data] : replies) {
         Harness h;
         const MatrixState state = h.state;
         const PortTables tables = h.tables;
@@ -376,15 +371,14 @@ TEST(ReplyDispatcher, ShortAndOutOfRangeRepliesChangeNothing)
     }
 }
 
-TEST(ReplyDispatcher, AnythingButAWholeFrameIsIgnored)
-{
+TEST(ReplyDispatcher, AnythingButAWholeFrameIsIgnored) {
     Harness h;
     const QByteArray good = BuildFrame(0x99, Hex("03"));
     QByteArray badMarker = good;
     badMarker[0] = 0x7C;
     QByteArray badEnd = good;
     badEnd[badEnd.size() - 1] = 0;
-    for (const QByteArray& f :
+    for (const QByteArray &f :
          {QByteArray(), good.left(6), good.left(good.size() - 1), badMarker, badEnd, good + '\x7D'})
         h.dispatcher.DispatchReply(f);
     EXPECT_TRUE(h.takeEvents().isEmpty());
@@ -392,8 +386,7 @@ TEST(ReplyDispatcher, AnythingButAWholeFrameIsIgnored)
     EXPECT_EQ(h.takeEvents(), QStringList({"FillScenarioCombos(3)"}));
 }
 
-TEST(ReplyDispatcher, RouteAnswers)
-{
+TEST(ReplyDispatcher, RouteAnswers) {
     Harness h;
     h.reply(0x01, "0205"); // input 2 to outputs 0 and 2
     EXPECT_EQ(h.takeEvents(), QStringList({"RefreshPortState(0,2)", "RefreshPortState(2,2)"}));
@@ -420,10 +413,9 @@ TEST(ReplyDispatcher, RouteAnswers)
     EXPECT_TRUE(h.state.cecAutoPower);
 }
 
-TEST(ReplyDispatcher, ErrorAnswers)
-{
+TEST(ReplyDispatcher, ErrorAnswers) {
     struct Case {
-        const char* data;
+        const char *data;
         QStringList events;
     } cases[] = {
         {"008800", {"ClearCommandQueue()", "InformationBox(OSD CTRL:Save or load failed!,Matrix Switcher)"}},
@@ -441,7 +433,7 @@ TEST(ReplyDispatcher, ErrorAnswers)
         {"03B802", {"ClearCommandQueue()", "ClearEdidBusyFlags()"}},
         {"00120000", {"ClearCommandQueue()"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Harness h;
         h.reply(0xFF, c.data);
         EXPECT_EQ(h.takeEvents(), c.events) << c.data;
@@ -457,8 +449,7 @@ TEST(ReplyDispatcher, ErrorAnswers)
                              "solutions are:\r\n\r\n1. Reboot the device, then try again;\r\n\r\n2. "));
 }
 
-TEST(ReplyDispatcher, PageAnswers)
-{
+TEST(ReplyDispatcher, PageAnswers) {
     const QByteArray lcm = QByteArray("\x00\x80", 2) + QByteArray(42, 'A');
     struct Case {
         std::uint8_t command;
@@ -486,15 +477,14 @@ TEST(ReplyDispatcher, PageAnswers)
         {0xFE, QByteArray(), {"StepFirmwareProgress()"}},
         {0x12, Hex("00"), {}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Harness h;
         h.dispatcher.DispatchReply(BuildFrame(c.command, c.data));
         EXPECT_EQ(h.takeEvents(), c.events) << int(c.command) << " " << c.data.toHex().constData();
     }
 }
 
-TEST(ReplyDispatcher, DeviceValues)
-{
+TEST(ReplyDispatcher, DeviceValues) {
     Harness h;
     h.reply(0x45, "00F0 81000000000000000001");
     EXPECT_EQ(h.state.inputSelectMask[0], 0x81);
@@ -515,8 +505,7 @@ TEST(ReplyDispatcher, DeviceValues)
     EXPECT_TRUE(h.state.gbWallEntryInput);
 }
 
-TEST(ReplyDispatcher, PortAnswersMarkThePowerOnReadTable)
-{
+TEST(ReplyDispatcher, PortAnswersMarkThePowerOnReadTable) {
     Harness h;
     h.powerOnLog = true;
     h.reply(0xB1, "02C001");
@@ -524,7 +513,7 @@ TEST(ReplyDispatcher, PortAnswersMarkThePowerOnReadTable)
     h.reply(0xB1, "010001"); // not the answer to a read
     h.reply(0xB1, "098001"); // no such output
     QStringList marks;
-    for (const QString& e : h.takeEvents())
+    for (const QString &e : h.takeEvents())
         if (e.startsWith("MarkPowerOnPortRead"))
             marks << e;
     EXPECT_EQ(marks, QStringList({"MarkPowerOnPortRead(2)", "MarkPowerOnPortRead(9)"}));
@@ -532,8 +521,7 @@ TEST(ReplyDispatcher, PortAnswersMarkThePowerOnReadTable)
     EXPECT_TRUE(h.takeEvents().contains("HandlePowerOnAutoRead(1)"));
 }
 
-TEST(ReplyDispatcher, FirstRouteReportAfterAFactoryResetWaitsForTheDevice)
-{
+TEST(ReplyDispatcher, FirstRouteReportAfterAFactoryResetWaitsForTheDevice) {
     Harness h;
     h.reply(0x95, "000404"); // the 4 x 4 model
     ASSERT_TRUE(h.state.gb_Matrix4x4);
@@ -566,10 +554,9 @@ TEST(ReplyDispatcher, FirstRouteReportAfterAFactoryResetWaitsForTheDevice)
     EXPECT_FALSE(h.state.gb_FactoryResetPending);
 }
 
-TEST(ReplyDispatcher, FramesArrivingWhileAHookRunsWaitTheirTurn)
-{
+TEST(ReplyDispatcher, FramesArrivingWhileAHookRunsWaitTheirTurn) {
     Harness h;
-    h.dispatcher.hooks.mainWindow.InformationBox = [&h](const QString& text, const QString&) {
+    h.dispatcher.hooks.mainWindow.InformationBox = [&h](const QString &text, const QString &) {
         h.events << "box " + text;
         h.reply(0x99, "03"); // a modal box lets the event loop deliver the next frame
         h.events << "box closed";
@@ -578,18 +565,16 @@ TEST(ReplyDispatcher, FramesArrivingWhileAHookRunsWaitTheirTurn)
     EXPECT_EQ(h.takeEvents(), QStringList({"box Succeeded", "box closed", "FillScenarioCombos(3)"}));
 }
 
-TEST(ReplyDispatcher, TextsComeFromTheLanguage)
-{
+TEST(ReplyDispatcher, TextsComeFromTheLanguage) {
     Harness h;
-    h.dispatcher.hooks.mainWindow.LanguageText = [](const QString& key, const QString& english) {
+    h.dispatcher.hooks.mainWindow.LanguageText = [](const QString &key, const QString &english) {
         return key == "Hint_ReadInfo" ? QStringLiteral("Lecture %1") : english;
     };
     h.reply(0xFF, "0012");
     EXPECT_EQ(h.takeStatus(), QStringList({"\r\nLecture %1: failed"}));
 }
 
-TEST(ReplyDispatcher, UnknownModelsAreRebuiltOnce)
-{
+TEST(ReplyDispatcher, UnknownModelsAreRebuiltOnce) {
     Harness h;
     h.reply(0x95, "002020"); // 32 x 32, not in the table
     const int endRow = int(BuiltInModels().size()) - 1;
@@ -615,8 +600,7 @@ TEST(ReplyDispatcher, UnknownModelsAreRebuiltOnce)
     EXPECT_EQ(h.state.gi_PresetCount, 25);
 }
 
-TEST(ModelTable, FindsTheFirstMatchingRow)
-{
+TEST(ModelTable, FindsTheFirstMatchingRow) {
     const ModelRow rows[] = {{4, 4, 0, true}, {8, 8, 0, false}, {8, 8, 0, false}, {}};
     EXPECT_EQ(FindModel(rows, 8, 8, false, 0).index, 1);
     EXPECT_TRUE(FindModel(rows, 8, 8, false, 0).found);

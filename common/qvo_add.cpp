@@ -1,0 +1,491 @@
+#include "common/qvo_add.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Qvo_add {
+namespace {
+
+constexpr qint32 kLongMax = std::numeric_limits<qint32>::max();
+constexpr qint32 kLongMin = std::numeric_limits<qint32>::min();
+constexpr char16_t kReplacement = 0xFFFD;
+const QDate kDateZero(1899, 12, 30);
+
+bool isSkippedInNumber(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+double readHex(const QString& s, qsizetype pos)
+{
+    quint64 value = 0;
+    for (; pos < s.size() && hexDigit(s[pos]) >= 0; ++pos) {
+        value = value * 16 + quint64(hexDigit(s[pos]));
+        if (value > 0xFFFFFFFFULL)
+            return kLongMax;
+    }
+    return double(qint32(quint32(value)));
+}
+
+// Copies the digits from pos on into out; returns how many.
+int appendDigits(const QString& s, qsizetype& pos, std::string& out)
+{
+    int count = 0;
+    for (; pos < s.size() && isDigit(s[pos]); ++pos, ++count)
+        out.push_back(char(s[pos].unicode()));
+    return count;
+}
+
+// The exponent part ("E" or "D", optional sign, digits); nothing when it has no digits.
+void appendExponent(const QString& s, qsizetype pos, std::string& out)
+{
+    if (pos >= s.size() || !QStringView(u"EeDd").contains(s[pos]))
+        return;
+    std::string exponent = "e";
+    ++pos;
+    if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-'))
+        exponent.push_back(char(s[pos++].unicode()));
+    if (appendDigits(s, pos, exponent) > 0)
+        out += exponent;
+}
+
+double readDecimal(const QString& s, qsizetype pos)
+{
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-'))
+        negative = s[pos++] == u'-';
+    std::string number;
+    int digits = appendDigits(s, pos, number);
+    if (pos < s.size() && s[pos] == u'.') {
+        number.push_back('.');
+        ++pos;
+        digits += appendDigits(s, pos, number);
+    }
+    if (digits == 0)
+        return 0;
+    appendExponent(s, pos, number);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone: tell overflow (a large mantissa or exponent) from
+        // underflow by the sign of the decimal exponent.
+        const std::size_t e = number.find('e');
+        const bool tiny = e != std::string::npos && number.compare(e + 1, 1, "-") == 0;
+        value = tiny ? 0.0 : std::numeric_limits<double>::max();
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+void ResetState()
+{
+    state() = State{};
+}
+
+// --- Numbers ---------------------------------------------------------------------------------
+
+double Val(QStringView text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text) {
+        if (!isSkippedInNumber(c))
+            s.append(c);
+    }
+    if (s.startsWith(u"&H", Qt::CaseInsensitive))
+        return readHex(s, 2);
+    return readDecimal(s, 0);
+}
+
+qint32 ToLong(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(value); // the default rounding mode: half to even
+    if (rounded >= double(kLongMax))
+        return kLongMax;
+    if (rounded <= double(kLongMin))
+        return kLongMin;
+    return qint32(rounded);
+}
+
+qint32 ValLong(QStringView text)
+{
+    return ToLong(Val(text));
+}
+
+qint32 Clamp(qint32 min, qint32 max, qint32 value)
+{
+    if (value > max)
+        return max;
+    if (value < min)
+        return min;
+    return value;
+}
+
+void KeepMax(qint32& variable, qint32 candidate)
+{
+    if (candidate > variable)
+        variable = candidate;
+}
+
+void KeepMin(qint32& variable, qint32 candidate)
+{
+    if (candidate < variable)
+        variable = candidate;
+}
+
+qint32 ToBool(qint32 value)
+{
+    return value != 0 ? -1 : 0;
+}
+
+qint32 HexToLong(QStringView text)
+{
+    qint32 value = 0;
+    for (QChar c : text) {
+        if (value > kLongMax / 16)
+            continue; // value x 16 would leave the Long range: this digit is dropped
+        value = value * 16 + std::max(hexDigit(c), 0);
+    }
+    return value;
+}
+
+QString LongToHex(qint32 value, qint32 minimumWidth)
+{
+    const QString digits = QString::number(quint32(value), 16).toUpper();
+    return digits.rightJustified(std::max<qint32>(minimumWidth, 0), u'0');
+}
+
+QString NormalizeIP(const QString& text)
+{
+    QString rest = Trim(text);
+    qint32 parts[4];
+    for (int i = 0; i < 3; ++i)
+        parts[i] = ValLong(NextToken(rest, u'.', true));
+    parts[3] = ValLong(rest);
+    parts[0] = Clamp(1, 255, parts[0]);
+    for (int i = 1; i < 4; ++i)
+        parts[i] = Clamp(0, 255, parts[i]);
+    return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
+}
+
+// --- Tokens and quotes -----------------------------------------------------------------------
+
+void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading)
+{
+    if (skipLeading) {
+        qsizetype start = 0;
+        while (start < text.size() && text[start] == separator)
+            ++start;
+        text.remove(0, start);
+    }
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0) {
+        token = text;
+        text.clear();
+        return;
+    }
+    token = text.left(at);
+    text = LTrim(QStringView(text).mid(at + 1));
+}
+
+QString NextToken(QString& text, QChar separator, bool skipLeading)
+{
+    QString token;
+    SplitToken(text, token, separator, skipLeading);
+    return token;
+}
+
+bool StartsWithQuote(QStringView text, QStringView quoteSet)
+{
+    QString& quote = state().quoteChar;
+    quote.clear();
+    if (quoteSet.isEmpty())
+        return false;
+    if (text.isEmpty()) {
+        quote = quoteSet.first();
+        return true;
+    }
+    if (!quoteSet.contains(text.first()))
+        return false;
+    quote = text.first();
+    return true;
+}
+
+QString Unquote(const QString& text, bool fromStart, QStringView quoteSet)
+{
+    if (!StartsWithQuote(text, quoteSet))
+        return text;
+    const QChar quote = state().quoteChar.at(0);
+    // 0-based positions: the opening quote is at 0, a closing one must be at 1 or later.
+    const qsizetype closing = fromStart ? text.indexOf(quote, 1) : text.lastIndexOf(quote);
+    if (closing >= 1)
+        return text.mid(1, closing - 1);
+    return text.mid(1);
+}
+
+QString Trim(QStringView text)
+{
+    return RTrim(LTrim(text));
+}
+
+QString LTrim(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    return text.mid(start).toString();
+}
+
+QString RTrim(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end).toString();
+}
+
+// --- Arrays ----------------------------------------------------------------------------------
+
+qint32 AppendString(QStringList& array, const QString& value)
+{
+    array.append(value);
+    return qint32(array.size() - 1);
+}
+
+qint32 AppendLong(QList<qint32>& array, qint32 value)
+{
+    array.append(value);
+    return qint32(array.size() - 1);
+}
+
+qint32 FindString(const QStringList& array, QStringView text, qint32 skipHead, qint32 skipTail, qint32 start)
+{
+    for (qsizetype i = std::max<qint32>(start, 0); i < array.size(); ++i) {
+        QStringView element = array[i];
+        if (skipTail > 0) {
+            if (skipTail > element.size())
+                continue;
+            element.chop(skipTail);
+        }
+        if (skipHead > 0)
+            element = element.mid(std::min<qsizetype>(skipHead, element.size()));
+        if (element == text)
+            return qint32(i);
+    }
+    return start - 1;
+}
+
+void FillLongs(QList<qint32>& array, qint32 value)
+{
+    std::fill(array.begin(), array.end(), value);
+}
+
+void FillStrings(QStringList& array, const QString& value)
+{
+    std::fill(array.begin(), array.end(), value);
+}
+
+// --- Dates -----------------------------------------------------------------------------------
+
+double ToDateValue(const QDateTime& dateTime)
+{
+    const qint64 days = kDateZero.daysTo(dateTime.date());
+    const double fraction = dateTime.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+QDateTime FromDateValue(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 3e6) // beyond any year a QDate can show usefully
+        return {};
+    qint64 days = qint64(std::trunc(value));
+    qint64 seconds = std::llround(std::fabs(value - double(days)) * 86400.0);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
+    return QDateTime(kDateZero.addDays(days), QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
+}
+
+QString FormatDateTime(double value)
+{
+    const QDateTime dateTime = FromDateValue(value);
+    if (value == 0 || !dateTime.isValid())
+        return {};
+    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+double Now()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return ToDateValue(now);
+}
+
+// --- Text conversion -------------------------------------------------------------------------
+
+QString CutAtNul(QStringView text, qint32 maximum)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        return text.left(nul).toString();
+    return text.left(std::max<qint32>(maximum - 1, 0)).toString();
+}
+
+qint32 UnsignedCode(qint32 code)
+{
+    return code < 0 ? code + 65536 : code;
+}
+
+QByteArray EncodeUTF8(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t unit = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+            bytes.append(char(0xF0 | (code >> 18)));
+            bytes.append(char(0x80 | ((code >> 12) & 0x3F)));
+            bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
+            bytes.append(char(0x80 | (code & 0x3F)));
+        } else if (unit < 0x80) {
+            bytes.append(char(unit));
+        } else if (unit < 0x800) {
+            bytes.append(char(0xC0 | (unit >> 6)));
+            bytes.append(char(0x80 | (unit & 0x3F)));
+        } else {
+            bytes.append(char(0xE0 | (unit >> 12)));
+            bytes.append(char(0x80 | ((unit >> 6) & 0x3F)));
+            bytes.append(char(0x80 | (unit & 0x3F)));
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+// The character of a lead byte b and its n continuation bytes c, or U+FFFD as one character.
+void appendSequence(QString& out, uchar b, const uchar* c, qsizetype n)
+{
+    if (n == 1 && b <= 0xDF) {
+        out.append(QChar(char16_t(((b & 0x1F) << 6) | (c[0] & 0x3F))));
+    } else if (n == 2 && b >= 0xE0 && b <= 0xEF) {
+        out.append(QChar(char16_t(((b & 0x0F) << 12) | ((c[0] & 0x3F) << 6) | (c[1] & 0x3F))));
+    } else if (n == 3 && b >= 0xF0 && b <= 0xF7) {
+        const char32_t code = char32_t((b & 0x07) << 18) | char32_t((c[0] & 0x3F) << 12) |
+                              char32_t((c[1] & 0x3F) << 6) | char32_t(c[2] & 0x3F);
+        if (code >= 0x10000 && code <= 0x10FFFF) {
+            out.append(QChar(QChar::highSurrogate(code)));
+            out.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            out.append(QChar(kReplacement));
+        }
+    } else {
+        out.append(QChar(kReplacement));
+    }
+}
+
+} // namespace
+
+QString DecodeUTF8(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    QString out;
+    out.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        const uchar b = data[i];
+        if (b < 0x80) {
+            out.append(QChar(char16_t(b)));
+            ++i;
+            continue;
+        }
+        if (b < 0xC0) { // a continuation byte without its lead
+            out.append(QChar(kReplacement));
+            ++i;
+            continue;
+        }
+        qsizetype n = 0;
+        while (i + 1 + n < size && (data[i + 1 + n] & 0xC0) == 0x80)
+            ++n;
+        appendSequence(out, b, data + i + 1, n);
+        i += 1 + n;
+    }
+    return out;
+}
+
+// --- Paths -----------------------------------------------------------------------------------
+
+QString FolderOf(QStringView path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash).toString();
+}
+
+QString FileNameOf(QStringView path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1).toString();
+}
+
+QString SplitPath(QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    const QString folder = FolderOf(path);
+    path = path.mid(slash + 1);
+    return folder;
+}
+
+QString ExtensionOf(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toString();
+}
+
+QString StripTrailingBackslashes(QStringView path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/')
+        --end;
+    return path.left(end).toString();
+}
+
+} // namespace Qvo_add

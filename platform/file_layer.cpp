@@ -1,0 +1,614 @@
+#include "platform/file_layer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace FileLayer {
+namespace {
+
+thread_local qint32 tLastError = 0;
+
+// Seconds from 1601-01-01 (file times) to 1970-01-01 (Unix times).
+constexpr qint64 kUnixEpochInFileTimeSeconds = 11644473600LL;
+constexpr qint64 kReadBufferSize = 64 * 1024;
+
+struct OpenFile {
+    int fd = -1;
+    bool replacing = false;  // written to tempPath, renamed over targetPath on close
+    QString tempPath;
+    QString targetPath;
+    qint32 firstWriteError = 0;
+    QByteArray readBuffer;   // bytes read ahead, so that one-byte reads cost no system call
+    qsizetype readPos = 0;
+};
+
+struct Search {
+    std::vector<FindData> entries;
+    size_t next = 1;
+};
+
+struct Tables {
+    std::mutex mutex;
+    std::map<Handle, OpenFile> files;
+    std::map<qint32, Search> searches;
+    Handle nextHandle = 1;
+    qint32 nextSearch = 1;
+};
+
+Tables& tables()
+{
+    static Tables instance;
+    return instance;
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool succeed()
+{
+    tLastError = 0;
+    return true;
+}
+
+bool failWith(qint32 code)
+{
+    tLastError = code;
+    return false;
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// errno of a call on the path: a missing entry is 2 when its folder exists, else 3.
+bool failOnPath(int error, const QString& path)
+{
+    if (error == ENOENT && !isFolder(parentOf(path)))
+        return failWith(kErrorPathNotFound);
+    return failWith(errorFromErrno(error));
+}
+
+qint64 fileTime(const struct timespec& ts)
+{
+    return (qint64(ts.tv_sec) + kUnixEpochInFileTimeSeconds) * 10000000LL + ts.tv_nsec / 100;
+}
+
+quint32 attributesOf(const struct stat& own, const struct stat* target)
+{
+    if (S_ISLNK(own.st_mode)) {
+        quint32 attributes = kAttrReparsePoint;
+        if (target && S_ISDIR(target->st_mode))
+            attributes |= kAttrDirectory;
+        else if (target && (target->st_mode & 0222) == 0)
+            attributes |= kAttrReadOnly;
+        return attributes;
+    }
+    if (S_ISDIR(own.st_mode))
+        return kAttrDirectory;
+    return (own.st_mode & 0222) == 0 ? kAttrReadOnly : kAttrNormal;
+}
+
+// Reads the entry itself and, for a symbolic link, its target (nullptr when it dangles).
+bool statEntry(const QString& path, struct stat& own, struct stat& target, const struct stat*& info)
+{
+    const QByteArray name = native(path);
+    if (::lstat(name.constData(), &own) != 0)
+        return false;
+    info = &own;
+    if (S_ISLNK(own.st_mode))
+        info = ::stat(name.constData(), &target) == 0 ? &target : nullptr;
+    return true;
+}
+
+bool findDataOf(const QString& folder, const QString& name, FindData& data)
+{
+    struct stat own {}, target {};
+    const struct stat* info = nullptr;
+    if (!statEntry(folder + '/' + name, own, target, info))
+        return false;
+    const struct stat& times = info ? *info : own;
+    data.attributes = attributesOf(own, info);
+    data.lastWriteTime = fileTime(times.st_mtim);
+    data.lastAccessTime = fileTime(times.st_atim);
+    // stat keeps no creation time; the earlier of the last write and the last change stands in.
+    data.creationTime = std::min(fileTime(times.st_mtim), fileTime(times.st_ctim));
+    data.size = (info && !S_ISDIR(info->st_mode)) ? quint64(info->st_size) : 0;
+    data.fileName = name;
+    data.alternateName.clear();
+    return true;
+}
+
+bool namesInOrder(const QString& a, const QString& b)
+{
+    const auto rank = [](const QString& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b);
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+// Names in the folder that match the pattern; false with the code when it cannot be listed.
+bool listMatches(const QString& folder, QStringView pattern, QStringList& names)
+{
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return failWith(errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno));
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (wildcardMatch(pattern, name))
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), namesInOrder);
+    return true;
+}
+
+OpenFile* fileOf(Handle handle)
+{
+    auto& files = tables().files;
+    const auto it = files.find(handle);
+    return it == files.end() ? nullptr : &it->second;
+}
+
+Handle registerFile(OpenFile file)
+{
+    std::lock_guard lock(tables().mutex);
+    const Handle handle = tables().nextHandle++;
+    tables().files.emplace(handle, std::move(file));
+    return handle;
+}
+
+bool takeFile(Handle handle, OpenFile& file)
+{
+    std::lock_guard lock(tables().mutex);
+    OpenFile* found = fileOf(handle);
+    if (!found)
+        return false;
+    file = std::move(*found);
+    tables().files.erase(handle);
+    return true;
+}
+
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(native(parentOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The path a replacing write goes to: the target of a symbolic link, so that the link stays.
+QString replacedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return path;
+}
+
+QString temporaryNameFor(const QString& target)
+{
+    const QString name = target.mid(target.lastIndexOf('/') + 1);
+    const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
+    return parentOf(target) + "/." + name + '.' + suffix + ".tmp";
+}
+
+// Opens a new temporary file beside target; mode 0666 lets the umask decide for a new file.
+int openTemporary(const QString& target, QString& tempPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = temporaryNameFor(target);
+        const int fd = ::open(native(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool closeReplacing(OpenFile& file)
+{
+    qint32 error = file.firstWriteError;
+    if (error == 0 && ::fsync(file.fd) != 0)
+        error = errorFromErrno(errno);
+    if (::close(file.fd) != 0 && error == 0)
+        error = errorFromErrno(errno);
+    if (error == 0 && ::rename(native(file.tempPath).constData(), native(file.targetPath).constData()) != 0)
+        error = errorFromErrno(errno);
+    if (error != 0) {
+        ::unlink(native(file.tempPath).constData());
+        return failWith(error);
+    }
+    syncFolderOf(file.targetPath);
+    return succeed();
+}
+
+// Refills the read buffer; returns 0 or the errno of the failed read.
+int readAhead(OpenFile& file)
+{
+    file.readBuffer.resize(kReadBufferSize);
+    file.readPos = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.fd, file.readBuffer.data(), kReadBufferSize);
+        const int error = got < 0 ? errno : 0;
+        if (error == EINTR)
+            continue;
+        file.readBuffer.resize(got < 0 ? 0 : got);
+        return error;
+    }
+}
+
+bool copyBytes(Handle from, Handle to)
+{
+    std::vector<char> chunk(kReadBufferSize);
+    for (;;) {
+        qint64 got = 0, put = 0;
+        if (!readFile(from, chunk.data(), qint64(chunk.size()), got))
+            return false;
+        if (got == 0)
+            return true;
+        if (!writeFile(to, chunk.data(), got, put))
+            return false;
+    }
+}
+
+// Gives the new copy the source's permission bits and times before it is renamed into place.
+void copyMetadata(Handle from, Handle to)
+{
+    std::lock_guard lock(tables().mutex);
+    OpenFile* source = fileOf(from);
+    OpenFile* target = fileOf(to);
+    struct stat st {};
+    if (!source || !target || ::fstat(source->fd, &st) != 0)
+        return;
+    ::fchmod(target->fd, st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(target->fd, times);
+}
+
+void abandon(Handle handle)
+{
+    OpenFile file;
+    if (!takeFile(handle, file))
+        return;
+    ::close(file.fd);
+    if (file.replacing)
+        ::unlink(native(file.tempPath).constData());
+}
+
+bool matchFrom(QStringView pattern, QStringView name)
+{
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+qint32 lastError()
+{
+    return tLastError;
+}
+
+qint32 errorFromErrno(int error)
+{
+    switch (error) {
+    case 0: return 0;
+    case ENOENT: return kErrorFileNotFound;
+    case ENOTDIR: return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kErrorAccessDenied;
+    case EBADF: return kErrorInvalidHandle;
+    case EMFILE:
+    case ENFILE: return kErrorTooManyOpenFiles;
+    case ENOMEM: return kErrorNotEnoughMemory;
+    case EXDEV: return kErrorNotSameDevice;
+    case EROFS: return kErrorWriteProtect;
+    case EBUSY:
+    case ETXTBSY: return kErrorSharingViolation;
+    case EEXIST: return kErrorAlreadyExists;
+    case EINVAL: return kErrorInvalidParameter;
+    case ENOSPC:
+    case EDQUOT: return kErrorDiskFull;
+    case ENOTEMPTY: return kErrorDirNotEmpty;
+    case ENAMETOOLONG: return kErrorFilenameTooLong;
+    case EFBIG: return kErrorFileTooLarge;
+    case EIO: return kErrorIoDevice;
+    case ELOOP: return kErrorCantResolveFilename;
+    default: return kErrorGenFailure;
+    }
+}
+
+bool getAttributes(const QString& path, quint32& attributes)
+{
+    struct stat own {}, target {};
+    const struct stat* info = nullptr;
+    if (!statEntry(path, own, target, info))
+        return failOnPath(errno, path);
+    attributes = attributesOf(own, info);
+    return succeed();
+}
+
+bool createDirectory(const QString& path)
+{
+    if (::mkdir(native(path).constData(), 0777) != 0)
+        return failWith(errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno));
+    return succeed();
+}
+
+bool removeDirectory(const QString& path)
+{
+    const QByteArray name = native(path);
+    struct stat own {};
+    if (::lstat(name.constData(), &own) == 0 && S_ISLNK(own.st_mode) && isFolder(path)) {
+        if (::unlink(name.constData()) != 0)
+            return failOnPath(errno, path);
+        return succeed();
+    }
+    if (::rmdir(name.constData()) != 0)
+        return failWith(errno == ENOTDIR ? kErrorDirectory : errorFromErrno(errno));
+    return succeed();
+}
+
+bool deleteFile(const QString& path)
+{
+    if (::unlink(native(path).constData()) != 0)
+        return failOnPath(errno, path);
+    return succeed();
+}
+
+Handle openForRead(const QString& path)
+{
+    // O_NONBLOCK keeps the open of a named pipe without writer from hanging.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        failOnPath(errno, path);
+        return kInvalidHandle;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        failWith(kErrorAccessDenied);
+        return kInvalidHandle;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    OpenFile file;
+    file.fd = fd;
+    const Handle handle = registerFile(std::move(file));
+    succeed();
+    return handle;
+}
+
+Handle createForReplace(const QString& path)
+{
+    const QString target = replacedPath(path);
+    struct stat st {};
+    const bool exists = ::stat(native(target).constData(), &st) == 0;
+    // A folder, a read-only file and anything but a plain file (a device, a pipe) is never
+    // replaced.
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) {
+        failWith(kErrorAccessDenied);
+        return kInvalidHandle;
+    }
+    OpenFile file;
+    file.replacing = true;
+    file.targetPath = target;
+    file.fd = openTemporary(target, file.tempPath);
+    if (file.fd < 0) {
+        failWith(errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno));
+        return kInvalidHandle;
+    }
+    if (exists)
+        ::fchmod(file.fd, st.st_mode & 07777);
+    const Handle handle = registerFile(std::move(file));
+    succeed();
+    return handle;
+}
+
+bool readFile(Handle handle, char* buffer, qint64 count, qint64& done)
+{
+    done = 0;
+    std::lock_guard lock(tables().mutex);
+    OpenFile* file = fileOf(handle);
+    if (!file)
+        return failWith(kErrorInvalidHandle);
+    if (file->replacing)
+        return failWith(kErrorAccessDenied);
+    if (count < 0)
+        return failWith(kErrorInvalidParameter);
+    while (done < count) {
+        if (file->readPos >= file->readBuffer.size()) {
+            if (const int error = readAhead(*file))
+                return failWith(errorFromErrno(error));
+        }
+        const qint64 available = file->readBuffer.size() - file->readPos;
+        if (available == 0)
+            break;
+        const qint64 take = std::min(available, count - done);
+        std::copy_n(file->readBuffer.constData() + file->readPos, take, buffer + done);
+        file->readPos += take;
+        done += take;
+    }
+    return succeed();
+}
+
+bool writeFile(Handle handle, const char* data, qint64 count, qint64& done)
+{
+    done = 0;
+    std::lock_guard lock(tables().mutex);
+    OpenFile* file = fileOf(handle);
+    if (!file)
+        return failWith(kErrorInvalidHandle);
+    if (!file->replacing)
+        return failWith(kErrorAccessDenied);
+    if (count < 0)
+        return failWith(kErrorInvalidParameter);
+    while (done < count) {
+        const ssize_t put = ::write(file->fd, data + done, size_t(count - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const qint32 error = put < 0 ? errorFromErrno(errno) : kErrorDiskFull;
+            if (file->firstWriteError == 0)
+                file->firstWriteError = error;
+            return failWith(error);
+        }
+        done += put;
+    }
+    return succeed();
+}
+
+bool flushAndClose(Handle handle)
+{
+    OpenFile file;
+    if (!takeFile(handle, file))
+        return failWith(kErrorInvalidHandle);
+    if (file.replacing)
+        return closeReplacing(file);
+    if (::close(file.fd) != 0)
+        return failWith(errorFromErrno(errno));
+    return succeed();
+}
+
+bool copyFile(const QString& from, const QString& to, bool failIfExists)
+{
+    const Handle source = openForRead(from);
+    if (source == kInvalidHandle)
+        return false;
+    struct stat st {};
+    if (failIfExists && ::lstat(native(to).constData(), &st) == 0) {
+        abandon(source);
+        return failWith(kErrorFileExists);
+    }
+    const Handle target = createForReplace(to);
+    if (target == kInvalidHandle) {
+        const qint32 error = tLastError;
+        abandon(source);
+        return failWith(error);
+    }
+    if (!copyBytes(source, target)) {
+        const qint32 error = tLastError;
+        abandon(source);
+        abandon(target);
+        return failWith(error);
+    }
+    copyMetadata(source, target);
+    abandon(source);
+    return flushAndClose(target);
+}
+
+qint32 findFirst(const QString& pattern, FindData& data)
+{
+    const qsizetype slash = pattern.lastIndexOf('/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : pattern.left(slash);
+    const QStringView mask = QStringView(pattern).mid(slash + 1);
+    QStringList names;
+    if (!listMatches(folder, mask, names))
+        return 0;
+    Search search;
+    for (const QString& name : names) {
+        FindData entry;
+        if (findDataOf(folder, name, entry)) // an entry removed meanwhile is left out
+            search.entries.push_back(std::move(entry));
+    }
+    if (search.entries.empty()) {
+        failWith(kErrorFileNotFound);
+        return 0;
+    }
+    data = search.entries.front();
+    std::lock_guard lock(tables().mutex);
+    const qint32 handle = tables().nextSearch++;
+    tables().searches.emplace(handle, std::move(search));
+    succeed();
+    return handle;
+}
+
+bool findNext(qint32 search, FindData& data)
+{
+    std::lock_guard lock(tables().mutex);
+    const auto it = tables().searches.find(search);
+    if (it == tables().searches.end())
+        return failWith(kErrorInvalidHandle);
+    Search& open = it->second;
+    if (open.next >= open.entries.size())
+        return failWith(kErrorNoMoreFiles);
+    data = open.entries[open.next++];
+    return succeed();
+}
+
+bool findClose(qint32 search)
+{
+    std::lock_guard lock(tables().mutex);
+    if (tables().searches.erase(search) == 0)
+        return failWith(kErrorInvalidHandle);
+    return succeed();
+}
+
+bool wildcardMatch(QStringView pattern, QStringView name)
+{
+    if (pattern == u"*.*")
+        return true;
+    return matchFrom(pattern, name);
+}
+
+bool isSameOrInside(const QString& path, const QString& folder)
+{
+    const auto resolved = [](const QString& p) {
+        std::error_code ignored;
+        const auto absolute = std::filesystem::absolute(native(p).toStdString(), ignored);
+        std::string text = std::filesystem::weakly_canonical(absolute, ignored).string();
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        return text;
+    };
+    const std::string inner = resolved(path);
+    const std::string outer = resolved(folder);
+    if (inner == outer || outer == "/")
+        return true;
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+           inner[outer.size()] == '/';
+}
+
+} // namespace FileLayer

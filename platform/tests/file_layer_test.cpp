@@ -1,0 +1,316 @@
+#include "platform/file_layer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace FileLayer;
+
+namespace {
+
+class FileLayerTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.path() + '/' + name; }
+
+    void makeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readAll(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QByteArray writeThroughReplace(const QString& name, const QByteArray& bytes)
+    {
+        const Handle handle = createForReplace(path(name));
+        EXPECT_GT(handle, 0);
+        qint64 done = 0;
+        EXPECT_TRUE(writeFile(handle, bytes.constData(), bytes.size(), done));
+        EXPECT_TRUE(flushAndClose(handle));
+        return readAll(name);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Lowers the file size limit of this process so that writes fail part-way with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+TEST(FileLayerErrors, ErrnoValuesMapToWin32Codes)
+{
+    const std::pair<int, qint32> cases[] = {
+        {0, 0},          {ENOENT, 2},   {ENOTDIR, 3},   {EACCES, 5},    {EPERM, 5},
+        {EISDIR, 5},     {EBADF, 6},    {EEXIST, 183},  {ENOSPC, 112},  {EDQUOT, 112},
+        {ENOTEMPTY, 145}, {EROFS, 19},  {EFBIG, 223},   {EINVAL, 87},   {ENAMETOOLONG, 206},
+        {EMFILE, 4},     {EXDEV, 17},   {EIO, 1117},    {ELOOP, 1921},  {EPROTO, 31},
+    };
+    for (const auto& [error, code] : cases)
+        EXPECT_EQ(errorFromErrno(error), code) << "errno " << error;
+}
+
+TEST_F(FileLayerTest, AttributesAreSynthesisedFromTheFileType)
+{
+    makeFile("plain", "x");
+    makeFile("locked", "x");
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ReadGroup);
+    ASSERT_TRUE(QDir().mkdir(path("folder")));
+    QFile::link(path("plain"), path("to-file"));
+    QFile::link(path("folder"), path("to-folder"));
+    QFile::link(path("gone"), path("dangling"));
+
+    const std::pair<const char*, quint32> cases[] = {
+        {"plain", kAttrNormal},          {"locked", kAttrReadOnly},
+        {"folder", kAttrDirectory},      {"to-file", kAttrReparsePoint},
+        {"to-folder", kAttrReparsePoint | kAttrDirectory}, {"dangling", kAttrReparsePoint},
+    };
+    for (const auto& [name, expected] : cases) {
+        quint32 attributes = 0;
+        EXPECT_TRUE(getAttributes(path(name), attributes)) << name;
+        EXPECT_EQ(attributes, expected) << name;
+    }
+    quint32 attributes = 0;
+    EXPECT_FALSE(getAttributes(path("missing"), attributes));
+    EXPECT_EQ(lastError(), kErrorFileNotFound);
+    EXPECT_FALSE(getAttributes(path("missing/inner"), attributes));
+    EXPECT_EQ(lastError(), kErrorPathNotFound);
+}
+
+TEST_F(FileLayerTest, OpeningAFolderOrAMissingFileForReadingFails)
+{
+    ASSERT_TRUE(QDir().mkdir(path("folder")));
+    const std::pair<const char*, qint32> cases[] = {
+        {"folder", kErrorAccessDenied},
+        {"missing", kErrorFileNotFound},
+        {"missing/inner", kErrorPathNotFound},
+    };
+    for (const auto& [name, code] : cases) {
+        EXPECT_EQ(openForRead(path(name)), kInvalidHandle) << name;
+        EXPECT_EQ(lastError(), code) << name;
+    }
+}
+
+TEST_F(FileLayerTest, ReadsInPiecesUpToTheEnd)
+{
+    makeFile("data", "abcdef");
+    const Handle handle = openForRead(path("data"));
+    ASSERT_GT(handle, 0);
+    char buffer[4] = {};
+    qint64 done = 0;
+    ASSERT_TRUE(readFile(handle, buffer, 4, done));
+    EXPECT_EQ(QByteArray(buffer, done), "abcd");
+    ASSERT_TRUE(readFile(handle, buffer, 4, done));
+    EXPECT_EQ(QByteArray(buffer, done), "ef");
+    ASSERT_TRUE(readFile(handle, buffer, 4, done));
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(writeFile(handle, "x", 1, done));
+    EXPECT_EQ(lastError(), kErrorAccessDenied);
+    EXPECT_TRUE(flushAndClose(handle));
+    EXPECT_FALSE(flushAndClose(handle));
+    EXPECT_EQ(lastError(), kErrorInvalidHandle);
+}
+
+TEST_F(FileLayerTest, ReplacedFileAppearsOnlyWhenClosed)
+{
+    makeFile("settings.ini", "old");
+    QFile::setPermissions(path("settings.ini"), QFile::ReadOwner | QFile::WriteOwner);
+    const Handle handle = createForReplace(path("settings.ini"));
+    ASSERT_GT(handle, 0);
+    qint64 done = 0;
+    ASSERT_TRUE(writeFile(handle, "new text", 8, done));
+    EXPECT_EQ(readAll("settings.ini"), "old");
+    ASSERT_TRUE(flushAndClose(handle));
+    EXPECT_EQ(readAll("settings.ini"), "new text");
+    EXPECT_EQ(QFile::permissions(path("settings.ini")) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(entries(), QStringList{"settings.ini"});
+}
+
+TEST_F(FileLayerTest, ReplacingThroughASymbolicLinkKeepsTheLink)
+{
+    ASSERT_TRUE(QDir().mkdir(path("real")));
+    makeFile("real/settings.ini", "old");
+    QFile::link(path("real/settings.ini"), path("settings.ini"));
+    EXPECT_EQ(writeThroughReplace("settings.ini", "new"), "new");
+    EXPECT_TRUE(QFileInfo(path("settings.ini")).isSymLink());
+    EXPECT_EQ(readAll("real/settings.ini"), "new");
+}
+
+TEST_F(FileLayerTest, WriteFailingPartWayLeavesTheOldFileByteIdentical)
+{
+    const QByteArray old(5000, 'o');
+    makeFile("settings.ini", old);
+    const Handle handle = createForReplace(path("settings.ini"));
+    ASSERT_GT(handle, 0);
+    qint64 done = 0;
+    {
+        FileSizeLimit limit(2000);
+        EXPECT_FALSE(writeFile(handle, QByteArray(4000, 'n').constData(), 4000, done));
+    }
+    EXPECT_EQ(lastError(), kErrorFileTooLarge);
+    EXPECT_EQ(done, 2000);
+    EXPECT_TRUE(writeFile(handle, "tail", 4, done)); // later writes may succeed ...
+    EXPECT_FALSE(flushAndClose(handle));             // ... the close still reports the failure
+    EXPECT_EQ(lastError(), kErrorFileTooLarge);
+    EXPECT_EQ(readAll("settings.ini"), old);
+    EXPECT_EQ(entries(), QStringList{"settings.ini"});
+}
+
+TEST_F(FileLayerTest, RefusesToReplaceFoldersReadOnlyFilesAndDevices)
+{
+    ASSERT_TRUE(QDir().mkdir(path("folder")));
+    makeFile("locked", "keep");
+    QFile::setPermissions(path("locked"), QFile::ReadOwner);
+    const std::pair<QString, qint32> cases[] = {
+        {path("folder"), kErrorAccessDenied},
+        {path("locked"), kErrorAccessDenied},
+        {QStringLiteral("/dev/null"), kErrorAccessDenied},
+        {path("missing/new.ini"), kErrorPathNotFound},
+    };
+    for (const auto& [target, code] : cases) {
+        EXPECT_EQ(createForReplace(target), kInvalidHandle) << target.toStdString();
+        EXPECT_EQ(lastError(), code) << target.toStdString();
+    }
+    EXPECT_EQ(readAll("locked"), "keep");
+}
+
+TEST_F(FileLayerTest, CopyKeepsTimesAndRefusesAnExistingTargetWhenAsked)
+{
+    makeFile("source", "payload");
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(1700000000);
+    QFile source(path("source"));
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(source.setFileTime(written, QFileDevice::FileModificationTime));
+    source.close();
+    makeFile("target", "other");
+
+    EXPECT_FALSE(copyFile(path("source"), path("target"), true));
+    EXPECT_EQ(lastError(), kErrorFileExists);
+    EXPECT_EQ(readAll("target"), "other");
+
+    EXPECT_TRUE(copyFile(path("source"), path("target"), false));
+    EXPECT_EQ(readAll("target"), "payload");
+    EXPECT_EQ(QFileInfo(path("target")).lastModified(), written);
+
+    EXPECT_FALSE(copyFile(path("missing"), path("target2"), false));
+    EXPECT_EQ(lastError(), kErrorFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path("target2")));
+}
+
+TEST_F(FileLayerTest, RemovingAFolderLinkRemovesOnlyTheLink)
+{
+    ASSERT_TRUE(QDir().mkpath(path("folder/inner")));
+    QFile::link(path("folder"), path("link"));
+    EXPECT_TRUE(removeDirectory(path("link")));
+    EXPECT_FALSE(QFileInfo(path("link")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("folder/inner")).isDir());
+    EXPECT_FALSE(removeDirectory(path("folder")));
+    EXPECT_EQ(lastError(), kErrorDirNotEmpty);
+    makeFile("file", "x");
+    EXPECT_FALSE(removeDirectory(path("file")));
+    EXPECT_EQ(lastError(), kErrorDirectory);
+    EXPECT_FALSE(deleteFile(path("folder")));
+    EXPECT_EQ(lastError(), kErrorAccessDenied);
+}
+
+TEST(FileLayerWildcards, MatchIgnoresCaseAndStarDotStarMatchesAll)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.*", "noextension", true},  {"*.*", ".", true},         {"*", "anything", true},
+        {"*.lng", "Veltaro_Multi_RU.LNG", true},                   {"*.lng", "a.lng.bak", false},
+        {"Veltaro_Multi_*.lng", "veltaro_multi_en.lng", true},     {"Veltaro_Multi_*.lng", "Veltaro_Multi.lng", false},
+        {"a?c", "abc", true},          {"a?c", "ac", false},       {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXcYYb", false},   {"Файл*.ini", "файлы.INI", true}, {"exact.ini", "EXACT.ini", true},
+        {"", "", true},                {"", "a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.matches)
+            << c.pattern << " / " << c.name;
+}
+
+TEST_F(FileLayerTest, SearchListsMatchesSortedWithDotEntriesFirst)
+{
+    for (const char* name : {"b.ini", "A.ini", "c.txt", "a2.INI"})
+        makeFile(name, "x");
+    ASSERT_TRUE(QDir().mkdir(path("sub.ini")));
+
+    QStringList names;
+    FindData data;
+    const qint32 search = findFirst(path("*.*"), data);
+    ASSERT_NE(search, 0);
+    do
+        names << data.fileName;
+    while (findNext(search, data));
+    EXPECT_EQ(lastError(), kErrorNoMoreFiles);
+    EXPECT_TRUE(findClose(search));
+    EXPECT_EQ(names, (QStringList{".", "..", "A.ini", "a2.INI", "b.ini", "c.txt", "sub.ini"}));
+
+    const qint32 iniSearch = findFirst(path("*.ini"), data);
+    ASSERT_NE(iniSearch, 0);
+    EXPECT_EQ(data.fileName, "A.ini");
+    findClose(iniSearch);
+
+    EXPECT_EQ(findFirst(path("*.lng"), data), 0);
+    EXPECT_EQ(lastError(), kErrorFileNotFound);
+    EXPECT_EQ(findFirst(path("missing/*.*"), data), 0);
+    EXPECT_EQ(lastError(), kErrorPathNotFound);
+}
+
+TEST_F(FileLayerTest, SameOrInsideResolvesLinksAndDots)
+{
+    ASSERT_TRUE(QDir().mkpath(path("src/sub")));
+    ASSERT_TRUE(QDir().mkdir(path("srcx")));
+    QFile::link(path("src/sub"), path("alias"));
+    const struct {
+        QString inner;
+        QString outer;
+        bool inside;
+    } cases[] = {
+        {path("src"), path("src"), true},
+        {path("src/sub/new"), path("src"), true},
+        {path("src/../src/sub"), path("src/"), true},
+        {path("alias/new"), path("src"), true},
+        {path("srcx"), path("src"), false},
+        {path("src"), path("src/sub"), false},
+        {path("other/new"), path("src"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSameOrInside(c.inner, c.outer), c.inside) << c.inner.toStdString() << " in "
+                                                              << c.outer.toStdString();
+}
