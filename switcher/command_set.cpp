@@ -35,6 +35,7 @@ bool CommandSet::SendRoute(int output, int input) {
 bool CommandSet::SendMultiRoute(const QByteArray &pairs) {
     return queue(MultiRoute(pairs));
 }
+
 bool CommandSet::SendLcmText(const QByteArray &data) {
     return queue(LcmText(data));
 }
@@ -50,12 +51,15 @@ bool CommandSet::RequestBoardVersion(std::uint8_t boardType, std::uint8_t index)
 bool CommandSet::RequestModuleSettings() {
     return queue(Commands::RequestModuleSettings());
 }
+
 bool CommandSet::SendModuleAtCommand(const QByteArray &text) {
     return queue(ModuleAtCommand(text));
 }
+
 bool CommandSet::RequestPortOptionBits() {
     return queue(BuildPortOptionBitsRequest());
 }
+
 bool CommandSet::RequestInputSelectMask() {
     return queue(BuildInputSelectMaskRequest());
 }
@@ -67,9 +71,11 @@ bool CommandSet::SendPortOptionMask(const std::array<std::uint8_t, 10> &mask) {
 bool CommandSet::SendCmdBE(std::uint8_t value) {
     return queue(CmdBE(value));
 }
+
 bool CommandSet::SendCmdD7(int kind, std::uint8_t value) {
     return queue(CmdD7(kind, value));
 }
+
 bool CommandSet::QueryPortOption(std::uint8_t port) {
     return queue(Commands::QueryPortOption(port));
 }
@@ -85,12 +91,15 @@ bool CommandSet::SetPortOption3(std::uint8_t port, std::uint8_t on) {
 bool CommandSet::SendInputBind(int on) {
     return queue(InputBind(on));
 }
+
 bool CommandSet::SendReportUpward(int on) {
     return queue(ReportUpward(on));
 }
+
 bool CommandSet::SendIrControl(int on) {
     return queue(IrControl(on));
 }
+
 bool CommandSet::SendNPlusOneBind(int on) {
     return queue(NPlusOneBind(on));
 }
@@ -253,12 +262,15 @@ bool CommandSet::SendSyncLock(std::uint8_t output, bool flag, std::uint8_t value
 bool CommandSet::SendWallConfig(const QByteArray &data) {
     return queue(WallConfig(data));
 }
+
 bool CommandSet::SaveScenarioOnDevice(std::uint8_t n) {
     return queue(Commands::SaveScenarioOnDevice(n));
 }
+
 bool CommandSet::LoadScenarioOnDevice(std::uint8_t n) {
     return queue(Commands::LoadScenarioOnDevice(n));
 }
+
 bool CommandSet::RequestScenarioList() {
     return queue(Commands::RequestScenarioList());
 }

@@ -1,9 +1,10 @@
 #pragma once
 // One sender per device command.  A sender looks up what it needs in the program state, builds its
 // frames with the pure builders of port_commands.h and osd_wall_commands.h, and hands each to the queue
-// the link plugs in (setQueue).  Senders only queue, never wait; they return true when every frame was
-// queued (a sender of several frames stops at the first one refused) and false when the arguments were
-// refused, no queue is plugged in or the link refused.  User-interface thread only.
+// plugged in with setQueue (LinkCommandQueue of link_command_queue.h for the device links).  Senders only
+// queue, never wait; they return true when every frame was queued (a sender of several frames stops at the
+// first one refused) and false when the arguments were refused, no queue is plugged in or the link refused.
+// User-interface thread only.
 #include "switcher/device_command.h"
 #include "switcher/osd_wall_commands.h"
 

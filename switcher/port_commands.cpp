@@ -128,12 +128,15 @@ DeviceCommand SetPortOption3(std::uint8_t port, std::uint8_t on) {
 DeviceCommand InputBind(int on) {
     return PortOption(0, 0x70, 1, OnOff(on), CommandTimeout::kDefault);
 }
+
 DeviceCommand ReportUpward(int on) {
     return PortOption(0, 0x70, 2, OnOff(on), CommandTimeout::kDefault);
 }
+
 DeviceCommand IrControl(int on) {
     return PortOption(0, 0x20, 4, OnOff(on), CommandTimeout::kDefault);
 }
+
 DeviceCommand NPlusOneBind(int on) {
     return PortOption(0, 0x70, 6, OnOff(on), CommandTimeout::kDefault);
 }

@@ -14,9 +14,11 @@ namespace {
 QString ToText(int v) {
     return QString::number(v);
 }
+
 QString ToText(const QString &v) {
     return v;
 }
+
 QString ToText(const QByteArray &v) {
     return QString::fromLatin1(v.toHex().toUpper());
 }
