@@ -43,7 +43,9 @@ struct Program {
         dispatcher.setWait([](int, std::function<void()> done) { done(); });
         ReplyHooks &h = dispatcher.hooks;
         h.mainWindow.CtrlMode = [] { return 0; };
-        h.mainWindow.LoadLanguageAndConfig = [this] { tables.gi_InputNum = tables.gi_OutputNum = 8; };
+        h.mainWindow.LoadLanguageAndConfig = [this](int, int) {
+            tables.gi_InputNum = tables.gi_OutputNum = 8;
+        };
         h.switchPage.RefreshPortState = [this](int output, int) { requireOutput(output); };
         h.signalPage.PowerOnLogOn = [] { return true; };
         h.signalPage.MarkPowerOnPortRead = [this](int position) {

@@ -84,10 +84,10 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
 }
 
 void ReplyDispatcher::rebuildForMatrix() {
-    CallHook(hooks.mainWindow.BuildNamesTable);
     const int inputs = m_tables.gi_InputNum;
     const int outputs = m_tables.gi_OutputNum;
-    CallHook(hooks.mainWindow.LoadLanguageAndConfig);
+    CallHook(hooks.mainWindow.BuildNamesTable, outputs, inputs);
+    CallHook(hooks.mainWindow.LoadLanguageAndConfig, outputs, inputs);
     m_tables.gi_InputNum = inputs;
     m_tables.gi_OutputNum = outputs;
     CallHook(hooks.switchPage.RefreshPresetNames);

@@ -24,10 +24,11 @@ struct MainWindowHooks {
     std::function<void()> ResetPictureTabCaption;
     // The rebuild after a new matrix size or model, in this order.  The port tables are already
     // allocated for the new size when RebuildPages runs.
-    std::function<void()> BuildNamesTable;
+    /// The names table for the new size, keeping the names held in memory.
+    std::function<void(int outputs, int inputs)> BuildNamesTable;
     /// Re-reads config.ini and the language file, keeping LastNetConnectIP1 to LastNetConnectIP4 as they
     /// are in memory (the dispatcher keeps the port counts itself).
-    std::function<void()> LoadLanguageAndConfig;
+    std::function<void(int outputs, int inputs)> LoadLanguageAndConfig;
     std::function<void()> RebuildPages; ///< destroys and re-creates every page; returns when done
     std::function<void()> FillMainTabItems;
     std::function<void()> MoveToStoredRect; ///< main window back to its stored rectangle, no repaint

@@ -56,8 +56,8 @@ struct Harness : CommandRecorder {
         m.InformationBox = Log<const QString &, const QString &>(events, "InformationBox");
         m.CtrlMode = [this] { return ctrlMode; };
         m.ResetPictureTabCaption = Log<>(events, "ResetPictureTabCaption");
-        m.BuildNamesTable = Log<>(events, "BuildNamesTable");
-        m.LoadLanguageAndConfig = Log<>(events, "LoadLanguageAndConfig");
+        m.BuildNamesTable = Log<int, int>(events, "BuildNamesTable");
+        m.LoadLanguageAndConfig = Log<int, int>(events, "LoadLanguageAndConfig");
         m.RebuildPages = [this] {
             events << QStringLiteral("RebuildPages(%1x%2)")
                           .arg(tables.g_pInputPortRec.size())
@@ -160,8 +160,8 @@ TEST(ReplyDispatcher, ScriptedReadAllExchange) {
                            "ShowPictureControls(0)",
                            "ShowEdidModeControls(0)",
                            "RebuildWallMenus()",
-                           "BuildNamesTable()",
-                           "LoadLanguageAndConfig()",
+                           "BuildNamesTable(16,16)",
+                           "LoadLanguageAndConfig(16,16)",
                            "RefreshPresetNames()",
                            "RebuildPages(16x16)",
                            "SetNetworkConnectedState(1)",
