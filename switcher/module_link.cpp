@@ -124,6 +124,7 @@ bool ModuleLink::OpenModuleLink() {
     m_stopRequested = false;
     m_send.restart();
     m_dispatch.restart();
+    m_unfinished = 0;
     {
         std::lock_guard lock(m_currentLock);
         m_current = ExpectedReply{};
@@ -173,18 +174,33 @@ void ModuleLink::CloseModuleLink() {
 // ---- queueing -----------------------------------------------------------------------------------
 
 bool ModuleLink::QueueUdpFrame(const QByteArray &frame, const ExpectedReply &reply) {
+    return QueueUdpFrames({{frame, reply}});
+}
+
+bool ModuleLink::QueueUdpFrames(const QList<Request> &requests) {
     if (!isOpen() && !OpenModuleLink()) {
         CloseModuleLink();
         return false;
     }
-    m_send.push({frame, reply});
+    // The dispatch thread handles a refusal under the current lock.
+    std::lock_guard lock(m_currentLock);
+    for (const Request &request : requests) {
+        ++m_unfinished;
+        m_send.push({request.frame, request.reply});
+    }
     return true;
+}
+
+// Empties the send queue, counting what it drops.
+void ModuleLink::dropQueued() {
+    while (m_send.pop())
+        --m_unfinished;
 }
 
 void ModuleLink::ClearQueueLocked() {
     if (!isOpen())
         return;
-    m_send.clear();
+    dropQueued();
     std::lock_guard lock(m_currentLock);
     cancelInFlightLocked();
 }
@@ -243,7 +259,7 @@ void ModuleLink::handleDatagram(const QByteArray &datagram) {
         // The queue is emptied before the refusal may release the send thread, so the next request
         // of a write sequence is never sent.
         if (refused)
-            m_send.clear();
+            dropQueued();
         if (m_inFlight && MatchExpectedReply(m_current, datagram) != ReplyMatch::NotTheReply)
             m_released = true;
         if (refused)
@@ -257,9 +273,11 @@ void ModuleLink::handleDatagram(const QByteArray &datagram) {
 // ---- send thread --------------------------------------------------------------------------------
 
 void ModuleLink::sendThread() {
-    while (auto node = m_send.next())
+    while (auto node = m_send.next()) {
         sendOne(*node);
-    m_send.clear();
+        --m_unfinished;
+    }
+    dropQueued();
 }
 
 void ModuleLink::sendOne(QueueNode &node) {
@@ -283,7 +301,7 @@ void ModuleLink::sendOne(QueueNode &node) {
         if (step == SendStep::SendAgain)
             continue;
         if (step == SendStep::GiveUpAndClear)
-            m_send.clear();
+            dropQueued();
         break;
     }
     std::lock_guard lock(m_currentLock);

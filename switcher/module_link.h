@@ -96,10 +96,15 @@ class ModuleLink {
     /// Queues a request, opening the link first when it is closed (and closing it again when that
     /// fails).  False when the link could not be opened.
     bool QueueUdpFrame(const QByteArray &frame, const ExpectedReply &reply);
+    /// Queues requests that belong together (a write and its Save Config) at once, so that a
+    /// refusal of the first always finds the rest in the queue and drops them.
+    bool QueueUdpFrames(const QList<ModuleProtocol::Request> &requests);
     /// Any thread: empties the send queue and cancels the request in flight: it is not sent again,
     /// and its wait ends at its time-out.
     void ClearQueueLocked();
     int queuedRequests() const { return m_send.size(); }
+    /// Nothing queued and nothing in flight.
+    bool idle() const { return m_unfinished == 0; }
 
     /// The addresses the sockets were opened on (empty while closed).
     QList<QHostAddress> interfaceAddresses() const { return m_localAddresses; }
@@ -115,6 +120,7 @@ class ModuleLink {
     void handleDatagram(const QByteArray &datagram);
     bool admitLocked(const ModuleProtocol::Reply &reply) const;
     void cancelInFlightLocked();
+    void dropQueued();
     bool isOwnAddress(const QHostAddress &address) const;
     void requestStop();
     void joinThreads();
@@ -137,6 +143,7 @@ class ModuleLink {
 
     WorkerSlot m_send;
     WorkerSlot m_dispatch;
+    std::atomic<int> m_unfinished{0}; // requests queued or in flight
 
     // Current lock: the request in flight, its release and the search window.
     mutable std::mutex m_currentLock;

@@ -42,11 +42,12 @@ QString NetworkModule::text(const char *key, const char *english) const {
 
 // ---- requests -----------------------------------------------------------------------------------
 
-bool NetworkModule::queue(const Request &request) {
-    if (request.frame.isEmpty())
-        return false;
+bool NetworkModule::queue(const QList<Request> &requests) {
+    for (const Request &request : requests)
+        if (request.frame.isEmpty())
+            return false;
     m_link.setLocalPort(quint16(m_user.LocalNetworkPort));
-    return m_link.QueueUdpFrame(request.frame, request.reply);
+    return m_link.QueueUdpFrames(requests);
 }
 
 MacAddress NetworkModule::selectedMac() const {
@@ -54,22 +55,27 @@ MacAddress NetworkModule::selectedMac() const {
 }
 
 bool NetworkModule::SendSearchRequest() {
-    return queue(SearchRequest(m_policy));
+    return queue({SearchRequest(m_policy)});
 }
 
 bool NetworkModule::SendModuleReadConfig() {
-    return queue(ReadConfigRequest(selectedMac(), ReadModuleCredentials(), m_policy));
+    return queue({ReadConfigRequest(selectedMac(), ReadModuleCredentials(), m_policy)});
+}
+
+Request NetworkModule::saveConfigRequest(bool useEdits) {
+    const ModuleCredentials login = useEdits ? ReadModuleCredentials() : storedCredentials();
+    return SaveConfigRequest(selectedMac(), login, m_policy);
 }
 
 bool NetworkModule::SendModuleSaveConfig(bool useEdits) {
-    const ModuleCredentials login = useEdits ? ReadModuleCredentials() : storedCredentials();
-    return queue(SaveConfigRequest(selectedMac(), login, m_policy));
+    return queue({saveConfigRequest(useEdits)});
 }
 
+// A write and its Save Config go to the queue together: a refused write drops the Save Config.
 bool NetworkModule::SendModuleWrite() {
     const Request write =
         TransmissionRequest(selectedMac(), storedCredentials(), recordInUse().module, m_policy);
-    return queue(write) && SendModuleSaveConfig(false);
+    return queue({write, saveConfigRequest(false)});
 }
 
 bool NetworkModule::SendModuleCommand(int k) {
@@ -77,11 +83,11 @@ bool NetworkModule::SendModuleCommand(int k) {
         return false;
     const Request port = ConfigPortRequest(
         k, selectedMac(), ReadModuleCredentials(), recordInUse().profiles[std::size_t(k)], m_policy);
-    return queue(port) && SendModuleSaveConfig(true);
+    return queue({port, saveConfigRequest(true)});
 }
 
 bool NetworkModule::SendModuleLoadDefaults() {
-    return queue(LoadDefaultsRequest(selectedMac(), ReadModuleCredentials(), m_policy));
+    return queue({LoadDefaultsRequest(selectedMac(), ReadModuleCredentials(), m_policy)});
 }
 
 ModuleCredentials NetworkModule::defaultCredentials() const {

@@ -144,8 +144,9 @@ class NetworkModule : public QObject {
   private:
     static constexpr std::uint8_t kWriteGuardArmed = 0x80;
 
-    bool queue(const ModuleProtocol::Request &request);
+    bool queue(const QList<ModuleProtocol::Request> &requests);
     MacAddress selectedMac() const;
+    ModuleProtocol::Request saveConfigRequest(bool useEdits);
     QString text(const char *key, const char *english) const;
     QString operationName(std::uint8_t operation) const;
     void onStatus(const ModuleProtocol::StatusReply &status);

@@ -1,5 +1,7 @@
 #include "testkit/net_lab.h"
 
+#include <QDeadlineTimer>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -42,8 +44,11 @@ int NetLab::newNamespace() {
     return fd;
 }
 
-bool NetLab::runIp(int ns, const QStringList &args) {
+bool NetLab::runIp(int ns, const QStringList &args, QByteArray *output) {
     if (ns < 0)
+        return false;
+    int pipeEnds[2] = {-1, -1};
+    if (output && ::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return false;
     bool ok = false;
     // A child process starts in the namespace of the thread that makes it.
@@ -57,16 +62,49 @@ bool NetLab::runIp(int ns, const QStringList &args) {
         for (std::string &word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        if (output)
+            ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         pid_t child = -1;
-        if (::posix_spawnp(&child, "ip", nullptr, nullptr, argv.data(), environ) != 0)
+        const int spawned = ::posix_spawnp(&child, "ip", &actions, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (output)
+            ::close(pipeEnds[1]);
+        if (spawned != 0)
             return;
+        if (output) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;)
+                if (n > 0)
+                    output->append(buffer, n);
+                else if (errno != EINTR)
+                    break;
+        }
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
         ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     });
     runner.join();
+    if (output)
+        ::close(pipeEnds[0]);
     return ok;
+}
+
+bool NetLab::waitUntilPairPasses() const {
+    const auto passes = [](int ns, const char *name) {
+        QByteArray text;
+        return runIp(ns, {"-o", "link", "show", "dev", name}, &text) && text.contains("state UP") &&
+               !text.contains("qdisc noop");
+    };
+    QDeadlineTimer deadline(5000);
+    while (!(passes(m_program, "vlab0") && passes(m_device, "vlab1"))) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // polling the kernel's state
+    }
+    return true;
 }
 
 QString NetLab::setUp(const Options &options) {
@@ -86,6 +124,7 @@ QString NetLab::setUp(const Options &options) {
              ipOnDeviceSide({"route", "add", "default", "dev", "vlab1"});
         for (const QString &address : options.extraDeviceAddresses)
             ok = ok && ipOnDeviceSide({"addr", "add", address, "dev", "vlab1"});
+        ok = ok && waitUntilPairPasses();
     }
     if (!ok)
         return QStringLiteral("cannot build the veth pair with the ip tool");

@@ -42,7 +42,11 @@ class NetLab {
 
   private:
     static int newNamespace();
-    static bool runIp(int ns, const QStringList &args);
+    /// Runs "ip" in namespace ns; its standard output goes to output when given.
+    static bool runIp(int ns, const QStringList &args, QByteArray *output = nullptr);
+    /// Waits until both ends of the pair are up and pass packets: the kernel attaches an
+    /// interface's queue a little after its carrier comes on, and drops what is sent before.
+    bool waitUntilPairPasses() const;
 
     int m_original = -1;
     int m_program = -1;
