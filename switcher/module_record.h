@@ -185,7 +185,7 @@ std::optional<ModuleSettings> ParseSettingsReply(QByteArrayView datagram);
 ModuleSettings SettingsFromReport(const ModuleSettingsReport &report);
 
 /// What the Network Settings page adds to a reported record: device ID 1, and on the first profile
-/// TCP server settings 0x81 (one connection, transparent) and the sync-baud-rate option.
+/// TCP server settings 0x81 (8 connections, transparent) and the sync-baud-rate option.
 void CompleteReportedSettings(ModuleSettings &settings);
 
 /// The text command that sets the module's address through the device (inside command 0x9B):

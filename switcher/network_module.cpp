@@ -102,16 +102,15 @@ ModuleCredentials NetworkModule::storedCredentials() const {
 }
 
 ModuleCredentials NetworkModule::ReadModuleCredentials() {
-    const QString userName = m_seams.userNameEdit ? m_seams.userNameEdit() : QString();
-    const QString password = m_seams.passwordEdit ? m_seams.passwordEdit() : QString();
+    const QString userName = m_loginEdits.userName ? m_loginEdits.userName() : QString();
+    const QString password = m_loginEdits.password ? m_loginEdits.password() : QString();
     ModuleCredentials login = defaultCredentials();
     if (!userName.isEmpty())
         login.login = CredentialField(userName);
     if (!password.isEmpty())
         login.password = CredentialField(password);
-    if (slotInUse() != kSwitchPageSlot && (userName.isEmpty() || password.isEmpty()) &&
-        m_seams.fillEmptyLoginEdits)
-        m_seams.fillEmptyLoginEdits(m_user.ModuleLoginName, m_user.ModulePassword);
+    if (slotInUse() != kSwitchPageSlot && (userName.isEmpty() || password.isEmpty()) && m_loginEdits.fillEmpty)
+        m_loginEdits.fillEmpty(m_user.ModuleLoginName, m_user.ModulePassword);
     return login;
 }
 

@@ -37,11 +37,6 @@ class NetworkModule : public QObject {
     struct Seams {
         /// The Switch page is the current page.
         std::function<bool()> isSwitchPageCurrent;
-        /// The texts of the Network Settings page's "User Name" and "Password" edits.
-        std::function<QString()> userNameEdit;
-        std::function<QString()> passwordEdit;
-        /// Puts the default login into those edits where they are empty.
-        std::function<void(const QString &userName, const QString &password)> fillEmptyLoginEdits;
         /// The text of a language key (without its "NAMESPACE_...::" prefix), or its English default.
         std::function<QString(const QString &key, const QString &english)> languageText;
         /// The string-debug console's traffic log.
@@ -50,12 +45,22 @@ class NetworkModule : public QObject {
         std::function<void(const LinkMessage &message)> messageBox;
     };
 
+    /// The "User Name" and "Password" edits of the Network Settings page, which supplies them while
+    /// it exists (empty functions: empty edits).
+    struct LoginEdits {
+        std::function<QString()> userName;
+        std::function<QString()> password;
+        /// Puts the default login into the edits that are empty.
+        std::function<void(const QString &userName, const QString &password)> fillEmpty;
+    };
+
     /// user: LastNetConnectIP1 to 4 (read and written), LocalNetworkPort, g_AppAutoConnectFlag,
     /// matrix_info.ctrl_mode and the module's default login; it must outlive this object.
     NetworkModule(UserData &user, Seams seams, const LinkClock &clock = LinkClock::steady());
     ~NetworkModule() override;
 
     void setRequestPolicy(const ModuleProtocol::RequestPolicy &policy) { m_policy = policy; }
+    void setLoginEdits(LoginEdits edits) { m_loginEdits = std::move(edits); }
     ModuleLink &link() { return m_link; }
 
     // ---- requests (each queues on the module link; false when the link could not take it) ----
@@ -158,6 +163,7 @@ class NetworkModule : public QObject {
 
     UserData &m_user;
     const Seams m_seams;
+    LoginEdits m_loginEdits;
     ModuleLink m_link;
     ModuleProtocol::RequestPolicy m_policy;
     std::optional<ModuleCredentials> m_stored; // the default login until set

@@ -49,7 +49,7 @@ QByteArray DefaultProfile(int k) {
     Put(p, 50, {0x08, 3});               // sync baud rate; TCP server
     Put(p, 52, {0x00, 0x02, 0x00, 0x00}); // package length 512
     Put(p, 56, {10});                     // package time 10 ms
-    Put(p, 58, {0x81});                   // one connection, transparent
+    Put(p, 58, {0x81});                   // 8 connections, transparent
     return p;
 }
 

@@ -23,17 +23,19 @@ struct Pages {
     NetworkModule::Seams seams() {
         NetworkModule::Seams s;
         s.isSwitchPageCurrent = [this] { return switchPageCurrent; };
-        s.userNameEdit = [this] { return userName; };
-        s.passwordEdit = [this] { return password; };
-        s.fillEmptyLoginEdits = [this](const QString &u, const QString &p) {
+        return s;
+    }
+    void watch(NetworkModule &module) {
+        NetworkModule::LoginEdits edits;
+        edits.userName = [this] { return userName; };
+        edits.password = [this] { return password; };
+        edits.fillEmpty = [this](const QString &u, const QString &p) {
             if (userName.isEmpty())
                 userName = u;
             if (password.isEmpty())
                 password = p;
         };
-        return s;
-    }
-    void watch(NetworkModule &module) {
+        module.setLoginEdits(edits);
         QObject::connect(&module, &NetworkModule::informationBox, [this](const QString &text) { boxes << text; });
     }
 };
@@ -130,6 +132,7 @@ TEST_F(NetworkModuleLab, FindsListsReadsAndWritesTheModule) {
 TEST_F(NetworkModuleLab, SettingsWithAnotherMacAreIgnored) {
     const ScaledLinkClock fast(40);
     NetworkModule module(user, pages.seams(), fast);
+    pages.watch(module);
     QSignalSpy recordReady(&module, &NetworkModule::recordReady);
     fake.answerReadConfigWithMac({0x00, 0x1C, 0xC2, 0x10, 0x20, 0x31});
     ASSERT_TRUE(module.ClearDeviceList());
