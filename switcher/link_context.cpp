@@ -287,11 +287,15 @@ void LinkContext::sendOne(QueueNode &node) {
     m_inFlight = false;
 }
 
-// False when the link is stopping.  Serial write errors are only logged: the port's loss is noticed
+// False when the link is stopping.  The frame is logged before it is written, so that the log
+// shows it ahead of its answer.  Serial write errors are only logged: the port's loss is noticed
 // by the receive thread, and the command still waits for its time-out.
 bool LinkContext::writeFrame(const QByteArray &frame) {
     if (!waitForDevice())
         return false;
+    qCDebug(lcLink).noquote() << "TX" << BytesToHexText(frame).trimmed();
+    if (m_events.trafficLogged)
+        post([log = m_events.trafficLogged, text = BytesToHexText(frame)] { log(TrafficSide::Sent, text); });
     const IoStatus status = m_transport->write(frame, QDeadlineTimer(QDeadlineTimer::Forever));
     if (status == IoStatus::Woken || m_stopRequested)
         return false;
@@ -302,9 +306,6 @@ bool LinkContext::writeFrame(const QByteArray &frame) {
         }
         qCWarning(lcLink) << "serial write failed:" << describe(status) << m_transport->lastError();
     }
-    qCDebug(lcLink).noquote() << "TX" << BytesToHexText(frame).trimmed();
-    if (m_events.trafficLogged)
-        post([log = m_events.trafficLogged, text = BytesToHexText(frame)] { log(TrafficSide::Sent, text); });
     return true;
 }
 
@@ -312,12 +313,11 @@ bool LinkContext::writeFrame(const QByteArray &frame) {
 // connected to our TCP server); false when the link is stopping.  A device that has not connected
 // within kDeviceWaitMs is reported once per connection; the commands then wait for it, in order,
 // rather than being lost.
-bool LinkContext::waitForDevice()
-{
+bool LinkContext::waitForDevice() {
     std::unique_lock lock(m_currentLock);
     const auto ready = [this] { return m_peerConnected || m_stopRequested; };
-    if (m_options.deviceConnectsToUs && !m_currentChanged.wait_for(lock, m_clock.realSpan(kDeviceWaitMs), ready)
-        && !m_noDeviceReported) {
+    if (m_options.deviceConnectsToUs &&
+        !m_currentChanged.wait_for(lock, m_clock.realSpan(kDeviceWaitMs), ready) && !m_noDeviceReported) {
         m_noDeviceReported = true;
         report({LinkFault::Step::NoDeviceConnected, IoStatus::NotOpen, 0, m_run, false});
     }

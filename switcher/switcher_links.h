@@ -14,6 +14,7 @@
 #include "switcher/link_context.h"
 #include "switcher/link_texts.h"
 #include "switcher/network_link.h"
+#include "switcher/send_command.h"
 #include "switcher/serial_link.h"
 
 #include <functional>
