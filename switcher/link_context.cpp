@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <system_error>
 
-Q_LOGGING_CATEGORY(lcLink, "veltaro.switcher.link")
+Q_LOGGING_CATEGORY(lcLink, "veltaro.switcher.link", QtInfoMsg)
 
 LinkContext::LinkContext(LinkKind kind, LinkEvents events, const LinkClock &clock)
     : m_kind(kind), m_events(std::move(events)), m_clock(clock), m_ui(std::make_unique<QObject>()) {}
