@@ -28,6 +28,8 @@ bool LinkContext::isRunning() const {
 bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions options) {
     if (isRunning())
         return true;
+    if (!transport)
+        return false;
     if (!waitForThreads(kJoinTimeoutMs)) {
         qCWarning(lcLink) << "the previous threads of the link did not end; not starting";
         return false;
@@ -37,6 +39,12 @@ bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions o
     std::lock_guard lock(m_linkLock);
     m_transport = std::move(transport);
     m_options = options;
+    resetForRun();
+    return spawnThreads();
+}
+
+// Link lock held, no thread running.
+void LinkContext::resetForRun() {
     m_stopRequested = false;
     m_faultReported = false;
     ++m_run;
@@ -46,11 +54,13 @@ bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions o
         std::lock_guard receive(m_receiveLock);
         m_cutter.clear();
     }
-    {
-        std::lock_guard current(m_currentLock);
-        m_current = ExpectedReply{};
-        m_inFlight = m_released = m_peerConnected = m_noDeviceReported = false;
-    }
+    std::lock_guard current(m_currentLock);
+    m_current = ExpectedReply{};
+    m_inFlight = m_released = m_peerConnected = m_noDeviceReported = false;
+}
+
+// Link lock held.  When a thread cannot be created, the ones that were end at once.
+bool LinkContext::spawnThreads() {
     void (LinkContext::*const bodies[3])() = {
         &LinkContext::receiveThread, &LinkContext::sendThread, &LinkContext::dispatchThread};
     for (int i = 0; i < 3; ++i) {
@@ -61,16 +71,18 @@ bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions o
             report({LinkFault::Step::StartThreads, IoStatus::Error, e.code().value(), m_run, true});
         }
     }
-    if (m_threadCount < 3) {
-        m_stopRequested = true; // the threads that did start end at once
-        m_send.stop();
-        m_dispatch.stop();
-        if (m_transport)
-            m_transport->wake();
-        m_currentChanged.notify_all();
-        return false;
+    if (m_threadCount == 3)
+        return true;
+    m_stopRequested = true;
+    m_send.stop();
+    m_dispatch.stop();
+    m_transport->wake();
+    m_currentChanged.notify_all();
+    if (m_threadCount == 0) {
+        m_transport->close();
+        m_transport.reset();
     }
-    return true;
+    return false;
 }
 
 bool LinkContext::stop() {
