@@ -308,15 +308,26 @@ void MainWindow::MoveFollower() {
 
 // ---- keyboard and wheel ------------------------------------------------------------------------
 
+// A page that ignores a forwarded event hands it back to its parents: it is not forwarded twice.
 void MainWindow::keyPressEvent(QKeyEvent *event) {
-    if (m_program.hooks.forwardKey && m_program.hooks.forwardKey(event))
-        return;
+    if (!m_forwarding && m_program.hooks.forwardKey) {
+        m_forwarding = true;
+        const bool used = m_program.hooks.forwardKey(event);
+        m_forwarding = false;
+        if (used)
+            return;
+    }
     QWidget::keyPressEvent(event);
 }
 
 void MainWindow::wheelEvent(QWheelEvent *event) {
-    if (m_program.hooks.forwardWheel && m_program.hooks.forwardWheel(event))
-        return;
+    if (!m_forwarding && m_program.hooks.forwardWheel) {
+        m_forwarding = true;
+        const bool used = m_program.hooks.forwardWheel(event);
+        m_forwarding = false;
+        if (used)
+            return;
+    }
     QWidget::wheelEvent(event);
 }
 

@@ -136,6 +136,7 @@ class MainWindow : public QWidget {
     bool m_busyGate = false;
     bool m_rebuilding = false;
     bool m_shutDown = false;
+    bool m_forwarding = false;
     bool m_userResized = false;
     bool m_userSizing = false;
     // A move or resize the window system could not take over (manual drag).
