@@ -2,10 +2,11 @@
 
 #include "switcher/gui_utils.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
 
 SystemMetrics ReadSystemMetrics() {
@@ -24,6 +25,17 @@ CharMetrics MeasureFont(const QFont &font) {
     m.cxCaps = QFontInfo(font).fixedPitch() ? m.cxChar : m.cxChar * 3 / 2;
     m.cyChar = fm.height() + 2 * fm.leading();
     return m;
+}
+
+void FillGradientRect(QPainter &painter, const QRect &rect, QColor first, QColor second, int alpha, GradientMode mode) {
+    first.setAlpha(alpha);
+    second.setAlpha(alpha);
+    const QPointF end = mode == GradientMode::Horizontal ? QPointF(rect.right() + 1, rect.top())
+                                                         : QPointF(rect.left(), rect.bottom() + 1);
+    QLinearGradient gradient(rect.topLeft(), end);
+    gradient.setColorAt(0, first);
+    gradient.setColorAt(1, second);
+    painter.fillRect(rect, gradient);
 }
 
 namespace {

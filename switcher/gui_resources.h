@@ -12,6 +12,9 @@
 
 #include <array>
 
+class QPainter;
+class QRect;
+
 /// Brush colours by index: 0 the page colour of most classes and controls, 1 to 4 the port
 /// buttons' colours, 5 the background of the Switch and crosspoint classes.
 inline constexpr int kBrushCount = 6;
@@ -53,6 +56,22 @@ QFont CreateSmallFont();
 /// Consolas (or the system's fixed font), 14 and 13 pixels: the hex consoles.
 QFont CreateConsoleFont();
 QFont CreateConsoleSmallFont();
+
+/// Layout values the pages share, fixed before start-up.
+namespace LayoutValues {
+inline constexpr int kCrosspointCellWidth = 54;
+/// The crosspoint view's name column: cell width × 1.5 + 8, truncated.
+inline constexpr int kCrosspointNameColumnWidth = int(kCrosspointCellWidth * 1.5 + 8);
+/// Half a page of the port panel: 16 outputs or 16 inputs per page.
+inline constexpr int kHalfPageOutputs = 16 / 2;
+inline constexpr int kHalfPageInputs = 16 / 2;
+} // namespace LayoutValues
+
+enum class GradientMode { Horizontal = 0, Vertical = 1 };
+
+/// Fills a rectangle with a two-colour gradient: first colour at the left (horizontal) or top
+/// (vertical) edge, second at the opposite one, both with the given alpha (0 to 255).
+void FillGradientRect(QPainter &painter, const QRect &rect, QColor first, QColor second, int alpha, GradientMode mode);
 
 struct GuiResources {
     std::array<QColor, kBrushCount> brushes{};

@@ -4,7 +4,6 @@
 #include "switcher/language_table.h"
 #include "switcher/shell_program.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 MainTabBar::MainTabBar(const QColor &pageColour, QWidget *parent) : QTabBar(parent), m_pageColour(pageColour) {
@@ -21,10 +20,7 @@ void MainTabBar::paintEvent(QPaintEvent *) {
             p.fillRect(item, m_pageColour);
         } else {
             item.adjust(0, 0, 0, 2);
-            QLinearGradient gradient(item.topLeft(), item.bottomLeft());
-            gradient.setColorAt(0, QColor(245, 245, 245));
-            gradient.setColorAt(1, QColor(192, 192, 192));
-            p.fillRect(item, gradient);
+            FillGradientRect(p, item, QColor(245, 245, 245), QColor(192, 192, 192), 255, GradientMode::Vertical);
         }
         p.setPen(QColor(160, 160, 160));
         p.drawRect(item.adjusted(0, 0, -1, -1));
