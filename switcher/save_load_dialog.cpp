@@ -41,7 +41,7 @@ KindTexts TextsOf(SaveLoadKind kind) {
     return {"String_OSD_SaveMode", "String_OSD_LoadMode", "String_TVWALL_OSDMode_ID", "String_TVWALL_OSDMode_NAME"};
 }
 
-// The design's sizes are of the whole dialog window; Qt sizes the area inside its frame and caption.
+// The layout's sizes are of the whole dialog window; Qt sizes the area inside its frame and caption.
 constexpr int kFrameWidth = 2 * 3;
 constexpr int kFrameHeight = 23 + 2 * 3;
 

@@ -14,7 +14,7 @@
 namespace {
 
 // One control of a test description: placement fields and template rectangle.
-struct Spec {
+struct Row {
     int32_t id;
     int32_t anchorId;
     int32_t relation;
@@ -24,9 +24,9 @@ struct Spec {
     bool useAnchorPosition = false;
 };
 
-ControlGroup MakeGroup(const std::vector<Spec> &specs, int32_t hGap = 0, int32_t vGap = 0) {
+ControlGroup MakeGroup(const std::vector<Row> &rows, int32_t hGap = 0, int32_t vGap = 0) {
     std::vector<ControlTemplate> templates;
-    for (const Spec &s : specs) {
+    for (const Row &s : rows) {
         ControlTemplate t;
         t.placement.id = s.id;
         t.placement.anchorId = s.anchorId;
@@ -204,7 +204,7 @@ TEST(ControlLayout, StylesAreCopiedFromTheStyleSource) {
 
 TEST(ControlLayout, UnsolvableDescriptionsGiveUpAndKeepTheTemplates) {
     // A control whose width comes from itself, and one anchored to an id nobody has.
-    for (const Spec &broken : {Spec{2, 0, 0x42, {1, 2, 0, 10}, 1}, Spec{2, 99, 0x42, {1, 2, 10, 10}}}) {
+    for (const Row &broken : {Row{2, 0, 0x42, {1, 2, 0, 10}, 1}, Row{2, 99, 0x42, {1, 2, 10, 10}}}) {
         std::vector<ControlGroup> groups{MakeGroup({{1, 0, 0x88, {0, 0, 10, 10}}, broken})};
         EXPECT_FALSE(SolveControlPositions(groups));
         EXPECT_FALSE(groups[0].placements[1].placed);
