@@ -228,6 +228,10 @@ double Walk(const QString& source, const QString& destination, qint32 mode, qint
     State& s = state();
     if (s.gTreeCancel)
         return 0;
+    if (index < 0 || index >= s.gTreeFolders.size()) {
+        FileAPI::state().gLastError = FileLayer::kErrorInvalidParameter;
+        return 0;
+    }
     if (isCopy(mode) && FileLayer::isSameOrInside(destination, source)) {
         FileAPI::state().gLastError = FileLayer::kErrorInvalidParameter;
         return 0;

@@ -68,7 +68,8 @@ void ResetLists(const QString& root);
 
 /// Walks the source folder (index in gTreeFolders, parent's index) in the mode; returns the
 /// bytes of the files it took, below it too when descending.  A copy whose destination is the
-/// source or lies inside it does nothing and leaves 87 in gLastError.
+/// source or lies inside it, or a folder index outside gTreeFolders, does nothing and leaves 87
+/// in gLastError.
 double Walk(const QString& source, const QString& destination, qint32 mode, qint32 index, qint32 parent);
 
 } // namespace TreeFile
