@@ -245,6 +245,7 @@ void OpenPort()
         s.gLinkState = kLinkError;
     }
     s.gRecvBuffer.clear();
+    s.gLastWasCR = false;
 }
 
 void ClosePort()
