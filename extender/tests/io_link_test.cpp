@@ -194,11 +194,13 @@ TEST_F(ExtenderLink, AnAbsentPortIsTriedAgainAtEveryTick)
     IO::SendCommands("GET TX CPU-TEMP", 1);
     EXPECT_TRUE(s.labX.Text().startsWith("COM: /dev/veltaro-no-such-port: not found")) << s.labX.Text().toStdString();
 
+    // A number that no present port has (never a real port of this machine).
     qunsetenv(SerialPortList::kPinsVariable);
-    s.gComPort = 63;
-    IO::SendCommands("GET TX CPU-TEMP", 1);
     if (SerialPortList::pathOf(63).isEmpty()) {
+        s.gComPort = 63;
+        IO::SendCommands("GET TX CPU-TEMP", 1);
         EXPECT_EQ(s.labX.Text(), "COM: no port COM63");
+        EXPECT_EQ(s.gLinkState, IO::kLinkError);
     }
 
     // Once the port is there, the next tick gets through.
