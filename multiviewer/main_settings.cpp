@@ -4,11 +4,11 @@
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_key_value_file.h"
 
+#include "common/file_api.h"
 #include "common/qvo_add.h"
 
 #include "platform/app_folders.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 
 namespace MAIN {
@@ -96,15 +96,17 @@ void writeRightsAndWalls(const Globals& s, SettingsLines& out)
     out.text("LastFileEDID", s.gLastFileEDID);
 }
 
-/// The per-user settings folder "Kestro/Multiviewer", created when missing; "" when it cannot be.
+/// The per-user settings folder "Kestro/Multiviewer", created when missing; "" without a per-user
+/// folder.
 QString userSettingsFolder()
 {
     const QString base = AppFolders::userFolder();
     if (base.isEmpty())
         return {};
     const QString folder = base + QStringLiteral("/Kestro/Multiviewer");
-    if (!QDir().mkpath(folder))
-        qCWarning(lcSettings) << "cannot create the settings folder" << folder;
+    // Existing folders are fine; a folder that cannot be made shows when the file is written.
+    FileAPI::MakeFolder(base + QStringLiteral("/Kestro"));
+    FileAPI::MakeFolder(folder);
     return folder;
 }
 
