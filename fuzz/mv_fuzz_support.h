@@ -40,6 +40,9 @@ inline QString writeProgramFile(const char* name, const uint8_t* data, size_t si
     return path;
 }
 
-inline QStringList tongueCodes() { return {QString(), QStringLiteral("EN"), QStringLiteral("RU")}; }
+inline QStringList tongueCodes()
+{
+    return {QString(), QStringLiteral("EN"), QStringLiteral("RU")};
+}
 
 } // namespace MvFuzz

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s.gModels.last().Id = 2;
     s.gModels.last().PIPUserModes = MAIN::kPIPUserModes;
     s.gCurModel = 1;
-    const QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));
     for (int i = 1; i <= MAIN::kPIPUserModes && i <= lines.size(); ++i)
         s.gPIPUserMode[i] = lines.at(i - 1);
 

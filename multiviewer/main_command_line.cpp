@@ -25,7 +25,8 @@ void applySwitch(Globals& s, QString token)
         token.remove(0, 1);
     const qsizetype colon = token.indexOf(QLatin1Char(':'));
     const QString key = Qvo_add::Trim(colon < 0 ? token : token.left(colon)).toLower();
-    const QString value = Qvo_add::Unquote(Qvo_add::Trim(colon < 0 ? QString() : token.mid(colon + 1)), false, u"\"");
+    const QString value =
+        Qvo_add::Unquote(Qvo_add::Trim(colon < 0 ? QString() : token.mid(colon + 1)), false, u"\"");
     if (key == u"l")
         s.gCmdLanguage = value;
     else if (key == u"i")

@@ -21,9 +21,15 @@ Globals& instance()
 }
 } // namespace
 
-Globals& g() { return instance(); }
+Globals& g()
+{
+    return instance();
+}
 
-void ResetGlobals() { instance() = Globals{}; }
+void ResetGlobals()
+{
+    instance() = Globals{};
+}
 
 DeviceModel& CurrentModel()
 {

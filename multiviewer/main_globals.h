@@ -14,36 +14,36 @@
 
 namespace MAIN {
 
-inline constexpr int kPIPUserModes = 12;  // gPIPUserMode entries 1..12
-inline constexpr int kPresetNames = 128;  // gPresetName entries 1..128
-inline constexpr int kVideoWalls = 4;     // gVWName, gVWVirtRot entries 1..4
-inline constexpr int kLastMessage = 100;  // gMSG entries 0..100
+inline constexpr int kPIPUserModes = 12; // gPIPUserMode entries 1..12
+inline constexpr int kPresetNames = 128; // gPresetName entries 1..128
+inline constexpr int kVideoWalls = 4;    // gVWName, gVWVirtRot entries 1..4
+inline constexpr int kLastMessage = 100; // gMSG entries 0..100
 
 /// The user settings with their defaults: what MAIN::LoadUserSettings starts from before it reads the
 /// settings file over them.
 struct UserSettings {
-    int gMainX = 500;                      // main window position in twips
+    int gMainX = 500; // main window position in twips
     int gMainY = 500;
     QString gTongue = QStringLiteral("RU");
-    int gTongueIndex = 0;                  // position of gTongue among the language codes
-    int gCurModel = 0;                     // selected model (index into gModels); 0 = none
+    int gTongueIndex = 0; // position of gTongue among the language codes
+    int gCurModel = 0;    // selected model (index into gModels); 0 = none
     int gCurOutput = 1;
     int gCurInput = 1;
     QStringList gUserInputName{QString()}; // entry k names input k; "" = no name of the user
     QStringList gUserOutputName{QString()};
-    int gCommunicationType = 0;            // 0 serial, 1 TCP, 2 UDP
+    int gCommunicationType = 0; // 0 serial, 1 TCP, 2 UDP
     int gComPort = 1;
     QString gComBaud = QStringLiteral("9600");
-    // The device's factory address ("192.168.0.257" in the original, which is no address).
+    // The factory address of the devices (a valid address, so that it survives being read back).
     QString gIPAddr = QStringLiteral("192.168.0.247");
     int gIPPort = 23;
-    int gPollConnection = 1;               // keep-alive polling
+    int gPollConnection = 1; // keep-alive polling
     int gCurrentLineInput = 1;
     QString gUserResH = QStringLiteral("1920");
     QString gUserResV = QStringLiteral("1080");
     std::array<QString, kPIPUserModes + 1> gPIPUserMode{}; // "flag,x y w h description"
     int gUserAllowAlterLayouts = 1;
-    int gUserLayoutVariants = 3;           // 3 all .. 0 full screen only, -1 no switching
+    int gUserLayoutVariants = 3; // 3 all .. 0 full screen only, -1 no switching
     int gUserShowPresets = 1;
     int gUserAllowAlterPresets = 1;
     int gUserAllowFNPresets = 1;
@@ -52,7 +52,7 @@ struct UserSettings {
     int gUserShowLog = 0;
     std::array<QString, kPresetNames + 1> gPresetName{}; // "flag,description"
     std::array<QString, kVideoWalls + 1> gVWName{};
-    std::array<int, kVideoWalls + 1> gVWVirtRot{};       // 0, 90, 180, 270
+    std::array<int, kVideoWalls + 1> gVWVirtRot{}; // 0, 90, 180, 270
     QString gLastFileEDID;
 };
 
@@ -60,7 +60,7 @@ struct Globals : UserSettings {
     Globals(); // gModels holds record 0 ("Unknown"), gLayouts entry 0
 
     // Command line
-    int gSetupMode = 1;                    // 0 = end-user mode
+    int gSetupMode = 1; // 0 = end-user mode
     QString gCmdLanguage;
     QString gCmdIniPath;
     QString gCmdTitle;
@@ -74,7 +74,7 @@ struct Globals : UserSettings {
     QList<LayoutEntry> gLayouts;
 
     // User settings that the settings reader does not reset
-    std::array<QString, 5> gLayVariant{};  // layout ids of the main window's slots 2..4
+    std::array<QString, 5> gLayVariant{}; // layout ids of the main window's slots 2..4
     QString gLastSelectedVariant;
 
     // Message catalogue

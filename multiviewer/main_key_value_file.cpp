@@ -6,7 +6,7 @@
 namespace MAIN {
 
 namespace {
-constexpr qint32 kDetectEncoding = 0;    // UTF-8 behind a byte-order mark, else the ANSI code page
+constexpr qint32 kDetectEncoding = 0; // UTF-8 behind a byte-order mark, else the ANSI code page
 constexpr qint32 kUtf8WithMark = 1;
 } // namespace
 

@@ -19,7 +19,10 @@ LayoutEntry emptyEntry(int languageCount)
 }
 
 /// Percent of the output (1..100) as a length on the preview grid, plus the grid's offset.
-int scaled(int percent, int length, int offset = 0) { return Qvo_add::ToLong(percent * double(length) / 100 + offset); }
+int scaled(int percent, int length, int offset = 0)
+{
+    return Qvo_add::ToLong(percent * double(length) / 100 + offset);
+}
 
 /// One PIP user layout from its settings text "flag,x y w h description"; false when it is off or
 /// holds nothing.
@@ -45,7 +48,8 @@ bool pipUserLayout(int i, const QString& text, int commandSet, int languageCount
     entry.WinW[2] = scaled(w, kLayoutWidth);
     entry.WinH[2] = scaled(h, kLayoutHeight);
     if (commandSet >= 0 && commandSet <= kCommandSets)
-        entry.Commands[commandSet] = QStringLiteral("SET MULTIVIEW PIP|SET PIP USER %1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h);
+        entry.Commands[commandSet] =
+            QStringLiteral("SET MULTIVIEW PIP|SET PIP USER %1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h);
     const QString description = rest.isEmpty() ? QStringLiteral("PIP User%1").arg(i) : rest;
     for (int k = 1; k < entry.LocalNames.size(); ++k)
         entry.LocalNames[k] = description;
@@ -70,7 +74,8 @@ void addPIPUserLayouts(int languageCount)
 void setCommand(LayoutEntry& entry, const QString& value)
 {
     QString rest = value;
-    const int set = Qvo_add::Clamp(0, kCommandSets, Qvo_add::ValLong(Qvo_add::Trim(Qvo_add::NextToken(rest, QLatin1Char(','), false))));
+    const int set = Qvo_add::Clamp(
+        0, kCommandSets, Qvo_add::ValLong(Qvo_add::Trim(Qvo_add::NextToken(rest, QLatin1Char(','), false))));
     const QString command = Qvo_add::Trim(rest);
     if (set > 0) {
         entry.Commands[set] = command;
@@ -85,10 +90,14 @@ void setDrawing(LayoutEntry& entry, const QString& value)
 {
     QString rest = value;
     for (int w = 1; w <= 4; ++w) {
-        entry.WinX[w] = Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
-        entry.WinY[w] = Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
-        entry.WinW[w] = Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
-        entry.WinH[w] = Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
+        entry.WinX[w] =
+            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
+        entry.WinY[w] =
+            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
+        entry.WinW[w] =
+            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
+        entry.WinH[w] =
+            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
     }
 }
 

@@ -29,7 +29,10 @@ QString GetInputName(int n, int withDefault)
     return SafeItem(CurrentModel().DefaultInputNames, n);
 }
 
-QString GetOutputName(int n) { return SafeItem(g().gUserOutputName, n); }
+QString GetOutputName(int n)
+{
+    return SafeItem(g().gUserOutputName, n);
+}
 
 QString HiddenValueItem(const QString& text, const QString& value, int blanks)
 {

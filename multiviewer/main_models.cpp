@@ -10,7 +10,7 @@
 
 #include <QHash>
 
-#include <functional>
+#include <climits>
 
 namespace MAIN {
 
@@ -105,7 +105,8 @@ void ModelsReader::markHDBaseT(const QString& value)
     if (flag == 0)
         m.Outputs[output].HDBaseT.clear();
     else
-        m.Outputs[output].HDBaseT = rest.toLower() == u"longreach" ? QStringLiteral("L") : QStringLiteral("N");
+        m.Outputs[output].HDBaseT =
+            rest.toLower() == u"longreach" ? QStringLiteral("L") : QStringLiteral("N");
 }
 
 bool ModelsReader::applyNumber(const QString& key, const QString& value)

@@ -15,9 +15,9 @@ namespace MAIN {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSettings, "veltaro.multiviewer.settings")
+Q_LOGGING_CATEGORY(lcMain, "veltaro.multiviewer.main")
 
-/// Writes the settings as key=value lines in the file's order.
+/// The key=value lines of the settings file in their order, every text without control characters.
 class SettingsLines {
 public:
     QStringList take() { return std::move(m_lines); }
@@ -144,7 +144,7 @@ bool SaveUserSettings()
     const QString path = SettingsPath();
     if (WriteKeyValueFile(path, QStringLiteral("user data"), out.take()))
         return true;
-    qCWarning(lcSettings) << "cannot write the settings file" << path << "; the previous file is kept";
+    qCWarning(lcMain) << "cannot write the settings file" << path << "; the previous file is kept";
     return false;
 }
 

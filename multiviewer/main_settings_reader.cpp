@@ -78,7 +78,7 @@ bool applyText(Globals& s, const QString& key, const QString& value)
 bool splitIndexed(const QString& value, int last, int& index, QString& text)
 {
     text = value;
-    index = Qvo_add::ValLong(NextToken(text, QLatin1Char(',')));
+    index = Qvo_add::ValLong(Qvo_add::NextToken(text, QLatin1Char(','), false));
     return index >= 1 && index <= last;
 }
 

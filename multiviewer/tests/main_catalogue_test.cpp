@@ -34,8 +34,12 @@ TEST_F(Catalogue, DefaultsAreRussianWithLineBreaks)
 {
     MAIN::InitMessages(languageFile({}));
     EXPECT_EQ(g().gMSG[2], u"Связь с прибором в норме");
-    EXPECT_EQ(g().gMSG[13], u"Ошибка чтения параметров, проверьте настройки связи\r\nи правильность выбора модели устройства");
-    EXPECT_EQ(g().gMSG[31], u"Стоп-кадр выбранного окна (ПРОБЕЛ). Поставьте галочку справа, чтобы  работать сразу со всеми окнами");
+    EXPECT_EQ(
+        g().gMSG[13],
+        u"Ошибка чтения параметров, проверьте настройки связи\r\nи правильность выбора модели устройства");
+    EXPECT_EQ(g().gMSG[31],
+              u"Стоп-кадр выбранного окна (ПРОБЕЛ). Поставьте галочку справа, чтобы  работать сразу со всеми "
+              u"окнами");
     EXPECT_EQ(g().gMSG[88], u"Подождите...");
     for (int n : {0, 69, 89, 90, 91, 100})
         EXPECT_EQ(g().gMSG[n], u"") << n;
@@ -53,7 +57,8 @@ TEST_F(Catalogue, ALanguageFileReplacesOnlyWhatItNames)
 
 TEST_F(Catalogue, LanguageTextsBreakLinesAtBars)
 {
-    MAIN::InitMessages(languageFile({{14, "Restore all user layouts?|All changes will be lost."}, {89, "a|b|"}}));
+    MAIN::InitMessages(
+        languageFile({{14, "Restore all user layouts?|All changes will be lost."}, {89, "a|b|"}}));
     EXPECT_EQ(g().gMSG[14], u"Restore all user layouts?\r\nAll changes will be lost.");
     EXPECT_EQ(g().gMSG[89], u"a\r\nb\r\n");
 }
@@ -89,7 +94,7 @@ TEST(ListValues, ItemValue)
         {"Без переключения раскладок" + blanks + "-1", "-1"},
         {"Поворот" + QString(200, ' ') + "270", "270"},
         {"Окно 1" + blanks + "WIN1  ", "WIN1"},
-        {QString(60, 'x'), QString(50, 'x')},          // no blanks: the last 50 characters
+        {QString(60, 'x'), QString(50, 'x')}, // no blanks: the last 50 characters
         {"short", "short"},
         {"Visible" + blanks + "two words", "two"},
         {"", ""},

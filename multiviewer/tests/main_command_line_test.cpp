@@ -33,24 +33,25 @@ TEST(CommandLine, Switches)
         QStringList arguments;
         Expected expected;
     };
+    // expected: setup mode, simulator, language, settings file, title, protocol log
     const Case cases[] = {
-        {{}, {}},
-        {{"/L:en", "/S"}, {.simulate = 1, .language = "en"}},
-        {{"/u", "/p:log.txt"}, {.setupMode = 0, .logPath = "log.txt"}},
-        {{"/i:/home/u/Veltaro/my.ini"}, {.iniPath = "/home/u/Veltaro/my.ini"}},
-        {{"/i:C:\\Data\\my.ini"}, {.iniPath = "C:\\Data\\my.ini"}},
-        {{"/t:\"Hall 2\""}, {.title = "Hall 2"}},
-        {{"/t:Hall 2/3"}, {.title = "Hall 2/3"}}, // a value is taken whole, "/" included
-        {{"/t:  \"Hall \"2\"  "}, {.title = "Hall \"2"}},
-        {{"/t:\"unclosed"}, {.title = "unclosed"}},
-        {{"/t:"}, {}},
-        {{"/t"}, {}},
-        {{"/x:1", "/debug", "/", "//", ""}, {}},
-        {{"s"}, {.simulate = 1}},                 // the first argument may leave out the "/"
-        {{"/u", "s"}, {.setupMode = 0}},          // later words without "/" are no switches
-        {{"//s", "/:u"}, {.setupMode = 0, .simulate = 1}},
-        {{"/l:en", "/l:RU"}, {.language = "RU"}}, // the later value wins
-        {{" /p : trace.log "}, {.logPath = "trace.log"}},
+        {{}, {1, 0, "", "", "", ""}},
+        {{"/L:en", "/S"}, {1, 1, "en", "", "", ""}},
+        {{"/u", "/p:log.txt"}, {0, 0, "", "", "", "log.txt"}},
+        {{"/i:/home/u/Veltaro/my.ini"}, {1, 0, "", "/home/u/Veltaro/my.ini", "", ""}},
+        {{"/i:C:\\Data\\my.ini"}, {1, 0, "", "C:\\Data\\my.ini", "", ""}},
+        {{"/t:\"Hall 2\""}, {1, 0, "", "", "Hall 2", ""}},
+        {{"/t:Hall 2/3"}, {1, 0, "", "", "Hall 2/3", ""}}, // a value is taken whole, "/" included
+        {{"/t:  \"Hall \"2\"  "}, {1, 0, "", "", "Hall \"2", ""}},
+        {{"/t:\"unclosed"}, {1, 0, "", "", "unclosed", ""}},
+        {{"/t:"}, {1, 0, "", "", "", ""}},
+        {{"/t"}, {1, 0, "", "", "", ""}},
+        {{"/x:1", "/debug", "/", "//", ""}, {1, 0, "", "", "", ""}},
+        {{"s"}, {1, 1, "", "", "", ""}},       // the first argument may leave out the "/"
+        {{"/u", "s"}, {0, 0, "", "", "", ""}}, // later words without "/" are no switches
+        {{"//s", "/:u"}, {0, 1, "", "", "", ""}},
+        {{"/l:en", "/l:RU"}, {1, 0, "RU", "", "", ""}}, // the later value wins
+        {{" /p : trace.log "}, {1, 0, "", "", "", "trace.log"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -65,7 +66,7 @@ TEST(CommandLine, EveryParseStartsFromTheDefaults)
     MAIN::ResetGlobals();
     MAIN::ParseCommandLine({"/u", "/s", "/l:EN", "/i:x.ini", "/t:T", "/p:p.log"});
     MAIN::ParseCommandLine({});
-    expectSwitches({});
+    expectSwitches({1, 0, "", "", "", ""});
 }
 
 } // namespace

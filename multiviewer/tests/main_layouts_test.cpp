@@ -16,7 +16,10 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
-Box window(const LayoutEntry& entry, int w) { return {entry.WinX[w], entry.WinY[w], entry.WinW[w], entry.WinH[w]}; }
+Box window(const LayoutEntry& entry, int w)
+{
+    return {entry.WinX[w], entry.WinY[w], entry.WinW[w], entry.WinH[w]};
+}
 
 class Layouts : public MainTest::FreshMain {
 protected:
@@ -62,7 +65,8 @@ TEST_P(LayoutsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(pip.Id, u"2-8-M");
     EXPECT_EQ(pip.LocalNames.value(2), u"Картинка в картинке «справа внизу»");
     EXPECT_EQ(pip.Commands[1], u"SET MULTIVIEW PIP|SET PIP POS RightBottom|SET PIP SIZE MIDDLE");
-    EXPECT_EQ(pip.Commands[2], u"SET OUT% MULTIVIEW PIP|SET OUT% PIP POS RightBottom|SET OUT% PIP SIZE MIDDLE");
+    EXPECT_EQ(pip.Commands[2],
+              u"SET OUT% MULTIVIEW PIP|SET OUT% PIP POS RightBottom|SET OUT% PIP SIZE MIDDLE");
     EXPECT_EQ(pip.Commands[3], u"");
     EXPECT_EQ(pip.SyncString, u"PIP RightBottom MIDDLE");
     EXPECT_EQ(window(pip, 2), (Box{3052, 1584, 1550, 870}));
@@ -76,15 +80,17 @@ TEST_P(LayoutsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(quad.Mode, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, LayoutsFixture, ::testing::Values("layouts_utf8.ini", "layouts_cp1251.ini"));
+INSTANTIATE_TEST_SUITE_P(Encodings,
+                         LayoutsFixture,
+                         ::testing::Values("layouts_utf8.ini", "layouts_cp1251.ini"));
 
 TEST_F(Layouts, PIPUserLayoutsComeFirst)
 {
     selectModel(3, 4);
     g().gPIPUserMode[1] = "1,10 10 50 50 Camera";
-    g().gPIPUserMode[2] = "0,20 20 30 30 Off";      // switched off
-    g().gPIPUserMode[3] = "1,0 0 200 200";          // clamped to the full output, default name
-    g().gPIPUserMode[4] = "1,";                      // nothing after the flag
+    g().gPIPUserMode[2] = "0,20 20 30 30 Off";        // switched off
+    g().gPIPUserMode[3] = "1,0 0 200 200";            // clamped to the full output, default name
+    g().gPIPUserMode[4] = "1,";                       // nothing after the flag
     g().gPIPUserMode[5] = "1,5 5 5 5 Past the model"; // beyond PIPUserModes
     build({"layout=1-1"});
 
@@ -129,8 +135,16 @@ TEST_F(Layouts, WithoutAFileOnlyThePIPUserLayoutsRemain)
 
 TEST_F(Layouts, CommandSets)
 {
-    build({"layout=a", "command=0,X", "layout=b", "command=3,X", "layout=c", "command=12,X", "layout=d",
-           "command= 4 , SET A | SET B ", "layout=e", "command=5"});
+    build({"layout=a",
+           "command=0,X",
+           "layout=b",
+           "command=3,X",
+           "layout=c",
+           "command=12,X",
+           "layout=d",
+           "command= 4 , SET A | SET B ",
+           "layout=e",
+           "command=5"});
     const auto commands = [this](int index) { return layout(index).Commands; };
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(commands(1)[n], u"X") << n;

@@ -103,16 +103,24 @@ TEST_F(Models, EdgeCases)
         {"id 0", {"id=0"}, [](const DeviceModel& m) { EXPECT_EQ(m.Id, 1); }},
         {"id 2.5 rounds to even", {"id=2.5"}, [](const DeviceModel& m) { EXPECT_EQ(m.Id, 2); }},
         {"no id line", {"kvm=1"}, [](const DeviceModel& m) { EXPECT_EQ(m.Id, 0); }},
-        {"a value without a number", {"micsnumber=two"}, [](const DeviceModel& m) { EXPECT_EQ(m.MicsNumber, 0); }},
+        {"a value without a number",
+         {"micsnumber=two"},
+         [](const DeviceModel& m) { EXPECT_EQ(m.MicsNumber, 0); }},
         {"combauds drops empty pieces",
          {"combauds=9600, 19200,,115200"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.ComBauds, (QStringList{"", "9600", "19200", "115200"})); }},
+         [](const DeviceModel& m) {
+             EXPECT_EQ(m.ComBauds, (QStringList{"", "9600", "19200", "115200"}));
+         }},
         {"a second combauds replaces",
          {"combauds=9600,19200", "combauds=57600"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.ComBauds, (QStringList{"", "57600"})); }},
+         [](const DeviceModel& m) {
+             EXPECT_EQ(m.ComBauds, (QStringList{"", "57600"}));
+         }},
         {"a second duckings adds",
          {"duckings=OFF,6DB", "duckings=MUTE"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.Duckings, (QStringList{"", "OFF", "6DB", "MUTE"})); }},
+         [](const DeviceModel& m) {
+             EXPECT_EQ(m.Duckings, (QStringList{"", "OFF", "6DB", "MUTE"}));
+         }},
         {"resolution USER",
          {"resolution=USER"},
          [](const DeviceModel& m) {
@@ -126,52 +134,76 @@ TEST_F(Models, EdgeCases)
              EXPECT_EQ(m.UserResolutionSupport, 0);
          }},
         {"long EDID modes and resolutions are cut to 30",
-         {"edidmode=" + QString(40, 'E'), "resolution=" + QString(31, 'R'), "defaultresolution=" + QString(35, 'D')},
+         {"edidmode=" + QString(40, 'E'),
+          "resolution=" + QString(31, 'R'),
+          "defaultresolution=" + QString(35, 'D')},
          [](const DeviceModel& m) {
              EXPECT_EQ(m.EDIDModes.value(1), QString(30, 'E'));
              EXPECT_EQ(m.Resolutions.value(1), QString(30, 'R'));
              EXPECT_EQ(m.DefaultResolution, QString(30, 'D'));
          }},
         {"ten input lines give nine inputs",
-         {"defaultinputname=In 1,C1", "defaultinputname=In 2,C2", "defaultinputname=In 3,C3",
-          "defaultinputname=In 4,C4", "defaultinputname=In 5,C5", "defaultinputname=In 6,C6",
-          "defaultinputname=In 7,C7", "defaultinputname=In 8,C8", "defaultinputname=In 9,C9",
+         {"defaultinputname=In 1,C1",
+          "defaultinputname=In 2,C2",
+          "defaultinputname=In 3,C3",
+          "defaultinputname=In 4,C4",
+          "defaultinputname=In 5,C5",
+          "defaultinputname=In 6,C6",
+          "defaultinputname=In 7,C7",
+          "defaultinputname=In 8,C8",
+          "defaultinputname=In 9,C9",
           "defaultinputname=In 10,C10"},
          [](const DeviceModel& m) {
              EXPECT_EQ(m.inputCount(), 9);
              EXPECT_EQ(m.InputCodes.size(), 10);
              EXPECT_EQ(m.InputCodes.last(), u"C9");
          }},
-        {"hdbtout long reach", {"outputs=4", "hdbtout=2,1,LongReach"},
+        {"hdbtout long reach",
+         {"outputs=4", "hdbtout=2,1,LongReach"},
          [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"L"); }},
-        {"hdbtout normal", {"outputs=4", "hdbtout=2,1"}, [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"N"); }},
-        {"hdbtout cleared", {"outputs=4", "hdbtout=2,1", "hdbtout=2,0,longreach"},
+        {"hdbtout normal",
+         {"outputs=4", "hdbtout=2,1"},
+         [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"N"); }},
+        {"hdbtout cleared",
+         {"outputs=4", "hdbtout=2,1", "hdbtout=2,0,longreach"},
          [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u""); }},
-        {"hdbtout past the last output", {"outputs=8", "hdbtout=9,1"},
+        {"hdbtout past the last output",
+         {"outputs=8", "hdbtout=9,1"},
          [](const DeviceModel& m) {
              for (int n = 1; n <= 8; ++n)
                  EXPECT_EQ(m.Outputs[n].HDBaseT, u"");
          }},
-        {"hdbtout with no number", {"outputs=2", "hdbtout=x,1"},
+        {"hdbtout with no number",
+         {"outputs=2", "hdbtout=x,1"},
          [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[1].HDBaseT, u""); }},
-        {"a later outputs line clears the marks", {"outputs=4", "hdbtout=2,1", "outputs=4"},
+        {"a later outputs line clears the marks",
+         {"outputs=4", "hdbtout=2,1", "outputs=4"},
          [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u""); }},
-        {"a later micsnumber line resets the microphones", {"micsnumber=9", "micsnumber=1"},
+        {"a later micsnumber line resets the microphones",
+         {"micsnumber=9", "micsnumber=1"},
          [](const DeviceModel& m) {
              EXPECT_EQ(m.MicsNumber, 1);
              EXPECT_EQ(m.MicVolume, (QList<int>{0, 25}));
          }},
-        {"micsnumber is clamped to 4", {"micsnumber=9"}, [](const DeviceModel& m) { EXPECT_EQ(m.MicVolume.size(), 5); }},
-        {"name in a listed language", {"name=ru,  Описание, с запятой"},
+        {"micsnumber is clamped to 4",
+         {"micsnumber=9"},
+         [](const DeviceModel& m) { EXPECT_EQ(m.MicVolume.size(), 5); }},
+        {"name in a listed language",
+         {"name=ru,  Описание, с запятой"},
          [](const DeviceModel& m) { EXPECT_EQ(m.LocalNames.value(2), u"Описание, с запятой"); }},
-        {"name in a language without a file", {"name=DE,Beschreibung"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.LocalNames, (QStringList{"", "", ""})); }},
-        {"keys compare in any case", {"OutPuts=3", "VersionQuery=VERSION|OUT% VERSION"},
+        {"name in a language without a file",
+         {"name=DE,Beschreibung"},
+         [](const DeviceModel& m) {
+             EXPECT_EQ(m.LocalNames, (QStringList{"", "", ""}));
+         }},
+        {"keys compare in any case",
+         {"OutPuts=3", "VersionQuery=VERSION|OUT% VERSION"},
          [](const DeviceModel& m) {
              EXPECT_EQ(m.outputCount(), 3);
              EXPECT_EQ(m.VersionQuery, u"VERSION|OUT% VERSION");
          }},
-        {"unknown keys and comments change nothing", {"; outputs=5", "colour=blue", "outputs"},
+        {"unknown keys and comments change nothing",
+         {"; outputs=5", "colour=blue", "outputs"},
          [](const DeviceModel& m) { EXPECT_EQ(m.outputCount(), 1); }},
     };
     for (const Case& c : cases) {
@@ -197,7 +229,8 @@ TEST_F(Models, InputCountStartsAgainWithEachModel)
     QStringList lines{"model=A"};
     for (int i = 1; i <= 10; ++i)
         lines << QStringLiteral("defaultinputname=A%1,A%1").arg(i);
-    lines << "model=B" << "defaultinputname=B1,B1";
+    lines << "model=B"
+          << "defaultinputname=B1,B1";
     load(lines);
     EXPECT_EQ(model(1).inputCount(), 9);
     EXPECT_EQ(model(2).DefaultInputNames, (QStringList{"", "B1"}));

@@ -33,7 +33,10 @@ protected:
         }
     }
 
-    QString settingsFile() const { return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini"); }
+    QString settingsFile() const
+    {
+        return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini");
+    }
 
     void load(const QStringList& lines)
     {
@@ -181,32 +184,45 @@ TEST_F(Settings, ReadRules)
         std::function<void(const MAIN::Globals&)> check;
     };
     const QList<Case> cases{
-        {"MainX above the range", {"MainX=300000", "mainy=-5"},
+        {"MainX above the range",
+         {"MainX=300000", "mainy=-5"},
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gMainX, 265535);
              EXPECT_EQ(s.gMainY, 0);
          }},
-        {"CommunicationType Udp", {"CommunicationType=Udp"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 2); }},
-        {"CommunicationType tcp", {"COMMUNICATIONTYPE=tcp"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 1); }},
-        {"CommunicationType serial", {"CommunicationType=TCP", "CommunicationType=serial"},
+        {"CommunicationType Udp",
+         {"CommunicationType=Udp"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 2); }},
+        {"CommunicationType tcp",
+         {"COMMUNICATIONTYPE=tcp"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 1); }},
+        {"CommunicationType serial",
+         {"CommunicationType=TCP", "CommunicationType=serial"},
          [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 0); }},
-        {"PollConnection 1", {"PollConnection=1"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gPollConnection, -1); }},
-        {"PollConnection yes", {"PollConnection=0", "PollConnection=yes"},
+        {"PollConnection 1",
+         {"PollConnection=1"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gPollConnection, -1); }},
+        {"PollConnection yes",
+         {"PollConnection=0", "PollConnection=yes"},
          [](const MAIN::Globals& s) { EXPECT_EQ(s.gPollConnection, 0); }},
-        {"flags take whole numbers only", {"USERShowLOG=1x", "USERShowKVM=0.4", "USERShowPresets=&H0"},
+        {"flags take whole numbers only",
+         {"USERShowLOG=1x", "USERShowKVM=0.4", "USERShowPresets=&H0"},
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gUserShowLog, 0);
              EXPECT_EQ(s.gUserShowKVM, 0);
              EXPECT_EQ(s.gUserShowPresets, 0);
          }},
-        {"PIPUserMode indexes", {"PIPUserMode=12,  1,5 5 20 20 Top", "PIPUserMode=0,1,x", "PIPUserMode=13,1,y"},
+        {"PIPUserMode indexes",
+         {"PIPUserMode=12,  1,5 5 20 20 Top", "PIPUserMode=0,1,x", "PIPUserMode=13,1,y"},
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gPIPUserMode[12], u"1,5 5 20 20 Top");
              EXPECT_EQ(s.gPIPUserMode[0], u"");
          }},
-        {"PresetName 128", {"PresetName=128,1,Last", "PresetName=129,1,Past"},
+        {"PresetName 128",
+         {"PresetName=128,1,Last", "PresetName=129,1,Past"},
          [](const MAIN::Globals& s) { EXPECT_EQ(s.gPresetName[128], u"1,Last"); }},
-        {"VWName 4 and 5", {"VWName=4,Wall", "VWName=5,None", "VWVirtRot=4,90", "VWVirtRot=5,180"},
+        {"VWName 4 and 5",
+         {"VWName=4,Wall", "VWName=5,None", "VWVirtRot=4,90", "VWVirtRot=5,180"},
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gVWName[4], u"Wall");
              EXPECT_EQ(s.gVWVirtRot[4], 90);
@@ -216,26 +232,42 @@ TEST_F(Settings, ReadRules)
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gUserInputName, (QStringList{"", "One", "", QString(50, QChar(0x0416))}));
          }},
-        {"SelectedModel in another case", {"SelectedModel=vmv-44w"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gCurModel, 2); }},
-        {"SelectedModel unknown", {"SelectedModel=VMV-99"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gCurModel, 0); }},
-        {"UserRes clamped", {"UserResH=8000", "UserResV=100"},
+        {"SelectedModel in another case",
+         {"SelectedModel=vmv-44w"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCurModel, 2); }},
+        {"SelectedModel unknown",
+         {"SelectedModel=VMV-99"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCurModel, 0); }},
+        {"UserRes clamped",
+         {"UserResH=8000", "UserResV=100"},
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gUserResH, u"4096");
              EXPECT_EQ(s.gUserResV, u"480");
          }},
-        {"IPAddr normalised", {"IPAddr=192.168.0.257"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gIPAddr, u"192.168.0.255"); }},
-        {"ports clamped", {"IPPort=70000", "ComPort=0", "CurrentLineInput=9", "USERLayoutVariants=-7"},
+        {"IPAddr normalised",
+         {"IPAddr=192.168.0.257"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gIPAddr, u"192.168.0.255"); }},
+        {"ports clamped",
+         {"IPPort=70000", "ComPort=0", "CurrentLineInput=9", "USERLayoutVariants=-7"},
          [](const MAIN::Globals& s) {
              EXPECT_EQ(s.gIPPort, 65535);
              EXPECT_EQ(s.gComPort, 1);
              EXPECT_EQ(s.gCurrentLineInput, 8);
              EXPECT_EQ(s.gUserLayoutVariants, -1);
          }},
-        {"Tongue of a listed language", {"Tongue=ru"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gTongue, u"RU"); }},
-        {"Tongue without a language file", {"Tongue=DE"}, [](const MAIN::Globals& s) { EXPECT_EQ(s.gTongue, u"RU"); }},
-        {"layout variants", {"Lay3Variant=3-4", "lay5variant=x", "Lay1Variant=y"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gLayVariant, (std::array<QString, 5>{"", "", "", "3-4", ""})); }},
-        {"unknown keys and comments", {"; MainX=10", "Colour=red", "MainX"},
+        {"Tongue of a listed language",
+         {"Tongue=ru"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gTongue, u"RU"); }},
+        {"Tongue without a language file",
+         {"Tongue=DE"},
+         [](const MAIN::Globals& s) { EXPECT_EQ(s.gTongue, u"RU"); }},
+        {"layout variants",
+         {"Lay3Variant=3-4", "lay5variant=x", "Lay1Variant=y"},
+         [](const MAIN::Globals& s) {
+             EXPECT_EQ(s.gLayVariant, (std::array<QString, 5>{"", "", "", "3-4", ""}));
+         }},
+        {"unknown keys and comments",
+         {"; MainX=10", "Colour=red", "MainX"},
          [](const MAIN::Globals& s) { EXPECT_EQ(s.gMainX, 0); }}, // "MainX" alone: an empty value reads 0
     };
     for (const Case& c : cases) {
@@ -245,7 +277,7 @@ TEST_F(Settings, ReadRules)
     }
 }
 
-TEST_F(Settings, WrittenBackAsDesigned)
+TEST_F(Settings, ValuesAreWrittenInTheFileForm)
 {
     load({"CommunicationType=Udp", "PollConnection=1", "SelectedModel=vmv-44w", "USERShowLOG=7"});
     QStringList lines = savedLines();

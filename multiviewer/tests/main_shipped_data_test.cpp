@@ -63,9 +63,15 @@ TEST_F(ShippedData, ModelsAreComplete)
 /// Without an output prefix it stores only MULTIVIEW and PIP settings.
 QString simulatedSync(const QString& commands)
 {
-    QHash<QString, QString> table{{"MULTIVIEW", "SINGLE"}, {"PIP POS", "RightBottom"}, {"PIP SIZE", "SMALL"},
-                                  {"PBP ASPECT", "16:9"},  {"PBP MODE", "1"},          {"3xWIN ASPECT", "FULL"},
-                                  {"3xWIN MODE", "1"},     {"4xWIN ASPECT", "FULL"},   {"4xWIN MODE", "1"}};
+    QHash<QString, QString> table{{"MULTIVIEW", "SINGLE"},
+                                  {"PIP POS", "RightBottom"},
+                                  {"PIP SIZE", "SMALL"},
+                                  {"PBP ASPECT", "16:9"},
+                                  {"PBP MODE", "1"},
+                                  {"3xWIN ASPECT", "FULL"},
+                                  {"3xWIN MODE", "1"},
+                                  {"4xWIN ASPECT", "FULL"},
+                                  {"4xWIN MODE", "1"}};
     for (const QString& command : commands.split('|')) {
         QStringList words = command.split(' ', Qt::SkipEmptyParts);
         if (words.size() < 3 || words.at(0) != u"SET")

@@ -17,7 +17,10 @@
 namespace MainTest {
 
 /// Language codes as the language module lists them: element 0 empty, then upper-case codes.
-inline QStringList tongueCodes() { return {QString(), QStringLiteral("EN"), QStringLiteral("RU")}; }
+inline QStringList tongueCodes()
+{
+    return {QString(), QStringLiteral("EN"), QStringLiteral("RU")};
+}
 
 inline QByteArray readFile(const QString& path)
 {
@@ -25,7 +28,10 @@ inline QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QByteArray fixture(const char* name) { return readFile(QStringLiteral(VELTARO_TEST_DATA "/") + QLatin1String(name)); }
+inline QByteArray fixture(const char* name)
+{
+    return readFile(QStringLiteral(VELTARO_TEST_DATA "/") + QLatin1String(name));
+}
 
 /// UTF-8 with byte-order mark and CR LF line ends, as the program writes its files.
 inline QByteArray utf8File(const QStringList& lines)
