@@ -347,7 +347,9 @@ QString FormatDateTime(double value)
 
 double Now()
 {
-    return ToDateValue(QDateTime::currentDateTime());
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return ToDateValue(now);
 }
 
 // --- Text conversion -------------------------------------------------------------------------

@@ -121,7 +121,7 @@ QDateTime FromDateValue(double value);
 /// "YYYY-MM-DD HH:MM:SS" on a 24-hour clock; "" for 0 or a value that is no date.
 QString FormatDateTime(double value);
 
-/// The date value of the local date and time now.
+/// The date value of the local date and time now, in whole seconds.
 double Now();
 
 // --- Text conversion -------------------------------------------------------------------------

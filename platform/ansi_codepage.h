@@ -1,7 +1,7 @@
 #pragma once
 // The ANSI code page of the programs' non-Unicode text files: Windows-1251 (Cyrillic), the code
-// page the original data files assume.  One fixed 256-entry table, so decoding never fails and
-// never depends on the machine's locale.
+// page their data files are written in.  One fixed 256-entry table, so decoding never fails
+// and never depends on the machine's locale.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -110,7 +110,7 @@ QList<QByteArray> FrameCutter::feed(const char* bytes, int count)
     QList<QByteArray> frames;
     if (count < 1)
         return frames;
-    if (m_stored + count >= kAccumulatorSize) {
+    if (count >= kAccumulatorSize - m_stored) { // written so that a huge count cannot overflow
         clear();
         return frames;
     }

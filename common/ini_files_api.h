@@ -1,0 +1,61 @@
+#pragma once
+// Line-oriented key=value text files (settings, device models, layouts, language files).
+//
+// Reading: OpenRead, then ReadKeyValue while gIniEOF is false (the call that sets gIniEOF still
+// leaves a valid key and value), then CloseFile.  Writing: OpenWrite, WriteLine per line (the
+// stamp line of mod_ini_stamp.h first), then CloseFile, which puts the new file in place of the
+// old one only when every write succeeded.  One file is open through this module at a time.
+//
+// Encoding modes (both opens): 0 reads UTF-8 when the first line begins with the byte-order mark
+// EF BB BF and ANSI (Windows-1251) otherwise, and writes the mark and UTF-8; 1 reads UTF-8
+// (dropping a mark) and writes the mark and UTF-8; 2 reads as 1 and writes UTF-8 without mark;
+// 3 reads and writes ANSI (a mark stays in the first line); any other mode acts as 0.
+//
+// Lines end at CR, CR LF or a lone LF (a missing end on the last line is fine) and are written
+// with CR LF.  A line splits at its first "=" after any leading "="; key and value are trimmed of
+// blanks (tabs stay); a line whose key is empty or begins with ";" carries no key.
+#include <QString>
+#include <QStringView>
+
+namespace IniFilesAPI {
+
+struct State {
+    QString gIniKey;            // key of the last ReadKeyValue (also when it returned false)
+    QString gIniValue;          // ReadLine: the decoded line; ReadKeyValue: the value
+    bool gIniEOF = true;        // end reached, a read failed, or the last open failed
+    bool gIniUTF8 = false;      // lines of the open file are UTF-8 (else ANSI)
+    bool gIniMarkPending = false; // reading: first line still to be tested for the mark;
+                                  // writing: the mark still to be written
+    bool skipLineFeed = false;  // the last line ended at CR: an LF right after it belongs to it
+};
+State& state();
+void ResetState();
+
+/// Opens an existing file for reading; the handle (also stored in handle), or -1 with gLastError
+/// 2 for a missing file (handle untouched) or the system's code, and gIniEOF true.
+qint32 OpenRead(const QString& path, qint32& handle, qint32 mode);
+
+/// Opens the file for writing (the old file stays until CloseFile succeeds); the handle (also
+/// stored in handle) or -1 with the code in gLastError and the encoding state unchanged.
+qint32 OpenWrite(const QString& path, qint32& handle, qint32 mode);
+
+/// Closes the file (a written one replaces the old file now), sets handle to 0 and clears the
+/// encoding state; returns the error code, which stays in gLastError (a write that failed
+/// earlier is reported here and the old file kept).  gIniEOF keeps its value.
+qint32 CloseFile(qint32& handle);
+
+/// Reads one line into gIniValue, decoded; sets gIniEOF at the end of the file or on a read
+/// error.  The terminator byte ends a line; with CR (the only one the programs use) a lone LF
+/// ends a line too and the LF of CR LF is dropped.
+void ReadLine(qint32 handle, char terminator = '\r');
+
+/// Reads the next line into gIniKey and gIniValue; false for a line without a key (empty or
+/// a ";" comment).  Non-empty quote sets unquote the key or value (closing quote searched from
+/// the end).
+bool ReadKeyValue(qint32 handle, QStringView keyQuotes = {}, QStringView valueQuotes = {});
+
+/// Writes the text and CR LF in the file's encoding (the byte-order mark first when it is still
+/// due); returns the error code of the write.
+qint32 WriteLine(qint32 handle, QStringView text);
+
+} // namespace IniFilesAPI

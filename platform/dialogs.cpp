@@ -1,0 +1,266 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcDialogs, "veltaro.platform.dialogs")
+
+namespace Forms {
+
+namespace {
+
+ScriptedDialogs* gScript = nullptr;
+
+// No person can answer on the offscreen platform: dialogs are answered as if Enter/Escape was hit.
+bool nobodyCanAnswer()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+std::vector<MsgAnswer> answersOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel:
+        return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    case MsgButtons::YesNoCancel:
+        return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::YesNo:
+        return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::RetryCancel:
+        return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    }
+    return {MsgAnswer::Ok};
+}
+
+MsgAnswer defaultAnswer(MsgButtons buttons, int defaultButton)
+{
+    const std::vector<MsgAnswer> answers = answersOf(buttons);
+    const int i = qBound(1, defaultButton, static_cast<int>(answers.size())) - 1;
+    return answers[static_cast<size_t>(i)];
+}
+
+QMessageBox::StandardButton standardButton(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::Ok:
+        return QMessageBox::Ok;
+    case MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MsgAnswer::Abort:
+        return QMessageBox::Abort;
+    case MsgAnswer::Retry:
+        return QMessageBox::Retry;
+    case MsgAnswer::Ignore:
+        return QMessageBox::Ignore;
+    case MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case MsgAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None:
+        return QMessageBox::NoIcon;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* ownerOr(QWidget* owner)
+{
+    return owner ? owner : QApplication::activeWindow();
+}
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidget* owner)
+{
+    QMessageBox box(messageIcon(request.icon), titleOr(request.title), request.prompt, QMessageBox::NoButton,
+                    ownerOr(owner));
+    const std::vector<MsgAnswer> answers = answersOf(request.buttons);
+    for (MsgAnswer answer : answers)
+        box.addButton(standardButton(answer));
+    box.setDefaultButton(standardButton(defaultAnswer(request.buttons, defaultButton)));
+    // Escape gives Cancel where there is one, else the only or last button, as the design expects.
+    const bool hasCancel = std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) != answers.end();
+    box.setEscapeButton(standardButton(hasCancel ? MsgAnswer::Cancel : answers.back()));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (MsgAnswer answer : answers) {
+        if (clicked && clicked == box.button(standardButton(answer)))
+            return answer;
+    }
+    return hasCancel ? MsgAnswer::Cancel : answers.back();
+}
+
+// "Text|*.a;*.b|All|*.*" -> "Text (*.a *.b);;All (*.*)"
+QString qtFilter(const QString& designFilter)
+{
+    const QStringList parts = designFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString showFileDialog(const FileDialogOptions& options, QFileDialog::AcceptMode mode, QWidget* owner)
+{
+    QFileDialog dialog(ownerOr(owner), options.title, options.initialFolder, qtFilter(options.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString fileDialog(const FileDialogOptions& options, DialogRequest::Kind kind, QWidget* owner)
+{
+    DialogRequest request{kind, options.title, options.initialFolder + QLatin1Char('/') + options.fileName,
+                          options.filter};
+    if (ScriptedDialogs* script = ScriptedDialogs::current())
+        return script->takeFileDialog(request);
+    if (nobodyCanAnswer()) {
+        qCWarning(lcDialogs) << "file dialog unanswered:" << options.title;
+        return {};
+    }
+    const auto mode = kind == DialogRequest::Kind::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
+    return showFileDialog(options, mode, owner);
+}
+
+} // namespace
+
+MsgAnswer MsgBox(const QString& prompt,
+                 MsgButtons buttons,
+                 MsgIcon icon,
+                 const QString& title,
+                 int defaultButton,
+                 QWidget* owner)
+{
+    const DialogRequest request{DialogRequest::Kind::MessageBox, title, prompt, {}, buttons, icon};
+    const MsgAnswer fallback = defaultAnswer(buttons, defaultButton);
+    if (ScriptedDialogs* script = ScriptedDialogs::current())
+        return script->takeMsgBox(request, fallback);
+    if (nobodyCanAnswer()) {
+        qCWarning(lcDialogs) << "message box unanswered:" << title << prompt;
+        return fallback;
+    }
+    return showMessageBox(request, defaultButton, owner);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* owner)
+{
+    const DialogRequest request{DialogRequest::Kind::InputBox, title, prompt, defaultText};
+    if (ScriptedDialogs* script = ScriptedDialogs::current())
+        return script->takeInputBox(request);
+    if (nobodyCanAnswer()) {
+        qCWarning(lcDialogs) << "input box unanswered:" << title << prompt;
+        return {};
+    }
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(ownerOr(owner), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString ShowOpen(const FileDialogOptions& options, QWidget* owner)
+{
+    return fileDialog(options, DialogRequest::Kind::OpenFile, owner);
+}
+
+QString ShowSave(const FileDialogOptions& options, QWidget* owner)
+{
+    return fileDialog(options, DialogRequest::Kind::SaveFile, owner);
+}
+
+bool OpenDocument(const QString& path)
+{
+    if (ScriptedDialogs* script = ScriptedDialogs::current()) {
+        script->record({DialogRequest::Kind::OpenDocument, {}, path, {}});
+        return true;
+    }
+    if (nobodyCanAnswer()) {
+        qCWarning(lcDialogs) << "document not opened (no display):" << path;
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+ScriptedDialogs::ScriptedDialogs() : m_previous(std::exchange(gScript, this)) {}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    gScript = m_previous;
+}
+
+ScriptedDialogs* ScriptedDialogs::current()
+{
+    return gScript;
+}
+
+MsgAnswer ScriptedDialogs::takeMsgBox(const DialogRequest& request, MsgAnswer fallback)
+{
+    record(request);
+    if (m_msgBoxAnswers.empty())
+        return fallback;
+    const MsgAnswer answer = m_msgBoxAnswers.front();
+    m_msgBoxAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::takeInputBox(const DialogRequest& request)
+{
+    record(request);
+    if (m_inputAnswers.empty())
+        return {};
+    QString answer = m_inputAnswers.front();
+    m_inputAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::takeFileDialog(const DialogRequest& request)
+{
+    record(request);
+    if (m_fileAnswers.empty())
+        return {};
+    QString answer = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+} // namespace Forms

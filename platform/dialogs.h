@@ -1,0 +1,104 @@
+#pragma once
+// The standard dialogs of the forms runtime: message boxes, input boxes, file dialogs, and handing
+// a document to the system's viewer.  Every form calls these, never QMessageBox & co. directly, so
+// that a test can answer them: while a ScriptedDialogs object exists nothing is shown, each dialog
+// takes the next scripted answer of its kind, and every request is recorded.
+//
+// Without a script on the offscreen platform (where no person could answer) a dialog is not shown
+// either: it gives the answer of a person pressing Enter or Escape (the default button, an empty
+// text, no file) and logs a warning, so a forgotten script fails a test instead of hanging it.
+//
+// User-interface thread only.
+#include <QList>
+#include <QString>
+
+#include <deque>
+
+class QWidget;
+
+namespace Forms {
+
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+/// A modal message box over `owner` (default: the active window).  defaultButton 1..3 is the
+/// button Enter presses, counted from the left.
+MsgAnswer MsgBox(const QString& prompt,
+                 MsgButtons buttons = MsgButtons::Ok,
+                 MsgIcon icon = MsgIcon::None,
+                 const QString& title = {},
+                 int defaultButton = 1,
+                 QWidget* owner = nullptr);
+
+/// Asks for one line of text; the answer, or an empty text when the user cancels.
+QString InputBox(const QString& prompt,
+                 const QString& title = {},
+                 const QString& defaultText = {},
+                 QWidget* owner = nullptr);
+
+struct FileDialogOptions {
+    QString title;
+    /// Filter as the design writes it: pairs "shown text|patterns", patterns separated by ";",
+    /// e.g. "*.bin;*.edid|*.bin;*.edid" or "Text|*.txt|All|*.*".  The first pair is selected.
+    QString filter;
+    QString initialFolder;
+    QString fileName;
+    /// Open: the chosen file must exist.  Otherwise a new name may be typed.
+    bool fileMustExist = false;
+};
+
+/// Open-file dialog: the chosen path, or an empty text on Cancel.
+QString ShowOpen(const FileDialogOptions& options, QWidget* owner = nullptr);
+/// Save-file dialog (asks nothing about replacing: the callers ask themselves).
+QString ShowSave(const FileDialogOptions& options, QWidget* owner = nullptr);
+
+/// Hands a document to the system's viewer for its type ("open" with the shell).  Returns whether
+/// the hand-over worked; the viewer's own success is not known.
+bool OpenDocument(const QString& path);
+
+/// A dialog that was asked for, as recorded by ScriptedDialogs.
+struct DialogRequest {
+    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, OpenDocument };
+    Kind kind;
+    QString title;
+    QString prompt; ///< message, input prompt, or the document path
+    QString value;  ///< input box default, file dialog filter
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+};
+
+/// Answers dialogs in tests.  Answers of each kind are taken in order; a dialog whose kind has no
+/// answer left gets what Enter/Escape would give (default button, empty text, no file).
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    void answerMsgBox(MsgAnswer answer) { m_msgBoxAnswers.push_back(answer); }
+    /// An input box answer; cancelling is answering an empty text.
+    void answerInputBox(const QString& text) { m_inputAnswers.push_back(text); }
+    /// A file dialog answer; cancelling is answering an empty path.
+    void answerFileDialog(const QString& path) { m_fileAnswers.push_back(path); }
+
+    const QList<DialogRequest>& requests() const { return m_requests; }
+
+    /// The active script, or null (used by the dialog functions).
+    static ScriptedDialogs* current();
+
+    MsgAnswer takeMsgBox(const DialogRequest& request, MsgAnswer fallback);
+    QString takeInputBox(const DialogRequest& request);
+    QString takeFileDialog(const DialogRequest& request);
+    void record(const DialogRequest& request) { m_requests.append(request); }
+
+private:
+    std::deque<MsgAnswer> m_msgBoxAnswers;
+    std::deque<QString> m_inputAnswers;
+    std::deque<QString> m_fileAnswers;
+    QList<DialogRequest> m_requests;
+    ScriptedDialogs* m_previous;
+};
+
+} // namespace Forms

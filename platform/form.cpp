@@ -1,0 +1,239 @@
+#include "platform/form.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace Forms {
+
+namespace {
+
+constexpr const char* kEnabledAtLoad = "Forms.enabledAtLoad";
+
+QList<QPointer<Form>>& loadedList()
+{
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
+
+void forget(Form* form)
+{
+    loadedList().removeIf([form](const QPointer<Form>& f) { return f.isNull() || f == form; });
+}
+
+} // namespace
+
+Form::Form(const QString& name, QWidget* owner) : QDialog(owner)
+{
+    setObjectName(name);
+}
+
+Form::~Form()
+{
+    forget(this);
+}
+
+QString Form::Caption() const
+{
+    return toDesignLineBreaks(windowTitle());
+}
+
+void Form::setCaption(const QString& caption)
+{
+    setWindowTitle(toQtLineBreaks(caption));
+}
+
+std::vector<Control> Form::Controls() const
+{
+    std::vector<Control> live;
+    live.reserve(m_controls.size());
+    std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(live), [](const Control& c) {
+        return c.object() != nullptr;
+    });
+    return live;
+}
+
+std::optional<Control> Form::findControl(const QString& name, int index) const
+{
+    for (const Control& control : m_controls) {
+        if (control.object() && control.Name() == name && control.Index() == index)
+            return control;
+    }
+    return std::nullopt;
+}
+
+void Form::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    loadedList().append(this);
+    startTimersAtLoad();
+    Form_Load();
+    if (m_loaded)
+        emit loaded();
+}
+
+void Form::Show()
+{
+    Load();
+    if (!m_loaded)
+        return;
+    if (!isVisible())
+        setWindowModality(Qt::NonModal);
+    show();
+}
+
+void Form::ShowModal()
+{
+    Load();
+    if (!m_loaded)
+        return;
+    if (isVisible()) {
+        // Already on screen (modal or not): the design refuses a second modal show.
+        activateWindow();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+}
+
+bool Form::Unload()
+{
+    if (!m_loaded)
+        return true;
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        return false;
+    m_loaded = false;
+    forget(this);
+    stopTimers();
+    hide(); // also ends ShowModal's wait
+    emit unloaded();
+    return true;
+}
+
+void Form::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
+{
+    Q_UNUSED(MouseKeys)
+    Q_UNUSED(Rotation)
+    Q_UNUSED(Xpos)
+    Q_UNUSED(Ypos)
+}
+
+QList<Form*> Form::LoadedForms()
+{
+    QList<Form*> forms;
+    for (const QPointer<Form>& form : loadedList()) {
+        if (form)
+            forms.append(form.data());
+    }
+    return forms;
+}
+
+void Form::setBorderStyle(BorderStyle style)
+{
+    if (style == BorderStyle::Sizable) {
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+        setFixedSize(size());
+    }
+}
+
+void Form::setClientSize(int widthTwips, int heightTwips)
+{
+    const QSize size(toPixels(widthTwips), toPixels(heightTwips));
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        resize(size);
+}
+
+QTimer* Form::addTimer(const QString& name, int intervalMs, bool enabledAtLoad, int index)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(intervalMs);
+    timer->setProperty(kEnabledAtLoad, enabledAtLoad);
+    return adopt(ControlKind::Timer, name, timer, index);
+}
+
+QMenu* Form::addPopupMenu(const QString& name, const QString& caption)
+{
+    auto* menu = new QMenu(toQtLineBreaks(caption), this);
+    registerControl(menu->menuAction(), name, kNoIndex, ControlKind::Menu);
+    return menu;
+}
+
+QAction* Form::addMenuItem(QMenu* menu, const QString& name, const QString& caption, int index)
+{
+    QAction* action = menu->addAction(toQtLineBreaks(caption));
+    action->setSeparator(caption == QLatin1String("-"));
+    return adopt(ControlKind::Menu, name, action, index);
+}
+
+void Form::setDefaultButton(QPushButton* button)
+{
+    button->setDefault(true);
+}
+
+void Form::setCancelButton(QPushButton* button)
+{
+    m_cancelButton = button;
+}
+
+bool Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded)
+        Form_Activate();
+    return QDialog::event(event);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form::reject()
+{
+    // Escape: the design presses the cancel button, if the form has one, and does nothing else.
+    if (m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled())
+        m_cancelButton->click();
+}
+
+void Form::registerControl(QObject* object, const QString& name, int index, ControlKind kind)
+{
+    object->setObjectName(name);
+    m_controls.emplace_back(object, name, index, kind);
+}
+
+void Form::startTimersAtLoad()
+{
+    for (const Control& control : Controls()) {
+        auto* timer = qobject_cast<QTimer*>(control.object());
+        if (timer && timer->property(kEnabledAtLoad).toBool())
+            timer->start();
+    }
+}
+
+void Form::stopTimers()
+{
+    for (const Control& control : Controls()) {
+        if (auto* timer = qobject_cast<QTimer*>(control.object()))
+            timer->stop();
+    }
+}
+
+} // namespace Forms

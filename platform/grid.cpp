@@ -1,0 +1,243 @@
+#include "platform/grid.h"
+
+#include "platform/twips.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <utility>
+
+namespace Forms {
+
+namespace {
+
+// Cell pictures follow the cell's alignment (a picture alone in a cell can be centred).
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationAlignment = option->displayAlignment;
+    }
+};
+
+} // namespace
+
+Grid::Grid(QWidget* parent) : QTableWidget(parent)
+{
+    setItemDelegate(new CellDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        cursorMoved(row, col);
+    });
+    connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_pendingTopRow = -1; });
+}
+
+int Grid::Rows() const
+{
+    return rowCount() + m_fixedRows;
+}
+
+void Grid::setRows(int rows)
+{
+    setRowCount(qMax(0, rows - m_fixedRows));
+}
+
+void Grid::setFixedRows(int rows)
+{
+    const int total = Rows();
+    m_fixedRows = qBound(0, rows, 1);
+    horizontalHeader()->setVisible(m_fixedRows == 1);
+    setRows(total);
+}
+
+void Grid::setRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    if (row < m_fixedRows) {
+        m_row = row;
+        emit EnterCell();
+    } else {
+        setCurrentCell(row - m_fixedRows, m_col);
+    }
+}
+
+void Grid::setCol(int col)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    if (m_row < m_fixedRows) {
+        m_col = col;
+        emit EnterCell();
+    } else {
+        setCurrentCell(m_row - m_fixedRows, col);
+    }
+}
+
+void Grid::cursorMoved(int tableRow, int tableCol)
+{
+    if (tableRow < 0)
+        return;
+    m_row = tableRow + m_fixedRows;
+    m_col = qMax(0, tableCol);
+    emit EnterCell();
+}
+
+int Grid::TopRow() const
+{
+    if (m_pendingTopRow >= 0)
+        return m_pendingTopRow;
+    for (int r = verticalScrollBar()->value(); r < rowCount(); ++r) {
+        if (!isRowHidden(r))
+            return r + m_fixedRows;
+    }
+    return m_fixedRows;
+}
+
+void Grid::setTopRow(int row)
+{
+    if (row >= Rows())
+        return;
+    row = qMax(row, m_fixedRows);
+    if (!isVisible())
+        m_pendingTopRow = row;
+    scrollToTopRow(row);
+}
+
+void Grid::scrollToTopRow(int row)
+{
+    verticalScrollBar()->setValue(row - m_fixedRows);
+}
+
+void Grid::showEvent(QShowEvent* event)
+{
+    QTableWidget::showEvent(event);
+    if (m_pendingTopRow >= 0) {
+        const int row = std::exchange(m_pendingTopRow, -1);
+        if (row < Rows())
+            scrollToTopRow(row);
+    }
+}
+
+QTableWidgetItem* Grid::cell(int row, int col)
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return nullptr;
+    QTableWidgetItem* existing = row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
+    if (existing)
+        return existing;
+    auto* created = new QTableWidgetItem;
+    created->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    created->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (row < m_fixedRows)
+        setHorizontalHeaderItem(col, created);
+    else
+        setItem(row - m_fixedRows, col, created);
+    return created;
+}
+
+const QTableWidgetItem* Grid::cell(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return nullptr;
+    return row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
+}
+
+QString Grid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem* item = cell(row, col);
+    return item ? item->text() : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text)
+{
+    if (QTableWidgetItem* item = cell(row, col))
+        item->setText(text);
+}
+
+int Grid::RowHeight(int row) const
+{
+    if (row < 0 || row >= Rows())
+        return 0;
+    if (row < m_fixedRows)
+        return toTwips(horizontalHeader()->height());
+    return isRowHidden(row - m_fixedRows) ? 0 : toTwips(rowHeight(row - m_fixedRows));
+}
+
+void Grid::setRowHeight(int row, int twips)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    if (row < m_fixedRows) {
+        horizontalHeader()->setFixedHeight(toPixels(qMax(0, twips)));
+        return;
+    }
+    const int tableRow = row - m_fixedRows;
+    setRowHidden(tableRow, twips <= 0);
+    if (twips > 0)
+        QTableWidget::setRowHeight(tableRow, toPixels(twips));
+}
+
+int Grid::ColWidth(int col) const
+{
+    return col >= 0 && col < Cols() ? toTwips(columnWidth(col)) : 0;
+}
+
+void Grid::setColWidth(int col, int twips)
+{
+    if (col >= 0 && col < Cols())
+        setColumnWidth(col, toPixels(qMax(0, twips)));
+}
+
+QPixmap Grid::CellPicture(int row, int col) const
+{
+    const QTableWidgetItem* item = cell(row, col);
+    return item ? item->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
+}
+
+void Grid::setCellPicture(int row, int col, const QPixmap& picture)
+{
+    if (QTableWidgetItem* item = cell(row, col))
+        item->setData(Qt::DecorationRole, picture);
+}
+
+void Grid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    if (QTableWidgetItem* item = cell(row, col))
+        item->setTextAlignment(alignment);
+}
+
+void Grid::Clear()
+{
+    clearContents();
+    for (int col = 0; col < Cols(); ++col) {
+        if (QTableWidgetItem* header = horizontalHeaderItem(col))
+            header->setText(QString());
+    }
+}
+
+void Grid::selectCells(int row, int col, int rowSel, int colSel)
+{
+    clearSelection();
+    const int top = qMax(qMin(row, rowSel), m_fixedRows) - m_fixedRows;
+    const int bottom = qMax(row, rowSel) - m_fixedRows;
+    if (bottom < top || bottom >= rowCount())
+        return;
+    const int left = qMax(0, qMin(col, colSel));
+    const int right = qMin(Cols() - 1, qMax(col, colSel));
+    setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+}
+
+} // namespace Forms

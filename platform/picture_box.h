@@ -1,0 +1,33 @@
+#pragma once
+// PictureBox: the picture-box control of the forms.  It shows a picture and, over it, the lines of
+// text printed into it; Cls clears the printed text and keeps the picture.
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+namespace Forms {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    QPixmap Picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+
+    /// Clears the printed text.
+    void Cls();
+    /// Prints one line below the lines printed before.
+    void Print(const QString& text);
+    /// The lines printed since the last Cls.
+    QStringList PrintedLines() const { return m_lines; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+    QStringList m_lines;
+};
+
+} // namespace Forms

@@ -1,0 +1,171 @@
+#include "platform/serial_port_list.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <tuple>
+
+Q_LOGGING_CATEGORY(lcPortList, "veltaro.platform.serialports")
+
+namespace SerialPortList {
+
+namespace {
+
+constexpr int kHighestPinnedNumber = 255;
+
+// Sort key of a device: group (ttyUSB, ttyACM, ttyS, rest), name stem, number at its end, name.
+struct DeviceOrder {
+    int group;
+    QString stem;
+    long long number;
+    QString name;
+
+    bool operator<(const DeviceOrder& other) const
+    {
+        return std::tie(group, stem, number, name) < std::tie(other.group, other.stem, other.number, other.name);
+    }
+};
+
+DeviceOrder orderOf(const QString& path)
+{
+    static const QRegularExpression trailingNumber(QStringLiteral("^(.*?)(\\d*)$"));
+    const QString name = deviceNameOf(path);
+    const QRegularExpressionMatch m = trailingNumber.match(name);
+    const QString stem = m.captured(1);
+    const QString digits = m.captured(2).right(15); // keeps the number inside 64 bits
+    const long long number = digits.isEmpty() ? -1 : digits.toLongLong();
+    int group = 3;
+    if (stem == QLatin1String("ttyUSB"))
+        group = 0;
+    else if (stem == QLatin1String("ttyACM"))
+        group = 1;
+    else if (stem == QLatin1String("ttyS"))
+        group = 2;
+    return {group, stem, number, name};
+}
+
+QStringList systemPorts()
+{
+    QStringList paths;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        paths.append(info.systemLocation());
+    return paths;
+}
+
+bool pathExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+bool sameDevice(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QList<Port> currentPorts()
+{
+    return numberPorts(systemPorts(), parsePins(qEnvironmentVariable(kPinsVariable)), pathExists, sameDevice);
+}
+
+} // namespace
+
+QString deviceNameOf(const QString& path)
+{
+    const QString dev = QStringLiteral("/dev/");
+    return path.startsWith(dev) ? path.mid(dev.size()) : path;
+}
+
+int numberFromName(const QString& name)
+{
+    static const QRegularExpression portName(QStringLiteral("^COM(\\d{1,9})$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = portName.match(name.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QMap<int, QString> parsePins(const QString& spec)
+{
+    QMap<int, QString> pins;
+    for (const QString& entry : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const int number = eq < 0 ? 0 : numberFromName(entry.left(eq));
+        const QString path = eq < 0 ? QString() : entry.mid(eq + 1).trimmed();
+        if (number < 1 || number > kHighestPinnedNumber || !path.startsWith(QLatin1Char('/'))) {
+            qCWarning(lcPortList) << kPinsVariable << "entry ignored:" << entry.trimmed();
+            continue;
+        }
+        if (!pins.contains(number))
+            pins.insert(number, path);
+    }
+    return pins;
+}
+
+QList<Port> numberPorts(const QStringList& present,
+                        const QMap<int, QString>& pins,
+                        const std::function<bool(const QString&)>& exists,
+                        const std::function<bool(const QString&, const QString&)>& sameFile)
+{
+    QStringList automatic;
+    for (const QString& path : present) {
+        const bool pinned = std::any_of(pins.begin(), pins.end(), [&](const QString& p) { return sameFile(p, path); });
+        if (!pinned && !automatic.contains(path))
+            automatic.append(path);
+    }
+    std::sort(automatic.begin(), automatic.end(), [](const QString& a, const QString& b) {
+        return orderOf(a) < orderOf(b);
+    });
+
+    QList<Port> ports;
+    for (auto it = pins.begin(); it != pins.end(); ++it) {
+        if (exists(it.value()))
+            ports.append({it.key(), it.value(), deviceNameOf(it.value())});
+    }
+    int number = 0;
+    for (const QString& path : automatic) {
+        do
+            ++number;
+        while (pins.contains(number));
+        ports.append({number, path, deviceNameOf(path)});
+    }
+    std::sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.number < b.number; });
+    return ports;
+}
+
+QList<Port> presentPorts()
+{
+    return currentPorts();
+}
+
+QString pathOf(int number)
+{
+    const QMap<int, QString> pins = parsePins(qEnvironmentVariable(kPinsVariable));
+    if (pins.contains(number))
+        return pins.value(number);
+    for (const Port& port : currentPorts()) {
+        if (port.number == number)
+            return port.path;
+    }
+    return {};
+}
+
+int numberOf(const QString& path)
+{
+    const QMap<int, QString> pins = parsePins(qEnvironmentVariable(kPinsVariable));
+    for (auto it = pins.begin(); it != pins.end(); ++it) {
+        if (sameDevice(it.value(), path))
+            return it.key();
+    }
+    for (const Port& port : currentPorts()) {
+        if (sameDevice(port.path, path))
+            return port.number;
+    }
+    return 0;
+}
+
+} // namespace SerialPortList

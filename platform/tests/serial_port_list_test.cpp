@@ -1,0 +1,92 @@
+#include "platform/serial_port_list.h"
+
+#include "testkit/pty_pair.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using SerialPortList::Port;
+
+QString describe(const QList<Port>& ports)
+{
+    QStringList parts;
+    for (const Port& p : ports)
+        parts << QString("%1=%2").arg(p.number).arg(p.deviceName);
+    return parts.join(' ');
+}
+
+QList<Port> number(const QStringList& present, const QMap<int, QString>& pins, const QSet<QString>& existing = {})
+{
+    return SerialPortList::numberPorts(
+        present, pins, [&](const QString& p) { return existing.contains(p); },
+        [](const QString& a, const QString& b) { return a == b; });
+}
+
+TEST(SerialPortList, PresentPortsAreNumberedUsbThenAcmThenSerialThenTheRestEachByNumber)
+{
+    const QStringList present{"/dev/ttyS1", "/dev/ttyUSB10", "/dev/ttyS0", "/dev/ttyACM0",
+                              "/dev/ttyUSB2", "/dev/rfcomm0", "/dev/ttyAMA0", "/dev/ttyS10", "/dev/ttyS2"};
+    EXPECT_EQ(describe(number(present, {})).toStdString(),
+              "1=ttyUSB2 2=ttyUSB10 3=ttyACM0 4=ttyS0 5=ttyS1 6=ttyS2 7=ttyS10 8=rfcomm0 9=ttyAMA0");
+    EXPECT_EQ(describe(number({}, {})), "");
+}
+
+TEST(SerialPortList, PinsWinTakeTheirPathOutOfTheNumberingAndListOnlyWhenPresent)
+{
+    const QStringList present{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"};
+    const QMap<int, QString> pins{{2, "/dev/pts/7"}, {9, "/dev/pts/99"}, {4, "/dev/ttyS0"}};
+    EXPECT_EQ(describe(number(present, pins, {"/dev/pts/7", "/dev/ttyS0"})).toStdString(),
+              "1=ttyUSB0 2=pts/7 3=ttyS1 4=ttyS0");
+}
+
+TEST(SerialPortList, PinListAcceptsOnlyComNumbersWithAbsolutePaths)
+{
+    const auto pins = SerialPortList::parsePins(
+        " COM5=/dev/pts/7 ,com6=/dev/ttyUSB3,COM0=/dev/a,COM256=/dev/b,COM7=relative,COMX=/dev/c,"
+        "LPT1=/dev/d,COM8,COM5=/dev/other,COM12 = /dev/ttyS4");
+    EXPECT_EQ(pins, (QMap<int, QString>{{5, "/dev/pts/7"}, {6, "/dev/ttyUSB3"}, {12, "/dev/ttyS4"}}));
+}
+
+TEST(SerialPortList, PortNamesGiveTheirNumber)
+{
+    EXPECT_EQ(SerialPortList::numberFromName("COM3"), 3);
+    EXPECT_EQ(SerialPortList::numberFromName(" com12 "), 12);
+    EXPECT_EQ(SerialPortList::numberFromName("COM"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName("COM1x"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName("/dev/ttyS0"), 0);
+}
+
+// A pseudo-terminal pinned as COM5 through the environment, as the tests of the links use it.
+TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
+{
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->isOpen());
+    const QString slave = pty->slavePath();
+    const QByteArray old = qgetenv(SerialPortList::kPinsVariable);
+    qputenv(SerialPortList::kPinsVariable, ("COM5=" + slave).toLocal8Bit());
+
+    bool listed = false;
+    for (const Port& port : SerialPortList::presentPorts()) {
+        if (port.number == 5) {
+            listed = true;
+            EXPECT_EQ(port.path, slave);
+            EXPECT_EQ(port.deviceName, slave.mid(5));
+        }
+        EXPECT_TRUE(port.number == 5 || port.path != slave);
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(SerialPortList::pathOf(5), slave);
+    EXPECT_EQ(SerialPortList::numberOf(slave), 5);
+
+    pty.reset();
+    EXPECT_EQ(SerialPortList::pathOf(5), slave); // still answered once gone; opening it will fail
+    qputenv(SerialPortList::kPinsVariable, old);
+}
+
+} // namespace

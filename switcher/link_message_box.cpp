@@ -1,0 +1,11 @@
+#include "switcher/link_message_box.h"
+
+#include <QMessageBox>
+
+void ShowLinkMessageBox(const LinkMessage &message) {
+    static const QMessageBox::Icon icons[] = {
+        QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
+    auto *box = new QMessageBox(icons[int(message.icon)], message.caption, message.text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

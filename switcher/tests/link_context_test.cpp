@@ -1,0 +1,217 @@
+#include "link_test_support.h"
+
+#include "platform/serial_port.h"
+#include "platform/tcp_server.h"
+#include "switcher/frame_codec.h"
+#include "testkit/fake_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+ExpectedReply awaiting(std::uint8_t command, int attempts, int timeoutMs, bool clearOnFailure = false) {
+    ExpectedReply r;
+    r.pending = true;
+    r.matchPatterns = true;
+    r.patterns[0] = QByteArray("{{") + char(command);
+    r.patternCount = 1;
+    r.acceptedLengths = {7, 8, 9, 10};
+    r.attempts = attempts;
+    r.timeoutMs = timeoutMs;
+    r.clearOnFailure = clearOnFailure;
+    return r;
+}
+
+// A link over a pseudo-terminal with the fake matrix at the far end.
+class SerialLinkTest : public ::testing::Test {
+  protected:
+    explicit SerialLinkTest(int speedUp = 100) : clock(speedUp) {}
+
+    void SetUp() override {
+        path = fake.startPty();
+        ASSERT_FALSE(path.isEmpty());
+    }
+
+    bool startLink() {
+        SerialSettings s;
+        s.path = path;
+        auto port = std::make_unique<SerialPort>(s);
+        return port->open() == IoStatus::Ok && link.start(std::move(port));
+    }
+
+    FakeMatrix fake;
+    QString path;
+    Delivered delivered;
+    ScaledLinkClock clock;
+    LinkContext link{LinkKind::Serial, delivered.events(), clock};
+};
+
+const QByteArray kRoute = BuildRouteFrame(hex("0304"));
+const QByteArray kStatus = BuildStatusQueryFrame();
+
+TEST_F(SerialLinkTest, SendsInOrderAndHandsEveryAnswerToTheUserInterfaceInOrder) {
+    ASSERT_TRUE(startLink());
+    link.push(kRoute, nullptr, 2000);
+    link.push(kStatus, nullptr, 2000);
+    const QByteArray unsolicited = FakeMatrix::frame(0x11, hex("0001"));
+    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 2; }));
+    fake.send(unsolicited); // nothing in flight: it is delivered and changes nothing else
+
+    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 3; }));
+    EXPECT_EQ(fake.received(), QList<QByteArray>({kRoute, kStatus}));
+    EXPECT_EQ(delivered.frames,
+              QList<QByteArray>({kRoute, FakeMatrix::frame(0x11, hex("0001020304050607")), unsolicited}));
+    ASSERT_GE(delivered.traffic.size(), 4);
+    EXPECT_EQ(delivered.traffic[0],
+              std::pair(TrafficSide::Sent, QStringLiteral("7B 7B 01 02 03 04 FA 7D 7D\r\n")));
+    EXPECT_EQ(delivered.traffic[1].first, TrafficSide::Received);
+}
+
+TEST_F(SerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
+    fake.answerNothing();
+    ASSERT_TRUE(startLink());
+    link.push(kRoute, nullptr, 0); // a node without a block is sent once
+    const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
+    link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);
+    link.push(kStatus, nullptr, 0);
+
+    ASSERT_TRUE(fake.waitForFrames(5, 5000));
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x01, 0x30, 0x30, 0x30, 0x12}));
+    const QList<qint64> at = fake.receivedAtMs();
+    // 2000 ms of link time are 20 ms here; each resend follows a whole time-out.
+    EXPECT_GE(at[2] - at[1], 18);
+    EXPECT_GE(at[3] - at[2], 18);
+    EXPECT_TRUE(delivered.givenUp.isEmpty());
+}
+
+TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
+    fake.answerNothing();
+    ASSERT_TRUE(startLink());
+    const QByteArray edid = BuildFrame(0xB8, hex("0280"));
+    const ExpectedReply twice = awaiting(0xB8, 2, 20000, true); // a long rule: 200 ms here
+    link.push(edid, &twice, 0);
+    link.push(kStatus, nullptr, 2000);
+    link.push(kRoute, nullptr, 2000);
+
+    ASSERT_TRUE(eventually([&] { return delivered.givenUp.size() == 1; }));
+    EXPECT_EQ(delivered.givenUp[0], edid);
+    EXPECT_EQ(link.queuedCommands(), 0);
+    EXPECT_EQ(fake.received(), QList<QByteArray>({edid, edid}));
+    const QList<qint64> at = fake.receivedAtMs();
+    EXPECT_GE(at[1] - at[0], 190);
+}
+
+TEST_F(SerialLinkTest, AnErrorAnswerEmptiesTheQueueBeforeReleasingTheCommand) {
+    const QByteArray refused = FakeMatrix::frame(0xFF, hex("30"));
+    fake.setAnswer(0x30, {refused});
+    ASSERT_TRUE(startLink());
+    ExpectedReply reply = awaiting(0x30, 1, 2000);
+    reply.patterns[1] = "{{\xFF";
+    reply.patternCount = 2;
+    link.push(BuildFrame(0x30, hex("01")), &reply, 0);
+    link.push(kStatus, nullptr, 2000);
+    link.push(kRoute, nullptr, 2000);
+
+    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 1; }));
+    EXPECT_EQ(delivered.frames[0], refused);
+    EXPECT_TRUE(eventually([&] { return link.queuedCommands() == 0; }));
+    EXPECT_EQ(fake.receivedCount(), 1);
+}
+
+class SlowSerialLinkTest : public SerialLinkTest {
+  protected:
+    SlowSerialLinkTest() : SerialLinkTest(10) {}
+};
+
+TEST_F(SlowSerialLinkTest, AnAnswerLateForTheFirstSendReleasesTheSecond) {
+    // 2000 ms of link time are 200 ms here; the answer to the first send comes after 300 ms,
+    // during the wait that follows the second send.
+    fake.delayReplies(300);
+    ASSERT_TRUE(startLink());
+    const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
+    link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);
+    link.push(kStatus, nullptr, 0);
+    ASSERT_TRUE(fake.waitForFrames(3, 5000));
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30, 0x30, 0x12}));
+}
+
+TEST_F(SerialLinkTest, ReplaysTheDocumentedWaitsInRealTimeOnce) {
+    // The same rule on the real clock: two attempts of 2000 ms.
+    LinkContext realTime(LinkKind::Serial, delivered.events());
+    fake.answerNothing();
+    SerialSettings s;
+    s.path = path;
+    auto port = std::make_unique<SerialPort>(s);
+    ASSERT_EQ(port->open(), IoStatus::Ok);
+    ASSERT_TRUE(realTime.start(std::move(port)));
+    const ExpectedReply twice = awaiting(0x30, 2, 2000);
+    realTime.push(BuildFrame(0x30, hex("01")), &twice, 0);
+    realTime.push(kStatus, nullptr, 0);
+    ASSERT_TRUE(fake.waitForFrames(3, 8000));
+    const QList<qint64> at = fake.receivedAtMs();
+    EXPECT_GE(at[1] - at[0], 1990);
+    EXPECT_GE(at[2] - at[1], 2040); // the second wait, then the 50 ms pause
+}
+
+TEST_F(SerialLinkTest, ALostPortStopsTheLinkAndIsReportedOnce) {
+    ASSERT_TRUE(startLink());
+    const quint64 run = link.run();
+    fake.hangUp();
+    ASSERT_TRUE(eventually([&] { return !delivered.faults.isEmpty(); }));
+    EXPECT_EQ(delivered.faults[0].step, LinkFault::Step::Receive);
+    EXPECT_EQ(delivered.faults[0].run, run);
+    EXPECT_FALSE(link.isRunning());
+    EXPECT_TRUE(link.stop());
+    QTest::qWait(20);
+    EXPECT_EQ(delivered.faults.size(), 1);
+}
+
+TEST_F(SerialLinkTest, StopsDuringTrafficWithoutHangingAndStartsAgain) {
+    std::atomic<bool> pushing{true};
+    std::thread pusher([&] {
+        while (pushing)
+            link.push(kRoute, nullptr, 2000), std::this_thread::yield();
+    });
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ASSERT_TRUE(startLink());
+        EXPECT_TRUE(link.start(nullptr)); // running: nothing more is started
+        ASSERT_TRUE(fake.waitForFrames(cycle + 1, 5000));
+        const auto before = std::chrono::steady_clock::now();
+        ASSERT_TRUE(link.stop());
+        EXPECT_LT(std::chrono::steady_clock::now() - before,
+                  std::chrono::milliseconds(LinkContext::kJoinTimeoutMs));
+        EXPECT_FALSE(link.isRunning());
+    }
+    pushing = false;
+    pusher.join();
+}
+
+TEST(LinkContext, StopsWhileATcpServerStillWaitsForTheDevice) {
+    Delivered delivered;
+    LinkContext link(LinkKind::Network, delivered.events());
+    auto server =
+        std::make_unique<TcpServer>(TcpServerSettings{QHostAddress::LocalHost, 0, QHostAddress::LocalHost});
+    ASSERT_EQ(server->open(), IoStatus::Ok);
+    ASSERT_TRUE(link.start(std::move(server), {true}));
+    link.push(kRoute, nullptr, 2000);
+    EXPECT_TRUE(link.stop());
+    QTest::qWait(10);
+    EXPECT_TRUE(delivered.faults.isEmpty()); // a stop is not a failed accept
+}
+
+TEST(LinkContext, CutsFramesOutOfReadsLargerThanTheAccumulator) {
+    Delivered delivered;
+    LinkContext link(LinkKind::Serial, delivered.events());
+    QByteArray flood;
+    for (int i = 0; i < 400; ++i)
+        flood += BuildFrame(0x11, QByteArray(1, char(i)));
+    ASSERT_GT(flood.size(), FrameCodec::kAccumulatorSize);
+    // One read of 3200 bytes: the cutter's overflow rule would drop it all if fed at once.
+    EXPECT_EQ(link.ExtractFrames(flood.constData(), int(flood.size())), 400);
+    EXPECT_EQ(link.ExtractFrames(flood.constData(), 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// A fake matrix switcher speaking the "{{" command length data checksum "}}" frame protocol at the
+// far end of a pseudo-terminal, a loopback TCP connection (as server or as client) or loopback UDP.
+// It answers from a script (by default like a small matrix: the read-all requests get their
+// answers, anything else is echoed), records every frame it received, and has named faults.
+// Frames are built and cut by its own code, not the link's codec, so a codec bug cannot hide on
+// both sides.
+#include "testkit/fake_channel.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+
+class FakeMatrix {
+  public:
+    using Answerer = std::function<QList<QByteArray>(const QByteArray &frame)>;
+
+    FakeMatrix();
+    ~FakeMatrix();
+
+    // ---- channels: each returns once the fake is ready ----
+    QString startPty(); // the serial port path for the link
+    quint16 startTcpServer(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
+    quint16 startUdp(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
+    /// Connects, as the device, to the link's TCP server; from chooses the device's address.
+    bool connectToLink(quint16 port, const QHostAddress &from = QHostAddress(QHostAddress::LocalHost));
+    void stop();
+
+    // ---- script ----
+    /// The frames sent back for a frame with this command (an empty list: no answer).
+    void setAnswer(std::uint8_t command, const QList<QByteArray> &replies);
+    /// Replaces the whole script.
+    void setAnswerer(Answerer answerer);
+    /// Answers nothing at all.
+    void answerNothing();
+    /// The numbers of outputs and inputs the matrix-size answer reports.
+    void setMatrixSize(int outputs, int inputs);
+
+    /// A frame built by the fake's own rule: "{{", command, length, data, low byte of the sum of
+    /// all other bytes, "}}".
+    static QByteArray frame(std::uint8_t command, const QByteArray &data);
+
+    // ---- records ----
+    QList<QByteArray> received() const;
+    QList<std::uint8_t> receivedCommands() const;
+    QByteArray receivedBytes() const;
+    /// Arrival time of each received frame, in milliseconds since the fake was made.
+    QList<qint64> receivedAtMs() const;
+    int receivedCount() const;
+    /// Blocks until count frames arrived in all or the time ran out.
+    bool waitForFrames(int count, int timeoutMs) const;
+
+    // ---- faults ----
+    void dropNextReply();
+    void delayReplies(int ms);
+    /// Sends each reply in pieces, a few milliseconds apart.
+    void splitReplies(int pieces);
+    /// The next reply carries a wrong checksum.
+    void corruptChecksum();
+    /// UDP: replies come from another loopback address.
+    void replyFromOtherPeer(bool on = true);
+    /// Closes the line or the connection, as a device that is switched off.
+    void hangUp();
+    /// Sends bytes nobody asked for.
+    void send(const QByteArray &bytes);
+
+    bool isConnected() const { return m_channel.isConnected(); }
+    /// TCP: connections closed by the link's side (a refused peer, a closed link).
+    int closedByPeer() const { return m_channel.closedByPeer(); }
+
+  private:
+    void onBytes(const QByteArray &bytes);
+    void onFrame(const QByteArray &frame);
+    QList<QByteArray> defaultAnswer(const QByteArray &frame) const;
+    void reply(QByteArray bytes);
+
+    FakeChannel m_channel;
+    QByteArray m_pending; // bytes not yet cut into frames (channel thread only)
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_arrived;
+    QList<QByteArray> m_received;
+    QList<qint64> m_receivedAt;
+    QByteArray m_receivedBytes;
+    std::map<std::uint8_t, QList<QByteArray>> m_answers;
+    Answerer m_answerer;
+    int m_outputs = 8;
+    int m_inputs = 8;
+    bool m_dropNext = false;
+    bool m_corruptNext = false;
+    int m_delayMs = 0;
+    int m_pieces = 1;
+    bool m_otherPeer = false;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
