@@ -1,6 +1,8 @@
 #pragma once
 // What the multiviewer's file-reader fuzz targets share: a private program folder and user folder,
 // and writing the fuzz input as the file a reader opens.
+#include "common/bas_tongue.h"
+
 #include "platform/app_folders.h"
 
 #include <QByteArray>
@@ -40,9 +42,10 @@ inline QString writeProgramFile(const char* name, const uint8_t* data, size_t si
     return path;
 }
 
-inline QStringList tongueCodes()
+/// Two language files listed: EN and RU.
+inline void listTwoLanguages()
 {
-    return {QString(), QStringLiteral("EN"), QStringLiteral("RU")};
+    basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
 }
 
 } // namespace MvFuzz

@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MAIN::ResetGlobals();
+    MvFuzz::listTwoLanguages();
     MAIN::Globals& s = MAIN::g();
     s.gModels.append(MAIN::DeviceModel{});
     MAIN::DefaultModel(s.gModels.last(), 2);
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.gPIPUserMode[i] = lines.at(i - 1);
 
     MvFuzz::writeProgramFile(MAIN::kLayoutsFileName, data, size);
-    MAIN::BuildLayouts(MvFuzz::tongueCodes());
+    MAIN::BuildLayouts();
 
     if (s.gLayouts.isEmpty())
         std::abort();

@@ -9,8 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MAIN::ResetGlobals();
+    MvFuzz::listTwoLanguages();
     MvFuzz::writeProgramFile(MAIN::kModelsFileName, data, size);
-    MAIN::LoadModels(MvFuzz::tongueCodes());
+    MAIN::LoadModels();
 
     // What every reader of the table relies on.
     const auto& models = MAIN::g().gModels;

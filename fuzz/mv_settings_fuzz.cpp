@@ -21,7 +21,7 @@ QByteArray withoutStampLine(const QString& path)
 
 void loadAndSave()
 {
-    MAIN::LoadUserSettings(MvFuzz::tongueCodes());
+    MAIN::LoadUserSettings();
     if (!MAIN::SaveUserSettings())
         std::abort();
 }
@@ -31,6 +31,7 @@ void loadAndSave()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MAIN::ResetGlobals();
+    MvFuzz::listTwoLanguages();
     MAIN::Globals& s = MAIN::g();
     for (const char* name : {"VMV-41", "VMV-44W"}) {
         s.gModels.append(MAIN::DeviceModel{});

@@ -1,8 +1,7 @@
 #pragma once
-// The module globals of MAIN: the command line, the model and layout tables, the user settings and
-// the message catalogue.  They live in one object so that a test can start from a fresh program
-// state (MAIN::ResetGlobals); the members keep the names the rest of the program knows them by.
-// User-interface thread only.
+// The module globals of MAIN: the command line, the model and layout tables and the user settings.  They live
+// in one object so that a test can start from a fresh program state (MAIN::ResetGlobals); the members keep
+// the names the rest of the program knows them by. User-interface thread only.
 #include "multiviewer/main_device_model.h"
 #include "multiviewer/main_layout_entry.h"
 
@@ -17,7 +16,6 @@ namespace MAIN {
 inline constexpr int kPIPUserModes = 12; // gPIPUserMode entries 1..12
 inline constexpr int kPresetNames = 128; // gPresetName entries 1..128
 inline constexpr int kVideoWalls = 4;    // gVWName, gVWVirtRot entries 1..4
-inline constexpr int kLastMessage = 100; // gMSG entries 0..100
 
 /// The user settings with their defaults: what MAIN::LoadUserSettings starts from before it reads the
 /// settings file over them.
@@ -76,9 +74,6 @@ struct Globals : UserSettings {
     // User settings that the settings reader does not reset
     std::array<QString, 5> gLayVariant{}; // layout ids of the main window's slots 2..4
     QString gLastSelectedVariant;
-
-    // Message catalogue
-    std::array<QString, kLastMessage + 1> gMSG{};
 };
 
 /// The program's one set of MAIN globals.

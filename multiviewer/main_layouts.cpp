@@ -3,6 +3,7 @@
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_key_value_file.h"
 
+#include "common/bas_tongue.h"
 #include "common/qvo_add.h"
 
 #include "platform/app_folders.h"
@@ -135,8 +136,9 @@ void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QS
 
 } // namespace
 
-void BuildLayouts(const QStringList& tongueCodes)
+void BuildLayouts()
 {
+    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     const int languageCount = int(tongueCodes.size()) - 1;
     QList<LayoutEntry>& layouts = g().gLayouts;
     layouts.clear();

@@ -8,7 +8,6 @@
 #include "multiviewer/main_layout_entry.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace MAIN {
 
@@ -17,9 +16,9 @@ inline constexpr char kLayoutsFileName[] = "Veltaro_Multi_layouts.ini";
 /// What the device's "MULTIVIEW-SYNC" reply says for every PIP user layout.
 inline constexpr char kPIPUserSync[] = "PIP USER USER NULL";
 
-/// Rebuilds gLayouts from scratch.  The language codes (1-based, element 0 unused) size and index the
-/// entries' LocalNames.
-void BuildLayouts(const QStringList& tongueCodes);
+/// Rebuilds gLayouts from scratch.  The listed language files (basTONGUE's gTongueCodes) size and
+/// index the entries' LocalNames.
+void BuildLayouts();
 
 /// Index 1..N of the first entry whose Id equals id without regard to case; 0 when none does.
 int FindLayout(const QString& id);

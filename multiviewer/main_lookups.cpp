@@ -2,6 +2,7 @@
 
 #include "multiviewer/main_globals.h"
 
+#include "common/bas_tongue.h"
 #include "common/qvo_add.h"
 
 #include <QComboBox>
@@ -64,8 +65,9 @@ void SelectComboByValue(QComboBox& combo, const QString& value)
     combo.setCurrentIndex(-1);
 }
 
-void FindLanguageIndex(const QStringList& tongueCodes)
+void FindLanguageIndex()
 {
+    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
     s.gTongueIndex = 0;
     for (int k = 1; k < tongueCodes.size(); ++k) {

@@ -38,8 +38,8 @@ QString ComboValue(const QComboBox& combo);
 /// signal as a user's choice would); none matching leaves no item selected.
 void SelectComboByValue(QComboBox& combo, const QString& value);
 
-/// gTongueIndex := position of gTongue among the language codes (1-based, element 0 unused; exact
-/// comparison), 0 when it is not there.
-void FindLanguageIndex(const QStringList& tongueCodes);
+/// gTongueIndex := position of gTongue among the listed language files (basTONGUE's gTongueCodes,
+/// exact comparison), 0 when it is not there.
+void FindLanguageIndex();
 
 } // namespace MAIN

@@ -1,12 +1,18 @@
 #include "multiviewer/main_messages.h"
 
-#include "multiviewer/main_globals.h"
+#include "common/bas_tongue.h"
 
 #include <array>
 
 namespace MAIN {
 
 namespace {
+
+struct CatalogueMessage {
+    int number;
+    const char16_t* text;
+};
+
 // Numbers 0, 69 and 91..100 have no default and are never set.
 constexpr std::array<CatalogueMessage, 89> kCatalogue{{
     {1, u"Ошибка открытия сокета TCP (возможно, ресурс занят)"},
@@ -106,19 +112,17 @@ constexpr std::array<CatalogueMessage, 89> kCatalogue{{
     {89, u""},
     {90, u""},
 }};
+constexpr int kLastMessage = 100;
+
 } // namespace
 
-std::span<const CatalogueMessage> MessageDefaults()
-{
-    return kCatalogue;
-}
-
-void InitMessages(const MessageSetter& setMessage)
+void InitMessages()
 {
     for (const CatalogueMessage& message : kCatalogue)
-        setMessage(message.number, QString::fromUtf16(message.text));
-    for (int n = 1; n <= kLastMessage; ++n)
-        g().gMSG[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+        basTONGUE::SetMessage(message.number, QString::fromUtf16(message.text));
+    QStringList& messages = basTONGUE::state().gMSG;
+    for (qsizetype n = 1; n <= kLastMessage && n < messages.size(); ++n)
+        messages[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));
 }
 
 } // namespace MAIN

@@ -1,28 +1,15 @@
 #pragma once
-// The message catalogue gMSG: numbered interface texts that the code sets at run time, with Russian
-// defaults that a language file's "MSG(n)" entries replace.
-#include <QString>
-
-#include <functional>
-#include <span>
+// The message catalogue: numbered interface texts that the code sets at run time (link states,
+// prompts, confirmations, list entries, tool tips), with Russian defaults that a language file's
+// "MSG(n)" entries replace.  The texts live in the language module's gMSG (0..100); numbers 0, 69
+// and 91..100 are never set.  Placeholders: "%1" (messages 28, 29) an input number, "$" (message 32)
+// the selected model's number of outputs.
 
 namespace MAIN {
 
-struct CatalogueMessage {
-    int number;
-    const char16_t* text;
-};
-
-/// The catalogue's numbers and default texts in increasing order (1..68, 70..90).  "|" stands for a
-/// line break.
-std::span<const CatalogueMessage> MessageDefaults();
-
-/// Sets one catalogue entry: the language module's setter (the loaded language file's text for
-/// "MSG(n)", else the default) or, while a language template is written, its collector.
-using MessageSetter = std::function<void(int number, const QString& defaultText)>;
-
-/// Hands every catalogue number with its default text to setMessage in increasing order, then turns
-/// each "|" of gMSG into CR LF.
-void InitMessages(const MessageSetter& setMessage);
+/// Hands every catalogue number with its default text to the language module (basTONGUE::SetMessage,
+/// which takes the loaded language file's text when there is one, or collects the defaults while a
+/// language template is written), in increasing order; then every "|" of gMSG 1..100 becomes CR LF.
+void InitMessages();
 
 } // namespace MAIN

@@ -4,6 +4,7 @@
 #include "multiviewer/main_key_value_file.h"
 #include "multiviewer/main_text.h"
 
+#include "common/bas_tongue.h"
 #include "common/qvo_add.h"
 
 #include "platform/app_folders.h"
@@ -265,8 +266,9 @@ void ResetVideoWallState(DeviceModel& model)
         model.Walls[w].Anchor = -1;
 }
 
-void LoadModels(const QStringList& tongueCodes)
+void LoadModels()
 {
+    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
     s.gCurModel = 0;
     s.gModels = QList<DeviceModel>(1);

@@ -9,16 +9,15 @@
 #include "multiviewer/main_device_model.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace MAIN {
 
 inline constexpr char kModelsFileName[] = "Veltaro_Multi_multi.ini";
 
 /// Rebuilds gModels: record 0 with the defaults, then the models of the file in file order.  The
-/// language codes (1-based, element 0 unused) size and index each model's LocalNames.  Leaves
+/// listed language files (basTONGUE's gTongueCodes) size and index each model's LocalNames.  Leaves
 /// gCurModel at the last record.  A missing or unreadable file leaves record 0 alone.
-void LoadModels(const QStringList& tongueCodes);
+void LoadModels();
 
 /// Gives the record every default except its Id: the name "Unknown", languageCount + 1 empty local
 /// names, one output (reset) and no walls.

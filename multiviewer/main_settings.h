@@ -5,7 +5,6 @@
 // UserSettings, written anew once at the end of the run (UTF-8 with byte-order mark, CR LF, the stamp
 // line first).  The file is replaced atomically: a failed write leaves the previous file whole.
 #include <QString>
-#include <QStringList>
 
 namespace MAIN {
 
@@ -17,8 +16,8 @@ inline constexpr char kSettingsFileName[] = "Veltaro_Multi.ini";
 QString SettingsPath();
 
 /// Sets every default, then reads the file over them.  The stored model name is looked up in gModels,
-/// the stored language in the language codes (1-based, element 0 unused).
-void LoadUserSettings(const QStringList& tongueCodes);
+/// the stored language among the listed language files (basTONGUE's gTongueCodes).
+void LoadUserSettings();
 
 /// Writes the file anew from the globals; false (and the previous file kept) when it cannot be
 /// written.

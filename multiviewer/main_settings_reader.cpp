@@ -5,6 +5,7 @@
 #include "multiviewer/main_key_value_file.h"
 #include "multiviewer/main_text.h"
 
+#include "common/bas_tongue.h"
 #include "common/qvo_add.h"
 
 #include <QHash>
@@ -171,8 +172,9 @@ void applySettingsKey(const QStringList& tongueCodes, const QString& key, const 
 
 } // namespace
 
-void LoadUserSettings(const QStringList& tongueCodes)
+void LoadUserSettings()
 {
+    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
     static_cast<UserSettings&>(s) = UserSettings{};
     ForEachKeyValue(SettingsPath(), [&tongueCodes](const QString& key, const QString& value) {

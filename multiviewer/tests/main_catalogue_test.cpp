@@ -3,9 +3,11 @@
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/main_models.h"
+#include "multiviewer/tests/main_test_support.h"
+
+#include "common/bas_tongue.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -14,73 +16,82 @@ namespace {
 
 using MAIN::g;
 
-/// What a loaded language file's messages do to the catalogue: a number the file names takes the
-/// file's text, every other number its default.
-MAIN::MessageSetter languageFile(const QHash<int, QString>& messages)
-{
-    return [messages](int n, const QString& defaultText) {
-        if (n < 0 || n > MAIN::kLastMessage)
-            return;
-        g().gMSG[n] = messages.value(n, defaultText);
-    };
-}
-
-class Catalogue : public ::testing::Test {
+class Catalogue : public MainTest::FreshMain {
 protected:
-    void SetUp() override { MAIN::ResetGlobals(); }
+    /// Writes a language file of the program with the given message entries and loads it.
+    void loadLanguage(const char* code, const QList<QPair<int, QString>>& messages)
+    {
+        QStringList lines{"; language file", "Language=Test " + QString(code)};
+        for (const auto& [n, text] : messages)
+            lines << QStringLiteral("Message=MSG(%1)").arg(n) << "Caption=" + text;
+        writeProgramFile(qPrintable(QStringLiteral("Veltaro Multiviewer_%1.lng").arg(code)),
+                         MainTest::utf8File(lines));
+        basTONGUE::ListLanguages();
+        basTONGUE::LoadLanguage(QLatin1String(code));
+    }
+    static QString msg(int n) { return basTONGUE::gMSG(n); }
 };
 
 TEST_F(Catalogue, DefaultsAreRussianWithLineBreaks)
 {
-    MAIN::InitMessages(languageFile({}));
-    EXPECT_EQ(g().gMSG[2], u"Связь с прибором в норме");
+    MAIN::InitMessages();
+    EXPECT_EQ(msg(2), u"Связь с прибором в норме");
     EXPECT_EQ(
-        g().gMSG[13],
+        msg(13),
         u"Ошибка чтения параметров, проверьте настройки связи\r\nи правильность выбора модели устройства");
-    EXPECT_EQ(g().gMSG[31],
+    EXPECT_EQ(msg(31),
               u"Стоп-кадр выбранного окна (ПРОБЕЛ). Поставьте галочку справа, чтобы  работать сразу со всеми "
               u"окнами");
-    EXPECT_EQ(g().gMSG[88], u"Подождите...");
+    EXPECT_EQ(msg(73),
+              u"Изменение модели прибора приведёт к сбросу всех переметров связи в значения по умолчанию. Вы "
+              u"уверены?");
+    EXPECT_EQ(msg(88), u"Подождите...");
     for (int n : {0, 69, 89, 90, 91, 100})
-        EXPECT_EQ(g().gMSG[n], u"") << n;
-    EXPECT_EQ(MAIN::MessageDefaults().size(), 89u);
+        EXPECT_EQ(msg(n), u"") << n;
 }
 
 TEST_F(Catalogue, ALanguageFileReplacesOnlyWhatItNames)
 {
-    MAIN::InitMessages(languageFile({{2, "Link OK"}, {69, "not in the catalogue"}, {95, "nor this"}}));
-    EXPECT_EQ(g().gMSG[2], u"Link OK");
-    EXPECT_EQ(g().gMSG[3], u"Нет связи с прибором");
-    EXPECT_EQ(g().gMSG[69], u"");
-    EXPECT_EQ(g().gMSG[95], u"");
+    loadLanguage("EN", {{2, "Link OK"}, {69, "not in the catalogue"}, {95, "nor this"}});
+    MAIN::InitMessages();
+    EXPECT_EQ(msg(2), u"Link OK");
+    EXPECT_EQ(msg(3), u"Нет связи с прибором");
+    EXPECT_EQ(msg(69), u"");
+    EXPECT_EQ(msg(95), u"");
 }
 
 TEST_F(Catalogue, LanguageTextsBreakLinesAtBars)
 {
-    MAIN::InitMessages(
-        languageFile({{14, "Restore all user layouts?|All changes will be lost."}, {89, "a|b|"}}));
-    EXPECT_EQ(g().gMSG[14], u"Restore all user layouts?\r\nAll changes will be lost.");
-    EXPECT_EQ(g().gMSG[89], u"a\r\nb\r\n");
+    loadLanguage("EN", {{14, "Restore all user layouts?|All changes will be lost."}, {89, "a\\|b\\|"}});
+    MAIN::InitMessages();
+    EXPECT_EQ(msg(14), u"Restore all user layouts?\r\nAll changes will be lost.");
+    EXPECT_EQ(msg(89), u"a\r\nb\r\n"); // an escaped bar breaks the line too
 }
 
 TEST_F(Catalogue, ANewLanguageLeavesNothingOfTheOldOne)
 {
-    MAIN::InitMessages(languageFile({{2, "Link OK"}, {89, "extra"}}));
-    MAIN::InitMessages(languageFile({{3, "No link"}}));
-    EXPECT_EQ(g().gMSG[2], u"Связь с прибором в норме");
-    EXPECT_EQ(g().gMSG[3], u"No link");
-    EXPECT_EQ(g().gMSG[89], u"");
+    loadLanguage("EN", {{2, "Link OK"}, {89, "extra"}});
+    MAIN::InitMessages();
+    loadLanguage("DE", {{3, "Keine Verbindung"}});
+    MAIN::InitMessages();
+    EXPECT_EQ(msg(2), u"Связь с прибором в норме");
+    EXPECT_EQ(msg(3), u"Keine Verbindung");
+    EXPECT_EQ(msg(89), u"");
 }
 
 TEST_F(Catalogue, TheTemplateCollectsEveryDefaultInOrder)
 {
-    QList<int> numbers;
-    MAIN::InitMessages([&numbers](int n, const QString&) { numbers.append(n); });
-    ASSERT_EQ(numbers.size(), 89);
-    EXPECT_EQ(numbers.first(), 1);
-    EXPECT_EQ(numbers.at(67), 68);
-    EXPECT_EQ(numbers.at(68), 70);
-    EXPECT_EQ(numbers.last(), 90);
+    basTONGUE::state().CollectMessages = true;
+    MAIN::InitMessages();
+    const QList<basTONGUE::TongueMessage>& collected = basTONGUE::state().gTongueMessages;
+    ASSERT_EQ(collected.size(), 1 + 87); // element 0, then 1..68 and 70..88; 89 and 90 are empty
+    EXPECT_EQ(collected.at(1).Key, u"MSG(1)");
+    EXPECT_EQ(collected.at(68).Key, u"MSG(68)");
+    EXPECT_EQ(collected.at(69).Key, u"MSG(70)");
+    EXPECT_EQ(collected.last().Key, u"MSG(88)");
+    EXPECT_EQ(collected.at(13).Text,
+              u"Ошибка чтения параметров, проверьте настройки связи|и правильность выбора модели устройства");
+    EXPECT_EQ(msg(2), u""); // collecting sets nothing
 }
 
 TEST(ListValues, ItemValue)
@@ -156,15 +167,16 @@ TEST(ListValues, PortNames)
 TEST(ListValues, FindLanguageIndex)
 {
     MAIN::ResetGlobals();
-    const QStringList codes{"", "EN", "RU"};
-    MAIN::FindLanguageIndex(codes);
+    MainTest::listTwoLanguages();
+    MAIN::FindLanguageIndex();
     EXPECT_EQ(g().gTongueIndex, 2);
     g().gTongue = "ru"; // exact comparison
-    MAIN::FindLanguageIndex(codes);
+    MAIN::FindLanguageIndex();
     EXPECT_EQ(g().gTongueIndex, 0);
     g().gTongue = "";
-    MAIN::FindLanguageIndex(codes); // element 0 is no language
+    MAIN::FindLanguageIndex(); // element 0 is no language
     EXPECT_EQ(g().gTongueIndex, 0);
+    basTONGUE::ResetState();
 }
 
 } // namespace

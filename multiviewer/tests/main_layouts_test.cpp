@@ -36,7 +36,7 @@ protected:
     {
         if (!fileLines.isEmpty())
             writeProgramFile(MAIN::kLayoutsFileName, MainTest::utf8File(fileLines));
-        MAIN::BuildLayouts(MainTest::tongueCodes());
+        MAIN::BuildLayouts();
     }
     const LayoutEntry& layout(int index) const { return g().gLayouts.at(index); }
 };

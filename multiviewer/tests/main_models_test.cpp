@@ -17,7 +17,7 @@ protected:
     void load(const QStringList& lines)
     {
         writeProgramFile(MAIN::kModelsFileName, MainTest::utf8File(lines));
-        MAIN::LoadModels(MainTest::tongueCodes());
+        MAIN::LoadModels();
     }
     const DeviceModel& model(int index) const { return g().gModels.at(index); }
 };
@@ -28,7 +28,7 @@ class ModelsFixture : public Models, public ::testing::WithParamInterface<const 
 TEST_P(ModelsFixture, LoadsTheExpectedTable)
 {
     writeProgramFile(MAIN::kModelsFileName, MainTest::fixture(GetParam()));
-    MAIN::LoadModels(MainTest::tongueCodes());
+    MAIN::LoadModels();
 
     ASSERT_EQ(g().gModels.size(), 3);
     EXPECT_EQ(g().gCurModel, 2);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ModelsFixture, ::testing::Values("models_utf
 
 TEST_F(Models, WithoutAFileTheTableHoldsOnlyUnknown)
 {
-    MAIN::LoadModels(MainTest::tongueCodes());
+    MAIN::LoadModels();
     ASSERT_EQ(g().gModels.size(), 1);
     EXPECT_EQ(g().gCurModel, 0);
     const DeviceModel& unknown = model(0);

@@ -42,7 +42,7 @@ protected:
     {
         QDir().mkpath(QFileInfo(settingsFile()).path());
         writeFile(settingsFile(), MainTest::utf8File(lines));
-        MAIN::LoadUserSettings(MainTest::tongueCodes());
+        MAIN::LoadUserSettings();
     }
 
     /// The lines the writer wrote, stamp line and empty lines left out.
@@ -130,7 +130,7 @@ TEST_F(Settings, GoldenFileReadsBackToTheSameValues)
     QDir().mkpath(QFileInfo(settingsFile()).path());
     writeFile(settingsFile(), MainTest::fixture("settings_golden.ini"));
 
-    MAIN::LoadUserSettings(MainTest::tongueCodes());
+    MAIN::LoadUserSettings();
     const MAIN::Globals& s = g();
     EXPECT_EQ(s.gMainX, expected.gMainX);
     EXPECT_EQ(s.gMainY, expected.gMainY);
@@ -169,7 +169,7 @@ TEST_F(Settings, DefaultsWithoutAFile)
 {
     g().gMainX = 7;
     g().gPresetName[5] = "1,old";
-    MAIN::LoadUserSettings(MainTest::tongueCodes());
+    MAIN::LoadUserSettings();
     EXPECT_EQ(g().gMainX, 500);
     EXPECT_EQ(g().gPresetName[5], u"");
     EXPECT_EQ(g().gIPAddr, u"192.168.0.247");
@@ -306,7 +306,7 @@ TEST_F(Settings, ControlCharactersCannotAddLines)
     EXPECT_TRUE(lines.contains("PresetName=3,1,MorningUSERShowLOG=-1"));
     EXPECT_TRUE(lines.contains("VWName=2,HallB"));
 
-    MAIN::LoadUserSettings(MainTest::tongueCodes());
+    MAIN::LoadUserSettings();
     EXPECT_EQ(g().gMainX, 500);
     EXPECT_EQ(g().gUserShowLog, 0);
     EXPECT_EQ(g().gUserInputName.value(1), u"CamMainX=5");
@@ -334,7 +334,7 @@ TEST_F(Settings, SwitchIPathIsReadAndWritten)
     g().gMainX = 77;
     ASSERT_TRUE(MAIN::SaveUserSettings());
     EXPECT_TRUE(QFileInfo::exists(path));
-    MAIN::LoadUserSettings(MainTest::tongueCodes());
+    MAIN::LoadUserSettings();
     EXPECT_EQ(g().gMainX, 77);
 }
 
@@ -375,7 +375,7 @@ TEST_F(Settings, AFailedWriteKeepsThePreviousFile)
     EXPECT_EQ(MainTest::readFile(settingsFile()), previous);
     EXPECT_EQ(QDir(QFileInfo(settingsFile()).path()).entryList(QDir::Files | QDir::Hidden), before);
 
-    MAIN::LoadUserSettings(MainTest::tongueCodes());
+    MAIN::LoadUserSettings();
     EXPECT_EQ(g().gMainX, 1200);
 }
 

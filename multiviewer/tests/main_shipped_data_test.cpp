@@ -3,6 +3,8 @@
 #include "multiviewer/main_layouts.h"
 #include "multiviewer/main_models.h"
 
+#include "common/bas_tongue.h"
+
 #include "platform/app_folders.h"
 
 #include <QHash>
@@ -14,20 +16,21 @@ namespace {
 
 using MAIN::g;
 
-const QStringList kTongueCodes{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
-
 class ShippedData : public ::testing::Test {
 protected:
     void SetUp() override
     {
         MAIN::ResetGlobals();
+        basTONGUE::ResetState();
+        basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
         AppFolders::setProgramFolder(QStringLiteral(VELTARO_BIN_DIR));
-        MAIN::LoadModels(kTongueCodes);
-        MAIN::BuildLayouts(kTongueCodes);
+        MAIN::LoadModels();
+        MAIN::BuildLayouts();
     }
     void TearDown() override
     {
         AppFolders::setProgramFolder(QString());
+        basTONGUE::ResetState();
         MAIN::ResetGlobals();
     }
 };

@@ -3,6 +3,9 @@
 // folder of the test's own.
 #include "multiviewer/main_globals.h"
 
+#include "common/bas_tongue.h"
+#include "common/common_state.h"
+
 #include "platform/app_folders.h"
 
 #include <QByteArray>
@@ -16,10 +19,11 @@
 
 namespace MainTest {
 
-/// Language codes as the language module lists them: element 0 empty, then upper-case codes.
-inline QStringList tongueCodes()
+/// Two language files listed, as the language module lists them: EN is language 1, RU language 2.
+inline void listTwoLanguages()
 {
-    return {QString(), QStringLiteral("EN"), QStringLiteral("RU")};
+    basTONGUE::ResetState();
+    basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
 }
 
 inline QByteArray readFile(const QString& path)
@@ -48,6 +52,8 @@ protected:
         QDir().mkpath(userFolder());
         AppFolders::setProgramFolder(programFolder());
         AppFolders::setUserFolder(userFolder());
+        ResetCommonState();
+        listTwoLanguages();
         MAIN::ResetGlobals();
     }
 
@@ -55,6 +61,7 @@ protected:
     {
         AppFolders::setProgramFolder(QString());
         AppFolders::setUserFolder(QString());
+        basTONGUE::ResetState();
         MAIN::ResetGlobals();
     }
 
