@@ -34,8 +34,8 @@ QString ItemValue(const QString& itemText);
 /// The hidden value of the combo box's selected item ("" when none is selected).
 QString ComboValue(const QComboBox& combo);
 
-/// Selects the first item whose hidden value equals value exactly (which raises the combo's change
-/// signal as a user's choice would); none matching leaves no item selected.
+/// Selects the first item whose hidden value equals value exactly; none matching leaves no item
+/// selected.  A change of selection raises currentIndexChanged, which forms take as the combo's Click.
 void SelectComboByValue(QComboBox& combo, const QString& value);
 
 /// gTongueIndex := position of gTongue among the listed language files (basTONGUE's gTongueCodes,
