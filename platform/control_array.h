@@ -91,15 +91,35 @@ public:
     }
     bool exists(int index) const { return (*this)(index) != nullptr; }
 
-    /// Lowest and highest index in use (0 and -1 for an empty array).
-    int LBound() const { return m_items.empty() ? 0 : m_items.begin()->first; }
-    int UBound() const { return m_items.empty() ? -1 : m_items.rbegin()->first; }
-    int Count() const { return static_cast<int>(m_items.size()); }
+    /// Lowest and highest index of an existing element (0 and -1 for an empty array).
+    int LBound() const
+    {
+        for (const auto& [index, element] : m_items) {
+            if (element)
+                return index;
+        }
+        return 0;
+    }
+    int UBound() const
+    {
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            if (it->second)
+                return it->first;
+        }
+        return -1;
+    }
+    int Count() const
+    {
+        int count = 0;
+        for (const auto& item : m_items)
+            count += item.second ? 1 : 0;
+        return count;
+    }
 
     /// Called by Form::add; a form rarely needs it directly.
     void insert(int index, W* element) { m_items[index] = element; }
 
-    /// Iterates (index, QPointer<W>) pairs in index order.
+    /// Iterates (index, QPointer<W>) pairs in index order; a deleted element's pointer is null.
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 

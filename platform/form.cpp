@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Forms {
 
@@ -193,9 +195,28 @@ void Form::setCancelButton(QPushButton* button)
 
 bool Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_loaded)
-        Form_Activate();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (m_loaded && !std::exchange(m_activatedByShow, false))
+            Form_Activate();
+        break;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        m_activatedByShow = false;
+        break;
+    default:
+        break;
+    }
     return QDialog::event(event);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded && !event->spontaneous() && !isActiveWindow()) {
+        m_activatedByShow = true;
+        Form_Activate();
+    }
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -42,7 +42,9 @@
 // - Unload(): runs Form_Unload (which may cancel), stops the form's timers and hides the window.
 //   The object and its controls stay: a form loaded again runs Form_Load again on the same
 //   controls.  The close box and Escape (with a cancel button) go the same way.
-// - Activate: Form_Activate runs each time the window becomes the active window.
+// - Activate: Form_Activate runs when the form is shown (before ShowModal waits, as the design
+//   expects: a window manager may activate late or not at all) and again each time the window
+//   becomes the active window after having lost that.
 // Deleting a form is its owner's business; from inside an event or a wait use
 // Forms::deleteAfterWaits (do_events.h), never a plain delete.
 //
@@ -162,6 +164,7 @@ protected:
     void setCancelButton(QPushButton* button);
 
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -173,6 +176,7 @@ private:
     std::vector<Control> m_controls;
     QPointer<QPushButton> m_cancelButton;
     bool m_loaded = false;
+    bool m_activatedByShow = false; // Form_Activate ran at the show; the system's activation follows
 };
 
 } // namespace Forms

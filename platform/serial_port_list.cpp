@@ -89,10 +89,10 @@ int numberFromName(const QString& name)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QMap<int, QString> parsePins(const QString& spec)
+QMap<int, QString> parsePins(const QString& pinList)
 {
     QMap<int, QString> pins;
-    for (const QString& entry : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& entry : pinList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         const int number = eq < 0 ? 0 : numberFromName(entry.left(eq));
         const QString path = eq < 0 ? QString() : entry.mid(eq + 1).trimmed();

@@ -48,7 +48,7 @@ QString deviceNameOf(const QString& path);
 
 /// Parses the pin list of VELTARO_SERIAL_PORTS.  Entries that are not "COMn=<absolute path>" with
 /// n in 1..255 are ignored (and logged); for a number pinned twice the first entry counts.
-QMap<int, QString> parsePins(const QString& spec);
+QMap<int, QString> parsePins(const QString& pinList);
 
 /// The numbering itself: `present` as the system lists the ports (any order), `pins` from
 /// parsePins, `exists` tells whether a pinned path is there, `sameFile` whether two paths name the

@@ -13,9 +13,9 @@ using Windows_Registry::RootKey;
 // Pins ports through the environment for one test and puts the old value back.
 class PinnedPorts {
 public:
-    explicit PinnedPorts(const QString& spec) : m_old(qgetenv(SerialPortList::kPinsVariable))
+    explicit PinnedPorts(const QString& pinList) : m_old(qgetenv(SerialPortList::kPinsVariable))
     {
-        qputenv(SerialPortList::kPinsVariable, spec.toLocal8Bit());
+        qputenv(SerialPortList::kPinsVariable, pinList.toLocal8Bit());
     }
     ~PinnedPorts() { qputenv(SerialPortList::kPinsVariable, m_old); }
 

@@ -93,9 +93,11 @@ TEST(Form, ControlsCollectionKeepsCreationOrderNamesIndicesAndKinds)
     EXPECT_EQ(form.chkOUT.UBound(), 2);
     EXPECT_EQ(form.chkOUT(7), nullptr);
 
-    delete form.chkOUT(1);
+    delete form.chkOUT(2);
     EXPECT_EQ(form.Controls().size(), 12u);
-    EXPECT_FALSE(form.chkOUT.exists(1));
+    EXPECT_FALSE(form.chkOUT.exists(2));
+    EXPECT_EQ(form.chkOUT.Count(), 2);
+    EXPECT_EQ(form.chkOUT.UBound(), 1);
 }
 
 TEST(Form, CaptionToolTipAndTagFollowTheKind)
@@ -154,6 +156,23 @@ TEST(Form, LoadRunsOnceWithoutShowingAndTimersRunOnlyWhileLoaded)
     form.Load();
     EXPECT_EQ(form.loads, 2);
     EXPECT_TRUE(form.Timer1->isActive());
+}
+
+TEST(Form, ActivateRunsOnceWhenShownAndAgainAfterAnotherWindowWasActive)
+{
+    frmSAMPLE form;
+    form.Show();
+    EXPECT_EQ(form.activates, 1); // at once, not only when the system activates the window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.activates, 1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.activates, 2);
+    form.Unload();
 }
 
 TEST(Form, UnloadCanBeCancelledAndTheCloseBoxGoesThroughUnload)

@@ -1,0 +1,306 @@
+#include "common/bas_tongue.h"
+
+#include "common/ini_files_api.h"
+#include "common/qvo_add.h"
+#include "common/tree_file.h"
+#include "platform/app_folders.h"
+#include "platform/form.h"
+#include "platform/version_info.h"
+
+#include <cstdlib>
+
+namespace basTONGUE {
+
+namespace {
+
+const QChar kHeldBar(u'\x01');
+
+QString messageKey(qint32 n)
+{
+    return QStringLiteral("MSG(%1)").arg(n);
+}
+
+// A language code reaches a file name: one that could lead out of the folder, or that the
+// folder search would take as a wildcard, is refused.
+bool isSafeCode(const QString& code)
+{
+    for (const char* bad : {"/", "\\", "..", "*", "?"}) {
+        if (code.contains(QLatin1String(bad)))
+            return false;
+    }
+    return true;
+}
+
+// The files of the folder (not its subfolders) whose names match the mask, case ignored, in the
+// walker's order (by name).
+QStringList matchingFiles(const QString& folder, const QString& mask)
+{
+    TreeFile::state().gTreeMask = mask;
+    TreeFile::Scan(folder, true, false);
+    QStringList files;
+    const QList<TreeFile::TreeFileEntry>& found = TreeFile::state().gTreeFiles;
+    for (qsizetype i = 1; i < found.size(); ++i)
+        files.append(found[i].FullPath);
+    return files;
+}
+
+// The path of the language file of a code: the first folder that has one, else "".
+QString languageFile(const QString& code)
+{
+    const QString name = state().settings.fileDescription + QLatin1Char('_') + code + QStringLiteral(".lng");
+    for (const QString& folder : languageFolders()) {
+        const QStringList found = matchingFiles(folder, name);
+        if (!found.isEmpty())
+            return found.constFirst();
+    }
+    return {};
+}
+
+// Reads the second line of a language file: its display name when that line is "Language".
+bool readLanguageName(const QString& path, QString& name)
+{
+    IniFilesAPI::State& ini = IniFilesAPI::state();
+    qint32 handle = 0;
+    if (IniFilesAPI::OpenRead(path, handle, 0) < 0)
+        return false;
+    IniFilesAPI::ReadKeyValue(handle);
+    IniFilesAPI::ReadKeyValue(handle);
+    const bool isLanguage = ini.gIniKey.compare(QLatin1String("language"), Qt::CaseInsensitive) == 0;
+    name = ini.gIniValue;
+    IniFilesAPI::CloseFile(handle);
+    return isLanguage;
+}
+
+// Opens a record for a control: "labOUT 3" gives member 3, "labOUT" every member.
+void openItem(const QString& formName, const QString& value)
+{
+    const qsizetype blank = value.indexOf(QLatin1Char(' '));
+    TongueItem item;
+    item.FormName = formName;
+    item.ControlName = blank < 0 ? value : value.left(blank);
+    const QString rest = blank < 0 ? QString() : value.mid(blank + 1);
+    item.Index = rest.isEmpty() ? -1 : Qvo_add::ValLong(rest);
+    state().gTongueItems.append(item);
+}
+
+// One line of a language file, by its key.
+class LineReader {
+public:
+    void read(const QString& key, const QString& value)
+    {
+        State& s = state();
+        if (is(key, "chapter")) {
+            m_chapter = value;
+            m_messageMode = false;
+            openItem(m_chapter, value);
+        } else if (is(key, "name")) {
+            m_messageMode = false;
+            openItem(m_chapter, value);
+        } else if (is(key, "caption")) {
+            if (m_messageMode)
+                s.gTongueMessages.last().Text = UnescapeText(value);
+            else
+                s.gTongueItems.last().Caption = UnescapeText(value);
+        } else if (is(key, "tooltip")) {
+            s.gTongueItems.last().ToolTip = value;
+        } else if (is(key, "tag")) {
+            s.gTongueItems.last().Tag = value;
+        } else if (is(key, "message")) {
+            s.gTongueMessages.append({UnescapeText(value), QString()});
+            m_messageMode = true;
+        }
+    }
+
+private:
+    static bool is(const QString& key, const char* name)
+    {
+        return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    }
+
+    QString m_chapter;
+    bool m_messageMode = false;
+};
+
+// Sets one text property of a control or the form; a property it lacks is skipped.
+void applyItem(const TongueItem& item, Forms::Form* form, const Forms::Control* control)
+{
+    if (!control) {
+        if (!item.Caption.isEmpty())
+            form->setCaption(item.Caption);
+        if (!item.Tag.isEmpty())
+            form->setTag(item.Tag);
+        return;
+    }
+    Forms::Control target = *control;
+    if (!item.Caption.isEmpty())
+        target.setCaption(item.Caption);
+    if (!item.ToolTip.isEmpty())
+        target.setToolTipText(item.ToolTip);
+    if (!item.Tag.isEmpty())
+        target.setTag(item.Tag);
+}
+
+const TongueItem* findItem(const QString& formName, const QString& name, qint32 index)
+{
+    const QList<TongueItem>& items = state().gTongueItems;
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        const TongueItem& item = items[i];
+        if (item.FormName == formName && item.ControlName == name && (item.Index < 0 || item.Index == index))
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Settings multiviewerSettings()
+{
+    Settings s;
+    s.fileDescription = QStringLiteral("Veltaro Multiviewer");
+    s.productName = QString::fromUtf8(VersionInfo::kMultiviewer.productName);
+    s.userSubfolder = QStringLiteral("Kestro/Multiviewer");
+    s.messageUpperBound = 100;
+    s.emptyLinesBeforeChapter = 2;
+    s.emptyLineAfterChapterHead = false;
+    s.listsInSecondGroup = true;
+    s.indexForSecondGroupAndMenus = true;
+    s.endProgram = [] { std::_Exit(0); };
+    return s;
+}
+
+Settings extenderSettings()
+{
+    Settings s = multiviewerSettings();
+    s.fileDescription = QStringLiteral("Veltaro_QLXx-300HB");
+    s.productName = QString::fromUtf8(VersionInfo::kExtender.productName);
+    s.userSubfolder = QStringLiteral("Kestro/QLXx-3000HB");
+    s.messageUpperBound = 400;
+    s.emptyLinesBeforeChapter = 1;
+    s.emptyLineAfterChapterHead = true;
+    s.listsInSecondGroup = false;
+    s.indexForSecondGroupAndMenus = false;
+    return s;
+}
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void Configure(const Settings& settings)
+{
+    State& s = state();
+    s = State();
+    s.settings = settings;
+    s.gMSG = QStringList(qMax(0, settings.messageUpperBound) + 1, QString());
+}
+
+void ResetState()
+{
+    Configure(state().settings);
+}
+
+QString gMSG(qint32 n)
+{
+    const QStringList& messages = state().gMSG;
+    return n >= 0 && n < messages.size() ? messages[n] : QString();
+}
+
+QStringList languageFolders()
+{
+    const QString user = AppFolders::userFolder() + QLatin1Char('/') + state().settings.userSubfolder;
+    return {user, AppFolders::programFolder()};
+}
+
+void ListLanguages()
+{
+    State& s = state();
+    s.gTongueCodes = QStringList{QString()};
+    s.gTongueNames = QStringList{QString()};
+    const QString prefix = s.settings.fileDescription + QLatin1Char('_');
+    for (const QString& folder : languageFolders()) {
+        for (const QString& path : matchingFiles(folder, prefix + QStringLiteral("*.lng"))) {
+            QString name;
+            if (!readLanguageName(path, name))
+                continue;
+            QString code = Qvo_add::FileNameOf(path);
+            code = code.left(code.lastIndexOf(QLatin1Char('.'))).mid(prefix.size());
+            code = Qvo_add::Trim(code).toUpper();
+            // The same code in both folders: the per-user file, read first, is the one listed.
+            if (!code.isEmpty() && !s.gTongueCodes.contains(code)) {
+                s.gTongueCodes.append(code);
+                s.gTongueNames.append(name);
+            }
+        }
+    }
+}
+
+void LoadLanguage(const QString& code)
+{
+    State& s = state();
+    s.CollectMessages = false;
+    s.gTongueItems = QList<TongueItem>{TongueItem()};
+    s.gTongueMessages = QList<TongueMessage>{TongueMessage()};
+    const QString path = isSafeCode(code) ? languageFile(code) : QString();
+    qint32 handle = 0;
+    if (path.isEmpty() || IniFilesAPI::OpenRead(path, handle, 0) < 0)
+        return;
+    IniFilesAPI::State& ini = IniFilesAPI::state();
+    LineReader reader;
+    while (!ini.gIniEOF) {
+        if (IniFilesAPI::ReadKeyValue(handle))
+            reader.read(ini.gIniKey, ini.gIniValue);
+    }
+    IniFilesAPI::CloseFile(handle);
+}
+
+QString UnescapeText(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\\|"), kHeldBar);
+    result.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+    result.replace(kHeldBar, QLatin1Char('|'));
+    return result;
+}
+
+QString EscapeBreaks(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    return result;
+}
+
+void SetMessage(qint32 n, const QString& defaultText)
+{
+    State& s = state();
+    if (s.CollectMessages) {
+        if (!defaultText.isEmpty())
+            s.gTongueMessages.append({messageKey(n), defaultText});
+        return;
+    }
+    if (n < 0 || n >= s.gMSG.size())
+        return;
+    const QString key = messageKey(n);
+    for (qsizetype i = 1; i < s.gTongueMessages.size(); ++i) {
+        if (s.gTongueMessages[i].Key == key) {
+            s.gMSG[n] = s.gTongueMessages[i].Text;
+            return;
+        }
+    }
+    s.gMSG[n] = defaultText;
+}
+
+void ApplyToForm(Forms::Form* form)
+{
+    if (!form)
+        return;
+    if (const TongueItem* item = findItem(form->Name(), form->Name(), Forms::kNoIndex))
+        applyItem(*item, form, nullptr);
+    for (const Forms::Control& control : form->Controls()) {
+        if (const TongueItem* item = findItem(form->Name(), control.Name(), control.Index()))
+            applyItem(*item, form, &control);
+    }
+}
+
+} // namespace basTONGUE

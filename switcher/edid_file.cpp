@@ -1,0 +1,107 @@
+#include "switcher/edid_file.h"
+
+#include "switcher/atomic_file.h"
+#include "switcher/file_dialogs.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kMaxViewCharacters = 784;
+constexpr int kLineBytes = 16;
+
+int hexDigitValue(QChar c)
+{
+    const int low = c.unicode() & 0xFF;
+    if (low >= '0' && low <= '9')
+        return low - '0';
+    if (low >= 'a' && low <= 'f')
+        return low - 'a' + 10;
+    if (low >= 'A' && low <= 'F')
+        return low - 'A' + 10;
+    return 0;
+}
+
+} // namespace
+
+namespace EdidFile {
+
+QString messageKey(Result result)
+{
+    switch (result) {
+    case Result::ContentEmpty:
+        return QStringLiteral("Info_EDID_ContentEmpty");
+    case Result::OpenFailed:
+        return QStringLiteral("Info_EDID_OpenFailed");
+    case Result::SaveFailed:
+        return QStringLiteral("Info_EDID_SaveFailed");
+    case Result::Ok:
+    case Result::Cancelled:
+    case Result::TooShort:
+        break;
+    }
+    return QString();
+}
+
+QByteArray ParseEdidText(const QString& viewText)
+{
+    if (viewText.isEmpty())
+        return QByteArray();
+    QByteArray bytes(kEdidSize, '\0');
+    int count = 0;
+    int pending = -1;
+    for (const QChar c : QStringView(viewText).left(kMaxViewCharacters)) {
+        if (c == u' ' || c == u'\r' || c == u'\n')
+            continue;
+        if (pending < 0) {
+            pending = hexDigitValue(c);
+            continue;
+        }
+        bytes[count++] = static_cast<char>(pending << 4 | hexDigitValue(c));
+        pending = -1;
+        if (count == kEdidSize)
+            break;
+    }
+    return bytes;
+}
+
+QString bytesToViewText(const QByteArray& bytes)
+{
+    QByteArray padded = bytes.left(kEdidSize);
+    padded.append(QByteArray(kEdidSize - padded.size(), '\0'));
+    QStringList lines;
+    for (int line = 0; line < kEdidSize / kLineBytes; ++line)
+        lines.append(QString::fromLatin1(padded.mid(line * kLineBytes, kLineBytes).toHex(' ').toUpper()));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString savePath(const QString& chosenPath)
+{
+    return chosenPath.contains(u'.') ? chosenPath : chosenPath + QStringLiteral(".bin");
+}
+
+Result SaveEdidFile(const LanguageTable& language, const QString& viewText)
+{
+    const QByteArray bytes = ParseEdidText(viewText);
+    if (bytes.isEmpty())
+        return Result::ContentEmpty;
+    const QString chosen = ChooseEdidFile(language, false);
+    if (chosen.isEmpty())
+        return Result::Cancelled;
+    return writeFileAtomically(savePath(chosen), bytes) ? Result::Ok : Result::SaveFailed;
+}
+
+LoadResult LoadEdidFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {Result::Cancelled, QString()};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {Result::OpenFailed, QString()};
+    const QByteArray head = file.read(kEdidSize);
+    const qsizetype wholeLines = head.size() / kLineBytes;
+    const QString view = bytesToViewText(head.left(wholeLines * kLineBytes));
+    return {wholeLines > 0 ? Result::Ok : Result::TooShort, view};
+}
+
+} // namespace EdidFile

@@ -1,0 +1,62 @@
+#include "switcher/language_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kPrefix = QStringLiteral("Language-");
+
+void appendLanguagesOf(const QString& folder, QStringList& names)
+{
+    if (folder.isEmpty())
+        return;
+    // Names beginning "Language-" and ending in "ini" (no dot needed before it).
+    const QStringList files =
+        QDir(folder).entryList({kPrefix + QLatin1String("*ini")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        QString name = file.mid(kPrefix.size());
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0)
+            name.truncate(dot);
+        if (!names.contains(name))
+            names.append(name);
+    }
+}
+} // namespace
+
+namespace LanguageFiles {
+
+QString fileName(const QString& language)
+{
+    return kPrefix + language + QLatin1String(".ini");
+}
+
+QString findFile(const SettingsFolders& folders, const QString& language)
+{
+    if (!isSafeFileNamePart(language))
+        return QString();
+    const QString path = folders.fileToRead(fileName(language));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QStringList listLanguages(const SettingsFolders& folders)
+{
+    QStringList names;
+    appendLanguagesOf(folders.program, names);
+    appendLanguagesOf(folders.user, names);
+    return names;
+}
+
+bool read(const QString& path, LanguageTable& table)
+{
+    std::vector<IniSection> sections = table.sections();
+    return IniStore::ReadIniFile(path, sections);
+}
+
+bool writeEnglish(const QString& path, const LanguageDefinition& definition)
+{
+    LanguageTable english(definition);
+    return IniStore::WriteIniFile(path, english.sections());
+}
+
+} // namespace LanguageFiles

@@ -1,0 +1,136 @@
+#include "switcher/osd_config_file.h"
+
+#include "switcher/atomic_file.h"
+#include "switcher/ini_store.h"
+#include "switcher/settings_folders.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <array>
+
+Q_LOGGING_CATEGORY(lcOsdFile, "veltaro.switcher.osdfile")
+
+namespace {
+
+// Each line after the first adds at least its CR LF to the Normal text, so no more lines than
+// this can ever be shown; a larger OSD_CONTENT_LINES from a file is cut to it.
+constexpr int kMaxNormalLines = OsdConfigFile::kNormalTextLimit / 2 + 1;
+
+IniSection osdSection(OsdSettings& osd, QString& language)
+{
+    IniSection section;
+    section.name = QStringLiteral("[OSD-CONFIG]");
+    const std::array<std::pair<const char*, int32_t*>, 27> integers{{
+        {"OSD_ON_OFF", &osd.OSD_ON_OFF},
+        {"OSD_BK_TRANSPARENT", &osd.OSD_BK_TRANSPARENT},
+        {"OSD_ALPHA", &osd.OSD_ALPHA},
+        {"OSD_TEXT_COLOR", &osd.OSD_TEXT_COLOR},
+        {"OSD_BK_COLOR", &osd.OSD_BK_COLOR},
+        {"OSD_SIZE_WIDTH", &osd.OSD_SIZE_WIDTH},
+        {"OSD_SIZE_HEIGHT", &osd.OSD_SIZE_HEIGHT},
+        {"OSD_POS_ABS", &osd.OSD_POS_ABS},
+        {"OSD_POS_X", &osd.OSD_POS_X},
+        {"OSD_POS_Y", &osd.OSD_POS_Y},
+        {"OSD_FONT_TYPE", &osd.OSD_FONT_TYPE},
+        {"OSD_FONT_SIZE", &osd.OSD_FONT_SIZE},
+        {"OSD_CONTENT_LINES", &osd.OSD_CONTENT_LINES},
+        {"OSD_OH_SETTING", &osd.OSD_OH_SETTING},
+        {"OSD_REPEAT_NUM", &osd.OSD_REPEAT_NUM},
+        {"OSD_SHOW_YEAR", &osd.OSD_SHOW_YEAR},
+        {"OSD_SHOW_SECOND", &osd.OSD_SHOW_SECOND},
+        {"OSD_SHOW_ID", &osd.OSD_SHOW_ID},
+        {"OSD_ID", &osd.OSD_ID},
+        {"OSD_Mode", &osd.OSD_Mode},
+        {"OSD_Date_Foramt", &osd.OSD_Date_Foramt},
+        {"OSD_Date_Line", &osd.OSD_Date_Line},
+        {"OSD_Time_Foramt", &osd.OSD_Time_Foramt},
+        {"OSD_Time_Line", &osd.OSD_Time_Line},
+        {"OSD_Update_Frequnce", &osd.OSD_Update_Frequnce},
+        {"OSD_Save_Frequnce", &osd.OSD_Save_Frequnce},
+        {"gbSyncTime", &osd.gbSyncTime},
+    }};
+    for (const auto& [name, value] : integers)
+        section.integerKeys.push_back({QString::fromLatin1(name), value, nullptr});
+    section.textKeys.push_back({QStringLiteral("CurrentLanguage"), nullptr, &language});
+    return section;
+}
+
+void addLineKeys(IniSection& section, std::vector<QString>& lines)
+{
+    for (size_t k = 0; k < lines.size(); ++k)
+        section.textKeys.push_back({OsdConfigFile::lineKey(static_cast<int>(k) + 1), nullptr, &lines[k]});
+}
+
+} // namespace
+
+namespace OsdConfigFile {
+
+QString lineKey(int k)
+{
+    return QStringLiteral("Line_%1").arg(k, 3, 10, QChar(u'0'));
+}
+
+QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QStringList& lines)
+{
+    std::vector<QString> texts(lines.cbegin(), lines.cend());
+    if (osd.OSD_Mode != 0)
+        texts.resize(kModeLineCount);
+    osd.OSD_CONTENT_LINES = static_cast<int32_t>(texts.size());
+    QString language = currentLanguage;
+    std::array<IniSection, 1> sections{osdSection(osd, language)};
+    addLineKeys(sections[0], texts);
+    return IniStore::serializeIni(sections);
+}
+
+QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& currentLanguage)
+{
+    QString language = currentLanguage;
+    std::array<IniSection, 1> sections{osdSection(osd, language)};
+    IniStore::parseIni(fileBytes, sections);
+    if (language != currentLanguage && isSafeFileNamePart(language))
+        currentLanguage = language;
+    else if (language != currentLanguage)
+        qCWarning(lcOsdFile) << "language name refused:" << language;
+
+    osd.OSD_CONTENT_LINES = osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
+    // Second pass: the line keys are known only now.
+    std::vector<QString> lines(static_cast<size_t>(osd.OSD_CONTENT_LINES));
+    std::array<IniSection, 1> lineSection{IniSection{sections[0].name, {}, {}}};
+    addLineKeys(lineSection[0], lines);
+    IniStore::parseIni(fileBytes, lineSection);
+    return QStringList(lines.cbegin(), lines.cend());
+}
+
+bool ExportOsdConfigFile(const QString& path, OsdSettings& osd, const QString& currentLanguage,
+                         const QStringList& lines)
+{
+    return writeFileAtomically(path, serialize(osd, currentLanguage, lines));
+}
+
+std::optional<QStringList> ImportOsdConfigFile(const QString& path, OsdSettings& osd, QString& currentLanguage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcOsdFile) << "cannot open" << path << file.errorString();
+        return std::nullopt;
+    }
+    return parse(file.readAll(), osd, currentLanguage);
+}
+
+QString normalModeText(const QStringList& lines)
+{
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype added = (i == 0 ? 0 : 2) + lines[i].size();
+        if (text.size() + added > kNormalTextLimit)
+            break;
+        if (i != 0)
+            text += QLatin1String("\r\n");
+        text += lines[i];
+    }
+    return text;
+}
+
+} // namespace OsdConfigFile

@@ -1,0 +1,34 @@
+#pragma once
+// The password data of config.ini: the digests `CryptInfo_User` and `CryptInfo_Admin`.
+//
+// The program computes their default values from the default user and administrator passwords.
+// Those passwords are a setting, not part of the code's logic: their factory values can be
+// replaced by the file "DefaultPasswords.ini" ([DEFAULT-PASSWORDS] with the keys "User" and
+// "Admin"), read from the program folder and then from the per-user folder.  The program never
+// writes that file, and a digest read from config.ini is kept as it stands.
+#include "switcher/settings_folders.h"
+
+#include <QString>
+
+struct PasswordData {
+    QString CryptInfo_User;
+    QString CryptInfo_Admin;
+};
+
+struct DefaultPasswords {
+    QString user;
+    QString admin;
+};
+
+/// SHA-1 over the password's UTF-16 little-endian units (no terminator), as 40 upper-case
+/// hexadecimal characters.
+QString passwordDigest(const QString& password);
+
+/// The default passwords: the factory values, replaced by those of "DefaultPasswords.ini".
+DefaultPasswords loadDefaultPasswords(const SettingsFolders& folders);
+
+/// Sets both digests to the digests of the default passwords.
+void InitDefaultPasswordDigests(PasswordData& data, const DefaultPasswords& passwords);
+
+/// True when both digests hold exactly 40 characters; their content is not examined.
+bool CheckPasswordData(const PasswordData& data);

@@ -1,0 +1,159 @@
+#include "switcher/settings_store.h"
+
+#include "switcher/language_files.h"
+#include "switcher/language_keys.h"
+
+#include <QLocale>
+
+#include <array>
+
+namespace {
+const QString kEnglish = QStringLiteral("English");
+const QString kRussian = QStringLiteral("Русский");
+} // namespace
+
+SettingsStore::SettingsStore(const SettingsFolders& folders)
+    : language(matrixLanguageDefinition()),
+      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian),
+      m_folders(folders)
+{
+}
+
+IniSection SettingsStore::configSection()
+{
+    return userDataSection(userData, osd, passwords, names);
+}
+
+bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs)
+{
+    InitDefaultPasswordDigests(passwords, loadDefaultPasswords(m_folders));
+    names.BuildNamesTable(outputs, inputs, language);
+    const bool configOk = LoadConfig();
+    const QString languageFile = LanguageFiles::findFile(m_folders, userData.CurrentLanguage);
+    const bool languageOk = LanguageFiles::read(languageFile, language);
+    return configOk && languageOk;
+}
+
+bool SettingsStore::readConfig(const QString& path)
+{
+    std::array<IniSection, 1> sections{configSection()};
+    return IniStore::ReadIniFile(path, sections);
+}
+
+bool SettingsStore::LoadConfig()
+{
+    bool result = false;
+    if (!m_folders.user.isEmpty()) {
+        gb_ConfigLoaded = readConfig(m_folders.userFile(kConfigFileName));
+        result = gb_ConfigLoaded && CheckPasswordData(passwords);
+    }
+    if (!result) {
+        // The program folder's copy is read on top of what the per-user one gave.
+        gb_ConfigLoaded = readConfig(m_folders.programFile(kConfigFileName));
+        result = CheckPasswordData(passwords);
+        if (!result) {
+            const QString text = language.text(u"Hint_Passwd_config_file_error");
+            show(StoreMessage::Icon::Warning, text, text);
+        }
+    }
+    chooseLanguage();
+    return result;
+}
+
+void SettingsStore::chooseLanguage()
+{
+    if (!LanguageFiles::findFile(m_folders, userData.CurrentLanguage).isEmpty())
+        return;
+    const QString fallback = systemLanguageIsRussian ? kRussian : kEnglish;
+    if (!LanguageFiles::findFile(m_folders, fallback).isEmpty()) {
+        userData.CurrentLanguage = fallback;
+        return;
+    }
+    WriteConfigFile();
+    // The English file is the template of translations: written only when missing, so that an
+    // edited one is never replaced.
+    if (LanguageFiles::findFile(m_folders, kEnglish).isEmpty()) {
+        const QString path = m_folders.fileToWrite(LanguageFiles::fileName(kEnglish));
+        if (!LanguageFiles::writeEnglish(path, language.definition()))
+            show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"),
+                 language.text(u"String_AppNameMatrix"));
+    }
+    userData.CurrentLanguage = kEnglish;
+}
+
+bool SettingsStore::WriteConfigFile()
+{
+    if (m_folders.user.isEmpty())
+        return false;
+    const std::array<IniSection, 1> sections{configSection()};
+    if (IniStore::WriteIniFile(m_folders.userFile(kConfigFileName), sections))
+        return true;
+    show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), language.text(u"String_AppNameMatrix"));
+    return false;
+}
+
+bool SettingsStore::SaveConfig()
+{
+    if (hooks.GetPortName)
+        names.CopyPortNamesToTable(hooks.GetPortName);
+    return WriteConfigFile();
+}
+
+SettingsStore::LanguageList SettingsStore::FillLanguageList() const
+{
+    LanguageList list;
+    list.names = LanguageFiles::listLanguages(m_folders);
+    list.selected = static_cast<int>(list.names.indexOf(userData.CurrentLanguage));
+    return list;
+}
+
+int SettingsStore::LoadLanguageBySelection(const QString& languageName)
+{
+    const QString path = LanguageFiles::findFile(m_folders, languageName);
+    if (path.isEmpty())
+        return 0;
+    if (languageName == userData.CurrentLanguage)
+        return 2;
+    userData.CurrentLanguage = languageName;
+    return LanguageFiles::read(path, language) ? 1 : 0;
+}
+
+bool SettingsStore::saveAfterRename(bool renamed)
+{
+    if (!renamed)
+        return false;
+    if (hooks.recordPowerOnReport)
+        hooks.recordPowerOnReport();
+    return SaveConfig();
+}
+
+bool SettingsStore::RenameScenario(const QString& name, int index)
+{
+    return saveAfterRename(names.setScenarioName(index, name));
+}
+
+bool SettingsStore::RenameRoutePreset(const QString& name, int index)
+{
+    return saveAfterRename(names.setRoutePresetName(index, name));
+}
+
+bool SettingsStore::RenameOsdMode(const QString& name, int index)
+{
+    return saveAfterRename(names.setOsdModeName(index, name));
+}
+
+void SettingsStore::ResizeNamesTable(int outputs, int inputs)
+{
+    const NamesTable kept = names;
+    names.BuildNamesTable(outputs, inputs, language);
+    std::array<IniSection, 1> sections{IniSection{QStringLiteral("[USER-DATA]"), {}, names.keys()}};
+    if (!IniStore::ReadIniFile(m_folders.userFile(kConfigFileName), sections))
+        IniStore::ReadIniFile(m_folders.programFile(kConfigFileName), sections);
+    names.copyNamesFrom(kept);
+}
+
+void SettingsStore::show(StoreMessage::Icon icon, const QString& text, const QString& caption) const
+{
+    if (hooks.showMessage)
+        hooks.showMessage({icon, text, caption});
+}

@@ -1,0 +1,178 @@
+#include "switcher/ini_store.h"
+
+#include "switcher/tests/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+// A small table in the shape of config.ini: two integer keys, one listed twice, and text keys.
+struct Values {
+    int32_t autoConnect = 1;
+    int32_t port = 1901;
+    int32_t dataBit = 4;
+    QString language;
+    QString name = QStringLiteral("Output 1");
+};
+
+std::array<IniSection, 2> tableOf(Values& v)
+{
+    return {IniSection{QStringLiteral("[USER-DATA]"),
+                       {{QStringLiteral("g_AppAutoConnectFlag"), &v.autoConnect, nullptr},
+                        {QStringLiteral("LocalNetworkPort"), &v.port, nullptr},
+                        {QStringLiteral("g_iIndex_DataBit"), &v.dataBit, nullptr},
+                        {QStringLiteral("g_iIndex_DataBit"), &v.dataBit, nullptr}},
+                       {{QStringLiteral("CurrentLanguage"), nullptr, &v.language},
+                        {QStringLiteral("Output 1"), nullptr, &v.name}}},
+            IniSection{QStringLiteral("[OTHER]"), {}, {}}};
+}
+
+Values parsed(const QByteArray& file)
+{
+    Values v;
+    auto table = tableOf(v);
+    IniStore::parseIni(file, table);
+    return v;
+}
+
+} // namespace
+
+TEST(IniStore, HeadersAndKeysIgnoreCaseAndBlanksAroundEquals)
+{
+    const Values v = parsed("[user-data]\r\n  G_APPAUTOCONNECTFLAG  =  0  \r\n\tOutput 1\t=\tDesk\r\n");
+    EXPECT_EQ(v.autoConnect, 0);
+    EXPECT_EQ(v.name, "Desk");
+}
+
+TEST(IniStore, LinesOutsideTheTableAreIgnoredAndUnknownHeadersKeepTheSection)
+{
+    // Before any header a key line is ignored; after an unknown header the keys still belong to
+    // [USER-DATA]; a line without "=", an unknown key and text after a header change nothing.
+    const Values v = parsed("LocalNetworkPort=1\n"
+                            "[USER-DATA] trailing text\n"
+                            "[SOMETHING-ELSE]\n"
+                            "LocalNetworkPort=2\n"
+                            "CurrentLanguage\n"
+                            "NoSuchKey=5\n");
+    EXPECT_EQ(v.port, 2);
+    EXPECT_EQ(v.language, "");
+}
+
+TEST(IniStore, IntegerValuesFollowTheNumberRule)
+{
+    struct Case {
+        const char* value;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"", 1901},  // an empty value never clears a setting
+        {"12abc", 12},
+        {"abc", 0},
+        {"-7", -7},
+        {"+8", 8},
+        {"4294967297", 1},           // 2^32 + 1 keeps its low 32 bits
+        {"2147483648", INT32_MIN},   // low 32 bits of 2^31
+        {"99999999999999999999", -1},  // saturates at the largest 64-bit value
+        {"-99999999999999999999", 0},  // and at the smallest
+    };
+    for (const Case& c : cases) {
+        const Values v = parsed(QByteArray("[USER-DATA]\nLocalNetworkPort=") + c.value + "\n");
+        EXPECT_EQ(v.port, c.expected) << c.value;
+    }
+}
+
+TEST(IniStore, LineEndsOfEveryKindAndAByteOrderMarkAreRead)
+{
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const Values v = parsed(QByteArray("\xEF\xBB\xBF[USER-DATA]") + end + "LocalNetworkPort=7" + end +
+                                "CurrentLanguage=Deutsch" + end);
+        EXPECT_EQ(v.port, 7);
+        EXPECT_EQ(v.language, "Deutsch");
+    }
+}
+
+TEST(IniStore, ALongLineIsCutAsAValueAndCannotSetAnotherKey)
+{
+    // The piece after 259 characters would have been a line of its own, setting the port.
+    const QByteArray padding(300 - 9, 'x');
+    const Values v = parsed("[USER-DATA]\nOutput 1=" + padding + "LocalNetworkPort=5\n");
+    EXPECT_EQ(v.port, 1901);
+    EXPECT_EQ(v.name.size(), IniStore::kMaxValueLength);
+    EXPECT_TRUE(v.name.startsWith("xxx"));
+}
+
+TEST(IniStore, TextsAreCleanedOfControlCharactersAndCutWithoutSplittingAPair)
+{
+    EXPECT_EQ(IniStore::toIniText(u"a\nb\rc\x01" "d\x7f"), "a b c d ");
+    QString longText(IniStore::kMaxValueLength - 1, u'x');
+    longText += QString::fromUtf16(u"\U0001F600tail");
+    const QString cut = IniStore::toIniText(longText);
+    EXPECT_EQ(cut.size(), IniStore::kMaxValueLength - 1);
+    EXPECT_FALSE(cut.back().isHighSurrogate());
+}
+
+TEST(IniStore, WrittenFileHoldsEveryKeyInTableOrder)
+{
+    Values v;
+    v.name = QStringLiteral("Stage\r\nLocalNetworkPort=1");  // a line break must not add a key line
+    auto table = tableOf(v);
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "[USER-DATA]\r\n"
+                                "g_AppAutoConnectFlag=1\r\n"
+                                "LocalNetworkPort=1901\r\n"
+                                "g_iIndex_DataBit=4\r\n"
+                                "g_iIndex_DataBit=4\r\n"
+                                "CurrentLanguage=\r\n"
+                                "Output 1=Stage  LocalNetworkPort=1\r\n"
+                                "\r\n"
+                                "[OTHER]\r\n";
+    EXPECT_EQ(IniStore::serializeIni(table), expected);
+}
+
+TEST(IniStore, WriteThenReadRestoresEveryValueAndMergesOverOldValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    Values written;
+    written.autoConnect = 0;
+    written.port = -5;
+    written.language = QStringLiteral("Русский");
+    auto table = tableOf(written);
+    ASSERT_TRUE(IniStore::WriteIniFile(path, table));
+
+    Values read;
+    read.name = QStringLiteral("kept");
+    auto readTable = tableOf(read);
+    ASSERT_TRUE(IniStore::ReadIniFile(path, readTable));
+    EXPECT_EQ(read.autoConnect, 0);
+    EXPECT_EQ(read.port, -5);
+    EXPECT_EQ(read.language, "Русский");
+    EXPECT_EQ(read.name, "Output 1");
+
+    EXPECT_FALSE(IniStore::ReadIniFile(dir.filePath("missing.ini"), readTable));
+}
+
+TEST(IniStore, AFailedWriteLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    Values v;
+    auto table = tableOf(v);
+    ASSERT_TRUE(IniStore::WriteIniFile(path, table));
+    const QByteArray oldBytes = fileBytes(path);
+
+    v.name = QString(200, u'x');
+    {
+        const FileSizeLimit diskFull(oldBytes.size() + 10);
+        EXPECT_FALSE(IniStore::WriteIniFile(path, table));
+    }
+    EXPECT_EQ(fileBytes(path), oldBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});  // no temporary left
+    EXPECT_FALSE(IniStore::WriteIniFile(dir.filePath("no/such/folder/config.ini"), table));
+}

@@ -1,0 +1,53 @@
+#include "switcher/language_table.h"
+
+#include "switcher/language_keys.h"
+#include "switcher/tests/test_support.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText)
+{
+    LanguageTable table(matrixLanguageDefinition());
+    const std::vector<IniSection> sections = table.sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].name, "[Matrix-Ctrl]");
+    EXPECT_EQ(sections[0].integerKeys.size(), 1u);
+    EXPECT_EQ(sections[0].integerKeys[0].name, "SystemLocationID");
+    EXPECT_EQ(sections[0].textKeys.size(), 373u);
+    EXPECT_EQ(sections[1].name, "[SettingPage]");
+    EXPECT_EQ(sections[1].textKeys.size(), 148u);
+
+    QStringList twice;
+    QSet<QString> seen;
+    for (const IniSection& section : sections) {
+        for (const IniKey& key : section.textKeys) {
+            EXPECT_FALSE(key.text->isEmpty()) << key.name.toStdString();
+            EXPECT_EQ(*key.text, key.text->trimmed()) << key.name.toStdString();  // would not survive a file
+            if (seen.contains(key.name))
+                twice.append(key.name);
+            seen.insert(key.name);
+        }
+    }
+    EXPECT_EQ(twice, (QStringList{"Hint_LineValueError", "Hint_ColumnValueError", "String_Mirror_Off", "String_Mirror_ON"}));
+
+    EXPECT_EQ(table.text(u"String_AppNameMatrix"), "Matrix Switcher");
+    EXPECT_EQ(table.text(u"Info_ConfigFile_SaveFail"), "Save config file fail!");
+    EXPECT_EQ(table.text(u"Notification_ScrollMouse"), "Tip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out");
+    EXPECT_EQ(table.text(u"No_Such_Key"), "No_Such_Key");
+}
+
+TEST(LanguageTable, AFileValueOfATwiceListedKeyReachesTheFirstEntryOnly)
+{
+    LanguageTable table(matrixLanguageDefinition());
+    std::vector<IniSection> sections = table.sections();
+    IniStore::parseIni("[Matrix-Ctrl]\r\nHint_LineValueError=Zeilenfehler\r\n", sections);
+    QStringList values;
+    for (const IniKey& key : sections[0].textKeys) {
+        if (key.name == "Hint_LineValueError")
+            values.append(*key.text);
+    }
+    EXPECT_EQ(values, (QStringList{"Zeilenfehler", "Line value error, it ranges from 1 to OSD height"}));
+    EXPECT_EQ(table.text(u"Hint_LineValueError"), "Zeilenfehler");
+}
