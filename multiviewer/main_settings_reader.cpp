@@ -3,7 +3,7 @@
 
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_key_value_file.h"
-#include "multiviewer/main_text.h"
+#include "multiviewer/main_value_readers.h"
 
 #include "common/bas_tongue.h"
 #include "common/qvo_add.h"

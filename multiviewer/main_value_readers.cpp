@@ -1,4 +1,4 @@
-#include "multiviewer/main_text.h"
+#include "multiviewer/main_value_readers.h"
 
 #include "common/qvo_add.h"
 
