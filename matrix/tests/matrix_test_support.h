@@ -9,6 +9,8 @@
 
 #include "platform/dialogs.h"
 
+#include "testkit/qstring_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,17 +20,18 @@
 
 #include <memory>
 
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 inline QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline void PrintTo(const QStringList &texts, std::ostream *out) {
-    *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
+    *out << '[';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        *out << (i > 0 ? ", " : "");
+        PrintTo(texts[i], out);
+    }
+    *out << ']';
 }
 
 class MatrixProgramTest : public ::testing::Test {
