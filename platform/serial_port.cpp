@@ -102,8 +102,7 @@ IoStatus SerialPort::open() {
         return fail(errno);
     if (!::isatty(fd.get()))
         return fail(IoStatus::NotFound, ENOTTY);
-    // The original opened its ports without sharing; two of our programs on one port would steal
-    // each other's replies.
+    // The port is not shared: two of our programs on one port would steal each other's replies.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return fail(IoStatus::Busy, errno);
     m_fd = std::move(fd);

@@ -10,7 +10,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-Q_LOGGING_CATEGORY(lcUdp, "veltaro.platform.udp")
+Q_LOGGING_CATEGORY(lcUdp, "veltaro.platform.udp", QtInfoMsg)
 
 IoStatus UdpPeer::open() {
     close();

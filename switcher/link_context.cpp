@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <system_error>
 
-Q_LOGGING_CATEGORY(lcLink, "veltaro.switcher.link")
+Q_LOGGING_CATEGORY(lcLink, "veltaro.switcher.link", QtInfoMsg)
 
 LinkContext::LinkContext(LinkKind kind, LinkEvents events, const LinkClock &clock)
     : m_kind(kind), m_events(std::move(events)), m_clock(clock), m_ui(std::make_unique<QObject>()) {}
@@ -28,6 +28,8 @@ bool LinkContext::isRunning() const {
 bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions options) {
     if (isRunning())
         return true;
+    if (!transport)
+        return false;
     if (!waitForThreads(kJoinTimeoutMs)) {
         qCWarning(lcLink) << "the previous threads of the link did not end; not starting";
         return false;
@@ -37,6 +39,12 @@ bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions o
     std::lock_guard lock(m_linkLock);
     m_transport = std::move(transport);
     m_options = options;
+    resetForRun();
+    return spawnThreads();
+}
+
+// Link lock held, no thread running.
+void LinkContext::resetForRun() {
     m_stopRequested = false;
     m_faultReported = false;
     ++m_run;
@@ -46,11 +54,13 @@ bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions o
         std::lock_guard receive(m_receiveLock);
         m_cutter.clear();
     }
-    {
-        std::lock_guard current(m_currentLock);
-        m_current = ExpectedReply{};
-        m_inFlight = m_released = m_peerConnected = m_noDeviceReported = false;
-    }
+    std::lock_guard current(m_currentLock);
+    m_current = ExpectedReply{};
+    m_inFlight = m_released = m_peerConnected = m_noDeviceReported = false;
+}
+
+// Link lock held.  When a thread cannot be created, the ones that were end at once.
+bool LinkContext::spawnThreads() {
     void (LinkContext::*const bodies[3])() = {
         &LinkContext::receiveThread, &LinkContext::sendThread, &LinkContext::dispatchThread};
     for (int i = 0; i < 3; ++i) {
@@ -61,16 +71,18 @@ bool LinkContext::start(std::unique_ptr<Transport> transport, LinkStartOptions o
             report({LinkFault::Step::StartThreads, IoStatus::Error, e.code().value(), m_run, true});
         }
     }
-    if (m_threadCount < 3) {
-        m_stopRequested = true; // the threads that did start end at once
-        m_send.stop();
-        m_dispatch.stop();
-        if (m_transport)
-            m_transport->wake();
-        m_currentChanged.notify_all();
-        return false;
+    if (m_threadCount == 3)
+        return true;
+    m_stopRequested = true;
+    m_send.stop();
+    m_dispatch.stop();
+    m_transport->wake();
+    m_currentChanged.notify_all();
+    if (m_threadCount == 0) {
+        m_transport->close();
+        m_transport.reset();
     }
-    return true;
+    return false;
 }
 
 bool LinkContext::stop() {
@@ -287,11 +299,15 @@ void LinkContext::sendOne(QueueNode &node) {
     m_inFlight = false;
 }
 
-// False when the link is stopping.  Serial write errors are only logged: the port's loss is noticed
+// False when the link is stopping.  The frame is logged before it is written, so that the log
+// shows it ahead of its answer.  Serial write errors are only logged: the port's loss is noticed
 // by the receive thread, and the command still waits for its time-out.
 bool LinkContext::writeFrame(const QByteArray &frame) {
     if (!waitForDevice())
         return false;
+    qCDebug(lcLink).noquote() << "TX" << BytesToHexText(frame).trimmed();
+    if (m_events.trafficLogged)
+        post([log = m_events.trafficLogged, text = BytesToHexText(frame)] { log(TrafficSide::Sent, text); });
     const IoStatus status = m_transport->write(frame, QDeadlineTimer(QDeadlineTimer::Forever));
     if (status == IoStatus::Woken || m_stopRequested)
         return false;
@@ -302,9 +318,6 @@ bool LinkContext::writeFrame(const QByteArray &frame) {
         }
         qCWarning(lcLink) << "serial write failed:" << describe(status) << m_transport->lastError();
     }
-    qCDebug(lcLink).noquote() << "TX" << BytesToHexText(frame).trimmed();
-    if (m_events.trafficLogged)
-        post([log = m_events.trafficLogged, text = BytesToHexText(frame)] { log(TrafficSide::Sent, text); });
     return true;
 }
 
@@ -312,12 +325,11 @@ bool LinkContext::writeFrame(const QByteArray &frame) {
 // connected to our TCP server); false when the link is stopping.  A device that has not connected
 // within kDeviceWaitMs is reported once per connection; the commands then wait for it, in order,
 // rather than being lost.
-bool LinkContext::waitForDevice()
-{
+bool LinkContext::waitForDevice() {
     std::unique_lock lock(m_currentLock);
     const auto ready = [this] { return m_peerConnected || m_stopRequested; };
-    if (m_options.deviceConnectsToUs && !m_currentChanged.wait_for(lock, m_clock.realSpan(kDeviceWaitMs), ready)
-        && !m_noDeviceReported) {
+    if (m_options.deviceConnectsToUs &&
+        !m_currentChanged.wait_for(lock, m_clock.realSpan(kDeviceWaitMs), ready) && !m_noDeviceReported) {
         m_noDeviceReported = true;
         report({LinkFault::Step::NoDeviceConnected, IoStatus::NotOpen, 0, m_run, false});
     }

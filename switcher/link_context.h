@@ -122,6 +122,8 @@ class LinkContext {
     int ExtractFrames(const char *bytes, int count);
 
   private:
+    void resetForRun();
+    bool spawnThreads();
     void receiveThread();
     void sendThread();
     void dispatchThread();

@@ -75,6 +75,7 @@ std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &op
 }
 
 bool SwitcherLinks::OpenNetworkLink() {
+    assertUiThread();
     std::lock_guard opener(m_openerLock);
     return openNetworkLocked();
 }
@@ -93,6 +94,7 @@ bool SwitcherLinks::openNetworkLocked() {
 }
 
 bool SwitcherLinks::ToggleNetworkLink() {
+    assertUiThread();
     std::lock_guard opener(m_openerLock);
     const bool open = m_network.isRunning() ? !closeNetworkLocked() : openNetworkLocked();
     if (!open)
@@ -101,6 +103,7 @@ bool SwitcherLinks::ToggleNetworkLink() {
 }
 
 bool SwitcherLinks::CloseNetworkSocket() {
+    assertUiThread();
     std::lock_guard opener(m_openerLock);
     closeNetworkLocked();
     postConnectedState(LinkKind::Network, false);

@@ -39,11 +39,13 @@ SerialSettings ConfigureComPort(SerialLinkSettings &stored) {
 }
 
 bool SwitcherLinks::OpenSerialLink() {
+    assertUiThread();
     std::lock_guard opener(m_openerLock);
     return openSerialLocked();
 }
 
 bool SwitcherLinks::CloseSerialLink() {
+    assertUiThread();
     std::lock_guard opener(m_openerLock);
     return closeSerialLocked();
 }

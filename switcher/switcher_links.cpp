@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QThread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
@@ -33,6 +34,11 @@ LinkEvents SwitcherLinks::eventsFor(LinkKind kind) {
     };
     events.failed = [this, kind](const LinkFault &fault) { onFault(kind, fault); };
     return events;
+}
+
+void SwitcherLinks::assertUiThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == m_ui->thread(), "SwitcherLinks", "user-interface thread only");
 }
 
 void SwitcherLinks::post(std::function<void()> call) {
@@ -183,6 +189,7 @@ void SwitcherLinks::ClearInactiveTxQueue() {
 // ---- failures of a running link (user-interface thread) ------------------------------------------
 
 void SwitcherLinks::onFault(LinkKind kind, const LinkFault &fault) {
+    assertUiThread();
     LinkContext &link = kind == LinkKind::Serial ? m_serial : m_network;
     if (fault.run != link.run())
         return; // the link has been closed and opened again since

@@ -5,15 +5,17 @@
 // the device for all its state (the read-all request), so the device always sees it before the
 // command that opened the link.
 //
-// Threads: SendCommand, SendRequest, SendHexFromEdit and the queue clears may run on any thread
-// (pages, the advanced-switching loop).  Opening, closing and toggling a link are serialised (one
-// opener at a time); closing is for the user-interface thread.  Every seam is called on the
-// user-interface thread (the thread that created this object).
+// Threads: SendCommand, SendRequest, SendHexFromEdit, the settings and the queue clears may run on
+// any thread (pages, the advanced-switching loop); SendCommand opens a closed link on the thread it
+// runs on.  The Open, Close and Toggle functions are for the user-interface thread (the thread
+// that created this object; debug builds check it).  Opening and closing are serialised, one opener
+// at a time.  Every seam is called on the user-interface thread.
 #include "platform/transport.h"
 #include "switcher/expected_reply.h"
 #include "switcher/link_context.h"
 #include "switcher/link_texts.h"
 #include "switcher/network_link.h"
+#include "switcher/send_command.h"
 #include "switcher/serial_link.h"
 
 #include <functional>
@@ -122,6 +124,7 @@ class SwitcherLinks {
     QString networkFaultText(const LinkFault &fault) const;
     void postConnectedState(LinkKind kind, bool connected);
     void post(std::function<void()> call);
+    void assertUiThread() const;
 
     const SwitcherLinkSeams m_seams;
     const LinkVariant m_variant;

@@ -99,14 +99,15 @@ void FakeMatrix::onBytes(const QByteArray &bytes) {
 }
 
 void FakeMatrix::onFrame(const QByteArray &f) {
+    // Everything about the answer is decided while the frame is recorded, so a test that has seen
+    // the frame arrive may change the faults without touching this answer.
     QList<QByteArray> replies;
     Answerer answerer;
+    ReplyFaults faults;
     {
         std::lock_guard lock(m_lock);
         m_received << f;
-        m_receivedAt << std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - m_start)
-                            .count();
+        m_receivedAt << elapsedMs();
         const auto scripted = m_answers.find(std::uint8_t(f.at(2)));
         if (scripted != m_answers.end())
             replies = scripted->second;
@@ -114,12 +115,22 @@ void FakeMatrix::onFrame(const QByteArray &f) {
             answerer = m_answerer;
         else
             replies = defaultAnswer(f);
+        faults = {std::exchange(m_dropNext, false),
+                  std::exchange(m_corruptNext, false),
+                  m_delayMs,
+                  std::max(1, m_pieces),
+                  m_otherPeer};
     }
     m_arrived.notify_all();
     if (answerer)
         replies = answerer(f); // outside the lock: a script may call the fake
-    for (const QByteArray &r : replies)
-        reply(r);
+    for (QByteArray &r : replies) {
+        if (std::exchange(faults.drop, false))
+            continue;
+        if (std::exchange(faults.corrupt, false) && r.size() >= kOverhead)
+            r[r.size() - 3] = char(r.at(r.size() - 3) + 1);
+        reply(r, faults);
+    }
 }
 
 // Like a small matrix: the requests of the read-all sequence get their answers, the rest an echo.
@@ -142,23 +153,10 @@ QList<QByteArray> FakeMatrix::defaultAnswer(const QByteArray &f) const {
     }
 }
 
-void FakeMatrix::reply(QByteArray r) {
-    int delay = 0;
-    int pieces = 1;
-    bool other = false;
-    {
-        std::lock_guard lock(m_lock);
-        if (std::exchange(m_dropNext, false))
-            return;
-        if (std::exchange(m_corruptNext, false) && r.size() >= kOverhead)
-            r[r.size() - 3] = char(r.at(r.size() - 3) + 1);
-        delay = m_delayMs;
-        pieces = std::max(1, m_pieces);
-        other = m_otherPeer;
-    }
-    const qsizetype step = std::max<qsizetype>(1, (r.size() + pieces - 1) / pieces);
+void FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
+    const qsizetype step = std::max<qsizetype>(1, (r.size() + faults.pieces - 1) / faults.pieces);
     for (qsizetype at = 0, piece = 0; at < r.size(); at += step, ++piece)
-        m_channel.send(r.mid(at, step), delay + int(piece) * kPieceGapMs, other);
+        m_channel.send(r.mid(at, step), faults.delayMs + int(piece) * kPieceGapMs, faults.otherPeer);
 }
 
 // ---- records ----------------------------------------------------------------------------------
@@ -189,6 +187,11 @@ QList<qint64> FakeMatrix::receivedAtMs() const {
 int FakeMatrix::receivedCount() const {
     std::lock_guard lock(m_lock);
     return int(m_received.size());
+}
+
+qint64 FakeMatrix::elapsedMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
+        .count();
 }
 
 bool FakeMatrix::waitForFrames(int count, int timeoutMs) const {

@@ -53,6 +53,8 @@ class FakeMatrix {
     /// Arrival time of each received frame, in milliseconds since the fake was made.
     QList<qint64> receivedAtMs() const;
     int receivedCount() const;
+    /// Milliseconds since the fake was made: the clock of receivedAtMs().
+    qint64 elapsedMs() const;
     /// Blocks until count frames arrived in all or the time ran out.
     bool waitForFrames(int count, int timeoutMs) const;
 
@@ -75,10 +77,18 @@ class FakeMatrix {
     int closedByPeer() const { return m_channel.closedByPeer(); }
 
   private:
+    struct ReplyFaults {
+        bool drop = false;
+        bool corrupt = false;
+        int delayMs = 0;
+        int pieces = 1;
+        bool otherPeer = false;
+    };
+
     void onBytes(const QByteArray &bytes);
     void onFrame(const QByteArray &frame);
     QList<QByteArray> defaultAnswer(const QByteArray &frame) const;
-    void reply(QByteArray bytes);
+    void reply(const QByteArray &bytes, const ReplyFaults &faults);
 
     FakeChannel m_channel;
     QByteArray m_pending; // bytes not yet cut into frames (channel thread only)

@@ -12,8 +12,7 @@ QByteArray hex(const char *text) {
     return QByteArray::fromHex(text);
 }
 
-// The EDID block reply of the design's example: 26 bytes of 0xB8 for port 0x13, or the 10-byte
-// error form.
+// An EDID block reply: 26 bytes of 0xB8 for port 0x13, or the 10-byte error form.
 ExpectedReply edidBlockReply() {
     ExpectedReply r;
     r.pending = true;

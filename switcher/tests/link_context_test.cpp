@@ -50,12 +50,14 @@ class SerialLinkTest : public ::testing::Test {
 };
 
 const QByteArray kRoute = BuildRouteFrame(hex("0304"));
+// A time-out the fake's answers always beat, even on a loaded machine (1 s on the test clock).
+constexpr int kPatientMs = 100000;
 const QByteArray kStatus = BuildStatusQueryFrame();
 
 TEST_F(SerialLinkTest, SendsInOrderAndHandsEveryAnswerToTheUserInterfaceInOrder) {
     ASSERT_TRUE(startLink());
-    link.push(kRoute, nullptr, 2000);
-    link.push(kStatus, nullptr, 2000);
+    link.push(kRoute, nullptr, kPatientMs);
+    link.push(kStatus, nullptr, kPatientMs);
     const QByteArray unsolicited = FakeMatrix::frame(0x11, hex("0001"));
     ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 2; }));
     fake.send(unsolicited); // nothing in flight: it is delivered and changes nothing else
@@ -70,9 +72,15 @@ TEST_F(SerialLinkTest, SendsInOrderAndHandsEveryAnswerToTheUserInterfaceInOrder)
     EXPECT_EQ(delivered.traffic[1].first, TrafficSide::Received);
 }
 
-TEST_F(SerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
+class PacedSerialLinkTest : public SerialLinkTest {
+  protected:
+    PacedSerialLinkTest() : SerialLinkTest(20) {}
+};
+
+TEST_F(PacedSerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
     fake.answerNothing();
     ASSERT_TRUE(startLink());
+    const qint64 pushedAt = fake.elapsedMs();
     link.push(kRoute, nullptr, 0); // a node without a block is sent once
     const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
     link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);
@@ -80,16 +88,18 @@ TEST_F(SerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
 
     ASSERT_TRUE(fake.waitForFrames(5, 5000));
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x01, 0x30, 0x30, 0x30, 0x12}));
+    // 2000 ms of link time are 100 ms here: the third send follows two whole time-outs, the next
+    // command three.  (Arrival times can only be late, so only lower bounds are checked.)
     const QList<qint64> at = fake.receivedAtMs();
-    // 2000 ms of link time are 20 ms here; each resend follows a whole time-out.
-    EXPECT_GE(at[2] - at[1], 18);
-    EXPECT_GE(at[3] - at[2], 18);
+    EXPECT_GE(at[3] - pushedAt, 200);
+    EXPECT_GE(at[4] - pushedAt, 300);
     EXPECT_TRUE(delivered.givenUp.isEmpty());
 }
 
 TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
     fake.answerNothing();
     ASSERT_TRUE(startLink());
+    const qint64 pushedAt = fake.elapsedMs();
     const QByteArray edid = BuildFrame(0xB8, hex("0280"));
     const ExpectedReply twice = awaiting(0xB8, 2, 20000, true); // a long rule: 200 ms here
     link.push(edid, &twice, 0);
@@ -100,36 +110,36 @@ TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
     EXPECT_EQ(delivered.givenUp[0], edid);
     EXPECT_EQ(link.queuedCommands(), 0);
     EXPECT_EQ(fake.received(), QList<QByteArray>({edid, edid}));
-    const QList<qint64> at = fake.receivedAtMs();
-    EXPECT_GE(at[1] - at[0], 190);
+    EXPECT_GE(fake.receivedAtMs()[1] - pushedAt, 200);
 }
 
 TEST_F(SerialLinkTest, AnErrorAnswerEmptiesTheQueueBeforeReleasingTheCommand) {
     const QByteArray refused = FakeMatrix::frame(0xFF, hex("30"));
     fake.setAnswer(0x30, {refused});
+    fake.delayReplies(200); // the test queues the other two meanwhile
     ASSERT_TRUE(startLink());
-    ExpectedReply reply = awaiting(0x30, 1, 2000);
+    ExpectedReply reply = awaiting(0x30, 1, 100000); // 1 s here: longer than the reply's delay
     reply.patterns[1] = "{{\xFF";
     reply.patternCount = 2;
     link.push(BuildFrame(0x30, hex("01")), &reply, 0);
     link.push(kStatus, nullptr, 2000);
     link.push(kRoute, nullptr, 2000);
 
-    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 1; }));
-    EXPECT_EQ(delivered.frames[0], refused);
-    EXPECT_TRUE(eventually([&] { return link.queuedCommands() == 0; }));
+    ASSERT_TRUE(eventually([&] { return !delivered.frames.isEmpty() && link.queuedCommands() == 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(delivered.frames, QList<QByteArray>({refused}));
     EXPECT_EQ(fake.receivedCount(), 1);
 }
 
 class SlowSerialLinkTest : public SerialLinkTest {
   protected:
-    SlowSerialLinkTest() : SerialLinkTest(10) {}
+    SlowSerialLinkTest() : SerialLinkTest(4) {}
 };
 
 TEST_F(SlowSerialLinkTest, AnAnswerLateForTheFirstSendReleasesTheSecond) {
-    // 2000 ms of link time are 200 ms here; the answer to the first send comes after 300 ms,
+    // 2000 ms of link time are 500 ms here; the answer to the first send comes after 750 ms,
     // during the wait that follows the second send.
-    fake.delayReplies(300);
+    fake.delayReplies(750);
     ASSERT_TRUE(startLink());
     const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
     link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);
@@ -147,13 +157,14 @@ TEST_F(SerialLinkTest, ReplaysTheDocumentedWaitsInRealTimeOnce) {
     auto port = std::make_unique<SerialPort>(s);
     ASSERT_EQ(port->open(), IoStatus::Ok);
     ASSERT_TRUE(realTime.start(std::move(port)));
+    const qint64 pushedAt = fake.elapsedMs();
     const ExpectedReply twice = awaiting(0x30, 2, 2000);
     realTime.push(BuildFrame(0x30, hex("01")), &twice, 0);
     realTime.push(kStatus, nullptr, 0);
     ASSERT_TRUE(fake.waitForFrames(3, 8000));
     const QList<qint64> at = fake.receivedAtMs();
-    EXPECT_GE(at[1] - at[0], 1990);
-    EXPECT_GE(at[2] - at[1], 2040); // the second wait, then the 50 ms pause
+    EXPECT_GE(at[1] - pushedAt, 2000);
+    EXPECT_GE(at[2] - pushedAt, 4050); // two waits, then the 50 ms pause
 }
 
 TEST_F(SerialLinkTest, ALostPortStopsTheLinkAndIsReportedOnce) {

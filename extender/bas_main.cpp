@@ -1,0 +1,216 @@
+#include "extender/bas_main.h"
+
+#include "common/bas_tongue.h"
+#include "common/file_api.h"
+#include "common/ini_files_api.h"
+#include "common/mod_ini_stamp.h"
+#include "common/qvo_add.h"
+#include "extender/io.h"
+#include "platform/app_folders.h"
+#include "platform/version_info.h"
+
+#include <QCoreApplication>
+
+namespace basMAIN {
+namespace {
+
+State gState;
+
+// Default texts of messages 1..30 (28 to 30 have none).
+const char* const kDefaultMessages[kLastMessage + 1] = {
+    "",
+    "Ошибка открытия сокета TCP (возможно, ресурс занят)",
+    "Связь в норме",
+    "Нет связи с прибором",
+    "Ошибка связи, проверьте настройки",
+    "Включено",
+    "Выключено",
+    "Выдавать тест",
+    "Автоматически",
+    "Отключение сигнала",
+    "Режим iPOC",
+    "Черное поле",
+    "Красное поле",
+    "Зелёное поле",
+    "Синее поле",
+    "Белое поле",
+    "Красный клин",
+    "Зелёный клин",
+    "Синий клин",
+    "Ползучая хмурь",
+    "Серый клин",
+    "Полосы",
+    "Шахматка",
+    "Есть",
+    "Нет",
+    "Из памяти",
+    "На проходе",
+    "Сведения о программе",
+    "",
+    "",
+    "",
+};
+
+// One key=value line of the settings file; unknown keys are ignored.
+void applySetting(const QString& key, const QString& value)
+{
+    const QString name = key.toLower();
+    if (name == QLatin1String("tongue")) {
+        const QStringList& codes = basTONGUE::state().gTongueCodes;
+        for (qsizetype i = 1; i < codes.size(); ++i) {
+            if (codes[i].compare(value, Qt::CaseInsensitive) == 0) {
+                gState.gTongue = codes[i];
+                break;
+            }
+        }
+    } else if (name == QLatin1String("comport")) {
+        IO::state().gComPort = Qvo_add::Clamp(1, kMaxComPort, Qvo_add::ValLong(value));
+    } else if (name == QLatin1String("mainx")) {
+        gState.gMainX = Qvo_add::Clamp(0, kMaxWindowPosition, Qvo_add::ValLong(value));
+    } else if (name == QLatin1String("mainy")) {
+        gState.gMainY = Qvo_add::Clamp(0, kMaxWindowPosition, Qvo_add::ValLong(value));
+    }
+}
+
+// The switch texts of the command line, each without its leading "/".
+QStringList switchesOf(const QStringList& arguments)
+{
+    QStringList switches;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(u'/'))
+            switches.append(argument);
+        else if (!switches.isEmpty())
+            switches.last() += u' ' + argument;
+    }
+    for (QString& text : switches) {
+        qsizetype start = 0;
+        while (start < text.size() && text[start] == u'/')
+            ++start;
+        text.remove(0, start);
+    }
+    return switches;
+}
+
+} // namespace
+
+State& state()
+{
+    return gState;
+}
+
+void ResetState()
+{
+    gState = State();
+}
+
+QString SettingsPath()
+{
+    QString folder = AppFolders::userFolder();
+    if (folder.isEmpty()) {
+        folder = AppFolders::programFolder();
+    } else {
+        // A fresh account may not have its per-user folder yet.
+        FileAPI::MakeFolder(folder);
+        FileAPI::MakeFolder(folder + QStringLiteral("/Kestro"));
+        folder += u'/' + QString::fromLatin1(kSettingsFolder);
+        FileAPI::MakeFolder(folder);
+    }
+    return folder + u'/' + QString::fromLatin1(kSettingsFileName);
+}
+
+void LoadUserSettings()
+{
+    gState.gMainX = 500;
+    gState.gMainY = 500;
+    gState.gTongue = QStringLiteral("RU");
+    gState.gTongueIndex = 0;
+    IO::state().gComPort = 1;
+
+    qint32 handle = 0;
+    if (IniFilesAPI::OpenRead(SettingsPath(), handle, 0) < 0)
+        return;
+    const IniFilesAPI::State& ini = IniFilesAPI::state();
+    while (!ini.gIniEOF) {
+        if (IniFilesAPI::ReadKeyValue(handle))
+            applySetting(ini.gIniKey, ini.gIniValue);
+    }
+    IniFilesAPI::CloseFile(handle);
+}
+
+void SaveUserSettings()
+{
+    qint32 handle = 0;
+    if (IniFilesAPI::OpenWrite(SettingsPath(), handle, 1) < 0)
+        return;
+    const QString lines[] = {
+        modIniStamp::StampLine(QStringLiteral("user data")),
+        QString(),
+        QStringLiteral("MainX=%1").arg(gState.gMainX),
+        QStringLiteral("MainY=%1").arg(gState.gMainY),
+        QStringLiteral("Tongue=") + gState.gTongue,
+        QStringLiteral("ComPort=%1").arg(IO::state().gComPort),
+        QString(),
+    };
+    for (const QString& line : lines)
+        IniFilesAPI::WriteLine(handle, line);
+    IniFilesAPI::CloseFile(handle);
+}
+
+void ParseCommandLine()
+{
+    ParseCommandLine(QCoreApplication::arguments().mid(1));
+}
+
+void ParseCommandLine(const QStringList& arguments)
+{
+    gState.gCmdLanguage.clear();
+    for (const QString& text : switchesOf(arguments)) {
+        if (Qvo_add::Trim(text).isEmpty())
+            continue;
+        const qsizetype colon = text.indexOf(u':');
+        const QString name = Qvo_add::Trim(QStringView(text).left(colon < 0 ? text.size() : colon)).toLower();
+        const QString value =
+            colon < 0 ? QString()
+                      : Qvo_add::Unquote(Qvo_add::Trim(QStringView(text).mid(colon + 1)), false, u"\"");
+        if (name == QLatin1String("l"))
+            gState.gCmdLanguage = value;
+    }
+}
+
+QString DefaultMessage(qint32 n)
+{
+    if (n < 0 || n > kLastMessage)
+        return QString();
+    return QString::fromUtf8(kDefaultMessages[n]);
+}
+
+void InitMessages()
+{
+    for (qint32 n = 1; n <= kLastMessage; ++n)
+        basTONGUE::SetMessage(n, DefaultMessage(n));
+    QStringList& messages = basTONGUE::state().gMSG;
+    for (qsizetype n = 1; n < messages.size(); ++n)
+        messages[n].replace(u'|', QStringLiteral("\r\n"));
+}
+
+void FindLanguageIndex()
+{
+    const QStringList& codes = basTONGUE::state().gTongueCodes;
+    gState.gTongueIndex = 0;
+    for (qsizetype i = 1; i < codes.size(); ++i) {
+        if (codes[i] == gState.gTongue) {
+            gState.gTongueIndex = qint32(i);
+            return;
+        }
+    }
+}
+
+void InitProgram()
+{
+    VersionInfo::setCurrent(VersionInfo::kExtender);
+    basTONGUE::Settings settings = basTONGUE::extenderSettings();
+    settings.initMessages = InitMessages;
+    basTONGUE::Configure(settings);
+}
+
+} // namespace basMAIN

@@ -1,0 +1,71 @@
+#pragma once
+// basMAIN: what the extender program remembers between runs (window position, language, serial
+// port) in its settings file, its command line, and the default texts of its messages.
+//
+// Settings file "QLXx-3000HB.ini" in "Kestro/QLXx-3000HB" under the per-user folder (the program
+// folder when there is none), UTF-8 with byte-order mark, CR LF:
+//     ;<stamp line> user data
+//
+//     MainX=500
+//     MainY=500
+//     Tongue=RU
+//     ComPort=1
+//
+// Keys are read in any letter case; numbers are limited to their ranges; a language code is taken
+// only when a language file of that code is listed.  The serial port number lives in IO (gComPort).
+//
+// Command line: "/l:<code>" chooses the language (the code given there wins over the stored one).
+#include <QString>
+#include <QStringList>
+
+namespace basMAIN {
+
+inline constexpr const char* kSettingsFileName = "QLXx-3000HB.ini";
+inline constexpr const char* kSettingsFolder = "Kestro/QLXx-3000HB";
+
+inline constexpr qint32 kMaxWindowPosition = 265535; // twips
+inline constexpr qint32 kMaxComPort = 63;
+/// Messages the program fills (1..30); the catalogue holds 0..400.
+inline constexpr qint32 kLastMessage = 30;
+
+struct State {
+    qint32 gMainX = 500;       // window Left, twips
+    qint32 gMainY = 500;       // window Top, twips
+    QString gTongue = "RU";    // code of the current language
+    QString gCmdLanguage;      // language code given on the command line
+    qint32 gTongueIndex = 0;   // position of gTongue in basTONGUE's gTongueCodes; 0: not listed
+};
+
+State& state();
+void ResetState();
+
+/// Full path of the settings file; creates its folders on the way.
+QString SettingsPath();
+/// Sets the defaults (port 1 included), then reads the settings file.
+void LoadUserSettings();
+/// Writes the settings file (replacing the old one whole, or leaving it when the write fails).
+void SaveUserSettings();
+
+/// Reads the program's command line into gCmdLanguage.
+void ParseCommandLine();
+/// The same for the given arguments (without the program name).  A switch is an argument that
+/// begins with "/"; arguments that follow it without "/" belong to its value, as on a command
+/// line read as one text; anything before the first switch is ignored.
+void ParseCommandLine(const QStringList& arguments);
+
+/// Fills messages 1..30 with the loaded language's texts, else the defaults, then turns every "|"
+/// of the catalogue into a line break (CR LF).  While the language template collects the
+/// defaults, it hands them over instead.
+void InitMessages();
+/// The default (Russian) text of message n; empty for numbers without one.
+QString DefaultMessage(qint32 n);
+
+/// Sets gTongueIndex to the position of gTongue among the listed language codes (exact), or 0.
+void FindLanguageIndex();
+
+/// Makes the shared modules serve the extender program: selects its version resource (product
+/// name and file description, which name the stamp line and the language files) and points the
+/// language module at the extender's settings and message initialiser.  main() calls it first.
+void InitProgram();
+
+} // namespace basMAIN

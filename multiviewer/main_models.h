@@ -1,0 +1,36 @@
+#pragma once
+// The device-model table gModels, read from the models file "Veltaro_Multi_multi.ini" beside the
+// program (read only).
+//
+// The file is a key=value file (UTF-8 with byte-order mark, else the ANSI code page).  A "model=name"
+// line starts a record and every following key fills it; keys before the first "model" line fill
+// record 0, "Unknown".  Keys are compared in lower case, numbers are read leniently and clamped into
+// their ranges, and lines with unknown keys are ignored.
+#include "multiviewer/main_device_model.h"
+
+#include <QString>
+
+namespace MAIN {
+
+inline constexpr char kModelsFileName[] = "Veltaro_Multi_multi.ini";
+
+/// Rebuilds gModels: record 0 with the defaults, then the models of the file in file order.  The
+/// listed language files (basTONGUE's gTongueCodes) size and index each model's LocalNames.  Leaves
+/// gCurModel at the last record.  A missing or unreadable file leaves record 0 alone.
+void LoadModels();
+
+/// Gives the record every default except its Id: the name "Unknown", languageCount + 1 empty local
+/// names, one output (reset) and no walls.
+void DefaultModel(DeviceModel& model, int languageCount);
+
+/// Every output: no HDBaseT mark, then ResetOutput.
+void ResetOutputs(DeviceModel& model);
+
+/// Output n forgets its layout and wall group and shows input 1 in windows 1..4.  An output the
+/// record does not have is left alone.
+void ResetOutput(DeviceModel& model, int n);
+
+/// No wall grid and no walls (anchors -1); bezels, rectangles and size texts stay.
+void ResetVideoWallState(DeviceModel& model);
+
+} // namespace MAIN

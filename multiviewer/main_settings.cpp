@@ -1,0 +1,151 @@
+// The settings file's path and writing it (MAIN::SettingsPath, MAIN::SaveUserSettings).
+#include "multiviewer/main_settings.h"
+
+#include "multiviewer/main_globals.h"
+#include "multiviewer/main_key_value_file.h"
+
+#include "common/file_api.h"
+#include "common/qvo_add.h"
+
+#include "platform/app_folders.h"
+
+#include <QLoggingCategory>
+
+namespace MAIN {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMain, "veltaro.multiviewer.main")
+
+/// The key=value lines of the settings file in their order, every text without control characters.
+class SettingsLines {
+public:
+    QStringList take() { return std::move(m_lines); }
+
+    void text(const char* key, const QString& value)
+    {
+        m_lines.append(QLatin1String(key) + QLatin1Char('=') + StripControlCharacters(value));
+    }
+    void number(const char* key, int value) { text(key, QString::number(value)); }
+
+private:
+    QStringList m_lines;
+};
+
+QString communicationTypeText(int type)
+{
+    if (type == 0)
+        return QStringLiteral("COM");
+    if (type == 1)
+        return QStringLiteral("TCP");
+    return QStringLiteral("UDP");
+}
+
+void writeLinkAndNames(const Globals& s, SettingsLines& out)
+{
+    out.number("MainX", s.gMainX);
+    out.number("MainY", s.gMainY);
+    out.text("Tongue", s.gTongue);
+    if (s.gCurModel >= 1 && s.gCurModel < s.gModels.size())
+        out.text("SelectedModel", s.gModels.at(s.gCurModel).Name);
+    for (qsizetype k = 1; k < s.gUserInputName.size(); ++k)
+        out.text("UserInputName", s.gUserInputName.at(k));
+    for (qsizetype k = 1; k < s.gUserOutputName.size(); ++k)
+        out.text("UserOutputName", s.gUserOutputName.at(k));
+    out.text("CommunicationType", communicationTypeText(s.gCommunicationType));
+    out.number("ComPort", s.gComPort);
+    out.text("ComBaud", s.gComBaud);
+    out.text("IPAddr", s.gIPAddr);
+    out.number("IPPort", s.gIPPort);
+    out.number("PollConnection", s.gPollConnection);
+}
+
+void writeLayouts(const Globals& s, SettingsLines& out)
+{
+    out.text("Lay2Variant", s.gLayVariant[2]);
+    out.text("Lay3Variant", s.gLayVariant[3]);
+    out.text("Lay4Variant", s.gLayVariant[4]);
+    out.text("LastSelectedVariant", s.gLastSelectedVariant);
+    out.number("CurrentLineInput", s.gCurrentLineInput);
+    out.text("UserResH", s.gUserResH);
+    out.text("UserResV", s.gUserResV);
+    for (int i = 1; i <= kPIPUserModes; ++i) {
+        if (!s.gPIPUserMode[i].isEmpty())
+            out.text("PIPUserMode", QString::number(i) + QLatin1Char(',') + s.gPIPUserMode[i]);
+    }
+}
+
+void writeRightsAndWalls(const Globals& s, SettingsLines& out)
+{
+    out.number("USERAllowAlterLayouts", s.gUserAllowAlterLayouts);
+    out.number("USERLayoutVariants", s.gUserLayoutVariants);
+    out.number("USERShowPresets", s.gUserShowPresets);
+    out.number("USERAllowAlterPresets", s.gUserAllowAlterPresets);
+    out.number("USERAllowFNPresets", s.gUserAllowFNPresets);
+    out.number("USERShowKVM", s.gUserShowKVM);
+    out.text("USERForceKVMMode", s.gUserForceKVMMode);
+    out.number("USERShowLOG", s.gUserShowLog);
+    for (int i = 1; i <= kPresetNames; ++i) {
+        if (!s.gPresetName[i].isEmpty())
+            out.text("PresetName", QString::number(i) + QLatin1Char(',') + s.gPresetName[i]);
+    }
+    for (int w = 1; w <= kVideoWalls; ++w) {
+        out.text("VWName", QString::number(w) + QLatin1Char(',') + s.gVWName[w]);
+        out.text("VWVirtRot", QString::number(w) + QLatin1Char(',') + QString::number(s.gVWVirtRot[w]));
+    }
+    out.text("LastFileEDID", s.gLastFileEDID);
+}
+
+/// The per-user settings folder "Kestro/Multiviewer", created when missing; "" without a per-user
+/// folder.
+QString userSettingsFolder()
+{
+    const QString base = AppFolders::userFolder();
+    if (base.isEmpty())
+        return {};
+    const QString folder = base + QStringLiteral("/Kestro/Multiviewer");
+    // Existing folders are fine; a folder that cannot be made shows when the file is written.
+    FileAPI::MakeFolder(base + QStringLiteral("/Kestro"));
+    FileAPI::MakeFolder(folder);
+    return folder;
+}
+
+} // namespace
+
+QString StripControlCharacters(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            clean.append(c);
+    }
+    return clean;
+}
+
+QString SettingsPath()
+{
+    const QString name = g().gCmdIniPath.isEmpty() ? QLatin1String(kSettingsFileName) : g().gCmdIniPath;
+    if (!Qvo_add::FolderOf(name).isEmpty())
+        return name;
+    QString folder = userSettingsFolder();
+    if (folder.isEmpty())
+        folder = AppFolders::programFolder();
+    return folder + QLatin1Char('/') + name;
+}
+
+bool SaveUserSettings()
+{
+    const Globals& s = g();
+    SettingsLines out;
+    writeLinkAndNames(s, out);
+    writeLayouts(s, out);
+    writeRightsAndWalls(s, out);
+    const QString path = SettingsPath();
+    if (WriteKeyValueFile(path, QStringLiteral("user data"), out.take()))
+        return true;
+    qCWarning(lcMain) << "cannot write the settings file" << path << "; the previous file is kept";
+    return false;
+}
+
+} // namespace MAIN

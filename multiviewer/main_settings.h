@@ -1,0 +1,30 @@
+#pragma once
+// The user settings file "Veltaro_Multi.ini": window position, language, selected model, link, the
+// user's port names, layout variants, user resolution, PIP user layouts, end-user rights, preset
+// names, video-wall names and rotations, last EDID file.  Read once at start-up over the defaults of
+// UserSettings, written anew once at the end of the run (UTF-8 with byte-order mark, CR LF, the stamp
+// line first).  The file is replaced atomically: a failed write leaves the previous file whole.
+#include <QString>
+
+namespace MAIN {
+
+inline constexpr char kSettingsFileName[] = "Veltaro_Multi.ini";
+
+/// The settings file: the name given by the switch i ("Veltaro_Multi.ini" without it), used as it
+/// stands when it has a folder part, else placed in "Kestro/Multiviewer" under the per-user folder
+/// (created when missing), or in the program folder when there is no per-user folder.
+QString SettingsPath();
+
+/// Sets every default, then reads the file over them.  The stored model name is looked up in gModels,
+/// the stored language among the listed language files (basTONGUE's gTongueCodes).
+void LoadUserSettings();
+
+/// Writes the file anew from the globals; false (and the previous file kept) when it cannot be
+/// written.
+bool SaveUserSettings();
+
+/// The text without CR, LF or any other control character, as every text of a line-based file must
+/// be stored: a pasted name then cannot add lines or keys.
+QString StripControlCharacters(const QString& text);
+
+} // namespace MAIN

@@ -1,0 +1,274 @@
+#include "link_test_support.h"
+
+#include "switcher/frame_codec.h"
+#include "switcher/link_message_box.h"
+#include "switcher/switcher_links.h"
+#include "testkit/fake_matrix.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QHostAddress kLocal(QHostAddress::LocalHost);
+const QHostAddress kStranger("127.0.0.2");
+const QByteArray kRoute = BuildRouteFrame(hex("0304"));
+
+struct Seen {
+    QList<std::pair<LinkKind, QByteArray>> frames;
+    QList<LinkMessage> messages;
+    QList<std::pair<LinkKind, bool>> states;
+    QList<QByteArray> givenUp;
+    int readAllStarted = 0;
+
+    SwitcherLinkSeams seams() {
+        SwitcherLinkSeams s;
+        s.frameReceived = [this](LinkKind kind, const QByteArray &f) { frames << std::pair(kind, f); };
+        s.messageBox = [this](const LinkMessage &m) { messages << m; };
+        s.connectedState = [this](LinkKind kind, bool connected) { states << std::pair(kind, connected); };
+        s.commandGivenUp = [this](LinkKind, const QByteArray &f) { givenUp << f; };
+        s.readAllStarted = [this] { ++readAllStarted; };
+        return s;
+    }
+    QList<QByteArray> framesOnly() const {
+        QList<QByteArray> result;
+        for (const auto &[kind, f] : frames)
+            result << f;
+        return result;
+    }
+    QStringList texts() const {
+        QStringList result;
+        for (const auto &m : messages)
+            result << m.text;
+        return result;
+    }
+};
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(kLocal);
+    return probe.serverPort();
+}
+
+enum class Channel { Serial, TcpClient, TcpServer, Udp };
+
+class SwitcherLinksTest : public ::testing::TestWithParam<Channel> {
+  protected:
+    ScaledLinkClock clock{10};
+    Seen seen;
+    FakeMatrix fake;
+    SwitcherLinks links{seen.seams(), {}, clock};
+
+    void useSerial(const QString &port) {
+        links.setSerialSettings({port, 8, 4, 0, 0});
+        links.setCtrlMode(0);
+    }
+    void useNetwork(bool tcp, bool server, quint16 remotePort, quint16 localPort) {
+        links.setNetworkEndpoint({kLocal, remotePort, localPort, server, tcp});
+        links.setCtrlMode(1);
+    }
+};
+
+// Opening a link on demand asks for everything first: the device sees the matrix-size request
+// before the command that opened the link, answers both, and the answers arrive in order.
+TEST_P(SwitcherLinksTest, TheReadAllRequestComesBeforeTheCommandThatOpenedTheLink) {
+    const Channel channel = GetParam();
+    quint16 serverPort = 0;
+    switch (channel) {
+    case Channel::Serial:
+        useSerial(fake.startPty());
+        break;
+    case Channel::TcpClient:
+        useNetwork(true, false, fake.startTcpServer(), 0);
+        break;
+    case Channel::TcpServer:
+        serverPort = freePort();
+        useNetwork(true, true, 0, serverPort);
+        break;
+    case Channel::Udp:
+        useNetwork(false, false, fake.startUdp(), 0);
+        break;
+    }
+    ASSERT_TRUE(links.SendCommand(kRoute));
+    if (channel == Channel::TcpServer) {
+        // Another host is turned away; the device itself is taken.
+        ASSERT_TRUE(fake.connectToLink(serverPort, kStranger));
+        ASSERT_TRUE(eventually([&] { return fake.closedByPeer() == 1; }));
+        ASSERT_TRUE(fake.connectToLink(serverPort, kLocal));
+    }
+
+    ASSERT_TRUE(fake.waitForFrames(2, 5000));
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x95, 0x01}));
+    ASSERT_TRUE(eventually([&] { return seen.frames.size() == 2; }));
+    EXPECT_EQ(seen.framesOnly(), QList<QByteArray>({FakeMatrix::frame(0x95, hex("000808")), kRoute}));
+    const LinkKind kind = channel == Channel::Serial ? LinkKind::Serial : LinkKind::Network;
+    EXPECT_EQ(seen.frames[0].first, kind);
+    EXPECT_EQ(seen.readAllStarted, 1);
+    EXPECT_TRUE(seen.states.contains(std::pair(kind, true)));
+
+    // Once open, a command goes out without another read-all.
+    ASSERT_TRUE(links.SendRequest(REQ_READ_ALL, 1));
+    ASSERT_TRUE(fake.waitForFrames(3, 5000));
+    EXPECT_EQ(fake.receivedCommands().last(), 0x12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryTransport,
+    SwitcherLinksTest,
+    ::testing::Values(Channel::Serial, Channel::TcpClient, Channel::TcpServer, Channel::Udp));
+
+using SwitcherLinksFaults = SwitcherLinksTest;
+
+TEST_F(SwitcherLinksFaults, UdpAnswersFromAnotherHostNeverReachTheProgram) {
+    useNetwork(false, false, fake.startUdp(), 0);
+    fake.replyFromOtherPeer();
+    ASSERT_TRUE(links.SendCommand(BuildStatusQueryFrame()));
+    ASSERT_TRUE(fake.waitForFrames(2, 5000)); // 0x95 and 0x12, both answered from 127.0.0.2
+    fake.replyFromOtherPeer(false);
+    ASSERT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(eventually([&] { return !seen.frames.isEmpty(); }));
+    EXPECT_EQ(seen.framesOnly(), QList<QByteArray>({kRoute}));
+    EXPECT_TRUE(links.isNetworkOpen());
+}
+
+TEST_F(SwitcherLinksFaults, AMissingSerialPortIsShownOnceUntilTheUserOpensAPort) {
+    useSerial("/dev/veltaro-no-such-port");
+    EXPECT_FALSE(links.SendCommand(kRoute));
+    EXPECT_FALSE(links.SendCommand(kRoute));
+    ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
+    QTest::qWait(20);
+    ASSERT_EQ(seen.messages.size(), 1);
+    EXPECT_EQ(seen.messages[0].text, "/dev/veltaro-no-such-port not detected!");
+    EXPECT_EQ(seen.messages[0].caption, "Matrix Switcher");
+
+    links.setSerialSettings({fake.startPty(), 2, 4, 0, 0});
+    ASSERT_TRUE(links.OpenSerialLink());
+    EXPECT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(fake.waitForFrames(1, 5000));
+    EXPECT_EQ(links.lastOpenedPort(), links.serialSettings().port);
+}
+
+TEST_F(SwitcherLinksFaults, OpeningTheOpenPortAgainClosesIt) {
+    FakeMatrix other;
+    useSerial(fake.startPty());
+    ASSERT_TRUE(links.OpenSerialLink());
+    EXPECT_FALSE(links.OpenSerialLink());
+    EXPECT_FALSE(links.isSerialOpen());
+    ASSERT_TRUE(links.OpenSerialLink());
+    links.setSerialSettings({other.startPty(), 2, 4, 0, 0});
+    EXPECT_TRUE(links.OpenSerialLink()); // another port: the old one is closed, the new one opened
+    EXPECT_TRUE(links.isSerialOpen());
+    EXPECT_TRUE(links.CloseSerialLink());
+    EXPECT_FALSE(links.CloseSerialLink());
+}
+
+TEST_F(SwitcherLinksFaults, UnsupportedLineSettingsAreShownAndTheRestApplied) {
+    links.setSerialSettings({fake.startPty(), 2, 0, 0, 1}); // 4 data bits, 1.5 stop bits
+    links.setCtrlMode(0);
+    ASSERT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(fake.waitForFrames(2, 5000));
+    ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
+    EXPECT_EQ(seen.messages[0].icon, LinkMessage::Icon::Warning);
+    EXPECT_TRUE(seen.messages[0].text.endsWith("not supported: 4 data bits, 1.5 stop bits"));
+}
+
+TEST_F(SwitcherLinksFaults, ASerialCommandThatIsNeverAnsweredShowsTheTimeout) {
+    useSerial(fake.startPty());
+    fake.setAnswer(0xB8, {});
+    ExpectedReply reply;
+    reply.pending = true;
+    reply.acceptedLengths = {26, -1, -1, -1};
+    reply.attempts = 2;
+    reply.clearOnFailure = true;
+    const QByteArray edid = BuildFrame(0xB8, hex("0380"));
+    ASSERT_TRUE(links.SendCommand(edid, &reply));
+    ASSERT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(eventually([&] { return !seen.givenUp.isEmpty(); }));
+    EXPECT_EQ(seen.givenUp, QList<QByteArray>({edid}));
+    ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
+    EXPECT_EQ(seen.messages[0].text, "device response timeout");
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x95, 0xB8, 0xB8}));
+}
+
+TEST_F(SwitcherLinksFaults, ADeviceThatHangsUpClosesTheLinkAndTheNextCommandReopensIt) {
+    useNetwork(true, false, fake.startTcpServer(), 0);
+    ASSERT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(fake.waitForFrames(2, 5000));
+    fake.hangUp();
+    ASSERT_TRUE(eventually([&] { return seen.texts().contains("Network connection closed"); }));
+    EXPECT_FALSE(links.isNetworkOpen());
+    EXPECT_EQ(seen.states.last(), std::pair(LinkKind::Network, false));
+
+    ASSERT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(fake.waitForFrames(4, 5000));
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x95, 0x01, 0x95, 0x01}));
+}
+
+TEST_F(SwitcherLinksFaults, ARefusedTcpConnectionIsShownWithItsCode) {
+    useNetwork(true, false, freePort(), 0);
+    EXPECT_TRUE(links.SendCommand(kRoute)); // queued: the connect runs on the link's thread
+    ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
+    EXPECT_EQ(seen.messages[0].icon, LinkMessage::Icon::Error);
+    EXPECT_EQ(seen.messages[0].text, "TCP client connection failed Error Code: 111");
+    EXPECT_FALSE(links.isNetworkOpen());
+}
+
+TEST_F(SwitcherLinksFaults, ABusyLocalPortIsShownWhenOpening) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(kLocal));
+    useNetwork(true, true, 0, holder.serverPort());
+    EXPECT_FALSE(links.SendCommand(kRoute));
+    ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
+    EXPECT_TRUE(
+        seen.messages[0].text.startsWith("PC tool as TCP Server:binding failed 98 \nPC port may be in use"));
+}
+
+TEST_F(SwitcherLinksFaults, ClosingAndOpeningDuringTrafficNeverHangs) {
+    useNetwork(true, false, fake.startTcpServer(), 0);
+    std::atomic<bool> sending{true};
+    std::thread pages([&] {
+        while (sending)
+            links.SendCommand(kRoute), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(fake.waitForFrames(i + 1, 5000));
+        const auto before = std::chrono::steady_clock::now();
+        links.ToggleNetworkLink(); // closes it; the sending thread opens it again
+        EXPECT_LT(std::chrono::steady_clock::now() - before,
+                  std::chrono::milliseconds(LinkContext::kJoinTimeoutMs));
+        QCoreApplication::processEvents();
+    }
+    sending = false;
+    pages.join();
+    links.CloseNetworkSocket();
+    EXPECT_FALSE(links.isNetworkOpen());
+}
+
+TEST_F(SwitcherLinksFaults, TypedHexGoesOutAsRawPackets) {
+    useSerial(fake.startPty());
+    ASSERT_TRUE(links.SendHexFromEdit("7B 7B 12 01 00 03 7D 7D\r\n5"));
+    const QByteArray expected = ReadAllRequestFrame() + hex("7B7B120100037D7D05");
+    ASSERT_TRUE(eventually([&] { return fake.receivedBytes().size() >= expected.size(); }));
+    EXPECT_EQ(fake.receivedBytes(), expected);
+}
+
+TEST(ShowLinkMessageBox, ShowsABoxWithoutBlocking) {
+    ShowLinkMessageBox({LinkMessage::Icon::Warning, "Matrix Switcher", "device response timeout"});
+    QMessageBox *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w))
+            box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Matrix Switcher");
+    EXPECT_EQ(box->text(), "device response timeout");
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    box->close();
+}
+
+} // namespace
