@@ -100,6 +100,9 @@ class NetworkModule : public QObject {
     /// Start-up: with g_AppAutoConnectFlag 1 and a link other than serial, searches and connects
     /// to the device at the last connected address.
     void StartAutoConnect();
+    /// For a program that decides on the auto-connect itself: the next search connects to the
+    /// device at the last connected address.
+    void setAutoConnectPending(bool pending) { m_autoConnect = pending; }
     bool autoConnectPending() const { return m_autoConnect; }
 
     // ---- last connected address (LastNetConnectIP1 to 4) ----

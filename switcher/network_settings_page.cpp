@@ -29,7 +29,7 @@ IpAddressEdit *IpEdit(const NetworkSettingsPage *page, int id) {
 } // namespace
 
 NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent)
-    : QWidget(parent), m_module(module), m_seams(std::move(seams)) {
+    : QWidget(parent), m_module(module), m_moduleAlive(&module), m_seams(std::move(seams)) {
     setObjectName(QStringLiteral("Network Settings"));
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(12); // the controls' font of the switcher pages
@@ -58,7 +58,8 @@ NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWi
 }
 
 NetworkSettingsPage::~NetworkSettingsPage() {
-    m_module.setLoginEdits({});
+    if (m_moduleAlive)
+        m_module.setLoginEdits({});
 }
 
 void NetworkSettingsPage::warn(const QString &message) {

@@ -13,8 +13,10 @@
 #include "switcher/network_link.h"
 #include "switcher/network_module.h"
 #include "switcher/network_settings_fields.h"
+#include "switcher/shell_page.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class NetworkSettingsPage : public QWidget {
+class NetworkSettingsPage : public QWidget, public ShellPage {
     Q_OBJECT
 
   public:
@@ -118,8 +120,12 @@ class NetworkSettingsPage : public QWidget {
     void EnableLoginFields(bool on);
     void EnableStaticIpFields(bool on);
     void RefreshNetworkTexts();
-    /// WM_COMMAND from other windows: IDM_NETWORK_ADVANCED toggles the extended fields.
-    void Command(int id, int parameter);
+
+    // ---- what the shell calls ----
+    void ApplyAdvancedMode(bool advanced) override { EnableNetworkModeControls(advanced); }
+    void RefreshTexts() override { RefreshNetworkTexts(); }
+    /// IDM_NETWORK_ADVANCED toggles the extended fields.
+    void Command(int id, int parameter) override;
 
     // ---- the buttons ----
     void FindViaLan();
@@ -158,6 +164,7 @@ class NetworkSettingsPage : public QWidget {
     void onDeviceClicked(int row);
 
     NetworkModule &m_module;
+    QPointer<NetworkModule> m_moduleAlive; // the program may end the module before its pages
     const Seams m_seams;
     QHash<int, QWidget *> m_controls;
     QHash<int, QLabel *> m_labels;
