@@ -29,26 +29,27 @@ void MatrixNetwork::install(MatrixApp &app) {
         module->setAutoConnectPending(true);
         module->SendSearchRequest();
     };
-    app.dispatcher.hooks.link.ModuleSettingsReceived = [module = m_module.get()](const ModuleSettingsReport &r) {
-        module->ModuleSettingsReceived(r);
-    };
-    app.setPageFactory(MatrixWindow::Network, [&app, text, module = m_module.get()](QWidget *parent) -> QWidget * {
-        NetworkSettingsPage::Seams page;
-        page.deviceLinkConnected = [&app] { return app.commandLinkOpen(); };
-        page.requestModuleSettings = [&app] { return app.commands.RequestModuleSettings(); };
-        page.sendModuleAtCommand = [&app](const QByteArray &command) {
-            return app.commands.SendModuleAtCommand(command);
-        };
-        page.ctrlMode = [&app] { return int(app.store.userData.matrix_info.ctrl_mode); };
-        page.languageText = text;
-        return new NetworkSettingsPage(*module, page, parent);
-    });
+    app.dispatcher.hooks.link.ModuleSettingsReceived =
+        [module = m_module.get()](const ModuleSettingsReport &r) { module->ModuleSettingsReceived(r); };
+    app.setPageFactory(
+        MatrixWindow::Network, [&app, text, module = m_module.get()](QWidget *parent) -> QWidget * {
+            NetworkSettingsPage::Seams page;
+            page.deviceLinkConnected = [&app] { return app.commandLinkOpen(); };
+            page.requestModuleSettings = [&app] { return app.commands.RequestModuleSettings(); };
+            page.sendModuleAtCommand = [&app](const QByteArray &command) {
+                return app.commands.SendModuleAtCommand(command);
+            };
+            page.ctrlMode = [&app] { return int(app.store.userData.matrix_info.ctrl_mode); };
+            page.languageText = text;
+            return new NetworkSettingsPage(*module, page, parent);
+        });
 }
 
 void MatrixNetwork::connectModule() {
     MatrixApp &app = *m_app;
     QObject::connect(m_module.get(), &NetworkModule::informationBox, [&app](const QString &message) {
-        ShowLinkMessageBox({LinkMessage::Icon::Information, app.store.language.text(u"String_AppNameMatrix"), message});
+        ShowLinkMessageBox(
+            {LinkMessage::Icon::Information, app.store.language.text(u"String_AppNameMatrix"), message});
     });
     QObject::connect(m_module.get(), &NetworkModule::connectRequested, [&app] {
         app.gb_AutoConnectPending = false;

@@ -28,9 +28,11 @@ DeviceListView::DeviceListView(NetworkModule &module, NetworkModule::Slot slot, 
     refresh();
 }
 
-void DeviceListView::SetupListView(const std::function<QString(const QString &key, const QString &english)> &text) {
+void DeviceListView::SetupListView(
+    const std::function<QString(const QString &key, const QString &english)> &text) {
     const auto label = [&text](const char *key, const char *english) {
-        return text ? text(QString::fromLatin1(key), QString::fromLatin1(english)) : QString::fromLatin1(english);
+        return text ? text(QString::fromLatin1(key), QString::fromLatin1(english))
+                    : QString::fromLatin1(english);
     };
     setHeaderLabels({label("String_DeviceName", "Device Name"),
                      label("String_IPAddress", "IP Address"),

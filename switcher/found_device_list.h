@@ -20,7 +20,7 @@ struct FoundDeviceRow {
     enum Column { Name = 0, Ip = 1, Mac = 2, Version = 3 };
 
     QString name;
-    QString ip; ///< "a.b.c.d"; a row from the device's own report shows "DHCP,a.b.c.d" or "STATIC,a.b.c.d"
+    QString ip;  ///< "a.b.c.d"; a row from the device's own report shows "DHCP,a.b.c.d" or "STATIC,a.b.c.d"
     QString mac; ///< "%02X %02X %02X %02X %02X %02X"
     QString version;
 

@@ -225,8 +225,9 @@ void ModuleLink::receiveThread(BroadcastSocket *socket) {
             if (!datagram.bytes.isEmpty() && !isOwnAddress(datagram.from))
                 m_dispatch.push({datagram.bytes, {}});
         } else if (status != IoStatus::Woken) {
-            qCWarning(lcModuleLink) << "receiving on" << socket->localAddress().toString() << "failed:"
-                                    << describe(status) << socket->lastError() << "- closing the module link";
+            qCWarning(lcModuleLink) << "receiving on" << socket->localAddress().toString()
+                                    << "failed:" << describe(status) << socket->lastError()
+                                    << "- closing the module link";
             requestStop();
         }
     }

@@ -46,8 +46,27 @@ bool NetworkModule::queue(const QList<Request> &requests) {
     for (const Request &request : requests)
         if (request.frame.isEmpty())
             return false;
-    m_link.setLocalPort(quint16(m_user.LocalNetworkPort));
+    if (!m_link.isOpen()) {
+        // What the opening may report, in the current language.
+        ModuleLinkTexts texts;
+        texts.String_AppNameMatrix = text("String_AppNameMatrix", "Matrix Switcher");
+        texts.String_Error_Code = text("String_Error_Code", "Error Code");
+        texts.Info_CreateSocketFailed = text("Info_CreateSocketFailed", "creating of socket failed");
+        texts.Info_BindFailed = text("Info_BindFailed", "binding failed");
+        texts.Info_MaybeInUse = text("Info_MaybeInUse", "May be in using");
+        m_link.setTexts(texts);
+        m_link.setLocalPort(localPort());
+    }
     return m_link.QueueUdpFrames(requests);
+}
+
+// LocalNetworkPort, or the module's port when config.ini holds no port number.
+quint16 NetworkModule::localPort() const {
+    if (m_user.LocalNetworkPort >= 1 && m_user.LocalNetworkPort <= 0xFFFF)
+        return quint16(m_user.LocalNetworkPort);
+    qCWarning(lcNetworkModule) << "LocalNetworkPort" << m_user.LocalNetworkPort << "is no port; using"
+                               << kModulePort;
+    return kModulePort;
 }
 
 MacAddress NetworkModule::selectedMac() const {
@@ -109,7 +128,8 @@ ModuleCredentials NetworkModule::ReadModuleCredentials() {
         login.login = CredentialField(userName);
     if (!password.isEmpty())
         login.password = CredentialField(password);
-    if (slotInUse() != kSwitchPageSlot && (userName.isEmpty() || password.isEmpty()) && m_loginEdits.fillEmpty)
+    if (slotInUse() != kSwitchPageSlot && (userName.isEmpty() || password.isEmpty()) &&
+        m_loginEdits.fillEmpty)
         m_loginEdits.fillEmpty(m_user.ModuleLoginName, m_user.ModulePassword);
     return login;
 }
@@ -171,8 +191,10 @@ void NetworkModule::onStatus(const StatusReply &status) {
         message = QStringLiteral("%1: %2!").arg(name, text("String_Success", "Succeeded"));
     } else {
         // The module link has already cancelled the request in flight and emptied its queue.
-        const QString reason = status.status == 'P' ? QStringLiteral("User/Password Error") : QStringLiteral("Other");
-        message = QStringLiteral("%1: %2!\n%3 %4").arg(name, QStringLiteral("failed"), QStringLiteral("Reason:"), reason);
+        const QString reason =
+            status.status == 'P' ? QStringLiteral("User/Password Error") : QStringLiteral("Other");
+        message = QStringLiteral("%1: %2!\n%3 %4")
+                      .arg(name, QStringLiteral("failed"), QStringLiteral("Reason:"), reason);
         if (status.status == 'P')
             emit loginRefused();
     }

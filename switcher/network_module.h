@@ -154,6 +154,7 @@ class NetworkModule : public QObject {
 
     bool queue(const QList<ModuleProtocol::Request> &requests);
     MacAddress selectedMac() const;
+    quint16 localPort() const;
     ModuleProtocol::Request saveConfigRequest(bool useEdits);
     QString text(const char *key, const char *english) const;
     QString operationName(std::uint8_t operation) const;

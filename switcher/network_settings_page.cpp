@@ -53,7 +53,8 @@ NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWi
         ShowDeviceParameters();
         ShowSocketProfile();
     });
-    connect(&m_module, &NetworkModule::socketProfilesAvailable, this, &NetworkSettingsPage::EnableSocketProfiles);
+    connect(
+        &m_module, &NetworkModule::socketProfilesAvailable, this, &NetworkSettingsPage::EnableSocketProfiles);
     connect(&m_module, &NetworkModule::loginRefused, this, [this] { EnableLoginFields(true); });
 }
 
@@ -63,8 +64,12 @@ NetworkSettingsPage::~NetworkSettingsPage() {
 }
 
 void NetworkSettingsPage::warn(const QString &message) {
-    Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Exclamation,
-                  text("String_AppNameMatrix", "Matrix Switcher"), 1, this);
+    Forms::MsgBox(message,
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation,
+                  text("String_AppNameMatrix", "Matrix Switcher"),
+                  1,
+                  this);
 }
 
 void NetworkSettingsPage::Command(int id, int parameter) {
@@ -130,8 +135,12 @@ void NetworkSettingsPage::ShowSocketProfile() {
     }
     const SocketProfileFields f = ::ShowSocketProfile(record.profiles[std::size_t(k)]);
     if (f.baudRate < 0)
-        Forms::MsgBox(text("Info_BaudRateNotSupported", "BaudRate value not supported"), Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::None, text("String_AppNameMatrix", "Matrix Switcher"), 1, this);
+        Forms::MsgBox(text("Info_BaudRateNotSupported", "BaudRate value not supported"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::None,
+                      text("String_AppNameMatrix", "Matrix Switcher"),
+                      1,
+                      this);
     showProfileFields(f);
 }
 
@@ -177,7 +186,8 @@ SocketProfileFields NetworkSettingsPage::profileFields() const {
 bool NetworkSettingsPage::ReadSocketProfileFields() {
     if (!requireFoundDevice())
         return false;
-    ReadSocketProfile(profileFields(), m_module.recordInUse().profiles[std::size_t(GetCheckedNetworkRadio())]);
+    ReadSocketProfile(profileFields(),
+                      m_module.recordInUse().profiles[std::size_t(GetCheckedNetworkRadio())]);
     return true;
 }
 
@@ -196,8 +206,17 @@ void NetworkSettingsPage::EnableSocketProfiles(int count) {
 }
 
 void NetworkSettingsPage::ClearNetworkFields() {
-    for (const int id : {IDC_UPNP_PORT, IDC_HTTP_PORT, IDC_DEVICE_ID, IDC_DEVICE_ID_TYPE, IDC_DEVICE_NAME, IDC_MAC,
-                         IDC_DEVICE_PORT, IDC_PC_PORT, IDC_PC_ADDRESS, IDC_PACKAGE_TIME, IDC_PACKAGE_LENGTH})
+    for (const int id : {IDC_UPNP_PORT,
+                         IDC_HTTP_PORT,
+                         IDC_DEVICE_ID,
+                         IDC_DEVICE_ID_TYPE,
+                         IDC_DEVICE_NAME,
+                         IDC_MAC,
+                         IDC_DEVICE_PORT,
+                         IDC_PC_PORT,
+                         IDC_PC_ADDRESS,
+                         IDC_PACKAGE_TIME,
+                         IDC_PACKAGE_LENGTH})
         Edit(this, id)->clear();
 }
 

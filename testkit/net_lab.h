@@ -17,7 +17,7 @@
 class NetLab {
   public:
     struct Options {
-        bool withVeth = true; ///< false: the program side has only loopback
+        bool withVeth = true;             ///< false: the program side has only loopback
         QStringList extraDeviceAddresses; ///< further "a.b.c.d/len" on the device side
     };
 

@@ -54,9 +54,15 @@ TEST_F(MatrixNetworkTest, DeviceReportOfItsModuleFillsTheNetworkSettingsPage) {
     install(false);
     start();
     ASSERT_TRUE(window().selectPage(MatrixTab::Network));
-    const QByteArray report("\x01" "001CC2102030" "\x02" "STATIC,10.1.2.3,255.255.0.0,10.1.0.1" "\x08" "ROOM-7");
+    const QByteArray report("\x01"
+                            "001CC2102030"
+                            "\x02"
+                            "STATIC,10.1.2.3,255.255.0.0,10.1.0.1"
+                            "\x08"
+                            "ROOM-7");
     app->dispatcher.DispatchReply(BuildFrame(0x9A, report));
-    EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text(), "ROOM-7");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text(),
+              "ROOM-7");
     EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_ID))->text(), "1");
     EXPECT_TRUE(network.module()->record(NetworkModule::kNetworkPageSlot).recordValid);
     EXPECT_FALSE(network.module()->record(NetworkModule::kSwitchPageSlot).found);
@@ -67,13 +73,15 @@ TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(fake.start(lab.deviceNamespace()));
-    writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n"
-                "LastNetConnectIP1=10\r\nLastNetConnectIP2=77\r\nLastNetConnectIP3=0\r\nLastNetConnectIP4=2\r\n");
+    writeConfig(
+        "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n"
+        "LastNetConnectIP1=10\r\nLastNetConnectIP2=77\r\nLastNetConnectIP3=0\r\nLastNetConnectIP4=2\r\n");
     install(true);
     start();
     EXPECT_TRUE(app->gb_AutoConnectPending);
     const QList<QPair<int, int>> connect{{MatrixApp::CMD_CONNECT, -1}};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return placeholder(MatrixWindow::Switch)->commands() == connect; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return placeholder(MatrixWindow::Switch)->commands() == connect; }, 5000));
     const FoundDeviceRecord &record = network.module()->record(NetworkModule::kSwitchPageSlot);
     EXPECT_TRUE(record.found && record.recordValid) << "the Switch page's record is the one in use";
     EXPECT_EQ(record.module.toByteArray(), fake.record());

@@ -26,9 +26,8 @@ struct Heard {
         return e;
     }
     int received() const {
-        return int(std::count_if(traffic.begin(), traffic.end(), [](const auto &t) {
-            return t.first == TrafficSide::Received;
-        }));
+        return int(std::count_if(
+            traffic.begin(), traffic.end(), [](const auto &t) { return t.first == TrafficSide::Received; }));
     }
 };
 

@@ -184,9 +184,15 @@ TEST_F(NetworkSettingsPageTest, SaveViaRs232SendsTheWannCommand) {
     click(Page::IDC_FIND_VIA_RS232);
     EXPECT_EQ(program.moduleSettingsRequests, 1);
     EXPECT_FALSE(page.control(Page::IDC_SAVE_PROFILE)->isEnabled());
-    ModuleSettingsReport report = ParseModuleSettingsReport(
-        QByteArray("\x01" "001CC2102030" "\x02" "DHCP,192.168.1.20,255.255.255.0,192.168.1.1"
-                   "\x07" "115200,8,1,NONE,NFC" "\x08" "ROOM"));
+    ModuleSettingsReport report =
+        ParseModuleSettingsReport(QByteArray("\x01"
+                                             "001CC2102030"
+                                             "\x02"
+                                             "DHCP,192.168.1.20,255.255.255.0,192.168.1.1"
+                                             "\x07"
+                                             "115200,8,1,NONE,NFC"
+                                             "\x08"
+                                             "ROOM"));
     module.ModuleSettingsReceived(report);
     EXPECT_EQ(combo(Page::IDC_IP_TYPE)->currentIndex(), 0);
     click(Page::IDC_SAVE_BASIC);
@@ -217,7 +223,8 @@ TEST_F(NetworkSettingsPageTest, ActionsNeedAFoundDeviceAndItsRecord) {
 TEST_F(NetworkSettingsPageTest, WebAddressIsOpenedOnlyForAValidAddress) {
     click(Page::IDC_OPEN_WEBSITE);
     EXPECT_TRUE(program.opened.isEmpty()) << "no device found";
-    module.ModuleSettingsReceived(ParseModuleSettingsReport(QByteArray("\x02" "STATIC,10.0.0.5/evil,1.1.1.1")));
+    module.ModuleSettingsReceived(ParseModuleSettingsReport(QByteArray("\x02"
+                                                                       "STATIC,10.0.0.5/evil,1.1.1.1")));
     click(Page::IDC_OPEN_WEBSITE);
     EXPECT_TRUE(program.opened.isEmpty()) << "a reported address that is no IPv4 address";
     ASSERT_TRUE(module.HandleModuleReply(SearchReply(0x0A4D0002)));
@@ -271,7 +278,10 @@ TEST_F(NetworkSettingsPageTest, SaveTakesTheNewLoginAndAuthenticatesWithTheOld) 
     const ModuleRecord &record = module.record(NetworkModule::kNetworkPageSlot).module;
     EXPECT_EQ(record.loginName(), "admin");
     EXPECT_EQ(record.password(), "s3cr3");
-    EXPECT_EQ(module.storedCredentials().bytes(), QByteArray("qorvu\0" "12345\0", 12));
+    EXPECT_EQ(module.storedCredentials().bytes(),
+              QByteArray("qorvu\0"
+                         "12345\0",
+                         12));
 }
 
 class NetworkSettingsPageLab : public DiscoveryLab {};
