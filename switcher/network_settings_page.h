@@ -99,7 +99,7 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent = nullptr);
     ~NetworkSettingsPage() override;
 
-    // ---- what the design calls on the page ----
+    // ---- what the program calls on the page ----
     /// Record in use -> basic controls.
     void ShowDeviceParameters();
     /// Profile of the checked "Port" button -> serial and socket controls.

@@ -111,7 +111,7 @@ TEST(FoundDeviceList, WebAddressHoldsOnlyAValidAddress) {
         EXPECT_FALSE(BuildDeviceWebAddress(Row("", bad, ""))) << bad;
 }
 
-TEST(FoundDeviceList, SearchReplyRowShowsTheDesignedTexts) {
+TEST(FoundDeviceList, SearchReplyRowShowsNameAddressMacAndVersion) {
     ModuleProtocol::SearchReply reply;
     reply.ip = 0x0A4D0002;
     reply.mac = {0x00, 0x1C, 0xC2, 0x10, 0x2A, 0xFF};
