@@ -12,8 +12,6 @@ using namespace ModuleProtocol;
 
 namespace {
 
-constexpr int kSerialLink = 0;
-
 ModuleLinkEvents LinkEventsFor(NetworkModule *module, const NetworkModule::Seams &seams) {
     ModuleLinkEvents events;
     events.datagramReceived = [module](const QByteArray &datagram) { module->HandleModuleReply(datagram); };
@@ -265,13 +263,6 @@ void NetworkModule::stopWriteGuard() {
 }
 
 // ---- auto-connect and the last connected address ------------------------------------------------
-
-void NetworkModule::StartAutoConnect() {
-    if (m_user.g_AppAutoConnectFlag != 1 || m_user.matrix_info.ctrl_mode == kSerialLink)
-        return;
-    m_autoConnect = true;
-    ClearDeviceList();
-}
 
 bool NetworkModule::IpDiffersFromLastConnect(QStringView text) const {
     const std::optional<std::uint32_t> address = ParseIpv4Text(text);

@@ -74,8 +74,6 @@ class NetworkModule : public QObject {
     /// Config Port of profile k (0 to 2) with the login of the edits, then Save Config (edits).
     bool SendModuleCommand(int k);
     bool SendModuleLoadDefaults();
-    /// Cancels the request in flight and empties the module link's queue.
-    void ClearQueueLocked() { m_link.ClearQueueLocked(); }
 
     /// The login of the edits: at most 5 characters each, the default login where an edit is empty.
     /// Off the Switch page an empty edit is filled with the default.
@@ -96,12 +94,9 @@ class NetworkModule : public QObject {
     void StartWriteGuard();
     bool writeGuardSet() const { return m_writeReports & kWriteGuardArmed; }
 
-    // ---- auto-connect ----
-    /// Start-up: with g_AppAutoConnectFlag 1 and a link other than serial, searches and connects
-    /// to the device at the last connected address.
-    void StartAutoConnect();
-    /// For a program that decides on the auto-connect itself: the next search connects to the
-    /// device at the last connected address.
+    // ---- auto-connect (the program decides when, at start-up) ----
+    /// While pending, a search reply from the last connected address selects and reads that
+    /// device, and its settings reply asks the Switch page to connect (connectRequested).
     void setAutoConnectPending(bool pending) { m_autoConnect = pending; }
     bool autoConnectPending() const { return m_autoConnect; }
 

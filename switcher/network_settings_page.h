@@ -138,7 +138,6 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     /// A control by its id (null for an unknown id).
     QWidget *control(int id) const { return m_controls.value(id); }
     bool extendedFields() const { return m_extendedFields; }
-    bool foundViaRs232() const { return m_foundViaRs232; }
 
   private:
     // Controls (network_settings_page_controls.cpp).

@@ -123,8 +123,6 @@ QString NetLab::setUp(const Options &options) {
              ipOnDeviceSide({"addr", "add", "10.77.0.2/24", "dev", "vlab1"}) &&
              ipOnDeviceSide({"link", "set", "vlab1", "up"}) &&
              ipOnDeviceSide({"route", "add", "default", "dev", "vlab1"});
-        for (const QString &address : options.extraDeviceAddresses)
-            ok = ok && ipOnDeviceSide({"addr", "add", address, "dev", "vlab1"});
         ok = ok && waitUntilPairPasses();
     }
     if (!ok)

@@ -126,7 +126,7 @@ TEST_F(ModuleLinkLab, PortHeldByAnotherProgramShowsTheBindingFailure) {
 
 class LoopbackOnlyLab : public DiscoveryLab {
   protected:
-    NetLab::Options labOptions() const override { return {false, {}}; }
+    NetLab::Options labOptions() const override { return {false}; }
 };
 
 TEST_F(LoopbackOnlyLab, NoInterfaceButLoopbackMeansNoModuleLink) {

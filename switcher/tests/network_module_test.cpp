@@ -185,8 +185,8 @@ TEST_F(NetworkModuleLab, AutoConnectReadsAndConnectsTheLastConnectedDevice) {
     pages.switchPageCurrent = true;
     NetworkModule module(user, pages.seams());
     QSignalSpy connectRequested(&module, &NetworkModule::connectRequested);
-    module.StartAutoConnect();
-    EXPECT_TRUE(module.autoConnectPending());
+    module.setAutoConnectPending(true);
+    ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(eventually([&] { return connectRequested.count() == 1; }));
     const FoundDeviceRecord &record = module.record(NetworkModule::kSwitchPageSlot);
     EXPECT_TRUE(record.found && record.recordValid);
@@ -198,7 +198,8 @@ TEST_F(NetworkModuleLab, AutoConnectReadsAndConnectsTheLastConnectedDevice) {
 
 TEST_F(NetworkModuleLab, AutoConnectLeavesADeviceAtAnotherAddressAlone) {
     NetworkModule module(user, pages.seams()); // the last connected address is 192.168.0.247
-    module.StartAutoConnect();
+    module.setAutoConnectPending(true);
+    ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(eventually([&] { return module.list(NetworkModule::kNetworkPageSlot).count() == 1; }));
     ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(fake.waitForCommands(2, 5000));
@@ -219,16 +220,6 @@ class NetworkModuleReplies : public ::testing::Test {
     Pages pages;
     NetworkModule module{user, pages.seams()};
 };
-
-TEST_F(NetworkModuleReplies, AutoConnectNeedsTheFlagAndANetworkLink) {
-    user.matrix_info.ctrl_mode = 0;
-    module.StartAutoConnect();
-    EXPECT_FALSE(module.autoConnectPending());
-    user.matrix_info.ctrl_mode = 1;
-    user.g_AppAutoConnectFlag = 0;
-    module.StartAutoConnect();
-    EXPECT_FALSE(module.autoConnectPending());
-}
 
 TEST_F(NetworkModuleReplies, StatusesOfAWriteShowOnlyWhileTheGuardIsSet) {
     module.HandleModuleReply(Hex("ff01044b"));
