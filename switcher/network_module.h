@@ -2,7 +2,8 @@
 // Device discovery and the set-up of the device's network module, on the user-interface thread: the
 // requests of the "Find via LAN", device-list, "Save Config" and "Load Defaults" actions, the handling
 // of every reply the module link takes (HandleModuleReply) and of the device's own report of its module
-// (answer 0x9A), the two found-device lists with their records, and the auto-connect at start-up.
+// (answer 0x9A), the two found-device lists with their records, and connecting to the last connected
+// device when the program asks for it at start-up.
 //
 // Two pages show found devices, each with its own list and FoundDeviceRecord: the Switch page's are in
 // use while the Switch page is the current page, the Network Settings page's at all other times.
@@ -54,8 +55,8 @@ class NetworkModule : public QObject {
         std::function<void(const QString &userName, const QString &password)> fillEmpty;
     };
 
-    /// user: LastNetConnectIP1 to 4 (read and written), LocalNetworkPort, g_AppAutoConnectFlag,
-    /// matrix_info.ctrl_mode and the module's default login; it must outlive this object.
+    /// user: LastNetConnectIP1 to 4 (read and written), LocalNetworkPort and the module's default
+    /// login (ModuleLoginName, ModulePassword); it must outlive this object.
     NetworkModule(UserData &user, Seams seams, const LinkClock &clock = LinkClock::steady());
     ~NetworkModule() override;
 
