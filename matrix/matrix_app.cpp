@@ -2,6 +2,7 @@
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
+#include "matrix/switching_pages.h"
 
 #include "switcher/caption_frame.h"
 #include "switcher/frame_codec.h"
@@ -72,6 +73,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     quit = [] { QCoreApplication::quit(); };
     program = MatrixShellProgram(state, PlaceholderFactory);
     addShellParts();
+    switching = InstallSwitchingPages(*this);
     wireDispatcher();
     wireStore();
 }

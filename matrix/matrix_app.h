@@ -27,6 +27,7 @@
 
 class QKeyEvent;
 class QWheelEvent;
+class SwitchingContext;
 
 /// What the shell calls on matrix pages beyond ShellPage; each page fills its part when it is
 /// created and empties it when it goes.  An empty function: the page does not exist yet.
@@ -109,6 +110,9 @@ class MatrixApp {
     ShellProgram program;
     MatrixPageHooks pageHooks;
     DiscoverySeams discovery;
+    /// The routing views' shared state: the Switch page, crosspoint view, port panel and port
+    /// information window.
+    std::unique_ptr<SwitchingContext> switching;
     std::unique_ptr<MainWindow> mainWindow;
 
     /// The Advanced Switching page's send loop runs: tab changes are refused.

@@ -20,6 +20,7 @@ namespace {
 const QStringList kTabsBeforeIdentification{"Switch", "Network Settings"};
 
 TEST_F(MatrixProgramTest, StartsWithTheSwitchAndNetworkTabsAndEveryPageBuilt) {
+    usePlaceholderSwitchPage();
     start();
     EXPECT_EQ(tabs(), kTabsBeforeIdentification);
     EXPECT_EQ(window().captionTitle(), "Matrix Switcher");
@@ -300,6 +301,7 @@ TEST_F(MatrixProgramTest, TabChangesAreRefusedWhileTheSwitchingLoopSends) {
 }
 
 TEST_F(MatrixProgramTest, SwitchPageGetsBackItsDefaultSizeUnlessTheUserSizedTheWindow) {
+    usePlaceholderSwitchPage();
     start();
     window().showMaximized();
     window().resize(1000, 700);
@@ -339,6 +341,7 @@ TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
 }
 
 TEST_F(MatrixProgramTest, ArrowKeysBecomePageCommands) {
+    usePlaceholderSwitchPage();
     start();
     const auto press = [this](Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -395,6 +398,7 @@ TEST_P(AutoConnect, StartsWhatTheLinkTypeNeeds) {
     const AutoConnectCase &c = GetParam();
     writeConfig(c.config);
     make();
+    usePlaceholderSwitchPage();
     int searches = 0;
     // The search itself belongs to the network module; here it is only counted.
     app->discovery.StartDeviceSearch = [&] { ++searches; };

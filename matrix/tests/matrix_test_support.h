@@ -55,6 +55,15 @@ class MatrixProgramTest : public ::testing::Test {
         return *app;
     }
 
+    /// The Switch page and the port information window as placeholders, for the tests of what the
+    /// shell itself gives and sends them.
+    void usePlaceholderSwitchPage() {
+        if (!app)
+            make();
+        for (int descriptor : {MatrixWindow::Switch, MatrixWindow::PortInfo})
+            app->setPageFactory(descriptor, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
+    }
+
     /// Makes and starts the program; a config.ini without auto-connect unless one was written.
     MatrixApp &start() {
         if (!QFile::exists(userFile(QStringLiteral("config.ini"))))
