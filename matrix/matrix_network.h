@@ -1,8 +1,8 @@
 #pragma once
 // Device discovery and the network module in the matrix program: the NetworkModule with its module
-// link, the Network Settings page made by the shell, and their wiring to the program (the device
-// search of the auto-connect, the device's module report 0x9A, the Switch page's connect command,
-// the information boxes).
+// link, the Network Settings page made by the shell, the Switch page's device list, and their wiring
+// to the program (the device searches, the device's module report 0x9A, the endpoint of the network
+// link, the Switch page's connect command at the end of the auto-connect, the information boxes).
 //
 // It must outlive the program's pages: make it before the MatrixApp and install it before WinMain,
 //   MatrixNetwork network;
@@ -33,6 +33,8 @@ class MatrixNetwork {
     NetworkSettingsPage *page() const;
 
   private:
+    void installSwitchPageList();
+    void installNetworkPage();
     void connectModule();
 
     MatrixApp *m_app = nullptr;

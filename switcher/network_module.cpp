@@ -3,6 +3,7 @@
 #include "platform/ansi_codepage.h"
 #include "switcher/ipv4_text.h"
 #include "switcher/module_settings_report.h"
+#include "switcher/network_settings_fields.h"
 
 #include <QLoggingCategory>
 
@@ -223,6 +224,7 @@ void NetworkModule::storeSettings(FoundDeviceRecord &record, const ModuleSetting
 void NetworkModule::onSettings(const ModuleSettings &settings) {
     FoundDeviceRecord &record = recordInUse();
     storeSettings(record, settings);
+    emit settingsReceived(slotInUse());
     if (slotInUse() != kSwitchPageSlot) {
         emit recordReady();
         emit socketProfilesAvailable(record.profileCount);
@@ -244,6 +246,7 @@ void NetworkModule::ModuleSettingsReceived(const ModuleSettingsReport &report) {
     const FoundDeviceRow row{Ansi::decode(report.deviceName), report.ipText, report.macText, report.version};
     record.selectedRow = m_lists[slot].AddDeviceListRows(row) + 1;
     emit deviceListChanged(slot);
+    emit settingsReceived(slot);
     if (slot != kSwitchPageSlot) {
         emit recordReady();
         emit socketProfilesAvailable(record.profileCount);
@@ -335,6 +338,15 @@ std::optional<MacAddress> NetworkModule::ReadDeviceListRow(Slot slot) const {
     if (!row)
         return std::nullopt;
     return ParseMacText(row->mac);
+}
+
+std::optional<NetworkEndpoint> NetworkModule::SelectedDeviceEndpoint(Slot slot, int k) const {
+    const FoundDeviceRecord &record = m_records[slot];
+    const std::optional<std::uint32_t> address = GetSelectedDeviceIp(slot);
+    if (!address || !record.recordValid)
+        return std::nullopt;
+    const int profile = k >= 0 && k < record.profileCount ? k : 0;
+    return EndpointForProfile(*address, record.profiles[std::size_t(profile)]);
 }
 
 std::optional<QString> NetworkModule::BuildDeviceWebAddress() const {

@@ -15,6 +15,7 @@
 #include "switcher/module_link.h"
 #include "switcher/module_protocol.h"
 #include "switcher/module_record.h"
+#include "switcher/network_link.h"
 #include "switcher/user_data.h"
 
 #include <QObject>
@@ -126,6 +127,10 @@ class NetworkModule : public QObject {
     std::optional<std::uint32_t> GetSelectedDeviceIp(Slot slot) const;
     /// The selected row's MAC; none without a selected row (commands then carry six zero bytes).
     std::optional<MacAddress> ReadDeviceListRow(Slot slot) const;
+    /// The device link's endpoint for the selected device of a slot with socket profile k (the first
+    /// profile where k is beyond the record's): none without a selected device, its settings or a work
+    /// mode that has one.
+    std::optional<NetworkEndpoint> SelectedDeviceEndpoint(Slot slot, int k) const;
     /// "http://" and the selected row's address; none without a valid one.
     std::optional<QString> BuildDeviceWebAddress() const;
     /// A header click on a list.
@@ -134,6 +139,8 @@ class NetworkModule : public QObject {
   signals:
     /// A list's rows or selection changed.
     void deviceListChanged(int slot);
+    /// The record of a slot holds a device's settings now (from the module or the device's report).
+    void settingsReceived(int slot);
     /// The Network Settings record holds new settings: the page shows them (WM_USER+3).
     void recordReady();
     /// The record holds this many socket profiles: the page enables as many "Port" buttons.

@@ -2,7 +2,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_view.h"
 #include "switcher/module_record.h"
 
 #include <QCheckBox>
@@ -223,12 +222,8 @@ void NetworkSettingsPage::ClearNetworkFields() {
 bool NetworkSettingsPage::GetSelectedDeviceEndpoint(NetworkEndpoint &endpoint) {
     if (!requireFoundDevice() || !requireLoadedRecord())
         return false;
-    const NetworkModule::Slot slot = m_module.slotInUse();
-    const std::optional<std::uint32_t> address = m_module.GetSelectedDeviceIp(slot);
-    const FoundDeviceRecord &record = m_module.record(slot);
-    const int k = std::min(GetCheckedNetworkRadio(), std::max(record.profileCount - 1, 0));
     const std::optional<NetworkEndpoint> found =
-        address ? EndpointForProfile(*address, record.profiles[std::size_t(k)]) : std::nullopt;
+        m_module.SelectedDeviceEndpoint(m_module.slotInUse(), GetCheckedNetworkRadio());
     if (!found)
         return false;
     endpoint = *found;

@@ -22,7 +22,7 @@
 
 #include <functional>
 
-class DeviceListView;
+class DeviceListBinding;
 class IpAddressEdit;
 class QCheckBox;
 class QComboBox;
@@ -167,7 +167,7 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     const Seams m_seams;
     QHash<int, QWidget *> m_controls;
     QHash<int, QLabel *> m_labels;
-    DeviceListView *m_list = nullptr;
+    DeviceListBinding *m_list = nullptr;
     QRadioButton *m_ports[3] = {};
     bool m_foundViaRs232 = false;
     bool m_extendedFields = false;

@@ -2,7 +2,7 @@
 #include "switcher/network_settings_page.h"
 
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_view.h"
+#include "switcher/device_list_binding.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -120,10 +121,11 @@ QPushButton *NetworkSettingsPage::addButton(int id, int x, int y, void (NetworkS
 
 void NetworkSettingsPage::createControls() {
     addLabel(IDC_SEARCH_LIST_TITLE, kLeft, 50, kListWidth);
-    m_list = new DeviceListView(m_module, NetworkModule::kNetworkPageSlot, kListWidth, this);
-    m_list->setGeometry(kLeft, 72, kListWidth, 115);
+    auto *list = new QTreeWidget(this);
+    list->setGeometry(kLeft, 72, kListWidth, 115);
+    m_list = DeviceListBinding::Bind(list, m_module, NetworkModule::kNetworkPageSlot, kListWidth);
     m_list->rowActivated = [this](int row) { onDeviceClicked(row); };
-    m_controls.insert(IDC_DEVICE_LIST, m_list);
+    m_controls.insert(IDC_DEVICE_LIST, list);
     addButton(IDC_FIND_VIA_LAN, 54, 200, &NetworkSettingsPage::FindViaLan);
     addButton(IDC_FIND_VIA_RS232, 176, 200, &NetworkSettingsPage::FindViaRs232);
     addButton(IDC_OPEN_WEBSITE, 298, 200, &NetworkSettingsPage::OpenWebsite);

@@ -3,6 +3,9 @@
 #include "matrix/matrix_network.h"
 #include "matrix/tests/matrix_test_support.h"
 
+#include "matrix/switch_page.h"
+#include "matrix/switching_context.h"
+
 #include "switcher/frame_codec.h"
 #include "switcher/network_settings_page.h"
 
@@ -10,6 +13,7 @@
 #include "testkit/net_lab.h"
 
 #include <QLineEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -77,6 +81,7 @@ TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice
         "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n"
         "LastNetConnectIP1=10\r\nLastNetConnectIP2=77\r\nLastNetConnectIP3=0\r\nLastNetConnectIP4=2\r\n");
     install(true);
+    usePlaceholderSwitchPage(); // it counts the connect command instead of connecting
     start();
     EXPECT_TRUE(app->gb_AutoConnectPending);
     const QList<QPair<int, int>> connect{{MatrixApp::CMD_CONNECT, -1}};
@@ -86,6 +91,40 @@ TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice
     EXPECT_TRUE(record.found && record.recordValid) << "the Switch page's record is the one in use";
     EXPECT_EQ(record.module.toByteArray(), fake.record());
     EXPECT_FALSE(app->gb_AutoConnectPending);
+    // The network link takes the device's address and the ports of its first profile (TCP Server).
+    const NetworkEndpoint endpoint = app->links.networkEndpoint();
+    EXPECT_EQ(endpoint.remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(endpoint.remotePort, 5000);
+    EXPECT_EQ(endpoint.localPort, 5001);
+    EXPECT_TRUE(endpoint.tcp);
+    EXPECT_FALSE(endpoint.server);
+}
+
+TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
+    const QString why = lab.setUp();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(fake.start(lab.deviceNamespace()));
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    install(true);
+    start();
+    SwitchPage *switchPage = app->switching->switchPage;
+    ASSERT_NE(switchPage, nullptr);
+    auto *list = qobject_cast<QTreeWidget *>(switchPage->control(SwitchPage::DeviceList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->headerItem()->text(1), "IP Address");
+    switchPage->Command(SwitchPage::FindViaLan, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000));
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "00 1C C2 10 20 30");
+    EXPECT_EQ(page()->findChild<QTreeWidget *>()->topLevelItemCount(), 0)
+        << "the Network Settings list is its own";
+
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
+    EXPECT_FALSE(app->links.isNetworkOpen()) << "no connect without the auto-connect";
+    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "link_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_view.h"
+#include "switcher/device_list_binding.h"
 #include "switcher/module_settings_report.h"
 #include "switcher/network_settings_page.h"
 
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using Page = NetworkSettingsPage;
 
@@ -148,7 +149,7 @@ TEST_F(NetworkSettingsPageTest, ShowsTheRecordWithThePasswordMasked) {
     EXPECT_EQ(combo(Page::IDC_WORK_MODE)->currentText(), "TCP Server");
     EXPECT_EQ(combo(Page::IDC_TCP_COUNT)->currentText(), "8");
     EXPECT_EQ(combo(Page::IDC_TCP_STYLE)->currentText(), "Transparent transmission");
-    auto *list = qobject_cast<DeviceListView *>(page.control(Page::IDC_DEVICE_LIST));
+    auto *list = qobject_cast<QTreeWidget *>(page.control(Page::IDC_DEVICE_LIST));
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), "10.77.0.2");
     EXPECT_TRUE(dialogs.requests().isEmpty());
@@ -297,10 +298,11 @@ TEST_F(NetworkSettingsPageLab, FindClickEditAndSaveReachTheModule) {
     QObject::connect(&module, &NetworkModule::informationBox, [&](const QString &text) { boxes << text; });
 
     QTest::mouseClick(qobject_cast<QPushButton *>(page.control(Page::IDC_FIND_VIA_LAN)), Qt::LeftButton);
-    auto *list = qobject_cast<DeviceListView *>(page.control(Page::IDC_DEVICE_LIST));
+    auto *list = qobject_cast<QTreeWidget *>(page.control(Page::IDC_DEVICE_LIST));
     ASSERT_TRUE(eventually([&] { return list->topLevelItemCount() == 1; }));
     EXPECT_EQ(list->topLevelItem(0)->text(0), "MATRIX-NET");
-    list->rowActivated(0);
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
     auto *name = qobject_cast<QLineEdit *>(page.control(Page::IDC_DEVICE_NAME));
     ASSERT_TRUE(eventually([&] { return name->text() == "MATRIX-NET"; }));
 
