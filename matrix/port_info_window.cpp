@@ -232,8 +232,10 @@ bool PortInfoWindow::RefreshPortInfo(int index, bool show) {
 }
 
 void PortInfoWindow::FormatPortInfo(int index) {
+    // The box breaks lines at LF; the text's lines end in CR LF.
     if (QPlainTextEdit *box = statusBox())
-        box->setPlainText(::FormatPortInfo(m_context.records, index, m_context.words()));
+        box->setPlainText(::FormatPortInfo(m_context.records, index, m_context.words())
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void PortInfoWindow::ClearPortInfo() {
