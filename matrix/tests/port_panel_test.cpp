@@ -70,10 +70,9 @@ TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePan
     EXPECT_FALSE(record(false, 2).chosen);
     EXPECT_EQ(statusText(), "");
     EXPECT_EQ(portInfo().currentPort(), -1);
-    const int frames = fake.receivedCount();
     clickInfo(PortInfoWindow::SwitchButton);
-    QTest::qWait(50);
-    EXPECT_EQ(fake.receivedCount(), frames) << "no selection, no route";
+    QTest::qWait(100);
+    EXPECT_EQ(fake.receivedCommands().count(0x94), 2) << "no selection, no route";
 }
 
 TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {

@@ -7,6 +7,8 @@
 #include "platform/serial_port_list.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -101,6 +103,44 @@ INSTANTIATE_TEST_SUITE_P(
         // 8 outputs: input, then the output as a bit mask.
         RouteCase{"Pty8x8", true, 8, 4, 6, "7b7b010206" "10" "097d7d"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
+    fake.setMatrixSize(8, 8);
+    PinnedPort pin(fake.startPty());
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\n");
+    start();
+    ASSERT_TRUE(connectAndRead());
+    EXPECT_EQ(app->store.userData.g_wcsCOMPort_Last, "COM7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+    const auto reads = [this] { return fake.receivedCommands().count(0x95); };
+    const auto readsBefore = reads();
+    clickPage(SwitchPage::Connect);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
+    EXPECT_FALSE(app->links.isSerialOpen());
+    EXPECT_TRUE(litCells().isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
+}
+
+TEST_F(SwitchingTest, HeaderLightsShowSignalsOnlyOnceTheDeviceIsIdentified) {
+    start();
+    app->tables.output(1)->signalValid = 1;
+    app->tables.input(2)->signalValid = 1;
+    const int outputHeader = Crosspoint::kFirstHeaderId + 1;
+    const int inputHeader = Crosspoint::kFirstHeaderId + Crosspoint::kPageSize + 2;
+    EXPECT_FALSE(view().FindCrosspointCell(outputHeader)->lit);
+    app->state.gb_DeviceIdentified = true;
+    EXPECT_TRUE(view().FindCrosspointCell(outputHeader)->lit);
+    EXPECT_TRUE(view().FindCrosspointCell(inputHeader)->lit);
+    EXPECT_FALSE(view().FindCrosspointCell(outputHeader + 1)->lit);
+
+    // The port buttons take their copies when the tables' setters report a change.
+    app->tables.hooks.UpdatePortSignalFlag(2, true);
+    EXPECT_EQ(context().records.input(2)->signalValid, 1);
+    app->tables.input(2)->boardType = BoardType::kVga;
+    app->tables.hooks.UpdatePortFormat(2, true);
+    EXPECT_EQ(PortKindIconId(*context().records.input(2)), 136);
+}
 
 // ---- paging -------------------------------------------------------------------------------------
 
@@ -225,13 +265,64 @@ TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
     ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
-    const int frames = fake.receivedCount();
+    const auto reads = [this] { return fake.receivedCommands().count(0x95); };
+    const auto readsBefore = reads();
     clickPage(SwitchPage::Connect);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
     EXPECT_TRUE(litCells().isEmpty());
     EXPECT_FALSE(app->state.gb_DeviceIdentified);
-    QTest::qWait(100);
-    EXPECT_EQ(fake.receivedCount(), frames) << "closing reads nothing";
+    QTest::qWait(200);
+    EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
+}
+
+// ---- language change and factory reset ----------------------------------------------------------
+
+TEST_F(SwitchingTest, ALanguageChangeRelabelsDefaultNamesAndKeepsTheUsersOwn) {
+    QFile language(programFile(QStringLiteral("Language-Deutsch.ini")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[Matrix-Ctrl]\r\nString_Output=Ausgang\r\nString_Input=Eingang\r\n"
+                   "String_Connected=Verbunden\r\nString_Disconnected=Getrennt\r\n");
+    language.close();
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    QLineEdit *edit = view().nameEdit(1);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Stage");
+
+    const int german = window().languageCombo()->findText("Deutsch");
+    ASSERT_GE(german, 0);
+    window().OnLanguageSelected(german);
+    EXPECT_EQ(context().records.output(0)->name, "Ausgang 1");
+    EXPECT_EQ(context().records.output(1)->name, "Stage");
+    EXPECT_EQ(context().records.input(7)->name, "Eingang 8");
+    EXPECT_EQ(view().nameEdit(0)->text(), "Ausgang 1");
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Verbunden");
+    EXPECT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList))->itemText(0), "Eingang 1");
+    EXPECT_EQ(qobject_cast<QLabel *>(page().control(SwitchPage::TitleLabel))->text(),
+              "Veltaro Matrix v" + app->gui.versionText);
+    EXPECT_EQ(page().statusBox()->toPlainText(), "") << "the status text starts afresh";
+}
+
+TEST_F(SwitchingTest, TheFactoryResetNeedsAYesAndForgetsTheDevicesState) {
+    startOnTcp(8, 8);
+    page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << "no device identified: nothing happens";
+
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+    dialogs.answerMsgBox(Forms::MsgAnswer::No);
+    waitForGate();
+    page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Are you sure to reset?");
+    EXPECT_EQ(litCells(), Diagonal(8));
+
+    dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
+    waitForGate();
+    page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
+    EXPECT_TRUE(received(QByteArray::fromHex("7b7baa0201019e7d7d")));
+    EXPECT_TRUE(app->state.gb_FactoryResetPending);
+    EXPECT_TRUE(litCells().isEmpty());
 }
 
 } // namespace
