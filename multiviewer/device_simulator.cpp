@@ -104,12 +104,12 @@ void addWindowDefaults(const QString& prefix)
 bool isStoredSetting(const QString& word)
 {
     static const QStringList words{
-        "PIP",        "RESO-USER",  "OUT",       "LOAD",         "SAVE",          "BAUDRATE",    "NETWORK-INFO",
-        "LONG-REACH", "USB-HDBT",   "KVM-BORDER-COLOR", "KVM-BORDER", "KVM",    "USB",         "AUDIO",
-        "MAIN-AUDIO", "AUDIO-MUTE", "DUCKING",   "FREEZE-WINALL", "FREEZE-WIN1",  "FREEZE-WIN2", "FREEZE-WIN3",
-        "FREEZE-WIN4", "IN1",       "IN2",       "IN3",          "IN4",           "MIC1",        "MIC2",
-        "WINDOW1",    "WINDOW2",    "WINDOW3",   "WINDOW4",      "OUT1",          "OUT2",        "OUT3",
-        "OUT4",
+        "PIP",         "RESO-USER",   "OUT",         "LOAD",          "SAVE",        "BAUDRATE",
+        "NETWORK-INFO", "LONG-REACH", "USB-HDBT",    "KVM-BORDER-COLOR", "KVM-BORDER", "KVM",
+        "USB",         "AUDIO",       "MAIN-AUDIO",  "AUDIO-MUTE",    "DUCKING",     "FREEZE-WINALL",
+        "FREEZE-WIN1", "FREEZE-WIN2", "FREEZE-WIN3", "FREEZE-WIN4",   "IN1",         "IN2",
+        "IN3",         "IN4",         "MIC1",        "MIC2",          "WINDOW1",     "WINDOW2",
+        "WINDOW3",     "WINDOW4",     "OUT1",        "OUT2",          "OUT3",        "OUT4",
     };
     return words.contains(word);
 }

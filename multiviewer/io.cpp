@@ -1,6 +1,8 @@
 #include "multiviewer/io.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QThread>
 
 #include <memory>
 
@@ -13,8 +15,12 @@ std::unique_ptr<State> gState;
 // The receive events of the two link controls: every chunk goes to the reply parser.
 void connectReceiveEvents(State& s)
 {
-    QObject::connect(&s.MSComm1, &EventTransport::received, [] { ParseReceived(state().MSComm1.takeText()); });
-    QObject::connect(&s.Winsock1, &EventTransport::received, [] { ParseReceived(state().Winsock1.takeText()); });
+    QObject::connect(&s.MSComm1, &EventTransport::received, [] {
+        ParseReceived(state().MSComm1.takeText());
+    });
+    QObject::connect(&s.Winsock1, &EventTransport::received, [] {
+        ParseReceived(state().Winsock1.takeText());
+    });
 }
 
 } // namespace
@@ -23,6 +29,10 @@ State::State() = default;
 
 State& state()
 {
+    Q_ASSERT_X(!QCoreApplication::instance() ||
+                   QThread::currentThread() == QCoreApplication::instance()->thread(),
+               "IO",
+               "user-interface thread only");
     if (!gState) {
         gState = std::make_unique<State>();
         connectReceiveEvents(*gState);

@@ -72,7 +72,8 @@ QMap<QString, QString> FakeMultiviewer::defaultValues() {
         values.insert(out + "MULTIVIEW-SYNC", "SINGLE " + code + " HDMI1 HDMI1 HDMI1 NULL NULL NULL");
         values.insert(out + "AUDIO SOURCE", "WIN1");
         for (int window = 1; window <= 4; ++window)
-            values.insert(out + QStringLiteral("WINDOW%1 IN").arg(window), QStringLiteral("HDMI%1").arg(window));
+            values.insert(out + QStringLiteral("WINDOW%1 IN").arg(window),
+                          QStringLiteral("HDMI%1").arg(window));
         values.insert(in + "SOURCE", code);
         values.insert(in + "EDIDMODE", "1080P60");
         values.insert(in + "STATUS", code + " 1080P60 RGB 8BPP");
@@ -201,7 +202,8 @@ QString FakeMultiviewer::longestKnownParameter(const QString &words) const {
     QString best;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
         const QString &key = it.key();
-        const bool wordPrefix = words.startsWith(key) && (words.size() == key.size() || words.at(key.size()) == u' ');
+        const bool wordPrefix =
+            words.startsWith(key) && (words.size() == key.size() || words.at(key.size()) == u' ');
         if (wordPrefix && key.size() > best.size())
             best = key;
     }
@@ -227,5 +229,6 @@ void FakeMultiviewer::reply(const QStringList &lines, const ReplyFaults &faults)
 }
 
 qint64 FakeMultiviewer::nowMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
+        .count();
 }

@@ -14,16 +14,18 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: veltaro_fake_multiviewer pty | tcp [addr] | udp [addr]  [--crlf] [--silent]\n");
+    std::fprintf(stderr,
+                 "usage: veltaro_fake_multiviewer pty | tcp [addr] | udp [addr]  [--crlf] [--silent]\n");
     return 2;
 }
 
 bool start(FakeMultiviewer &fake, const char *mode, const char *address) {
     if (std::strcmp(mode, "pty") == 0) {
         const QString path = fake.startPty();
-        std::printf("serial port %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s and the link set to COM1\n",
-                    qPrintable(path),
-                    qPrintable(path));
+        std::printf(
+            "serial port %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s and the link set to COM1\n",
+            qPrintable(path),
+            qPrintable(path));
         return !path.isEmpty();
     }
     if (std::strcmp(mode, "tcp") == 0) {
@@ -33,7 +35,8 @@ bool start(FakeMultiviewer &fake, const char *mode, const char *address) {
         return port != 0;
     }
     if (std::strcmp(mode, "udp") == 0) {
-        const QHostAddress host(address ? QString::fromLocal8Bit(address) : FakeMultiviewer::kUdpDevice.toString());
+        const QHostAddress host(address ? QString::fromLocal8Bit(address)
+                                        : FakeMultiviewer::kUdpDevice.toString());
         const quint16 port = fake.startUdp(host);
         std::printf("UDP device %s port %u\n", qPrintable(host.toString()), unsigned(port));
         return port != 0;
@@ -63,7 +66,8 @@ int main(int argc, char **argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr); // before the fake's thread starts: it inherits the mask
+    pthread_sigmask(
+        SIG_BLOCK, &stopSignals, nullptr); // before the fake's thread starts: it inherits the mask
 
     FakeMultiviewer fake;
     fake.setLineEnd(crlf ? FakeMultiviewer::LineEnd::CRLF : FakeMultiviewer::LineEnd::CR);

@@ -86,8 +86,8 @@ TEST_F(PollHelpers, SendAndWaitStopsAtTheAnswer)
 
     // In simulator mode the answer is there before the wait begins.
     MAIN::g().gSimulate = 1;
-    EXPECT_EQ(basPOLLTIMER::SendAndWait("SET OUT2 WINDOW4 IN HDMI2|GET OUT2 ROTATION", io().gReplyRotation, 20),
-              1);
+    const QString batch = "SET OUT2 WINDOW4 IN HDMI2|GET OUT2 ROTATION";
+    EXPECT_EQ(basPOLLTIMER::SendAndWait(batch, io().gReplyRotation, 20), 1);
     EXPECT_EQ(pauses.size(), 4);
 }
 

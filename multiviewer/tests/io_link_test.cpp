@@ -6,6 +6,7 @@
 #include "platform/serial_port_list.h"
 #include "platform/udp_peer.h"
 #include "testkit/fake_multiviewer.h"
+#include "testkit/full_backlog_listener.h"
 #include "testkit/qstring_printer.h"
 
 #include <QElapsedTimer>
@@ -15,12 +16,6 @@
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -116,7 +111,8 @@ TEST_P(EveryChannel, ABatchGoesOutAsCRTerminatedLinesInOrderAndTheRepliesFillThe
     EXPECT_EQ(io().gLinkOpen, -1);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.receivedCount() == 3; }, kWaitMs));
-    EXPECT_EQ(device.receivedBytes(), QByteArray("GET VERSION\rGET OUT2 RESOLUTION\rSET OUT2 WINDOW3 IN HDMI4\r"));
+    EXPECT_EQ(device.receivedBytes(),
+              QByteArray("GET VERSION\rGET OUT2 RESOLUTION\rSET OUT2 WINDOW3 IN HDMI4\r"));
     ASSERT_TRUE(QTest::qWaitFor([] { return model().Outputs[2].WindowInput[3] == 4; }, kWaitMs));
     EXPECT_EQ(io().gVersionText[IO::kMainVersion], "FAKE_V1.4");
     EXPECT_EQ(io().gLinkState, IO::kLinkAnswering);
@@ -157,7 +153,8 @@ TEST_P(EveryChannel, TheProtocolLogHoldsOneTimeStampedLinePerCommandAndPerReply)
     const QRegularExpression stamped(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [^\r]+\r$)"));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(stamped.match(QString::fromLatin1(lines[i])).hasMatch()) << lines[i].toStdString();
-    EXPECT_EQ(IoTest::logTexts(log), (QStringList{"GET VERSION", "GET OUT2 HDCP", "VERSION FAKE_V1.4", "OUT2 HDCP AUTO"}));
+    EXPECT_EQ(IoTest::logTexts(log),
+              (QStringList{"GET VERSION", "GET OUT2 HDCP", "VERSION FAKE_V1.4", "OUT2 HDCP AUTO"}));
 }
 
 TEST_P(EveryChannel, ACommandHoldingCROrLFIsRefused)
@@ -268,52 +265,6 @@ TEST_F(Link, SerialPortFailuresShowWhyInState2)
     EXPECT_EQ(io().gLinkState, IO::kLinkError);
 }
 
-// A TCP listener on loopback whose backlog is taken by one connection it never accepts: the kernel
-// drops further connection requests, and a client retries only after a second.
-class FullBacklogListener {
-public:
-    FullBacklogListener()
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listen, 0) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(m_filler, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            m_port = 0;
-    }
-    ~FullBacklogListener()
-    {
-        ::close(m_filler);
-        ::close(m_listen);
-    }
-
-    /// Waits until the filler waits in the accept queue; the port, or 0.
-    quint16 port() const
-    {
-        const bool full = QTest::qWaitFor(
-            [this] {
-                tcp_info info{};
-                socklen_t length = sizeof info;
-                // For a listening socket the kernel reports the accept queue's length here.
-                return ::getsockopt(m_listen, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 && info.tcpi_unacked >= 1;
-            },
-            kWaitMs);
-        return full ? m_port : 0;
-    }
-
-private:
-    int m_listen = -1;
-    int m_filler = -1;
-    quint16 m_port = 0;
-};
-
 TEST_F(Link, ATcpDeviceThatDoesNotAcceptWithinTheWaitEndsInTheTimeOutText)
 {
     FullBacklogListener listener;
@@ -400,7 +351,11 @@ TEST_F(Link, ShowLinkStateTurnsTheStateIntoTheLightAndItsText)
         qint32 state;
         Lamp lamp;
         int message;
-    } cases[] = {{IO::kLinkAnswering, Lamp::Green, 2}, {IO::kLinkSilent, Lamp::Gray, 3}, {IO::kLinkError, Lamp::Red, 4}};
+    } cases[] = {
+        {IO::kLinkAnswering, Lamp::Green, 2},
+        {IO::kLinkSilent, Lamp::Gray, 3},
+        {IO::kLinkError, Lamp::Red, 4},
+    };
     for (const auto& c : cases) {
         io().gLinkState = c.state;
         IO::ShowLinkState();

@@ -4,6 +4,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/tcp_client.h"
+#include "testkit/full_backlog_listener.h"
 #include "testkit/pty_pair.h"
 
 #include <QTcpServer>
@@ -12,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,7 +50,8 @@ TEST(EventTransport, AnnouncesWhatArrivesAndWritesTextInTheAnsiCodePage) {
     pty.closeMaster();
     QTest::qWait(20);
     EXPECT_NE(port.writeText(QStringLiteral("x")), IoStatus::Ok);
-    EXPECT_TRUE(port.lastErrorText().startsWith(pty.slavePath() + QStringLiteral(": "))) << port.lastErrorText().toStdString();
+    EXPECT_TRUE(port.lastErrorText().startsWith(pty.slavePath() + QStringLiteral(": ")))
+        << port.lastErrorText().toStdString();
 }
 
 TEST(EventTransport, APortThatCannotBeOpenedAsAskedIsNotHeldAndSaysWhy) {
@@ -70,51 +69,12 @@ TEST(EventTransport, APortThatCannotBeOpenedAsAskedIsNotHeldAndSaysWhy) {
     EXPECT_EQ(port.lastErrorText(), pty.slavePath() + QStringLiteral(": unsupported (4 data bits)"));
 }
 
-// A loopback listener whose backlog one connection fills, so that the next one waits for the
-// client's retry of its connection request (about a second later) and for room in the queue.
-class SlowListener {
-  public:
-    SlowListener() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(m_listen, 0);
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    }
-    ~SlowListener() {
-        ::close(m_filler);
-        ::close(m_listen);
-    }
-    quint16 port() const { return m_port; }
-    bool isFull() const {
-        return QTest::qWaitFor(
-            [this] {
-                tcp_info info{};
-                socklen_t length = sizeof info;
-                return ::getsockopt(m_listen, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 && info.tcpi_unacked >= 1;
-            },
-            kWaitMs);
-    }
-    /// Accepts one connection and returns its descriptor.
-    int accept() const { return ::accept(m_listen, nullptr, nullptr); }
-
-  private:
-    int m_listen = -1;
-    int m_filler = -1;
-    quint16 m_port = 0;
-};
-
 TEST(EventTransport, WritesMadeWhileConnectingGoOutOnceConnected) {
-    SlowListener device;
-    ASSERT_TRUE(device.isFull());
+    FullBacklogListener device;
+    const quint16 port = device.port();
+    ASSERT_NE(port, 0);
     EventTransport link;
-    ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, device.port()})),
+    ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, port})),
               IoStatus::Ok);
     EXPECT_TRUE(link.isOpen());
     EXPECT_FALSE(link.isConnected());
@@ -122,7 +82,7 @@ TEST(EventTransport, WritesMadeWhileConnectingGoOutOnceConnected) {
     EXPECT_EQ(link.writeText(QStringLiteral("GET VERSION\r")), IoStatus::Ok);
     EXPECT_EQ(link.writeText(QStringLiteral("GET VERSION2\r")), IoStatus::Ok);
 
-    const int filler = device.accept(); // room in the queue: the client's retry gets in
+    const int filler = device.accept(); // room in the queue: the client's retried request gets in
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.pollConnected() == IoStatus::Ok; }, kWaitMs));
     const int connection = device.accept();
     QByteArray got;
@@ -145,14 +105,16 @@ TEST(EventTransport, WritesKeptForAConnectionThatNeverCameAreDropped) {
     ASSERT_TRUE(device.listen(QHostAddress::LocalHost));
     EventTransport link;
     {
-        SlowListener slow;
-        ASSERT_TRUE(slow.isFull());
-        ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, slow.port()})),
+        FullBacklogListener slow;
+        const quint16 port = slow.port();
+        ASSERT_NE(port, 0);
+        ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, port})),
                   IoStatus::Ok);
         EXPECT_EQ(link.writeText(QStringLiteral("stale\r")), IoStatus::Ok);
         link.close();
     }
-    ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, device.serverPort()})),
+    ASSERT_EQ(link.open(std::make_unique<TcpClient>(
+                  TcpClientSettings{QHostAddress::LocalHost, device.serverPort()})),
               IoStatus::Ok);
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.pollConnected() == IoStatus::Ok; }, kWaitMs));
     ASSERT_EQ(link.writeText(QStringLiteral("fresh\r")), IoStatus::Ok);
