@@ -50,7 +50,7 @@ IoStatus EventTransport::pollConnected() {
 
 IoStatus EventTransport::startWatching() {
     m_connected = true;
-    m_notifier = new QSocketNotifier(m_transport->handle(), QSocketNotifier::Read);
+    m_notifier = new QSocketNotifier(m_transport->handle(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EventTransport::readWaiting);
     const QByteArray kept = std::exchange(m_pendingWrites, {});
     return kept.isEmpty() ? IoStatus::Ok : writeBytes(kept);
@@ -109,6 +109,8 @@ QString EventTransport::takeText() {
 }
 
 void EventTransport::readWaiting() {
+    if (!m_transport)
+        return;
     const qsizetype before = m_input.size();
     for (;;) {
         QByteArray chunk;
