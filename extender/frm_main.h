@@ -18,7 +18,8 @@
 // frm_main_page_*.cpp per page (its controls; the control page also its fixed commands, the
 // overheating page also the ordering rule of its temperatures).
 //
-// User-interface thread only.
+// The window connects to the serial port and the traffic box of the IO state that exists when it
+// is created (IO::ResetState afterwards leaves it without them).  User-interface thread only.
 #include "platform/form.h"
 
 #include <QColor>
