@@ -1,5 +1,6 @@
 #include "extender/io.h"
 
+#include "common/line_endings.h"
 #include "common/qvo_add.h"
 #include "platform/serial_port_list.h"
 
@@ -51,24 +52,10 @@ constexpr RowDefinition kRows[kParameterRows] = {
 };
 
 constexpr QChar kCR = u'\r';
-constexpr QChar kLF = u'\n';
 
 qint32 rowCount()
 {
     return qint32(gState->gParamWord.size()) - 1;
-}
-
-// Drops the LF of every CR LF, also when the CR came with the previous receive event.
-QString withoutLineFeedsAfterCR(const QString& received)
-{
-    State& s = *gState;
-    QString text = received;
-    if (s.gLastWasCR && text.startsWith(kLF))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    if (!received.isEmpty())
-        s.gLastWasCR = received.endsWith(kCR);
-    return text;
 }
 
 // Cuts the next complete line out of text, which holds a CR.
@@ -170,7 +157,7 @@ void PollNext()
 void ReceiveText(const QString& received)
 {
     State& s = *gState;
-    QString text = withoutLineFeedsAfterCR(received);
+    QString text = DropLineFeedsAfterCR(received, gState->gLastWasCR);
     while (!text.isEmpty()) {
         if (!text.contains(kCR)) {
             s.gRecvBuffer += text;

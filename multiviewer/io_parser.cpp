@@ -6,6 +6,7 @@
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/main_models.h"
 
+#include "common/line_endings.h"
 #include "common/qvo_add.h"
 
 #include <QRegularExpression>
@@ -19,7 +20,6 @@ namespace {
 using MAIN::DeviceModel;
 
 constexpr QChar kCR = u'\r';
-constexpr QChar kLF = u'\n';
 constexpr QChar kBlank = u' ';
 constexpr int kWindows = 4;
 constexpr int kWalls = 4;
@@ -473,24 +473,11 @@ void parseLine(const QString& received)
         state().mainWindow.echoLine(received);
 }
 
-// Drops the LF of every CR LF, also when the CR came with the previous chunk.
-QString withoutLineFeedsAfterCR(const QString& received)
-{
-    State& s = state();
-    QString text = received;
-    if (s.gLastWasCR && text.startsWith(kLF))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    if (!received.isEmpty())
-        s.gLastWasCR = received.endsWith(kCR);
-    return text;
-}
-
 } // namespace
 
 void ParseReceived(const QString& received)
 {
-    const QString text = withoutLineFeedsAfterCR(received);
+    const QString text = DropLineFeedsAfterCR(received, state().gLastWasCR);
     qsizetype from = 0;
     while (from < text.size()) {
         const qsizetype cr = text.indexOf(kCR, from);

@@ -1,4 +1,5 @@
 #include "testkit/fake_extender.h"
+#include "testkit/text_command.h"
 
 #include <QSocketNotifier>
 
@@ -30,16 +31,6 @@ void writeAll(int fd, const QByteArray& bytes)
         if (::poll(&p, 1, 1000) <= 0)
             return;
     }
-}
-
-// The first blank-separated word of text; text keeps what follows, without leading blanks.
-QString cutWord(QString& text)
-{
-    text = text.trimmed();
-    const qsizetype blank = text.indexOf(u' ');
-    const QString word = blank < 0 ? text : text.left(blank);
-    text = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
-    return word;
 }
 
 } // namespace
@@ -131,9 +122,9 @@ void FakeExtender::handleLine(const QString& line)
     m_received.append(line);
     emit lineReceived(line);
     QString rest = line;
-    const QString command = cutWord(rest);
-    const QString side = cutWord(rest);
-    const QString word = cutWord(rest);
+    const QString command = CutCommandWord(rest);
+    const QString side = CutCommandWord(rest);
+    const QString word = CutCommandWord(rest);
     if (command == QLatin1String("GET")) {
         answer(side, word);
     } else if (command == QLatin1String("SET") && !rest.isEmpty()) {

@@ -1,19 +1,11 @@
 #include "testkit/fake_multiviewer.h"
+#include "testkit/text_command.h"
 
 #include "platform/ansi_codepage.h"
 
 namespace {
 
 constexpr int kPieceGapMs = 5;
-
-// The first blank-separated word of text; text keeps what follows, without leading blanks.
-QString cutWord(QString &text) {
-    text = text.trimmed();
-    const qsizetype blank = text.indexOf(u' ');
-    const QString word = blank < 0 ? text : text.left(blank);
-    text = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
-    return word;
-}
 
 } // namespace
 
@@ -176,7 +168,7 @@ QStringList FakeMultiviewer::answer(const QString &line) {
     if (m_replies.contains(line))
         return m_replies.value(line);
     QString rest = line;
-    const QString command = cutWord(rest);
+    const QString command = CutCommandWord(rest);
     if (command == QLatin1String("SET"))
         return answerSet(rest);
     if (command == QLatin1String("GET") && m_values.contains(rest))
