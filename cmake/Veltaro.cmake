@@ -10,7 +10,10 @@ function(veltaro_component name)
     if(NOT sources)
         set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     endif()
-    add_library(${name} STATIC ${sources})
+    # Headers are listed too, so that moc sees every Q_OBJECT header even in a build tree
+    # configured before the header existed.
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(VELTARO_TESTS AND NOT VELTARO_FUZZ_ONLY)
@@ -30,8 +33,8 @@ function(veltaro_component name)
     endif()
 endfunction()
 
-# veltaro_program(<target> <output name> <main.cpp> DEPS ...) : an executable with the
-# shipped data files of resources/ copied beside it.
+# veltaro_program(<target> <output name> <main.cpp> DEPS ...) : a program in bin/; a component
+# that ships data files copies them into bin/ itself.
 function(veltaro_program target output main)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(${target} ${main})

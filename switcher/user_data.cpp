@@ -52,6 +52,8 @@ IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passw
         textKey("CryptInfo_Admin", passwords.CryptInfo_Admin),
         textKey("CurrentLanguage", user.CurrentLanguage),
         textKey("g_wcsCOMPort_Last", user.g_wcsCOMPort_Last),
+        textKey("ModuleLoginName", user.ModuleLoginName),
+        textKey("ModulePassword", user.ModulePassword),
     };
     for (IniKey& key : names.keys())
         section.textKeys.push_back(std::move(key));

@@ -30,11 +30,15 @@ struct UserData {
     int32_t XInt_route_switch_mode = 0;
     QString CurrentLanguage;
     QString g_wcsCOMPort_Last;
+    /// The network module's factory login, used while the Network Settings page's login edits
+    /// are empty.
+    QString ModuleLoginName = QStringLiteral("qorvu");
+    QString ModulePassword = QStringLiteral("qorvu");
 };
 
 inline const QString kConfigFileName = QStringLiteral("config.ini");
 
 /// The [USER-DATA] section over the given variables: 29 integer keys (`g_iIndex_DataBit` twice,
 /// as every written file holds it), then `CryptInfo_User`, `CryptInfo_Admin`, `CurrentLanguage`,
-/// `g_wcsCOMPort_Last` and the names table's keys.
+/// `g_wcsCOMPort_Last`, `ModuleLoginName`, `ModulePassword` and the names table's keys.
 IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passwords, NamesTable& names);

@@ -87,7 +87,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     userData["CurrentLanguage"] = "";
     expectedConfig["USER-DATA"] = userData;
     EXPECT_EQ(runPython(kConfigparserScript, {userFile("config.ini")}).object(), expectedConfig);
-    EXPECT_EQ(userData.size(), 28 + 4 + 8 + 8 + 75);  // g_iIndex_DataBit is one key twice
+    EXPECT_EQ(userData.size(), 28 + 6 + 8 + 8 + 75);  // g_iIndex_DataBit is one key twice
 
     const QJsonObject expectedLanguage = sectionsAsJson(first.language.sections());
     EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(), expectedLanguage);

@@ -1,0 +1,420 @@
+#include "matrix/matrix_app.h"
+
+#include "matrix/matrix_pages.h"
+#include "matrix/placeholder_page.h"
+#include "matrix/switching_pages.h"
+
+#include "switcher/caption_frame.h"
+#include "switcher/frame_codec.h"
+#include "switcher/link_command_queue.h"
+#include "switcher/link_message_box.h"
+#include "switcher/model_table.h"
+#include "switcher/shell_page.h"
+#include "switcher/shell_startup.h"
+
+#include "platform/dialogs.h"
+#include "platform/version_info.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QWheelEvent>
+
+Q_LOGGING_CATEGORY(lcMatrixApp, "veltaro.matrix.app")
+
+namespace {
+
+/// Pages whose issue has not landed are placeholders; the string-debug and EDID windows are
+/// top-level windows owned by the main window.
+WindowFactory PlaceholderFactory(int descriptor) {
+    const bool topLevel = descriptor == MatrixWindow::Debug || descriptor == MatrixWindow::Edid;
+    return [topLevel](QWidget *parent) -> QWidget * {
+        return new PlaceholderPage(parent, topLevel ? Qt::WindowFlags(Qt::Window) : Qt::WindowFlags());
+    };
+}
+
+} // namespace
+
+LinkTexts MatrixLinkTexts(const LanguageTable &language) {
+    LinkTexts texts;
+    const struct {
+        const char *key;
+        QString LinkTexts::*text;
+    } keys[] = {
+        {"String_AppNameMatrix", &LinkTexts::String_AppNameMatrix},
+        {"String_Error_Code", &LinkTexts::String_Error_Code},
+        {"Hint_ReadInfo", &LinkTexts::Hint_ReadInfo},
+        {"Hint_DeviceResponseTimeout", &LinkTexts::Hint_DeviceResponseTimeout},
+        {"Info_CreateSocketFailed", &LinkTexts::Info_CreateSocketFailed},
+        {"Info_PC_tool_as", &LinkTexts::Info_PC_tool_as},
+        {"String_TCP_Server", &LinkTexts::String_TCP_Server},
+        {"String_UDP", &LinkTexts::String_UDP},
+        {"Info_BindFailed", &LinkTexts::Info_BindFailed},
+        {"Info_BindFailedHint", &LinkTexts::Info_BindFailedHint},
+        {"Info_TCPClient_ConnectionFailed", &LinkTexts::Info_TCPClient_ConnectionFailed},
+        {"Info_TCPServer_AcceptFailed", &LinkTexts::Info_TCPServer_AcceptFailed},
+        {"Info_No_TCPConnection_from_Device", &LinkTexts::Info_No_TCPConnection_from_Device},
+        {"Info_Send", &LinkTexts::Info_Send},
+        {"Info_Sendto", &LinkTexts::Info_Sendto},
+        {"Info_Network_failed", &LinkTexts::Info_Network_failed},
+    };
+    for (const auto &k : keys)
+        texts.*k.text = language.text(QString::fromLatin1(k.key));
+    return texts;
+}
+
+MatrixApp::MatrixApp(const SettingsFolders &folders)
+    : store(folders), commands(state, tables), dispatcher(state, tables, commands), links(linkSeams()) {
+    for (const LanguageSectionDefinition &section : store.language.definition().sections) {
+        for (const LanguageText &text : section.texts)
+            m_knownKeys.insert(QString::fromLatin1(text.key));
+    }
+    commands.setQueue(LinkCommandQueue(links));
+    quit = [] { QCoreApplication::quit(); };
+    program = MatrixShellProgram(state, PlaceholderFactory);
+    addShellParts();
+    switching = InstallSwitchingPages(*this);
+    wireDispatcher();
+    wireStore();
+}
+
+MatrixApp::~MatrixApp() {
+    // The pages unplug their hooks before the state they reach goes.
+    mainWindow.reset();
+}
+
+SwitcherLinkSeams MatrixApp::linkSeams() {
+    SwitcherLinkSeams seams;
+    seams.frameReceived = [this](LinkKind, const QByteArray &frame) { dispatcher.DispatchReply(frame); };
+    seams.messageBox = ShowLinkMessageBox;
+    seams.connectedState = [this](LinkKind kind, bool connected) {
+        const SwitchPageHooks &hooks = dispatcher.hooks.switchPage;
+        CallHook(kind == LinkKind::Serial ? hooks.SetSerialConnectedState : hooks.SetNetworkConnectedState,
+                 connected ? 1 : 0);
+    };
+    seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
+    return seams;
+}
+
+// ---- start-up (WinMain) ------------------------------------------------------------------------
+
+bool MatrixApp::WinMain() {
+    store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);
+    applyLinkSettings();
+    mainWindow = StartMainWindow(program,
+                                 gui,
+                                 classes,
+                                 store.language,
+                                 unsigned(VersionInfo::kMatrix.major),
+                                 unsigned(VersionInfo::kMatrix.build));
+    if (!mainWindow)
+        return false;
+    state.largeMatrix = tables.gi_InputNum > 8;
+    AutoConnect();
+    return true;
+}
+
+void MatrixApp::applyLinkSettings() {
+    links.setCtrlMode(store.userData.matrix_info.ctrl_mode);
+    links.setTexts(MatrixLinkTexts(store.language));
+}
+
+void MatrixApp::AutoConnect() {
+    if (store.userData.g_AppAutoConnectFlag != 1)
+        return;
+    switch (store.userData.matrix_info.ctrl_mode) {
+    case 0:
+        if (ShellPage *switchPage = page(MatrixWindow::Switch))
+            switchPage->Command(CMD_CONNECT, -1);
+        break;
+    case 1:
+        gb_AutoConnectPending = true;
+        if (discovery.ClearDeviceList)
+            discovery.ClearDeviceList();
+        if (discovery.StartDeviceSearch)
+            discovery.StartDeviceSearch();
+        else
+            qCInfo(lcMatrixApp) << "auto-connect: no device search in this build";
+        break;
+    default:
+        break;
+    }
+}
+
+void MatrixApp::setPageFactory(int descriptor, WindowFactory factory) {
+    for (WindowClass &cls : program.classes) {
+        if (cls.descriptor == descriptor)
+            cls.create = factory;
+    }
+}
+
+QWidget *MatrixApp::window(int descriptor) const {
+    return program.window(descriptor);
+}
+
+ShellPage *MatrixApp::page(int descriptor) const {
+    return AsShellPage(window(descriptor));
+}
+
+bool MatrixApp::commandLinkOpen() const {
+    switch (store.userData.matrix_info.ctrl_mode) {
+    case 0:
+        return links.isSerialOpen();
+    case 1:
+        return links.isNetworkOpen();
+    default:
+        return false;
+    }
+}
+
+int MatrixApp::ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter) {
+    const int rowHeight = (mainWindow ? mainWindow->charMetrics().cyChar : 0) + 6;
+    return ::ShowSaveLoadDialog(
+        store, saveLoadActions, saveLoadMemory, save, kind, osdParameter, rowHeight, mainWindow.get());
+}
+
+// ---- shell parts: accelerators, commands, timers, hooks ----------------------------------------
+
+void MatrixApp::addShellParts() {
+    program.accelerators = {
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11), IDM_SIGNAL_ROW_COMBOS},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), IDM_ADVANCED_MODE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), IDM_CHAIN_MODE},
+    };
+    addCommands();
+    addTimers();
+    addHooks();
+    saveLoadActions.scenarioCount = [this] { return state.giDeviceScenarioCount; };
+    saveLoadActions.presetCount = [this] { return state.gi_PresetCount; };
+    saveLoadActions.holdOsdTimeSync = [this](int ticks) { state.gi_OsdBusyTicks += ticks; };
+    saveLoadActions.sendRequest = [this](int id, int parameter) { return links.SendRequest(id, parameter); };
+    saveLoadActions.sendOsdModeStore = [this](int target, bool recall, int mode) {
+        return commands.SendOsdModeStore(std::uint8_t(target), recall, std::uint8_t(mode));
+    };
+}
+
+void MatrixApp::addCommands() {
+    program.commands = {
+        {IDM_NETWORK_ADVANCED,
+         [this](MainWindow &w) {
+             ShellPage *network = page(MatrixWindow::Network);
+             if (network && w.IsCurrentTabPage(window(MatrixWindow::Network)))
+                 network->Command(IDM_NETWORK_ADVANCED, 0);
+         }},
+        {IDM_SIGNAL_ROW_COMBOS,
+         [this](MainWindow &w) {
+             if (!w.IsCurrentTabPage(window(MatrixWindow::Signal)))
+                 return;
+             gbInputFormatEdit = !gbInputFormatEdit;
+             CallHook(pageHooks.EnableInputFormatCombos, gbInputFormatEdit);
+         }},
+        {IDM_ADVANCED_MODE, [](MainWindow &w) { w.ToggleAdvancedMode(); }},
+    };
+}
+
+void MatrixApp::addTimers() {
+    program.timers = {
+        {IDT_CHIP_TEST, kChipTestMs, false, [this](MainWindow &w) { onChipTestTimer(w); }},
+        {IDT_KEEP_ALIVE, kKeepAliveMs, true, [this](MainWindow &) { onKeepAliveTimer(); }},
+    };
+}
+
+void MatrixApp::addHooks() {
+    ShellHooks &h = program.hooks;
+    h.captionTitle = [this] { return captionTitle(); };
+    h.languageList = [this] {
+        const SettingsStore::LanguageList list = store.FillLanguageList();
+        return std::pair{list.names, list.selected};
+    };
+    h.loadLanguage = [this](const QString &language) { return store.LoadLanguageBySelection(language); };
+    h.languageLoaded = [this] { onLanguageLoaded(); };
+    h.allocPortTables = [this] { tables.AllocPortTables(); };
+    h.pagesBuilt = [this] { reapplyLayoutMode(); };
+    h.advancedModeChanged = [this](bool advanced) {
+        if (!advanced)
+            CallHook(pageHooks.ClearSwitchExtraControls);
+    };
+    h.refuseTabChange = [this] { return refuseTabChange(); };
+    h.tabPageShown = [this](int page) { onTabPageShown(page); };
+    h.forwardKey = [this](QKeyEvent *event) { return forwardKey(event); };
+    h.forwardWheel = [this](QWheelEvent *event) { return forwardWheel(event); };
+    h.beforeShutdown = [this] { CallHook(pageHooks.RecordPowerOnAutoRead, 1); };
+    h.saveConfig = [this] { store.SaveConfig(); };
+    h.quit = [this] {
+        if (quit)
+            quit();
+    };
+}
+
+void MatrixApp::wireDispatcher() {
+    MainWindowHooks &h = dispatcher.hooks.mainWindow;
+    h.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
+    h.InformationBox = [this](const QString &text, const QString &caption) {
+        Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, mainWindow.get());
+    };
+    h.CtrlMode = [this] { return int(store.userData.matrix_info.ctrl_mode); };
+    h.ResetPictureTabCaption = [this] {
+        program.descriptors[MatrixWindow::Picture].titleKey = QStringLiteral("String_PictureQuality");
+    };
+    // The settings held in memory (language, link, serial settings, names) stay as they are; only
+    // the names of ports that are new come from config.ini.
+    h.BuildNamesTable = [this](int outputs, int inputs) { store.ResizeNamesTable(outputs, inputs); };
+    h.RebuildPages = [this] {
+        if (mainWindow)
+            mainWindow->RebuildPages();
+    };
+    h.FillMainTabItems = [this] {
+        if (mainWindow)
+            mainWindow->FillMainTabItems();
+    };
+    h.MoveToStoredRect = [this] {
+        if (mainWindow)
+            mainWindow->MoveToStoredRect();
+    };
+    h.RepaintAll = [this] {
+        if (mainWindow) {
+            mainWindow->PaintCaption();
+            mainWindow->update();
+        }
+    };
+    h.RestartChipTestTimer = [this] {
+        if (mainWindow)
+            mainWindow->SetTimer(IDT_CHIP_TEST);
+    };
+}
+
+void MatrixApp::wireStore() {
+    store.hooks.showMessage = [](const StoreMessage &message) {
+        const Forms::MsgIcon icon =
+            message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical : Forms::MsgIcon::Exclamation;
+        Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption);
+    };
+}
+
+QString MatrixApp::languageText(const QString &key, const QString &english) const {
+    return m_knownKeys.contains(key) ? store.language.text(key) : english;
+}
+
+QString MatrixApp::captionTitle() const {
+    std::optional<CaptionModel> model;
+    const std::span<const ModelRow> models = BuiltInModels();
+    if (state.gi_ModelIndex >= 0 && state.gi_ModelIndex < int(models.size())) {
+        const ModelRow &row = models[std::size_t(state.gi_ModelIndex)];
+        model = CaptionModel{QString::fromUtf8(row.name), row.supported, row.hideSize};
+    }
+    const QString brand = DescrambleString(kStoredBrandPrefix, kScrambleKey).value_or(QString());
+    return FormatCaptionTitle(store.language.text(u"String_AppNameMatrix"),
+                              state.gi_ModelIndex,
+                              model,
+                              brand,
+                              tables.gi_InputNum,
+                              tables.gi_OutputNum);
+}
+
+// ---- what the shell's hooks do in this program -------------------------------------------------
+
+bool MatrixApp::refuseTabChange() {
+    if (!gb_LoopRunning)
+        return false;
+    Forms::MsgBox(store.language.text(u"Hint_Stop_Sending_First"),
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Information,
+                  store.language.text(u"String_Info"),
+                  1,
+                  mainWindow.get());
+    return true;
+}
+
+void MatrixApp::onTabPageShown(int tab) {
+    if (tab != MatrixTab::Picture || !state.gb_DeviceIdentified)
+        return;
+    if (!links.isSerialOpen() && !links.isNetworkOpen())
+        return;
+    if (ShellPage *picture = page(MatrixWindow::Picture))
+        picture->Command(CMD_READ_INPUT_SOURCE, -1);
+    CallHook(pageHooks.RefreshPictureSelection);
+}
+
+bool MatrixApp::forwardKey(QKeyEvent *event) {
+    const int tab = mainWindow->currentPage();
+    if (tab == MatrixTab::Wall) {
+        if (QWidget *wall = window(MatrixWindow::Wall))
+            QCoreApplication::sendEvent(wall, event);
+        return true;
+    }
+    std::optional<int> command;
+    int target = -1;
+    if (tab == MatrixTab::Switch && store.userData.XInt_route_switch_mode == 0) {
+        command = ArrowCommand(CMD_SWITCH_ARROWS, event->key());
+        target = MatrixWindow::Switch;
+    } else if (tab == MatrixTab::Signal) {
+        command = ArrowCommand(CMD_SIGNAL_ARROWS, event->key());
+        target = MatrixWindow::Signal;
+    }
+    if (command) {
+        if (ShellPage *p = page(target))
+            p->Command(*command, kForwardedKeyParameter);
+    }
+    return false;
+}
+
+bool MatrixApp::forwardWheel(QWheelEvent *event) {
+    int target = -1;
+    switch (mainWindow->currentPage()) {
+    case MatrixTab::Wall:
+        target = MatrixWindow::Wall;
+        break;
+    case MatrixTab::Switch:
+        target = MatrixWindow::Switch;
+        break;
+    case MatrixTab::Signal:
+        target = MatrixWindow::Signal;
+        break;
+    default:
+        return false;
+    }
+    if (QWidget *w = window(target))
+        QCoreApplication::sendEvent(w, event);
+    return true;
+}
+
+void MatrixApp::reapplyLayoutMode() {
+    // The panel steps the mode forward when it applies it; stepping back first re-applies the
+    // stored one.  Without a panel the stored mode is left alone.
+    if (!pageHooks.ApplyLayoutMode)
+        return;
+    int32_t &mode = store.userData.XInt_route_switch_mode;
+    mode = mode < 1 ? 5 : mode - 1;
+    pageHooks.ApplyLayoutMode();
+}
+
+void MatrixApp::onLanguageLoaded() {
+    links.setTexts(MatrixLinkTexts(store.language));
+    if (!commandLinkOpen() || !state.gb_DeviceIdentified)
+        return;
+    if (ShellPage *signal = page(MatrixWindow::Signal)) {
+        signal->Command(CMD_READ_ALL_INPUTS, -1);
+        signal->Command(CMD_READ_ALL_OUTPUTS, -1);
+    }
+}
+
+void MatrixApp::onChipTestTimer(MainWindow &w) {
+    w.KillTimer(IDT_CHIP_TEST);
+    QWidget *switchPage = window(MatrixWindow::Switch);
+    const bool ok = state.gb_ChipTestRunning;
+    const QString text = QStringLiteral("%1->%2").arg(
+        ok ? QStringLiteral("Matrix Chip is Ok") : QStringLiteral("Matrix Chip is erratic"), QStringLiteral(" "));
+    Forms::MsgBox(text,
+                  Forms::MsgButtons::Ok,
+                  ok ? Forms::MsgIcon::None : Forms::MsgIcon::Critical,
+                  switchPage ? switchPage->windowTitle() : QString(),
+                  1,
+                  switchPage);
+    state.gb_ChipTestRunning = false;
+}
+
+void MatrixApp::onKeepAliveTimer() {
+    if (state.gb_DeviceIdentified)
+        links.SendCommand(BuildStatusQueryFrame(), nullptr, ExpectedReply::kDefaultTimeoutMs);
+}

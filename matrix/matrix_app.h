@@ -1,0 +1,151 @@
+#pragma once
+// The matrix program `Veltaro Matrix`: its process-wide state (settings store, device state and
+// port tables, command set, reply dispatcher, device links, GUI resources, window classes, main
+// window) and its start-up (WinMain), auto-connect, accelerators, timers and shut-down.
+//
+// One object per run; tests make their own with temporary folders.  User-interface thread only,
+// except what SwitcherLinks documents.
+#include "switcher/command_set.h"
+#include "switcher/gui_resources.h"
+#include "switcher/main_window.h"
+#include "switcher/matrix_state.h"
+#include "switcher/port_tables.h"
+#include "switcher/reply_dispatcher.h"
+#include "switcher/save_load_dialog.h"
+#include "switcher/settings_store.h"
+#include "switcher/shell_page.h"
+#include "switcher/shell_program.h"
+#include "switcher/switcher_links.h"
+#include "switcher/window_classes.h"
+
+#include <QSet>
+
+#include <span>
+
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QWheelEvent;
+class SwitchingContext;
+
+/// What the shell calls on matrix pages beyond ShellPage; each page fills its part when it is
+/// created and empties it when it goes.  An empty function: the page does not exist yet.
+struct MatrixPageHooks {
+    /// Signal Settings page: enables or disables the input rows' format lists.
+    std::function<void(bool enabled)> EnableInputFormatCombos;
+    /// Switch page: advanced mode went off, its extra controls go too.
+    std::function<void()> ClearSwitchExtraControls;
+    /// Port-button panel: advances to the next layout mode and applies it.
+    std::function<void()> ApplyLayoutMode;
+    /// Picture Settings page: its two refreshes after it was shown with a device identified.
+    std::function<void()> RefreshPictureSelection;
+    /// Power-on auto-read result recorder (at the end of the program: 1).
+    std::function<void(int)> RecordPowerOnAutoRead;
+};
+
+/// The device search of the network module (auto-connect on a network link).
+struct DiscoverySeams {
+    std::function<void()> ClearDeviceList;
+    /// Broadcasts the search request; the first device found with the last connected address is
+    /// connected while gb_AutoConnectPending is set.
+    std::function<void()> StartDeviceSearch;
+};
+
+class MatrixApp {
+  public:
+    static constexpr int IDM_NETWORK_ADVANCED = 40001;
+    static constexpr int IDM_SIGNAL_ROW_COMBOS = 40003;
+    static constexpr int IDM_ADVANCED_MODE = 40004;
+    static constexpr int IDM_CHAIN_MODE = 40005;
+    static constexpr int IDT_CHIP_TEST = 4000;
+    static constexpr int IDT_KEEP_ALIVE = 600000;
+    static constexpr int kKeepAliveMs = 600000;
+    static constexpr int kChipTestMs = 4000;
+    static constexpr int CMD_CONNECT = 2001;
+    static constexpr int CMD_SWITCH_ARROWS = 2014;
+    static constexpr int CMD_SIGNAL_ARROWS = 7033;
+    static constexpr int CMD_READ_ALL_INPUTS = 7023;
+    static constexpr int CMD_READ_ALL_OUTPUTS = 7024;
+    static constexpr int CMD_READ_INPUT_SOURCE = 3007;
+    static constexpr int kForwardedKeyParameter = 255;
+
+    explicit MatrixApp(const SettingsFolders &folders);
+    ~MatrixApp();
+    MatrixApp(const MatrixApp &) = delete;
+    MatrixApp &operator=(const MatrixApp &) = delete;
+
+    /// Start-up up to the message loop: settings and texts, GUI resources and window classes, the
+    /// main window with its pages shown at its stored rectangle, then auto-connect.  False when the
+    /// program must end at once (its main window class could not be registered).
+    bool WinMain();
+
+    /// Auto-connect: only when g_AppAutoConnectFlag is 1; a device search on a network link, the
+    /// Switch page's connect command on a serial link.
+    void AutoConnect();
+
+    /// Replaces the maker of a page (before WinMain); the shell creates every page with it.
+    void setPageFactory(int descriptor, WindowFactory factory);
+
+    /// The window of a descriptor (MatrixWindow), or null.
+    QWidget *window(int descriptor) const;
+    /// The page interface of a descriptor's window, or null.
+    ShellPage *page(int descriptor) const;
+    /// The link that carries commands is open.
+    bool commandLinkOpen() const;
+
+    /// The Save/Load dialog for a page (Switch: route presets, Video Wall: scenarios, OSD: modes).
+    int ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter = 0);
+    SaveLoadActions saveLoadActions;
+    SaveLoadMemory saveLoadMemory;
+
+    SettingsStore store;
+    MatrixState state;
+    PortTables tables;
+    CommandSet commands;
+    ReplyDispatcher dispatcher;
+    SwitcherLinks links;
+    GuiResources gui;
+    WindowClassTable classes;
+    ShellProgram program;
+    MatrixPageHooks pageHooks;
+    DiscoverySeams discovery;
+    /// The routing views' shared state: the Switch page, crosspoint view, port panel and port
+    /// information window.
+    std::unique_ptr<SwitchingContext> switching;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    /// The Advanced Switching page's send loop runs: tab changes are refused.
+    bool gb_LoopRunning = false;
+    /// A device search started at start-up connects to the device it finds.
+    bool gb_AutoConnectPending = false;
+    /// The Signal Settings page's input rows offer their format lists.
+    bool gbInputFormatEdit = false;
+    /// Ends the message loop at shut-down (tests count instead).
+    std::function<void()> quit;
+
+  private:
+    SwitcherLinkSeams linkSeams();
+    void wireDispatcher();
+    void wireStore();
+    void addShellParts();
+    void addCommands();
+    void addTimers();
+    void addHooks();
+    void applyLinkSettings();
+    QString languageText(const QString &key, const QString &english) const;
+    QString captionTitle() const;
+    bool refuseTabChange();
+    void onTabPageShown(int page);
+    bool forwardKey(QKeyEvent *event);
+    bool forwardWheel(QWheelEvent *event);
+    void reapplyLayoutMode();
+    void onLanguageLoaded();
+    void onChipTestTimer(MainWindow &window);
+    void onKeepAliveTimer();
+
+    QSet<QString> m_knownKeys;
+};
+
+/// The link texts of the current language (each text under its language key, else its default).
+LinkTexts MatrixLinkTexts(const LanguageTable &language);

@@ -1,0 +1,120 @@
+#include "matrix/matrix_pages.h"
+
+#include "switcher/gui_resources.h"
+#include "switcher/matrix_state.h"
+
+namespace {
+
+PageDescriptor Titled(const char *key, int width, int height, int skip = 0) {
+    PageDescriptor d;
+    d.rect = {0, 0, width, height};
+    d.titleKey = QString::fromLatin1(key);
+    d.titleSkip = skip;
+    return d;
+}
+
+PageDescriptor Fixed(const char *title, int width, int height) {
+    PageDescriptor d;
+    d.rect = {0, 0, width, height};
+    d.fixedTitle = QString::fromLatin1(title);
+    return d;
+}
+
+std::vector<PageDescriptor> Descriptors() {
+    using namespace MatrixWindow;
+    std::vector<PageDescriptor> d(Count);
+    d[Main] = Titled("String_AppNameMatrix", 1920, 1080);
+    d[Cec] = Titled("String_CEC_Control", 1920, 1080);
+    d[Osd] = Titled("String_OSD_CTRL", 1920, 1080);
+    d[PortInfo] = Fixed("GUI-CTRL-UI", 1080, 600);
+    d[PortPanel] = Fixed("GUI_SUB_WIN", 0, 0);
+    d[Crosspoint] = Titled("String_MatrixSwitch", 0, 0, 1);
+    d[Switch] = Titled("String_MatrixSwitch", 1920, 1080);
+    d[AdvancedSwitching] = Titled("String_Advanced_Switch", 1920, 1080);
+    d[Picture] = Titled("String_PictureQuality", 1920, 1080);
+    d[Debug] = Titled("String_Debug", 480, 555);
+    d[Edid] = Fixed("EDID", 620, 580);
+    d[Wall] = Titled("String_TVWall", 1920, 1080);
+    d[Firmware] = Titled("String_SettingUART", 1920, 1080);
+    d[Network] = Titled("String_SettingNetwork", 1920, 1080);
+    d[Signal] = Titled("String_SettingSignal", 1920, 1080);
+    return d;
+}
+
+std::vector<WindowClass> Classes(const std::function<WindowFactory(int)> &makePage) {
+    using namespace MatrixWindow;
+    std::vector<WindowClass> classes;
+    const auto add = [&](int descriptor, int brush) {
+        classes.push_back({descriptor, brush, descriptor == Main ? WindowFactory() : makePage(descriptor)});
+    };
+    add(Main, kPageBrush);
+    add(Cec, kPageBrush);
+    add(Osd, kPageBrush);
+    add(PortPanel, kPageBrush);
+    add(PortInfo, kPageBrush);
+    add(Crosspoint, kSwitchBrush);
+    add(Switch, kSwitchBrush);
+    add(Picture, kPageBrush);
+    add(Debug, kPageBrush);
+    add(Edid, kPageBrush);
+    add(Wall, kPageBrush);
+    add(Firmware, kPageBrush);
+    add(Network, kPageBrush);
+    add(Signal, kPageBrush);
+    add(AdvancedSwitching, kPageBrush);
+    return classes;
+}
+
+std::vector<TabPage> TabPages(const MatrixState &state) {
+    using namespace MatrixWindow;
+    const MatrixState *s = &state;
+    const auto identified = [s] { return s->gi_ModelIndex >= 0; };
+    const auto always = [](bool) { return true; };
+    const auto ifIdentified = [identified](bool) { return identified(); };
+    const auto advancedOnly = [identified](bool advanced) { return identified() && advanced; };
+    return {
+        {Switch, always},
+        {Cec, [identified, s](bool) { return identified() && s->gb_Matrix4x4; }},
+        {Signal, ifIdentified},
+        {Picture, ifIdentified},
+        {Wall, ifIdentified},
+        {Network, always},
+        {Firmware, advancedOnly},
+        {Debug, advancedOnly},
+    };
+}
+
+} // namespace
+
+ShellProgram MatrixShellProgram(const MatrixState &state, std::function<WindowFactory(int descriptor)> makePage) {
+    using namespace MatrixWindow;
+    ShellProgram program;
+    program.appNameKey = QStringLiteral("String_AppNameMatrix");
+    program.descriptors = Descriptors();
+    program.classes = Classes(makePage);
+    program.tabPages = TabPages(state);
+    program.languagePage = MatrixTab::Switch;
+    program.followerDescriptor = Debug;
+    program.destroyOrder = {Cec, Osd, Picture, Debug, Edid, Wall, Firmware, Network, Signal, AdvancedSwitching, Switch, PortInfo};
+    program.buildOrder = {{Cec}, {Osd}, {Picture}, {Debug}, {Wall}, {Firmware}, {Network}, {Signal}, {Switch},
+                          {AdvancedSwitching}, {PortInfo, Switch}};
+    program.advancedModeOrder = {Osd, Cec, Network, Signal, Wall, AdvancedSwitching};
+    program.textRefreshOrder = {Osd, Cec, Picture, Debug, Wall, Network, Signal, Switch, Firmware, PortInfo,
+                                AdvancedSwitching, Edid};
+    return program;
+}
+
+std::optional<int> ArrowCommand(int base, int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return base;
+    case Qt::Key_Up:
+        return base + 1;
+    case Qt::Key_Right:
+        return base + 2;
+    case Qt::Key_Down:
+        return base + 3;
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,140 @@
+#include "matrix/port_button_panel.h"
+
+#include "matrix/port_info_window.h"
+#include "matrix/switching_context.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor kPageColour(218, 222, 232);
+
+/// The word "IN" or "OUT" in the narrow column left of the buttons, wrapped and centred between
+/// top and bottom.
+void DrawSideWord(QPainter &painter, int cxChar, int top, int bottom, const QString &word) {
+    const QRect column(5, top, std::max(1, cxChar + 2 - 5), std::max(1, bottom - top));
+    painter.drawText(column, Qt::AlignCenter | Qt::TextWrapAnywhere, word);
+}
+
+} // namespace
+
+PortButtonPanel::PortButtonPanel(SwitchingContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
+    setFont(context.look.font);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kPageColour);
+    setPalette(p);
+    m_context.panel = this;
+    CreatePortButtons();
+}
+
+PortButtonPanel::~PortButtonPanel() = default;
+
+void PortButtonPanel::CreatePortButtons() {
+    for (int i = 0; i < m_context.records.size(); ++i) {
+        auto *b = new PortButton(m_context, i, this);
+        const PortRecord &r = *m_context.records.at(i);
+        b->setGeometry(r.x, r.y, r.width, r.height);
+        m_buttons << b;
+    }
+}
+
+bool PortButtonPanel::LayoutPortButtons(bool large) {
+    m_blocks = ::LayoutPortButtons(m_context.records, large, m_context.look.cxChar);
+    return true;
+}
+
+void PortButtonPanel::MovePortButtons() {
+    for (const QPointer<PortButton> &b : m_buttons) {
+        if (const PortRecord *r = b ? m_context.records.at(b->recordIndex()) : nullptr)
+            b->setGeometry(r->x, r->y, r->width, r->height);
+    }
+}
+
+void PortButtonPanel::RepaintPortButton(int index) {
+    if (PortButton *b = button(index))
+        b->update();
+}
+
+PortButton *PortButtonPanel::button(int index) const {
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index].data() : nullptr;
+}
+
+void PortButtonPanel::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    const int cxChar = m_context.look.cxChar;
+    const int outputTop = m_blocks.outputs.top - 10;
+    DrawSideWord(painter, cxChar, 2, outputTop, m_context.text(u"String_IN"));
+    DrawSideWord(painter, cxChar, outputTop, m_blocks.outputs.bottom + 10, m_context.text(u"String_OUT"));
+}
+
+void PortButtonPanel::mouseReleaseEvent(QMouseEvent *) {
+    m_context.focusSwitchPage();
+}
+
+// ---- PortButton ---------------------------------------------------------------------------------
+
+PortButton::PortButton(SwitchingContext &context, int index, QWidget *parent)
+    : QAbstractButton(parent), m_context(context), m_index(index) {
+    setText(QString::number(index));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PortButton::paintEvent(QPaintEvent *) {
+    const PortRecord *r = m_context.records.at(m_index);
+    if (!r)
+        return;
+    const int mode = m_context.gi_LayoutMode;
+    QPainter painter(this);
+    const QRect area = rect();
+    painter.fillRect(area, PortButtonBackground(*r, mode));
+    const QString text = PortButtonText(*r, mode, m_context.words());
+    painter.setPen(PortButtonTextColour(*r, mode));
+    if (mode == LayoutMode::kIcons) {
+        if (m_context.look.icon)
+            m_context.look.icon(PortKindIconId(*r)).paint(&painter, area);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);
+    } else {
+        const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const bool fits = painter.fontMetrics().boundingRect(area, 0, shown).width() <= area.width();
+        const QRect inner = fits ? area : area.adjusted(1, 0, 0, 0);
+        painter.drawText(inner, (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, shown);
+    }
+    paintOutline(painter, *r, mode);
+}
+
+void PortButton::paintOutline(QPainter &painter, const PortRecord &r, int mode) {
+    const PortSelection::Mode selection = m_context.selection.mode();
+    const bool otherSide = selection == PortSelection::OutputChosen ? bool(r.isInput) : !r.isInput;
+    const QRect inner = rect().adjusted(1, 1, -2, -2);
+    if (selection != PortSelection::None && r.chosen) {
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    } else if (selection != PortSelection::None && otherSide && r.checked) {
+        painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        painter.drawRect(inner);
+    } else if (mode != LayoutMode::kIcons) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(inner);
+    }
+}
+
+void PortButton::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_context.busyGate())
+        return;
+    m_context.selection.UpdatePortButtonStates(m_index);
+    if (m_context.portInfo)
+        m_context.portInfo->RefreshPortInfo(m_index, true);
+}
+
+void PortButton::mouseReleaseEvent(QMouseEvent *) {}
+
+void PortButton::enterEvent(QEnterEvent *) {
+    m_context.selection.HoverPortButton(m_index);
+}
+
+void PortButton::leaveEvent(QEvent *) {
+    m_context.selection.LeavePortButton(m_index);
+}

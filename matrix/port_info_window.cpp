@@ -1,0 +1,296 @@
+#include "matrix/port_info_window.h"
+
+#include "matrix/crosspoint_geometry.h"
+#include "matrix/port_button_panel.h"
+#include "matrix/port_info_text.h"
+#include "matrix/switching_context.h"
+
+#include "switcher/command_set.h"
+#include "switcher/control_groups.h"
+#include "switcher/matrix_state.h"
+#include "switcher/port_tables.h"
+
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kButtonWidth = 123;
+constexpr int kStatusWidth = 184;
+constexpr int kMaxNameLength = 260;
+constexpr int kMaxHeight = 400;
+constexpr int kWheelDelta = 120;
+const QString kPanelClass = QStringLiteral("GUI_SUB_WIN");
+
+using namespace ControlStyle;
+using R = ControlRect;
+
+ControlTemplate Control(int id, int anchor, int relation, R rect, uint32_t style, ControlTextSource text = {}) {
+    ControlTemplate t;
+    t.placement.id = id;
+    t.placement.anchorId = anchor;
+    t.placement.relation = relation;
+    t.rect = rect;
+    t.style = style;
+    t.text = std::move(text);
+    return t;
+}
+
+/// The panel is a control class of its own; its create parameter is the switching context.
+void RegisterPanelClass() {
+    if (IsControlClassRegistered(kPanelClass))
+        return;
+    RegisterControlClass(kPanelClass, [](QWidget *parent, uint32_t, uint32_t, void *parameter) -> QWidget * {
+        return parameter ? new PortButtonPanel(*static_cast<SwitchingContext *>(parameter), parent) : nullptr;
+    });
+}
+
+} // namespace
+
+PortInfoWindow::PortInfoWindow(SwitchingContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_content(new QWidget(this)), m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
+    setFont(context.look.font);
+    m_content->setFont(context.look.font);
+    m_context.portInfo = this;
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int position) { onScroll(position); });
+    CreatePortInfoControls();
+    LayoutPortInfoWindow();
+}
+
+PortInfoWindow::~PortInfoWindow() = default;
+
+void PortInfoWindow::CreatePortInfoControls() {
+    RegisterPanelClass();
+    const int line = m_context.look.cyChar;
+    const int cx = m_context.look.cxChar;
+    const auto text = [this](const char16_t *key) {
+        const QString k = QString::fromUtf16(key);
+        return [this, k] { return m_context.text(k); };
+    };
+    const ControlTemplate panel[] = {Control(Panel, 0, Relation::kAbsolute, R{10, 10, 150, 100}, kChild | kVisible)};
+    const ControlTemplate buttons[] = {
+        Control(SwitchButton, Panel, 0x42, R{0, 0, 58, line + 8, 0, 0, 0, line / 2}, kChild | kVisible | kTabStop,
+                text(u"Button_Swtich")),
+        Control(CancelButton, SwitchButton, 0x42, R{}, 0, text(u"Button_Cancel")),
+        Control(ModifyButton, NameBox, 0x24, R{0, 0, 0, 0, 0, 0, 0, 2 - line}, 0, text(u"Button_Modify")),
+        Control(RestoreButton, ModifyButton, 0x42, R{}, 0, text(u"Button_Restore")),
+    };
+    const ControlTemplate statics[] = {
+        Control(PortNameLabel, SwitchButton, 0x24, R{0, 0, 120, line + 4}, kChild | kVisible, text(u"String_Port_Name")),
+        Control(PortStatusLabel, ModifyButton, 0x24, R{}, 0, text(u"String_Port_Status")),
+    };
+    const ControlTemplate edits[] = {
+        Control(NameBox, PortNameLabel, 0x24, R{0, 0, cx + 116, line + 4, 0, 0, 0, 1 - line},
+                kChild | kVisible | kBorder | kEditAutoHScroll | kTabStop),
+        Control(StatusBox, PortStatusLabel, 0x24, R{0, 0, kStatusWidth, 195},
+                kChild | kVisible | kBorder | kVScroll | kEditMultiline | kEditReadOnly),
+    };
+    AllocControlGroup(m_groups[0], panel);
+    AllocControlGroup(m_groups[1], buttons);
+    AllocControlGroup(m_groups[2], statics);
+    AllocControlGroup(m_groups[3], edits);
+    m_groups[0].className = kPanelClass;
+    m_groups[0].createParameter = &m_context;
+    m_groups[1].className = QStringLiteral("Button");
+    m_groups[2].className = QStringLiteral("Static");
+    m_groups[3].className = QStringLiteral("Edit");
+    for (int g = 1; g <= 2; ++g) // the buttons and the labels take their anchors' own positions
+        for (ControlPlacement &p : m_groups[std::size_t(g)].placements)
+            p.useAnchorPosition = g == 1;
+    for (ControlGroup &group : m_groups) {
+        group.horizontalGap = 6 * cx;
+        group.verticalGap = line;
+        group.parent = m_content;
+        group.applyFont = [this](QWidget *control) { control->setFont(m_context.look.font); };
+        group.commandSink = [this](int32_t id, int32_t code) {
+            if (code == ControlNotify::kClicked && m_context.busyGate())
+                OnCommand(id);
+        };
+    }
+    SolveControlLayout(m_groups);
+    CreateControlGroups(m_groups);
+}
+
+QWidget *PortInfoWindow::control(int id) const {
+    for (const ControlGroup &group : m_groups)
+        for (int32_t i = 0; i < group.count; ++i)
+            if (group.placements[std::size_t(i)].id == id)
+                return group.windows[std::size_t(i)];
+    return nullptr;
+}
+
+PortButtonPanel *PortInfoWindow::panel() const {
+    return qobject_cast<PortButtonPanel *>(control(Panel));
+}
+
+QLineEdit *PortInfoWindow::nameBox() const {
+    return qobject_cast<QLineEdit *>(control(NameBox));
+}
+
+QPlainTextEdit *PortInfoWindow::statusBox() const {
+    return qobject_cast<QPlainTextEdit *>(control(StatusBox));
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+void PortInfoWindow::LayoutPortInfoWindow() {
+    const auto rect = [this](int id) -> ControlRect & {
+        return const_cast<ControlRect &>(*FindControlById(m_groups, id));
+    };
+    PortButtonPanel *buttons = panel();
+    if (!buttons || !FindControlById(m_groups, Panel))
+        return;
+    const PortButtonBlocks &b = buttons->blocks();
+    ControlRect &p = rect(Panel);
+    p.width = b.outputs.right + 20;
+    p.height = b.inputs.bottom + 40 + (b.outputs.bottom - b.outputs.top - b.inputs.top);
+    const int x = p.left + p.width + 10;
+    for (int id : {SwitchButton, ModifyButton, PortNameLabel, PortStatusLabel, NameBox, StatusBox})
+        rect(id).left = x;
+    for (int id : {CancelButton, RestoreButton})
+        rect(id).left = x + m_context.look.cxChar + kButtonWidth;
+    for (int id : {SwitchButton, CancelButton, ModifyButton, RestoreButton})
+        rect(id).width = kButtonWidth;
+    ControlRect &status = rect(StatusBox);
+    status.width = kStatusWidth;
+    status.height = std::max(136, b.outputs.bottom - status.top + 20);
+    MoveControlGroups(m_groups);
+
+    int width = rect(CancelButton).left + 40 + kButtonWidth + (m_context.state.gb_Matrix4x4 ? 40 : 0);
+    const QSize view = Crosspoint::ViewSize(m_context.tables.gi_OutputNum, m_context.tables.gi_InputNum);
+    if (width < view.width())
+        width = view.width() - 30;
+    setGeometry(0, 0, width, std::min(view.height(), kMaxHeight));
+    m_content->resize(width, std::max(p.top + p.height, status.top + status.height) + 10);
+    resetScroll();
+}
+
+void PortInfoWindow::resizeEvent(QResizeEvent *) {
+    const int bar = m_scrollBar->sizeHint().width();
+    m_scrollBar->setGeometry(width() - bar, 0, bar, height());
+    resetScroll();
+}
+
+// The scroll range counts lines of the GUI font: the panel's height in lines, one page a window high.
+void PortInfoWindow::resetScroll() {
+    const int line = std::max(1, m_context.look.cyChar);
+    const ControlRect *p = FindControlById(m_groups, Panel);
+    const int panelHeight = p ? p->height : 0;
+    m_scrollBar->setRange(0, panelHeight / line + 1);
+    m_scrollBar->setPageStep(height() / line);
+    m_scrollBar->setValue(0);
+    onScroll(0);
+}
+
+void PortInfoWindow::onScroll(int position) {
+    m_scrollPosition = position;
+    m_content->move(0, -position * std::max(1, m_context.look.cyChar));
+}
+
+void PortInfoWindow::wheelEvent(QWheelEvent *event) {
+    const int lines = QApplication::wheelScrollLines();
+    const int step = lines > 0 ? kWheelDelta / lines : 0;
+    if (step == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    m_wheelRemainder += event->angleDelta().y();
+    for (; m_wheelRemainder >= step; m_wheelRemainder -= step)
+        m_scrollBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    for (; m_wheelRemainder <= -step; m_wheelRemainder += step)
+        m_scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    event->accept();
+}
+
+void PortInfoWindow::mouseReleaseEvent(QMouseEvent *) {
+    setFocus();
+}
+
+// ---- the port shown -----------------------------------------------------------------------------
+
+bool PortInfoWindow::RefreshPortInfo(int index, bool show) {
+    if (!show) {
+        modify();
+        return m_current >= 0;
+    }
+    if (m_context.records.at(index))
+        m_current = index;
+    if (!m_context.records.at(m_current)) {
+        ClearPortInfo();
+        return false;
+    }
+    if (QLineEdit *box = nameBox())
+        box->setText(m_context.records.at(m_current)->name);
+    FormatPortInfo(m_current);
+    return true;
+}
+
+void PortInfoWindow::FormatPortInfo(int index) {
+    if (QPlainTextEdit *box = statusBox())
+        box->setPlainText(::FormatPortInfo(m_context.records, index, m_context.words()));
+}
+
+void PortInfoWindow::ClearPortInfo() {
+    m_current = -1;
+    if (QLineEdit *box = nameBox())
+        box->clear();
+    if (QPlainTextEdit *box = statusBox())
+        box->clear();
+}
+
+void PortInfoWindow::RefreshTexts() {
+    SetControlGroupTexts(m_groups);
+    if (m_current >= 0)
+        RefreshPortInfo(m_current, true);
+    else
+        ClearPortInfo();
+}
+
+void PortInfoWindow::OnCommand(int id) {
+    switch (id) {
+    case SwitchButton:
+        if (const std::optional<QByteArray> route = m_context.selection.SelectPortButton())
+            m_context.commands.SendMultiRoute(*route);
+        break;
+    case CancelButton:
+        m_context.selection.ResetPortButtonStates();
+        ClearPortInfo();
+        break;
+    case ModifyButton:
+        RefreshPortInfo(-1, false);
+        break;
+    case RestoreButton:
+        restore();
+        break;
+    default:
+        break;
+    }
+}
+
+void PortInfoWindow::modify() {
+    PortRecord *record = m_context.records.at(m_current);
+    QLineEdit *box = nameBox();
+    if (!record || !box)
+        return;
+    record->name = box->text().left(kMaxNameLength);
+    m_context.RepaintPortButton(m_current);
+    if (m_context.seams.SetPortListName)
+        m_context.seams.SetPortListName(m_current);
+    RefreshPortInfo(m_current, true);
+    const QString done = m_context.text(u"String_Modify_Success");
+    Forms::MsgBox(done, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, done, 1, this);
+}
+
+void PortInfoWindow::restore() {
+    if (!m_context.records.at(m_current)) {
+        ClearPortInfo();
+        return;
+    }
+    RefreshPortInfo(m_current, true);
+}

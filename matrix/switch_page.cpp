@@ -1,0 +1,309 @@
+#include "matrix/switch_page.h"
+
+#include "matrix/crosspoint_view.h"
+#include "matrix/drop_down_list.h"
+#include "matrix/port_button_layout.h"
+#include "matrix/port_info_window.h"
+#include "matrix/switching_context.h"
+
+#include "switcher/control_groups.h"
+#include "switcher/matrix_state.h"
+#include "switcher/port_tables.h"
+#include "switcher/send_command.h"
+#include "switcher/settings_store.h"
+#include "switcher/switcher_links.h"
+
+#include "platform/serial_port_list.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kPresetNameCount = 256;
+constexpr int kMainWindowWidth = 1070;
+constexpr int kMainWindowMinimumHeight = 555;
+constexpr int kRoutingWordWidth = 22;
+constexpr int kNoPortNumbers = 10; // "COM1" to "COM10" when no port is found
+const QColor kPageColour(218, 222, 232);
+const QColor kGreyText(100, 100, 100);
+
+} // namespace
+
+SwitchPage::SwitchPage(SwitchingContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
+    setFont(context.look.font);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kPageColour);
+    setPalette(p);
+    m_context.switchPage = this;
+    CreateSwitchControls();
+    SizeSwitchPageToWorkArea();
+    FillSwitchPageControls();
+}
+
+SwitchPage::~SwitchPage() = default;
+
+bool SwitchPage::CreateSwitchControls() {
+    BuildSwitchControlGroups();
+    SolveControlLayout(m_groups);
+    const bool created = CreateControlGroups(m_groups);
+    applyLookToControls();
+    setChecked(AudioFollowsVideo, m_context.gb_AudioFollowsVideo);
+    return created;
+}
+
+// Colours and fonts the window procedure gives its controls: grey texts, the routing-mode word in
+// the system font with a sunken edge.
+void SwitchPage::applyLookToControls() {
+    for (int id : {WaitNote, TitleLabel, VersionLabel}) {
+        if (QWidget *label = control(id)) {
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, kGreyText);
+            label->setPalette(p);
+        }
+    }
+    if (auto *word = qobject_cast<QLabel *>(control(RoutingModeWord))) {
+        word->setFont(QApplication::font());
+        word->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    if (auto *ports = dynamic_cast<DropDownList *>(control(ComPortList)))
+        ports->aboutToDropDown = [this] { RefreshComPortCombo(); };
+}
+
+QWidget *SwitchPage::control(int id) const {
+    for (const ControlGroup &group : m_groups)
+        for (int32_t i = 0; i < group.count; ++i)
+            if (group.placements[std::size_t(i)].id == id)
+                return group.windows[std::size_t(i)];
+    return nullptr;
+}
+
+CrosspointView *SwitchPage::crosspoint() const {
+    return qobject_cast<CrosspointView *>(control(CrosspointViewId));
+}
+
+QPlainTextEdit *SwitchPage::statusBox() const {
+    return qobject_cast<QPlainTextEdit *>(control(StatusBox));
+}
+
+void SwitchPage::showControl(int id, bool visible) {
+    if (QWidget *w = control(id))
+        w->setVisible(visible);
+}
+
+bool SwitchPage::isChecked(int id) const {
+    const auto *button = qobject_cast<QAbstractButton *>(control(id));
+    return button && button->isChecked();
+}
+
+void SwitchPage::setChecked(int id, bool checked) {
+    if (auto *button = qobject_cast<QAbstractButton *>(control(id)))
+        button->setChecked(checked);
+}
+
+// ---- filling ------------------------------------------------------------------------------------
+
+bool SwitchPage::FillSwitchPageControls() {
+    fillInputAndPresetLists();
+    RefreshComPortCombo();
+    if (auto *list = qobject_cast<QTreeWidget *>(control(DeviceList))) {
+        if (m_context.seams.SetupListView) {
+            m_context.seams.SetupListView(list);
+        } else {
+            list->setHeaderLabels({m_context.text(u"String_DeviceName"),
+                                   m_context.text(u"String_IPAddress"),
+                                   m_context.text(u"String_MACAddress"),
+                                   m_context.text(u"String_Version")});
+        }
+    }
+    const bool serial = m_context.store.userData.matrix_info.ctrl_mode == 0;
+    setChecked(serial ? Rs232 : Network, true);
+    ShowSwitchPagePart();
+    ShowAudioControls(m_context.gi_LayoutMode == LayoutMode::kCrosspoint);
+    for (int id : {RecallPresetLabel, SavePresetLabel, RecallPresetList, SavePresetList})
+        showControl(id, false);
+    showExtraControls();
+    return true;
+}
+
+void SwitchPage::fillInputAndPresetLists() {
+    if (auto *inputs = qobject_cast<QComboBox *>(control(InputList))) {
+        inputs->clear();
+        for (int n = 0; n < m_context.tables.gi_InputNum; ++n)
+            inputs->addItem(QStringLiteral("%1 %2").arg(m_context.text(u"String_Input")).arg(n + 1));
+        inputs->setCurrentIndex(inputs->count() > 0 ? 0 : -1);
+    }
+    RefreshPresetNames();
+}
+
+void SwitchPage::RefreshPresetNames() {
+    const SettingsStore &store = m_context.store;
+    const int offered = m_context.state.gi_PresetCount > 0 ? m_context.state.gi_PresetCount
+                                                           : MatrixState::kDefaultPresetCount;
+    QStringList names;
+    for (int n = 0; n < std::min(offered, kPresetNameCount); ++n)
+        names << (store.gb_ConfigLoaded ? store.names.GetRoutePresetName(n)
+                                        : QStringLiteral("%1 %2").arg(m_context.text(u"String_Mode")).arg(n + 1));
+    for (int id : {RecallPresetList, SavePresetList}) {
+        if (auto *list = qobject_cast<QComboBox *>(control(id))) {
+            list->clear();
+            list->addItems(names);
+            list->setCurrentIndex(names.isEmpty() ? -1 : 0);
+        }
+    }
+}
+
+// FillComPortList: the present ports as "COMn"; the last opened one is selected when it is among
+// them, else the last listed.  Without any port the list offers COM1 to COM10 and selects none.
+void SwitchPage::RefreshComPortCombo() {
+    auto *combo = qobject_cast<QComboBox *>(control(ComPortList));
+    if (!combo)
+        return;
+    combo->clear();
+    const QList<SerialPortList::Port> ports = SerialPortList::presentPorts();
+    if (ports.isEmpty()) {
+        for (int n = 1; n <= kNoPortNumbers; ++n)
+            combo->addItem(QStringLiteral("COM%1").arg(n));
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(m_context.text(u"Hint_NoCommPort"));
+        m_context.selectedComPort.clear();
+        return;
+    }
+    for (const SerialPortList::Port &port : ports)
+        combo->addItem(QStringLiteral("COM%1").arg(port.number));
+    const int last = combo->findText(m_context.store.userData.g_wcsCOMPort_Last, Qt::MatchFixedString);
+    combo->setCurrentIndex(last >= 0 ? last : combo->count() - 1);
+    m_context.selectedComPort = combo->currentText();
+}
+
+void SwitchPage::showExtraControls() {
+    const bool extra = m_context.gb_ExtraControls;
+    for (int id : {TcpServerLabel, RemotePortLabel, ManualPort, ManualAddress, ManualConnect, TestMatrix, AppAutoConnect})
+        showControl(id, extra);
+    setChecked(AppAutoConnect, m_context.store.userData.g_AppAutoConnectFlag != 0);
+}
+
+void SwitchPage::ClearExtraControls() {
+    m_context.gb_ExtraControls = false;
+    showExtraControls();
+}
+
+void SwitchPage::ShowSwitchPagePart() {
+    const bool serial = m_context.store.userData.matrix_info.ctrl_mode == 0;
+    showControl(FindViaLan, !serial);
+    showControl(FindViaRs232, serial);
+}
+
+QString SwitchPage::routingModeWord() const {
+    const QString word = m_context.state.gb_AudioControl ? QStringLiteral("Audio control") : QStringLiteral("Video");
+    return QString((kRoutingWordWidth - word.size()) / 2, QLatin1Char(' ')) + word;
+}
+
+void SwitchPage::RefreshTexts() {
+    SetControlGroupTexts(m_groups);
+    AppendStatusText(QString(), true);
+    if (CrosspointView *view = crosspoint())
+        view->ResetPortLabels();
+    FillSwitchPageControls();
+}
+
+// ---- status text --------------------------------------------------------------------------------
+
+void SwitchPage::AppendStatusText(const QString &text, bool clear) {
+    QPlainTextEdit *box = statusBox();
+    if (!box)
+        return;
+    // The box shows line breaks as the device's texts write them (CR LF).
+    const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (clear || box->toPlainText().size() + shown.size() > kStatusTextLimit)
+        box->clear();
+    QTextCursor cursor = box->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(shown);
+    box->setTextCursor(cursor);
+}
+
+// ---- the main window's size ---------------------------------------------------------------------
+
+QRect SwitchPage::mainWindowRect() const {
+    const QWidget *find = control(FindViaLan);
+    const int findBottom = find ? find->geometry().y() + find->geometry().height() : 0;
+    const int pageTop = m_context.seams.PageTop ? m_context.seams.PageTop() : 0;
+    const int height = std::max(kMainWindowMinimumHeight,
+                                (m_context.tables.gi_OutputNum <= 8 ? 10 : 0) + 2 * m_context.look.cyFrame + 10 +
+                                    findBottom + m_context.look.cyCaption + pageTop);
+    QRect area(0, 0, kMainWindowWidth, height);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area.moveCenter(screen->availableGeometry().center());
+    return area;
+}
+
+void SwitchPage::SizeSwitchPageToWorkArea() {
+    if (m_context.seams.SetMainWindowRect)
+        m_context.seams.SetMainWindowRect(mainWindowRect());
+}
+
+void SwitchPage::ApplyManualAddress() {
+    const auto *port = qobject_cast<QLineEdit *>(control(ManualPort));
+    const auto *address = qobject_cast<QLineEdit *>(control(ManualAddress));
+    NetworkEndpoint endpoint = m_context.links.networkEndpoint();
+    const quint16 number = port ? quint16(port->text().toUInt()) : 0;
+    endpoint.remotePort = number;
+    endpoint.localPort = number;
+    endpoint.remoteAddress = QHostAddress(address ? address->text().remove(QLatin1Char('_')) : QString());
+    endpoint.server = false;
+    endpoint.tcp = true;
+    m_context.links.setNetworkEndpoint(endpoint);
+}
+
+// ---- keys, wheel and mouse ----------------------------------------------------------------------
+
+void SwitchPage::keyPressEvent(QKeyEvent *event) {
+    static const QHash<int, int> kArrows{{Qt::Key_Left, PreviousInputPage},
+                                         {Qt::Key_Up, PreviousOutputPage},
+                                         {Qt::Key_Right, NextInputPage},
+                                         {Qt::Key_Down, NextOutputPage}};
+    if (m_context.gi_LayoutMode == LayoutMode::kCrosspoint && kArrows.contains(event->key())) {
+        Command(kArrows.value(event->key()), kFromArrowKey);
+        return;
+    }
+    event->ignore();
+}
+
+void SwitchPage::wheelEvent(QWheelEvent *event) {
+    if (m_context.gi_LayoutMode != LayoutMode::kCrosspoint) {
+        if (m_context.portInfo)
+            QCoreApplication::sendEvent(m_context.portInfo, event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    const bool outputs = m_context.tables.gi_OutputNum > Crosspoint::kPageSize &&
+                         event->modifiers() != Qt::ControlModifier;
+    int &page = outputs ? m_context.gi_OutputPage : m_context.gi_InputPage;
+    page += delta > 0 ? -1 : 1; // away from the user: the previous page
+    if (CrosspointView *view = crosspoint())
+        view->ShowCrosspointPage();
+    setFocus();
+    event->accept();
+}
+
+void SwitchPage::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+}
+
+void SwitchPage::mouseReleaseEvent(QMouseEvent *) {
+    setFocus();
+}

@@ -1,0 +1,335 @@
+// What the Switch page's commands do: connecting over serial or network, choosing the link type,
+// paging, presets, the audio mode, the factory reset and the matrix test, and the links' states.
+#include "matrix/switch_page.h"
+
+#include "matrix/crosspoint_view.h"
+#include "matrix/port_button_layout.h"
+#include "matrix/switching_context.h"
+
+#include "switcher/command_set.h"
+#include "switcher/control_groups.h"
+#include "switcher/matrix_state.h"
+#include "switcher/port_tables.h"
+#include "switcher/send_command.h"
+#include "switcher/settings_store.h"
+#include "switcher/switcher_links.h"
+
+#include "platform/dialogs.h"
+#include "platform/serial_port_list.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kSerialLink = 0;
+constexpr int kNetworkLink = 1;
+constexpr int kFirstCommand = 2000;
+constexpr int kLastCommand = 2025;
+constexpr int kSignalPageReadOutputs = 7024;
+constexpr int kChipTestMaxPorts = 16;
+
+} // namespace
+
+void SwitchPage::Command(int id, int parameter) {
+    if (parameter == 0 || id < kFirstCommand || id > kLastCommand)
+        return;
+    if (!m_context.busyGate())
+        return;
+    onCommand(id);
+}
+
+void SwitchPage::onCommand(int id) {
+    const bool identified = m_context.state.gi_ModelIndex >= 0;
+    switch (id) {
+    case FactoryReset:
+        factoryReset();
+        break;
+    case Connect:
+        connectLink();
+        break;
+    case Edid:
+        if (identified && m_context.seams.OpenEdidWindow)
+            m_context.seams.OpenEdidWindow();
+        break;
+    case FindViaLan:
+        if (m_context.seams.ClearDeviceList)
+            m_context.seams.ClearDeviceList();
+        break;
+    case Rs232:
+    case Network:
+        chooseLinkType(id == Rs232 ? kSerialLink : kNetworkLink);
+        break;
+    case FindViaRs232:
+        if (m_context.seams.ResetDeviceList)
+            m_context.seams.ResetDeviceList();
+        m_context.commands.RequestModuleSettings();
+        break;
+    case PreviousInputPage:
+    case PreviousOutputPage:
+    case NextInputPage:
+    case NextOutputPage:
+        turnPage(id);
+        break;
+    case SwitchUi:
+        if (identified)
+            m_context.ApplyLayoutMode();
+        setFocus();
+        break;
+    case SavePreset:
+    case RecallPreset:
+        if (identified && m_context.seams.ShowRoutePresetDialog)
+            m_context.seams.ShowRoutePresetDialog(id == SavePreset);
+        break;
+    case ManualConnect:
+        connectManualAddress();
+        break;
+    case TestMatrix:
+        testMatrix();
+        break;
+    case AppAutoConnect:
+        m_context.store.userData.g_AppAutoConnectFlag = isChecked(AppAutoConnect) ? 1 : 0;
+        break;
+    case AudioFollowsVideo:
+        m_context.gb_AudioFollowsVideo = isChecked(AudioFollowsVideo);
+        setChecked(ControlTheAudio, false);
+        ShowAudioControls(m_context.gi_LayoutMode == LayoutMode::kCrosspoint);
+        break;
+    case ControlTheAudio:
+        m_context.state.gb_AudioControl = isChecked(ControlTheAudio);
+        ShowAudioControls(m_context.gi_LayoutMode == LayoutMode::kCrosspoint);
+        break;
+    default:
+        break;
+    }
+}
+
+// List notifications do not pass the busy gate.
+void SwitchPage::onListNotification(int id, int code) {
+    if (code != ControlNotify::kSelEndOk)
+        return;
+    switch (id) {
+    case ComPortList:
+        if (const auto *combo = qobject_cast<QComboBox *>(control(ComPortList)))
+            m_context.selectedComPort = combo->currentText();
+        break;
+    case InputList:
+        if (m_context.state.gi_ModelIndex >= 0) {
+            if (const auto *combo = qobject_cast<QComboBox *>(control(InputList)))
+                m_context.links.SendRequest(REQ_ROUTE_TO_ALL, combo->currentIndex());
+        }
+        break;
+    case RecallPresetList:
+    case SavePresetList:
+        if (m_context.seams.ShowRoutePresetDialog)
+            m_context.seams.ShowRoutePresetDialog(id == SavePresetList);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- connecting ---------------------------------------------------------------------------------
+
+QString SwitchPage::selectedComPortPath() const {
+    const QString &name = m_context.selectedComPort;
+    const QString path = SerialPortList::pathOf(SerialPortList::numberFromName(name));
+    return path.isEmpty() ? name : path;
+}
+
+void SwitchPage::connectLink() {
+    bool opened = false;
+    m_context.gb_ManualAddress = false;
+    if (m_context.store.userData.matrix_info.ctrl_mode == kSerialLink) {
+        if (m_context.selectedComPort.isEmpty()) {
+            Forms::MsgBox(m_context.text(u"Hint_PleaseSelectPort"),
+                          Forms::MsgButtons::Ok,
+                          Forms::MsgIcon::Exclamation,
+                          m_context.text(u"String_AppNameMatrix"),
+                          1,
+                          this);
+            return;
+        }
+        const UserData &user = m_context.store.userData;
+        m_context.links.setSerialSettings({selectedComPortPath(),
+                                           user.g_iIndex_BaudRate,
+                                           user.g_iIndex_DataBit,
+                                           user.g_iIndex_Parity,
+                                           user.g_iIndex_StopBit});
+        opened = m_context.links.OpenSerialLink();
+        if (opened) {
+            m_context.store.userData.g_wcsCOMPort_Last = m_context.selectedComPort;
+            if (m_context.seams.RefreshFirmwareComPorts)
+                m_context.seams.RefreshFirmwareComPorts();
+        }
+    } else {
+        opened = m_context.links.ToggleNetworkLink();
+    }
+    startRead(opened);
+}
+
+void SwitchPage::connectManualAddress() {
+    m_context.gb_ManualAddress = !m_context.gb_ManualAddress;
+    SetControlText(control(ManualConnect),
+                   m_context.text(m_context.gb_ManualAddress ? u"String_Connected" : u"String_Disconnected"));
+    m_context.store.userData.matrix_info.ctrl_mode = kNetworkLink;
+    m_context.links.setCtrlMode(kNetworkLink);
+    ApplyManualAddress();
+    if (QWidget *ports = control(ComPortList))
+        ports->setEnabled(false);
+    startRead(m_context.links.ToggleNetworkLink());
+}
+
+// Every connection starts from a clean slate, so nothing of the previous device stays on screen.
+void SwitchPage::startRead(bool opened) {
+    m_context.state.gb_DeviceIdentified = false;
+    m_context.state.giDeviceScenarioCount = 0;
+    m_context.ClearCrosspointRoutes();
+    m_context.tables.ResetPortTables();
+    if (opened)
+        m_context.links.SendRequest(REQ_READ_ALL, 0);
+}
+
+void SwitchPage::chooseLinkType(int type) {
+    int &stored = m_context.store.userData.matrix_info.ctrl_mode;
+    if (stored == type)
+        return;
+    stored = type;
+    m_context.links.setCtrlMode(type);
+    m_context.ClearCrosspointRoutes();
+    m_context.tables.ResetPortTables();
+    m_context.links.ClearInactiveTxQueue();
+    if (linkConnected(type))
+        m_context.links.SendRequest(REQ_READ_ALL, 0);
+    OnLinkState(linkConnected(type));
+    ShowSwitchPagePart();
+}
+
+bool SwitchPage::linkConnected(int type) const {
+    return type == kSerialLink ? m_context.serialConnected : m_context.networkConnected;
+}
+
+void SwitchPage::SetSerialConnectedState(int connected) {
+    m_context.serialConnected = connected != 0;
+    if (m_context.store.userData.matrix_info.ctrl_mode == kSerialLink)
+        OnLinkState(connected != 0);
+}
+
+void SwitchPage::SetNetworkConnectedState(int connected) {
+    m_context.networkConnected = connected != 0;
+    if (m_context.store.userData.matrix_info.ctrl_mode == kNetworkLink)
+        OnLinkState(connected != 0);
+}
+
+// UM_LINK_STATE.
+void SwitchPage::OnLinkState(bool connected) {
+    SetControlText(control(Connect), m_context.text(connected ? u"String_Connected" : u"String_Disconnected"));
+    if (QWidget *ports = control(ComPortList))
+        ports->setEnabled(m_context.store.userData.matrix_info.ctrl_mode == kSerialLink);
+    if (!connected)
+        m_context.ClearCrosspointRoutes();
+}
+
+// ---- other commands -----------------------------------------------------------------------------
+
+void SwitchPage::factoryReset() {
+    if (m_context.state.gi_ModelIndex < 0)
+        return;
+    const QString caption = m_context.text(u"String_MatrixSwitch");
+    if (m_context.seams.HasSplicedScreen && m_context.seams.HasSplicedScreen()) {
+        Forms::MsgBox(m_context.text(u"Notification_PleaseCancelScreenStitchingFirst"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Information,
+                      caption,
+                      1,
+                      this);
+        return;
+    }
+    QWidget *owner = m_context.seams.MainWindow ? m_context.seams.MainWindow() : this;
+    if (Forms::MsgBox(m_context.text(u"Info_RestoryFactoryConfirm"),
+                      Forms::MsgButtons::YesNo,
+                      Forms::MsgIcon::Exclamation,
+                      caption,
+                      1,
+                      owner) != Forms::MsgAnswer::Yes)
+        return;
+    m_context.store.osd.gbSyncTime = 0;
+    m_context.state.gb_DeviceIdentified = false;
+    m_context.state.giDeviceScenarioCount = 0;
+    m_context.ClearCrosspointRoutes();
+    m_context.tables.ResetPortTables();
+    m_context.state.gb_FactoryResetPending = true;
+    m_context.links.SendRequest(REQ_FACTORY_RESET, 0);
+}
+
+void SwitchPage::testMatrix() {
+    MatrixState &state = m_context.state;
+    if (state.gb_ChipTestRunning || m_context.tables.gi_InputNum > kChipTestMaxPorts ||
+        m_context.tables.gi_OutputNum > kChipTestMaxPorts)
+        return;
+    if (m_context.seams.StartChipTestTimer)
+        m_context.seams.StartChipTestTimer();
+    state.gb_ChipTestRunning = true;
+    for (int input = 0; input < m_context.tables.gi_InputNum; ++input) {
+        m_context.links.SendRequest(REQ_ROUTE_TO_ALL, input);
+        if (m_context.seams.SignalPageCommand)
+            m_context.seams.SignalPageCommand(kSignalPageReadOutputs, kFromProgram);
+    }
+}
+
+void SwitchPage::turnPage(int id) {
+    switch (id) {
+    case PreviousInputPage:
+        --m_context.gi_InputPage;
+        break;
+    case PreviousOutputPage:
+        --m_context.gi_OutputPage;
+        break;
+    case NextInputPage:
+        ++m_context.gi_InputPage;
+        break;
+    default:
+        ++m_context.gi_OutputPage;
+        break;
+    }
+    if (CrosspointView *view = crosspoint())
+        view->ShowCrosspointPage();
+    setFocus();
+}
+
+// ---- audio --------------------------------------------------------------------------------------
+
+void SwitchPage::ShowAudioControls(bool show) {
+    MatrixState &state = m_context.state;
+    const int outputs = m_context.tables.gi_OutputNum;
+    const int inputs = m_context.tables.gi_InputNum;
+    const int page = Crosspoint::kPageSize;
+    showControl(CrosspointViewId, show);
+    showControl(ScrollNote, show && (outputs > page || inputs > page));
+    showControl(PreviousOutputPage, show && outputs > page);
+    showControl(NextOutputPage, show && outputs > page);
+    showControl(PreviousInputPage, show && inputs > page);
+    showControl(NextInputPage, show && inputs > page);
+    showControl(AudioFollowsVideo, state.gb_Matrix4x4 && show);
+    if (!state.gb_Matrix4x4 || !show) {
+        m_context.gb_AudioFollowsVideo = true;
+        state.gb_AudioControl = false;
+        showControl(ControlTheAudio, false);
+    } else if (m_context.gb_AudioFollowsVideo) {
+        state.gb_AudioControl = false;
+        showControl(ControlTheAudio, false);
+    } else {
+        showControl(ControlTheAudio, true);
+    }
+    setChecked(AudioFollowsVideo, m_context.gb_AudioFollowsVideo);
+    setChecked(ControlTheAudio, state.gb_AudioControl);
+    showControl(RoutingModeWord, !m_context.gb_AudioFollowsVideo);
+    if (!m_context.gb_AudioFollowsVideo)
+        SetControlText(control(RoutingModeWord), routingModeWord());
+    if (state.gb_Matrix4x4) {
+        m_context.links.SendRequest(REQ_C6, m_context.gb_AudioFollowsVideo ? 0 : 1);
+        m_context.ClearCrosspointRoutes();
+        m_context.links.SendRequest(REQ_READ_ALL, 1);
+    }
+    showControl(FactoryReset, false);
+}

@@ -1,0 +1,123 @@
+#include "matrix/switching_context.h"
+
+#include "matrix/crosspoint_view.h"
+#include "matrix/port_button_layout.h"
+#include "matrix/port_button_panel.h"
+#include "matrix/port_info_window.h"
+#include "matrix/switch_page.h"
+
+#include "switcher/matrix_state.h"
+#include "switcher/port_tables.h"
+#include "switcher/settings_store.h"
+
+SwitchingContext::SwitchingContext(
+    MatrixState &state, PortTables &tables, CommandSet &commands, SwitcherLinks &links, SettingsStore &store)
+    : state(state), tables(tables), commands(commands), links(links), store(store) {}
+
+SwitchingContext::~SwitchingContext() = default;
+
+QString SwitchingContext::text(QStringView key) const {
+    return store.language.text(key);
+}
+
+PortLabelWords SwitchingContext::words() const {
+    return {text(u"String_Output"), text(u"String_Input")};
+}
+
+QString SwitchingContext::initialPortName(bool isInput, int n) const {
+    if (store.gb_ConfigLoaded) {
+        const QString name = isInput ? store.names.inputName(n) : store.names.outputName(n);
+        if (!name.isEmpty())
+            return name;
+    }
+    return DefaultPortLabel(words(), isInput, n);
+}
+
+bool SwitchingContext::busyGate() const {
+    return !seams.BusyGate || seams.BusyGate();
+}
+
+void SwitchingContext::focusSwitchPage() {
+    if (switchPage)
+        switchPage->setFocus();
+}
+
+// ---- reports of the device ----------------------------------------------------------------------
+
+bool SwitchingContext::RefreshPortState(int output, int input) {
+    bool shown = false;
+    if (crosspoint) {
+        shown = crosspoint->RefreshPortState(output, input);
+    } else if (PortRecord *record = records.output(output)) {
+        record->routedInput = input >= 0 && input < tables.gi_InputNum ? input : -1;
+    }
+    RefreshPortSelection();
+    return shown;
+}
+
+void SwitchingContext::RefreshPortSelection() {
+    if (!portInfo)
+        return;
+    if (const std::optional<int> chosen = selection.RefreshPortSelection())
+        portInfo->RefreshPortInfo(*chosen, true);
+}
+
+bool SwitchingContext::ClearCrosspointRoutes() {
+    if (crosspoint)
+        return crosspoint->ClearCrosspointRoutes();
+    for (PortRecord &r : records.all())
+        r.signalValid = 0;
+    return false;
+}
+
+void SwitchingContext::UpdatePortSignalFlag(int port, bool isInput) {
+    PortRecord *r = records.at(records.indexOf(isInput, port));
+    if (!r)
+        return;
+    if (isInput)
+        r->signalValid = tables.input(port) ? tables.input(port)->signalValid : 0;
+    else
+        r->signalValid = tables.output(port) ? tables.output(port)->signalValid : 0;
+    RepaintPortButton(records.indexOf(isInput, port));
+}
+
+void SwitchingContext::UpdatePortFormat(int port, bool isInput) {
+    PortRecord *r = records.at(records.indexOf(isInput, port));
+    if (!r)
+        return;
+    if (isInput && tables.input(port))
+        r->inputBoardType = tables.input(port)->boardType;
+    else if (!isInput && tables.output(port))
+        r->outputBoardType = tables.output(port)->boardType;
+    RepaintPortButton(records.indexOf(isInput, port));
+}
+
+void SwitchingContext::RepaintPortButton(int index) {
+    if (panel)
+        panel->RepaintPortButton(index);
+}
+
+// ---- layout mode --------------------------------------------------------------------------------
+
+void SwitchingContext::ApplyLayoutMode() {
+    int32_t &stored = store.userData.XInt_route_switch_mode;
+    const int mode = NextLayoutMode(stored, records.AllPortNamesDefault(words()));
+    gi_LayoutMode = mode;
+    if (mode == LayoutMode::kCrosspoint) {
+        if (crosspoint)
+            crosspoint->ShowCrosspointPage();
+    } else if (panel) {
+        panel->LayoutPortButtons(mode != LayoutMode::kIcons);
+        panel->MovePortButtons();
+        panel->update();
+    }
+    if (portInfo)
+        portInfo->LayoutPortInfoWindow();
+    if (switchPage)
+        switchPage->ShowAudioControls(mode == LayoutMode::kCrosspoint);
+    if (portInfo)
+        portInfo->setVisible(mode != LayoutMode::kCrosspoint);
+    if (switchPage)
+        switchPage->update();
+    stored = mode;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// What the routing views of the matrix program share: the Switch page, the crosspoint view, the
+// port-button panel and the port information window.  It holds the port records and the paging and
+// layout state the views read and change, reaches the program's device state, command set, links
+// and settings, and carries the seams to parts that other pages own (busy gate, EDID window, device
+// list, video wall, Advanced Switching).  An empty seam means that part does not exist; the call is
+// skipped (or, where noted, a plain default applies).
+//
+// The views register themselves here while they exist, so that a report of the device reaches
+// whichever of them is shown.  User-interface thread only.
+#include "matrix/port_record.h"
+#include "matrix/port_selection.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class CommandSet;
+class CrosspointView;
+class PortButtonPanel;
+class PortInfoWindow;
+class PortTables;
+class QTreeWidget;
+class QWidget;
+class SettingsStore;
+class SwitchPage;
+class SwitcherLinks;
+struct MatrixState;
+
+/// Parts of other pages and of the shell that the routing views call.
+struct SwitchingSeams {
+    /// UM_BUSY_GATE: false drops the click.  Empty: every click goes ahead.
+    std::function<bool()> BusyGate;
+    /// The Save/Load dialog for route presets, in save or recall mode.
+    std::function<void(bool save)> ShowRoutePresetDialog;
+    /// The EDID window: moved back to its stored rectangle when it exists, else created.
+    std::function<void()> OpenEdidWindow;
+    // The found-device list on the Switch page (device discovery).
+    std::function<void(QTreeWidget *list)> SetupListView;
+    std::function<void()> ClearDeviceList; ///< empties the list and starts the network search
+    std::function<void()> ResetDeviceList;
+    std::function<void(int row, bool doubleClick)> SelectDevice;
+    /// The Firmware upgrade page refills its serial-port list.
+    std::function<void()> RefreshFirmwareComPorts;
+    /// WM_COMMAND to the Signal Settings page (7024: read all outputs).
+    std::function<void(int id, int parameter)> SignalPageCommand;
+    /// Starts the main window's matrix-chip test timer (IDT_CHIP_TEST).
+    std::function<void()> StartChipTestTimer;
+    // Video wall.  Until the video-wall page exists no output belongs to a spliced screen.
+    std::function<bool()> HasSplicedScreen;
+    /// Routes an input to the spliced screen of an output, or the single route.  Empty: SendRoute.
+    std::function<void(int output, int input)> RouteInputToWallScreen;
+    std::function<void(int output, int input)> SetPanelInputSource;
+    std::function<void()> CreateWallCanvas;
+    /// The Advanced Switching lists show the record's new name.
+    std::function<void(int recordIndex)> SetPortListName;
+    /// The main window's rectangle: the Switch page hands over the size it needs (the shell moves
+    /// the window there when it goes back to its stored rectangle).
+    std::function<void(const QRect &rect)> SetMainWindowRect;
+    /// The height of the tab strip above the pages.
+    std::function<int()> PageTop;
+    /// The owner of message boxes (the main window).
+    std::function<QWidget *()> MainWindow;
+};
+
+/// The look of the views: the GUI font with its metrics and the pictures by resource id.
+struct SwitchingLook {
+    QFont font;
+    int cxChar = 7;
+    int cyChar = 14;
+    std::function<QIcon(int resourceId)> icon;
+    QString versionText = QStringLiteral("0.0");
+    int cyFrame = 4;    ///< SM_CYFRAME
+    int cyCaption = 23; ///< SM_CYCAPTION
+};
+
+class SwitchingContext {
+  public:
+    SwitchingContext(MatrixState &state,
+                     PortTables &tables,
+                     CommandSet &commands,
+                     SwitcherLinks &links,
+                     SettingsStore &store);
+    ~SwitchingContext();
+    SwitchingContext(const SwitchingContext &) = delete;
+    SwitchingContext &operator=(const SwitchingContext &) = delete;
+
+    MatrixState &state;
+    PortTables &tables;
+    CommandSet &commands;
+    SwitcherLinks &links;
+    SettingsStore &store;
+    SwitchingSeams seams;
+    SwitchingLook look;
+
+    PortRecords records;
+    PortSelection selection{records};
+    int gi_OutputPage = 0;
+    int gi_InputPage = 0;
+    int gi_LayoutMode = 0;
+    /// gb_AudioFollowsVideo: "Audio Follows Video" is checked.
+    bool gb_AudioFollowsVideo = true;
+    /// gb_ExtraControls: the typed-address row, "Test Matrix" and "App Auto Connect" are shown.
+    bool gb_ExtraControls = false;
+    /// gb_ManualAddress: the network link connects to the address typed on the Switch page.
+    bool gb_ManualAddress = false;
+    /// The connected state of the two links, as the links last reported it.
+    bool serialConnected = false;
+    bool networkConnected = false;
+    /// The entry chosen in the Switch page's serial-port list ("COM3").
+    QString selectedComPort;
+
+    // The views, while they exist.
+    QPointer<SwitchPage> switchPage;
+    QPointer<CrosspointView> crosspoint;
+    QPointer<PortButtonPanel> panel;
+    QPointer<PortInfoWindow> portInfo;
+
+    /// The text of a language key in the current language.
+    QString text(QStringView key) const;
+    /// "Output" and "Input" in the current language.
+    PortLabelWords words() const;
+    /// The name a port record starts with: the names table's while config.ini was read, else the
+    /// default label.
+    QString initialPortName(bool isInput, int n) const;
+
+    bool busyGate() const;
+    /// The keyboard focus back to the Switch page (after a click on one of its views).
+    void focusSwitchPage();
+
+    // ---- what the device's reports and the pages call (reply hooks, port-table hooks) ----
+    /// RefreshPortState of the crosspoint view (the records are updated without a view too), then
+    /// the port panel's marks follow.
+    bool RefreshPortState(int output, int input);
+    /// RefreshPortSelection: the selection restarts from the chosen port.
+    void RefreshPortSelection();
+    /// ClearCrosspointRoutes.
+    bool ClearCrosspointRoutes();
+    /// UpdatePortSignalFlag and UpdatePortFormat: copies of the port state tables' values.
+    void UpdatePortSignalFlag(int port, bool isInput);
+    void UpdatePortFormat(int port, bool isInput);
+    /// Repaints the button of a record.
+    void RepaintPortButton(int index);
+    /// ApplyLayoutMode: the next layout mode (the "Switch UI" command).
+    void ApplyLayoutMode();
+
+    /// The words the records' default labels were last made with (for a language change).
+    PortLabelWords labelWords;
+};

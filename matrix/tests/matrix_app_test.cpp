@@ -1,0 +1,455 @@
+// The matrix program from start-up to shut-down: its main window, tabs, accelerators, timers,
+// auto-connect and the identification of a fake device over loopback TCP.
+#include "matrix/tests/matrix_test_support.h"
+
+#include "switcher/frame_codec.h"
+#include "switcher/save_load_dialog.h"
+#include "switcher/send_command.h"
+#include "switcher/window_classes.h"
+
+#include "testkit/fake_matrix.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kTabsBeforeIdentification{"Switch", "Network Settings"};
+
+TEST_F(MatrixProgramTest, StartsWithTheSwitchAndNetworkTabsAndEveryPageBuilt) {
+    usePlaceholderSwitchPage();
+    start();
+    EXPECT_EQ(tabs(), kTabsBeforeIdentification);
+    EXPECT_EQ(window().captionTitle(), "Matrix Switcher");
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().size(), QSize(1920, 1080));
+
+    using namespace MatrixWindow;
+    for (int page : {Cec, Osd, Picture, Debug, Wall, Firmware, Network, Signal, Switch, AdvancedSwitching, PortInfo})
+        EXPECT_NE(app->window(page), nullptr) << page;
+    EXPECT_EQ(app->window(Edid), nullptr) << "the EDID window waits for the Switch page's command";
+    EXPECT_TRUE(app->window(Switch)->isVisible());
+    EXPECT_TRUE(app->window(PortInfo)->isVisible());
+    EXPECT_EQ(app->window(PortInfo)->parentWidget(), app->window(Switch));
+    EXPECT_FALSE(app->window(Network)->isVisible());
+    EXPECT_FALSE(app->window(Osd)->isVisible());
+    EXPECT_FALSE(app->window(Debug)->isVisible());
+    EXPECT_TRUE(app->window(Debug)->isWindow());
+    // Pages lie below the tab strip at their registry size.
+    const QRect switchPage = app->window(Switch)->geometry();
+    EXPECT_EQ(switchPage.topLeft(), QPoint(0, window().tabControl()->pageTop()));
+    EXPECT_GT(window().tabControl()->pageTop(), 10);
+    EXPECT_EQ(switchPage.size(), QSize(1920, 1080));
+    EXPECT_TRUE(window().languageCombo()->isVisible());
+    EXPECT_EQ(window().languageCombo()->currentText(), "English");
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+}
+
+TEST_F(MatrixProgramTest, ClassNamesAreTheTextsOfTheLanguageLoadedAtStartUp) {
+    QFile language(programFile(QStringLiteral("Language-Русский.ini")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[Matrix-Ctrl]\r\nString_AppNameMatrix=Матричный коммутатор\r\nString_MatrixSwitch=Коммутация\r\n");
+    language.close();
+    writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=Русский\r\n");
+    start();
+    EXPECT_EQ(app->program.descriptors[MatrixWindow::Switch].className, "Коммутация");
+    EXPECT_EQ(app->program.descriptors[MatrixWindow::Crosspoint].className, "оммутация");
+    EXPECT_EQ(tabs().first(), "Коммутация");
+    EXPECT_EQ(window().captionTitle(), "Матричный коммутатор");
+    EXPECT_NE(app->window(MatrixWindow::Switch), nullptr);
+}
+
+TEST_F(MatrixProgramTest, AMainClassThatCannotBeRegisteredEndsTheProgram) {
+    // A class name holds at most 255 characters; the title is cut to the 259 of its buffer.
+    QFile language(programFile(QStringLiteral("Language-English.ini")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[Matrix-Ctrl]\r\nString_AppNameMatrix=" + QByteArray(300, 'M') + "\r\n");
+    language.close();
+    writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=English\r\n");
+    make();
+    EXPECT_FALSE(app->WinMain());
+    EXPECT_EQ(app->mainWindow, nullptr);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, kClassRegistrationError);
+    EXPECT_EQ(dialogs.requests()[0].icon, Forms::MsgIcon::Critical);
+}
+
+// ---- identification over loopback TCP -----------------------------------------------------------
+
+struct DeviceCase {
+    const char *name;
+    int size;
+    QStringList tabs;
+    QString caption;
+};
+
+class IdentifiedDevice : public MatrixProgramTest, public ::testing::WithParamInterface<DeviceCase> {
+  protected:
+    // The program goes before the device, so that no link sees its device hang up.
+    void TearDown() override { app.reset(); }
+
+    FakeMatrix fake;
+
+    /// Connects the network link to the fake and reads the device, as the Switch page's connect
+    /// command does; true once the device identified itself.
+    bool identify() {
+        const quint16 port = fake.startTcpServer();
+        NetworkEndpoint endpoint;
+        endpoint.remoteAddress = QHostAddress(QHostAddress::LocalHost);
+        endpoint.remotePort = port;
+        app->links.setNetworkEndpoint(endpoint);
+        if (!app->links.OpenNetworkLink() || !app->links.SendRequest(REQ_READ_ALL, 0))
+            return false;
+        return QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 5000);
+    }
+};
+
+TEST_P(IdentifiedDevice, ShowsItsTabsAndAdvancedModeAddsTheAdvancedOnes) {
+    const DeviceCase &c = GetParam();
+    fake.setMatrixSize(c.size, c.size);
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    QWidget *switchBefore = app->window(MatrixWindow::Switch);
+    app->store.userData.g_iIndex_BaudRate = 7; // changed since start-up, not saved yet
+
+    ASSERT_TRUE(identify());
+    EXPECT_EQ(tabs(), c.tabs);
+    EXPECT_EQ(window().captionTitle(), c.caption);
+    EXPECT_EQ(app->store.userData.g_iIndex_BaudRate, 7) << "a rebuild keeps the settings in memory";
+    if (c.size != 8) {
+        EXPECT_NE(app->window(MatrixWindow::Switch), switchBefore) << "a new matrix size rebuilds the pages";
+    }
+    EXPECT_EQ(app->store.names.outputCount(), c.size);
+
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    EXPECT_TRUE(window().advancedMode());
+    EXPECT_EQ(tabs(), c.tabs + QStringList({"Firmware upgrade", "String_Debug"}));
+    EXPECT_TRUE(placeholder(MatrixWindow::Signal)->advancedMode());
+    pressCtrlShift(Qt::Key_F2);
+    EXPECT_FALSE(window().advancedMode());
+    EXPECT_EQ(tabs(), c.tabs);
+    EXPECT_FALSE(placeholder(MatrixWindow::Signal)->advancedMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes,
+    IdentifiedDevice,
+    ::testing::Values(
+        DeviceCase{"Matrix8x8",
+                   8,
+                   {"Switch", "Signal Settings", "Picture Settings", "Video Wall", "Network Settings"},
+                   "Matrix Switcher - Veltaro Modular Matrix 8 x 8"},
+        DeviceCase{"Matrix4x4",
+                   4,
+                   {"Switch", "CEC Control", "Signal Settings", "Picture Settings", "Video Wall", "Network Settings"},
+                   "Matrix Switcher - Veltaro Compact Matrix 4 x 4"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IdentifiedDevice, AdvancedTabThatGoesAwayHandsTheWindowBackToTheSwitchPage) {
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    ASSERT_TRUE(identify());
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Firmware));
+    EXPECT_TRUE(app->window(MatrixWindow::Firmware)->isVisible());
+    window().ToggleAdvancedMode();
+    EXPECT_EQ(window().currentPage(), MatrixTab::Switch);
+    EXPECT_EQ(window().tabControl()->tabBar()->currentIndex(), 0);
+    EXPECT_TRUE(app->window(MatrixWindow::Switch)->isVisible());
+    EXPECT_FALSE(app->window(MatrixWindow::Firmware)->isVisible());
+    EXPECT_TRUE(window().languageCombo()->isVisible());
+}
+
+TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
+    QFile russian(programFile(QStringLiteral("Language-Русский.ini")));
+    ASSERT_TRUE(russian.open(QIODevice::WriteOnly));
+    russian.write("[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingNetwork=Сеть\r\n");
+    russian.close();
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    ASSERT_TRUE(identify());
+
+    LanguageCombo *combo = window().languageCombo();
+    combo->showPopup(); // the list is filled when it drops down
+    combo->hidePopup();
+    const int english = combo->findText(QStringLiteral("English"));
+    const int russianItem = combo->findText(QStringLiteral("Русский"));
+    ASSERT_GE(english, 0);
+    ASSERT_GE(russianItem, 0);
+    emit combo->activated(english); // the language in use: nothing is read again
+    EXPECT_TRUE(placeholder(MatrixWindow::Signal)->commands().isEmpty());
+
+    emit combo->activated(russianItem);
+    EXPECT_EQ(tabs().first(), "Коммутация");
+    EXPECT_EQ(tabs().last(), "Сеть");
+    EXPECT_EQ(placeholder(MatrixWindow::Signal)->commands(), (QList<QPair<int, int>>{{7023, -1}, {7024, -1}}));
+    EXPECT_EQ(app->store.userData.CurrentLanguage, "Русский");
+}
+
+TEST_F(IdentifiedDevice, SaveLoadDialogSavesAndRecallsRoutePresetsByNumberAndName) {
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    ASSERT_TRUE(identify());
+    const auto presetFrames = [this](std::uint8_t command) {
+        QList<int> indexes;
+        for (const QByteArray &frame : fake.received())
+            if (std::uint8_t(frame.at(2)) == command)
+                indexes << int(std::uint8_t(frame.at(4)));
+        return indexes;
+    };
+    const auto run = [this](bool save, int index, const QString &name) {
+        SaveLoadDialog dialog(app->store, app->saveLoadActions, app->saveLoadMemory, save, SaveLoadKind::RoutePreset, 0,
+                              window().charMetrics().cyChar + 6, &window());
+        dialog.show();
+        dialog.idList()->setCurrentIndex(index);
+        emit dialog.idList()->activated(index);
+        if (save) {
+            dialog.nameEdit()->clear();
+            QTest::keyClicks(dialog.nameEdit(), name);
+        }
+        QStringList items;
+        for (int i = 0; i < dialog.idList()->count(); ++i)
+            items << dialog.idList()->itemText(i);
+        QTest::mouseClick(dialog.saveLoadButton(), Qt::LeftButton);
+        return items;
+    };
+
+    EXPECT_EQ(run(true, 2, QString()).size(), 8) << "a device of the 3-byte size answer has 8 presets";
+    EXPECT_EQ(run(true, 0, QStringLiteral("Stage")).first(), "1  Preset 1");
+    const QStringList names = run(false, 2, QString());
+    EXPECT_EQ(names[0], "1  Stage");
+    EXPECT_EQ(names[2], "3  Preset 3");
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presetFrames(0x03) == QList<int>{2}; }, 5000));
+    EXPECT_EQ(presetFrames(0x02), (QList<int>{2, 0}));
+    const QByteArray config = fileBytes(userFile(QStringLiteral("config.ini")));
+    EXPECT_TRUE(config.contains("RouteMode 1=Stage"));
+    EXPECT_TRUE(config.contains("RouteMode 3=Preset 3"));
+}
+
+TEST_F(MatrixProgramTest, RebuildingThePagesKeepsTheCurrentPageShown) {
+    start();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    QWidget *before = app->window(MatrixWindow::Network);
+    window().RebuildPages();
+    QWidget *after = app->window(MatrixWindow::Network);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after->isVisible());
+    EXPECT_FALSE(app->window(MatrixWindow::Switch)->isVisible());
+    EXPECT_EQ(window().currentPage(), MatrixTab::Network);
+}
+
+TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    EXPECT_TRUE(window().isTimerRunning(MatrixApp::IDT_KEEP_ALIVE));
+    window().OnTimer(MatrixApp::IDT_KEEP_ALIVE);
+    EXPECT_EQ(fake.receivedCount(), 0);
+
+    ASSERT_TRUE(identify());
+    const auto statusQueries = [this] { return fake.receivedCommands().count(FrameCodec::kCmdStatus); };
+    const qsizetype before = statusQueries(); // the read-all sequence asks once
+    window().OnTimer(MatrixApp::IDT_KEEP_ALIVE);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusQueries() == before + 1; }, 5000));
+    EXPECT_TRUE(window().isTimerRunning(MatrixApp::IDT_KEEP_ALIVE));
+}
+
+TEST_F(IdentifiedDevice, ScreenshotOfTheMainWindowForAPersonToLookAt) {
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    ASSERT_TRUE(identify());
+    window().resize(1280, 720);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/matrix_main_window.png");
+    QFile::remove(path);
+    ASSERT_TRUE(window().grab().save(path));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+}
+
+// ---- the busy gate, tabs and keys ----------------------------------------------------------------
+
+TEST_F(MatrixProgramTest, BusyGateDropsClicksForAQuarterSecond) {
+    start();
+    EXPECT_TRUE(window().BusyGate());
+    EXPECT_FALSE(window().BusyGate());
+    EXPECT_FALSE(window().BusyGate());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    EXPECT_TRUE(window().BusyGate());
+}
+
+TEST_F(MatrixProgramTest, TabChangesAreRefusedWhileTheSwitchingLoopSends) {
+    start();
+    app->gb_LoopRunning = true;
+    EXPECT_FALSE(window().selectPage(MatrixTab::Network));
+    EXPECT_EQ(window().currentPage(), MatrixTab::Switch);
+    EXPECT_EQ(window().tabControl()->tabBar()->currentIndex(), 0);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Please stop sending first!");
+    EXPECT_EQ(dialogs.requests()[0].title, "Info");
+
+    app->gb_LoopRunning = false;
+    EXPECT_TRUE(window().selectPage(MatrixTab::Network));
+    EXPECT_TRUE(app->window(MatrixWindow::Network)->isVisible());
+    EXPECT_FALSE(app->window(MatrixWindow::Switch)->isVisible());
+    EXPECT_FALSE(window().languageCombo()->isVisible()) << "the language list shows on the Switch page only";
+}
+
+TEST_F(MatrixProgramTest, SwitchPageGetsBackItsDefaultSizeUnlessTheUserSizedTheWindow) {
+    usePlaceholderSwitchPage();
+    start();
+    window().showMaximized();
+    window().resize(1000, 700);
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
+    EXPECT_EQ(window().size(), QSize(1920, 1080));
+
+    window().CheckMainWindowSize(QSize(1000, 700)); // a sizing drag
+    window().resize(1000, 700);
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
+    EXPECT_EQ(window().size(), QSize(1000, 700));
+}
+
+TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
+    start();
+    activate();
+    pressCtrlShift(Qt::Key_F12);
+    pressCtrlShift(Qt::Key_F11);
+    pressCtrlShift(Qt::Key_F3);
+    EXPECT_TRUE(placeholder(MatrixWindow::Network)->commands().isEmpty());
+    EXPECT_FALSE(app->gbInputFormatEdit);
+    EXPECT_EQ(tabs(), kTabsBeforeIdentification);
+
+    bool combosEnabled = false;
+    app->pageHooks.EnableInputFormatCombos = [&](bool on) { combosEnabled = on; };
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    pressCtrlShift(Qt::Key_F12);
+    EXPECT_EQ(placeholder(MatrixWindow::Network)->commands(), (QList<QPair<int, int>>{{40001, 0}}));
+
+    app->state.gi_ModelIndex = 2; // identified: the Signal Settings tab is there
+    window().FillMainTabItems();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    pressCtrlShift(Qt::Key_F11);
+    EXPECT_TRUE(app->gbInputFormatEdit);
+    EXPECT_TRUE(combosEnabled);
+}
+
+TEST_F(MatrixProgramTest, ArrowKeysBecomePageCommands) {
+    usePlaceholderSwitchPage();
+    start();
+    const auto press = [this](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window(), &event);
+    };
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_A})
+        press(key);
+    EXPECT_EQ(placeholder(MatrixWindow::Switch)->commands(),
+              (QList<QPair<int, int>>{{2014, 255}, {2015, 255}, {2016, 255}, {2017, 255}}));
+
+    app->store.userData.XInt_route_switch_mode = 2; // the port buttons, not the crosspoint view
+    press(Qt::Key_Left);
+    EXPECT_EQ(placeholder(MatrixWindow::Switch)->commands().size(), 4);
+
+    app->state.gi_ModelIndex = 2;
+    window().FillMainTabItems();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    press(Qt::Key_Down);
+    EXPECT_EQ(placeholder(MatrixWindow::Signal)->commands(), (QList<QPair<int, int>>{{7036, 255}}));
+
+    // A page that ignores what it is handed does not get it again and again.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Wall));
+    press(Qt::Key_Left);
+}
+
+TEST_F(MatrixProgramTest, ChipTestTimerReportsTheResultOnce) {
+    start();
+    app->state.gb_ChipTestRunning = true;
+    window().SetTimer(MatrixApp::IDT_CHIP_TEST);
+    window().OnTimer(MatrixApp::IDT_CHIP_TEST);
+    EXPECT_FALSE(window().isTimerRunning(MatrixApp::IDT_CHIP_TEST));
+    EXPECT_FALSE(app->state.gb_ChipTestRunning);
+    window().OnTimer(MatrixApp::IDT_CHIP_TEST);
+    ASSERT_EQ(dialogs.requests().size(), 2);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Matrix Chip is Ok-> ");
+    EXPECT_EQ(dialogs.requests()[0].title, "Switch");
+    EXPECT_EQ(dialogs.requests()[0].icon, Forms::MsgIcon::None);
+    EXPECT_EQ(dialogs.requests()[1].prompt, "Matrix Chip is erratic-> ");
+    EXPECT_EQ(dialogs.requests()[1].icon, Forms::MsgIcon::Critical);
+}
+
+// ---- auto-connect ----------------------------------------------------------------------------------
+
+struct AutoConnectCase {
+    const char *name;
+    QByteArray config;
+    QList<QPair<int, int>> switchCommands;
+    int searches;
+};
+
+class AutoConnect : public MatrixProgramTest, public ::testing::WithParamInterface<AutoConnectCase> {};
+
+TEST_P(AutoConnect, StartsWhatTheLinkTypeNeeds) {
+    const AutoConnectCase &c = GetParam();
+    writeConfig(c.config);
+    make();
+    usePlaceholderSwitchPage();
+    int searches = 0;
+    // The search itself belongs to the network module; here it is only counted.
+    app->discovery.StartDeviceSearch = [&] { ++searches; };
+    start();
+    EXPECT_EQ(placeholder(MatrixWindow::Switch)->commands(), c.switchCommands);
+    EXPECT_EQ(searches, c.searches);
+    EXPECT_EQ(app->gb_AutoConnectPending, c.searches > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags,
+    AutoConnect,
+    ::testing::Values(AutoConnectCase{"Off", "g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n", {}, 0},
+                      AutoConnectCase{"SerialLink", "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n", {{2001, -1}}, 0},
+                      AutoConnectCase{"NetworkLink", "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n", {}, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- shut-down -------------------------------------------------------------------------------------
+
+class ShutDown : public MatrixProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShutDown, ClosingWritesConfigIniOnce) {
+    start();
+    const QString config = userFile(QStringLiteral("config.ini"));
+    ASSERT_TRUE(QFile::remove(config));
+    app->store.userData.XInt_route_switch_mode = 3;
+    int powerOnRecords = 0;
+    app->pageHooks.RecordPowerOnAutoRead = [&](int argument) { powerOnRecords += argument; };
+
+    if (GetParam()) {
+        // The caption's close button.
+        const QPoint close = CaptionButtonRect(window().width(), 0).center();
+        QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, close);
+    } else {
+        window().close(); // Alt+F4
+    }
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(powerOnRecords, 1);
+    ASSERT_TRUE(QFile::exists(config));
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(config)).contains("XInt_route_switch_mode=3"));
+
+    // The end of the program destroys the window: nothing is written again.
+    ASSERT_TRUE(QFile::remove(config));
+    window().close();
+    app.reset();
+    EXPECT_FALSE(QFile::exists(config));
+    EXPECT_EQ(quits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ShutDown, ::testing::Values(true, false), [](const auto &info) {
+    return std::string(info.param ? "CaptionCloseButton" : "AltF4");
+});
+
+} // namespace

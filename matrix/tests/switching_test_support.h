@@ -1,0 +1,85 @@
+#pragma once
+// The matrix program with its real routing views against the fake matrix: connecting from the Switch
+// page, clicking its controls as a person does (one click per opening of the busy gate), and reading
+// what the views show.
+#include "matrix/tests/matrix_test_support.h"
+
+#include "matrix/crosspoint_view.h"
+#include "matrix/port_button_panel.h"
+#include "matrix/port_info_window.h"
+#include "matrix/switch_page.h"
+#include "matrix/switching_context.h"
+
+#include "testkit/fake_matrix.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+
+class SwitchingTest : public MatrixProgramTest {
+  protected:
+    // The program goes before the device, so that no link sees its device hang up.
+    void TearDown() override { app.reset(); }
+
+    SwitchingContext &context() { return *app->switching; }
+    SwitchPage &page() { return *context().switchPage; }
+    CrosspointView &view() { return *context().crosspoint; }
+    PortInfoWindow &portInfo() { return *context().portInfo; }
+    PortButtonPanel &panel() { return *context().panel; }
+
+    /// Starts the program on the network link to the fake device (a loopback TCP server).
+    void startOnTcp(int outputs, int inputs) {
+        fake.setMatrixSize(outputs, inputs);
+        const quint16 port = fake.startTcpServer();
+        writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+        start();
+        NetworkEndpoint endpoint;
+        endpoint.remoteAddress = QHostAddress(QHostAddress::LocalHost);
+        endpoint.remotePort = port;
+        app->links.setNetworkEndpoint(endpoint);
+    }
+
+    /// Waits until the busy gate lets the next click through, as a person's next click would.
+    void waitForGate() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    }
+
+    /// A left click on a control of a view, after the busy gate opened.
+    void click(QWidget *control) {
+        ASSERT_NE(control, nullptr);
+        waitForGate();
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    }
+    void clickPage(int id) { click(page().control(id)); }
+    void clickCell(int row, int column) { click(view().gridCell(row, column).window); }
+
+    /// "Connect" on the Switch page, then waits until the device identified itself.
+    bool connectAndRead() {
+        clickPage(SwitchPage::Connect);
+        return QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 10000);
+    }
+
+    /// The grid cells lit on the page shown, as (row, column).
+    QList<QPair<int, int>> litCells() {
+        QList<QPair<int, int>> lit;
+        for (int row = 0; row < Crosspoint::kPageSize; ++row)
+            for (int column = 0; column < Crosspoint::kPageSize; ++column)
+                if (view().gridCell(row, column).lit)
+                    lit << qMakePair(row, column);
+        return lit;
+    }
+
+    /// Waits until the fake received a frame equal to expected; false after the deadline.
+    bool received(const QByteArray &expected, int timeoutMs = 5000) {
+        return QTest::qWaitFor([&] { return fake.received().contains(expected); }, timeoutMs);
+    }
+
+    /// A place in the build tree for pictures a person looks at.
+    static QString picturePath(const QString &name) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+        QDir().mkpath(folder);
+        return folder + QLatin1Char('/') + name;
+    }
+
+    FakeMatrix fake;
+};

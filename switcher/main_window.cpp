@@ -1,0 +1,444 @@
+#include "switcher/main_window.h"
+
+#include "switcher/language_table.h"
+#include "switcher/main_tab_control.h"
+#include "switcher/shell_page.h"
+#include "switcher/shell_program.h"
+#include "switcher/window_classes.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QWindow>
+
+void LanguageCombo::showPopup() {
+    emit aboutToDropDown();
+    QComboBox::showPopup();
+}
+
+MainWindow::MainWindow(ShellProgram &program,
+                       GuiResources &gui,
+                       const WindowClassTable &classes,
+                       LanguageTable &language)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program), m_gui(gui),
+      m_classes(classes), m_language(language), m_client(new QWidget(this)) {
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(captionTitle());
+    setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
+    m_program.descriptors.at(0).window = this;
+    BuildContents();
+}
+
+MainWindow::~MainWindow() {
+    // Pages may reach back into the program while they go; they go first.
+    DestroyPages();
+}
+
+// ---- creation (WM_CREATE) ---------------------------------------------------------------------
+
+void MainWindow::BuildContents() {
+    m_charMetrics = MeasureFont(m_gui.smallFont);
+    m_tabs = new MainTabControl(m_program, m_language, m_gui.metrics, m_gui.brushes[kPageBrush], m_gui.smallFont, m_client);
+    m_tabs->lower();
+    connect(m_tabs, &MainTabControl::pageChanged, this, &MainWindow::OnPageChanged);
+
+    m_languageCombo = new LanguageCombo(m_client);
+    m_languageCombo->setProperty("controlId", kLanguageComboId);
+    m_languageCombo->setFixedWidth(kLanguageComboWidth);
+    m_languageCombo->setFont(m_gui.smallFont);
+    connect(m_languageCombo, &LanguageCombo::aboutToDropDown, this, &MainWindow::FillLanguageList);
+    connect(m_languageCombo, &QComboBox::activated, this, &MainWindow::OnLanguageSelected);
+    FillLanguageList();
+
+    CreateAccelerators();
+    CreateTimers();
+    RebuildPages();
+}
+
+void MainWindow::CreateAccelerators() {
+    for (const Accelerator &accelerator : m_program.accelerators) {
+        auto *shortcut = new QShortcut(accelerator.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int command = accelerator.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
+    }
+}
+
+void MainWindow::CreateTimers() {
+    const auto add = [this](int id, int periodMs) {
+        auto *timer = new QTimer(this);
+        timer->setInterval(periodMs);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+        m_timers.insert(id, timer);
+        return timer;
+    };
+    add(IDT_BUSY_GATE, kBusyGateMs);
+    for (const ShellTimer &timer : m_program.timers) {
+        QTimer *made = add(timer.id, timer.periodMs);
+        if (timer.startWithWindow)
+            made->start();
+    }
+}
+
+// ---- pages (UM_REBUILD_PAGES) -----------------------------------------------------------------
+
+void MainWindow::RebuildPages() {
+    if (m_rebuilding)
+        return;
+    m_rebuilding = true;
+    DestroyPages();
+    m_gui.smallFont = CreateSmallFont();
+    m_languageCombo->setFont(m_gui.smallFont);
+    m_tabs->tabBar()->setFont(m_gui.smallFont);
+    if (m_program.hooks.allocPortTables)
+        m_program.hooks.allocPortTables();
+    CreatePages();
+    ApplyAdvancedModeToPages();
+    if (m_program.hooks.pagesBuilt)
+        m_program.hooks.pagesBuilt();
+    m_tabs->ShowCurrentPage();
+    m_languageCombo->raise();
+    PaintCaption();
+    m_rebuilding = false;
+}
+
+void MainWindow::DestroyPages() {
+    for (int descriptor : m_program.destroyOrder) {
+        PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
+        // Deleted at once: a page unplugs its hooks when it goes, before its successor plugs in.
+        delete page.window.data();
+        page.window = nullptr;
+    }
+}
+
+void MainWindow::CreatePages() {
+    for (const PageBuildStep &step : m_program.buildOrder) {
+        QWidget *parent = step.parentDescriptor < 0 ? m_client : m_program.window(step.parentDescriptor);
+        if (parent == nullptr)
+            continue;
+        QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
+        if (page == nullptr)
+            continue;
+        // Pages of the main window wait for their tab; a window inside a page shows with it.
+        page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
+    }
+}
+
+void MainWindow::ApplyAdvancedModeToPages() {
+    for (int descriptor : m_program.advancedModeOrder) {
+        if (ShellPage *page = AsShellPage(m_program.window(descriptor)))
+            page->ApplyAdvancedMode(gb_AdvancedMode);
+    }
+}
+
+// ---- busy gate, messages, commands, timers -----------------------------------------------------
+
+bool MainWindow::BusyGate() {
+    if (m_busyGate)
+        return false;
+    m_busyGate = true;
+    SetTimer(IDT_BUSY_GATE);
+    return true;
+}
+
+void MainWindow::ShowMessageBox(Forms::MsgIcon icon, const QString &text, const QString &caption) {
+    Forms::MsgBox(text, Forms::MsgButtons::Ok, icon, caption, 1, this);
+}
+
+void MainWindow::OnCommand(int id) {
+    for (const ShellCommand &command : m_program.commands) {
+        if (command.id == id && command.run) {
+            command.run(*this);
+            return;
+        }
+    }
+}
+
+void MainWindow::OnTimer(int id) {
+    if (id == IDT_BUSY_GATE) {
+        m_busyGate = false;
+        KillTimer(id);
+        return;
+    }
+    for (const ShellTimer &timer : m_program.timers) {
+        if (timer.id == id && timer.expired) {
+            timer.expired(*this);
+            return;
+        }
+    }
+}
+
+void MainWindow::SetTimer(int id) {
+    if (QTimer *timer = m_timers.value(id))
+        timer->start();
+}
+
+void MainWindow::KillTimer(int id) {
+    if (QTimer *timer = m_timers.value(id))
+        timer->stop();
+}
+
+bool MainWindow::isTimerRunning(int id) const {
+    const QTimer *timer = m_timers.value(id);
+    return timer != nullptr && timer->isActive();
+}
+
+// ---- advanced mode, tabs, language -------------------------------------------------------------
+
+void MainWindow::ToggleAdvancedMode() {
+    gb_AdvancedMode = !gb_AdvancedMode;
+    FillMainTabItems();
+    if (m_program.hooks.advancedModeChanged)
+        m_program.hooks.advancedModeChanged(gb_AdvancedMode);
+    ApplyAdvancedModeToPages();
+    update();
+}
+
+void MainWindow::FillMainTabItems() {
+    m_tabs->FillMainTabItems(gb_AdvancedMode);
+    m_languageCombo->setVisible(m_tabs->currentPage() == m_program.languagePage);
+}
+
+bool MainWindow::selectPage(int page) {
+    return m_tabs->selectPage(page);
+}
+
+int MainWindow::currentPage() const {
+    return m_tabs->currentPage();
+}
+
+bool MainWindow::IsCurrentTabPage(const QWidget *window) const {
+    return m_tabs->IsCurrentTabPage(window);
+}
+
+void MainWindow::OnPageChanged(int page) {
+    if (m_program.hooks.tabPageShown)
+        m_program.hooks.tabPageShown(page);
+    const bool languagePage = page == m_program.languagePage;
+    m_languageCombo->setVisible(languagePage);
+    if (languagePage && !m_userResized) {
+        const PageRect &r = m_program.descriptors.at(0).rect;
+        resize(r.width, r.height);
+    }
+}
+
+void MainWindow::FillLanguageList() {
+    if (!m_program.hooks.languageList)
+        return;
+    const auto [names, selected] = m_program.hooks.languageList();
+    m_languageCombo->clear();
+    m_languageCombo->addItems(names);
+    m_languageCombo->setCurrentIndex(selected);
+}
+
+void MainWindow::OnLanguageSelected(int index) {
+    if (index < 0 || !m_program.hooks.loadLanguage)
+        return;
+    if (m_program.hooks.loadLanguage(m_languageCombo->itemText(index)) != 1)
+        return;
+    FillMainTabItems();
+    for (int descriptor : m_program.textRefreshOrder) {
+        if (ShellPage *page = AsShellPage(m_program.window(descriptor)))
+            page->RefreshTexts();
+    }
+    PaintCaption();
+    if (m_program.hooks.languageLoaded)
+        m_program.hooks.languageLoaded();
+}
+
+// ---- frame and caption -------------------------------------------------------------------------
+
+QString MainWindow::captionTitle() const {
+    return m_program.hooks.captionTitle ? m_program.hooks.captionTitle() : m_language.text(m_program.appNameKey);
+}
+
+void MainWindow::PaintCaption() {
+    setWindowTitle(captionTitle());
+    update(0, 0, width(), CaptionFrame::kCaptionHeight);
+}
+
+void MainWindow::MoveToStoredRect() {
+    const PageRect &r = m_program.descriptors.at(0).rect;
+    setGeometry(r.left, r.top, r.width, r.height);
+}
+
+void MainWindow::CheckMainWindowSize(const QSize &size) {
+    const PageRect &r = m_program.descriptors.at(0).rect;
+    m_userResized = size.width() != r.width || size.height() != r.height;
+}
+
+void MainWindow::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    ::PaintCaption(p, size(), m_gui.frame, captionTitle(), m_gui.largeFont, m_captionButtons);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *) {
+    if (m_tabs == nullptr)
+        return;
+    if (m_userSizing)
+        CheckMainWindowSize(size());
+    const QRect client = CalcFrameBorders(rect());
+    m_client->setGeometry(client);
+    // ResizeMainTabControl: the tab control takes the client area, the language list sits on
+    // the tab strip's right end.
+    m_tabs->setGeometry(0, 0, client.width(), client.height());
+    m_tabs->show();
+    m_languageCombo->move(client.width() - kLanguageComboWidth, 0);
+    m_languageCombo->raise();
+    PaintCaption();
+}
+
+void MainWindow::moveEvent(QMoveEvent *) {
+    if (gb_AdvancedMode)
+        MoveFollower();
+}
+
+void MainWindow::MoveFollower() {
+    QWidget *follower = m_program.window(m_program.followerDescriptor);
+    if (follower == nullptr || !follower->isWindow())
+        return;
+    const PageRect &r = m_program.descriptors.at(std::size_t(m_program.followerDescriptor)).rect;
+    follower->setGeometry(frameGeometry().right() + 1, frameGeometry().top(), r.width, r.height);
+    follower->update();
+}
+
+// ---- keyboard and wheel ------------------------------------------------------------------------
+
+// A page that ignores a forwarded event hands it back to its parents: it is not forwarded twice.
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+    if (!m_forwarding && m_program.hooks.forwardKey) {
+        m_forwarding = true;
+        const bool used = m_program.hooks.forwardKey(event);
+        m_forwarding = false;
+        if (used)
+            return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::wheelEvent(QWheelEvent *event) {
+    if (!m_forwarding && m_program.hooks.forwardWheel) {
+        m_forwarding = true;
+        const bool used = m_program.hooks.forwardWheel(event);
+        m_forwarding = false;
+        if (used)
+            return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+// ---- the end (WM_CLOSE, WM_DESTROY) ------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    ShutDown();
+    event->accept();
+}
+
+void MainWindow::ShutDown() {
+    // The caption's close button, Alt+F4 and the end of the program all come here; the settings
+    // are written once.
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (m_program.hooks.beforeShutdown)
+        m_program.hooks.beforeShutdown();
+    if (m_program.hooks.saveConfig)
+        m_program.hooks.saveConfig();
+    if (m_program.hooks.quit)
+        m_program.hooks.quit();
+}
+
+// ---- mouse on the frame ------------------------------------------------------------------------
+
+void MainWindow::OnCaptionButton(CaptionButton button) {
+    switch (button) {
+    case CaptionButton::Close:
+        close();
+        break;
+    case CaptionButton::Maximise:
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+        break;
+    case CaptionButton::Minimise:
+        showMinimized();
+        break;
+    case CaptionButton::None:
+        break;
+    }
+}
+
+Qt::Edges MainWindow::BorderEdgesAt(const QPoint &at) const {
+    Qt::Edges edges;
+    const int b = CaptionFrame::kBorder;
+    if (at.x() < b)
+        edges |= Qt::LeftEdge;
+    if (at.x() >= width() - b)
+        edges |= Qt::RightEdge;
+    if (at.y() < b)
+        edges |= Qt::TopEdge;
+    if (at.y() >= height() - b)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    const CaptionButton button = CaptionButtonAt(width(), at.x(), at.y());
+    if (button != CaptionButton::None)
+        return OnCaptionButton(button);
+    const Qt::Edges edges = BorderEdgesAt(at);
+    QWindow *handle = windowHandle();
+    if (edges) {
+        m_userSizing = true;
+        if (handle != nullptr && handle->startSystemResize(edges))
+            return;
+    } else if (at.y() >= CaptionFrame::kCaptionHeight || (handle != nullptr && handle->startSystemMove())) {
+        return;
+    }
+    m_dragging = true;
+    m_dragEdges = edges;
+    m_dragStart = event->globalPosition().toPoint();
+    m_dragGeometry = geometry();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        return DragFrame(event->globalPosition().toPoint());
+    if (event->buttons() == Qt::NoButton)
+        m_userSizing = false;
+    const QPoint at = event->position().toPoint();
+    if (m_captionButtons.update(CaptionButtonAt(width(), at.x(), at.y())))
+        update(0, 0, width(), CaptionFrame::kCaptionHeight);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event) {
+    m_dragging = false;
+    m_userSizing = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MainWindow::DragFrame(const QPoint &globalPos) {
+    const QPoint delta = globalPos - m_dragStart;
+    QRect g = m_dragGeometry;
+    if (!m_dragEdges) {
+        move(g.topLeft() + delta);
+        return;
+    }
+    if (m_dragEdges & Qt::LeftEdge)
+        g.setLeft(std::min(g.left() + delta.x(), g.right() - kMinimumWidth + 1));
+    if (m_dragEdges & Qt::RightEdge)
+        g.setRight(g.right() + delta.x());
+    if (m_dragEdges & Qt::TopEdge)
+        g.setTop(std::min(g.top() + delta.y(), g.bottom() - kMinimumHeight + 1));
+    if (m_dragEdges & Qt::BottomEdge)
+        g.setBottom(g.bottom() + delta.y());
+    setGeometry(g);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The main window of a switcher program (MainWindowProc): the custom frame and caption, the main tab
+// control with the pages below it, the language list, the busy gate, the accelerators, the
+// timers, the page build, and the end of the program.  What differs between the programs comes
+// from their ShellProgram.
+//
+// User-interface thread only.  Worker threads reach it through queued calls of the program.
+#include "switcher/caption_frame.h"
+#include "switcher/gui_resources.h"
+
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+
+class LanguageTable;
+class MainTabControl;
+class QTimer;
+class WindowClassTable;
+struct ShellProgram;
+
+/// The language list; refills itself each time it drops down (CBN_DROPDOWN).
+class LanguageCombo : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+  signals:
+    void aboutToDropDown();
+
+  public:
+    void showPopup() override;
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int IDT_BUSY_GATE = 250;
+    static constexpr int kBusyGateMs = 250;
+    static constexpr int kLanguageComboId = 999;
+    static constexpr int kLanguageComboWidth = 100;
+    static constexpr int kMinimumWidth = 600;
+    static constexpr int kMinimumHeight = 400;
+
+    /// Creates the window hidden and builds its contents (WM_CREATE): tab control, language list,
+    /// the timers that start with the window, and every page.
+    MainWindow(ShellProgram &program, GuiResources &gui, const WindowClassTable &classes, LanguageTable &language);
+    ~MainWindow() override;
+
+    /// UM_BUSY_GATE: true (go ahead) when no user action was accepted in the last 250 ms; the
+    /// caller drops the click on false.
+    bool BusyGate();
+    /// UM_REBUILD_PAGES: destroys and re-creates every page for the current matrix size.
+    void RebuildPages();
+    /// UM_MSGBOX_INFO, _WARNING, _ERROR: a modal box owned by this window.
+    void ShowMessageBox(Forms::MsgIcon icon, const QString &text, const QString &caption);
+
+    /// An accelerator command (WM_COMMAND from the accelerator table).
+    void OnCommand(int id);
+    /// WM_TIMER.
+    void OnTimer(int id);
+    void SetTimer(int id);
+    void KillTimer(int id);
+    bool isTimerRunning(int id) const;
+
+    /// IDM_ADVANCED_MODE: inverts advanced mode, refills the tabs and tells every page.
+    void ToggleAdvancedMode();
+    bool advancedMode() const { return gb_AdvancedMode; }
+
+    /// Refills the tab items for the current rules (model, matrix size, advanced mode).
+    void FillMainTabItems();
+    /// Makes a tab page current as a click on its tab does; false when refused or not shown.
+    bool selectPage(int page);
+    int currentPage() const;
+    bool IsCurrentTabPage(const QWidget *window) const;
+
+    /// Repaints the caption (the title follows the model and the matrix size).
+    void PaintCaption();
+    QString captionTitle() const;
+    /// Back to the main descriptor's rectangle, without repainting.
+    void MoveToStoredRect();
+    /// CheckMainWindowSize: records whether the user sized the window away from its default size.
+    void CheckMainWindowSize(const QSize &size);
+    bool userResized() const { return m_userResized; }
+
+    /// CBN_SELENDOK of the language list.
+    void OnLanguageSelected(int index);
+
+    MainTabControl *tabControl() const { return m_tabs; }
+    LanguageCombo *languageCombo() const { return m_languageCombo; }
+    QWidget *clientArea() const { return m_client; }
+    const CharMetrics &charMetrics() const { return m_charMetrics; }
+    const CaptionHitTracker &captionButtons() const { return m_captionButtons; }
+    GuiResources &gui() { return m_gui; }
+    ShellProgram &program() { return m_program; }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+  private:
+    void BuildContents();
+    void CreateAccelerators();
+    void CreateTimers();
+    void DestroyPages();
+    void CreatePages();
+    void ApplyAdvancedModeToPages();
+    void FillLanguageList();
+    void OnPageChanged(int page);
+    void MoveFollower();
+    void ShutDown();
+    void OnCaptionButton(CaptionButton button);
+    Qt::Edges BorderEdgesAt(const QPoint &at) const;
+    void DragFrame(const QPoint &globalPos);
+
+    ShellProgram &m_program;
+    GuiResources &m_gui;
+    const WindowClassTable &m_classes;
+    LanguageTable &m_language;
+    QWidget *m_client;
+    MainTabControl *m_tabs = nullptr;
+    LanguageCombo *m_languageCombo = nullptr;
+    QHash<int, QTimer *> m_timers;
+    CharMetrics m_charMetrics;
+    CaptionHitTracker m_captionButtons;
+    bool gb_AdvancedMode = false;
+    bool m_busyGate = false;
+    bool m_rebuilding = false;
+    bool m_shutDown = false;
+    bool m_forwarding = false;
+    bool m_userResized = false;
+    bool m_userSizing = false;
+    // A move or resize the window system could not take over (manual drag).
+    Qt::Edges m_dragEdges;
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    QRect m_dragGeometry;
+};

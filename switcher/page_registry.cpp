@@ -1,0 +1,17 @@
+#include "switcher/page_registry.h"
+
+#include "switcher/language_table.h"
+
+QString PageDescriptor::title(const LanguageTable &language) const {
+    const QString text = titleKey.isEmpty() ? fixedTitle : language.text(titleKey);
+    return text.mid(titleSkip);
+}
+
+std::vector<int> TabsShown(const std::vector<TabPage> &tabPages, bool advancedMode) {
+    std::vector<int> pages;
+    for (int page = 0; page < int(tabPages.size()); ++page) {
+        if (tabPages[std::size_t(page)].shown && tabPages[std::size_t(page)].shown(advancedMode))
+            pages.push_back(page);
+    }
+    return pages;
+}

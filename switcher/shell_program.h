@@ -1,0 +1,95 @@
+#pragma once
+// What a program built on the switcher shell brings: its windows (page registry and class table),
+// its tab pages, the order in which pages are built, told about advanced mode and given new texts,
+// its accelerator keys and commands, its timers, and the hooks where the shell reaches the
+// program's own state.  The matrix program fills one in matrix/; the video-wall program brings
+// its own with its own pages and classes.
+#include "switcher/page_registry.h"
+#include "switcher/window_classes.h"
+
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class MainWindow;
+class QKeyEvent;
+class QWheelEvent;
+
+/// An accelerator of the main window: keys and the command id it sends.
+struct Accelerator {
+    QKeySequence keys;
+    int command = 0;
+};
+
+/// A command of the main window (from an accelerator).
+struct ShellCommand {
+    int id = 0;
+    std::function<void(MainWindow &)> run;
+};
+
+/// A timer of the main window, by id.  Started with the window when startWithWindow is set, else by
+/// MainWindow::SetTimer; it repeats until killed (handlers kill one-shot timers themselves).
+struct ShellTimer {
+    int id = 0;
+    int periodMs = 0;
+    bool startWithWindow = false;
+    std::function<void(MainWindow &)> expired;
+};
+
+/// One window the page build creates: the descriptor and the descriptor of its parent page (-1: the
+/// main window's client area).
+struct PageBuildStep {
+    int descriptor = 0;
+    int parentDescriptor = -1;
+};
+
+struct ShellHooks {
+    /// The caption's title text (FormatCaptionTitle with the program's model table).
+    std::function<QString()> captionTitle;
+    /// The language combo's list and the index of the current language (-1: none).
+    std::function<std::pair<QStringList, int>()> languageList;
+    /// Loads a language: 0 failed, 1 loaded, 2 it was the current one already.
+    std::function<int(const QString &language)> loadLanguage;
+    /// After a new language was loaded and the pages took its texts.
+    std::function<void()> languageLoaded;
+    /// Before the pages are created: the port tables for the current matrix size.
+    std::function<void()> allocPortTables;
+    /// After the pages were created and told about advanced mode (the port panel's layout mode).
+    std::function<void()> pagesBuilt;
+    /// After advanced mode changed, before the pages are told.
+    std::function<void(bool advanced)> advancedModeChanged;
+    /// A tab change is about to happen: true refuses it (the program has told the user why).
+    std::function<bool()> refuseTabChange;
+    /// A tab page became the current page.
+    std::function<void(int page)> tabPageShown;
+    /// Keys and wheel turns that no control took: true when the program used them.
+    std::function<bool(QKeyEvent *event)> forwardKey;
+    std::function<bool(QWheelEvent *event)> forwardWheel;
+    /// The end of the program, in this order (WM_DESTROY): before the save, the save, the quit.
+    std::function<void()> beforeShutdown;
+    std::function<void()> saveConfig;
+    std::function<void()> quit;
+};
+
+struct ShellProgram {
+    QString appNameKey;                       ///< language key of the program's name
+    std::vector<PageDescriptor> descriptors;  ///< descriptor 0 is the main window
+    std::vector<WindowClass> classes;         ///< registration order; the first is the main window's
+    std::vector<TabPage> tabPages;            ///< page numbers are indexes here
+    int languagePage = 0;                     ///< the tab page on which the language list shows
+    int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
+    std::vector<int> destroyOrder;            ///< descriptors a page build destroys
+    std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
+    std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
+    std::vector<int> textRefreshOrder;        ///< pages given new texts after a language change
+    std::vector<Accelerator> accelerators;
+    std::vector<ShellCommand> commands;
+    std::vector<ShellTimer> timers;
+    ShellHooks hooks;
+
+    /// The window of a descriptor, or null.
+    QWidget *window(int descriptor) const;
+};
