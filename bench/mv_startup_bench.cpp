@@ -1,9 +1,10 @@
 // How long the multiviewer takes to show its main window, as a ratio to a bare Qt window started
 // the same way.  Each run is a whole process started by the benchmark (this executable again, with
 // a child switch), offscreen: one child builds the multiviewer's main window on its simulator and
-// shows it, the other shows an empty QWidget; both quit after the first pass of their event loop.
-// The counter "ratio" is the median multiviewer start-up over the median bare start-up; it should
-// stay under 1.5.
+// shows it, the other shows an empty QWidget.  After the first pass of its event loop (the window
+// has been laid out and painted) a child writes "shown" to its standard output; the time from the
+// process's start to that line is its start-up.  The counter "ratio" is the median multiviewer
+// start-up over the median bare start-up; it should stay under 1.5.
 #include "multiviewer/frm_main.h"
 
 #include "platform/app_folders.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr char kChildSwitch[] = "--startup-child";
 constexpr int kRuns = 9;
+constexpr char kShown[] = "shown\n";
 
 /// One child process: the window is built and shown, then the event loop runs once and ends.
 int runChild(int argc, char** argv)
@@ -45,11 +47,15 @@ int runChild(int argc, char** argv)
         window->resize(640, 480);
         window->show();
     }
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    QTimer::singleShot(0, &app, [] {
+        std::fputs(kShown, stdout);
+        std::fflush(stdout);
+        QApplication::quit();
+    });
     return app.exec();
 }
 
-/// Milliseconds one child process takes from its start to its end.
+/// Milliseconds from a child process's start to its window shown; -1 when it failed.
 double timeChild(const QString& kind, const QString& settings, const QProcessEnvironment& environment)
 {
     QProcess child;
@@ -58,9 +64,13 @@ double timeChild(const QString& kind, const QString& settings, const QProcessEnv
     QElapsedTimer timer;
     timer.start();
     child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kChildSwitch), kind, settings});
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+    QByteArray output;
+    while (!output.contains(kShown) && child.waitForReadyRead(30000))
+        output += child.readAllStandardOutput();
+    const double shown = double(timer.nsecsElapsed()) / 1e6;
+    if (!child.waitForFinished(30000) || child.exitCode() != 0 || !output.contains(kShown))
         return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
+    return shown;
 }
 
 double median(std::vector<double> values)

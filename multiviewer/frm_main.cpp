@@ -185,9 +185,3 @@ void frmMAIN::cmdSETTINGS_Click()
     Timer_POLL->start();
     cmdSETTINGS->setEnabled(true);
 }
-
-void frmMAIN::flash(QWidget* control, const QColor& color)
-{
-    MainPictures::setBackColor(control, color);
-    Timer_BLINK->start();
-}

@@ -284,8 +284,6 @@ private:
     void showFreezeControls(bool outputMode);
     bool wallMode() const;
 
-    void flash(QWidget* control, const QColor& color);
-
     // Poll timer (frm_main_poll.cpp)
     void refreshPolledPanels();
     void showFullScreenInput();

@@ -48,7 +48,9 @@ const QColor kBackgroundColor(0x83, 0x86, 0x84);
 
 void makeRedBox(QFrame* box)
 {
-    box->setStyleSheet(QStringLiteral("QFrame { border: 3px solid red; background: transparent; }"));
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(3);
+    MainPictures::setForeColor(box, Qt::red);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->hide();
 }
@@ -127,8 +129,11 @@ void frmMAIN::createWindowArea()
     setBackColor(boxBACK, kBackgroundColor);
     for (int i = 0; i <= 3; ++i) {
         makeImage(add(boxWIN, i, {300, 1020, 1800, 1000}, FrameWIN), MainPictures::WindowFace(i + 1));
-        makeImage(add(imgNUM, i, {300, 1020, 300, 300}, FrameWIN), MainPictures::Badge(20));
-        makeBoldWhite(add(labNUM, i, {180, 1060, 555, 255}, FrameWIN));
+        // The badge lets clicks through to its window.
+        QLabel* badge = add(imgNUM, i, {300, 1020, 300, 300}, FrameWIN);
+        makeImage(badge, MainPictures::Badge(20));
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        makeBoldWhite(add(labNUM, i, {180, 1060, 555, 255}, FrameWIN))->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     add(imgCELL, 0, {240, 960, 640, 360}, FrameWIN)->setScaledContents(true);
     makeBoldWhite(add(labCELL, 0, {240, 960, 640, 255}, FrameWIN));
