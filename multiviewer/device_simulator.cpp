@@ -1,0 +1,302 @@
+#include "multiviewer/device_simulator.h"
+
+#include "multiviewer/io.h"
+#include "multiviewer/main_lookups.h"
+
+#include "common/qvo_add.h"
+
+#include <array>
+
+namespace IO {
+
+namespace {
+
+constexpr QChar kBlank = u' ';
+constexpr int kSimOutputs = 4; // the simulated device: four outputs, four inputs, four windows
+constexpr int kSimWindows = 4;
+
+QString nextWord(QString& text)
+{
+    return Qvo_add::NextToken(text, kBlank, true);
+}
+
+QString outputWord(int output)
+{
+    return QStringLiteral("OUT%1").arg(output);
+}
+
+struct DefaultEntry {
+    const char* key;
+    const char* value;
+};
+
+// Layout parameters: the device-wide keys, and the words each output repeats after its prefix.
+constexpr DefaultEntry kLayoutDefaults[] = {
+    {"MULTIVIEW", "SINGLE"}, {"PIP POS", "RightBottom"}, {"PIP SIZE", "SMALL"}, {"PBP MODE", "1"},
+    {"PBP RATIO", "1:1"},    {"PBP ASPECT", "16:9"},     {"3xWIN MODE", "1"},  {"3xWIN ASPECT", "FULL"},
+    {"3xWIN RATIO", "2:1"},  {"4xWIN MODE", "1"},        {"4xWIN ASPECT", "FULL"},
+};
+constexpr DefaultEntry kOutputLayoutDefaults[] = {
+    {"MULTIVIEW", "SINGLE"}, {"PIP POS", "RightBottom"}, {"PIP SIZE", "SMALL"},
+    {"PBP MODE", "1"},       {"PBP ASPECT", "16:9"},     {"3xWIN MODE", "1"},
+    {"3xWIN ASPECT", "FULL"}, {"3xWIN RATIO", "2:1"},    {"4xWIN MODE", "1"},
+    {"4xWIN ASPECT", "FULL"},
+};
+constexpr DefaultEntry kDeviceDefaults[] = {
+    {"BAUDRATE", "9600"},
+    {"NETWORK-INFO", "192.168.0.247 3333 255.255.255.0 192.168.0.1"},
+    {"KVM-BORDER", "ON"},
+    {"KVM-BORDER-COLOR", "RED"},
+    {"USB-HDBT", "OFF"},
+    {"USB ROAMING", "ON"},
+    {"KVM", "WIN1"},
+    {"USB KVM", "WIN1"},
+    {"RS232-PER", "KVM"},
+};
+constexpr DefaultEntry kAudioDefaults[] = {
+    {"VIDEO", "OUT1"},       {"AUDIO SOURCE", "WIN1"}, {"AUDIO-MUTE", "OFF"}, {"MAIN-AUDIO ONOFF", "ON"},
+    {"DUCKING", "MUTE"},     {"MIC1 ONOFF", "ON"},     {"MIC2 ONOFF", "ON"},  {"MIC1 VOL", "0"},
+    {"MIC2 VOL", "0"},       {"AUTO SWITCH", "ON"},    {"LONG-REACH", "OFF"}, {"RESO-USER", "1920 1080"},
+    {"IN SOURCE", "HDMI1"},  {"IN EDIDMODE", "4K60-2.0"}, {"IN RESOLUTION", "4K60-2.0"},
+    {"IN IN RESOLUTION", "4K60-2.0"}, {"IN STATUS", "HDMI1 4K60-2.0 YUV 8BPP"},
+};
+constexpr DefaultEntry kOutputBoardDefaults[] = {
+    {"OUT VKA", "BLACKSCREEN"}, {"OUT RESOLUTION", "4096x2160p60"}, {"OUT 4K-AUTO", "ON"},
+    {"OUT ITC", "ON"},          {"OUT HDCP", "FORCE-OFF"},          {"OUT TSP", "OFF"},
+    {"OUT TSP-COLOR", "BLACK"}, {"OUT TSP-TIMING", "1080p60"},
+};
+constexpr DefaultEntry kPerOutputDefaults[] = {
+    {"VKA", "BLACKSCREEN"}, {"RESOLUTION", "4096x2160p60"}, {"RESO-USER", "1920 1080"}, {"ITC", "ON"},
+    {"HDCP", "FORCE-OFF"},  {"ROTATION", "0"},              {"AUDIO SOURCE", "WIN1"},
+};
+
+template <std::size_t N>
+void addDefaults(const DefaultEntry (&entries)[N], const QString& prefix = QString())
+{
+    for (const DefaultEntry& entry : entries)
+        SimAddKey(prefix + QLatin1String(entry.key), QLatin1String(entry.value));
+}
+
+void addVersionDefaults()
+{
+    SimAddKey(QStringLiteral("VERSION"), QStringLiteral("SIM_V1.0"));
+    SimAddKey(QStringLiteral("VERSION2"), QStringLiteral("SIM_21.0"));
+    SimAddKey(QStringLiteral("MAIN VERSION"), QStringLiteral("SIM_21.0"));
+    SimAddKey(QStringLiteral("KEYBOARD VERSION"), QStringLiteral("SIM_K1.0"));
+    SimAddKey(QStringLiteral("KEYBOARD-VERSION"), QStringLiteral("SIM_K1.0"));
+    SimAddKey(QStringLiteral("SUB-VERSION"), QStringLiteral("SIM_S1.0"));
+    SimAddKey(QStringLiteral("EXPAND-VERSION"), QStringLiteral("SIM_E1.0"));
+    for (int output = 1; output <= kSimOutputs; ++output)
+        SimAddKey(outputWord(output) + QStringLiteral(" VERSION"), QStringLiteral("SIM_O1.0"));
+}
+
+// Windows 1..4 show HDMI1 and are not frozen; prefix "" for the device without outputs, else
+// "OUTn ".
+void addWindowDefaults(const QString& prefix)
+{
+    for (int window = 1; window <= kSimWindows; ++window)
+        SimAddKey(prefix + QStringLiteral("WINDOW%1 IN").arg(window), QStringLiteral("HDMI1"));
+    for (int window = 1; window <= kSimWindows; ++window)
+        SimAddKey(prefix + QStringLiteral("FREEZE-WIN%1").arg(window), QStringLiteral("OFF"));
+}
+
+// The parameter words a set echoes and stores.
+bool isStoredSetting(const QString& word)
+{
+    static const QStringList words{
+        "PIP",         "RESO-USER",   "OUT",         "LOAD",          "SAVE",        "BAUDRATE",
+        "NETWORK-INFO", "LONG-REACH", "USB-HDBT",    "KVM-BORDER-COLOR", "KVM-BORDER", "KVM",
+        "USB",         "AUDIO",       "MAIN-AUDIO",  "AUDIO-MUTE",    "DUCKING",     "FREEZE-WINALL",
+        "FREEZE-WIN1", "FREEZE-WIN2", "FREEZE-WIN3", "FREEZE-WIN4",   "IN1",         "IN2",
+        "IN3",         "IN4",         "MIC1",        "MIC2",          "WINDOW1",     "WINDOW2",
+        "WINDOW3",     "WINDOW4",     "OUT1",        "OUT2",          "OUT3",        "OUT4",
+    };
+    return words.contains(word);
+}
+
+bool isInputWord(const QString& word)
+{
+    static const QStringList words{"IN1", "IN2", "IN3", "IN4"};
+    return words.contains(word);
+}
+
+void echoAndStore(const QString& word, const QString& rest)
+{
+    // The echo runs first, so the simulator's own store of the whole value stands last.
+    SimInjectReply(word, rest);
+    SimSetValue(word, rest);
+}
+
+// A set: its value is stored and echoed as the device's reply; a user-EDID upload is confirmed.
+void simulateSet(const QString& word, const QString& rest)
+{
+    if (word == QLatin1String("MULTIVIEW")) {
+        state().gReplyMultiview = rest;
+        echoAndStore(word, rest);
+    } else if (word == QLatin1String("EDID-USER")) {
+        SimInjectReply(word, QStringLiteral("OK"));
+    } else if (isInputWord(word) && rest.startsWith(QLatin1String("EDID-USER"))) {
+        SimInjectReply(word + QStringLiteral(" EDID-USER"), QStringLiteral("OK"));
+    } else if (isStoredSetting(word)) {
+        echoAndStore(word, rest);
+    }
+}
+
+// The layout report of an output (prefix "OUTn ") or of the device (prefix ""): the mode, the
+// input codes of window 1 of outputs 1..4, and the mode's parameters.
+void reportLayout(const QString& prefix)
+{
+    const QString mode = SimGetValue(prefix + QStringLiteral("MULTIVIEW"), QString());
+    const QString key = prefix + QStringLiteral("MULTIVIEW-SYNC");
+    if (mode == QLatin1String("SINGLE")) {
+        SimInjectReply(key, mode);
+        return;
+    }
+    SimMatrixRoute();
+    QString value = mode + kBlank + state().gSimRoutedCodes;
+    const auto parameters = [&](const char* first, const char* second, const char* last) {
+        const QString group = prefix + mode;
+        value += kBlank + SimGetValue(group, QLatin1String(first)) + kBlank +
+                 SimGetValue(group, QLatin1String(second)) + kBlank + QLatin1String(last);
+    };
+    if (mode == QLatin1String("PIP"))
+        parameters("POS", "SIZE", "NULL");
+    else if (mode == QLatin1String("PBP"))
+        parameters("ASPECT", "MODE", "3");
+    else if (mode == QLatin1String("3xWIN"))
+        parameters("ASPECT", "MODE", "4");
+    else if (mode == QLatin1String("4xWIN"))
+        parameters("ASPECT", "MODE", "2");
+    SimInjectReply(key, value);
+}
+
+// A query (whatever its first word) is always answered; "Invalid query ?" for what the table
+// lacks.
+void simulateQuery(const QString& firstWord, QString rest)
+{
+    QString prefix;
+    QString word = firstWord;
+    if (word.startsWith(QLatin1String("OUT"))) {
+        prefix = word + kBlank;
+        word = nextWord(rest);
+    }
+    if (word == QLatin1String("MULTIVIEW-SYNC")) {
+        reportLayout(prefix);
+    } else if (word == QLatin1String("TVWALL-INFO")) {
+        SimInjectReply(word, QLatin1String(kSimWallDescription));
+    } else if (word == QLatin1String("MATRIX-ROUTE")) {
+        SimInjectReply(word, SimMatrixRoute());
+    } else {
+        QString key = prefix + word;
+        const qint32 entry = SimFindKey(key, rest);
+        const State& s = state();
+        SimInjectReply(MAIN::SafeItem(s.gSimKeys, entry), MAIN::SafeItem(s.gSimValues, entry));
+    }
+}
+
+} // namespace
+
+void SimInitTable()
+{
+    State& s = state();
+    s.gSimKeys = QStringList{QStringLiteral("Invalid query")};
+    s.gSimValues = QStringList{QStringLiteral("?")};
+    addVersionDefaults();
+    addDefaults(kLayoutDefaults);
+    for (int output = 1; output <= kSimOutputs; ++output)
+        addDefaults(kOutputLayoutDefaults, outputWord(output) + kBlank);
+    addDefaults(kDeviceDefaults);
+    addWindowDefaults(QString());
+    for (int output = 1; output <= kSimOutputs; ++output)
+        addWindowDefaults(outputWord(output) + kBlank);
+    addDefaults(kAudioDefaults);
+    for (int input = 1; input <= kSimOutputs; ++input) {
+        const QString prefix = QStringLiteral("IN%1 ").arg(input);
+        SimAddKey(prefix + QStringLiteral("AUDIO-SRC"), QStringLiteral("EMBEDDED"));
+        SimAddKey(prefix + QStringLiteral("IN RESOLUTION"), QStringLiteral("4K60-2.0"));
+    }
+    addDefaults(kOutputBoardDefaults);
+    for (int output = 1; output <= kSimOutputs; ++output)
+        addDefaults(kPerOutputDefaults, outputWord(output) + kBlank);
+}
+
+void SimAddKey(const QString& key, const QString& value)
+{
+    State& s = state();
+    Qvo_add::AppendString(s.gSimKeys, key);
+    Qvo_add::AppendString(s.gSimValues, value);
+}
+
+qint32 SimFindKey(QString& key, QString& rest)
+{
+    const QStringList& keys = state().gSimKeys;
+    for (qint32 entry = 1; entry < keys.size(); ++entry) {
+        const QString& candidate = keys.at(entry);
+        if (!candidate.startsWith(key))
+            continue; // extending the key only appends: it can never become this one
+        QString current = key;
+        QString left = rest;
+        for (;;) {
+            if (current == candidate) {
+                key = current;
+                rest = left;
+                return entry;
+            }
+            if (current.size() >= candidate.size() || left.isEmpty())
+                break;
+            current += kBlank + nextWord(left);
+        }
+    }
+    return 0;
+}
+
+void SimSetValue(const QString& key, const QString& value)
+{
+    QString found = key;
+    QString rest = value;
+    const qint32 entry = SimFindKey(found, rest);
+    if (entry != 0)
+        state().gSimValues[entry] = rest;
+}
+
+QString SimGetValue(const QString& key, const QString& rest)
+{
+    QString found = key;
+    QString left = rest;
+    return MAIN::SafeItem(state().gSimValues, SimFindKey(found, left));
+}
+
+void SimInjectReply(const QString& key, const QString& value)
+{
+    ParseReceived(key + kBlank + value + QLatin1Char('\r'));
+}
+
+QString SimMatrixRoute()
+{
+    QStringList codes;
+    QStringList inputs;
+    for (int output = 1; output <= kSimOutputs; ++output) {
+        const QString code = SimGetValue(outputWord(output), QStringLiteral("WINDOW1 IN"));
+        codes << code;
+        const QChar last = code.isEmpty() ? QChar() : code.back();
+        const bool digit = last >= u'0' && last <= u'9';
+        inputs << QString::number(digit ? last.unicode() - u'0' - 1 : -1);
+    }
+    state().gSimRoutedCodes = codes.join(kBlank);
+    return inputs.join(kBlank);
+}
+
+void SimHandleCommand(const QString& command)
+{
+    QString rest = command;
+    rest.remove(u'\r');
+    rest.remove(u'\n');
+    const bool set = nextWord(rest).toUpper() == QLatin1String("SET");
+    const QString word = nextWord(rest).toUpper();
+    if (set)
+        simulateSet(word, rest);
+    else
+        simulateQuery(word, rest);
+}
+
+} // namespace IO

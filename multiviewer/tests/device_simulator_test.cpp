@@ -1,0 +1,198 @@
+// The device simulator, driven through the command sender in simulator mode, so that every answer
+// passes through the real reply parser.
+#include "multiviewer/device_simulator.h"
+
+#include "multiviewer/tests/io_test_support.h"
+#include "testkit/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Simulator : public IoTest::FreshIO {
+protected:
+    void SetUp() override
+    {
+        FreshIO::SetUp();
+        MAIN::g().gSimulate = 1;
+        m_log = startLog();
+    }
+
+    static void send(const QString& commands) { IO::SendCommandList(commands, 0); }
+    static QString sim(const QString& key) { return IO::SimGetValue(key, QString()); }
+    /// The lines logged since the last call: commands and the simulator's answers.
+    QStringList traffic()
+    {
+        const QStringList texts = IoTest::logTexts(m_log);
+        const QStringList fresh = texts.mid(m_seen);
+        m_seen = int(texts.size());
+        return fresh;
+    }
+
+    QString m_log;
+    int m_seen = 0;
+};
+
+TEST_F(Simulator, TheDefaultTableHoldsTheDocumentedEntriesInOrder)
+{
+    const IO::State& s = io();
+    ASSERT_EQ(s.gSimKeys.size(), IO::kSimTableEntries + 1);
+    ASSERT_EQ(s.gSimValues.size(), IO::kSimTableEntries + 1);
+    const struct {
+        int entry;
+        const char* key;
+        const char* value;
+    } samples[] = {
+        {0, "Invalid query", "?"},
+        {1, "VERSION", "SIM_V1.0"},
+        {3, "MAIN VERSION", "SIM_21.0"},
+        {11, "OUT4 VERSION", "SIM_O1.0"},
+        {22, "4xWIN ASPECT", "FULL"},
+        {23, "OUT1 MULTIVIEW", "SINGLE"},
+        {27, "OUT1 PBP ASPECT", "16:9"},
+        {62, "OUT4 4xWIN ASPECT", "FULL"},
+        {64, "NETWORK-INFO", "192.168.0.247 3333 255.255.255.0 192.168.0.1"},
+        {71, "RS232-PER", "KVM"},
+        {72, "WINDOW1 IN", "HDMI1"},
+        {79, "FREEZE-WIN4", "OFF"},
+        {80, "OUT1 WINDOW1 IN", "HDMI1"},
+        {111, "OUT4 FREEZE-WIN4", "OFF"},
+        {123, "RESO-USER", "1920 1080"},
+        {128, "IN STATUS", "HDMI1 4K60-2.0 YUV 8BPP"},
+        {136, "IN4 IN RESOLUTION", "4K60-2.0"},
+        {144, "OUT TSP-TIMING", "1080p60"},
+        {150, "OUT1 ROTATION", "0"},
+        {172, "OUT4 AUDIO SOURCE", "WIN1"},
+    };
+    for (const auto& sample : samples) {
+        EXPECT_EQ(s.gSimKeys[sample.entry], QLatin1String(sample.key)) << sample.entry;
+        EXPECT_EQ(s.gSimValues[sample.entry], QLatin1String(sample.value)) << sample.entry;
+    }
+}
+
+TEST_F(Simulator, FindsAKeyExtendedByTheLeadingWordsOfTheRest)
+{
+    QString key = "OUT1 WINDOW1";
+    QString rest = "IN HDMI2 extra";
+    EXPECT_EQ(IO::SimFindKey(key, rest), 80);
+    EXPECT_EQ(key, "OUT1 WINDOW1 IN");
+    EXPECT_EQ(rest, "HDMI2 extra");
+
+    key = "PIP";
+    rest = "COLOR RED";
+    EXPECT_EQ(IO::SimFindKey(key, rest), 0);
+    EXPECT_EQ(key, "PIP");
+    EXPECT_EQ(rest, "COLOR RED");
+}
+
+TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser)
+{
+    send("GET VERSION");
+    EXPECT_EQ(traffic(), (QStringList{"GET VERSION", "VERSION SIM_V1.0"}));
+    EXPECT_EQ(io().gVersionText[IO::kMainVersion], "SIM_V1.0");
+    EXPECT_EQ(io().gLinkState, IO::kLinkAnswering); // without any link
+    EXPECT_EQ(io().gLinkOpen, 0);
+    EXPECT_FALSE(io().MSComm1.isOpen());
+    EXPECT_FALSE(io().Winsock1.isOpen());
+
+    send("GET OUT1 RESOLUTION|GET OUT1 WINDOW1 IN|GET MULTIVIEW-SYNC|GET MATRIX-ROUTE");
+    EXPECT_EQ(traffic(),
+              (QStringList{"GET OUT1 RESOLUTION",
+                           "OUT1 RESOLUTION 4096x2160p60",
+                           "GET OUT1 WINDOW1 IN",
+                           "OUT1 WINDOW1 IN HDMI1",
+                           "GET MULTIVIEW-SYNC",
+                           "MULTIVIEW-SYNC SINGLE",
+                           "GET MATRIX-ROUTE",
+                           "MATRIX-ROUTE 0 0 0 0"}));
+    EXPECT_EQ(io().gReplyResolution, "4096x2160p60");
+    EXPECT_EQ(io().gReplyWindow, "HDMI1");
+    EXPECT_EQ(io().gReplyMultiviewSync, "SINGLE");
+    EXPECT_EQ(io().gReplyMatrixRoute, "0 0 0 0");
+    // The echo of the commands replaces the echo of the answers.
+    EXPECT_EQ(io().mainWindow.labX(),
+              "GET OUT1 RESOLUTION| GET OUT1 WINDOW1 IN| GET MULTIVIEW-SYNC| GET MATRIX-ROUTE");
+
+    // Every query is answered, whatever its first word; the table's lack gives "Invalid query".
+    send("ASK VERSION2|GET NO-SUCH-THING");
+    EXPECT_EQ(traffic(),
+              (QStringList{"ASK VERSION2", "VERSION2 SIM_21.0", "GET NO-SUCH-THING", "Invalid query ?"}));
+}
+
+TEST_F(Simulator, EchoesAndStoresSettings)
+{
+    send("SET OUT2 WINDOW3 IN HDMI2");
+    EXPECT_EQ(traffic(), (QStringList{"SET OUT2 WINDOW3 IN HDMI2", "OUT2 WINDOW3 IN HDMI2"}));
+    EXPECT_EQ(model().Outputs[2].WindowInput[3], 2);
+    EXPECT_EQ(sim("OUT2 WINDOW3 IN"), "HDMI2");
+
+    send("SET PIP SIZE LARGE");
+    EXPECT_EQ(traffic(), (QStringList{"SET PIP SIZE LARGE", "PIP SIZE LARGE"}));
+    EXPECT_EQ(sim("PIP SIZE"), "LARGE");
+
+    send("SET RESO-USER 1280 720|GET RESO-USER");
+    EXPECT_EQ(traffic(), (QStringList{"SET RESO-USER 1280 720", "RESO-USER 1280 720", "GET RESO-USER",
+                                      "RESO-USER 1280 720"}));
+    EXPECT_EQ(MAIN::g().gUserResH, "1280");
+    EXPECT_EQ(MAIN::g().gUserResV, "720");
+
+    // A parameter outside the stored ones is not answered at all.
+    send("SET FOO 1|SET");
+    EXPECT_EQ(traffic(), (QStringList{"SET FOO 1", "SET"}));
+
+    send("SET OUT2 WINDOW1 IN HDMI3|GET MATRIX-ROUTE");
+    EXPECT_EQ(io().gReplyMatrixRoute, "0 2 0 0");
+
+    IO::SimInitTable();
+    EXPECT_EQ(sim("OUT2 WINDOW3 IN"), "HDMI1");
+    EXPECT_EQ(sim("PIP SIZE"), "SMALL");
+    EXPECT_EQ(sim("RESO-USER"), "1920 1080");
+}
+
+TEST_F(Simulator, ReportsTheLayoutOfAnOutputTheSameOnEveryQuery)
+{
+    send("SET OUT1 MULTIVIEW PIP|SET OUT2 WINDOW1 IN HDMI2");
+    EXPECT_EQ(io().gReplyMultiview, "PIP");
+    for (int query = 0; query < 2; ++query) {
+        send("GET OUT1 MULTIVIEW-SYNC");
+        EXPECT_EQ(io().gReplyMultiview, "PIP HDMI1 HDMI2 HDMI1 HDMI1 RightBottom SMALL NULL") << query;
+        EXPECT_EQ(io().gReplyMultiviewSync, "PIP RightBottom SMALL") << query;
+    }
+    send("SET OUT3 MULTIVIEW 3xWIN|GET OUT3 MULTIVIEW-SYNC");
+    EXPECT_EQ(io().gReplyMultiview, "3xWIN HDMI1 HDMI2 HDMI1 HDMI1 FULL 1 4");
+    send("SET MULTIVIEW PBP|GET MULTIVIEW-SYNC");
+    EXPECT_EQ(io().gReplyMultiviewSync, "PBP 16:9 1");
+}
+
+TEST_F(Simulator, ConfirmsUserEDIDUploads)
+{
+    send("SET EDID-USER 00FFFFFFFFFFFF00");
+    EXPECT_EQ(io().gReplyEDIDUser, "OK");
+    io().gReplyEDIDUser.clear();
+    send("SET IN2 EDID-USER 00FFFFFFFFFFFF00");
+    EXPECT_EQ(io().gReplyEDIDUser, "OK");
+    EXPECT_EQ(traffic().mid(2), (QStringList{"SET IN2 EDID-USER 00FFFFFFFFFFFF00", "IN2 EDID-USER OK"}));
+}
+
+TEST_F(Simulator, DescribesAWallFieldWithoutWalls)
+{
+    model().Outputs[2].WallGroup = 0;
+    send("GET TVWALL-INFO");
+    EXPECT_EQ(io().gReplyTVWallInfo, QLatin1String(IO::kSimWallDescription));
+    EXPECT_EQ(model().WallRows, 2);
+    EXPECT_EQ(model().WallColumns, 2);
+    for (int output = 1; output <= IoTest::kOutputs; ++output)
+        EXPECT_EQ(model().Outputs[output].WallGroup, 0) << output;
+    for (int wall = 1; wall <= 4; ++wall)
+        EXPECT_EQ(model().Walls[wall].Anchor, -1) << wall;
+}
+
+TEST_F(Simulator, MatrixRouteReadsTheLastDigitOfEachCode)
+{
+    IO::SimSetValue("OUT3 WINDOW1 IN", "HDMI4");
+    IO::SimSetValue("OUT4 WINDOW1 IN", "SDI");
+    EXPECT_EQ(IO::SimMatrixRoute(), "0 0 3 -1");
+    EXPECT_EQ(io().gSimRoutedCodes, "HDMI1 HDMI1 HDMI4 SDI");
+}
+
+} // namespace
