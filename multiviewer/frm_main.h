@@ -297,6 +297,7 @@ private:
     QString& replySlot(ReplySlot slot);
     void CloseLink();
     void ShowLinkState();
+    void showLamp();
     void SimInitTable();
 
     std::unique_ptr<PollPort> m_pollPort;

@@ -20,12 +20,21 @@ namespace {
 
 constexpr int kOutputButtons = 8; // cmdOUT(0..7)
 
-/// Sets the outer size of a fixed-size window, in twips.
+/// Sets the size of the window's client area, in twips: the window's own measures (its design
+/// height, the panels' widths) are client measures, whatever frame the window manager adds.
 void setWindowSize(QWidget* window, int width, int height)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->setFixedSize(qMax(0, Forms::toPixels(width) - frame.width()),
-                         qMax(0, Forms::toPixels(height) - frame.height()));
+    window->setFixedSize(qMax(0, Forms::toPixels(width)), qMax(0, Forms::toPixels(height)));
+}
+
+int clientWidth(const QWidget* window)
+{
+    return Forms::toTwips(window->width());
+}
+
+int clientHeight(const QWidget* window)
+{
+    return Forms::toTwips(window->height());
 }
 
 } // namespace
@@ -45,11 +54,11 @@ void frmMAIN::RebuildForModel()
     if (d.model) {
         FrameCOMM->setVisible(s.gPollConnection != 0);
         if (s.gSetupMode == 0 && s.gUserShowLog == 0)
-            setWindowSize(this, Forms::Width(this), height - Forms::Height(cmdSETTINGS));
+            setWindowSize(this, clientWidth(this), height - Forms::Height(cmdSETTINGS));
     } else {
         FrameCOMM->hide();
         FramePRESETS->hide();
-        setWindowSize(this, Forms::Width(this), height);
+        setWindowSize(this, clientWidth(this), height);
     }
     red_box_output->hide();
     FrameOUTS->setVisible(d.severalOutputs);
@@ -116,7 +125,7 @@ void frmMAIN::placePanels()
     Forms::setLeft(FrameLAYOUT, p.layoutLeft);
     Forms::setLeft(FrameSETTINGS, p.settingsLeft);
     Forms::setLeft(FrameTEST, p.testLeft);
-    setWindowSize(this, p.windowWidth, Forms::Height(this));
+    setWindowSize(this, p.windowWidth, clientHeight(this));
     Forms::setWidth(labX, p.windowWidth - 120);
 }
 

@@ -1,5 +1,8 @@
-// frmMAIN and the device link.  Placeholder until the link module lands.
+// frmMAIN and the device link: what the link shows on the window (the traffic line, the link light
+// and its text), and the window's ways to the link module IO.
 #include "multiviewer/frm_main.h"
+
+#include "multiviewer/io.h"
 
 #include "platform/picture_box.h"
 
@@ -7,69 +10,94 @@
 #include <QLineEdit>
 
 namespace {
-struct Link {
-    int gLinkState = 1;
-    int gAwaitingVersion = 0;
-    QString sync, rotation, wallInfo, route;
-};
-Link& link()
+
+Forms::PictureBox* lampPicture(frmMAIN& form, LinkControls::Lamp lamp)
 {
-    static Link l;
-    return l;
+    switch (lamp) {
+    case LinkControls::Lamp::Green:
+        return form.picLEDGreenBase;
+    case LinkControls::Lamp::Red:
+        return form.picLEDRedBase;
+    case LinkControls::Lamp::Gray:
+        return form.picLEDGrayBase;
+    case LinkControls::Lamp::None:
+        break;
+    }
+    return nullptr;
 }
+
 } // namespace
 
-void frmMAIN::connectLink() {}
+void frmMAIN::connectLink()
+{
+    LinkControls& controls = IO::state().mainWindow;
+    connect(&controls, &LinkControls::labXChanged, labX, &QLineEdit::setText);
+    connect(&controls, &LinkControls::lampChanged, this, [this] { showLamp(); });
+    labX->setText(controls.labX());
+    showLamp();
+}
+
+void frmMAIN::showLamp()
+{
+    const LinkControls& controls = IO::state().mainWindow;
+    if (Forms::PictureBox* base = lampPicture(*this, controls.pictCOMM())) {
+        pictCOMM->setPicture(base->Picture());
+        txtCOMM->setText(controls.txtCOMM());
+    }
+}
 
 void frmMAIN::SendCommandList(const QString& text, int quiet)
 {
-    if (quiet == 0)
-        labX->setText(QString(text).replace(QLatin1Char('|'), QStringLiteral("; ")));
+    IO::SendCommandList(text, quiet);
 }
 
 void frmMAIN::setLinkState(int state)
 {
-    link().gLinkState = state;
+    IO::state().gLinkState = state;
 }
 
 int& frmMAIN::linkState()
 {
-    return link().gLinkState;
+    return IO::state().gLinkState;
 }
 
 int& frmMAIN::awaitingVersion()
 {
-    return link().gAwaitingVersion;
+    return IO::state().gAwaitingVersion;
 }
 
 QString& frmMAIN::replyMultiviewSync()
 {
-    return link().sync;
+    return IO::state().gReplyMultiviewSync;
 }
 
 QString& frmMAIN::replySlot(ReplySlot slot)
 {
+    IO::State& s = IO::state();
     switch (slot) {
     case ReplySlot::Rotation:
-        return link().rotation;
+        return s.gReplyRotation;
     case ReplySlot::TVWallInfo:
-        return link().wallInfo;
+        return s.gReplyTVWallInfo;
     case ReplySlot::MatrixRoute:
         break;
     }
-    return link().route;
+    return s.gReplyMatrixRoute;
 }
 
 void frmMAIN::CloseLink()
 {
-    labX->clear();
-    link().gLinkState = 1;
+    IO::CloseLink();
 }
 
 void frmMAIN::ShowLinkState()
 {
-    Forms::PictureBox* light = link().gLinkState == 0 ? picLEDGreenBase : link().gLinkState == 2 ? picLEDRedBase : picLEDGrayBase;
-    pictCOMM->setPicture(light->Picture());
+    IO::ShowLinkState();
+    // The light may show the keep-alive's blue picture, which the link does not know of.
+    showLamp();
 }
 
-void frmMAIN::SimInitTable() {}
+void frmMAIN::SimInitTable()
+{
+    IO::SimInitTable();
+}

@@ -17,7 +17,7 @@ struct Globals {
 
     QString gProgramTitle;  ///< follows the model name in the main window's caption
     QString gSwapCaption;   ///< the swap button's label as designed, before any language file
-    int gInitialHeight = 0; ///< the main window's height as designed, in twips
+    int gInitialHeight = 0; ///< the main window's client height as designed, in twips
 };
 
 Globals& g();

@@ -16,7 +16,7 @@ namespace {
 
 using MAIN::g;
 
-class Layouts : public MainTest::MainWindow {
+class WindowLayouts : public MainTest::MainWindow {
 protected:
     /// The one-output VMV-41 (freeze, audio, 8 presets) after its start-up.
     frmMAIN& startOneOutput(const QStringList& extraSettings = {})
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(Layouts, TheSlotsShowTheirDefaultsOrTheStoredVariants)
+TEST_F(WindowLayouts, TheSlotsShowTheirDefaultsOrTheStoredVariants)
 {
     writeSettings({"selectedmodel=VMV-41", "lay3variant=2-1", "lay4variant=no-such-layout"});
     frmMAIN& f = start();
@@ -38,10 +38,36 @@ TEST_F(Layouts, TheSlotsShowTheirDefaultsOrTheStoredVariants)
     EXPECT_EQ(f.SlotLayout[3], layoutIndex("4-1"));
     EXPECT_EQ(f.SlotDefaultId[2], "3-3");
     EXPECT_FALSE(f.imgLAYOUT(1)->pixmap().isNull());
-    EXPECT_FALSE(f.imgLAYOUT(1)->toolTip().isEmpty());
+    EXPECT_EQ(f.imgLAYOUT(1)->toolTip(), "Картинка в картинке справа внизу, среднее окно");
 }
 
-TEST_F(Layouts, ASlotSendsItsLayoutAndTheNextTickDrawsIt)
+TEST_F(WindowLayouts, AUserPictureInPictureLayoutShowsItsNameUnderItsSlot)
+{
+    writeSettings({"selectedmodel=VMV-41", "pipusermode=1,1,10 10 50 50 Camera", "pipusermode=2,1,5 5 20 20",
+                   "lay2variant=2-USER-1", "lay3variant=2-USER-2"});
+    frmMAIN& f = start();
+    EXPECT_EQ(f.SlotLayout[1], layoutIndex("2-USER-1"));
+    EXPECT_FALSE(f.txtDESCR(1)->isHidden());
+    EXPECT_EQ(f.txtDESCR(1)->text(), "Camera");
+    // Without a description the layout is named "PIP User2", which the box shows as well.
+    EXPECT_EQ(f.txtDESCR(2)->text(), "PIP User2");
+    EXPECT_TRUE(f.txtDESCR(0)->isHidden());
+    f.cmdLAYOUT(1)->click();
+    EXPECT_EQ(sent(), (QStringList{"SET MULTIVIEW PIP", "SET PIP USER 10 10 50 50"}));
+}
+
+TEST_F(WindowLayouts, ALayoutWithoutACommandForTheModelSendsNothingButIsDrawn)
+{
+    frmMAIN& f = startOneOutput();
+    f.ApplyLayout(layoutIndex("2-2"), 0); // offered to devices with several outputs only
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(f.labX->text().isEmpty());
+    tick();
+    EXPECT_EQ(window().gCurLayout, layoutIndex("2-2"));
+    EXPECT_FALSE(f.boxWIN(1)->isHidden());
+}
+
+TEST_F(WindowLayouts, ASlotSendsItsLayoutAndTheNextTickDrawsIt)
 {
     frmMAIN& f = startOneOutput();
     f.cmdLAYOUT(3)->click(); // R: four windows
@@ -57,7 +83,7 @@ TEST_F(Layouts, ASlotSendsItsLayoutAndTheNextTickDrawsIt)
     EXPECT_FALSE(f.labWIN_HEAD->isHidden());
 }
 
-TEST_F(Layouts, OnAModelWithSeveralOutputsTheCommandNamesTheCurrentOutput)
+TEST_F(WindowLayouts, OnAModelWithSeveralOutputsTheCommandNamesTheCurrentOutput)
 {
     writeSettings({"selectedmodel=VMV-44W"});
     frmMAIN& f = start();
@@ -69,12 +95,12 @@ TEST_F(Layouts, OnAModelWithSeveralOutputsTheCommandNamesTheCurrentOutput)
     const QStringList commands = sent();
     ASSERT_FALSE(commands.isEmpty());
     for (const QString& command : commands)
-        EXPECT_TRUE(command.startsWith("SET OUT3 ")) << command;
+        EXPECT_TRUE(command.startsWith("SET OUT3 ")) << command.toStdString();
     tick();
     EXPECT_EQ(model().Outputs[3].LayoutId, "2-8-M");
 }
 
-TEST_F(Layouts, AFullScreenLayoutOnSeveralOutputsSwitchesTheWholeOutput)
+TEST_F(WindowLayouts, AFullScreenLayoutOnSeveralOutputsSwitchesTheWholeOutput)
 {
     writeSettings({"selectedmodel=VMV-44W"});
     frmMAIN& f = start();
@@ -88,7 +114,7 @@ TEST_F(Layouts, AFullScreenLayoutOnSeveralOutputsSwitchesTheWholeOutput)
     EXPECT_TRUE(f.chkFREEZE_ALL->isHidden());
 }
 
-TEST_F(Layouts, ChoosingAWindowMarksItAndOffersTheSwap)
+TEST_F(WindowLayouts, ChoosingAWindowMarksItAndOffersTheSwap)
 {
     frmMAIN& f = startOneOutput();
     f.ApplyLayout(layoutIndex("4-1"), 1);
@@ -107,7 +133,7 @@ TEST_F(Layouts, ChoosingAWindowMarksItAndOffersTheSwap)
     EXPECT_TRUE(f.cmdSRC(100)->isHidden());
 }
 
-TEST_F(Layouts, TheInputMenuChecksTheWindowsInput)
+TEST_F(WindowLayouts, TheInputMenuChecksTheWindowsInput)
 {
     frmMAIN& f = startOneOutput();
     f.ApplyLayout(layoutIndex("2-1"), 1);
@@ -121,7 +147,7 @@ TEST_F(Layouts, TheInputMenuChecksTheWindowsInput)
     }
 }
 
-TEST_F(Layouts, FreezeAllWindowsAndOneWindow)
+TEST_F(WindowLayouts, FreezeAllWindowsAndOneWindow)
 {
     frmMAIN& f = startOneOutput();
     f.ApplyLayout(layoutIndex("4-1"), 1);
@@ -144,7 +170,7 @@ TEST_F(Layouts, FreezeAllWindowsAndOneWindow)
     EXPECT_TRUE(f.imgSTOP(2)->isHidden());
 }
 
-TEST_F(Layouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored)
+TEST_F(WindowLayouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored)
 {
     frmMAIN& f = startOneOutput();
     f.ApplyLayout(layoutIndex("1-1"), 1);
@@ -157,7 +183,7 @@ TEST_F(Layouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored)
     EXPECT_EQ(f.FreezeState[1], 0);
 }
 
-TEST_F(Layouts, ApplyingNoLayoutClearsTheArea)
+TEST_F(WindowLayouts, ApplyingNoLayoutClearsTheArea)
 {
     frmMAIN& f = startOneOutput();
     f.ApplyLayout(layoutIndex("4-1"), 1);
@@ -174,7 +200,7 @@ TEST_F(Layouts, ApplyingNoLayoutClearsTheArea)
     EXPECT_TRUE(f.red_box->isHidden());
 }
 
-TEST_F(Layouts, TheVariantChooserStoresAndAppliesTheChosenLayout)
+TEST_F(WindowLayouts, TheVariantChooserStoresAndAppliesTheChosenLayout)
 {
     class Chooser : public frmMAIN {
     public:
@@ -222,7 +248,7 @@ TEST_F(Layouts, TheVariantChooserStoresAndAppliesTheChosenLayout)
     EXPECT_TRUE(g().gLayVariant[4].isEmpty());
 }
 
-TEST_F(Layouts, AnOutputInAWallShowsTheWallPreview)
+TEST_F(WindowLayouts, AnOutputInAWallShowsTheWallPreview)
 {
     writeSettings({"selectedmodel=VMV-44W"});
     frmMAIN& f = start();
@@ -252,7 +278,7 @@ TEST_F(Layouts, AnOutputInAWallShowsTheWallPreview)
     f.grab().save(QStringLiteral("/tmp/mvshots/wall.png"));
 }
 
-TEST_F(Layouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)
+TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)
 {
     frmMAIN& f = startOneOutput({"presetname=1,1,Studio", "presetname=2,0,Old"});
     ASSERT_EQ(f.lstPRESETS->count(), 7); // 8 presets, number 2 hidden
@@ -269,7 +295,7 @@ TEST_F(Layouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)
     EXPECT_TRUE(f.lstPRESETS->currentText().startsWith("[F12] "));
 }
 
-TEST_F(Layouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheMenu)
+TEST_F(WindowLayouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheMenu)
 {
     writeSettings({"selectedmodel=VMV-44W"});
     frmMAIN& f = start();

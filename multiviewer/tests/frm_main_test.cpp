@@ -30,7 +30,8 @@ TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports)
 
     // The simulator's output 1 shows a side-by-side layout with inputs 1, 2, 3, 4.
     IO::SimSetValue(QStringLiteral("OUT1 MULTIVIEW"), QStringLiteral("PBP"));
-    IO::SimSetValue(QStringLiteral("OUT1 WINDOW2 IN"), QStringLiteral("HDMI2"));
+    // Its report names the input of window 1 of each output as the inputs of windows 1 to 4.
+    IO::SimSetValue(QStringLiteral("OUT2 WINDOW1 IN"), QStringLiteral("HDMI2"));
     sent();
     readBack();
     EXPECT_EQ(sent(), (QStringList{"GET OUT1 ROTATION", "GET OUT2 ROTATION", "GET OUT3 ROTATION",
@@ -82,7 +83,7 @@ TEST_F(FrmMain, WithoutAModelTheWindowAsksForTheFirstSetUp)
     EXPECT_TRUE(f.FrameOUTS->isHidden());
     EXPECT_TRUE(f.FrameCOMM->isHidden());
     EXPECT_TRUE(f.FramePRESETS->isHidden());
-    EXPECT_EQ(Forms::Height(&f), window().gInitialHeight);
+    EXPECT_EQ(height(), window().gInitialHeight);
     tick(40); // the poll does nothing without a model
     EXPECT_TRUE(sent().isEmpty());
 }
@@ -91,7 +92,7 @@ TEST_F(FrmMain, AnEndUserWithoutTheLogLosesTheTrafficLine)
 {
     writeSettings({"selectedmodel=VMV-41", "usershowlog=0", "userlayoutvariants=-1"});
     frmMAIN& f = start({"/s", "/u"});
-    EXPECT_EQ(Forms::Height(&f), window().gInitialHeight - 420);
+    EXPECT_EQ(height(), window().gInitialHeight - 420);
     EXPECT_TRUE(f.cmdSETTINGS->isHidden());
     for (int slot = 0; slot <= 3; ++slot)
         EXPECT_TRUE(f.cmdLAYOUT(slot)->isHidden()) << slot;
@@ -146,8 +147,8 @@ TEST_F(FrmMain, ClosingTheWindowWritesTheSettings)
     f.close();
     EXPECT_FALSE(f.Timer_POLL->isActive());
     const QString saved = QString::fromUtf8(MainTest::readFile(settingsPath()));
-    EXPECT_TRUE(saved.contains("selectedmodel=VMV-42MK", Qt::CaseInsensitive)) << saved;
-    EXPECT_TRUE(saved.contains(QStringLiteral("mainx=%1").arg(g().gMainX), Qt::CaseInsensitive)) << saved;
+    EXPECT_TRUE(saved.contains("selectedmodel=VMV-42MK", Qt::CaseInsensitive)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("mainx=%1").arg(g().gMainX), Qt::CaseInsensitive)) << saved.toStdString();
 }
 
 } // namespace

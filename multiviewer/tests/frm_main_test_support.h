@@ -32,6 +32,8 @@ protected:
         for (const char* name : {"Veltaro_Multi_multi.ini", "Veltaro_Multi_layouts.ini"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/") + QLatin1String(name),
                                     programFolder() + QLatin1Char('/') + QLatin1String(name)));
+        // The Russian language is listed, so that layouts have names.
+        writeProgramFile("Veltaro Multiviewer_RU.lng", utf8File({"Product=Veltaro Multiviewer", "Language=Русский"}));
     }
     void TearDown() override
     {
@@ -98,6 +100,8 @@ protected:
         return commands;
     }
 
+    /// The window's client height in twips (the heights the window sets).
+    int height() const { return Forms::toTwips(form->height()); }
     static int layoutIndex(const char* id) { return MAIN::FindLayout(QLatin1String(id)); }
     static MAIN::DeviceModel& model() { return MAIN::CurrentModel(); }
     static WindowState::Globals& window() { return WindowState::g(); }
