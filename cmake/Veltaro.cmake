@@ -33,12 +33,24 @@ function(veltaro_component name)
     endif()
 endfunction()
 
-# veltaro_program(<target> <output name> <main.cpp> DEPS ...) : a program in bin/; a component
-# that ships data files copies them into bin/ itself.
+# veltaro_program(<target> <output name> <main.cpp> DEPS ... [DATA_DIR <folder>]) : an executable
+# with the shipped data files of its resources/ folder (DATA_DIR) copied beside it.
 function(veltaro_program target output main)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DATA_DIR" "DEPS" ${ARGN})
     add_executable(${target} ${main})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}"
         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    if(ARG_DATA_DIR)
+        file(GLOB data_files CONFIGURE_DEPENDS ${ARG_DATA_DIR}/*)
+        set(copies)
+        foreach(file ${data_files})
+            get_filename_component(name ${file} NAME)
+            set(copy ${PROJECT_BINARY_DIR}/bin/${name})
+            add_custom_command(OUTPUT ${copy} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy} DEPENDS ${file})
+            list(APPEND copies ${copy})
+        endforeach()
+        add_custom_target(${target}_data DEPENDS ${copies})
+        add_dependencies(${target} ${target}_data)
+    endif()
 endfunction()

@@ -12,11 +12,12 @@
 namespace {
 
 // Offsets no field of the page names: opaque bytes, and the login the page leaves to the module.
-constexpr int kRecordOpaque[] = {0, 1, 2, 8, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-                                 59, 60, 61, 62, 63, 64, 65, 66};
+constexpr int kRecordOpaque[] = {0,  1,  2,  8,  37, 38, 39, 40, 41, 42, 43, 44, 45,
+                                 46, 47, 48, 49, 59, 60, 61, 62, 63, 64, 65, 66};
 constexpr int kProfileOpaque[] = {8, 9, 10, 11, 46, 47, 48, 49, 57, 59, 60, 61, 62};
 
-template <typename Record, std::size_t N> void CheckUnnamedBytesKept(const Record &before, const Record &after, const int (&offsets)[N]) {
+template <typename Record, std::size_t N>
+void CheckUnnamedBytesKept(const Record &before, const Record &after, const int (&offsets)[N]) {
     for (const int offset : offsets)
         if (before.bytes[std::size_t(offset)] != after.bytes[std::size_t(offset)])
             std::abort();
@@ -42,7 +43,8 @@ void CheckSettings(const ModuleSettings &settings) {
         EndpointForProfile(0x0A000001, profile);
     }
     const QByteArray command = BuildWannAtCommand(settings.module);
-    if (!command.startsWith("AT+WANN=") || command.indexOf('\r') != command.size() - 1 || command.contains('\0'))
+    if (!command.startsWith("AT+WANN=") || command.indexOf('\r') != command.size() - 1 ||
+        command.contains('\0'))
         std::abort();
 }
 

@@ -76,7 +76,11 @@ void CrosspointView::CreateCrosspointCells() {
     for (int row = 0; row < kPageSize; ++row) {
         for (int column = 0; column < kPageSize; ++column) {
             CrosspointCell &cell = m_cells[std::size_t(Index(row, column))];
-            cell = {nullptr, kFirstCellId + Index(row, column), row, column, 0, CellRect(row, column), true};
+            cell.controlId = kFirstCellId + Index(row, column);
+            cell.output = row;
+            cell.input = column;
+            cell.rect = CellRect(row, column);
+            cell.isGridCell = true;
             cell.clickable = true;
             cell.window = new CrosspointCellButton(*this, cell.controlId);
         }

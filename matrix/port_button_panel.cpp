@@ -10,11 +10,18 @@ namespace {
 
 const QColor kPageColour(218, 222, 232);
 
-/// The word "IN" or "OUT" in the narrow column left of the buttons, wrapped and centred between
-/// top and bottom.
+/// The word "IN" or "OUT" in the narrow column left of the buttons (x 5 to cxChar + 2): one letter
+/// a line, the letters centred on the column and the lines centred between top and bottom.
 void DrawSideWord(QPainter &painter, int cxChar, int top, int bottom, const QString &word) {
-    const QRect column(5, top, std::max(1, cxChar + 2 - 5), std::max(1, bottom - top));
-    painter.drawText(column, Qt::AlignCenter | Qt::TextWrapAnywhere, word);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int centre = (5 + cxChar + 2) / 2;
+    int y = (top + bottom) / 2 - int(word.size()) * metrics.height() / 2;
+    for (const QChar letter : word) {
+        painter.drawText(QRect(centre - metrics.height(), y, 2 * metrics.height(), metrics.height()),
+                         Qt::AlignCenter,
+                         QString(letter));
+        y += metrics.height();
+    }
 }
 
 } // namespace

@@ -140,35 +140,45 @@ QPlainTextEdit *PortInfoWindow::statusBox() const {
 // ---- layout -------------------------------------------------------------------------------------
 
 void PortInfoWindow::LayoutPortInfoWindow() {
-    const auto rect = [this](int id) -> ControlRect & {
-        return const_cast<ControlRect &>(*FindControlById(m_groups, id));
-    };
     PortButtonPanel *buttons = panel();
-    if (!buttons || !FindControlById(m_groups, Panel))
+    ControlRect *p = rectOf(Panel);
+    ControlRect *cancel = rectOf(CancelButton);
+    ControlRect *status = rectOf(StatusBox);
+    if (!buttons || !p || !cancel || !status)
         return;
     const PortButtonBlocks &b = buttons->blocks();
-    ControlRect &p = rect(Panel);
-    p.width = b.outputs.right + 20;
-    p.height = b.inputs.bottom + 40 + (b.outputs.bottom - b.outputs.top - b.inputs.top);
-    const int x = p.left + p.width + 10;
-    for (int id : {SwitchButton, ModifyButton, PortNameLabel, PortStatusLabel, NameBox, StatusBox})
-        rect(id).left = x;
-    for (int id : {CancelButton, RestoreButton})
-        rect(id).left = x + m_context.look.cxChar + kButtonWidth;
+    p->width = b.outputs.right + 20;
+    p->height = b.inputs.bottom + 40 + (b.outputs.bottom - b.outputs.top - b.inputs.top);
+    const int x = p->left + p->width + 10;
+    const auto setLeft = [this](std::initializer_list<int> ids, int left) {
+        for (int id : ids)
+            if (ControlRect *r = rectOf(id))
+                r->left = left;
+    };
+    setLeft({SwitchButton, ModifyButton, PortNameLabel, PortStatusLabel, NameBox, StatusBox}, x);
+    setLeft({CancelButton, RestoreButton}, x + m_context.look.cxChar + kButtonWidth);
     for (int id : {SwitchButton, CancelButton, ModifyButton, RestoreButton})
-        rect(id).width = kButtonWidth;
-    ControlRect &status = rect(StatusBox);
-    status.width = kStatusWidth;
-    status.height = std::max(136, b.outputs.bottom - status.top + 20);
+        if (ControlRect *r = rectOf(id))
+            r->width = kButtonWidth;
+    status->width = kStatusWidth;
+    status->height = std::max(136, b.outputs.bottom - status->top + 20);
     MoveControlGroups(m_groups);
 
-    int width = rect(CancelButton).left + 40 + kButtonWidth + (m_context.state.gb_Matrix4x4 ? 40 : 0);
+    int width = cancel->left + 40 + kButtonWidth + (m_context.state.gb_Matrix4x4 ? 40 : 0);
     const QSize view = Crosspoint::ViewSize(m_context.tables.gi_OutputNum, m_context.tables.gi_InputNum);
     if (width < view.width())
         width = view.width() - 30;
     setGeometry(0, 0, width, std::min(view.height(), kMaxHeight));
-    m_content->resize(width, std::max(p.top + p.height, status.top + status.height) + 10);
+    m_content->resize(width, std::max(p->top + p->height, status->top + status->height) + 10);
     resetScroll();
+}
+
+ControlRect *PortInfoWindow::rectOf(int id) {
+    for (ControlGroup &group : m_groups)
+        for (int32_t i = 0; i < group.count; ++i)
+            if (group.placements[std::size_t(i)].id == id)
+                return &group.rects[std::size_t(i)];
+    return nullptr;
 }
 
 void PortInfoWindow::resizeEvent(QResizeEvent *) {
@@ -180,7 +190,7 @@ void PortInfoWindow::resizeEvent(QResizeEvent *) {
 // The scroll range counts lines of the GUI font: the panel's height in lines, one page a window high.
 void PortInfoWindow::resetScroll() {
     const int line = std::max(1, m_context.look.cyChar);
-    const ControlRect *p = FindControlById(m_groups, Panel);
+    const ControlRect *p = rectOf(Panel);
     const int panelHeight = p ? p->height : 0;
     m_scrollBar->setRange(0, panelHeight / line + 1);
     m_scrollBar->setPageStep(height() / line);
@@ -232,8 +242,10 @@ bool PortInfoWindow::RefreshPortInfo(int index, bool show) {
 }
 
 void PortInfoWindow::FormatPortInfo(int index) {
+    // The box breaks lines at LF; the text's lines end in CR LF.
     if (QPlainTextEdit *box = statusBox())
-        box->setPlainText(::FormatPortInfo(m_context.records, index, m_context.words()));
+        box->setPlainText(::FormatPortInfo(m_context.records, index, m_context.words())
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void PortInfoWindow::ClearPortInfo() {

@@ -71,6 +71,7 @@ class PortInfoWindow : public QWidget, public ShellPage {
     void restore();
     void onScroll(int position);
     void resetScroll();
+    ControlRect *rectOf(int id);
     QLineEdit *nameBox() const;
     QPlainTextEdit *statusBox() const;
 

@@ -79,6 +79,15 @@ void SwitchPage::applyLookToControls() {
     }
     if (auto *ports = dynamic_cast<DropDownList *>(control(ComPortList)))
         ports->aboutToDropDown = [this] { RefreshComPortCombo(); };
+    // NM_CLICK and NM_DBLCLK of the device list.
+    if (auto *list = qobject_cast<QTreeWidget *>(control(DeviceList))) {
+        const auto select = [this, list](QTreeWidgetItem *item, bool doubleClick) {
+            if (m_context.seams.SelectDevice)
+                m_context.seams.SelectDevice(list->indexOfTopLevelItem(item), doubleClick);
+        };
+        connect(list, &QTreeWidget::itemClicked, list, [select](QTreeWidgetItem *item) { select(item, false); });
+        connect(list, &QTreeWidget::itemDoubleClicked, list, [select](QTreeWidgetItem *item) { select(item, true); });
+    }
 }
 
 QWidget *SwitchPage::control(int id) const {

@@ -50,7 +50,10 @@ void RegisterPageClasses() {
     RegisterControlClass(kCrosspointClass, [](QWidget *parent, uint32_t, uint32_t, void *context) -> QWidget * {
         return context ? new CrosspointView(*static_cast<SwitchingContext *>(context), parent) : nullptr;
     });
-    RegisterControlClass(kListViewClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
+    RegisterControlClass(kListViewClass, [](QWidget *parent, uint32_t, uint32_t, void *context) -> QWidget * {
+        const SwitchingSeams *seams = context ? &static_cast<SwitchingContext *>(context)->seams : nullptr;
+        if (seams && seams->MakeDeviceList)
+            return seams->MakeDeviceList(parent);
         auto *list = new QTreeWidget(parent);
         list->setRootIsDecorated(false);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -178,6 +181,7 @@ void SwitchPage::BuildSwitchControlGroups() {
         {ManualPort, RemotePortLabel, 66, -30, 0, 60, 20, v | kBorder | kEditAutoHScroll, 0, fixed("23")},
     });
     Fill(m_groups[6], kAddressClass, {{ManualAddress, TcpServerLabel, 66, -30, 0, 140, 20, v | kBorder}});
+    m_groups[3].createParameter = &m_context;
     m_groups[4].createParameter = &m_context;
     for (ControlGroup &group : m_groups) {
         group.horizontalGap = hgap;

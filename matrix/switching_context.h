@@ -40,6 +40,8 @@ struct SwitchingSeams {
     /// The EDID window: moved back to its stored rectangle when it exists, else created.
     std::function<void()> OpenEdidWindow;
     // The found-device list on the Switch page (device discovery).
+    /// Makes the list (the discovery's view of its Switch-page list).  Empty: a plain report view.
+    std::function<QTreeWidget *(QWidget *parent)> MakeDeviceList;
     std::function<void(QTreeWidget *list)> SetupListView;
     std::function<void()> ClearDeviceList; ///< empties the list and starts the network search
     std::function<void()> ResetDeviceList;

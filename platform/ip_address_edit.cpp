@@ -37,11 +37,6 @@ void IpAddressEdit::setValue(std::uint32_t address) {
         m_fields[std::size_t(i)]->setText(QString::number((address >> (24 - 8 * i)) & 0xFF));
 }
 
-void IpAddressEdit::clear() {
-    for (QLineEdit *field : m_fields)
-        field->clear();
-}
-
 QString IpAddressEdit::text() const {
     QStringList parts;
     for (const QLineEdit *field : m_fields)

@@ -18,11 +18,8 @@ class IpAddressEdit : public QWidget {
 
     std::uint32_t value() const;
     void setValue(std::uint32_t address);
-    /// Empties every field (the value reads 0).
-    void clear();
     /// "a.b.c.d" as shown, an empty field counting as 0.
     QString text() const;
-    QLineEdit *field(int index) const { return m_fields[std::size_t(index)]; }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,7 +2,7 @@
 // The rows of a found-device list (Device Name, IP Address, MAC Address, Version) and what is read
 // from them: adding a device without listing it twice, sorting by a column, the selected device's
 // address, MAC and web address.  The Switch page and the Network Settings page each show one such
-// list (DeviceListView); this is the data behind it.
+// list (DeviceListBinding); this is the data behind it.
 //
 // Pure values: no widgets.  User-interface thread (the lists are not locked).
 #include "switcher/module_protocol.h"
@@ -20,7 +20,7 @@ struct FoundDeviceRow {
     enum Column { Name = 0, Ip = 1, Mac = 2, Version = 3 };
 
     QString name;
-    QString ip; ///< "a.b.c.d"; a row from the device's own report shows "DHCP,a.b.c.d" or "STATIC,a.b.c.d"
+    QString ip;  ///< "a.b.c.d"; a row from the device's own report shows "DHCP,a.b.c.d" or "STATIC,a.b.c.d"
     QString mac; ///< "%02X %02X %02X %02X %02X %02X"
     QString version;
 

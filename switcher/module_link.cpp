@@ -197,15 +197,10 @@ void ModuleLink::dropQueued() {
         --m_unfinished;
 }
 
+// Current lock held: empties the send queue and cancels the request in flight; it is not sent
+// again, and its wait ends at its time-out.
 void ModuleLink::ClearQueueLocked() {
-    if (!isOpen())
-        return;
     dropQueued();
-    std::lock_guard lock(m_currentLock);
-    cancelInFlightLocked();
-}
-
-void ModuleLink::cancelInFlightLocked() {
     m_current.attempts = 0;
     m_current.pending = false;
     m_current.clearOnFailure = false;
@@ -225,8 +220,9 @@ void ModuleLink::receiveThread(BroadcastSocket *socket) {
             if (!datagram.bytes.isEmpty() && !isOwnAddress(datagram.from))
                 m_dispatch.push({datagram.bytes, {}});
         } else if (status != IoStatus::Woken) {
-            qCWarning(lcModuleLink) << "receiving on" << socket->localAddress().toString() << "failed:"
-                                    << describe(status) << socket->lastError() << "- closing the module link";
+            qCWarning(lcModuleLink) << "receiving on" << socket->localAddress().toString()
+                                    << "failed:" << describe(status) << socket->lastError()
+                                    << "- closing the module link";
             requestStop();
         }
     }
@@ -258,12 +254,11 @@ void ModuleLink::handleDatagram(const QByteArray &datagram) {
         }
         // The queue is emptied before the refusal may release the send thread, so the next request
         // of a write sequence is never sent.
+        const bool released =
+            m_inFlight && MatchExpectedReply(m_current, datagram) != ReplyMatch::NotTheReply;
         if (refused)
-            dropQueued();
-        if (m_inFlight && MatchExpectedReply(m_current, datagram) != ReplyMatch::NotTheReply)
-            m_released = true;
-        if (refused)
-            cancelInFlightLocked();
+            ClearQueueLocked();
+        m_released = m_released || released;
     }
     m_currentChanged.notify_all();
     if (m_events.datagramReceived)

@@ -17,8 +17,8 @@
 // MAC is that of the module asked.  A status "E" or "P" cancels the request in flight and empties
 // the queue, so a write sequence stops at the first refusal.
 //
-// Threads: construction, opening, closing and QueueUdpFrame on the user-interface thread;
-// ClearQueueLocked on any thread.  Every event arrives on the user-interface thread.
+// Threads: construction, opening, closing and queueing on the user-interface thread.  Every event
+// arrives on the user-interface thread.
 #include "switcher/expected_reply.h"
 #include "switcher/link_clock.h"
 #include "switcher/link_context.h"
@@ -99,10 +99,6 @@ class ModuleLink {
     /// Queues requests that belong together (a write and its Save Config) at once, so that a
     /// refusal of the first always finds the rest in the queue and drops them.
     bool QueueUdpFrames(const QList<ModuleProtocol::Request> &requests);
-    /// Any thread: empties the send queue and cancels the request in flight: it is not sent again,
-    /// and its wait ends at its time-out.
-    void ClearQueueLocked();
-    int queuedRequests() const { return m_send.size(); }
     /// Nothing queued and nothing in flight.
     bool idle() const { return m_unfinished == 0; }
 
@@ -119,7 +115,7 @@ class ModuleLink {
     void waitForReply(int timeoutMs);
     void handleDatagram(const QByteArray &datagram);
     bool admitLocked(const ModuleProtocol::Reply &reply) const;
-    void cancelInFlightLocked();
+    void ClearQueueLocked();
     void dropQueued();
     bool isOwnAddress(const QHostAddress &address) const;
     void requestStop();

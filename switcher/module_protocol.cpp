@@ -107,11 +107,13 @@ Request SearchRequest(const RequestPolicy &policy) {
     return MakeRequest(QByteArray("\xFF\x01\x01\x02", 4), Search, policy);
 }
 
-Request ReadConfigRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy) {
+Request
+ReadConfigRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy) {
     return MakeRequest(BuildCommand(ReadConfig, mac, login), ReadConfig, policy);
 }
 
-Request SaveConfigRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy) {
+Request
+SaveConfigRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy) {
     return MakeRequest(BuildCommand(SaveConfig, mac, login), SaveConfig, policy);
 }
 
@@ -122,15 +124,19 @@ Request TransmissionRequest(const MacAddress &mac,
     return MakeRequest(BuildCommand(Transmission, mac, login, record.toByteArray()), Transmission, policy);
 }
 
-Request ConfigPortRequest(
-    int k, const MacAddress &mac, const ModuleCredentials &login, const SocketProfile &profile, const RequestPolicy &policy) {
+Request ConfigPortRequest(int k,
+                          const MacAddress &mac,
+                          const ModuleCredentials &login,
+                          const SocketProfile &profile,
+                          const RequestPolicy &policy) {
     if (k < 0 || k >= FoundDeviceRecord::kMaxProfiles)
         return {};
     const auto operation = std::uint8_t(ConfigPort0 + k);
     return MakeRequest(BuildCommand(operation, mac, login, profile.toByteArray()), operation, policy);
 }
 
-Request LoadDefaultsRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy) {
+Request
+LoadDefaultsRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy) {
     return MakeRequest(BuildCommand(LoadDefaults, mac, login), LoadDefaults, policy);
 }
 

@@ -84,9 +84,13 @@ Request TransmissionRequest(const MacAddress &mac,
                             const ModuleRecord &record,
                             const RequestPolicy &policy);
 /// Profile k (0 to 2) with operation 6 + k; an empty frame for any other k.
-Request ConfigPortRequest(
-    int k, const MacAddress &mac, const ModuleCredentials &login, const SocketProfile &profile, const RequestPolicy &policy);
-Request LoadDefaultsRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy);
+Request ConfigPortRequest(int k,
+                          const MacAddress &mac,
+                          const ModuleCredentials &login,
+                          const SocketProfile &profile,
+                          const RequestPolicy &policy);
+Request
+LoadDefaultsRequest(const MacAddress &mac, const ModuleCredentials &login, const RequestPolicy &policy);
 
 /// The operation code and target MAC of an addressed command frame; none for the search request or
 /// anything shorter than a command header.

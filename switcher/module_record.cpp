@@ -49,16 +49,17 @@ std::array<std::uint8_t, ModuleCredentials::kFieldSize> CredentialField(QStringV
 
 ModuleCredentials RecordCredentials(const ModuleRecord &record) {
     ModuleCredentials credentials;
-    std::copy_n(record.bytes.begin() + kLoginOffset, ModuleCredentials::kFieldSize, credentials.login.begin());
-    std::copy_n(record.bytes.begin() + kPasswordOffset,
-                ModuleCredentials::kFieldSize,
-                credentials.password.begin());
+    std::copy_n(
+        record.bytes.begin() + kLoginOffset, ModuleCredentials::kFieldSize, credentials.login.begin());
+    std::copy_n(
+        record.bytes.begin() + kPasswordOffset, ModuleCredentials::kFieldSize, credentials.password.begin());
     return credentials;
 }
 
 void SetRecordCredentials(ModuleRecord &record, const ModuleCredentials &credentials) {
     std::copy(credentials.login.begin(), credentials.login.end(), record.bytes.begin() + kLoginOffset);
-    std::copy(credentials.password.begin(), credentials.password.end(), record.bytes.begin() + kPasswordOffset);
+    std::copy(
+        credentials.password.begin(), credentials.password.end(), record.bytes.begin() + kPasswordOffset);
 }
 
 bool IsSettingsReplyLength(qsizetype length) {

@@ -159,10 +159,10 @@ void SetRecordCredentials(ModuleRecord &record, const ModuleCredentials &credent
 /// What a page knows of the device it found on the network and of its module.
 struct FoundDeviceRecord {
     static constexpr int kMaxProfiles = 3;
-    bool found = false;         ///< a search reply or a settings report arrived for this page
-    bool recordValid = false;   ///< module and profiles hold a device's settings
-    int selectedRow = 0;        ///< 1-based row of the selected device in the page's list; 0 none
-    int profileCount = 0;       ///< profiles held, 1 to 3
+    bool found = false;       ///< a search reply or a settings report arrived for this page
+    bool recordValid = false; ///< module and profiles hold a device's settings
+    int selectedRow = 0;      ///< 1-based row of the selected device in the page's list; 0 none
+    int profileCount = 0;     ///< profiles held, 1 to 3
     ModuleRecord module;
     std::array<SocketProfile, kMaxProfiles> profiles{};
 };

@@ -3,6 +3,7 @@
 #include "platform/ansi_codepage.h"
 #include "switcher/ipv4_text.h"
 #include "switcher/module_settings_report.h"
+#include "switcher/network_settings_fields.h"
 
 #include <QLoggingCategory>
 
@@ -11,8 +12,6 @@ Q_LOGGING_CATEGORY(lcNetworkModule, "veltaro.switcher.networkmodule")
 using namespace ModuleProtocol;
 
 namespace {
-
-constexpr int kSerialLink = 0;
 
 ModuleLinkEvents LinkEventsFor(NetworkModule *module, const NetworkModule::Seams &seams) {
     ModuleLinkEvents events;
@@ -46,8 +45,27 @@ bool NetworkModule::queue(const QList<Request> &requests) {
     for (const Request &request : requests)
         if (request.frame.isEmpty())
             return false;
-    m_link.setLocalPort(quint16(m_user.LocalNetworkPort));
+    if (!m_link.isOpen()) {
+        // What the opening may report, in the current language.
+        ModuleLinkTexts texts;
+        texts.String_AppNameMatrix = text("String_AppNameMatrix", "Matrix Switcher");
+        texts.String_Error_Code = text("String_Error_Code", "Error Code");
+        texts.Info_CreateSocketFailed = text("Info_CreateSocketFailed", "creating of socket failed");
+        texts.Info_BindFailed = text("Info_BindFailed", "binding failed");
+        texts.Info_MaybeInUse = text("Info_MaybeInUse", "May be in using");
+        m_link.setTexts(texts);
+        m_link.setLocalPort(localPort());
+    }
     return m_link.QueueUdpFrames(requests);
+}
+
+// LocalNetworkPort, or the module's port when config.ini holds no port number.
+quint16 NetworkModule::localPort() const {
+    if (m_user.LocalNetworkPort >= 1 && m_user.LocalNetworkPort <= 0xFFFF)
+        return quint16(m_user.LocalNetworkPort);
+    qCWarning(lcNetworkModule) << "LocalNetworkPort" << m_user.LocalNetworkPort << "is no port; using"
+                               << kModulePort;
+    return kModulePort;
 }
 
 MacAddress NetworkModule::selectedMac() const {
@@ -109,7 +127,8 @@ ModuleCredentials NetworkModule::ReadModuleCredentials() {
         login.login = CredentialField(userName);
     if (!password.isEmpty())
         login.password = CredentialField(password);
-    if (slotInUse() != kSwitchPageSlot && (userName.isEmpty() || password.isEmpty()) && m_loginEdits.fillEmpty)
+    if (slotInUse() != kSwitchPageSlot && (userName.isEmpty() || password.isEmpty()) &&
+        m_loginEdits.fillEmpty)
         m_loginEdits.fillEmpty(m_user.ModuleLoginName, m_user.ModulePassword);
     return login;
 }
@@ -171,8 +190,10 @@ void NetworkModule::onStatus(const StatusReply &status) {
         message = QStringLiteral("%1: %2!").arg(name, text("String_Success", "Succeeded"));
     } else {
         // The module link has already cancelled the request in flight and emptied its queue.
-        const QString reason = status.status == 'P' ? QStringLiteral("User/Password Error") : QStringLiteral("Other");
-        message = QStringLiteral("%1: %2!\n%3 %4").arg(name, QStringLiteral("failed"), QStringLiteral("Reason:"), reason);
+        const QString reason =
+            status.status == 'P' ? QStringLiteral("User/Password Error") : QStringLiteral("Other");
+        message = QStringLiteral("%1: %2!\n%3 %4")
+                      .arg(name, QStringLiteral("failed"), QStringLiteral("Reason:"), reason);
         if (status.status == 'P')
             emit loginRefused();
     }
@@ -203,6 +224,7 @@ void NetworkModule::storeSettings(FoundDeviceRecord &record, const ModuleSetting
 void NetworkModule::onSettings(const ModuleSettings &settings) {
     FoundDeviceRecord &record = recordInUse();
     storeSettings(record, settings);
+    emit settingsReceived(slotInUse());
     if (slotInUse() != kSwitchPageSlot) {
         emit recordReady();
         emit socketProfilesAvailable(record.profileCount);
@@ -224,6 +246,7 @@ void NetworkModule::ModuleSettingsReceived(const ModuleSettingsReport &report) {
     const FoundDeviceRow row{Ansi::decode(report.deviceName), report.ipText, report.macText, report.version};
     record.selectedRow = m_lists[slot].AddDeviceListRows(row) + 1;
     emit deviceListChanged(slot);
+    emit settingsReceived(slot);
     if (slot != kSwitchPageSlot) {
         emit recordReady();
         emit socketProfilesAvailable(record.profileCount);
@@ -243,13 +266,6 @@ void NetworkModule::stopWriteGuard() {
 }
 
 // ---- auto-connect and the last connected address ------------------------------------------------
-
-void NetworkModule::StartAutoConnect() {
-    if (m_user.g_AppAutoConnectFlag != 1 || m_user.matrix_info.ctrl_mode == kSerialLink)
-        return;
-    m_autoConnect = true;
-    ClearDeviceList();
-}
 
 bool NetworkModule::IpDiffersFromLastConnect(QStringView text) const {
     const std::optional<std::uint32_t> address = ParseIpv4Text(text);
@@ -322,6 +338,15 @@ std::optional<MacAddress> NetworkModule::ReadDeviceListRow(Slot slot) const {
     if (!row)
         return std::nullopt;
     return ParseMacText(row->mac);
+}
+
+std::optional<NetworkEndpoint> NetworkModule::SelectedDeviceEndpoint(Slot slot, int k) const {
+    const FoundDeviceRecord &record = m_records[slot];
+    const std::optional<std::uint32_t> address = GetSelectedDeviceIp(slot);
+    if (!address || !record.recordValid)
+        return std::nullopt;
+    const int profile = k >= 0 && k < record.profileCount ? k : 0;
+    return EndpointForProfile(*address, record.profiles[std::size_t(profile)]);
 }
 
 std::optional<QString> NetworkModule::BuildDeviceWebAddress() const {

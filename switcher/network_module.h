@@ -2,7 +2,8 @@
 // Device discovery and the set-up of the device's network module, on the user-interface thread: the
 // requests of the "Find via LAN", device-list, "Save Config" and "Load Defaults" actions, the handling
 // of every reply the module link takes (HandleModuleReply) and of the device's own report of its module
-// (answer 0x9A), the two found-device lists with their records, and the auto-connect at start-up.
+// (answer 0x9A), the two found-device lists with their records, and connecting to the last connected
+// device when the program asks for it at start-up.
 //
 // Two pages show found devices, each with its own list and FoundDeviceRecord: the Switch page's are in
 // use while the Switch page is the current page, the Network Settings page's at all other times.
@@ -14,6 +15,7 @@
 #include "switcher/module_link.h"
 #include "switcher/module_protocol.h"
 #include "switcher/module_record.h"
+#include "switcher/network_link.h"
 #include "switcher/user_data.h"
 
 #include <QObject>
@@ -54,8 +56,8 @@ class NetworkModule : public QObject {
         std::function<void(const QString &userName, const QString &password)> fillEmpty;
     };
 
-    /// user: LastNetConnectIP1 to 4 (read and written), LocalNetworkPort, g_AppAutoConnectFlag,
-    /// matrix_info.ctrl_mode and the module's default login; it must outlive this object.
+    /// user: LastNetConnectIP1 to 4 (read and written), LocalNetworkPort and the module's default
+    /// login (ModuleLoginName, ModulePassword); it must outlive this object.
     NetworkModule(UserData &user, Seams seams, const LinkClock &clock = LinkClock::steady());
     ~NetworkModule() override;
 
@@ -74,8 +76,6 @@ class NetworkModule : public QObject {
     /// Config Port of profile k (0 to 2) with the login of the edits, then Save Config (edits).
     bool SendModuleCommand(int k);
     bool SendModuleLoadDefaults();
-    /// Cancels the request in flight and empties the module link's queue.
-    void ClearQueueLocked() { m_link.ClearQueueLocked(); }
 
     /// The login of the edits: at most 5 characters each, the default login where an edit is empty.
     /// Off the Switch page an empty edit is filled with the default.
@@ -96,10 +96,10 @@ class NetworkModule : public QObject {
     void StartWriteGuard();
     bool writeGuardSet() const { return m_writeReports & kWriteGuardArmed; }
 
-    // ---- auto-connect ----
-    /// Start-up: with g_AppAutoConnectFlag 1 and a link other than serial, searches and connects
-    /// to the device at the last connected address.
-    void StartAutoConnect();
+    // ---- auto-connect (the program decides when, at start-up) ----
+    /// While pending, a search reply from the last connected address selects and reads that
+    /// device, and its settings reply asks the Switch page to connect (connectRequested).
+    void setAutoConnectPending(bool pending) { m_autoConnect = pending; }
     bool autoConnectPending() const { return m_autoConnect; }
 
     // ---- last connected address (LastNetConnectIP1 to 4) ----
@@ -127,6 +127,10 @@ class NetworkModule : public QObject {
     std::optional<std::uint32_t> GetSelectedDeviceIp(Slot slot) const;
     /// The selected row's MAC; none without a selected row (commands then carry six zero bytes).
     std::optional<MacAddress> ReadDeviceListRow(Slot slot) const;
+    /// The device link's endpoint for the selected device of a slot with socket profile k (the first
+    /// profile where k is beyond the record's): none without a selected device, its settings or a work
+    /// mode that has one.
+    std::optional<NetworkEndpoint> SelectedDeviceEndpoint(Slot slot, int k) const;
     /// "http://" and the selected row's address; none without a valid one.
     std::optional<QString> BuildDeviceWebAddress() const;
     /// A header click on a list.
@@ -135,6 +139,8 @@ class NetworkModule : public QObject {
   signals:
     /// A list's rows or selection changed.
     void deviceListChanged(int slot);
+    /// The record of a slot holds a device's settings now (from the module or the device's report).
+    void settingsReceived(int slot);
     /// The Network Settings record holds new settings: the page shows them (WM_USER+3).
     void recordReady();
     /// The record holds this many socket profiles: the page enables as many "Port" buttons.
@@ -151,6 +157,7 @@ class NetworkModule : public QObject {
 
     bool queue(const QList<ModuleProtocol::Request> &requests);
     MacAddress selectedMac() const;
+    quint16 localPort() const;
     ModuleProtocol::Request saveConfigRequest(bool useEdits);
     QString text(const char *key, const char *english) const;
     QString operationName(std::uint8_t operation) const;

@@ -15,7 +15,8 @@
 #include <optional>
 
 /// The baud rates of the page's combo box, in its order.
-inline constexpr std::array<std::uint32_t, 9> kModuleBaudRates{2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
+inline constexpr std::array<std::uint32_t, 9> kModuleBaudRates{
+    2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
 
 struct BasicConfigFields {
     QString upnpPort;
@@ -25,7 +26,7 @@ struct BasicConfigFields {
     QString userName; ///< shown only; read back through the module's login handling
     QString password; ///< shown only (masked); read back through the module's login handling
     QString deviceName;
-    QString mac; ///< "%02X %02X %02X %02X %02X %02X"
+    QString mac;    ///< "%02X %02X %02X %02X %02X %02X"
     int ipType = 0; ///< 0 "Auto IP (DHCP)", 1 "Static IP"
     std::uint32_t staticIp = 0;
     std::uint32_t subnetMask = 0;
@@ -37,15 +38,15 @@ struct BasicConfigFields {
 /// Combo indexes are -1 where the record holds a value the combo does not list; reading -1 back
 /// keeps the record's value.
 struct SocketProfileFields {
-    int baudRate = -1; ///< index into kModuleBaudRates
-    int parity = -1;   ///< None, Odd, Even, Mark, Space
-    int dataBits = -1; ///< 5 to 8
-    int stopBits = -1; ///< 1, 2
+    int baudRate = -1;    ///< index into kModuleBaudRates
+    int parity = -1;      ///< None, Odd, Even, Mark, Space
+    int dataBits = -1;    ///< 5 to 8
+    int stopBits = -1;    ///< 1, 2
     int flowControl = -1; ///< None, Hardware, RS485
-    int workMode = -1; ///< UDP, TCP Client, UDP Server, TCP Server, HTTPD Client, Web to Serial, TCP Auto
+    int workMode = -1;    ///< UDP, TCP Client, UDP Server, TCP Server, HTTPD Client, Web to Serial, TCP Auto
     int tcpConnectCount = -1; ///< "1" to "8"
-    int tcpStyle = -1; ///< Transparent transmission, As ID (No ID Discard), As ID (No ID Broadcast)
-    int modbusTcp = 0; ///< None, ModbusTCP
+    int tcpStyle = -1;        ///< Transparent transmission, As ID (No ID Discard), As ID (No ID Broadcast)
+    int modbusTcp = 0;        ///< None, ModbusTCP
     bool syncBaudRate = false;
     QString devicePort;
     QString pcPort;

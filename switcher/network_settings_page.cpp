@@ -2,7 +2,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_view.h"
 #include "switcher/module_record.h"
 
 #include <QCheckBox>
@@ -29,7 +28,7 @@ IpAddressEdit *IpEdit(const NetworkSettingsPage *page, int id) {
 } // namespace
 
 NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent)
-    : QWidget(parent), m_module(module), m_seams(std::move(seams)) {
+    : QWidget(parent), m_module(module), m_moduleAlive(&module), m_seams(std::move(seams)) {
     setObjectName(QStringLiteral("Network Settings"));
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(12); // the controls' font of the switcher pages
@@ -53,17 +52,23 @@ NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWi
         ShowDeviceParameters();
         ShowSocketProfile();
     });
-    connect(&m_module, &NetworkModule::socketProfilesAvailable, this, &NetworkSettingsPage::EnableSocketProfiles);
+    connect(
+        &m_module, &NetworkModule::socketProfilesAvailable, this, &NetworkSettingsPage::EnableSocketProfiles);
     connect(&m_module, &NetworkModule::loginRefused, this, [this] { EnableLoginFields(true); });
 }
 
 NetworkSettingsPage::~NetworkSettingsPage() {
-    m_module.setLoginEdits({});
+    if (m_moduleAlive)
+        m_module.setLoginEdits({});
 }
 
 void NetworkSettingsPage::warn(const QString &message) {
-    Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Exclamation,
-                  text("String_AppNameMatrix", "Matrix Switcher"), 1, this);
+    Forms::MsgBox(message,
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation,
+                  text("String_AppNameMatrix", "Matrix Switcher"),
+                  1,
+                  this);
 }
 
 void NetworkSettingsPage::Command(int id, int parameter) {
@@ -129,8 +134,12 @@ void NetworkSettingsPage::ShowSocketProfile() {
     }
     const SocketProfileFields f = ::ShowSocketProfile(record.profiles[std::size_t(k)]);
     if (f.baudRate < 0)
-        Forms::MsgBox(text("Info_BaudRateNotSupported", "BaudRate value not supported"), Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::None, text("String_AppNameMatrix", "Matrix Switcher"), 1, this);
+        Forms::MsgBox(text("Info_BaudRateNotSupported", "BaudRate value not supported"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::None,
+                      text("String_AppNameMatrix", "Matrix Switcher"),
+                      1,
+                      this);
     showProfileFields(f);
 }
 
@@ -176,7 +185,8 @@ SocketProfileFields NetworkSettingsPage::profileFields() const {
 bool NetworkSettingsPage::ReadSocketProfileFields() {
     if (!requireFoundDevice())
         return false;
-    ReadSocketProfile(profileFields(), m_module.recordInUse().profiles[std::size_t(GetCheckedNetworkRadio())]);
+    ReadSocketProfile(profileFields(),
+                      m_module.recordInUse().profiles[std::size_t(GetCheckedNetworkRadio())]);
     return true;
 }
 
@@ -195,20 +205,25 @@ void NetworkSettingsPage::EnableSocketProfiles(int count) {
 }
 
 void NetworkSettingsPage::ClearNetworkFields() {
-    for (const int id : {IDC_UPNP_PORT, IDC_HTTP_PORT, IDC_DEVICE_ID, IDC_DEVICE_ID_TYPE, IDC_DEVICE_NAME, IDC_MAC,
-                         IDC_DEVICE_PORT, IDC_PC_PORT, IDC_PC_ADDRESS, IDC_PACKAGE_TIME, IDC_PACKAGE_LENGTH})
+    for (const int id : {IDC_UPNP_PORT,
+                         IDC_HTTP_PORT,
+                         IDC_DEVICE_ID,
+                         IDC_DEVICE_ID_TYPE,
+                         IDC_DEVICE_NAME,
+                         IDC_MAC,
+                         IDC_DEVICE_PORT,
+                         IDC_PC_PORT,
+                         IDC_PC_ADDRESS,
+                         IDC_PACKAGE_TIME,
+                         IDC_PACKAGE_LENGTH})
         Edit(this, id)->clear();
 }
 
 bool NetworkSettingsPage::GetSelectedDeviceEndpoint(NetworkEndpoint &endpoint) {
     if (!requireFoundDevice() || !requireLoadedRecord())
         return false;
-    const NetworkModule::Slot slot = m_module.slotInUse();
-    const std::optional<std::uint32_t> address = m_module.GetSelectedDeviceIp(slot);
-    const FoundDeviceRecord &record = m_module.record(slot);
-    const int k = std::min(GetCheckedNetworkRadio(), std::max(record.profileCount - 1, 0));
     const std::optional<NetworkEndpoint> found =
-        address ? EndpointForProfile(*address, record.profiles[std::size_t(k)]) : std::nullopt;
+        m_module.SelectedDeviceEndpoint(m_module.slotInUse(), GetCheckedNetworkRadio());
     if (!found)
         return false;
     endpoint = *found;

@@ -13,14 +13,16 @@
 #include "switcher/network_link.h"
 #include "switcher/network_module.h"
 #include "switcher/network_settings_fields.h"
+#include "switcher/shell_page.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 
-class DeviceListView;
+class DeviceListBinding;
 class IpAddressEdit;
 class QCheckBox;
 class QComboBox;
@@ -29,7 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class NetworkSettingsPage : public QWidget {
+class NetworkSettingsPage : public QWidget, public ShellPage {
     Q_OBJECT
 
   public:
@@ -97,7 +99,7 @@ class NetworkSettingsPage : public QWidget {
     NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent = nullptr);
     ~NetworkSettingsPage() override;
 
-    // ---- what the design calls on the page ----
+    // ---- what the program calls on the page ----
     /// Record in use -> basic controls.
     void ShowDeviceParameters();
     /// Profile of the checked "Port" button -> serial and socket controls.
@@ -118,8 +120,12 @@ class NetworkSettingsPage : public QWidget {
     void EnableLoginFields(bool on);
     void EnableStaticIpFields(bool on);
     void RefreshNetworkTexts();
-    /// WM_COMMAND from other windows: IDM_NETWORK_ADVANCED toggles the extended fields.
-    void Command(int id, int parameter);
+
+    // ---- what the shell calls ----
+    void ApplyAdvancedMode(bool advanced) override { EnableNetworkModeControls(advanced); }
+    void RefreshTexts() override { RefreshNetworkTexts(); }
+    /// IDM_NETWORK_ADVANCED toggles the extended fields.
+    void Command(int id, int parameter) override;
 
     // ---- the buttons ----
     void FindViaLan();
@@ -132,7 +138,6 @@ class NetworkSettingsPage : public QWidget {
     /// A control by its id (null for an unknown id).
     QWidget *control(int id) const { return m_controls.value(id); }
     bool extendedFields() const { return m_extendedFields; }
-    bool foundViaRs232() const { return m_foundViaRs232; }
 
   private:
     // Controls (network_settings_page_controls.cpp).
@@ -158,10 +163,11 @@ class NetworkSettingsPage : public QWidget {
     void onDeviceClicked(int row);
 
     NetworkModule &m_module;
+    QPointer<NetworkModule> m_moduleAlive; // the program may end the module before its pages
     const Seams m_seams;
     QHash<int, QWidget *> m_controls;
     QHash<int, QLabel *> m_labels;
-    DeviceListView *m_list = nullptr;
+    DeviceListBinding *m_list = nullptr;
     QRadioButton *m_ports[3] = {};
     bool m_foundViaRs232 = false;
     bool m_extendedFields = false;

@@ -2,7 +2,7 @@
 #include "switcher/network_settings_page.h"
 
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_view.h"
+#include "switcher/device_list_binding.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -39,7 +40,9 @@ struct LabelText {
 
 // The labels' language keys with their English texts.
 constexpr LabelText kLabelTexts[] = {
-    {NetworkSettingsPage::IDC_SEARCH_LIST_TITLE, "String_Search_List", "Search List (Click device to load configuration)"},
+    {NetworkSettingsPage::IDC_SEARCH_LIST_TITLE,
+     "String_Search_List",
+     "Search List (Click device to load configuration)"},
     {NetworkSettingsPage::IDC_BASIC_CONFIG_TITLE, "String_Basic_Config", "Basic config"},
     {6003, "String_UPNP_Port", "UPNP Port"},
     {6004, "String_HTTP_Port", "HTTP Port"},
@@ -118,10 +121,11 @@ QPushButton *NetworkSettingsPage::addButton(int id, int x, int y, void (NetworkS
 
 void NetworkSettingsPage::createControls() {
     addLabel(IDC_SEARCH_LIST_TITLE, kLeft, 50, kListWidth);
-    m_list = new DeviceListView(m_module, NetworkModule::kNetworkPageSlot, kListWidth, this);
-    m_list->setGeometry(kLeft, 72, kListWidth, 115);
+    auto *list = new QTreeWidget(this);
+    list->setGeometry(kLeft, 72, kListWidth, 115);
+    m_list = DeviceListBinding::Bind(list, m_module, NetworkModule::kNetworkPageSlot, kListWidth);
     m_list->rowActivated = [this](int row) { onDeviceClicked(row); };
-    m_controls.insert(IDC_DEVICE_LIST, m_list);
+    m_controls.insert(IDC_DEVICE_LIST, list);
     addButton(IDC_FIND_VIA_LAN, 54, 200, &NetworkSettingsPage::FindViaLan);
     addButton(IDC_FIND_VIA_RS232, 176, 200, &NetworkSettingsPage::FindViaRs232);
     addButton(IDC_OPEN_WEBSITE, 298, 200, &NetworkSettingsPage::OpenWebsite);
@@ -133,7 +137,8 @@ void NetworkSettingsPage::createControls() {
 }
 
 void NetworkSettingsPage::createBasicControls() {
-    const int edits[] = {IDC_UPNP_PORT, IDC_HTTP_PORT, IDC_DEVICE_ID, IDC_DEVICE_ID_TYPE, IDC_USER_NAME, IDC_PASSWORD};
+    const int edits[] = {
+        IDC_UPNP_PORT, IDC_HTTP_PORT, IDC_DEVICE_ID, IDC_DEVICE_ID_TYPE, IDC_USER_NAME, IDC_PASSWORD};
     for (int row = 0; row < 6; ++row) {
         const int y = kBasicTop + row * kRowPitch;
         addLabel(6003 + row, kLeft, y, kLabelWidth);
@@ -179,14 +184,18 @@ void NetworkSettingsPage::createProfileControls() {
     addCombo(IDC_DATA_BITS, kSerialField + 77, y0 + kRowPitch, 37);
     addCombo(IDC_STOP_BITS, kSerialField + 116, y0 + kRowPitch, 37);
     addCombo(IDC_FLOW_CONTROL, kSerialField, y0 + 2 * kRowPitch, kFieldWidth);
-    addEdit(IDC_DEVICE_PORT, kSerialField, y0 + 3 * kRowPitch, kWideField)->setValidator(new QIntValidator(0, 65535, this));
-    addEdit(IDC_PC_PORT, kSerialField, y0 + 4 * kRowPitch, kFieldWidth)->setValidator(new QIntValidator(0, 65535, this));
-    addEdit(IDC_PC_ADDRESS, kSerialField, y0 + 5 * kRowPitch, kFieldWidth)->setMaxLength(SocketProfile::kPcAddressSize);
+    addEdit(IDC_DEVICE_PORT, kSerialField, y0 + 3 * kRowPitch, kWideField)
+        ->setValidator(new QIntValidator(0, 65535, this));
+    addEdit(IDC_PC_PORT, kSerialField, y0 + 4 * kRowPitch, kFieldWidth)
+        ->setValidator(new QIntValidator(0, 65535, this));
+    addEdit(IDC_PC_ADDRESS, kSerialField, y0 + 5 * kRowPitch, kFieldWidth)
+        ->setMaxLength(SocketProfile::kPcAddressSize);
     addCombo(IDC_WORK_MODE, kSerialField, y0 + 6 * kRowPitch, kFieldWidth);
     addCombo(IDC_TCP_COUNT, kSerialField, y0 + 7 * kRowPitch, kFieldWidth);
     addCombo(IDC_TCP_STYLE, kSerialField, y0 + 8 * kRowPitch, kFieldWidth);
     addCombo(IDC_MODBUS_TCP, kSerialField, y0 + 9 * kRowPitch, kFieldWidth);
-    addEdit(IDC_PACKAGE_TIME, kSerialField, y0 + 10 * kRowPitch, kFieldWidth)->setValidator(new QIntValidator(0, 255, this));
+    addEdit(IDC_PACKAGE_TIME, kSerialField, y0 + 10 * kRowPitch, kFieldWidth)
+        ->setValidator(new QIntValidator(0, 255, this));
     addEdit(IDC_PACKAGE_LENGTH, kSerialField, y0 + 11 * kRowPitch, kFieldWidth)
         ->setValidator(new QIntValidator(0, 0x7FFFFFFF, this));
     auto *sync = new QCheckBox(this);
@@ -203,19 +212,27 @@ void NetworkSettingsPage::fillCombos() {
         bauds << QString::number(baud);
     Refill(combo(IDC_BAUD_RATE), bauds);
     Refill(combo(IDC_PARITY),
-           {text("Parity_None", "None"), text("Parity_Odd", "Odd"), text("Parity_Even", "Even"),
-            text("Parity_Mark", "Mark"), text("Parity_Space", "Space")});
+           {text("Parity_None", "None"),
+            text("Parity_Odd", "Odd"),
+            text("Parity_Even", "Even"),
+            text("Parity_Mark", "Mark"),
+            text("Parity_Space", "Space")});
     Refill(combo(IDC_DATA_BITS), {"5", "6", "7", "8"});
     Refill(combo(IDC_STOP_BITS), {"1", "2"});
     Refill(combo(IDC_FLOW_CONTROL),
            {text("String_None", "None"), text("String_Hardware", "Hardware"), text("String_RS485", "RS485")});
     Refill(combo(IDC_WORK_MODE),
-           {text("String_UDP", "UDP"), text("String_TCP_Client", "TCP Client"), text("String_UDP_Server", "UDP Server"),
-            text("String_TCP_Server", "TCP Server"), text("String_HTTPD_Client", "HTTPD Client"),
-            text("String_Web_To_Serial", "Web to Serial"), text("String_TCP_Auto", "TCP Auto")});
+           {text("String_UDP", "UDP"),
+            text("String_TCP_Client", "TCP Client"),
+            text("String_UDP_Server", "UDP Server"),
+            text("String_TCP_Server", "TCP Server"),
+            text("String_HTTPD_Client", "HTTPD Client"),
+            text("String_Web_To_Serial", "Web to Serial"),
+            text("String_TCP_Auto", "TCP Auto")});
     Refill(combo(IDC_TCP_COUNT), {"1", "2", "3", "4", "5", "6", "7", "8"});
     Refill(combo(IDC_TCP_STYLE),
-           {QStringLiteral("Transparent transmission"), QStringLiteral("As ID (No ID Discard)"),
+           {QStringLiteral("Transparent transmission"),
+            QStringLiteral("As ID (No ID Discard)"),
             QStringLiteral("As ID (No ID Broadcast)")});
     Refill(combo(IDC_MODBUS_TCP), {text("String_None", "None"), QStringLiteral("ModbusTCP")});
 }
@@ -223,15 +240,19 @@ void NetworkSettingsPage::fillCombos() {
 void NetworkSettingsPage::RefreshNetworkTexts() {
     for (const LabelText &label : kLabelTexts)
         m_labels.value(label.id)->setText(text(label.key, label.english));
-    m_labels.value(6016)->setText(QStringLiteral("%1/%2/%3").arg(text("String_Parity", "Parity"), "Data Bit", "Stop Bit"));
+    m_labels.value(6016)->setText(
+        QStringLiteral("%1/%2/%3").arg(text("String_Parity", "Parity"), "Data Bit", "Stop Bit"));
     static_cast<QGroupBox *>(control(IDC_PORT_GROUP))
         ->setTitle(text("String_Select_Config_Port", "Select config port"));
     for (int k = 0; k < 3; ++k)
         m_ports[k]->setText(QStringLiteral("%1 %2").arg(text("String_Port", "Port")).arg(k));
-    static_cast<QPushButton *>(control(IDC_FIND_VIA_LAN))->setText(text("Button_SearchDevice", "Find via LAN"));
-    static_cast<QPushButton *>(control(IDC_FIND_VIA_RS232))->setText(text("Button_FindViaUART", "Find via RS-232"));
+    static_cast<QPushButton *>(control(IDC_FIND_VIA_LAN))
+        ->setText(text("Button_SearchDevice", "Find via LAN"));
+    static_cast<QPushButton *>(control(IDC_FIND_VIA_RS232))
+        ->setText(text("Button_FindViaUART", "Find via RS-232"));
     static_cast<QPushButton *>(control(IDC_OPEN_WEBSITE))->setText(text("Button_OpenWeb", "Open Website"));
-    static_cast<QPushButton *>(control(IDC_LOAD_DEFAULTS))->setText(text("Button_LoadDefault", "Load Defaults"));
+    static_cast<QPushButton *>(control(IDC_LOAD_DEFAULTS))
+        ->setText(text("Button_LoadDefault", "Load Defaults"));
     static_cast<QPushButton *>(control(IDC_SAVE_BASIC))->setText(text("String_Save_Config", "Save Config"));
     static_cast<QPushButton *>(control(IDC_SAVE_PROFILE))->setText(QStringLiteral("Save Config"));
     static_cast<QCheckBox *>(control(IDC_SYNC_BAUD_RATE))
@@ -248,14 +269,22 @@ void NetworkSettingsPage::setEnabled(std::initializer_list<int> ids, bool on) {
 
 void NetworkSettingsPage::EnableNetworkControls(bool on) {
     setEnabled({6003, 6004, 6005, 6006, 6007, 6008, 6020, 6021, 6022, 6023, 6024, 6025, 6026}, on);
-    setEnabled({IDC_UPNP_PORT, IDC_HTTP_PORT, IDC_DEVICE_ID, IDC_DEVICE_ID_TYPE, IDC_USER_NAME, IDC_PASSWORD,
-                IDC_PC_ADDRESS, IDC_PACKAGE_TIME, IDC_PACKAGE_LENGTH},
+    setEnabled({IDC_UPNP_PORT,
+                IDC_HTTP_PORT,
+                IDC_DEVICE_ID,
+                IDC_DEVICE_ID_TYPE,
+                IDC_USER_NAME,
+                IDC_PASSWORD,
+                IDC_PC_ADDRESS,
+                IDC_PACKAGE_TIME,
+                IDC_PACKAGE_LENGTH},
                on);
     setEnabled({IDC_WORK_MODE, IDC_TCP_COUNT, IDC_TCP_STYLE, IDC_MODBUS_TCP, IDC_SYNC_BAUD_RATE}, on);
 }
 
 void NetworkSettingsPage::EnableNetworkModeControls(bool on) {
-    setEnabled({6015, 6016, 6017, IDC_BAUD_RATE, IDC_PARITY, IDC_DATA_BITS, IDC_STOP_BITS, IDC_FLOW_CONTROL}, on);
+    setEnabled({6015, 6016, 6017, IDC_BAUD_RATE, IDC_PARITY, IDC_DATA_BITS, IDC_STOP_BITS, IDC_FLOW_CONTROL},
+               on);
 }
 
 void NetworkSettingsPage::EnableLoginFields(bool on) {

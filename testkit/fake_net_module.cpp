@@ -46,7 +46,7 @@ QByteArray DefaultProfile(int k) {
     Put(p, 12, {0x88, 0x13 + k});        // device port 5000 + 256 k
     Put(p, 14, {0x89, 0x13});            // PC port 5001
     PutText(p, 16, 30, "10.77.0.1");
-    Put(p, 50, {0x08, 3});               // sync baud rate; TCP server
+    Put(p, 50, {0x08, 3});                // sync baud rate; TCP server
     Put(p, 52, {0x00, 0x02, 0x00, 0x00}); // package length 512
     Put(p, 56, {10});                     // package time 10 ms
     Put(p, 58, {0x81});                   // 8 connections, transparent
@@ -57,16 +57,16 @@ QByteArray DefaultProfile(int k) {
 
 FakeNetModule::FakeNetModule() : m_record(kRecordSize, '\0') {
     setIdentity(0x0A4D0002, {0x00, 0x1C, 0xC2, 0x10, 0x20, 0x30}, 263, "MATRIX-NET");
-    Put(m_record, 3, {0x80});                  // static address
-    Put(m_record, 4, {0x6C, 0x07, 80, 0});     // UPNP port 1900, HTTP port 80
-    Put(m_record, 9, {2, 0, 77, 10});          // 10.77.0.2, last octet first
-    Put(m_record, 13, {254, 0, 77, 10});       // gateway 10.77.0.254
-    Put(m_record, 17, {0, 255, 255, 255});     // mask 255.255.255.0
+    Put(m_record, 3, {0x80});              // static address
+    Put(m_record, 4, {0x6C, 0x07, 80, 0}); // UPNP port 1900, HTTP port 80
+    Put(m_record, 9, {2, 0, 77, 10});      // 10.77.0.2, last octet first
+    Put(m_record, 13, {254, 0, 77, 10});   // gateway 10.77.0.254
+    Put(m_record, 17, {0, 255, 255, 255}); // mask 255.255.255.0
     PutText(m_record, 21, 16, "MATRIX-NET");
     m_record.replace(37, 6, LoginField(m_login));
     m_record.replace(43, 6, LoginField(m_password));
-    Put(m_record, 50, {1, 0, 0});              // device ID 1, type 0
-    Put(m_record, 59, {0xA5, 0x5A});           // bytes nobody interprets, sent back unchanged
+    Put(m_record, 50, {1, 0, 0});    // device ID 1, type 0
+    Put(m_record, 59, {0xA5, 0x5A}); // bytes nobody interprets, sent back unchanged
     setProfileCount(2);
 }
 
@@ -74,7 +74,10 @@ FakeNetModule::~FakeNetModule() {
     stop();
 }
 
-void FakeNetModule::setIdentity(std::uint32_t ip, const Mac &mac, std::uint16_t version, const QByteArray &name) {
+void FakeNetModule::setIdentity(std::uint32_t ip,
+                                const Mac &mac,
+                                std::uint16_t version,
+                                const QByteArray &name) {
     std::lock_guard lock(m_lock);
     m_ip = ip;
     m_mac = mac;
@@ -144,7 +147,8 @@ QList<QByteArray> FakeNetModule::received() const {
 
 bool FakeNetModule::waitForCommands(int count, int timeoutMs) const {
     std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
 }
 
 // ---- encoding -----------------------------------------------------------------------------------
@@ -198,7 +202,8 @@ QList<QByteArray> FakeNetModule::answer(const QByteArray &data) {
         return {}; // addressed to another module
     if (auto refusal = m_statusFor.find(operation); refusal != m_statusFor.end())
         return {status(operation, refusal->second)};
-    if (data.mid(kDataLogin, 6) != LoginField(m_login) || data.mid(kDataPassword, 6) != LoginField(m_password))
+    if (data.mid(kDataLogin, 6) != LoginField(m_login) ||
+        data.mid(kDataPassword, 6) != LoginField(m_password))
         return {status(operation, 'P')};
     const QByteArray payload = data.mid(kDataPayload);
     if (operation == kReadConfig)
@@ -227,7 +232,10 @@ void FakeNetModule::onDatagram(const QByteArray &datagram, std::uint32_t fromIp,
             replies = answer(data);
     }
     m_changed.notify_all();
-    const bool unicast = [this] { std::lock_guard lock(m_lock); return m_unicast; }();
+    const bool unicast = [this] {
+        std::lock_guard lock(m_lock);
+        return m_unicast;
+    }();
     for (const QByteArray &reply : replies)
         send(reply, unicast ? fromIp : INADDR_BROADCAST, fromPort);
 }
@@ -237,7 +245,8 @@ void FakeNetModule::send(const QByteArray &bytes, std::uint32_t toIp, quint16 to
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(toIp);
     to.sin_port = htons(toPort);
-    ::sendto(m_socket, bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    ::sendto(
+        m_socket, bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
 }
 
 // ---- thread -------------------------------------------------------------------------------------
@@ -288,8 +297,8 @@ void FakeNetModule::run(int ns, quint16 port) {
         QByteArray buffer(2048, '\0');
         sockaddr_in from{};
         socklen_t length = sizeof from;
-        const ssize_t count =
-            ::recvfrom(m_socket, buffer.data(), size_t(buffer.size()), 0, reinterpret_cast<sockaddr *>(&from), &length);
+        const ssize_t count = ::recvfrom(
+            m_socket, buffer.data(), size_t(buffer.size()), 0, reinterpret_cast<sockaddr *>(&from), &length);
         if (count > 0)
             onDatagram(buffer.left(count), ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
     }

@@ -41,8 +41,8 @@ class FakeNetModule {
     void setLogin(const QByteArray &login, const QByteArray &password);
     /// Number of socket profiles it holds (1 to 3; 2 by default, a 193-byte settings reply).
     void setProfileCount(int count);
-    QByteArray record() const;           ///< its current 67-byte record (its MAC at offset 53)
-    QList<QByteArray> profiles() const;  ///< its current profiles
+    QByteArray record() const;          ///< its current 67-byte record (its MAC at offset 53)
+    QList<QByteArray> profiles() const; ///< its current profiles
     void setRecord(const QByteArray &record);
 
     // ---- faults ----

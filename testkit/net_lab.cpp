@@ -116,14 +116,13 @@ QString NetLab::setUp(const Options &options) {
     const QString deviceNs = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(m_device);
     bool ok = ipOnProgramSide({"link", "set", "lo", "up"}) && ipOnDeviceSide({"link", "set", "lo", "up"});
     if (ok && options.withVeth) {
-        ok = ipOnProgramSide({"link", "add", "vlab0", "type", "veth", "peer", "name", "vlab1", "netns", deviceNs}) &&
+        ok = ipOnProgramSide(
+                 {"link", "add", "vlab0", "type", "veth", "peer", "name", "vlab1", "netns", deviceNs}) &&
              ipOnProgramSide({"addr", "add", "10.77.0.1/24", "dev", "vlab0"}) &&
              ipOnProgramSide({"link", "set", "vlab0", "up"}) &&
              ipOnDeviceSide({"addr", "add", "10.77.0.2/24", "dev", "vlab1"}) &&
              ipOnDeviceSide({"link", "set", "vlab1", "up"}) &&
              ipOnDeviceSide({"route", "add", "default", "dev", "vlab1"});
-        for (const QString &address : options.extraDeviceAddresses)
-            ok = ok && ipOnDeviceSide({"addr", "add", address, "dev", "vlab1"});
         ok = ok && waitUntilPairPasses();
     }
     if (!ok)

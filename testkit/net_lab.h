@@ -3,8 +3,8 @@
 //
 //   program side  10.77.0.1/24 on "vlab0"; the thread that sets the lab up works in it until the
 //                 lab ends, so the sockets and interface lists of the code under test are made there;
-//   device side   10.77.0.2/24 on "vlab1" (and any further addresses asked for), with a default
-//                 route over the pair; fake devices enter it (deviceNamespace()).
+//   device side   10.77.0.2/24 on "vlab1", with a default route over the pair; fake devices
+//                 enter it (deviceNamespace()).
 //
 // Both namespaces are new: the namespace the test started in is never changed, and a packet sent in
 // the lab can only reach the other end of the pair.  The kernel removes the pair when the lab ends
@@ -18,7 +18,6 @@ class NetLab {
   public:
     struct Options {
         bool withVeth = true; ///< false: the program side has only loopback
-        QStringList extraDeviceAddresses; ///< further "a.b.c.d/len" on the device side
     };
 
     NetLab() = default;
@@ -34,7 +33,6 @@ class NetLab {
     /// For setns(2) by a fake device's thread; -1 before setUp.
     int deviceNamespace() const { return m_device; }
     static QHostAddress programAddress() { return QHostAddress(QStringLiteral("10.77.0.1")); }
-    static QHostAddress deviceAddress() { return QHostAddress(QStringLiteral("10.77.0.2")); }
 
     /// Runs "ip" with args inside one side; true when it exits with 0.
     bool ipOnProgramSide(const QStringList &args) const { return runIp(m_program, args); }

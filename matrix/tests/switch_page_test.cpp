@@ -1,31 +1,328 @@
 // The Switch page in the running program against the fake matrix: connecting over TCP and over a
 // pseudo-terminal, the crosspoint view lit from the device's report, a cell click's route frame on
-// the wire, the answer lighting the new cell, and a picture of the page for a person to look at.
+// the wire, the answer lighting the new cell, paging, the audio mode, the link type, the status
+// text, and a picture of the page for a person to look at.
 #include "matrix/tests/switching_test_support.h"
 
-#include "switcher/frame_codec.h"
+#include "platform/serial_port_list.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 namespace {
 
+QList<QPair<int, int>> Diagonal(int count) {
+    QList<QPair<int, int>> cells;
+    for (int k = 0; k < count; ++k)
+        cells << qMakePair(k, k);
+    return cells;
+}
+
+QString ButtonText(QWidget *control) {
+    const auto *button = qobject_cast<QAbstractButton *>(control);
+    return button ? button->text() : QStringLiteral("<no button>");
+}
+
+/// Pins COM7 to a path while it lives.
+class PinnedPort {
+  public:
+    explicit PinnedPort(const QString &path) { qputenv(SerialPortList::kPinsVariable, "COM7=" + path.toUtf8()); }
+    ~PinnedPort() { qunsetenv(SerialPortList::kPinsVariable); }
+};
+
 TEST_F(SwitchingTest, ASixteenBySixteenDeviceIsReadAndPictured) {
     startOnTcp(16, 16);
+    EXPECT_TRUE(litCells().isEmpty());
     ASSERT_TRUE(connectAndRead());
     EXPECT_EQ(fake.receivedCommands().first(), 0x95) << "the read starts with the matrix size";
     // The fake reports output k on input k.
-    QList<QPair<int, int>> diagonal;
-    for (int k = 0; k < 16; ++k)
-        diagonal << qMakePair(k, k);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == diagonal; }, 5000));
-    EXPECT_EQ(qobject_cast<QAbstractButton *>(page().control(SwitchPage::Connect))->text(), "Connected");
-    EXPECT_TRUE(page().statusBox()->toPlainText().contains("Reading: Matrix Route Succeeded"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Connected");
+    EXPECT_EQ(page().statusBox()->toPlainText(),
+              "Adjust UI for matrix Succeeded\nReading: Matrix Size 16x16 Succeeded\nReading: Matrix Route Succeeded");
+    const auto *title = qobject_cast<QLabel *>(page().control(SwitchPage::TitleLabel));
+    EXPECT_EQ(title->text(), "Veltaro Matrix v" + app->gui.versionText);
 
     // The page as the user sees it: the main window, sized for the page, with the Switch tab current.
     EXPECT_EQ(window().width(), 1070);
     const QString path = picturePath(QStringLiteral("switch_page_16x16.png"));
     ASSERT_TRUE(window().grab().save(path)) << path.toStdString();
+}
+
+// ---- a cell click on the wire, over both transports ---------------------------------------------
+
+struct RouteCase {
+    const char *name;
+    bool serial;
+    int size;
+    int row;
+    int column;
+    const char *frame; ///< the route frame as the device must receive it
+};
+
+class CellRoute : public SwitchingTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(CellRoute, AClickSendsTheRouteFrameAndOnlyTheAnswerLightsTheCell) {
+    const RouteCase &c = GetParam();
+    std::unique_ptr<PinnedPort> pin;
+    if (c.serial) {
+        fake.setMatrixSize(c.size, c.size);
+        pin = std::make_unique<PinnedPort>(fake.startPty());
+        writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\n");
+        start();
+        ASSERT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::ComPortList))->currentText(), "COM7");
+    } else {
+        startOnTcp(c.size, c.size);
+    }
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(c.size); }, 5000));
+
+    fake.setAnswer(0x01, {}); // the device takes the route silently
+    clickCell(c.row, c.column);
+    const QByteArray expected = QByteArray::fromHex(c.frame);
+    ASSERT_TRUE(received(expected));
+    QTest::qWait(100);
+    EXPECT_FALSE(view().gridCell(c.row, c.column).lit) << "a click lights nothing by itself";
+
+    fake.send(expected); // the device reports the route it took
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(c.row, c.column).lit; }, 5000));
+    EXPECT_FALSE(view().gridCell(c.row, c.row).lit);
+    EXPECT_EQ(context().records.output(c.row)->routedInput, c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transports,
+    CellRoute,
+    ::testing::Values(
+        // 16 outputs: input, then the output number; the checksum is the low byte of the sum.
+        RouteCase{"Tcp16x16", false, 16, 2, 5, "7b7b010205" "02" "fa7d7d"},
+        // 8 outputs: input, then the output as a bit mask.
+        RouteCase{"Pty8x8", true, 8, 4, 6, "7b7b010206" "10" "097d7d"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
+    fake.setMatrixSize(8, 8);
+    PinnedPort pin(fake.startPty());
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\n");
+    start();
+    ASSERT_TRUE(connectAndRead());
+    EXPECT_EQ(app->store.userData.g_wcsCOMPort_Last, "COM7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+    const auto reads = [this] { return fake.receivedCommands().count(0x95); };
+    const auto readsBefore = reads();
+    clickPage(SwitchPage::Connect);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
+    EXPECT_FALSE(app->links.isSerialOpen());
+    EXPECT_TRUE(litCells().isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
+}
+
+TEST_F(SwitchingTest, HeaderLightsShowSignalsOnlyOnceTheDeviceIsIdentified) {
+    start();
+    app->tables.output(1)->signalValid = 1;
+    app->tables.input(2)->signalValid = 1;
+    const int outputHeader = Crosspoint::kFirstHeaderId + 1;
+    const int inputHeader = Crosspoint::kFirstHeaderId + Crosspoint::kPageSize + 2;
+    EXPECT_FALSE(view().FindCrosspointCell(outputHeader)->lit);
+    app->state.gb_DeviceIdentified = true;
+    EXPECT_TRUE(view().FindCrosspointCell(outputHeader)->lit);
+    EXPECT_TRUE(view().FindCrosspointCell(inputHeader)->lit);
+    EXPECT_FALSE(view().FindCrosspointCell(outputHeader + 1)->lit);
+
+    // The port buttons take their copies when the tables' setters report a change.
+    app->tables.hooks.UpdatePortSignalFlag(2, true);
+    EXPECT_EQ(context().records.input(2)->signalValid, 1);
+    app->tables.input(2)->boardType = BoardType::kVga;
+    app->tables.hooks.UpdatePortFormat(2, true);
+    EXPECT_EQ(PortKindIconId(*context().records.input(2)), 136);
+}
+
+// ---- paging -------------------------------------------------------------------------------------
+
+TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
+    startOnTcp(20, 20);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
+    for (int id : {SwitchPage::ScrollNote, SwitchPage::PreviousOutputPage, SwitchPage::NextInputPage})
+        EXPECT_TRUE(page().control(id)->isVisible()) << id;
+
+    clickPage(SwitchPage::NextOutputPage);
+    EXPECT_EQ(context().gi_OutputPage, 1);
+    EXPECT_EQ(view().header(3).output, 19);
+    EXPECT_TRUE(view().header(3).window->isVisible());
+    EXPECT_FALSE(view().header(4).window->isVisible()) << "outputs 21 to 32 do not exist";
+    EXPECT_FALSE(view().gridCell(4, 0).window->isVisible());
+    EXPECT_TRUE(litCells().isEmpty()) << "outputs 17 to 20 take inputs of the second input page";
+    clickPage(SwitchPage::NextInputPage);
+    EXPECT_EQ(litCells(), Diagonal(4));
+
+    clickPage(SwitchPage::NextOutputPage);
+    EXPECT_EQ(context().gi_OutputPage, 0) << "forward from the last page wraps to the first";
+    clickPage(SwitchPage::PreviousOutputPage);
+    EXPECT_EQ(context().gi_OutputPage, 1) << "back from the first page wraps to the last";
+
+    // Output 2 is on the page not shown: its route is kept for later, no cell changes.
+    fake.send(FakeMatrix::frame(0x01, QByteArray::fromHex("1101")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context().records.output(1)->routedInput == 17; }, 5000));
+    EXPECT_EQ(litCells(), Diagonal(4));
+    clickPage(SwitchPage::PreviousOutputPage);
+    EXPECT_TRUE(view().gridCell(1, 1).lit) << "input 18 on the second input page";
+
+    // The wheel pages the outputs, with Ctrl the inputs.
+    const auto turn = [this](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), {}, {0, delta}, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&page(), &wheel);
+    };
+    turn(-120, Qt::NoModifier);
+    EXPECT_EQ(context().gi_OutputPage, 1);
+    turn(120, Qt::ControlModifier);
+    EXPECT_EQ(context().gi_InputPage, 0);
+}
+
+TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    for (int id : {SwitchPage::ScrollNote, SwitchPage::PreviousOutputPage, SwitchPage::NextOutputPage,
+                   SwitchPage::PreviousInputPage, SwitchPage::NextInputPage, SwitchPage::AudioFollowsVideo,
+                   SwitchPage::ControlTheAudio, SwitchPage::RoutingModeWord, SwitchPage::FactoryReset})
+        EXPECT_FALSE(page().control(id)->isVisible()) << id;
+    EXPECT_FALSE(view().gridCell(0, 8).window->isVisible());
+    EXPECT_EQ(view().size(), QSize(8 * 56 + 143, 8 * 24 + 44));
+}
+
+// ---- audio mode ---------------------------------------------------------------------------------
+
+TEST_F(SwitchingTest, AFourByFourDeviceLetsAudioBeRoutedOnItsOwn) {
+    // The device answers the audio mode with a frame of the plain checksum rule.
+    fake.setAnswer(0xC6, {FakeMatrix::frame(0xC6, QByteArray(1, '\0'))});
+    startOnTcp(4, 4);
+    ASSERT_TRUE(connectAndRead());
+    QWidget *follows = page().control(SwitchPage::AudioFollowsVideo);
+    QWidget *control = page().control(SwitchPage::ControlTheAudio);
+    const auto *word = qobject_cast<QLabel *>(page().control(SwitchPage::RoutingModeWord));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return follows->isVisible(); }, 5000));
+    EXPECT_FALSE(control->isVisible());
+
+    click(follows); // unchecked: audio no longer follows video
+    // 0xC6 takes a checksum one above the plain rule.
+    EXPECT_TRUE(received(QByteArray::fromHex("7b7bc60101b97d7d")));
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_TRUE(word->isVisible());
+    EXPECT_EQ(word->text().trimmed(), "Video");
+
+    click(control);
+    EXPECT_TRUE(app->state.gb_AudioControl);
+    EXPECT_EQ(word->text(), "    Audio control");
+    clickCell(1, 2);
+    EXPECT_TRUE(received(FakeMatrix::frame(0xD3, QByteArray::fromHex("0202")))) << "audio routes use 0xD3";
+
+    click(follows);
+    EXPECT_TRUE(received(QByteArray::fromHex("7b7bc60100b87d7d")));
+    EXPECT_FALSE(control->isVisible());
+    EXPECT_FALSE(app->state.gb_AudioControl);
+    EXPECT_FALSE(word->isVisible());
+}
+
+// ---- link type and "All outputs to" -------------------------------------------------------------
+
+TEST_F(SwitchingTest, ChoosingTheConnectedLinkAgainReadsTheDeviceAtOnce) {
+    startOnTcp(8, 8);
+    const auto chooseInput = [this](int index) {
+        auto *inputs = qobject_cast<QComboBox *>(page().control(SwitchPage::InputList));
+        inputs->setCurrentIndex(index);
+        emit inputs->activated(index);
+    };
+    chooseInput(2);
+    QTest::qWait(50);
+    EXPECT_EQ(fake.receivedCount(), 0) << "no device identified: nothing is sent";
+
+    ASSERT_TRUE(connectAndRead()); // the first identification builds the pages again
+    chooseInput(2);
+    EXPECT_TRUE(received(FakeMatrix::frame(0x01, QByteArray::fromHex("02ff")))) << "input 3 to all outputs";
+
+    clickPage(SwitchPage::Rs232);
+    EXPECT_EQ(app->store.userData.matrix_info.ctrl_mode, 0);
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Disconnected");
+    EXPECT_TRUE(page().control(SwitchPage::FindViaRs232)->isVisible());
+    EXPECT_FALSE(page().control(SwitchPage::FindViaLan)->isVisible());
+    EXPECT_TRUE(page().control(SwitchPage::ComPortList)->isEnabled());
+    EXPECT_TRUE(litCells().isEmpty());
+
+    const int reads = int(fake.receivedCommands().count(0x95));
+    clickPage(SwitchPage::Network);
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Connected");
+    EXPECT_FALSE(page().control(SwitchPage::ComPortList)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().count(0x95) == reads + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+}
+
+TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+    const auto reads = [this] { return fake.receivedCommands().count(0x95); };
+    const auto readsBefore = reads();
+    clickPage(SwitchPage::Connect);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
+    EXPECT_TRUE(litCells().isEmpty());
+    EXPECT_FALSE(app->state.gb_DeviceIdentified);
+    QTest::qWait(200);
+    EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
+}
+
+// ---- language change and factory reset ----------------------------------------------------------
+
+TEST_F(SwitchingTest, ALanguageChangeRelabelsDefaultNamesAndKeepsTheUsersOwn) {
+    QFile language(programFile(QStringLiteral("Language-Deutsch.ini")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[Matrix-Ctrl]\r\nString_Output=Ausgang\r\nString_Input=Eingang\r\n"
+                   "String_Connected=Verbunden\r\nString_Disconnected=Getrennt\r\n");
+    language.close();
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    QLineEdit *edit = view().nameEdit(1);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Stage");
+
+    const int german = window().languageCombo()->findText("Deutsch");
+    ASSERT_GE(german, 0);
+    window().OnLanguageSelected(german);
+    EXPECT_EQ(context().records.output(0)->name, "Ausgang 1");
+    EXPECT_EQ(context().records.output(1)->name, "Stage");
+    EXPECT_EQ(context().records.input(7)->name, "Eingang 8");
+    EXPECT_EQ(view().nameEdit(0)->text(), "Ausgang 1");
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Verbunden");
+    EXPECT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList))->itemText(0), "Eingang 1");
+    EXPECT_EQ(qobject_cast<QLabel *>(page().control(SwitchPage::TitleLabel))->text(),
+              "Veltaro Matrix v" + app->gui.versionText);
+    EXPECT_EQ(page().statusBox()->toPlainText(), "") << "the status text starts afresh";
+}
+
+TEST_F(SwitchingTest, TheFactoryResetNeedsAYesAndForgetsTheDevicesState) {
+    startOnTcp(8, 8);
+    page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << "no device identified: nothing happens";
+
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+    dialogs.answerMsgBox(Forms::MsgAnswer::No);
+    waitForGate();
+    page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Are you sure to reset?");
+    EXPECT_EQ(litCells(), Diagonal(8));
+
+    dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
+    waitForGate();
+    page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
+    EXPECT_TRUE(received(QByteArray::fromHex("7b7baa0201019e7d7d")));
+    EXPECT_TRUE(app->state.gb_FactoryResetPending);
+    EXPECT_TRUE(litCells().isEmpty());
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 namespace {
 
 FoundDeviceRow Row(const char *name, const char *ip, const char *mac, const char *version = "1") {
-    return {QString::fromUtf8(name), QString::fromLatin1(ip), QString::fromLatin1(mac), QString::fromLatin1(version)};
+    return {QString::fromUtf8(name),
+            QString::fromLatin1(ip),
+            QString::fromLatin1(mac),
+            QString::fromLatin1(version)};
 }
 
 QStringList Column(const FoundDeviceList &list, int column) {
@@ -98,11 +101,17 @@ TEST(FoundDeviceList, WebAddressHoldsOnlyAValidAddress) {
     EXPECT_EQ(BuildDeviceWebAddress(Row("", "192.168.0.247", "")), "http://192.168.0.247");
     EXPECT_EQ(BuildDeviceWebAddress(Row("", "STATIC,192.168.0.247", "")), "http://192.168.0.247")
         << "a row from the device's own report";
-    for (const char *bad : {"", "DHCP", "DHCP,010.0.0.1", "evil.example/x", "1.2.3.4@evil.example", "1.2.3.4:8080", "javascript:x"})
+    for (const char *bad : {"",
+                            "DHCP",
+                            "DHCP,010.0.0.1",
+                            "evil.example/x",
+                            "1.2.3.4@evil.example",
+                            "1.2.3.4:8080",
+                            "javascript:x"})
         EXPECT_FALSE(BuildDeviceWebAddress(Row("", bad, ""))) << bad;
 }
 
-TEST(FoundDeviceList, SearchReplyRowShowsTheDesignedTexts) {
+TEST(FoundDeviceList, SearchReplyRowShowsNameAddressMacAndVersion) {
     ModuleProtocol::SearchReply reply;
     reply.ip = 0x0A4D0002;
     reply.mac = {0x00, 0x1C, 0xC2, 0x10, 0x2A, 0xFF};

@@ -26,9 +26,8 @@ struct Heard {
         return e;
     }
     int received() const {
-        return int(std::count_if(traffic.begin(), traffic.end(), [](const auto &t) {
-            return t.first == TrafficSide::Received;
-        }));
+        return int(std::count_if(
+            traffic.begin(), traffic.end(), [](const auto &t) { return t.first == TrafficSide::Received; }));
     }
 };
 
@@ -127,7 +126,7 @@ TEST_F(ModuleLinkLab, PortHeldByAnotherProgramShowsTheBindingFailure) {
 
 class LoopbackOnlyLab : public DiscoveryLab {
   protected:
-    NetLab::Options labOptions() const override { return {false, {}}; }
+    NetLab::Options labOptions() const override { return {false}; }
 };
 
 TEST_F(LoopbackOnlyLab, NoInterfaceButLoopbackMeansNoModuleLink) {

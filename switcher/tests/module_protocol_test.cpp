@@ -30,10 +30,12 @@ TEST(ModuleProtocol, RequestsCarryOperationMacLoginAndChecksum) {
     const RequestPolicy policy;
     const ModuleCredentials qorvu = Login("qorvu", "qorvu");
     EXPECT_EQ(SearchRequest(policy).frame, Hex("ff010102"));
-    EXPECT_EQ(ReadConfigRequest(kMac, qorvu, policy).frame, Hex("ff1303001cc2102030716f72767500716f72767500ce"));
+    EXPECT_EQ(ReadConfigRequest(kMac, qorvu, policy).frame,
+              Hex("ff1303001cc2102030716f72767500716f72767500ce"));
     EXPECT_EQ(SaveConfigRequest(kMac, Login("admin", "12345"), policy).frame,
               Hex("ff1304001cc210203061646d696e003132333435005d"));
-    EXPECT_EQ(LoadDefaultsRequest(kMac, qorvu, policy).frame, Hex("ff130b001cc2102030716f72767500716f72767500d6"));
+    EXPECT_EQ(LoadDefaultsRequest(kMac, qorvu, policy).frame,
+              Hex("ff130b001cc2102030716f72767500716f72767500d6"));
     // No device selected: the MAC is six zero bytes.
     EXPECT_EQ(ReadConfigRequest(MacAddress{}, qorvu, policy).frame,
               Hex("ff1303000000000000716f72767500716f7276750090"));

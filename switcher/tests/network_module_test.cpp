@@ -36,13 +36,15 @@ struct Pages {
                 password = p;
         };
         module.setLoginEdits(edits);
-        QObject::connect(&module, &NetworkModule::informationBox, [this](const QString &text) { boxes << text; });
+        QObject::connect(
+            &module, &NetworkModule::informationBox, [this](const QString &text) { boxes << text; });
     }
 };
 
 // An addressed command written out by the test's own rule, independent of the program's builder.
 QByteArray Command(int operation, const QByteArray &payload = {}) {
-    QByteArray data = QByteArray(1, char(operation)) + Hex("001cc2102030") + Hex("716f72767500716f72767500") + payload;
+    QByteArray data =
+        QByteArray(1, char(operation)) + Hex("001cc2102030") + Hex("716f72767500716f72767500") + payload;
     unsigned sum = unsigned(data.size());
     for (const char b : data)
         sum += std::uint8_t(b);
@@ -83,7 +85,8 @@ TEST_F(NetworkModuleLab, FindsListsReadsAndWritesTheModule) {
 
     ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(eventually([&] { return module.list(slot).count() == 1; }));
-    EXPECT_EQ(*module.list(slot).row(0), (FoundDeviceRow{"MATRIX-NET", "10.77.0.2", "00 1C C2 10 20 30", "263"}));
+    EXPECT_EQ(*module.list(slot).row(0),
+              (FoundDeviceRow{"MATRIX-NET", "10.77.0.2", "00 1C C2 10 20 30", "263"}));
     EXPECT_TRUE(module.record(slot).found);
 
     module.SelectDevice(0);
@@ -96,8 +99,10 @@ TEST_F(NetworkModuleLab, FindsListsReadsAndWritesTheModule) {
     EXPECT_EQ(recordReady.count(), 1);
     ASSERT_EQ(profiles.count(), 1);
     EXPECT_EQ(profiles[0][0].toInt(), 2);
-    EXPECT_EQ((std::array{user.LastNetConnectIP1, user.LastNetConnectIP2, user.LastNetConnectIP3, user.LastNetConnectIP4}),
-              (std::array{10, 77, 0, 2}));
+    EXPECT_EQ(
+        (std::array{
+            user.LastNetConnectIP1, user.LastNetConnectIP2, user.LastNetConnectIP3, user.LastNetConnectIP4}),
+        (std::array{10, 77, 0, 2}));
     EXPECT_EQ(pages.userName, "qorvu") << "off the Switch page empty login edits get the default";
 
     // The basic record and profile 1 are written, each followed by Save Config, and the module
@@ -123,10 +128,11 @@ TEST_F(NetworkModuleLab, FindsListsReadsAndWritesTheModule) {
 
     // One box per kind while the guard is set: the second Save Config shows nothing.
     ASSERT_TRUE(eventually([&] { return pages.boxes.size() == 4; }));
-    EXPECT_EQ(pages.boxes, (QStringList{"Transmission: Succeeded!",
-                                        "Save Config: Succeeded!",
-                                        "Config Port: Succeeded!",
-                                        "Load Defaults: Succeeded!"}));
+    EXPECT_EQ(pages.boxes,
+              (QStringList{"Transmission: Succeeded!",
+                           "Save Config: Succeeded!",
+                           "Config Port: Succeeded!",
+                           "Load Defaults: Succeeded!"}));
 }
 
 TEST_F(NetworkModuleLab, SettingsWithAnotherMacAreIgnored) {
@@ -166,7 +172,8 @@ TEST_F(NetworkModuleLab, RefusedLoginStopsTheWriteAndEnablesTheLoginEdits) {
     ASSERT_TRUE(eventually([&] { return module.link().idle(); }));
     ASSERT_TRUE(module.SendModuleLoadDefaults());
     ASSERT_TRUE(fake.waitForCommands(3, 5000));
-    EXPECT_EQ(fake.received()[1], Command(5, module.record(NetworkModule::kNetworkPageSlot).module.toByteArray()));
+    EXPECT_EQ(fake.received()[1],
+              Command(5, module.record(NetworkModule::kNetworkPageSlot).module.toByteArray()));
     EXPECT_EQ(fake.received()[2], Command(11)) << "the Save Config of the refused write was never sent";
 }
 
@@ -178,19 +185,21 @@ TEST_F(NetworkModuleLab, AutoConnectReadsAndConnectsTheLastConnectedDevice) {
     pages.switchPageCurrent = true;
     NetworkModule module(user, pages.seams());
     QSignalSpy connectRequested(&module, &NetworkModule::connectRequested);
-    module.StartAutoConnect();
-    EXPECT_TRUE(module.autoConnectPending());
+    module.setAutoConnectPending(true);
+    ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(eventually([&] { return connectRequested.count() == 1; }));
     const FoundDeviceRecord &record = module.record(NetworkModule::kSwitchPageSlot);
     EXPECT_TRUE(record.found && record.recordValid);
     EXPECT_EQ(record.selectedRow, 1);
     EXPECT_FALSE(module.autoConnectPending());
-    EXPECT_FALSE(module.record(NetworkModule::kNetworkPageSlot).found) << "the Switch page's record was in use";
+    EXPECT_FALSE(module.record(NetworkModule::kNetworkPageSlot).found)
+        << "the Switch page's record was in use";
 }
 
 TEST_F(NetworkModuleLab, AutoConnectLeavesADeviceAtAnotherAddressAlone) {
     NetworkModule module(user, pages.seams()); // the last connected address is 192.168.0.247
-    module.StartAutoConnect();
+    module.setAutoConnectPending(true);
+    ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(eventually([&] { return module.list(NetworkModule::kNetworkPageSlot).count() == 1; }));
     ASSERT_TRUE(module.ClearDeviceList());
     ASSERT_TRUE(fake.waitForCommands(2, 5000));
@@ -211,16 +220,6 @@ class NetworkModuleReplies : public ::testing::Test {
     Pages pages;
     NetworkModule module{user, pages.seams()};
 };
-
-TEST_F(NetworkModuleReplies, AutoConnectNeedsTheFlagAndANetworkLink) {
-    user.matrix_info.ctrl_mode = 0;
-    module.StartAutoConnect();
-    EXPECT_FALSE(module.autoConnectPending());
-    user.matrix_info.ctrl_mode = 1;
-    user.g_AppAutoConnectFlag = 0;
-    module.StartAutoConnect();
-    EXPECT_FALSE(module.autoConnectPending());
-}
 
 TEST_F(NetworkModuleReplies, StatusesOfAWriteShowOnlyWhileTheGuardIsSet) {
     module.HandleModuleReply(Hex("ff01044b"));
@@ -294,11 +293,17 @@ TEST_F(NetworkModuleReplies, LoginComesFromTheEditsOrTheConfiguredDefault) {
     user.ModuleLoginName = "admin";
     user.ModulePassword = "12345";
     pages.switchPageCurrent = true;
-    EXPECT_EQ(module.ReadModuleCredentials().bytes(), QByteArray("admin\0" "12345\0", 12));
+    EXPECT_EQ(module.ReadModuleCredentials().bytes(),
+              QByteArray("admin\0"
+                         "12345\0",
+                         12));
     EXPECT_TRUE(pages.userName.isEmpty()) << "edits are filled only off the Switch page";
     pages.userName = "operator";
     pages.password = "pw";
-    EXPECT_EQ(module.ReadModuleCredentials().bytes(), QByteArray("opera\0" "pw\0\0\0\0", 12));
+    EXPECT_EQ(module.ReadModuleCredentials().bytes(),
+              QByteArray("opera\0"
+                         "pw\0\0\0\0",
+                         12));
     EXPECT_EQ(module.storedCredentials(), module.defaultCredentials());
 }
 

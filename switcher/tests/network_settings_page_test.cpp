@@ -4,7 +4,7 @@
 #include "link_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_view.h"
+#include "switcher/device_list_binding.h"
 #include "switcher/module_settings_report.h"
 #include "switcher/network_settings_page.h"
 
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using Page = NetworkSettingsPage;
 
@@ -148,7 +149,7 @@ TEST_F(NetworkSettingsPageTest, ShowsTheRecordWithThePasswordMasked) {
     EXPECT_EQ(combo(Page::IDC_WORK_MODE)->currentText(), "TCP Server");
     EXPECT_EQ(combo(Page::IDC_TCP_COUNT)->currentText(), "8");
     EXPECT_EQ(combo(Page::IDC_TCP_STYLE)->currentText(), "Transparent transmission");
-    auto *list = qobject_cast<DeviceListView *>(page.control(Page::IDC_DEVICE_LIST));
+    auto *list = qobject_cast<QTreeWidget *>(page.control(Page::IDC_DEVICE_LIST));
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), "10.77.0.2");
     EXPECT_TRUE(dialogs.requests().isEmpty());
@@ -184,9 +185,15 @@ TEST_F(NetworkSettingsPageTest, SaveViaRs232SendsTheWannCommand) {
     click(Page::IDC_FIND_VIA_RS232);
     EXPECT_EQ(program.moduleSettingsRequests, 1);
     EXPECT_FALSE(page.control(Page::IDC_SAVE_PROFILE)->isEnabled());
-    ModuleSettingsReport report = ParseModuleSettingsReport(
-        QByteArray("\x01" "001CC2102030" "\x02" "DHCP,192.168.1.20,255.255.255.0,192.168.1.1"
-                   "\x07" "115200,8,1,NONE,NFC" "\x08" "ROOM"));
+    ModuleSettingsReport report =
+        ParseModuleSettingsReport(QByteArray("\x01"
+                                             "001CC2102030"
+                                             "\x02"
+                                             "DHCP,192.168.1.20,255.255.255.0,192.168.1.1"
+                                             "\x07"
+                                             "115200,8,1,NONE,NFC"
+                                             "\x08"
+                                             "ROOM"));
     module.ModuleSettingsReceived(report);
     EXPECT_EQ(combo(Page::IDC_IP_TYPE)->currentIndex(), 0);
     click(Page::IDC_SAVE_BASIC);
@@ -217,7 +224,8 @@ TEST_F(NetworkSettingsPageTest, ActionsNeedAFoundDeviceAndItsRecord) {
 TEST_F(NetworkSettingsPageTest, WebAddressIsOpenedOnlyForAValidAddress) {
     click(Page::IDC_OPEN_WEBSITE);
     EXPECT_TRUE(program.opened.isEmpty()) << "no device found";
-    module.ModuleSettingsReceived(ParseModuleSettingsReport(QByteArray("\x02" "STATIC,10.0.0.5/evil,1.1.1.1")));
+    module.ModuleSettingsReceived(ParseModuleSettingsReport(QByteArray("\x02"
+                                                                       "STATIC,10.0.0.5/evil,1.1.1.1")));
     click(Page::IDC_OPEN_WEBSITE);
     EXPECT_TRUE(program.opened.isEmpty()) << "a reported address that is no IPv4 address";
     ASSERT_TRUE(module.HandleModuleReply(SearchReply(0x0A4D0002)));
@@ -271,7 +279,10 @@ TEST_F(NetworkSettingsPageTest, SaveTakesTheNewLoginAndAuthenticatesWithTheOld) 
     const ModuleRecord &record = module.record(NetworkModule::kNetworkPageSlot).module;
     EXPECT_EQ(record.loginName(), "admin");
     EXPECT_EQ(record.password(), "s3cr3");
-    EXPECT_EQ(module.storedCredentials().bytes(), QByteArray("qorvu\0" "12345\0", 12));
+    EXPECT_EQ(module.storedCredentials().bytes(),
+              QByteArray("qorvu\0"
+                         "12345\0",
+                         12));
 }
 
 class NetworkSettingsPageLab : public DiscoveryLab {};
@@ -287,10 +298,11 @@ TEST_F(NetworkSettingsPageLab, FindClickEditAndSaveReachTheModule) {
     QObject::connect(&module, &NetworkModule::informationBox, [&](const QString &text) { boxes << text; });
 
     QTest::mouseClick(qobject_cast<QPushButton *>(page.control(Page::IDC_FIND_VIA_LAN)), Qt::LeftButton);
-    auto *list = qobject_cast<DeviceListView *>(page.control(Page::IDC_DEVICE_LIST));
+    auto *list = qobject_cast<QTreeWidget *>(page.control(Page::IDC_DEVICE_LIST));
     ASSERT_TRUE(eventually([&] { return list->topLevelItemCount() == 1; }));
     EXPECT_EQ(list->topLevelItem(0)->text(0), "MATRIX-NET");
-    list->rowActivated(0);
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
     auto *name = qobject_cast<QLineEdit *>(page.control(Page::IDC_DEVICE_NAME));
     ASSERT_TRUE(eventually([&] { return name->text() == "MATRIX-NET"; }));
 

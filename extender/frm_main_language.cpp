@@ -1,0 +1,78 @@
+// The language commands of frmMAIN: choose a language in the list, apply it, and export the
+// language template.
+#include "extender/frm_main.h"
+
+#include "common/bas_tongue.h"
+#include "common/ini_files_api.h"
+#include "common/qvo_add.h"
+#include "extender/bas_main.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+void frmMAIN::LoadLanguage()
+{
+    basMAIN::State& settings = basMAIN::state();
+    // A language given on the command line wins while it is listed.
+    if (!settings.gCmdLanguage.isEmpty()) {
+        const QStringList& codes = basTONGUE::state().gTongueCodes;
+        for (qsizetype i = 1; i < codes.size(); ++i) {
+            if (codes[i].compare(settings.gCmdLanguage, Qt::CaseInsensitive) == 0) {
+                settings.gTongue = codes[i];
+                break;
+            }
+        }
+    }
+    basTONGUE::LoadLanguage(settings.gTongue);
+    basMAIN::InitMessages();
+    basMAIN::FindLanguageIndex();
+    basTONGUE::ApplyToForm(this);
+}
+
+// One item per listed language: the code, a blank and the name.
+void frmMAIN::fillLanguageList()
+{
+    const basTONGUE::State& tongue = basTONGUE::state();
+    lstTONGUE->clear();
+    for (qsizetype i = 1; i < tongue.gTongueCodes.size(); ++i)
+        lstTONGUE->addItem(tongue.gTongueCodes[i] + u' ' + tongue.gTongueNames[i]);
+    lstTONGUE->setCurrentIndex(-1);
+    for (int i = 0; i < lstTONGUE->count(); ++i) {
+        if (tongue.gTongueCodes[i + 1] == basMAIN::state().gTongue) {
+            lstTONGUE->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+// Splits the selected item of lstTONGUE: the code goes to gIniValue, the name stays in gIniKey.
+void frmMAIN::splitLanguageItem()
+{
+    IniFilesAPI::State& ini = IniFilesAPI::state();
+    ini.gIniKey = lstTONGUE->currentText();
+    Qvo_add::SplitToken(ini.gIniKey, ini.gIniValue, u' ', true);
+}
+
+void frmMAIN::lstTONGUE_Click()
+{
+    splitLanguageItem();
+    cmdAPPLY_TONGUE->setVisible(IniFilesAPI::state().gIniValue.toUpper() != basMAIN::state().gTongue);
+}
+
+void frmMAIN::cmdAPPLY_TONGUE_Click()
+{
+    if (lstTONGUE->currentIndex() < 0)
+        return;
+    splitLanguageItem();
+    basMAIN::state().gTongue = IniFilesAPI::state().gIniValue.toUpper();
+    LoadLanguage();
+    cmdAPPLY_TONGUE->setVisible(false);
+}
+
+// Writes the template of this window and the default messages, then ends the program.
+void frmMAIN::cmdTONGUE_Click()
+{
+    basTONGUE::BeginTemplate();
+    basTONGUE::ExportForm(this);
+    basTONGUE::EndTemplate();
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The extender's main window, offscreen, with fresh program state and its folders in a temporary
+// folder.  Port 1 leads nowhere unless connectDevice() puts the scripted extender pair on a
+// pseudo-terminal there.  The tests drive the poll timer's ticks themselves.
+#include "extender/bas_main.h"
+#include "extender/frm_main.h"
+#include "extender/io.h"
+
+#include "common/bas_tongue.h"
+#include "common/common_state.h"
+#include "platform/app_folders.h"
+#include "platform/serial_port_list.h"
+#include "testkit/fake_extender.h"
+#include "testkit/pty_pair.h"
+#include "testkit/qstring_printer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static constexpr int kWaitMs = 5000;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        programFolder = temp.path() + "/program";
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        AppFolders::setProgramFolder(programFolder);
+        AppFolders::setUserFolder(temp.path() + "/user");
+        ResetCommonState();
+        IO::ResetState();
+        basMAIN::ResetState();
+        basMAIN::InitProgram();
+        basTONGUE::state().settings.endProgram = [this] { ++programEnded; };
+        pinPorts({{1, temp.path() + "/no-such-port"}});
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        IO::ResetState();
+        device.reset();
+        pty.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+        AppFolders::setProgramFolder(QString());
+        AppFolders::setUserFolder(QString());
+    }
+
+    static void pinPorts(const QList<QPair<int, QString>>& pins)
+    {
+        QStringList entries;
+        for (const auto& [number, path] : pins)
+            entries << QString("COM%1=%2").arg(number).arg(path);
+        qputenv(SerialPortList::kPinsVariable, entries.join(',').toLocal8Bit());
+    }
+
+    /// The scripted extender pair on port 1.
+    void connectDevice()
+    {
+        pty = std::make_unique<PtyPair>();
+        ASSERT_TRUE(pty->isOpen());
+        device = std::make_unique<FakeExtender>(pty->fd(PtyPair::Side::Master));
+        pinPorts({{1, pty->slavePath()}});
+    }
+
+    /// The language files shipped with the program, in the program folder.
+    void installLanguageFiles()
+    {
+        for (const char* code : {"EN", "RU"}) {
+            const QString name = QString("Veltaro_QLXx-300HB_%1.lng").arg(code);
+            ASSERT_TRUE(QFile::copy(QString(VELTARO_SOURCE_DIR "/resources/extender/") + name,
+                                    programFolder + '/' + name));
+        }
+    }
+
+    void writeSettings(const QByteArray& lines)
+    {
+        QFile file(basMAIN::SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+    }
+
+    /// Creates and shows the window; its timer is stopped so the test drives the ticks.
+    void openWindow(const QStringList& commandLine = {})
+    {
+        window = std::make_unique<frmMAIN>();
+        window->setCommandLine(commandLine);
+        window->Show();
+        window->Timer_POLL->stop();
+    }
+
+    /// One poll tick, waiting for the device's answer to its request.
+    bool tickAndAwaitReply()
+    {
+        window->Timer_POLL_Timer();
+        return QTest::qWaitFor([] { return !IO::state().gAwaitingReply; }, kWaitMs);
+    }
+
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            window->Timer_POLL_Timer();
+    }
+
+    /// Waits until the device has received the line.
+    bool deviceReceives(const QString& line)
+    {
+        return QTest::qWaitFor([&] { return device->received().contains(line); }, kWaitMs);
+    }
+
+    /// The user's choice of an item, as the list reports it.
+    static void choose(QComboBox* list, int index)
+    {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    QTemporaryDir temp;
+    QString programFolder;
+    std::unique_ptr<PtyPair> pty;
+    std::unique_ptr<FakeExtender> device;
+    std::unique_ptr<frmMAIN> window;
+    int programEnded = 0;
+};

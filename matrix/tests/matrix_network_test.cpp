@@ -1,0 +1,130 @@
+// Discovery in the matrix program: the Network Settings page on the page registry, the device's
+// module report through the reply dispatcher, and the auto-connect across the network lab.
+#include "matrix/matrix_network.h"
+#include "matrix/tests/matrix_test_support.h"
+
+#include "matrix/switch_page.h"
+#include "matrix/switching_context.h"
+
+#include "switcher/frame_codec.h"
+#include "switcher/network_settings_page.h"
+
+#include "testkit/fake_net_module.h"
+#include "testkit/net_lab.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class MatrixNetworkTest : public MatrixProgramTest {
+  protected:
+    ~MatrixNetworkTest() override { app.reset(); } // the pages go before the module
+
+    /// Makes the program with discovery installed.  Outside the lab nothing may reach a network.
+    void install(bool inLab) {
+        make();
+        network.install(*app);
+        if (!inLab)
+            network.module()->link().setInterfaceList([] { return QList<QHostAddress>(); });
+    }
+    NetworkSettingsPage *page() { return network.page(); }
+
+    NetLab lab; // declared first: it ends after the module's sockets are closed
+    FakeNetModule fake;
+    MatrixNetwork network;
+};
+
+TEST_F(MatrixNetworkTest, NetworkSettingsPageIsTheShellsNetworkPage) {
+    install(false);
+    start();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(app->window(MatrixWindow::Network), page());
+    EXPECT_FALSE(page()->isVisible());
+    EXPECT_FALSE(page()->control(NetworkSettingsPage::IDC_BAUD_RATE)->isEnabled()) << "no advanced mode yet";
+
+    activate();
+    pressCtrlShift(Qt::Key_F12);
+    EXPECT_FALSE(page()->extendedFields()) << "Ctrl+Shift+F12 acts only on the Network Settings page";
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    EXPECT_TRUE(page()->isVisible());
+    pressCtrlShift(Qt::Key_F12);
+    EXPECT_TRUE(page()->extendedFields());
+    window().ToggleAdvancedMode();
+    EXPECT_TRUE(page()->control(NetworkSettingsPage::IDC_BAUD_RATE)->isEnabled());
+}
+
+TEST_F(MatrixNetworkTest, DeviceReportOfItsModuleFillsTheNetworkSettingsPage) {
+    install(false);
+    start();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    const QByteArray report("\x01"
+                            "001CC2102030"
+                            "\x02"
+                            "STATIC,10.1.2.3,255.255.0.0,10.1.0.1"
+                            "\x08"
+                            "ROOM-7");
+    app->dispatcher.DispatchReply(BuildFrame(0x9A, report));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text(),
+              "ROOM-7");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_ID))->text(), "1");
+    EXPECT_TRUE(network.module()->record(NetworkModule::kNetworkPageSlot).recordValid);
+    EXPECT_FALSE(network.module()->record(NetworkModule::kSwitchPageSlot).found);
+}
+
+TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice) {
+    const QString why = lab.setUp();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(fake.start(lab.deviceNamespace()));
+    writeConfig(
+        "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n"
+        "LastNetConnectIP1=10\r\nLastNetConnectIP2=77\r\nLastNetConnectIP3=0\r\nLastNetConnectIP4=2\r\n");
+    install(true);
+    usePlaceholderSwitchPage(); // it counts the connect command instead of connecting
+    start();
+    EXPECT_TRUE(app->gb_AutoConnectPending);
+    const QList<QPair<int, int>> connect{{MatrixApp::CMD_CONNECT, -1}};
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return placeholder(MatrixWindow::Switch)->commands() == connect; }, 5000));
+    const FoundDeviceRecord &record = network.module()->record(NetworkModule::kSwitchPageSlot);
+    EXPECT_TRUE(record.found && record.recordValid) << "the Switch page's record is the one in use";
+    EXPECT_EQ(record.module.toByteArray(), fake.record());
+    EXPECT_FALSE(app->gb_AutoConnectPending);
+    // The network link takes the device's address and the ports of its first profile (TCP Server).
+    const NetworkEndpoint endpoint = app->links.networkEndpoint();
+    EXPECT_EQ(endpoint.remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(endpoint.remotePort, 5000);
+    EXPECT_EQ(endpoint.localPort, 5001);
+    EXPECT_TRUE(endpoint.tcp);
+    EXPECT_FALSE(endpoint.server);
+}
+
+TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
+    const QString why = lab.setUp();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(fake.start(lab.deviceNamespace()));
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    install(true);
+    start();
+    SwitchPage *switchPage = app->switching->switchPage;
+    ASSERT_NE(switchPage, nullptr);
+    auto *list = qobject_cast<QTreeWidget *>(switchPage->control(SwitchPage::DeviceList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->headerItem()->text(1), "IP Address");
+    switchPage->Command(SwitchPage::FindViaLan, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000));
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "00 1C C2 10 20 30");
+    EXPECT_EQ(page()->findChild<QTreeWidget *>()->topLevelItemCount(), 0)
+        << "the Network Settings list is its own";
+
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
+    EXPECT_FALSE(app->links.isNetworkOpen()) << "no connect without the auto-connect";
+    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
+}
+
+} // namespace

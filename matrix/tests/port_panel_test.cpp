@@ -1,0 +1,206 @@
+// The port-button panel and the port information window in the running program: the multi-route
+// frames of the panel's selections, the device's answer re-marking the panel, the port shown with
+// its routes, and renaming a port with "Modify", "Restore" and the crosspoint's name edits.
+#include "matrix/tests/switching_test_support.h"
+
+#include "switcher/save_load_dialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+QByteArray Hex(const char *text) {
+    return QByteArray::fromHex(text);
+}
+
+class PortPanelTest : public SwitchingTest {
+  protected:
+    PortButton *button(bool isInput, int n) { return panel().button(context().records.indexOf(isInput, n)); }
+    const PortRecord &record(bool isInput, int n) {
+        return *context().records.at(context().records.indexOf(isInput, n));
+    }
+    QString statusText() {
+        return qobject_cast<QPlainTextEdit *>(portInfo().control(PortInfoWindow::StatusBox))->toPlainText();
+    }
+    QLineEdit *nameBox() { return qobject_cast<QLineEdit *>(portInfo().control(PortInfoWindow::NameBox)); }
+    void clickInfo(int id) { click(portInfo().control(id)); }
+
+    /// Identifies the device and turns to the small port buttons ("Switch UI" once).
+    void startOnButtons(int outputs, int inputs) {
+        startOnTcp(outputs, inputs);
+        ASSERT_TRUE(connectAndRead());
+        clickPage(SwitchPage::SwitchUi);
+        ASSERT_EQ(context().gi_LayoutMode, 1);
+    }
+};
+
+TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePanel) {
+    startOnButtons(16, 16);
+    EXPECT_TRUE(portInfo().isVisible());
+    EXPECT_FALSE(view().isVisible());
+
+    click(button(true, 0));
+    click(button(false, 1));
+    click(button(false, 9));
+    clickInfo(PortInfoWindow::SwitchButton);
+    // Input 1 to outputs 2 and 10: bit 0x40 of mask bytes 0 and 1.
+    EXPECT_TRUE(received(Hex("7b7b94" "04" "02004040" "0a7d7d")));
+
+    click(button(false, 2));
+    EXPECT_TRUE(record(true, 2).linked) << "output 3 takes input 3";
+    click(button(true, 4));
+    clickInfo(PortInfoWindow::SwitchButton);
+    EXPECT_TRUE(received(Hex("7b7b94" "03" "000402" "8d7d7d")));
+    EXPECT_TRUE(record(false, 2).chosen) << "the chosen port waits for the device";
+
+    fake.send(FakeMatrix::frame(0x01, Hex("0402"))); // the device reports output 3 on input 5
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record(true, 4).linked; }, 5000));
+    EXPECT_FALSE(record(true, 2).linked);
+    EXPECT_EQ(statusText(), "Output 3\n<---\nInput 5\n");
+    ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_16x16.png"))));
+
+    clickInfo(PortInfoWindow::CancelButton);
+    EXPECT_FALSE(record(false, 2).chosen);
+    EXPECT_EQ(statusText(), "");
+    EXPECT_EQ(portInfo().currentPort(), -1);
+    clickInfo(PortInfoWindow::SwitchButton);
+    QTest::qWait(100);
+    EXPECT_EQ(fake.receivedCommands().count(0x94), 2) << "no selection, no route";
+}
+
+TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
+    startOnButtons(8, 8);
+    click(button(false, 1));
+    EXPECT_EQ(nameBox()->text(), "Output 2");
+    EXPECT_EQ(statusText(), "Output 2\n<---\nInput 2\n");
+
+    nameBox()->setText("Stage");
+    clickInfo(PortInfoWindow::ModifyButton);
+    EXPECT_EQ(record(false, 1).name, "Stage");
+    EXPECT_EQ(statusText(), "Output 2 (Stage)\n<---\nInput 2\n");
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().prompt, "Modified");
+    EXPECT_EQ(dialogs.requests().last().title, "Modified");
+
+    nameBox()->setText("Other");
+    clickInfo(PortInfoWindow::RestoreButton);
+    EXPECT_EQ(nameBox()->text(), "Stage");
+    EXPECT_EQ(record(false, 1).name, "Stage");
+
+    // With a name of its own the name modes are offered: 1 -> 2 -> 3.
+    clickPage(SwitchPage::SwitchUi);
+    clickPage(SwitchPage::SwitchUi);
+    EXPECT_EQ(context().gi_LayoutMode, 3);
+    EXPECT_EQ(PortButtonText(record(false, 1), 3, context().words()), "Stage");
+
+    clickPage(SwitchPage::SwitchUi);
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, 0);
+    EXPECT_EQ(view().nameEdit(1)->text(), "Stage") << "the crosspoint headers follow";
+    EXPECT_EQ(app->store.userData.XInt_route_switch_mode, 0);
+
+    // Every keystroke in a header's edit renames its port; an empty edit leaves an empty name.
+    QLineEdit *inputEdit = view().nameEdit(Crosspoint::kPageSize + 2);
+    inputEdit->selectAll();
+    QTest::keyClicks(inputEdit, "Cam");
+    EXPECT_EQ(record(true, 2).name, "Cam");
+    EXPECT_EQ(inputEdit->toolTip(), "Cam");
+    inputEdit->selectAll();
+    QTest::keyClick(inputEdit, Qt::Key_Delete);
+    EXPECT_EQ(record(true, 2).name, "");
+    EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage") << "config.ini takes the names from the records";
+}
+
+// ---- route presets ------------------------------------------------------------------------------
+
+/// A small matrix that keeps its routes and stores them as presets.
+class PresetDevice {
+  public:
+    QList<QByteArray> answer(const QByteArray &f) {
+        std::lock_guard lock(m_lock);
+        const std::uint8_t command = std::uint8_t(f.at(2));
+        const QByteArray data = f.mid(4, std::uint8_t(f.at(3)));
+        switch (command) {
+        case 0x95:
+            return {FakeMatrix::frame(0x95, Hex("000808"))};
+        case 0x12:
+            return {FakeMatrix::frame(0x11, m_routes)};
+        case 0x01: // input, output mask
+            for (int k = 0; k < 8; ++k)
+                if (std::uint8_t(data.at(1)) & (1 << k))
+                    m_routes[k] = data.at(0);
+            return {f};
+        case 0x02:
+            m_presets[data.at(0)] = m_routes;
+            return {f};
+        case 0x03:
+            if (m_presets.count(data.at(0)))
+                m_routes = m_presets[data.at(0)];
+            return {FakeMatrix::frame(0x11, m_routes)};
+        default:
+            return {f};
+        }
+    }
+
+  private:
+    std::mutex m_lock;
+    QByteArray m_routes = Hex("0001020304050607");
+    std::map<char, QByteArray> m_presets;
+};
+
+class RoutePresets : public PortPanelTest {
+  protected:
+    /// Presses "Save preset" or "Recall preset" and, in the dialog it opens, picks the preset with
+    /// that index and presses its button.
+    void usePreset(int pageButton, int index) {
+        waitForGate();
+        QTimer::singleShot(0, [index] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            dialog->idList()->setCurrentIndex(index);
+            emit dialog->idList()->activated(index);
+            dialog->saveLoadButton()->click();
+        });
+        QWidget *b = page().control(pageButton);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    }
+
+    PresetDevice device;
+};
+
+TEST_F(RoutePresets, APresetSavedAndRecalledBringsBackTheSameRoutes) {
+    fake.setAnswerer([this](const QByteArray &f) { return device.answer(f); });
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    clickCell(1, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(1, 3).lit; }, 5000));
+
+    usePreset(SwitchPage::SavePreset, 1);
+    EXPECT_TRUE(received(FakeMatrix::frame(0x02, Hex("01"))));
+    EXPECT_EQ(app->store.names.GetRoutePresetName(1), "Preset 2") << "a preset saved without a name";
+
+    clickCell(1, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(1, 5).lit; }, 5000));
+
+    usePreset(SwitchPage::RecallPreset, 1);
+    EXPECT_TRUE(received(FakeMatrix::frame(0x03, Hex("01"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(1, 3).lit; }, 5000));
+    EXPECT_FALSE(view().gridCell(1, 5).lit);
+}
+
+TEST_F(RoutePresets, PresetsWaitForAnIdentifiedDevice) {
+    startOnTcp(8, 8);
+    clickPage(SwitchPage::SavePreset);
+    clickPage(SwitchPage::RecallPreset);
+    EXPECT_EQ(SaveLoadDialog::current(), nullptr);
+    EXPECT_EQ(fake.receivedCount(), 0);
+}
+
+} // namespace
