@@ -1,0 +1,100 @@
+// frmMAIN: the preset list ("SET LOAD SCENE n") and the buttons of the output column.
+#include "multiviewer/frm_main.h"
+
+#include "multiviewer/main_globals.h"
+#include "multiviewer/main_lookups.h"
+#include "multiviewer/window_state.h"
+
+#include "common/bas_tongue.h"
+#include "common/qvo_add.h"
+
+#include <QComboBox>
+
+namespace {
+
+constexpr int kMsgPreset = 19;     // "Пресет"
+constexpr int kNumberWindow = 10;  // the preset number is read from an item's last 10 characters
+constexpr int kFunctionKeyPresets = 8; // presets 1..8 answer F5..F12
+
+/// The preset number an item of the list stands for.
+QString presetNumber(const QString& item)
+{
+    return Qvo_add::Trim(item.right(kNumberWindow));
+}
+
+/// The name preset i is listed under, or "" when its entry hides it.
+QString presetName(int i, const QString& entry)
+{
+    const QString fallback = basTONGUE::gMSG(kMsgPreset) + QLatin1Char(' ') + QString::number(i);
+    if (entry.isEmpty())
+        return fallback;
+    QString rest = entry;
+    const QString flag = Qvo_add::NextToken(rest, QLatin1Char(','), false);
+    if (Qvo_add::Val(flag) == 0)
+        return {};
+    return rest.isEmpty() ? fallback : rest;
+}
+
+} // namespace
+
+void frmMAIN::FillPresetList()
+{
+    const MAIN::Globals& s = MAIN::g();
+    const bool functionKeys = s.gSetupMode != 0 || s.gUserAllowFNPresets != 0;
+    const int filling = FillingControls;
+    FillingControls = -1;
+    lstPRESETS->clear();
+    const int count = qMin(MAIN::CurrentModel().Presets, MAIN::kPresetNames);
+    for (int i = 1; i <= count; ++i) {
+        QString name = presetName(i, s.gPresetName[i]);
+        if (name.isEmpty())
+            continue;
+        if (i <= kFunctionKeyPresets && functionKeys)
+            name = QStringLiteral("[F%1] ").arg(i + 4) + name;
+        lstPRESETS->addItem(MAIN::HiddenValueItem(name, QString::number(i)));
+    }
+    lstPRESETS->setCurrentIndex(-1);
+    FillingControls = filling;
+}
+
+void frmMAIN::lstPRESETS_Click()
+{
+    const int position = lstPRESETS->currentIndex();
+    if (FillingControls != 0 || position < 0 || position >= MAIN::CurrentModel().Presets)
+        return;
+    SendCommandList(QStringLiteral("SET LOAD SCENE ") + presetNumber(lstPRESETS->itemText(position)));
+}
+
+void frmMAIN::RecallPresetByNumber(int n)
+{
+    if (n > MAIN::CurrentModel().Presets)
+        return;
+    for (int position = 0; position < lstPRESETS->count(); ++position) {
+        if (Qvo_add::Val(presetNumber(lstPRESETS->itemText(position))) != n)
+            continue;
+        FillingControls = -1;
+        lstPRESETS->setCurrentIndex(position);
+        FillingControls = 0;
+        lstPRESETS_Click();
+        return;
+    }
+}
+
+void frmMAIN::cmdPRESETS_Click()
+{
+    ShowPresetDialog();
+    FillPresetList();
+}
+
+void frmMAIN::cmdOUT_MouseDown(int Index, Qt::MouseButton Button)
+{
+    if (Index < 0 || Index >= int(OutputOfButton.size()))
+        return;
+    const int o = OutputOfButton[Index];
+    if (o == 0 || o > MAIN::CurrentModel().outputCount())
+        return;
+    if (o != MAIN::g().gCurOutput || Button == Qt::LeftButton)
+        SelectOutput(o);
+    if (Button == Qt::RightButton)
+        PopupInputMenu();
+}

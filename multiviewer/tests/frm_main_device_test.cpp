@@ -1,0 +1,90 @@
+// The main window against the fake multiviewer of testkit/ over a pseudo-terminal: the window's
+// own poll timer runs, reaches the device, and the window follows the device's answers.
+#include "multiviewer/frm_main.h"
+
+#include "multiviewer/tests/frm_main_test_support.h"
+
+#include "platform/picture_box.h"
+#include "platform/serial_port_list.h"
+#include "testkit/fake_multiviewer.h"
+#include "testkit/qstring_printer.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MAIN::g;
+
+constexpr int kWaitMs = 5000;
+
+class OverSerial : public MainTest::MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        const QString path = device.startPty();
+        qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM3=%1").arg(path).toLocal8Bit());
+        device.setValue(QStringLiteral("OUT1 MULTIVIEW-SYNC"), QStringLiteral("PBP HDMI2 HDMI4 HDMI1 HDMI1 16:9 1 3"));
+        device.setValue(QStringLiteral("OUT2 MULTIVIEW-SYNC"), QStringLiteral("SINGLE"));
+        writeSettings({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=3", "combaud=115200"});
+    }
+    void TearDown() override
+    {
+        MainWindow::TearDown();
+        device.stop();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+    /// Starts the window with its poll timer running.
+    frmMAIN& startRunning()
+    {
+        frmMAIN& f = start({});
+        f.Timer_POLL->setInterval(10); // the same ticks, only faster: every count-down is in ticks
+        f.Timer_POLL->start();
+        return f;
+    }
+
+    FakeMultiviewer device;
+};
+
+TEST_F(OverSerial, ThePollReachesTheDeviceAndTheWindowShowsItsLayout)
+{
+    frmMAIN& f = startRunning();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs));
+    EXPECT_TRUE(device.received().contains("GET OUT1 MULTIVIEW-SYNC"));
+    EXPECT_TRUE(device.received().contains("GET TVWALL-INFO"));
+    EXPECT_TRUE(device.received().contains("GET VERSION"));
+    EXPECT_FALSE(f.boxWIN(1)->isHidden());
+    EXPECT_EQ(f.labNUM(0)->text(), "2");
+    EXPECT_EQ(f.labNUM(1)->text(), "4");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 0; }, kWaitMs));
+    EXPECT_EQ(f.pictCOMM->Picture().toImage(), f.picLEDGreenBase->Picture().toImage());
+
+    // Another output: only its sync is asked, and the window follows.
+    device.clearReceived();
+    QTest::mouseClick(f.cmdOUT(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("1-1"); }, kWaitMs));
+    EXPECT_TRUE(device.received().contains("GET OUT2 MULTIVIEW-SYNC"));
+    EXPECT_FALSE(device.received().contains("GET TVWALL-INFO"));
+    EXPECT_FALSE(f.labWIN_FULLSCREEN->isHidden());
+}
+
+TEST_F(OverSerial, ASilentDeviceIsShownLostAndItsAnswerBringsTheLinkBack)
+{
+    frmMAIN& f = startRunning();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 0; }, kWaitMs));
+    device.setSilent(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 1; }, kWaitMs));
+    EXPECT_EQ(f.Poll.LinkLost, 1);
+    EXPECT_EQ(f.pictCOMM->Picture().toImage(), f.picLEDGrayBase->Picture().toImage());
+
+    device.clearReceived();
+    device.setSilent(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 0; }, kWaitMs));
+    // The first keep-alive tick after the answer reads the current output again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("GET OUT1 MULTIVIEW-SYNC"); }, kWaitMs));
+    EXPECT_EQ(f.Poll.LinkLost, 0);
+}
+
+} // namespace
