@@ -176,10 +176,8 @@ void frmSETTINGS::setParamControlsEnabled(bool enabled)
 void frmSETTINGS::StartReadBack(int pause)
 {
     setParamControlsEnabled(false);
-    for (const SettingsParam param : kAllParams) {
-        Frame(param).list->setCurrentIndex(-1);
+    for (const SettingsParam param : kAllParams)
         Frame(param).value->clear();
-    }
     txtIN_INFO->clear();
     txtUSERRESO->clear();
     for (QPushButton* button : {cmdEDID, cmdPIP, cmdKVMSETUP, cmdVW})
