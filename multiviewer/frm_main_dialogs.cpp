@@ -17,7 +17,7 @@ void frmMAIN::ShowSettingsDialog()
 
 void frmMAIN::ShowVariantDialog()
 {
-    // frmVARIANT is not part of the program yet (issue #7): nothing is chosen.
+    // Opens no dialog: the answer is "nothing chosen".
     WindowState::g().gDialogResult = 0;
 }
 
