@@ -2,11 +2,17 @@
 // dialog hands back is in the program globals (gDialogResult, gDialogIndex ...).
 #include "multiviewer/frm_main.h"
 
+#include "multiviewer/frm_preset_setup.h"
+#include "multiviewer/frm_settings.h"
 #include "multiviewer/window_state.h"
+
+#include "platform/do_events.h"
 
 void frmMAIN::ShowSettingsDialog()
 {
-    // Opens no dialog: the settings stay as they are and the caller rebuilds the window with them.
+    auto* dialog = new frmSETTINGS(this);
+    dialog->ShowModal();
+    Forms::deleteAfterWaits(dialog);
 }
 
 void frmMAIN::ShowVariantDialog()
@@ -17,5 +23,7 @@ void frmMAIN::ShowVariantDialog()
 
 void frmMAIN::ShowPresetDialog()
 {
-    // Opens no dialog: the presets stay as they are.
+    auto* dialog = new frmPRESETSETUP(this);
+    dialog->ShowModal();
+    Forms::deleteAfterWaits(dialog);
 }

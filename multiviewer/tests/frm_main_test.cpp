@@ -8,6 +8,9 @@
 #include "platform/picture_box.h"
 #include "testkit/qstring_printer.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +149,13 @@ TEST_F(FrmMain, TheSettingsButtonRebuildsTheWindowWithOutput1Current)
     frmMAIN& f = start();
     readBack();
     f.SelectOutput(3);
+    // The settings dialog opens modally: it is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closer.start(10);
     f.cmdSETTINGS->click();
     EXPECT_EQ(g().gCurOutput, 1);
     EXPECT_TRUE(f.Timer_POLL->isActive());
