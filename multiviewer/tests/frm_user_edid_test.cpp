@@ -105,10 +105,13 @@ TEST_F(UserEdid, AtLevelThreeTheSelectedInputsModeIsReadAndAChangedModeReadBack)
     ASSERT_TRUE(deviceGot("SET IN2 EDIDMODE 4K60-2.0"));
     EXPECT_FALSE(f.cmdEDID->isEnabled());
     EXPECT_EQ(f.txtEDID->text(), "");
+    // The device echoes the setting; the read-back asks all the same.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return io().gReplyEDIDMode == "4K60-2.0"; }, DialogTest::kWaitMs));
     tick(5); // a second for the device to take the mode
-    EXPECT_EQ(device.received().count("GET IN2 EDIDMODE"), 1);
+    EXPECT_EQ(f.ReadStep, 1);
     readMode(f);
-    EXPECT_EQ(device.received().count("GET IN2 EDIDMODE"), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().count("GET IN2 EDIDMODE") == 2; },
+                                DialogTest::kWaitMs));
     EXPECT_EQ(f.txtEDID->text(), "4K60-2.0");
     EXPECT_EQ(MAIN::ComboValue(*f.lstEDID), "4K60-2.0");
 }
