@@ -18,30 +18,30 @@ class QTimer;
 
 class frmCOMMSETUP : public Forms::Form {
     Q_OBJECT
-  public:
-    explicit frmCOMMSETUP(QWidget *owner = nullptr);
+public:
+    explicit frmCOMMSETUP(QWidget* owner = nullptr);
 
     /// Shows the dialog modally over the owner and returns when it has been closed.
-    static void ShowDialog(QWidget *owner);
+    static void ShowDialog(QWidget* owner);
 
-    QLabel *labINFO = nullptr;
-    QPushButton *cmdIPDEFAULTS = nullptr;
-    QLabel *labIPADDR = nullptr;
-    QLineEdit *txtIPADDR = nullptr;
-    QLabel *labIPMASK = nullptr;
-    QLineEdit *txtIPMASK = nullptr;
-    QLabel *labIPGATE = nullptr;
-    QLineEdit *txtIPGATE = nullptr;
-    QLabel *labIPPORT = nullptr;
-    QLineEdit *txtIPPORT = nullptr;
-    QPushButton *cmdIPAPPLY = nullptr;
-    QLabel *labBAUD = nullptr;
-    QComboBox *lstBAUD = nullptr;
-    QLabel *labCOMOK = nullptr;
-    QPushButton *cmdCOMAPPLY = nullptr;
-    QLabel *labWARNING = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QTimer *TimerPOLL = nullptr;
+    QLabel* labINFO = nullptr;
+    QPushButton* cmdIPDEFAULTS = nullptr;
+    QLabel* labIPADDR = nullptr;
+    QLineEdit* txtIPADDR = nullptr;
+    QLabel* labIPMASK = nullptr;
+    QLineEdit* txtIPMASK = nullptr;
+    QLabel* labIPGATE = nullptr;
+    QLineEdit* txtIPGATE = nullptr;
+    QLabel* labIPPORT = nullptr;
+    QLineEdit* txtIPPORT = nullptr;
+    QPushButton* cmdIPAPPLY = nullptr;
+    QLabel* labBAUD = nullptr;
+    QComboBox* lstBAUD = nullptr;
+    QLabel* labCOMOK = nullptr;
+    QPushButton* cmdCOMAPPLY = nullptr;
+    QLabel* labWARNING = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QTimer* TimerPOLL = nullptr;
 
     qint32 ReadCountdown = 0; ///< ticks left before the no-answer message
     qint32 NetShown = 0;      ///< 1 once the device's settings are shown
@@ -52,15 +52,15 @@ class frmCOMMSETUP : public Forms::Form {
     void cmdIPDEFAULTS_Click();
     void cmdOK_Click();
 
-  protected:
+protected:
     void Form_Load() override;
 
-  private:
+private:
     void createControls();
     void createNetworkControls();
     void createBaudControls();
     void connectSignals();
     void fillBaudList();
     void showDeviceSettings();
-    void showInfo(const QString &text, const QColor &background);
+    void showInfo(const QString& text, const QColor& background);
 };
