@@ -1,8 +1,12 @@
 #include "multiviewer/bas_polltimer.h"
 
 #include "multiviewer/io.h"
+#include "multiviewer/main_lookups.h"
 
 #include "platform/do_events.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace basPOLLTIMER {
 
@@ -46,6 +50,25 @@ bool PollWait(QString& slot, qint32& countdown, qint32& step)
     if (--countdown <= 0)
         step = kNoAnswerStep;
     return true;
+}
+
+bool PollSkip(qint32 skipFlag, QString& slot, qint32& step, const QString& placeholder)
+{
+    if (skipFlag == 0)
+        return false;
+    slot = placeholder;
+    ++step;
+    return true;
+}
+
+void ShowPolledValue(QComboBox& combo, QWidget& applyButton, QLineEdit& textBox, const QString& value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    MAIN::SelectComboByValue(combo, value);
+    textBox.setText(value);
+    combo.setEnabled(true);
+    applyButton.setEnabled(true);
 }
 
 void SendClearReply(const QString& command, QString& slot, qint32& countdown, qint32 rounds)

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
 namespace basPOLLTIMER {
 
 /// The first step of the no-answer phase.
@@ -34,6 +38,16 @@ void PollSend(QString& slot, const QString& param, qint32& countdown, qint32& st
 /// A wait step: false when the reply is in the slot (the caller goes on); true when the caller is to
 /// end its tick (still waiting, or the count-down has just run out: step := kNoAnswerStep).
 bool PollWait(QString& slot, qint32& countdown, qint32& step);
+
+/// A skip step for a parameter the model may lack: with skipFlag 0 false (the caller reads it);
+/// otherwise the slot takes the placeholder (" " by convention), step + 1, and true (the caller
+/// ends its tick; the next wait step finds the slot filled at once).
+bool PollSkip(qint32 skipFlag, QString& slot, qint32& step, const QString& placeholder);
+
+/// Shows a read-back value in a dialog's row: selects the combo's item whose hidden value equals
+/// it (none when no item matches), writes it into the text box and enables combo and Apply
+/// button.  A value of blanks only (a skipped parameter) changes nothing.
+void ShowPolledValue(QComboBox& combo, QWidget& applyButton, QLineEdit& textBox, const QString& value);
 
 /// Empties the slot, sends the command (a "|" batch part by part) with echo; countdown := rounds.
 void SendClearReply(const QString& command, QString& slot, qint32& countdown, qint32 rounds);

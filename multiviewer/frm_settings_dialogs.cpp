@@ -2,23 +2,26 @@
 // it hands back is in the program globals (gDialogResult ...).
 #include "multiviewer/frm_settings.h"
 
+#include "multiviewer/frm_comm_setup.h"
+#include "multiviewer/frm_kvm_setup.h"
+#include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_user_reso.h"
 
 #include "platform/do_events.h"
 
 void frmSETTINGS::ShowCommSetupDialog()
 {
-    // The device link settings dialog frmCOMMSETUP is not part of the program yet.
+    frmCOMMSETUP::ShowDialog(this);
 }
 
 void frmSETTINGS::ShowUserEdidDialog()
 {
-    // The EDID manager frmUSEREDID is not part of the program yet.
+    frmUSEREDID::ShowDialog(this);
 }
 
 void frmSETTINGS::ShowKvmSetupDialog()
 {
-    // The KVM and USB dialog frmKVMSETUP is not part of the program yet.
+    frmKVMSETUP::ShowDialog(this);
 }
 
 void frmSETTINGS::ShowPipSetupDialog()

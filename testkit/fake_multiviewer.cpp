@@ -7,6 +7,13 @@ namespace {
 
 constexpr int kPieceGapMs = 5;
 
+// "EDID-USER" or "INn EDID-USER" and the image's bytes.
+bool isUserEDIDUpload(const QString &rest) {
+    const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
+    const int at = !words.isEmpty() && words.first().startsWith(QLatin1String("IN")) ? 1 : 0;
+    return words.size() > at && words.at(at) == QLatin1String("EDID-USER");
+}
+
 } // namespace
 
 FakeMultiviewer::FakeMultiviewer()
@@ -139,6 +146,11 @@ void FakeMultiviewer::clearReceived() {
     m_receivedBytes.clear();
 }
 
+QString FakeMultiviewer::userEDID() const {
+    std::lock_guard lock(m_lock);
+    return m_userEDID;
+}
+
 // ---- channel thread ------------------------------------------------------------------------------
 
 void FakeMultiviewer::onBytes(const QByteArray &bytes) {
@@ -169,11 +181,24 @@ QStringList FakeMultiviewer::answer(const QString &line) {
         return m_replies.value(line);
     QString rest = line;
     const QString command = CutCommandWord(rest);
+    if (command == QLatin1String("SET") && isUserEDIDUpload(rest))
+        return answerUpload(rest);
     if (command == QLatin1String("SET"))
         return answerSet(rest);
     if (command == QLatin1String("GET") && m_values.contains(rest))
         return {rest + u' ' + m_values.value(rest)};
     return {};
+}
+
+// Under the lock: a user EDID of 256 byte values is confirmed with "OK", as a device does; any
+// other count goes unanswered.
+QStringList FakeMultiviewer::answerUpload(const QString &rest) {
+    QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
+    const int bytesAt = words.indexOf(QStringLiteral("EDID-USER")) + 1;
+    if (words.size() - bytesAt != kUserEDIDBytes)
+        return {};
+    m_userEDID = words.mid(bytesAt).join(u' ');
+    return {words.mid(0, bytesAt).join(u' ') + QStringLiteral(" OK")};
 }
 
 // Under the lock: stores the value under the longest parameter known, and echoes the setting.

@@ -6,6 +6,7 @@
 //                                   it lacks)
 //   "SET OUT2 WINDOW3 IN HDMI1" CR -> stores HDMI1 under the longest parameter it knows that the
 //                                   words begin with, and echoes "OUT2 WINDOW3 IN HDMI1" CR
+//   "SET IN2 EDID-USER 00 FF ..." CR  -> "IN2 EDID-USER OK" CR for an image of 256 byte values
 //
 // Lines are cut at CR; texts are in the ANSI code page (Windows-1251).  A request can be given a
 // script of its own (setReply), and the answers have named faults: CR LF line ends, late,
@@ -74,12 +75,16 @@ class FakeMultiviewer {
     /// Every byte received, as it came.
     QByteArray receivedBytes() const;
     void clearReceived();
+    /// The byte values of the last user EDID confirmed, as received ("00 FF ...").
+    QString userEDID() const;
 
     bool isConnected() const { return m_channel.isConnected(); }
     /// TCP: connections the program's side closed so far.
     int closedByPeer() const { return m_channel.closedByPeer(); }
 
   private:
+    static constexpr int kUserEDIDBytes = 256;
+
     struct ReplyFaults {
         LineEnd lineEnd = LineEnd::CR;
         bool silent = false;
@@ -91,6 +96,7 @@ class FakeMultiviewer {
     void onBytes(const QByteArray &bytes);
     QStringList answer(const QString &line);
     QStringList answerSet(QString rest);
+    QStringList answerUpload(const QString &rest);
     QString longestKnownParameter(const QString &words) const;
     void reply(const QStringList &lines, const ReplyFaults &faults);
     qint64 nowMs() const;
@@ -104,6 +110,7 @@ class FakeMultiviewer {
     QMap<QString, QString> m_values;
     QMap<QString, QStringList> m_replies;
     QStringList m_received;
+    QString m_userEDID;
     QByteArray m_receivedBytes;
     ReplyFaults m_faults;
 };
