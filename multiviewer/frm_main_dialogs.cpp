@@ -6,16 +6,16 @@
 
 void frmMAIN::ShowSettingsDialog()
 {
-    // frmSETTINGS is not part of the program yet (issue #8): the window is rebuilt unchanged.
+    // Opens no dialog: the settings stay as they are and the caller rebuilds the window with them.
 }
 
 void frmMAIN::ShowVariantDialog()
 {
-    // frmVARIANT is not part of the program yet (issue #7): nothing is chosen.
+    // Opens no dialog: the answer is "nothing chosen".
     WindowState::g().gDialogResult = 0;
 }
 
 void frmMAIN::ShowPresetDialog()
 {
-    // frmPRESETSETUP is not part of the program yet (issue #8).
+    // Opens no dialog: the presets stay as they are.
 }
