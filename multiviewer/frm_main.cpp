@@ -64,6 +64,7 @@ void frmMAIN::connectSignals()
         mark->installEventFilter(this);
     connectLayoutSignals();
     connectLink();
+    connectPanelSignals();
 }
 
 void frmMAIN::connectLayoutSignals()

@@ -2,7 +2,10 @@
 // dialog hands back is in the program globals (gDialogResult, gDialogIndex ...).
 #include "multiviewer/frm_main.h"
 
+#include "multiviewer/frm_variant.h"
 #include "multiviewer/window_state.h"
+
+#include "common/frm_about.h"
 
 void frmMAIN::ShowSettingsDialog()
 {
@@ -11,11 +14,22 @@ void frmMAIN::ShowSettingsDialog()
 
 void frmMAIN::ShowVariantDialog()
 {
-    // frmVARIANT is not part of the program yet (issue #7): nothing is chosen.
-    WindowState::g().gDialogResult = 0;
+    frmVARIANT chooser(this);
+    chooser.ShowModal();
 }
 
 void frmMAIN::ShowPresetDialog()
 {
     // frmPRESETSETUP is not part of the program yet (issue #8).
+}
+
+void frmMAIN::ShowAboutDialog()
+{
+    frmABOUT box(this);
+    box.ShowModal();
+}
+
+void frmMAIN::ShowVideoWallDialog()
+{
+    // frmVWSETUP is not part of the program yet (issue #10).
 }
