@@ -2,6 +2,7 @@
 
 #include "multiviewer/frm_main.h"
 #include "multiviewer/frm_variant.h"
+#include "multiviewer/main_messages.h"
 
 #include "common/bas_tongue.h"
 
@@ -30,6 +31,8 @@ const std::vector<FormBuilder>& Forms()
 
 void Export(frmMAIN* main)
 {
+    // The message section lists the program's own catalogue with its built-in texts.
+    basTONGUE::state().settings.initMessages = MAIN::InitMessages;
     basTONGUE::BeginTemplate();
     basTONGUE::ExportForm(main);
     std::vector<std::unique_ptr<Forms::Form>> built;

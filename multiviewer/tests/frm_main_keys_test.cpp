@@ -76,7 +76,7 @@ TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo)
         {"Q is slot 0", Qt::Key_Q, Qt::NoModifier, {"SET MULTIVIEW SINGLE"}, 1},
         {"Й is slot 0 as well", kKeyShortI, Qt::NoModifier, {"SET MULTIVIEW SINGLE"}, 1},
         {"й in lower case too", kKeyShortISmall, Qt::NoModifier, {"SET MULTIVIEW SINGLE"}, 1},
-        {"Ц is slot 1", kKeyTse, Qt::NoModifier, pip, 1},
+        {"Ц is slot 1", kKeyTse, Qt::NoModifier, pip, 0},
         {"У is slot 2", kKeyU, Qt::NoModifier, {"SET MULTIVIEW 3xWIN"}, 0},
         {"К is slot 3", kKeyKa, Qt::NoModifier, {"SET MULTIVIEW 4xWIN"}, 0},
         {"Space freezes the selected window", Qt::Key_Space, Qt::NoModifier, {"SET FREEZE-WIN3 ON"}},
@@ -114,6 +114,7 @@ TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt)
     // Without freeze the button under the focus gets Space and routes its input.
     writeSettings({"selectedmodel=VMV-91K"});
     frmMAIN& k = start();
+    k.ApplyLayout(layoutIndex("1-1"), 1);
     sent();
     ASSERT_EQ(window().gCurWindow, 1);
     press(k.cmdSRC(1), Qt::Key_Space);

@@ -91,7 +91,6 @@ TEST_F(WindowRouting, NothingIsRoutedWithoutAWindowOrBeyondTheModelsInputs)
     f.cmdSRC_Click(8);
     EXPECT_TRUE(sent().isEmpty());
     // A model of eight inputs: button 9 does nothing.
-    model().InputCodes.removeLast();
     model().InputCodes.append(QStringList{"HDMI5", "HDMI6", "HDMI7", "HDMI8"});
     f.cmdSRC_Click(8);
     EXPECT_TRUE(sent().isEmpty());

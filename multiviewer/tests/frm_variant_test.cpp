@@ -58,6 +58,15 @@ protected:
         }
         return numbers;
     }
+    /// Forty more layouts for the model, so that the list is longer than the grid.
+    static void lengthenTable()
+    {
+        const MAIN::LayoutEntry four = g().gLayouts.at(layoutIndex("4-1"));
+        for (int i = 1; i <= 40; ++i) {
+            g().gLayouts.append(four);
+            g().gLayouts.last().Id = QStringLiteral("4-T-%1").arg(i);
+        }
+    }
     static QList<int> offeredTo(int modelId)
     {
         QList<int> indices;
@@ -88,6 +97,7 @@ TEST_F(VariantChooser, ListsTheLayoutsOfTheModelByTheirTableIndices)
 
 TEST_F(VariantChooser, APreselectedRowStandsFourthFromTheTop)
 {
+    lengthenTable();
     const QList<int> offered = offeredTo(model().Id);
     ASSERT_GE(offered.size(), 14);
     frmVARIANT& tenth = open(offered.at(9));
@@ -141,6 +151,7 @@ TEST_F(VariantChooser, TheButtonsKeysAndDoubleClickGiveTheDesignedResults)
              const int row = int(offeredTo(1).indexOf(three));
              QWidget* cells = v.gridLAYOUTS->viewport();
              const QPoint at = v.gridLAYOUTS->visualItemRect(v.gridLAYOUTS->item(row, 2)).center();
+             QTest::mouseClick(cells, Qt::LeftButton, {}, at);
              QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
          },
          2, three},
@@ -165,6 +176,7 @@ TEST_F(VariantChooser, AnUnknownDefaultOnlyRefreshesTheSelection)
 
 TEST_F(VariantChooser, OneWheelNotchScrollsTheListOneRow)
 {
+    lengthenTable();
     const QList<int> offered = offeredTo(model().Id);
     frmVARIANT& v = open(offered.at(9));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
@@ -185,21 +197,20 @@ TEST_F(VariantChooser, OneWheelNotchScrollsTheListOneRow)
 
 TEST_F(VariantChooser, TheMainWindowsVariantButtonStoresAndAppliesTheChoice)
 {
-    const int three = layoutIndex("3-4");
-    ASSERT_GT(three, 0);
-    QTimer::singleShot(0, [three] {
+    const int four = layoutIndex("4-1");
+    QTimer::singleShot(0, [four] {
         for (Forms::Form* f : Forms::Form::LoadedForms()) {
             if (auto* v = qobject_cast<frmVARIANT*>(f)) {
-                v->SelectLayout(three);
+                v->SelectLayout(four);
                 v->gridLAYOUTS_Click();
                 v->cmdSELECT_APPLY->click();
             }
         }
     });
     form->cmdVARIANT(2)->click();
-    EXPECT_EQ(g().gLayVariant[3], "3-4");
-    EXPECT_EQ(form->SlotLayout[2], three);
-    EXPECT_FALSE(sent().isEmpty()); // applied at once
+    EXPECT_EQ(g().gLayVariant[3], "4-1");
+    EXPECT_EQ(form->SlotLayout[2], four);
+    EXPECT_EQ(sent(), QStringList{"SET MULTIVIEW 4xWIN"}); // applied at once
 }
 
 } // namespace
