@@ -41,7 +41,6 @@ frmMAIN::frmMAIN(QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner)
     setBorderStyle(Forms::BorderStyle::FixedSingle);
 }
 
-
 void frmMAIN::connectSignals()
 {
     connect(cmdSETTINGS, &QPushButton::clicked, this, &frmMAIN::cmdSETTINGS_Click);

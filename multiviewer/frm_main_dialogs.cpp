@@ -3,13 +3,12 @@
 #include "multiviewer/frm_main.h"
 
 #include "multiviewer/frm_variant.h"
-#include "multiviewer/window_state.h"
 
 #include "common/frm_about.h"
 
 void frmMAIN::ShowSettingsDialog()
 {
-    // frmSETTINGS is not part of the program yet (issue #8): the window is rebuilt unchanged.
+    // Opens no dialog: the settings stay as they are and the caller rebuilds the window with them.
 }
 
 void frmMAIN::ShowVariantDialog()
@@ -20,7 +19,7 @@ void frmMAIN::ShowVariantDialog()
 
 void frmMAIN::ShowPresetDialog()
 {
-    // frmPRESETSETUP is not part of the program yet (issue #8).
+    // Opens no dialog: the presets stay as they are.
 }
 
 void frmMAIN::ShowAboutDialog()
@@ -31,5 +30,5 @@ void frmMAIN::ShowAboutDialog()
 
 void frmMAIN::ShowVideoWallDialog()
 {
-    // frmVWSETUP is not part of the program yet (issue #10).
+    // Opens no dialog: the video-wall editor is not part of the program yet.
 }

@@ -48,7 +48,6 @@ TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports)
     EXPECT_EQ(f.labNUM(0)->text(), "1");
     EXPECT_EQ(f.labNUM(1)->text(), "2");
     EXPECT_EQ(model().Outputs[1].LayoutId, "2-1");
-    f.grab().save(QStringLiteral("/tmp/mvshots/startup.png"));
 }
 
 TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
@@ -60,7 +59,7 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
     EXPECT_FALSE(f.FrameAUDIO->isHidden());
     EXPECT_FALSE(f.FrameAUDIOMIC->isHidden());
     EXPECT_FALSE(f.FrameKVM->isHidden());
-    EXPECT_FALSE(f.FrameTEST->isHidden());
+    EXPECT_TRUE(f.FrameTEST->isHidden()); // the model lists no test patterns
     EXPECT_FALSE(f.FramePRESETS->isHidden());
     EXPECT_EQ(f.lstPRESETS->count(), 8);
     // Nine inputs in columns of five: input 6 starts the second column.
@@ -70,6 +69,23 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
     EXPECT_EQ(Forms::Width(f.FrameSRC), 4695);
     EXPECT_EQ(sent(), QStringList{"GET USB ROAMING"});
     EXPECT_EQ(f.lstMIC->itemText(0), "Mic 1");
+}
+
+TEST_F(FrmMain, TestPatternsAreOfferedInSetupModeWithTheDefaultsMarked)
+{
+    writeSettings({"selectedmodel=VMV-41"});
+    frmMAIN& f = start();
+    ASSERT_FALSE(f.FrameTEST->isHidden());
+    EXPECT_EQ(f.lstTESTTYPE->count(), 7);
+    EXPECT_EQ(f.lstTESTTYPE->currentText(), "COLORBAR  *");
+    EXPECT_EQ(f.lstTESTTYPE->itemText(0), "BLACK");
+    EXPECT_EQ(f.lstTESTRES->currentText(), "1080p60  *");
+    EXPECT_EQ(f.lstTESTRES->count(), 3);
+    EXPECT_EQ(Forms::Left(f.FrameTEST), Forms::Left(f.FrameLAYOUT) + Forms::Width(f.FrameLAYOUT));
+
+    form.reset();
+    frmMAIN& user = start({"/s", "/u"});
+    EXPECT_TRUE(user.FrameTEST->isHidden());
 }
 
 TEST_F(FrmMain, WithoutAModelTheWindowAsksForTheFirstSetUp)
