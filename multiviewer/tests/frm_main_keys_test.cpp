@@ -132,6 +132,19 @@ TEST_F(WindowKeys, AnEndUserReachesOnlyTheShownSlotsAndAllowedPresets)
     EXPECT_EQ(sent(), (QStringList{"SET MULTIVIEW PIP", "SET PIP POS RightBottom", "SET PIP SIZE MIDDLE"}));
 }
 
+TEST_F(WindowKeys, AnEndUserSeesTheVariantButtonsOfTheShownSlotsOnlyWhenAllowed)
+{
+    for (const char* allowed : {"0", "1"}) {
+        frmMAIN& f = startFourWindows({"userlayoutvariants=2", QStringLiteral("userallowalterlayouts=") + allowed},
+                                      {"/s", "/u"});
+        const bool shown = QLatin1String(allowed) == QLatin1String("1");
+        EXPECT_EQ(f.cmdVARIANT(1)->isVisibleTo(f.FrameLAYOUT), shown) << allowed;
+        EXPECT_EQ(f.cmdVARIANT(2)->isVisibleTo(f.FrameLAYOUT), shown) << allowed;
+        EXPECT_FALSE(f.cmdVARIANT(3)->isVisibleTo(f.FrameLAYOUT)) << allowed;
+        form.reset();
+    }
+}
+
 TEST_F(WindowKeys, AltDigitsPressTheOutputButtonsOfAModelWithSeveralOutputs)
 {
     writeSettings({"selectedmodel=VMV-44W"});
