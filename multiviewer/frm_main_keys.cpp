@@ -50,16 +50,61 @@ bool presetsByKey()
            (s.gSetupMode != 0 || (s.gUserAllowFNPresets != 0 && s.gUserShowPresets != 0));
 }
 
-bool audioByKey()
-{
-    return MAIN::CurrentModel().AudioSupport != 0;
-}
-
 /// Whether layout slot 0..3 is offered: an end user sees the slots up to gUserLayoutVariants.
 bool slotShown(int slot)
 {
     const MAIN::Globals& s = MAIN::g();
     return s.gSetupMode != 0 || s.gUserLayoutVariants >= slot;
+}
+
+/// A key without modifier: windows, presets 1..8, inputs, swap, layout slots, freeze.
+void plainKey(frmMAIN& f, int& KeyCode)
+{
+    const auto* slot = std::find(std::begin(kSlotKeys), std::end(kSlotKeys), KeyCode);
+    if (KeyCode >= kVkF1 && KeyCode <= kVkF4) {
+        f.boxWIN_Click(KeyCode - kVkF1);
+    } else if (KeyCode >= kVkF5 && KeyCode <= kVkF12) {
+        if (presetsByKey())
+            f.RecallPresetByNumber(KeyCode - kVkF5 + 1);
+    } else if (KeyCode >= kVk1 && KeyCode <= kVk9) {
+        f.cmdSRC_Click(KeyCode - kVk1);
+    } else if (KeyCode == kVk0) {
+        f.cmdSRC_Click(100);
+    } else if (slot != std::end(kSlotKeys)) {
+        if (slotShown(int(slot - kSlotKeys)))
+            f.cmdLAYOUT_Click(int(slot - kSlotKeys));
+    } else if (KeyCode == kVkSpace && MAIN::CurrentModel().FreezeSupport != 0) {
+        f.cmdFREEZE_Click();
+        KeyCode = 0;
+    }
+}
+
+/// A key with Ctrl alone: presets 9..16 and, on a model with audio, the sound keys.
+void ctrlKey(frmMAIN& f, int& KeyCode)
+{
+    if (KeyCode >= kVkF5 && KeyCode <= kVkF12) {
+        if (presetsByKey())
+            f.RecallPresetByNumber(KeyCode - kVkF5 + 1 + kFunctionKeyPresets);
+        return;
+    }
+    if (MAIN::CurrentModel().AudioSupport == 0)
+        return;
+    if (KeyCode >= kVk1 && KeyCode <= kVk9)
+        f.cmdSRC_AUDIO_Click(KeyCode - kVk1);
+    else if (KeyCode == kVk0)
+        f.cmdSRC_AUDIO_Click(100);
+    else if (KeyCode == 'L')
+        f.cmdSRC_AUDIO_Click(101);
+    else if (KeyCode == 'K')
+        f.cmdSRC_AUDIO_Click(102);
+    else if (KeyCode == kVkAdd || KeyCode == kVkOemPlus)
+        f.cmdAUDIO_PLUS_Click();
+    else if (KeyCode == kVkSubtract || KeyCode == kVkOemMinus)
+        f.cmdAUDIO_MINUS_Click();
+    else if (KeyCode == kVkSpace) {
+        f.cmdAUDIO_MUTE_Click();
+        KeyCode = 0;
+    }
 }
 
 } // namespace
@@ -83,49 +128,12 @@ void frmMAIN::connectPanelSignals()
 
 void frmMAIN::Form_KeyDown(int& KeyCode, int Shift)
 {
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
-    if (Shift == 0) {
-        if (KeyCode >= kVkF1 && KeyCode <= kVkF4)
-            boxWIN_Click(KeyCode - kVkF1);
-        else if (KeyCode >= kVkF5 && KeyCode <= kVkF12 && presetsByKey())
-            RecallPresetByNumber(KeyCode - kVkF5 + 1);
-        else if (KeyCode >= kVk1 && KeyCode <= kVk9)
-            cmdSRC_Click(KeyCode - kVk1);
-        else if (KeyCode == kVk0)
-            cmdSRC_Click(100);
-        else if (const auto* slot = std::find(std::begin(kSlotKeys), std::end(kSlotKeys), KeyCode);
-                 slot != std::end(kSlotKeys)) {
-            if (slotShown(int(slot - kSlotKeys)))
-                cmdLAYOUT_Click(int(slot - kSlotKeys));
-        } else if (KeyCode == kVkSpace && m.FreezeSupport != 0) {
-            cmdFREEZE_Click();
-            KeyCode = 0;
-        }
-    } else if (Shift == Forms::kAltMask) {
-        if (m.outputCount() > 1 && KeyCode >= kVk1 && KeyCode <= kVk8)
-            cmdOUT_Click(KeyCode - kVk1);
-    } else if (Shift == Forms::kCtrlMask && KeyCode >= kVkSpace) {
-        if (KeyCode >= kVkF5 && KeyCode <= kVkF12 && presetsByKey())
-            RecallPresetByNumber(KeyCode - kVkF5 + 1 + kFunctionKeyPresets);
-        else if (!audioByKey())
-            return;
-        else if (KeyCode >= kVk1 && KeyCode <= kVk9)
-            cmdSRC_AUDIO_Click(KeyCode - kVk1);
-        else if (KeyCode == kVk0)
-            cmdSRC_AUDIO_Click(100);
-        else if (KeyCode == 'L')
-            cmdSRC_AUDIO_Click(101);
-        else if (KeyCode == 'K')
-            cmdSRC_AUDIO_Click(102);
-        else if (KeyCode == kVkAdd || KeyCode == kVkOemPlus)
-            cmdAUDIO_PLUS_Click();
-        else if (KeyCode == kVkSubtract || KeyCode == kVkOemMinus)
-            cmdAUDIO_MINUS_Click();
-        else if (KeyCode == kVkSpace) {
-            cmdAUDIO_MUTE_Click();
-            KeyCode = 0;
-        }
-    }
+    if (Shift == 0)
+        plainKey(*this, KeyCode);
+    else if (Shift == Forms::kAltMask && MAIN::CurrentModel().outputCount() > 1 && KeyCode >= kVk1 && KeyCode <= kVk8)
+        cmdOUT_Click(KeyCode - kVk1);
+    else if (Shift == Forms::kCtrlMask && KeyCode >= kVkSpace)
+        ctrlKey(*this, KeyCode);
 }
 
 void frmMAIN::cmdABOUT_Click()
