@@ -27,7 +27,7 @@ function(veltaro_component name)
                 VELTARO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
             gtest_discover_tests(${name}_tests
                 DISCOVERY_MODE PRE_TEST
-                PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+                PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120
                 DISCOVERY_TIMEOUT 60)
         endif()
     endif()

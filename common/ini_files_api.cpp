@@ -11,26 +11,32 @@ namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
-// Sets the encoding state for reading in the mode.
-void beginReading(State& s, qint32 mode)
+// The encoding of a file opened for reading in the mode.
+FileEncoding readingEncoding(qint32 mode)
 {
-    s.gIniMarkPending = mode != 3;
-    s.gIniUTF8 = mode == 1 || mode == 2;
-    s.skipLineFeed = false;
+    return {mode == 1 || mode == 2, mode != 3, false};
 }
 
-// Sets the encoding state for writing in the mode.
-void beginWriting(State& s, qint32 mode)
+// The encoding of a file opened for writing in the mode.
+FileEncoding writingEncoding(qint32 mode)
 {
-    s.gIniMarkPending = mode != 2 && mode != 3;
-    s.gIniUTF8 = mode != 3;
+    return {mode != 3, mode != 2 && mode != 3, false};
+}
+
+// The open file's encoding; the file-wide flags show it as the one used last.
+FileEncoding& encodingOf(State& s, qint32 handle)
+{
+    FileEncoding& e = s.files[handle];
+    s.gIniUTF8 = e.utf8;
+    s.gIniMarkPending = e.markPending;
+    return e;
 }
 
 // Reads the bytes of one line, without its end; sets gIniEOF when the file ends or fails.
-QByteArray readLineBytes(State& s, qint32 handle, char terminator)
+QByteArray readLineBytes(State& s, FileEncoding& e, qint32 handle, char terminator)
 {
-    const bool dropLineFeed = s.skipLineFeed;
-    s.skipLineFeed = false;
+    const bool dropLineFeed = e.skipLineFeed;
+    e.skipLineFeed = false;
     QByteArray line;
     QByteArray byte;
     for (bool first = true;; first = false) {
@@ -42,7 +48,7 @@ QByteArray readLineBytes(State& s, qint32 handle, char terminator)
         if (b == '\n' && first && dropLineFeed)
             continue; // the LF of a CR LF
         if (b == terminator) {
-            s.skipLineFeed = terminator == '\r';
+            e.skipLineFeed = terminator == '\r';
             break;
         }
         if (b == '\n' && terminator == '\r')
@@ -78,7 +84,8 @@ qint32 OpenRead(const QString& path, qint32& handle, qint32 mode)
     handle = FileAPI::OpenForRead(path);
     if (handle == -1)
         return -1;
-    beginReading(s, mode);
+    s.files[handle] = readingEncoding(mode);
+    encodingOf(s, handle);
     s.gIniEOF = false;
     return handle;
 }
@@ -88,31 +95,38 @@ qint32 OpenWrite(const QString& path, qint32& handle, qint32 mode)
     handle = FileAPI::CreateForWrite(path);
     if (handle == -1)
         return -1;
-    beginWriting(state(), mode);
+    State& s = state();
+    s.files[handle] = writingEncoding(mode);
+    encodingOf(s, handle);
     return handle;
 }
 
 qint32 CloseFile(qint32& handle)
 {
+    State& s = state();
+    s.files.erase(handle);
     const qint32 code = FileAPI::FlushAndClose(handle);
-    state().gIniUTF8 = false;
-    state().gIniMarkPending = false;
+    s.gIniUTF8 = false;
+    s.gIniMarkPending = false;
     return code;
 }
 
 void ReadLine(qint32 handle, char terminator)
 {
     State& s = state();
+    FileEncoding& e = encodingOf(s, handle);
     s.gIniValue.clear();
-    QByteArray line = readLineBytes(s, handle, terminator);
-    if (s.gIniMarkPending) {
-        s.gIniMarkPending = false;
+    QByteArray line = readLineBytes(s, e, handle, terminator);
+    if (e.markPending) {
+        e.markPending = false;
         if (line.startsWith(kByteOrderMark)) {
             line.remove(0, kByteOrderMark.size());
-            s.gIniUTF8 = true;
+            e.utf8 = true;
         }
     }
-    s.gIniValue = s.gIniUTF8 ? Qvo_add::DecodeUTF8(line) : Ansi::decode(line);
+    s.gIniUTF8 = e.utf8;
+    s.gIniMarkPending = false;
+    s.gIniValue = e.utf8 ? Qvo_add::DecodeUTF8(line) : Ansi::decode(line);
 }
 
 bool ReadKeyValue(qint32 handle, QStringView keyQuotes, QStringView valueQuotes)
@@ -134,10 +148,12 @@ bool ReadKeyValue(qint32 handle, QStringView keyQuotes, QStringView valueQuotes)
 qint32 WriteLine(qint32 handle, QStringView text)
 {
     State& s = state();
+    FileEncoding& e = encodingOf(s, handle);
     const QString line = text.toString() + QStringLiteral("\r\n");
     QByteArray bytes;
-    if (s.gIniUTF8) {
-        if (s.gIniMarkPending) {
+    if (e.utf8) {
+        if (e.markPending) {
+            e.markPending = false;
             s.gIniMarkPending = false;
             if (const qint32 code = FileAPI::WriteBytes(handle, kByteOrderMark))
                 return code;

@@ -4,7 +4,8 @@
 // Reading: OpenRead, then ReadKeyValue while gIniEOF is false (the call that sets gIniEOF still
 // leaves a valid key and value), then CloseFile.  Writing: OpenWrite, WriteLine per line (the
 // stamp line of mod_ini_stamp.h first), then CloseFile, which puts the new file in place of the
-// old one only when every write succeeded.  One file is open through this module at a time.
+// old one only when every write succeeded.  Several files may be open at once (a language
+// template stays open while the forms it lists read their own files): each keeps its encoding.
 //
 // Encoding modes (both opens): 0 reads UTF-8 when the first line begins with the byte-order mark
 // EF BB BF and ANSI (Windows-1251) otherwise, and writes the mark and UTF-8; 1 reads UTF-8
@@ -17,16 +18,25 @@
 #include <QString>
 #include <QStringView>
 
+#include <map>
+
 namespace IniFilesAPI {
+
+/// The encoding state of one open file.
+struct FileEncoding {
+    bool utf8 = false;         // lines are UTF-8 (else ANSI)
+    bool markPending = false;  // reading: first line still to be tested for the mark;
+                               // writing: the mark still to be written
+    bool skipLineFeed = false; // the last line ended at CR: an LF right after it belongs to it
+};
 
 struct State {
     QString gIniKey;            // key of the last ReadKeyValue (also when it returned false)
     QString gIniValue;          // ReadLine: the decoded line; ReadKeyValue: the value
     bool gIniEOF = true;        // end reached, a read failed, or the last open failed
-    bool gIniUTF8 = false;      // lines of the open file are UTF-8 (else ANSI)
-    bool gIniMarkPending = false; // reading: first line still to be tested for the mark;
-                                  // writing: the mark still to be written
-    bool skipLineFeed = false;  // the last line ended at CR: an LF right after it belongs to it
+    bool gIniUTF8 = false;      // the file used last is UTF-8 (else ANSI); false after a close
+    bool gIniMarkPending = false; // the file used last still has its mark to test or to write
+    std::map<qint32, FileEncoding> files; // by handle, while open
 };
 State& state();
 void ResetState();

@@ -148,6 +148,17 @@ void frmCOMMSETUP::Form_Load()
     replies.gReplyNetPort = kNoReplyPort;
     replies.gReplyNetMask.clear();
     replies.gReplyNetGateway.clear();
+    m_asked = false;
+}
+
+void frmCOMMSETUP::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // The device is asked when the dialog is shown; loading the form alone (the language template)
+    // leaves the device alone.
+    if (!isLoaded() || m_asked)
+        return;
+    m_asked = true;
     IO::SendCommandList(QStringLiteral("GET BAUDRATE"), 0);
     IO::SendCommandList(QStringLiteral("GET NETWORK-INFO"), 0);
     labINFO->setText(basTONGUE::gMSG(kMessageReading));

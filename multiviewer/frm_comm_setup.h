@@ -54,8 +54,10 @@ public:
 
 protected:
     void Form_Load() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_asked = false; // the device has been asked for its settings since the form was loaded
     void createControls();
     void createNetworkControls();
     void createBaudControls();

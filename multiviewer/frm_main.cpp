@@ -63,6 +63,7 @@ void frmMAIN::connectSignals()
         mark->installEventFilter(this);
     connectLayoutSignals();
     connectLink();
+    connectPanelSignals();
 }
 
 void frmMAIN::connectLayoutSignals()

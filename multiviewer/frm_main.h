@@ -21,7 +21,8 @@
 // thread.  Source files by concern: frm_main_controls.cpp (design time), frm_main.cpp (start-up,
 // shut-down, settings button), frm_main_build.cpp, frm_main_layouts.cpp, frm_main_windows.cpp,
 // frm_main_presets.cpp, frm_main_poll.cpp, frm_main_link.cpp, frm_main_language.cpp,
-// frm_main_dialogs.cpp.
+// frm_main_dialogs.cpp, frm_main_keys.cpp (keys, About, language template, developer buttons),
+// frm_main_routing.cpp, frm_main_audio.cpp, frm_main_microphones.cpp.
 #include "multiviewer/main_poll_machine.h"
 #include "multiviewer/main_window_geometry.h"
 
@@ -235,6 +236,40 @@ public:
     void labOUT_MouseDown(int Index, Qt::MouseButton Button) { cmdOUT_MouseDown(Index, Button); }
     void cmdOUT_Click(int Index) { cmdOUT_MouseDown(Index, Qt::LeftButton); }
 
+    // Keys, About, language template, developer buttons (frm_main_keys.cpp)
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void cmdABOUT_Click();
+    void cmdTONGUE_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    // Input routing and swap (frm_main_routing.cpp)
+    void cmdSRC_Click(int Index);
+    void mnuIN_Click(int Index);
+    // Audio, KVM, test patterns (frm_main_audio.cpp)
+    void cmdSRC_AUDIO_Click(int Index);
+    void SendAudioSource(int output, int Index);
+    void cmdAUDIO_PLUS_Click();
+    void cmdAUDIO_MINUS_Click();
+    void cmdAUDIO_MUTE_Click();
+    void cmdMAIN_MUTE_Click();
+    void lstLIN_Click();
+    void cmdSRC_KVM_Click(int Index);
+    void selKVM_AUTO_ON_Click();
+    void selKVM_AUTO_OFF_Click();
+    void selNORMAL_Click();
+    void selTEST_Click();
+    void selTEST_DblClick() { selTEST_Click(); }
+    // Microphones (frm_main_microphones.cpp); Y in twips within the marker
+    void lstMIC_Click();
+    void selMIC_ON_Click();
+    void selMIC_OFF_Click();
+    void MIC_Tick_MouseMove(Qt::MouseButtons Button, int Y);
+    void MIC_Tick_MouseUp(Qt::MouseButton Button);
+    void txtMIC_GAIN_DblClick();
+    void lstDUCKING_Click();
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& Cancel) override;
@@ -244,6 +279,10 @@ protected:
     virtual void ShowSettingsDialog();
     virtual void ShowVariantDialog();
     virtual void ShowPresetDialog();
+    virtual void ShowAboutDialog();
+    virtual void ShowVideoWallDialog();
+    /// Writes the language template of every form and ends the program.
+    virtual void ExportLanguageTemplate();
 
 private:
     class PollPort;
@@ -264,6 +303,12 @@ private:
     void connectSignals();
     void connectLayoutSignals();
     void connectLink();
+    void connectPanelSignals();      // frm_main_keys.cpp
+    void connectAudioSignals();      // frm_main_audio.cpp
+    void connectMicrophoneSignals(); // frm_main_microphones.cpp
+    void flash(QPushButton* button, const QColor& color);
+    void swapWithWindow1();          // frm_main_routing.cpp
+    void finishRouting(int Index);
 
     // Steps of the window's build (frm_main_build.cpp)
     void placePanels();

@@ -251,7 +251,7 @@ void frmMAIN::showPresetsAndSlots()
         if (!shown)
             txtDESCR(slot)->hide();
         if (slot >= 1)
-            cmdVARIANT(slot)->setVisible(shown);
+            cmdVARIANT(slot)->setVisible(shown && s.gUserAllowAlterLayouts != 0);
     }
 }
 

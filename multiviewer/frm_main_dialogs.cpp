@@ -4,7 +4,10 @@
 
 #include "multiviewer/frm_preset_setup.h"
 #include "multiviewer/frm_settings.h"
-#include "multiviewer/window_state.h"
+#include "multiviewer/frm_variant.h"
+#include "multiviewer/frm_vw_setup.h"
+
+#include "common/frm_about.h"
 
 #include "platform/do_events.h"
 
@@ -17,8 +20,8 @@ void frmMAIN::ShowSettingsDialog()
 
 void frmMAIN::ShowVariantDialog()
 {
-    // Opens no dialog: the answer is "nothing chosen".
-    WindowState::g().gDialogResult = 0;
+    frmVARIANT chooser(this);
+    chooser.ShowModal();
 }
 
 void frmMAIN::ShowPresetDialog()
@@ -26,4 +29,15 @@ void frmMAIN::ShowPresetDialog()
     auto* dialog = new frmPRESETSETUP(this);
     dialog->ShowModal();
     Forms::deleteAfterWaits(dialog);
+}
+
+void frmMAIN::ShowAboutDialog()
+{
+    frmABOUT box(this);
+    box.ShowModal();
+}
+
+void frmMAIN::ShowVideoWallDialog()
+{
+    frmVWSETUP::show(this);
 }

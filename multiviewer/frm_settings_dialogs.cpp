@@ -4,8 +4,10 @@
 
 #include "multiviewer/frm_comm_setup.h"
 #include "multiviewer/frm_kvm_setup.h"
+#include "multiviewer/frm_pip_setup.h"
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_user_reso.h"
+#include "multiviewer/frm_vw_setup.h"
 
 #include "platform/do_events.h"
 
@@ -26,12 +28,12 @@ void frmSETTINGS::ShowKvmSetupDialog()
 
 void frmSETTINGS::ShowPipSetupDialog()
 {
-    // The PIP user-layout editor frmPIPSETUP is not part of the program yet.
+    frmPIPSETUP::show(this);
 }
 
 void frmSETTINGS::ShowVideoWallDialog()
 {
-    // The video-wall editor frmVWSETUP is not part of the program yet.
+    frmVWSETUP::show(this);
 }
 
 void frmSETTINGS::ShowUserResolutionDialog()

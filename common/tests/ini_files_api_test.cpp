@@ -366,3 +366,35 @@ TEST(IniStamp, StampLineNamesProgramVersionAndTime)
     EXPECT_EQ(modIniStamp::VersionText(), QString::fromUtf8(before.productName) + " v" +
                                               QString::number(before.major) + "." + QString::number(before.build) + " ");
 }
+
+namespace {
+
+// A file written while other files are opened, read and closed keeps its own encoding: a
+// language template stays open while the forms it lists read their settings.
+TEST_F(IniFiles, EachOpenFileKeepsItsEncodingWhileOthersOpenAndClose)
+{
+    qint32 written = 0;
+    ASSERT_GT(OpenWrite(path("template.lng"), written, 0), 0);
+    ASSERT_EQ(WriteLine(written, u"Caption=Окна"), 0);
+
+    qint32 ansi = 0;
+    ASSERT_GT(OpenRead(fixture("cp1251_crlf.ini"), ansi, 0), 0);
+    qint32 utf8 = 0;
+    ASSERT_GT(OpenRead(fixture("utf8_bom_cr.ini"), utf8, 0), 0);
+    ReadKeyValue(utf8);
+    ReadKeyValue(utf8); // the mark made this one UTF-8
+    EXPECT_EQ(state().gIniValue, "Русский");
+    ReadKeyValue(ansi);
+    ReadKeyValue(ansi);
+    EXPECT_EQ(state().gIniValue, "Русский"); // still read as ANSI
+    EXPECT_EQ(CloseFile(ansi), 0);
+
+    ASSERT_EQ(WriteLine(written, u"Caption=Отмена"), 0);
+    ReadKeyValue(utf8);
+    EXPECT_EQ(state().gIniKey, "Model");
+    EXPECT_EQ(CloseFile(utf8), 0);
+    ASSERT_EQ(CloseFile(written), 0);
+    EXPECT_EQ(bytesOf(path("template.lng")), QByteArray("\xEF\xBB\xBF") + "Caption=Окна\r\nCaption=Отмена\r\n");
+}
+
+} // namespace
