@@ -1,6 +1,9 @@
 #include "common/frm_about.h"
 
+#include "common/bas_dunce2.h"
 #include "common/ini_files_api.h"
+#include "platform/app_folders.h"
+#include "platform/version_info.h"
 #include "platform/dialogs.h"
 
 #include <QFileInfo>
@@ -22,6 +25,26 @@ State& state()
 void ResetState()
 {
     state() = State();
+}
+
+void PrepareTexts(const char* decodeKey, const QString& caption, bool english, const AboutTexts::StoredSet& texts)
+{
+    basDunce2::state().gDecodeKey = QString::fromLatin1(decodeKey);
+    const VersionInfo::Program& version = VersionInfo::current();
+    State& about = state();
+    about.gAboutTop = QStringLiteral("%1 v%2.%3\r\n%4")
+                          .arg(QString::fromUtf8(version.productName))
+                          .arg(version.major)
+                          .arg(version.build)
+                          .arg(QString::fromUtf8(version.legalCopyright));
+    about.gEulaPath =
+        AppFolders::programFolder() + (english ? QStringLiteral("/EULA.txt") : QStringLiteral("/EULA_RU.txt"));
+    about.gAboutMiddle = basDunce2::DecodeText(QString::fromLatin1(texts[0]));
+    IniFilesAPI::State& ini = IniFilesAPI::state();
+    ini.gIniValue = caption;
+    ini.gIniKey = basDunce2::DecodeText(QString::fromLatin1(texts[1]));
+    for (std::size_t i = 2; i < texts.size(); ++i)
+        ini.gIniKey += QStringLiteral("\r\n\r\n") + basDunce2::DecodeText(QString::fromLatin1(texts[i]));
 }
 
 } // namespace AboutBox

@@ -10,6 +10,7 @@
 // click on its texts or on the form, and every new activation, starts the count again.  The
 // licence button is shown when a licence path is given and opens the file with the system's
 // viewer when it exists.
+#include "common/about_texts.h"
 #include "platform/form.h"
 
 class QLabel;
@@ -27,6 +28,11 @@ struct State {
 };
 State& state();
 void ResetState();
+
+/// Fills the hand-over texts the way both programs' About buttons do: the program's version
+/// heading, the caption, the licence file of the language (English only for "EN", exactly), and
+/// the middle heading and body decoded with the program's key from its stored text set.
+void PrepareTexts(const char* decodeKey, const QString& caption, bool english, const AboutTexts::StoredSet& texts);
 
 } // namespace AboutBox
 

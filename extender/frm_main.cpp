@@ -419,27 +419,9 @@ void frmMAIN::cmgGO_COMM_Click()
 
 void frmMAIN::cmdABOUT_Click()
 {
-    basDunce2::state().gDecodeKey = QString::fromLatin1(AboutTexts::kExtenderKey);
-    const VersionInfo::Program& version = VersionInfo::current();
-    AboutBox::State& about = AboutBox::state();
-    about.gAboutTop = QStringLiteral("%1 v%2.%3\r\n%4")
-                          .arg(QString::fromUtf8(version.productName))
-                          .arg(version.major)
-                          .arg(version.build)
-                          .arg(QString::fromUtf8(version.legalCopyright));
-    IniFilesAPI::State& ini = IniFilesAPI::state();
-    ini.gIniValue = basTONGUE::gMSG(27);
-
     const bool english = basMAIN::state().gTongue == QLatin1String("EN");
-    about.gEulaPath = AppFolders::programFolder() +
-                      (english ? QStringLiteral("/EULA.txt") : QStringLiteral("/EULA_RU.txt"));
-    const AboutTexts::StoredSet& texts =
-        english ? AboutTexts::kExtenderEnglish : AboutTexts::kExtenderRussian;
-    about.gAboutMiddle = basDunce2::DecodeText(QString::fromLatin1(texts[0]));
-    ini.gIniKey = basDunce2::DecodeText(QString::fromLatin1(texts[1]));
-    for (std::size_t i = 2; i < texts.size(); ++i)
-        ini.gIniKey += QStringLiteral("\r\n\r\n") + basDunce2::DecodeText(QString::fromLatin1(texts[i]));
-
+    AboutBox::PrepareTexts(AboutTexts::kExtenderKey, basTONGUE::gMSG(27), english,
+                           english ? AboutTexts::kExtenderEnglish : AboutTexts::kExtenderRussian);
     if (!m_about)
         m_about = std::make_unique<frmABOUT>();
     m_about->ShowModal();

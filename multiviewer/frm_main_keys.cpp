@@ -138,25 +138,10 @@ void frmMAIN::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmMAIN::cmdABOUT_Click()
 {
-    basDunce2::state().gDecodeKey = QString::fromLatin1(AboutTexts::kMultiviewerKey);
-    const VersionInfo::Program& version = VersionInfo::current();
-    AboutBox::State& about = AboutBox::state();
-    about.gAboutTop = QStringLiteral("%1 v%2.%3\r\n%4")
-                          .arg(QString::fromUtf8(version.productName))
-                          .arg(version.major)
-                          .arg(version.build)
-                          .arg(QString::fromUtf8(version.legalCopyright));
-    IniFilesAPI::State& ini = IniFilesAPI::state();
-    ini.gIniValue = basTONGUE::gMSG(kMsgAbout);
     // The comparison is exact: a language code in lower case gets the Russian texts.
     const bool english = MAIN::g().gTongue == QLatin1String("EN");
-    about.gEulaPath =
-        AppFolders::programFolder() + (english ? QStringLiteral("/EULA.txt") : QStringLiteral("/EULA_RU.txt"));
-    const AboutTexts::StoredSet& texts = english ? AboutTexts::kMultiviewerEnglish : AboutTexts::kMultiviewerRussian;
-    about.gAboutMiddle = basDunce2::DecodeText(QString::fromLatin1(texts[0]));
-    ini.gIniKey = basDunce2::DecodeText(QString::fromLatin1(texts[1]));
-    for (std::size_t i = 2; i < texts.size(); ++i)
-        ini.gIniKey += QStringLiteral("\r\n\r\n") + basDunce2::DecodeText(QString::fromLatin1(texts[i]));
+    AboutBox::PrepareTexts(AboutTexts::kMultiviewerKey, basTONGUE::gMSG(kMsgAbout), english,
+                           english ? AboutTexts::kMultiviewerEnglish : AboutTexts::kMultiviewerRussian);
     ShowAboutDialog();
 }
 
