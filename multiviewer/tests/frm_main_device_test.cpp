@@ -2,7 +2,7 @@
 // own poll timer runs, reaches the device, and the window follows the device's answers.
 #include "multiviewer/frm_main.h"
 
-#include "multiviewer/tests/frm_main_test_support.h"
+#include "multiviewer/tests/main_window_over_serial.h"
 
 #include "platform/picture_box.h"
 #include "platform/serial_port_list.h"
@@ -19,33 +19,13 @@ using MAIN::g;
 
 constexpr int kWaitMs = 5000;
 
-class OverSerial : public MainTest::MainWindow {
+class OverSerial : public MainTest::MainWindowOverSerial {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
-        const QString path = device.startPty();
-        qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM3=%1").arg(path).toLocal8Bit());
-        device.setValue(QStringLiteral("OUT1 MULTIVIEW-SYNC"), QStringLiteral("PBP HDMI2 HDMI4 HDMI1 HDMI1 16:9 1 3"));
+        MainWindowOverSerial::SetUp();
         device.setValue(QStringLiteral("OUT2 MULTIVIEW-SYNC"), QStringLiteral("SINGLE"));
-        writeSettings({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=3", "combaud=115200"});
     }
-    void TearDown() override
-    {
-        MainWindow::TearDown();
-        device.stop();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
-    /// Starts the window with its poll timer running.
-    frmMAIN& startRunning()
-    {
-        frmMAIN& f = start({});
-        f.Timer_POLL->setInterval(10); // the same ticks, only faster: every count-down is in ticks
-        f.Timer_POLL->start();
-        return f;
-    }
-
-    FakeMultiviewer device;
 };
 
 TEST_F(OverSerial, ThePollReachesTheDeviceAndTheWindowShowsItsLayout)

@@ -2,7 +2,7 @@
 // testkit/ over a pseudo-terminal, with the window's own poll timer running.
 #include "multiviewer/frm_main.h"
 
-#include "multiviewer/tests/frm_main_test_support.h"
+#include "multiviewer/tests/main_window_over_serial.h"
 
 #include "platform/serial_port_list.h"
 #include "testkit/fake_multiviewer.h"
@@ -18,30 +18,8 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-class RoutingOverSerial : public MainTest::MainWindow {
+class RoutingOverSerial : public MainTest::MainWindowOverSerial {
 protected:
-    void SetUp() override
-    {
-        MainWindow::SetUp();
-        const QString path = device.startPty();
-        qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM3=%1").arg(path).toLocal8Bit());
-        // Output 1 shows two windows side by side with inputs 2 and 4.
-        device.setValue(QStringLiteral("OUT1 MULTIVIEW-SYNC"), QStringLiteral("PBP HDMI2 HDMI4 HDMI1 HDMI1 16:9 1 3"));
-        writeSettings({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=3", "combaud=115200"});
-    }
-    void TearDown() override
-    {
-        MainWindow::TearDown();
-        device.stop();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
-    frmMAIN& startRunning()
-    {
-        frmMAIN& f = start({});
-        f.Timer_POLL->setInterval(10);
-        f.Timer_POLL->start();
-        return f;
-    }
     static void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
@@ -53,8 +31,6 @@ protected:
     {
         return QTest::qWaitFor([&] { return device.received().contains(QLatin1String(command)); }, kWaitMs);
     }
-
-    FakeMultiviewer device;
 };
 
 TEST_F(RoutingOverSerial, KeysRouteSwapAndChooseTheSoundOnTheDevice)

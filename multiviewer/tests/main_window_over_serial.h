@@ -1,0 +1,43 @@
+#pragma once
+// The main window against the fake multiviewer of testkit/ over a pseudo-terminal: the program's
+// settings point at serial port COM3, which is pinned to the fake's pseudo-terminal.  Output 1
+// shows two windows side by side with inputs 2 and 4.
+#include "multiviewer/frm_main.h"
+#include "multiviewer/tests/frm_main_test_support.h"
+
+#include "platform/serial_port_list.h"
+#include "testkit/fake_multiviewer.h"
+
+#include <QTimer>
+
+namespace MainTest {
+
+class MainWindowOverSerial : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        const QString path = device.startPty();
+        qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM3=%1").arg(path).toLocal8Bit());
+        device.setValue(QStringLiteral("OUT1 MULTIVIEW-SYNC"), QStringLiteral("PBP HDMI2 HDMI4 HDMI1 HDMI1 16:9 1 3"));
+        writeSettings({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=3", "combaud=115200"});
+    }
+    void TearDown() override
+    {
+        MainWindow::TearDown();
+        device.stop();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+    /// Starts the window with its poll timer running.
+    frmMAIN& startRunning()
+    {
+        frmMAIN& f = start({});
+        f.Timer_POLL->setInterval(10); // the same ticks, only faster: every count-down is in ticks
+        f.Timer_POLL->start();
+        return f;
+    }
+
+    FakeMultiviewer device;
+};
+
+} // namespace MainTest
