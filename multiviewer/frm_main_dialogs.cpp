@@ -39,5 +39,5 @@ void frmMAIN::ShowAboutDialog()
 
 void frmMAIN::ShowVideoWallDialog()
 {
-    frmVWSETUP::show(this);
+    frmVWSETUP::ShowDialog(this);
 }

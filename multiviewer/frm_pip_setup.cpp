@@ -46,7 +46,7 @@ frmPIPSETUP::frmPIPSETUP(QWidget* owner) : Form(QStringLiteral("frmPIPSETUP"), o
 
 frmPIPSETUP::~frmPIPSETUP() = default;
 
-void frmPIPSETUP::show(QWidget* parent)
+void frmPIPSETUP::ShowDialog(QWidget* parent)
 {
     auto* editor = new frmPIPSETUP(parent);
     editor->ShowModal();

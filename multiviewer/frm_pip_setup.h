@@ -32,7 +32,7 @@ public:
 
     /// Opens the editor modally over parent for the output in gDialogResult and returns when it
     /// has closed.  Needs a selected model.
-    static void show(QWidget* parent);
+    static void ShowDialog(QWidget* parent);
 
     QLabel* labPIPUserModes = nullptr;
     QListWidget* lstPIPUserModes = nullptr;

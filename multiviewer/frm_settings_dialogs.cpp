@@ -28,12 +28,12 @@ void frmSETTINGS::ShowKvmSetupDialog()
 
 void frmSETTINGS::ShowPipSetupDialog()
 {
-    frmPIPSETUP::show(this);
+    frmPIPSETUP::ShowDialog(this);
 }
 
 void frmSETTINGS::ShowVideoWallDialog()
 {
-    frmVWSETUP::show(this);
+    frmVWSETUP::ShowDialog(this);
 }
 
 void frmSETTINGS::ShowUserResolutionDialog()

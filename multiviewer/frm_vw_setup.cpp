@@ -127,7 +127,7 @@ frmVWSETUP::frmVWSETUP(QWidget* owner) : Form(QStringLiteral("frmVWSETUP"), owne
 
 frmVWSETUP::~frmVWSETUP() = default;
 
-void frmVWSETUP::show(QWidget* parent)
+void frmVWSETUP::ShowDialog(QWidget* parent)
 {
     // The main window's poll reads the same reply slots: it stands still while the editor is open.
     QPointer<QTimer> mainPoll;

@@ -8,7 +8,7 @@
 // in the model until "Загрузить видеостены" loads them all (frm_vw_setup_load.h).  When the dialog
 // is shown, after "Считать" and after every load, the poll timer reads the device's rotations, wall
 // information and routing back (frm_vw_setup_poll.cpp).  The dialog shares the reply slots with the
-// main window's poll, which is paused while the dialog is open (show()).
+// main window's poll, which is paused while the dialog is open (ShowDialog()).
 //
 // Sources: frm_vw_setup.cpp (controls), frm_vw_setup_field.cpp (drawing and selection),
 // frm_vw_setup_actions.cpp (membership, routing, rotation, wall panel, bezels, protocol views),
@@ -58,7 +58,7 @@ public:
 
     /// Opens the editor modally over parent and returns when it has closed; the main window's poll
     /// timer stands still meanwhile.  Needs a selected model.
-    static void show(QWidget* parent);
+    static void ShowDialog(QWidget* parent);
 
     QLabel* labINFO = nullptr;
     Forms::PictureBox* imgPOOL = nullptr;

@@ -28,7 +28,7 @@ TEST_F(EditorOverMainWindow, TheMainWindowsPollStandsStillWhileTheEditorIsOpen)
             form->Unload();
         }
     });
-    frmVWSETUP::show(&f);
+    frmVWSETUP::ShowDialog(&f);
     EXPECT_TRUE(editorShown);
     EXPECT_FALSE(pollRunning);
     EXPECT_TRUE(f.Timer_POLL->isActive());
@@ -41,7 +41,7 @@ TEST_F(EditorOverMainWindow, TheMainWindowsPollStandsStillWhileTheEditorIsOpen)
                 form->Unload();
         }
     });
-    frmVWSETUP::show(&f);
+    frmVWSETUP::ShowDialog(&f);
     EXPECT_FALSE(f.Timer_POLL->isActive());
 }
 
