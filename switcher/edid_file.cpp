@@ -1,4 +1,5 @@
 #include "switcher/edid_file.h"
+#include "switcher/gui_utils.h"
 
 #include "switcher/atomic_file.h"
 #include "switcher/file_dialogs.h"
@@ -9,18 +10,6 @@ namespace {
 
 constexpr int kMaxViewCharacters = 784;
 constexpr int kLineBytes = 16;
-
-int hexDigitValue(QChar c)
-{
-    const int low = c.unicode() & 0xFF;
-    if (low >= '0' && low <= '9')
-        return low - '0';
-    if (low >= 'a' && low <= 'f')
-        return low - 'a' + 10;
-    if (low >= 'A' && low <= 'F')
-        return low - 'A' + 10;
-    return 0;
-}
 
 } // namespace
 
@@ -54,10 +43,10 @@ QByteArray ParseEdidText(const QString& viewText)
         if (c == u' ' || c == u'\r' || c == u'\n')
             continue;
         if (pending < 0) {
-            pending = hexDigitValue(c);
+            pending = HexCharToValue(char(c.unicode() & 0xFF));
             continue;
         }
-        bytes[count++] = static_cast<char>(pending << 4 | hexDigitValue(c));
+        bytes[count++] = static_cast<char>(pending << 4 | HexCharToValue(char(c.unicode() & 0xFF)));
         pending = -1;
         if (count == kEdidSize)
             break;

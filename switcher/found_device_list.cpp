@@ -1,4 +1,5 @@
 #include "switcher/found_device_list.h"
+#include "switcher/gui_utils.h"
 
 #include "platform/ansi_codepage.h"
 #include "switcher/ipv4_text.h"
@@ -7,17 +8,6 @@
 #include <numeric>
 
 namespace {
-
-int HexCharToValue(char16_t c) {
-    const auto low = char(c & 0xFF);
-    if (low >= '0' && low <= '9')
-        return low - '0';
-    if (low >= 'a' && low <= 'f')
-        return low - 'a' + 10;
-    if (low >= 'A' && low <= 'F')
-        return low - 'A' + 10;
-    return 0;
-}
 
 QString MacText(const MacAddress &mac) {
     QStringList pairs;
@@ -88,7 +78,7 @@ MacAddress ParseMacText(QStringView text) {
             break;
         if ((c.unicode() & 0xFF) == ' ')
             continue;
-        const int value = HexCharToValue(c.unicode());
+        const int value = HexCharToValue(char(c.unicode() & 0xFF));
         if (pendingHigh < 0) {
             pendingHigh = value;
         } else {

@@ -1,4 +1,5 @@
 #include "switcher/send_command.h"
+#include "switcher/gui_utils.h"
 
 #include "switcher/frame_codec.h"
 
@@ -15,17 +16,6 @@ QByteArray bytes(std::initializer_list<int> values) {
     for (const int v : values)
         result.append(char(v & 0xFF));
     return result;
-}
-
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return 0;
 }
 
 } // namespace
@@ -75,10 +65,10 @@ QList<QByteArray> HexTextPackets(const QString &text) {
         } else if (c == u' ' || c == u'\t') {
             continue;
         } else if (high < 0) {
-            high = hexValue(c);
+            high = int(HexWCharToValue(c.unicode()));
         } else {
             if (packet.size() < kMaxPacket)
-                packet.append(char(high << 4 | hexValue(c)));
+                packet.append(char(high << 4 | int(HexWCharToValue(c.unicode()))));
             high = -1;
         }
     }

@@ -186,13 +186,7 @@ TEST_F(WindowKeys, TheCommandLineLanguageWinsAtEveryLoad)
     frmMAIN& f = start({"/s", "/l:en"});
     EXPECT_EQ(g().gTongue, "EN");
     g().gTongue = QStringLiteral("RU"); // as the settings dialog would choose
-    // The settings dialog opens modally: it is closed as soon as it shows.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
-    closer.start(10);
+    const MainTest::ModalDialogCloser closer; // the settings dialog opens modally
     f.cmdSETTINGS->click();
     EXPECT_EQ(g().gTongue, "EN");
 }

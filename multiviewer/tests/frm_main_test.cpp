@@ -149,13 +149,7 @@ TEST_F(FrmMain, TheSettingsButtonRebuildsTheWindowWithOutput1Current)
     frmMAIN& f = start();
     readBack();
     f.SelectOutput(3);
-    // The settings dialog opens modally: it is closed as soon as it shows.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
-    closer.start(10);
+    const MainTest::ModalDialogCloser closer; // the settings dialog opens modally
     f.cmdSETTINGS->click();
     EXPECT_EQ(g().gCurOutput, 1);
     EXPECT_TRUE(f.Timer_POLL->isActive());

@@ -13,12 +13,30 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTimer>
 
 #include <memory>
 
 namespace MainTest {
+
+/// While it lives, closes every modal dialog as soon as it shows, so a click that opens one
+/// returns.
+class ModalDialogCloser {
+public:
+    ModalDialogCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 class MainWindow : public FreshMain {
 protected:
