@@ -126,7 +126,7 @@ void AdvancedSwitchingPage::buildControlGroups() {
     FillControlGroup(m_groups[2], QStringLiteral("Button"), {
         {Assign, InputList, 66, 0, (kListHeight - assignHeight) / 2, 40, assignHeight, push, 0, Fixed("-->")},
         {AfterFeedback, UsageNote, 66, 0, 0, 400, row, radio, 0, Fixed("Send cmd after feedback")},
-        {Periodic, AfterFeedback, 36, 0, -line / 2, 150, row, radio, 0, Fixed("Send cmd periodically at")},
+        {Periodic, AfterFeedback, 36, 0, -line / 2, 170, row, radio, 0, Fixed("Send cmd periodically at")},
         {Combined, Periodic, 36, 0, 0, 400, row, check, 0, Fixed("Send All Outputs Combined")},
         {WaitOthers, Combined, 36, 0, 0, 400, row, check, 0, Fixed("When others finished, start a next loop")},
         {OneLoop, WaitOthers, 36, 0, 0, 400, row, check, 0, Fixed("Stop CMD after one loop")},

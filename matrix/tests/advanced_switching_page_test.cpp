@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -376,6 +377,26 @@ TEST_F(AdvancedSwitchingTest, TheDisplayTextGoesOutInTheCodePageAndComesBack) {
         EXPECT_EQ(edit(Page::LcmLine1)->isEnabled(), !deviceDefault);
         edit(Page::LcmLine2)->clear();
     }
+}
+
+TEST_F(AdvancedSwitchingTest, PictureOfThePage) {
+    startOnTcp(8, 8);
+    window().ToggleAdvancedMode();
+    assign(0, {0, 2, 3});
+    check(0);
+    QWidget *page = &advanced();
+    page->resize(1300, 720);
+    page->show();
+    // Every caption fits its control (check boxes and radios with their mark).
+    for (const int id : {Page::Assign, Page::Periodic, Page::Combined, Page::WaitOthers, Page::OneLoop,
+                         Page::SelectAll, Page::Start, Page::Stop, Page::LcmDefault, Page::LcmCustom, Page::LcmRead,
+                         Page::LcmSet}) {
+        QAbstractButton *b = button(id);
+        const int mark = qobject_cast<QPushButton *>(b) ? 6 : 22;
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + mark) << b->text().toStdString();
+        EXPECT_TRUE(page->rect().contains(b->geometry())) << b->text().toStdString();
+    }
+    EXPECT_TRUE(page->grab().save(picturePath(QStringLiteral("advanced_switching_page.png"))));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "command_recorder.h"
 
 #include "switcher/frame_codec.h"
+#include "switcher/port_commands.h"
 
 #include <gtest/gtest.h>
 
