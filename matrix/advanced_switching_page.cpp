@@ -143,16 +143,8 @@ void AdvancedSwitchingPage::buildControlGroups() {
         {LcmLine1, LcmDefault, 36, 0, 2 - line / 2, 200, row, edit},
         {LcmLine2, LcmLine1, 36, 0, 0, 200, row, edit},
     }, kFromAnchorPosition);
-    for (ControlGroup &group : m_groups) {
-        group.horizontalGap = m_context.look.cxChar;
-        group.verticalGap = line / 2;
-        group.parent = this;
-        group.applyFont = [this](QWidget *c) { c->setFont(m_context.look.font); };
-        group.commandSink = [this](int32_t id, int32_t code) {
-            if (code == ControlNotify::kClicked)
-                Command(id, -1);
-        };
-    }
+    PlaceControlGroups(m_groups, this, m_context.look.cxChar, line / 2, m_context.look.font,
+                       [this](int id) { Command(id, -1); });
 }
 
 QWidget *AdvancedSwitchingPage::control(int id) const {

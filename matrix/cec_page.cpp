@@ -119,16 +119,8 @@ void CecPage::buildControlGroups() {
     FillControlGroup(m_groups[1], QStringLiteral("Button"), buttons, {});
     FillControlGroup(m_groups[2], QStringLiteral("ComboBox"),
                      {{PortSelector, Anchor, 66, 0, 0, kLabelWidth, kRowHeight, v | kComboDropDownList}}, {});
-    for (ControlGroup &group : m_groups) {
-        group.horizontalGap = MeasureFont(m_app.gui.smallFont).cxChar;
-        group.verticalGap = 4;
-        group.parent = m_content;
-        group.applyFont = [this](QWidget *c) { c->setFont(m_app.gui.smallFont); };
-        group.commandSink = [this](int32_t id, int32_t code) {
-            if (code == ControlNotify::kClicked)
-                Command(id, -1);
-        };
-    }
+    PlaceControlGroups(m_groups, m_content, MeasureFont(m_app.gui.smallFont).cxChar, 4, m_app.gui.smallFont,
+                       [this](int id) { Command(id, -1); });
 }
 
 QWidget *CecPage::control(int id) const {

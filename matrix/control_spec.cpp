@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "switcher/control_groups.h"
+
 #include <algorithm>
 
 void FillControlGroup(ControlGroup &group,
@@ -41,4 +43,22 @@ QWidget *FindControlWindow(std::span<const ControlGroup> groups, int id) {
             if (group.placements[std::size_t(i)].id == id)
                 return group.windows[std::size_t(i)];
     return nullptr;
+}
+
+void PlaceControlGroups(std::span<ControlGroup> groups,
+                        QWidget *parent,
+                        int horizontalGap,
+                        int verticalGap,
+                        const QFont &font,
+                        const std::function<void(int id)> &clicked) {
+    for (ControlGroup &group : groups) {
+        group.horizontalGap = horizontalGap;
+        group.verticalGap = verticalGap;
+        group.parent = parent;
+        group.applyFont = [font](QWidget *c) { c->setFont(font); };
+        group.commandSink = [clicked](int32_t id, int32_t code) {
+            if (code == ControlNotify::kClicked)
+                clicked(id);
+        };
+    }
 }

@@ -4,7 +4,10 @@
 // of the declarative layout (control_layout.h).
 #include "switcher/control_layout.h"
 
+#include <QFont>
 #include <QString>
+
+#include <functional>
 
 #include <cstdint>
 #include <span>
@@ -32,3 +35,12 @@ void FillControlGroup(ControlGroup &group,
 
 /// The window of the first control with that id in the groups, or null.
 QWidget *FindControlWindow(std::span<const ControlGroup> groups, int id);
+
+/// Places every group under parent with the gaps and the font, and passes each click of a control
+/// to clicked with the control's id.
+void PlaceControlGroups(std::span<ControlGroup> groups,
+                        QWidget *parent,
+                        int horizontalGap,
+                        int verticalGap,
+                        const QFont &font,
+                        const std::function<void(int id)> &clicked);
