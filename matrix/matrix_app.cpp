@@ -1,5 +1,7 @@
 #include "matrix/matrix_app.h"
 
+#include "matrix/advanced_switching_page.h"
+#include "matrix/cec_page.h"
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 #include "matrix/switching_pages.h"
@@ -74,6 +76,8 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     program = MatrixShellProgram(state, PlaceholderFactory);
     addShellParts();
     switching = InstallSwitchingPages(*this);
+    InstallAdvancedSwitchingPage(*this);
+    InstallCecPage(*this);
     wireDispatcher();
     wireStore();
 }
