@@ -21,9 +21,9 @@ namespace {
 
 using namespace ControlStyle;
 
-/// One control of the page's description: anchor and relation (decimal, as the description gives
-/// them), extra offsets, size (0: from the control named by sizeOf), style and text.
-struct Spec {
+/// Where one control of the page goes: anchor and relation (decimal, as the control-group layout
+/// takes them), extra offsets, size (0: from the control named by sizeOf), style and text.
+struct ControlPlace {
     int id;
     int anchor;
     int relation;
@@ -70,9 +70,9 @@ void RegisterPageClasses() {
     });
 }
 
-void Fill(ControlGroup &group, const QString &className, const std::vector<Spec> &specs) {
+void Fill(ControlGroup &group, const QString &className, const std::vector<ControlPlace> &places) {
     std::vector<ControlTemplate> templates;
-    for (const Spec &s : specs) {
+    for (const ControlPlace &s : places) {
         ControlTemplate t;
         t.placement.id = s.id;
         t.placement.anchorId = s.relation == 0x88 ? 0 : s.anchor;
@@ -80,8 +80,8 @@ void Fill(ControlGroup &group, const QString &className, const std::vector<Spec>
         t.placement.useAnchorPosition =
             std::find(std::begin(kFromAnchorPosition), std::end(kFromAnchorPosition), s.id) !=
             std::end(kFromAnchorPosition);
-        for (std::size_t k = 0; k < specs.size(); ++k)
-            if (s.sizeOf != 0 && specs[k].id == s.sizeOf)
+        for (std::size_t k = 0; k < places.size(); ++k)
+            if (s.sizeOf != 0 && places[k].id == s.sizeOf)
                 t.placement.sizeSource = int(k);
         t.rect.width = s.width;
         t.rect.height = s.height;
