@@ -1,6 +1,6 @@
 #include "matrix/advanced_switching_page.h"
 
-#include "matrix/control_spec.h"
+#include "matrix/control_place.h"
 #include "matrix/crosspoint_view.h"
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"

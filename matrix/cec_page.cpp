@@ -1,6 +1,6 @@
 #include "matrix/cec_page.h"
 
-#include "matrix/control_spec.h"
+#include "matrix/control_place.h"
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
 
@@ -88,13 +88,13 @@ void CecPage::buildControlGroups() {
     // The auto-power controls stay below the last row on a device with many ports.
     const int featureTop = std::max(kFeatureTop, kMargin + 24 + (rows + 1) * (kRowHeight + 4));
 
-    std::vector<ControlSpec> statics = {
+    std::vector<ControlPlace> statics = {
         {Anchor, 0, 0x88, 20, 16, kLabelWidth, kRowHeight, v | kStaticCenter, 0, key(u"String_Debug")},
         {OutputLabel, Anchor, 66, 0, 0, kLabelWidth, kRowHeight, v, 0, key(u"String_Output")},
         {AutoPowerFeature, 0, 0x88, 40, featureTop, 400, kRowHeight, v, 0, key(u"String_Auto_Power_Feature")},
         {AutoPowerState, AutoPowerFeature, 66, 0, 0, kLabelWidth, kRowHeight, v, 0, {}},
     };
-    std::vector<ControlSpec> buttons = {
+    std::vector<ControlPlace> buttons = {
         {AutoPowerOn, AutoPowerFeature, 36, 0, 0, 200, cy + 8, push, 0, key(u"String_Auto_Power_ON")},
         {AutoPowerOff, AutoPowerOn, 66, 0, 0, 200, cy + 8, push, 0, key(u"String_Auto_Power_OFF")},
         {AutoPowerCheck, AutoPowerOff, 66, 0, 0, 200, cy + 8, v | kAutoCheckBox, 0, key(u"String_Auto_Power_ON")},

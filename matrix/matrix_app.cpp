@@ -97,6 +97,9 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
                  connected ? 1 : 0);
     };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
+    seams.prepareNetworkEndpoint = [this] {
+        return !discovery.SelectDeviceEndpoint || discovery.SelectDeviceEndpoint();
+    };
     return seams;
 }
 
@@ -252,6 +255,13 @@ void MatrixApp::addHooks() {
 }
 
 void MatrixApp::wireDispatcher() {
+    // A refused command: what is still queued on the link that carries commands goes too.
+    dispatcher.hooks.link.ClearCommandQueue = [this] {
+        if (links.ctrlMode() == 0)
+            links.ClearSerialTxQueue();
+        else if (links.ctrlMode() == 1)
+            links.ClearNetworkTxQueue();
+    };
     MainWindowHooks &h = dispatcher.hooks.mainWindow;
     h.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
     h.InformationBox = [this](const QString &text, const QString &caption) {

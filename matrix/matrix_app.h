@@ -50,6 +50,9 @@ struct DiscoverySeams {
     /// Broadcasts the search request; the first device found with the last connected address is
     /// connected while gb_AutoConnectPending is set.
     std::function<void()> StartDeviceSearch;
+    /// Before the network link opens: the endpoint of the device selected in the found-device
+    /// list, or false after telling the user why there is none.
+    std::function<bool()> SelectDeviceEndpoint;
 };
 
 class MatrixApp {

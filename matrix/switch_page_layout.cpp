@@ -2,7 +2,7 @@
 // view, the edits and the address field, each control placed against another one.
 #include "matrix/switch_page.h"
 
-#include "matrix/control_spec.h"
+#include "matrix/control_place.h"
 #include "matrix/crosspoint_view.h"
 #include "matrix/drop_down_list.h"
 #include "matrix/switching_context.h"
@@ -22,7 +22,6 @@ namespace {
 
 using namespace ControlStyle;
 
-using Spec = ControlSpec;
 
 // The controls that measure from their anchor's own left and top.
 constexpr int kFromAnchorPosition[] = {2000, 2006, 2013, 2014, 2016, 2017, 2018, 2019, 2020};
@@ -58,8 +57,8 @@ void RegisterPageClasses() {
     });
 }
 
-void Fill(ControlGroup &group, const QString &className, const std::vector<Spec> &specs) {
-    FillControlGroup(group, className, specs, kFromAnchorPosition);
+void Fill(ControlGroup &group, const QString &className, const std::vector<ControlPlace> &places) {
+    FillControlGroup(group, className, places, kFromAnchorPosition);
 }
 
 } // namespace

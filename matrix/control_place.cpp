@@ -1,4 +1,4 @@
-#include "matrix/control_spec.h"
+#include "matrix/control_place.h"
 
 #include <QWidget>
 
@@ -8,17 +8,17 @@
 
 void FillControlGroup(ControlGroup &group,
                       const QString &className,
-                      const std::vector<ControlSpec> &specs,
+                      const std::vector<ControlPlace> &places,
                       std::span<const int> fromAnchorPosition) {
     std::vector<ControlTemplate> templates;
-    for (const ControlSpec &s : specs) {
+    for (const ControlPlace &s : places) {
         ControlTemplate t;
         t.placement.id = s.id;
         t.placement.anchorId = s.relation == 0x88 ? 0 : s.anchor;
         t.placement.relation = s.relation;
         t.placement.useAnchorPosition = std::ranges::find(fromAnchorPosition, s.id) != fromAnchorPosition.end();
-        for (std::size_t k = 0; k < specs.size(); ++k)
-            if (s.sizeOf != 0 && specs[k].id == s.sizeOf)
+        for (std::size_t k = 0; k < places.size(); ++k)
+            if (s.sizeOf != 0 && places[k].id == s.sizeOf)
                 t.placement.sizeSource = int(k);
         t.rect.width = s.width;
         t.rect.height = s.height;

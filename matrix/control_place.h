@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-struct ControlSpec {
+struct ControlPlace {
     int id;
     int anchor;
     int relation; ///< 0x88: absolute, at (dx, dy)
@@ -26,11 +26,11 @@ struct ControlSpec {
     ControlTextSource text = {};
 };
 
-/// Fills group with the specs; the controls listed in fromAnchorPosition measure from their
+/// Fills group with the places; the controls listed in fromAnchorPosition measure from their
 /// anchor's own left and top instead of its column and row origins.
 void FillControlGroup(ControlGroup &group,
                       const QString &className,
-                      const std::vector<ControlSpec> &specs,
+                      const std::vector<ControlPlace> &places,
                       std::span<const int> fromAnchorPosition);
 
 /// The window of the first control with that id in the groups, or null.
