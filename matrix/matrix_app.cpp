@@ -1,7 +1,9 @@
 #include "matrix/matrix_app.h"
 
 #include "matrix/matrix_pages.h"
+#include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
+#include "matrix/signal_pages.h"
 #include "matrix/switching_pages.h"
 
 #include "switcher/caption_frame.h"
@@ -74,6 +76,8 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     program = MatrixShellProgram(state, PlaceholderFactory);
     addShellParts();
     switching = InstallSwitchingPages(*this);
+    signalPages = InstallSignalPage(*this);
+    InstallPicturePage(*this);
     wireDispatcher();
     wireStore();
 }
