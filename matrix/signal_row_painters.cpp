@@ -210,7 +210,11 @@ std::optional<RowList> OutputHdcpList(const OutputPortRecord &output) {
 
 OutputSignal OutputSignalTexts(const OutputPortRecord &output, const RowWords &words) {
     OutputSignal signal;
-    signal.texts.text1 = output.typeKnown ? kHdmiText : QString();
+    // An output that has not reported its board since the last reset shows nothing: its record
+    // holds start values, not a signal.
+    if (!output.typeKnown)
+        return signal;
+    signal.texts.text1 = kHdmiText;
     const int t = output.boardType;
     const auto formatOf = [&output](FormatList list) {
         const QStringList &entries = FormatEntries(list);

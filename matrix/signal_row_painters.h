@@ -61,6 +61,7 @@ struct OutputSignal {
     bool noSignal = false;       ///< text 2 is "No Signal": the matrix-chip test ends
     bool repaintFormat = false;  ///< a direct output's format list follows its timing
 };
+/// Both texts stay empty while the output's board type is unknown (never reported since the reset).
 OutputSignal OutputSignalTexts(const OutputPortRecord &output, const RowWords &words);
 
 /// The format list of an output (refill: a new list with the known format selected), and the list

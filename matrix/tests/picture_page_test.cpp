@@ -13,14 +13,12 @@ class PicturePageTest : public SignalPageTest {
   protected:
     PicturePage &picture() { return *qobject_cast<PicturePage *>(app->window(MatrixWindow::Picture)); }
 
-    /// Connects to a device of 12 outputs and 8 inputs that does not answer type reads (so the
-    /// types the test sets stay), with the Picture tab shown.
+    /// Connects to a device of 12 outputs and 8 inputs whose input 2 is a VGA board, with the
+    /// Picture tab shown.
     void connectAndShowPicture() {
-        fake.setMatrixSize(12, 8);
-        fake.setAnswer(0xB0, {});
-        fake.setAnswer(0xB7, {});
-        startOnTcp(12, 8);
-        ASSERT_TRUE(connectAndRead());
+        device = std::make_unique<SignalDevice>(12, 8);
+        device->setInputType(1, BoardType::kVga);
+        connectToDevice(12, 8);
         ASSERT_TRUE(window().selectPage(MatrixTab::Picture));
         settle();
     }
@@ -56,6 +54,8 @@ QByteArray Frame(std::uint8_t command, std::initializer_list<int> data) {
 TEST_F(PicturePageTest, ButtonsAndTrackBarsSendTheirFrames) {
     connectAndShowPicture();
     using P = PicturePage;
+    const QString path = picturePath(QStringLiteral("picture_page_12x8.png"));
+    ASSERT_TRUE(window().grab().save(path)) << path.toStdString();
 
     // The tenth output of the quality list is output 9.
     int before = fake.receivedCount();
@@ -73,10 +73,9 @@ TEST_F(PicturePageTest, ButtonsAndTrackBarsSendTheirFrames) {
     ASSERT_TRUE(received(Frame(0xB2, {0, 0x23, 7})));
 
     // "-1" of V Size in the second set on input 2, a VGA board: a step without an awaited answer.
+    // Choosing the input reads its type; the answer makes it a VGA target.
     choosePort(P::PositionPortList, 1);
-    app->tables.input(1)->boardType = BoardType::kVga;
-    picture().RefreshPicturePosition();
-    EXPECT_EQ(picture().positionKind(), P::TargetKind::VgaInput);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().positionKind() == P::TargetKind::VgaInput; }, 5000));
     clickButton(P::SecondSetSteps + 7);
     ASSERT_TRUE(received(Frame(0xB3, {1, 0x53, 0})));
 

@@ -62,6 +62,8 @@ TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFil
     signal().Command(SignalPage::PreviousOutputPage, SignalPage::kFromControl);
     EXPECT_FALSE(qobject_cast<QCheckBox *>(signal().control(SignalPage::OutputMuteId(0)))->isChecked());
     EXPECT_TRUE(qobject_cast<QCheckBox *>(signal().control(SignalPage::OutputMuteId(1)))->isChecked());
+    EXPECT_EQ(textOf(SignalPage::OutputText2Id(5)), "") << "a repaint keeps the silent output blank";
+    EXPECT_EQ(shown(SignalPage::InputFormatId(0)), "1920x1080p60");
 
     const QString path = picturePath(QStringLiteral("signal_page_16x16.png"));
     ASSERT_TRUE(window().grab().save(path)) << path.toStdString();

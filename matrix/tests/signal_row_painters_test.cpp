@@ -191,15 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputSignalCase{"DirectWithoutTiming", kHdmiDirect, 0, 0, "Kein Signal"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(OutputPainters, DirectOutputsRepaintTheirFormatAndUnknownTypeLeavesText1Empty) {
+TEST(OutputPainters, DirectOutputsRepaintTheirFormatAndAnUnreportedOutputShowsNothing) {
     OutputPortRecord direct = Output(kHdmiDirect, 0);
     direct.timing = Timing1080p60();
     const OutputSignal s = OutputSignalTexts(direct, {});
     EXPECT_EQ(s.texts.text2, "1920x1080p60");
     EXPECT_TRUE(s.repaintFormat);
-    OutputPortRecord unknown = Output(kHdmi, 1);
-    unknown.typeKnown = 0;
-    EXPECT_EQ(OutputSignalTexts(unknown, {}).texts.text1, "");
+    // Start values (signal format 0) are no report: no text, and the matrix-chip test goes on.
+    OutputPortRecord unknown;
+    ASSERT_EQ(unknown.typeKnown, 0);
+    const OutputSignal nothing = OutputSignalTexts(unknown, {});
+    EXPECT_EQ(nothing.texts, RowTexts{});
+    EXPECT_FALSE(nothing.noSignal);
 }
 
 // ---- input rows -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -36,6 +37,11 @@ class SignalDevice {
         std::lock_guard lock(m_lock);
         m_silent.insert(output);
     }
+    /// The board type an input reports instead of HDMI.
+    void setInputType(int input, int type) {
+        std::lock_guard lock(m_lock);
+        m_inputTypes[input] = type;
+    }
 
     QList<QByteArray> answer(const QByteArray &f) {
         const std::uint8_t command = std::uint8_t(f.at(2));
@@ -56,8 +62,9 @@ class SignalDevice {
             return {FakeMatrix::frame(0x45, Bytes({0x00, 0xF0}) + QByteArray(10, '\0'))};
         case 0xB0:
             if (b(1) == 0xE0) // an input's type: HDMI on model 0, its timing, then its format
-                return {FakeMatrix::frame(0xB0, Bytes({b(0), 0xE0, 7, 0})),
+                return {FakeMatrix::frame(0xB0, Bytes({b(0), 0xE0, inputType(b(0)), 0})),
                         FakeMatrix::frame(0xB6, Bytes({b(0), 0xE0, 0x07, 0x80, 0x04, 0x38, 1, 60})),
+                        FakeMatrix::frame(0xB1, Bytes({b(0), 0xC0, 6})),
                         FakeMatrix::frame(0xB1, Bytes({b(0), 0xE0, 6}))};
             return {f};
         case 0xB7: {
@@ -77,10 +84,17 @@ class SignalDevice {
     }
 
   private:
+    int inputType(int input) {
+        std::lock_guard lock(m_lock);
+        const auto it = m_inputTypes.find(input);
+        return it == m_inputTypes.end() ? BoardType::kHdmi : it->second;
+    }
+
     const int m_outputs;
     const int m_inputs;
     std::mutex m_lock;
     std::set<int> m_silent;
+    std::map<int, int> m_inputTypes;
 };
 
 class SignalPageTest : public SwitchingTest {
@@ -102,7 +116,8 @@ class SignalPageTest : public SwitchingTest {
     /// read (the end of the read-all).
     void connectToDevice(int outputs, int inputs) {
         fake.setAnswerer([this](const QByteArray &f) { return device->answer(f); });
-        device = std::make_unique<SignalDevice>(outputs, inputs);
+        if (!device)
+            device = std::make_unique<SignalDevice>(outputs, inputs);
         startOnTcp(outputs, inputs);
         ASSERT_TRUE(connectAndRead());
         ASSERT_TRUE(received(FakeMatrix::frame(0x49, Bytes({outputs - 1, 0xB0, 5, 0xFF})), 15000));
