@@ -12,7 +12,7 @@ using namespace ControlStyle;
 
 constexpr int kRow = 30;
 constexpr int kHeight = 24;
-constexpr int kLabelWidth = 110;
+constexpr int kLabelWidth = 140;
 constexpr int kBarWidth = 200;
 constexpr int kEditWidth = 50;
 constexpr int kLeft = 10;
