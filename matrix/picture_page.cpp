@@ -36,8 +36,7 @@ QString SourceName(int type) {
 
 PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
     : PicturePageBase([&app](const char *key, const char *english) {
-          const auto &hook = app.dispatcher.hooks.mainWindow.LanguageText;
-          return hook ? hook(QString::fromLatin1(key), QString::fromUtf8(english)) : QString::fromUtf8(english);
+          return app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key), QString::fromUtf8(english));
       },
                       parent),
       m_app(app) {

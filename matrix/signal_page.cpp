@@ -101,8 +101,7 @@ void SignalPage::ShowSignalPageControls() {
 }
 
 QString SignalPage::text(const char *key, const char *english) const {
-    const auto &hook = m_app.dispatcher.hooks.mainWindow.LanguageText;
-    return hook ? hook(QString::fromLatin1(key), QString::fromUtf8(english)) : QString::fromUtf8(english);
+    return m_app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
 RowWords SignalPage::words() const {

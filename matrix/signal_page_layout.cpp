@@ -7,6 +7,7 @@
 #include "matrix/power_on_read.h"
 
 #include "switcher/control_groups.h"
+#include "switcher/placed_controls.h"
 
 #include <QComboBox>
 #include <QStyle>
@@ -41,31 +42,10 @@ constexpr int kInputTop = 6;
 constexpr int kOutputTop = kInputTop + 2 * kRowPitch + SignalPage::kRows * kRowPitch + 10;
 constexpr int kBottomTop = kOutputTop + 2 * kRowPitch + SignalPage::kRows * kRowPitch + 10;
 
-class Templates {
-  public:
-    void add(int id, int left, int top, int width, int height, uint32_t style, ControlTextSource text = {}) {
-        ControlTemplate t;
-        t.placement.id = id;
-        t.placement.relation = Relation::kAbsolute;
-        t.rect.left = left;
-        t.rect.top = top;
-        t.rect.width = width;
-        t.rect.height = height;
-        t.style = style;
-        t.text = std::move(text);
-        m_list.push_back(std::move(t));
-    }
-    void add(int id, Column c, int top, uint32_t style, ControlTextSource text = {}) {
-        add(id, c.left, top, c.width, kRowHeight, style, std::move(text));
-    }
-    void into(ControlGroup &group, const QString &className) {
-        AllocControlGroup(group, m_list);
-        group.className = className;
-    }
-
-  private:
-    std::vector<ControlTemplate> m_list;
-};
+/// A control one row high in a column of the grid.
+void Add(PlacedControls &controls, int id, Column c, int top, uint32_t style, ControlTextSource text = {}) {
+    controls.add(id, c.left, top, c.width, kRowHeight, style, std::move(text));
+}
 
 } // namespace
 
@@ -84,7 +64,7 @@ void SignalPage::BuildSignalControlGroups() {
     const uint32_t check = v | kTabStop | kAutoCheckBox;
     const uint32_t list = v | kTabStop | kComboDropDownList;
     const uint32_t readOnly = v | kBorder | kEditReadOnly | kEditAutoHScroll;
-    Templates statics, buttons, lists, edits;
+    PlacedControls statics, buttons, lists, edits;
 
     // Block titles with their "Read All" and pager buttons, then the column headers.
     const int inHeader = kInputTop + kRowPitch;
@@ -130,24 +110,24 @@ void SignalPage::BuildSignalControlGroups() {
         const int inTop = inHeader + kRowPitch * (r + 1);
         const int outTop = outHeader + kRowPitch * (r + 1);
         const auto number = [r] { return QString::number(r + 1); };
-        statics.add(InputNumberId(r), kNumber, inTop, label | kStaticCenter, number);
-        statics.add(OutputNumberId(r), kNumber, outTop, label | kStaticCenter, number);
-        buttons.add(InputReadId(r), kRead, inTop, push, key("Button_Read", "Read"));
-        buttons.add(OutputReadId(r), kRead, outTop, push, key("Button_Read", "Read"));
+        Add(statics, InputNumberId(r), kNumber, inTop, label | kStaticCenter, number);
+        Add(statics, OutputNumberId(r), kNumber, outTop, label | kStaticCenter, number);
+        Add(buttons, InputReadId(r), kRead, inTop, push, key("Button_Read", "Read"));
+        Add(buttons, OutputReadId(r), kRead, outTop, push, key("Button_Read", "Read"));
         buttons.add(InputSelectId(r), kC8.left + 30, inTop, 24, kRowHeight, check);
         buttons.add(OutputMuteId(r), kC8.left + 30, outTop, 24, kRowHeight, check);
         buttons.add(OutputFreezeId(r), kC9.left + 20, outTop, 24, kRowHeight, check);
-        lists.add(InputTypeId(r), kC2, inTop, list);
-        lists.add(InputFormatId(r), kC3, inTop, list);
-        lists.add(InputEdidId(r), kC6, inTop, list);
-        lists.add(InputMirrorId(r), kC7, inTop, list);
-        lists.add(OutputTypeId(r), kC4, outTop, list);
-        lists.add(OutputFormatId(r), kC5, outTop, list);
-        lists.add(OutputMirrorId(r), kC7, outTop, list);
-        edits.add(InputText1Id(r), kC5, inTop, readOnly);
-        edits.add(InputText2Id(r), kC4, inTop, readOnly);
-        edits.add(OutputText1Id(r), kC2, outTop, readOnly);
-        edits.add(OutputText2Id(r), kC3, outTop, readOnly);
+        Add(lists, InputTypeId(r), kC2, inTop, list);
+        Add(lists, InputFormatId(r), kC3, inTop, list);
+        Add(lists, InputEdidId(r), kC6, inTop, list);
+        Add(lists, InputMirrorId(r), kC7, inTop, list);
+        Add(lists, OutputTypeId(r), kC4, outTop, list);
+        Add(lists, OutputFormatId(r), kC5, outTop, list);
+        Add(lists, OutputMirrorId(r), kC7, outTop, list);
+        Add(edits, InputText1Id(r), kC5, inTop, readOnly);
+        Add(edits, InputText2Id(r), kC4, inTop, readOnly);
+        Add(edits, OutputText1Id(r), kC2, outTop, readOnly);
+        Add(edits, OutputText2Id(r), kC3, outTop, readOnly);
     }
 
     // The page-wide controls below the blocks.
@@ -202,12 +182,11 @@ void SignalPage::BuildSignalControlGroups() {
         lists.add(id, 0, far, kListWidth, kRowHeight, hidden | kComboDropDownList);
     edits.add(SpareEdit, 0, far, 60, kRowHeight, hidden | kBorder, fixed("TTTT"));
 
-    statics.into(m_groups[0], QStringLiteral("Static"));
-    buttons.into(m_groups[1], QStringLiteral("Button"));
-    lists.into(m_groups[2], QStringLiteral("ComboBox"));
-    edits.into(m_groups[3], QStringLiteral("Edit"));
+    statics.into(m_groups[0], QStringLiteral("Static"), this);
+    buttons.into(m_groups[1], QStringLiteral("Button"), this);
+    lists.into(m_groups[2], QStringLiteral("ComboBox"), this);
+    edits.into(m_groups[3], QStringLiteral("Edit"), this);
     for (ControlGroup &group : m_groups) {
-        group.parent = this;
         group.commandSink = [this](int32_t id, int32_t) { Command(id, kFromControl); };
     }
 }

@@ -111,6 +111,7 @@ TEST_P(IdentifiedDevice, ShowsItsTabsAndAdvancedModeAddsTheAdvancedOnes) {
     const DeviceCase &c = GetParam();
     fake.setMatrixSize(c.size, c.size);
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     QWidget *switchBefore = app->window(MatrixWindow::Switch);
     app->store.userData.g_iIndex_BaudRate = 7; // changed since start-up, not saved yet
@@ -170,6 +171,7 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
     russian.write("[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingNetwork=Сеть\r\n");
     russian.close();
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
 
@@ -192,6 +194,7 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
 
 TEST_F(IdentifiedDevice, SaveLoadDialogSavesAndRecallsRoutePresetsByNumberAndName) {
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
     const auto presetFrames = [this](std::uint8_t command) {
@@ -246,6 +249,7 @@ TEST_F(MatrixProgramTest, RebuildingThePagesKeepsTheCurrentPageShown) {
 
 TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     EXPECT_TRUE(window().isTimerRunning(MatrixApp::IDT_KEEP_ALIVE));
     window().OnTimer(MatrixApp::IDT_KEEP_ALIVE);
@@ -342,6 +346,7 @@ TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
 
 TEST_F(MatrixProgramTest, ArrowKeysBecomePageCommands) {
     usePlaceholderSwitchPage();
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     const auto press = [this](Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);

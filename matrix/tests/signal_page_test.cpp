@@ -144,6 +144,49 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     EXPECT_EQ(list(SignalPage::OutputTypeId(3))->currentIndex(), 0) << "the list goes back to its first entry";
 }
 
+TEST_F(SignalPageTest, PageWideControlsSendTheirFramesWhetherShownOrNot) {
+    connectToDevice(8, 8);
+    using S = SignalPage;
+    struct {
+        int id;
+        int entry; ///< the list entry chosen, -1 for a button
+        QByteArray frame;
+    } const cases[] = {
+        {S::InputBindOn, -1, FakeMatrix::frame(0x49, Bytes({0, 0x70, 1, 1}))},
+        {S::ReportUpwardOff, -1, FakeMatrix::frame(0x49, Bytes({0, 0x70, 2, 0}))},
+        {S::IrOn, -1, FakeMatrix::frame(0x49, Bytes({0, 0x20, 4, 1}))},
+        {S::NPlusOneBindOn, -1, FakeMatrix::frame(0x49, Bytes({0, 0x70, 6, 1}))},
+        {S::InputNoSignalList, 2, FakeMatrix::frame(0xD7, Bytes({0xFF, 0x40, 2}))},
+        {S::OutputNoSignalList, 1, FakeMatrix::frame(0xD7, Bytes({0xFF, 0x00, 1}))},
+        {S::NoSignalList, 0, FakeMatrix::frame(0xD7, Bytes({0}))},
+        {S::NPlusOneInputList, 3, FakeMatrix::frame(0xBE, Bytes({3}))},
+        {S::BoardKindList, 1, FakeMatrix::frame(0x96, Bytes({0, 1, 0, 0, 0, 0, 0, 0, 0}))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.entry < 0)
+            signal().Command(c.id, SignalPage::kFromControl);
+        else
+            choose(c.id, c.entry);
+        EXPECT_TRUE(received(c.frame));
+    }
+    // An output board's version: its number comes from the second list.
+    choose(S::BoardKindList, 2);
+    ASSERT_EQ(list(S::BoardNumberList)->count(), 8);
+    choose(S::BoardNumberList, 4);
+    EXPECT_TRUE(received(FakeMatrix::frame(0x96, Bytes({4, 2, 0, 0, 0, 0, 0, 0, 0}))));
+
+    // "All DVI" of the inputs: every DVI-to-HDMI input becomes DVI, then all inputs are read again.
+    const int before = fake.receivedCount();
+    signal().Command(S::AllInputsDvi, SignalPage::kFromControl);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().mid(before).contains(FakeMatrix::frame(0xB0, Bytes({7, 0xE0, 0, 0}))); }, 5000));
+    const QList<QByteArray> after = fake.received().mid(before);
+    const auto at = [&after](const QByteArray &f) { return after.indexOf(f); };
+    EXPECT_GE(at(FakeMatrix::frame(0xB0, Bytes({0, 0x60, 3, 0}))), 0);
+    EXPECT_LT(at(FakeMatrix::frame(0xB0, Bytes({7, 0x60, 3, 0}))), at(FakeMatrix::frame(0xB0, Bytes({0, 0xE0, 0, 0}))));
+}
+
 // ---- paging, the select mask, "All outputs to" -------------------------------------------------------
 
 TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {

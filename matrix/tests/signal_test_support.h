@@ -99,6 +99,8 @@ class SignalDevice {
 
 class SignalPageTest : public SwitchingTest {
   protected:
+    SignalPageTest() { realSignalPage = true; }
+
     SignalPage &signal() { return *app->signalPages->page(); }
     QComboBox *list(int id) { return qobject_cast<QComboBox *>(signal().control(id)); }
     QString textOf(int id) { return qobject_cast<QLineEdit *>(signal().control(id))->text(); }
