@@ -1,6 +1,7 @@
 #include "switcher/picture_page_base.h"
 
 #include "switcher/control_groups.h"
+#include "switcher/placed_controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,26 +19,10 @@ constexpr int kEditWidth = 50;
 constexpr int kLeft = 10;
 constexpr int kRight = 520;
 
-class Templates {
-  public:
-    void add(int id, int left, int top, int width, uint32_t style, ControlTextSource text = {}) {
-        ControlTemplate t;
-        t.placement.id = id;
-        t.placement.relation = Relation::kAbsolute;
-        t.rect = {left, top, width, kHeight};
-        t.style = style;
-        t.text = std::move(text);
-        m_list.push_back(std::move(t));
-    }
-    void into(ControlGroup &group, const QString &className, QWidget *parent) {
-        AllocControlGroup(group, m_list);
-        group.className = className;
-        group.parent = parent;
-    }
-
-  private:
-    std::vector<ControlTemplate> m_list;
-};
+/// A control one row high.
+void Add(PlacedControls &controls, int id, int left, int top, int width, uint32_t style, ControlTextSource text = {}) {
+    controls.add(id, left, top, width, kHeight, style, std::move(text));
+}
 
 /// Bar ranges of the two variants: quality, sharpness, gains and offsets, position.
 struct Ranges {
@@ -77,28 +62,28 @@ void PicturePageBase::build() {
     const uint32_t list = v | kTabStop | kComboDropDownList;
     const uint32_t bar = v | kTabStop;
     const uint32_t value = v | kBorder | kEditReadOnly;
-    Templates statics, buttons, lists, bars, edits;
+    PlacedControls statics, buttons, lists, bars, edits;
     const auto valueRow = [&](int labelId, const char *k, const char *english, int barNumber, int left, int top,
                               int editId) {
-        statics.add(labelId, left, top, kLabelWidth, label, key(k, english));
-        bars.add(FirstTrackBar + barNumber, left + kLabelWidth + 6, top, kBarWidth, bar);
-        edits.add(editId, left + kLabelWidth + kBarWidth + 12, top, kEditWidth, value);
+        Add(statics, labelId, left, top, kLabelWidth, label, key(k, english));
+        Add(bars, FirstTrackBar + barNumber, left + kLabelWidth + 6, top, kBarWidth, bar);
+        Add(edits, editId, left + kLabelWidth + kBarWidth + 12, top, kEditWidth, value);
     };
 
     // Quality area.
-    statics.add(QualityTitle, kLeft, 10, 380, label, key("String_Select_Port_PQ", "Select Port to Set the Picture Quality"));
-    lists.add(QualityPortList, kLeft, 40, 160, list);
+    Add(statics, QualityTitle, kLeft, 10, 380, label, key("String_Select_Port_PQ", "Select Port to Set the Picture Quality"));
+    Add(lists, QualityPortList, kLeft, 40, 160, list);
     const char *qualityKeys[][2] = {{"String_Brightness", "Brightness"}, {"String_Contrast", "Contrast"},
                                     {"String_Saturation", "Saturation"}, {"String_Sharpness", "Sharpness"}};
     for (int k = 0; k < 4; ++k)
         valueRow(QualityLabels + k, qualityKeys[k][0], qualityKeys[k][1], k, kLeft, 76 + kRow * k, FirstValueEdit + k);
     const int qualityButtons = 76 + kRow * 4;
-    buttons.add(QualityReadAll, kLeft + kLabelWidth + 6, qualityButtons, 120, push, key("Button_ReadAll", "Read All"));
-    buttons.add(QualityReset, kLeft + kLabelWidth + 136, qualityButtons, 120, push, key("Button_Reset", "Factory Reset"));
+    Add(buttons, QualityReadAll, kLeft + kLabelWidth + 6, qualityButtons, 120, push, key("Button_ReadAll", "Read All"));
+    Add(buttons, QualityReset, kLeft + kLabelWidth + 136, qualityButtons, 120, push, key("Button_Reset", "Factory Reset"));
     const int temperature = qualityButtons + kRow + 10;
-    statics.add(TemperatureLabel, kLeft, temperature, kLabelWidth, label, key("String_Temperature", "Color Temperature"));
-    lists.add(TemperatureList, kLeft + kLabelWidth + 6, temperature, 120, list);
-    buttons.add(TemperatureReadAll, kLeft + kLabelWidth + 136, temperature, 120, push, key("Button_ReadAll", "Read All"));
+    Add(statics, TemperatureLabel, kLeft, temperature, kLabelWidth, label, key("String_Temperature", "Color Temperature"));
+    Add(lists, TemperatureList, kLeft + kLabelWidth + 6, temperature, 120, list);
+    Add(buttons, TemperatureReadAll, kLeft + kLabelWidth + 136, temperature, 120, push, key("Button_ReadAll", "Read All"));
     const char *colourKeys[][2] = {{"String_R_Gain", "R-Gain"},     {"String_G_Gain", "G-Gain"},
                                    {"String_B_Gain", "B-Gain"},     {"String_R_Offset", "R-Offset"},
                                    {"String_G_Offset", "G-Offset"}, {"String_B_Offset", "B-Offset"}};
@@ -109,44 +94,44 @@ void PicturePageBase::build() {
         top += kRow;
         if (k == 2 || k == 5) {
             const bool gains = k == 2;
-            buttons.add(gains ? GainReadAll : OffsetReadAll, kLeft + kLabelWidth + 6, top, 120, push,
+            Add(buttons, gains ? GainReadAll : OffsetReadAll, kLeft + kLabelWidth + 6, top, 120, push,
                         key("Button_ReadAll", "Read All"));
-            buttons.add(gains ? GainReset : OffsetReset, kLeft + kLabelWidth + 136, top, 120, push,
+            Add(buttons, gains ? GainReset : OffsetReset, kLeft + kLabelWidth + 136, top, 120, push,
                         key("Button_Reset", "Factory Reset"));
             top += kRow + 10;
         }
     }
 
     // Position area.
-    statics.add(PositionTitle, kRight, 10, 380, label, key("String_Select_Port_Position", "Select Port to Set the Position"));
-    lists.add(PositionPortList, kRight, 40, 160, list);
-    statics.add(SourceLabel, kRight, 70, 190, label, key("String_Read_Input_Src", "Read the input source"));
-    buttons.add(SourceReadAll, kRight + 196, 70, 100, push, key("Button_ReadAll", "Read All"));
-    edits.add(SourceEdit, kRight + 302, 70, 120, value);
+    Add(statics, PositionTitle, kRight, 10, 380, label, key("String_Select_Port_Position", "Select Port to Set the Position"));
+    Add(lists, PositionPortList, kRight, 40, 160, list);
+    Add(statics, SourceLabel, kRight, 70, 190, label, key("String_Read_Input_Src", "Read the input source"));
+    Add(buttons, SourceReadAll, kRight + 196, 70, 100, push, key("Button_ReadAll", "Read All"));
+    Add(edits, SourceEdit, kRight + 302, 70, 120, value);
     const char *positionKeys[][2] = {{"String_H_Start", "H Start"}, {"String_V_Start", "V Start"},
                                      {"String_H_Size", "H Size"},   {"String_V_Size", "V Size"}};
     const auto positionSet = [&](int first, int titleId, const char *titleKey, const char *titleEnglish, int labels,
                                  int steps, int bar0, int readAll, int reset) {
-        statics.add(titleId, kRight, first, 460, label, key(titleKey, titleEnglish));
+        Add(statics, titleId, kRight, first, 460, label, key(titleKey, titleEnglish));
         for (int k = 0; k < 4; ++k) {
             const int rowTop = first + kRow * (k + 1);
             valueRow(labels + k, positionKeys[k][0], positionKeys[k][1], bar0 + k, kRight, rowTop,
                      PositionEdits + bar0 - kFirstPositionBar + k);
-            buttons.add(steps + 2 * k, kRight + kLabelWidth + 6, rowTop, 60, push, [] { return QStringLiteral("+1"); });
-            buttons.add(steps + 2 * k + 1, kRight + kLabelWidth + 72, rowTop, 60, push, [] { return QStringLiteral("-1"); });
+            Add(buttons, steps + 2 * k, kRight + kLabelWidth + 6, rowTop, 60, push, [] { return QStringLiteral("+1"); });
+            Add(buttons, steps + 2 * k + 1, kRight + kLabelWidth + 72, rowTop, 60, push, [] { return QStringLiteral("-1"); });
         }
         const int buttonTop = first + kRow * 5;
-        buttons.add(readAll, kRight + kLabelWidth + 6, buttonTop, 120, push, key("Button_ReadAll", "Read All"));
-        buttons.add(reset, kRight + kLabelWidth + 136, buttonTop, 120, push, key("Button_Reset", "Factory Reset"));
+        Add(buttons, readAll, kRight + kLabelWidth + 6, buttonTop, 120, push, key("Button_ReadAll", "Read All"));
+        Add(buttons, reset, kRight + kLabelWidth + 136, buttonTop, 120, push, key("Button_Reset", "Factory Reset"));
     };
     positionSet(106, FirstSetTitle, "String_Overscan_Fine_Tune", "Input board: CVBS or Component picture position adjust",
                 FirstSetLabels, FirstSetSteps, kFirstPositionBar, FirstSetReadAll, FirstSetReset);
     positionSet(106 + kRow * 6 + 10, SecondSetTitle, "String_VGA_Fine_Tune", "VGA input position adjust",
                 SecondSetLabels, SecondSetSteps, kSecondPositionBar, SecondSetReadAll, SecondSetReset);
     const int autoTop = 106 + kRow * 12 + 20;
-    statics.add(AutoConfigLabel, kRight, autoTop, kLabelWidth, label, key("String_Auto_Config", "Auto Config"));
-    buttons.add(AutoConfigOn, kRight + kLabelWidth + 6, autoTop, 120, push, key("String_ON", "ON"));
-    buttons.add(AutoConfigOff, kRight + kLabelWidth + 136, autoTop, 120, push, key("String_OFF", "OFF"));
+    Add(statics, AutoConfigLabel, kRight, autoTop, kLabelWidth, label, key("String_Auto_Config", "Auto Config"));
+    Add(buttons, AutoConfigOn, kRight + kLabelWidth + 6, autoTop, 120, push, key("String_ON", "ON"));
+    Add(buttons, AutoConfigOff, kRight + kLabelWidth + 136, autoTop, 120, push, key("String_OFF", "OFF"));
 
     statics.into(m_groups[Statics], QStringLiteral("Static"), this);
     buttons.into(m_groups[Buttons], QStringLiteral("Button"), this);
