@@ -3,7 +3,9 @@
 #include "matrix/advanced_switching_page.h"
 #include "matrix/cec_page.h"
 #include "matrix/matrix_pages.h"
+#include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
+#include "matrix/signal_pages.h"
 #include "matrix/switching_pages.h"
 
 #include "switcher/caption_frame.h"
@@ -78,6 +80,8 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     switching = InstallSwitchingPages(*this);
     InstallAdvancedSwitchingPage(*this);
     InstallCecPage(*this);
+    signalPages = InstallSignalPage(*this);
+    InstallPicturePage(*this);
     wireDispatcher();
     wireStore();
 }

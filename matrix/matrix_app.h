@@ -27,6 +27,7 @@
 
 class QKeyEvent;
 class QWheelEvent;
+class SignalPages;
 class SwitchingContext;
 
 /// What the shell calls on matrix pages beyond ShellPage; each page fills its part when it is
@@ -116,6 +117,8 @@ class MatrixApp {
     /// The routing views' shared state: the Switch page, crosspoint view, port panel and port
     /// information window.
     std::unique_ptr<SwitchingContext> switching;
+    /// The Signal Settings page's maker and the power-on read.
+    std::unique_ptr<SignalPages> signalPages;
     std::unique_ptr<MainWindow> mainWindow;
 
     /// The Advanced Switching page's send loop runs: tab changes are refused.

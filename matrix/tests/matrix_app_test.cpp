@@ -134,6 +134,7 @@ TEST_P(IdentifiedDevice, ShowsItsTabsAndAdvancedModeAddsTheAdvancedOnes) {
     const DeviceCase &c = GetParam();
     fake.setMatrixSize(c.size, c.size);
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     // The page built at start-up is marked, so that a new page is told from it by something other
     // than its address (which a new page may reuse).
@@ -197,6 +198,7 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
     russian.write("[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingNetwork=Сеть\r\n");
     russian.close();
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
 
@@ -219,6 +221,7 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
 
 TEST_F(IdentifiedDevice, SaveLoadDialogSavesAndRecallsRoutePresetsByNumberAndName) {
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
     const auto presetFrames = [this](std::uint8_t command) {
@@ -273,6 +276,7 @@ TEST_F(MatrixProgramTest, RebuildingThePagesKeepsTheCurrentPageShown) {
 
 TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     EXPECT_TRUE(window().isTimerRunning(MatrixApp::IDT_KEEP_ALIVE));
     window().OnTimer(MatrixApp::IDT_KEEP_ALIVE);
@@ -383,6 +387,7 @@ TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
 
 TEST_F(MatrixProgramTest, ArrowKeysBecomePageCommands) {
     usePlaceholderSwitchPage();
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     const auto press = [this](Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);

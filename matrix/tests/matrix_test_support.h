@@ -61,10 +61,14 @@ class MatrixProgramTest : public ::testing::Test {
     /// The Switch page and the port information window as placeholders, for the tests of what the
     /// shell itself gives and sends them.
     void usePlaceholderSwitchPage() {
+        for (int descriptor : {MatrixWindow::Switch, MatrixWindow::PortInfo})
+            usePlaceholderPage(descriptor);
+    }
+    /// A page as a placeholder that records what it is given.
+    void usePlaceholderPage(int descriptor) {
         if (!app)
             make();
-        for (int descriptor : {MatrixWindow::Switch, MatrixWindow::PortInfo})
-            app->setPageFactory(descriptor, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
+        app->setPageFactory(descriptor, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
     }
 
     /// Makes and starts the program; a config.ini without auto-connect unless one was written.

@@ -54,6 +54,13 @@ class SwitchingTest : public MatrixProgramTest {
         reportFoundDevice(port);
     }
 
+    /// Starts the program, the Signal Settings page a placeholder unless realSignalPage.
+    MatrixApp &start() {
+        if (!realSignalPage)
+            usePlaceholderPage(MatrixWindow::Signal);
+        return MatrixProgramTest::start();
+    }
+
     /// Waits until the busy gate lets the next click through, as a person's next click would.
     void waitForGate() {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
@@ -97,4 +104,7 @@ class SwitchingTest : public MatrixProgramTest {
     }
 
     FakeMatrix fake;
+    /// The Signal Settings page reads every port after the first route report; the routing tests
+    /// leave it out so that their frames are not queued behind those reads.
+    bool realSignalPage = false;
 };
