@@ -1,7 +1,7 @@
 // Every window of the multiviewer, for every shipped device model and in every shipped language,
 // shows each text whole, each control inside its window, and no text over another
-// (testkit/fit_check.h).  The main window starts as the program starts it; the other forms are
-// those of the language template, loaded as the program loads them.  A picture of each window is
+// (testkit/fit_check.h).  The main window starts as the program starts it; its About box opens from
+// its button; the other forms are those of the language template, loaded as the program loads them.  A picture of each window is
 // saved into the build tree (pictures/multiviewer).
 #include "multiviewer/language_template.h"
 #include "multiviewer/tests/frm_main_test_support.h"
@@ -85,6 +85,8 @@ TEST_F(MultiviewerFit, everyFormOfEveryModelInEveryLanguageShowsItsTextsWholeAnd
             ASSERT_EQ(MAIN::CurrentModel().Name, model);
             const QString variant = (code.isEmpty() ? QStringLiteral("built-in") : code) + QLatin1Char('_') + model;
             defects += check(&main, main.Name(), variant);
+            defects += FitCheck::CheckModal([&] { main.cmdABOUT_Click(); },
+                                            [&](QWidget* about) { return check(about, about->objectName(), variant); });
             for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
                 const std::unique_ptr<Forms::Form> dialog = build(&main);
                 dialog->Load();
