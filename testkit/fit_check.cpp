@@ -3,9 +3,11 @@
 #include "platform/caption_fit.h"
 #include "platform/form.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 namespace FitCheck {
@@ -29,15 +31,28 @@ QString describe(const QWidget* control)
                           : QStringLiteral("%1 \"%2\"").arg(ControlName(control), QString(text).replace('\n', ' '));
 }
 
-// Shown when the window shows: nothing between the control and the window is hidden.
-void collect(QWidget* container, QList<QWidget*>& controls)
+// A control shown when the window shows (nothing between it and the window is hidden), with the
+// part of its container that the window shows, in the container's coordinates.
+struct Shown {
+    QWidget* control;
+    QRect area;
+};
+
+void collect(QWidget* container, const QRect& area, QList<Shown>& controls)
 {
     for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden() || Forms::IsInnerPart(child) || child->size().isEmpty())
             continue;
-        controls.append(child);
-        collect(child, controls);
+        controls.append({child, area});
+        collect(child, area.translated(-child->pos()) & child->rect(), controls);
     }
+}
+
+// A bare container (a page larger than what shows of it) is judged by its controls.
+bool isBareContainer(const QWidget* widget)
+{
+    return !Forms::MeasureText(widget).hasText && !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() &&
+           !qobject_cast<const QFrame*>(widget);
 }
 
 bool excepted(std::span<const Exception> exceptions, const QString& window, const QWidget* control)
@@ -69,15 +84,18 @@ QString ControlName(const QWidget* control)
 
 QStringList Check(QWidget* window, const QString& windowName, std::span<const Exception> exceptions)
 {
+    QList<Shown> shown;
+    collect(window, window->rect(), shown);
+    shown.removeIf([&](const Shown& s) { return excepted(exceptions, windowName, s.control); });
     QList<QWidget*> controls;
-    collect(window, controls);
-    controls.removeIf([&](const QWidget* c) { return excepted(exceptions, windowName, c); });
+    for (const Shown& s : shown)
+        controls.append(s.control);
 
     QStringList defects;
     const auto report = [&](const QWidget* control, const QString& what) {
         defects.append(QStringLiteral("%1: %2: %3").arg(windowName, describe(control), what));
     };
-    for (const QWidget* control : controls) {
+    for (const auto& [control, area] : shown) {
         const Forms::TextFit fit = Forms::MeasureText(control);
         if (fit.hasText && fit.needed > fit.available)
             report(control, QStringLiteral("text needs %1 px, has %2 px").arg(fit.needed).arg(fit.available));
@@ -85,15 +103,17 @@ QStringList Check(QWidget* window, const QString& windowName, std::span<const Ex
             report(control,
                    QStringLiteral("text needs %1 px of height, has %2 px").arg(fit.neededHeight).arg(fit.availableHeight));
         const QWidget* container = control->parentWidget();
-        if (!container->rect().contains(control->geometry()))
-            report(control, QStringLiteral("lies outside %1: %2,%3 %4x%5 in %6x%7")
+        if (!area.contains(control->geometry()) && !isBareContainer(control))
+            report(control, QStringLiteral("lies outside %1: %2,%3 %4x%5 in %6,%7 %8x%9")
                                 .arg(container == window ? QStringLiteral("the window") : ControlName(container))
                                 .arg(control->x())
                                 .arg(control->y())
                                 .arg(control->width())
                                 .arg(control->height())
-                                .arg(container->width())
-                                .arg(container->height()));
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height()));
     }
     for (qsizetype i = 0; i < controls.size(); ++i) {
         const Forms::TextFit a = Forms::MeasureText(controls.at(i));
@@ -111,6 +131,22 @@ QStringList Check(QWidget* window, const QString& windowName, std::span<const Ex
                 report(controls.at(i), QStringLiteral("text overlaps the text of %1").arg(describe(controls.at(j))));
         }
     }
+    return defects;
+}
+
+QStringList CheckModal(const std::function<void()>& open, const std::function<QStringList(QWidget*)>& check)
+{
+    QStringList defects;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            defects = check(modal);
+            modal->close();
+        }
+    });
+    poll.start(10);
+    open();
     return defects;
 }
 

@@ -59,7 +59,7 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping)
                                          .arg(kLong)
                                          .arg(needed)))
         << defects.join('\n').toStdString();
-    EXPECT_TRUE(anyContains(defects, QStringLiteral("frmSAMPLE: cmdOUTSIDE \"Go\": lies outside the window: 270,150 60x24 in 300x200")))
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("frmSAMPLE: cmdOUTSIDE \"Go\": lies outside the window: 270,150 60x24 in 0,0 300x200")))
         << defects.join('\n').toStdString();
     EXPECT_TRUE(anyContains(defects, QStringLiteral("labFIRST \"Port\": text overlaps the text of labSECOND \"Network\"")))
         << defects.join('\n').toStdString();
