@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QListView>
 
@@ -25,11 +26,16 @@ constexpr FitCheck::Exception kExceptions[] = {
     {"frmMAIN", "cmdTONGUE", kDeveloperButton},
 };
 
-// The language files shipped in resources/ ("Veltaro Multiviewer_<code>.lng").
+// The language files shipped in resources/ or a folder of it ("Veltaro Multiviewer_<code>.lng").
 QFileInfoList shippedLanguageFiles()
 {
     const QString prefix = basTONGUE::multiviewerSettings().fileDescription + QLatin1Char('_');
-    return QDir(QStringLiteral(VELTARO_SOURCE_DIR "/resources")).entryInfoList({prefix + QStringLiteral("*.lng")}, QDir::Files);
+    QFileInfoList files;
+    QDirIterator it(QStringLiteral(VELTARO_SOURCE_DIR "/resources"), {prefix + QStringLiteral("*.lng")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QFileInfo(it.next()));
+    return files;
 }
 
 // The languages to check: the built-in texts (no code) and each shipped file's code.
