@@ -31,6 +31,24 @@ protected:
         }
         return codes;
     }
+
+    /// The fit check of each page of the window (its frames named page_*), shown the way its button
+    /// shows it, with a picture of each when pictures is true.
+    QStringList checkEveryPage(const QString& variant, bool pictures)
+    {
+        QStringList defects;
+        for (const Forms::Control& page : window->Controls()) {
+            if (!page.Name().startsWith(QStringLiteral("page_")))
+                continue;
+            window->HidePages();
+            page.widget()->show();
+            if (pictures)
+                FitCheck::SavePicture(window.get(), QStringLiteral("extender"),
+                                      QStringLiteral("frmMAIN_%1_%2").arg(page.Name(), variant));
+            defects += FitCheck::Check(window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(variant, page.Name()), kExceptions);
+        }
+        return defects;
+    }
 };
 
 TEST_F(ExtenderFit, everyPageInEveryLanguageShowsItsTextsWholeAndInsideTheWindow)
@@ -41,22 +59,35 @@ TEST_F(ExtenderFit, everyPageInEveryLanguageShowsItsTextsWholeAndInsideTheWindow
     for (const QString& code : codes) {
         window.reset();
         openWindow({QStringLiteral("/l:") + code});
-        // Each page of the window (its frames named page_*), shown the way its button shows it.
-        for (const Forms::Control& page : window->Controls()) {
-            if (!page.Name().startsWith(QStringLiteral("page_")))
-                continue;
-            window->HidePages();
-            page.widget()->show();
-            const QString name = QStringLiteral("frmMAIN_%1_%2").arg(page.Name(), code);
-            FitCheck::SavePicture(window.get(), QStringLiteral("extender"), name);
-            defects += FitCheck::Check(window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, page.Name()), kExceptions);
-        }
+        defects += checkEveryPage(code, true);
         defects += FitCheck::CheckModal([&] { window->cmdABOUT_Click(); }, [&](QWidget* about) {
             FitCheck::SavePicture(about, QStringLiteral("extender"), QStringLiteral("frmABOUT_") + code);
             return FitCheck::Check(about, QStringLiteral("frmABOUT [%1]").arg(code));
         });
     }
     EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n" << defects.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ExtenderFit, aLanguageChosenInTheWindowFitsAtOnce)
+{
+    const QStringList codes = installShippedLanguages();
+    QStringList defects;
+    for (const QString& first : codes) {
+        for (const QString& chosen : codes) {
+            if (chosen == first)
+                continue;
+            window.reset();
+            writeSettings("Tongue=" + first.toLatin1() + "\r\n");
+            openWindow();
+            const int item = window->lstTONGUE->findText(chosen + QLatin1Char(' '), Qt::MatchStartsWith);
+            ASSERT_GE(item, 0);
+            choose(window->lstTONGUE, item);
+            window->cmdAPPLY_TONGUE->click();
+            ASSERT_EQ(basMAIN::state().gTongue, chosen);
+            defects += checkEveryPage(QStringLiteral("%1, then %2").arg(first, chosen), false);
+        }
+    }
+    EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
