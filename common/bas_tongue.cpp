@@ -4,6 +4,7 @@
 #include "common/qvo_add.h"
 #include "common/tree_file.h"
 #include "platform/app_folders.h"
+#include "platform/caption_fit.h"
 #include "platform/form.h"
 #include "platform/version_info.h"
 
@@ -304,6 +305,8 @@ void ApplyToForm(Forms::Form* form)
         if (const TongueItem* item = findItem(form->Name(), control.Name(), control.Index()))
             applyItem(*item, form, &control);
     }
+    // A language chosen while the form shows: its texts get the room they need at once.
+    Forms::FitCaptions(form);
 }
 
 } // namespace basTONGUE

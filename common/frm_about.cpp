@@ -3,6 +3,7 @@
 #include "common/bas_dunce2.h"
 #include "common/ini_files_api.h"
 #include "platform/app_folders.h"
+#include "platform/designed_fonts.h"
 #include "platform/version_info.h"
 #include "platform/dialogs.h"
 
@@ -59,10 +60,7 @@ QPixmap logoPicture(const QSize& size)
     QPixmap picture(size);
     picture.fill(QColor(0x12, 0x2f, 0x5c));
     QPainter painter(&picture);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size.height() / 4);
-    painter.setFont(font);
+    painter.setFont(Forms::DesignedPixelFont(QStringLiteral("Arial"), size.height() / 4, true));
     painter.setPen(Qt::white);
     painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("VELTARO"));
     return picture;

@@ -1,5 +1,7 @@
 #include "extender/form_look.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QPalette>
 #include <QWidget>
 
@@ -29,9 +31,12 @@ void makeBold(QWidget* control)
 
 void makeSmall(QWidget* control)
 {
-    QFont font = control->font();
-    font.setPointSizeF(6.0);
-    control->setFont(font);
+    control->setFont(Forms::DesignedFont(QStringLiteral("Arial"), 6));
+}
+
+void keepInside(QWidget* control)
+{
+    control->setGeometry(control->geometry() & control->parentWidget()->rect());
 }
 
 } // namespace FormLook

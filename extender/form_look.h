@@ -16,5 +16,8 @@ void setBackColor(QWidget* control, const QColor& colour);
 void makeBold(QWidget* control);
 /// The small font of the traffic box.
 void makeSmall(QWidget* control);
+/// Cuts the control to its container, where a design place reaches past the container's edges:
+/// what lay beyond was never seen.
+void keepInside(QWidget* control);
 
 } // namespace FormLook

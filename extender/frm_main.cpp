@@ -40,9 +40,6 @@ constexpr Forms::TwipsRect kBandPlace{0, 0, 11295, 915};
 frmMAIN::frmMAIN(QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner)
 {
     setCaption(QStringLiteral("Veltaro QLXT-3000HB, QLXR-3000HB"));
-    QFont font = this->font();
-    font.setPointSizeF(8.25);
-    setFont(font);
     FormLook::setBackColor(this, kWindowColour);
     setClientSize(13320, 5565);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
@@ -142,6 +139,7 @@ QLabel* frmMAIN::addTitle(
     const QString& name, const QString& caption, const QString& toolTip, int left, QWidget* page)
 {
     QLabel* title = addLabel(name, caption, toolTip, {left, 360, 5000, 255}, page);
+    FormLook::keepInside(title);
     FormLook::makeBold(title);
     return title;
 }
@@ -194,10 +192,12 @@ void frmMAIN::addScrollRow(const ScrollRow& row, const Column& column, int top, 
 QFrame* frmMAIN::createPage(const QString& name, const QString& bandName)
 {
     auto* page = add<QFrame>(Forms::ControlKind::Frame, name, kPagePlace);
+    FormLook::keepInside(page); // a pixel wider and taller than the window
     page->setFrameShape(QFrame::NoFrame);
     FormLook::setBackColor(page, kWindowColour);
     Forms::setTag(page, QStringLiteral("empty"));
     QLabel* band = add<QLabel>(bandName, kBandPlace, page);
+    FormLook::keepInside(band);
     FormLook::setBackColor(band, kBandColour);
     Forms::setTag(band, QStringLiteral("empty"));
     return page;
@@ -206,6 +206,7 @@ QFrame* frmMAIN::createPage(const QString& name, const QString& bandName)
 void frmMAIN::createLeftColumn()
 {
     QLabel* column = add<QLabel>(QStringLiteral("Label1"), {-180, -60, 3075, 6195});
+    FormLook::keepInside(column); // the background reaches past the window's edges
     FormLook::setBackColor(column, kBandColour);
     Forms::setTag(column, QStringLiteral("empty"));
 
@@ -250,6 +251,7 @@ void frmMAIN::createLeftColumn()
                        this,
                        Qt::AlignLeft | Qt::AlignTop);
     txtCOMM->setWordWrap(true);
+    FormLook::keepInside(txtCOMM);
     Forms::setTag(txtCOMM, QStringLiteral("empty"));
 }
 

@@ -41,7 +41,8 @@ QRect ColumnNameEditRect(int column) {
 QSize ViewSize(int outputs, int inputs) {
     const int columns = std::min(inputs, kPageSize);
     const int rows = std::min(std::max(outputs, kMinimumRows), kPageSize);
-    return QSize(columns * (kCellWidth + kGap) + kCellWidth + kNameWidth, rows * (kCellHeight + kGap) + 44);
+    // The row name edits sit a pixel below their cells: one pixel more holds the last one whole.
+    return QSize(columns * (kCellWidth + kGap) + kCellWidth + kNameWidth, rows * (kCellHeight + kGap) + 44 + 1);
 }
 
 int PageCount(int count) {

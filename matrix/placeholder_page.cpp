@@ -1,5 +1,7 @@
 #include "matrix/placeholder_page.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -9,9 +11,7 @@ Q_LOGGING_CATEGORY(lcPlaceholder, "veltaro.matrix.pages")
 PlaceholderPage::PlaceholderPage(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_title(new QLabel(this)) {
     m_title->move(20, 20);
-    QFont font = m_title->font();
-    font.setPixelSize(16);
-    m_title->setFont(font);
+    m_title->setFont(Forms::DesignedPixelFont(QStringLiteral("Arial"), 16));
 }
 
 void PlaceholderPage::RefreshTexts() {

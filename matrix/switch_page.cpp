@@ -13,10 +13,10 @@
 #include "switcher/settings_store.h"
 #include "switcher/switcher_links.h"
 
+#include "platform/designed_fonts.h"
 #include "platform/serial_port_list.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,10 +59,44 @@ SwitchPage::~SwitchPage() = default;
 bool SwitchPage::CreateSwitchControls() {
     BuildSwitchControlGroups();
     SolveControlLayout(m_groups);
+    placeLabelsBesideTheirControls();
     const bool created = CreateControlGroups(m_groups);
     applyLookToControls();
     setChecked(AudioFollowsVideo, m_context.gb_AudioFollowsVideo);
     return created;
+}
+
+// "Port" and "Status" stand right-aligned just left of the control they name, as "All outputs to"
+// stands before its list; no label reaches past the page's left edge.
+void SwitchPage::placeLabelsBesideTheirControls() {
+    const auto rectOf = [this](int id) -> ControlRect * {
+        for (ControlGroup &group : m_groups) {
+            for (std::size_t i = 0; i < group.placements.size(); ++i) {
+                if (group.placements[i].id == id)
+                    return &group.rects[i];
+            }
+        }
+        return nullptr;
+    };
+    ControlRect *allOutputs = rectOf(AllOutputsToLabel);
+    const ControlRect *inputs = rectOf(InputList);
+    if (!allOutputs || !inputs)
+        return;
+    const int gap = inputs->left - (allOutputs->left + allOutputs->width);
+    for (const auto &[labelId, controlId] : {std::pair{PortLabel, ComPortList}, std::pair{StatusLabel, Connect}}) {
+        ControlRect *label = rectOf(labelId);
+        const ControlRect *control = rectOf(controlId);
+        if (!label || !control)
+            continue;
+        label->left = control->left - gap - label->width;
+        label->top = control->top + (control->height - label->height) / 2;
+    }
+    for (ControlRect *label : {allOutputs, rectOf(PortLabel), rectOf(StatusLabel)}) {
+        if (label && label->left < 0) {
+            label->width += label->left;
+            label->left = 0;
+        }
+    }
 }
 
 // Colours and fonts the window procedure gives its controls: grey texts, the routing-mode word in
@@ -74,7 +110,7 @@ void SwitchPage::applyLookToControls() {
         }
     }
     if (auto *word = qobject_cast<QLabel *>(control(RoutingModeWord))) {
-        word->setFont(QApplication::font());
+        word->setFont(Forms::SystemFont());
         word->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
     if (auto *ports = dynamic_cast<DropDownList *>(control(ComPortList)))
@@ -246,8 +282,12 @@ void SwitchPage::AppendStatusText(const QString &text, bool clear) {
 // ---- the main window's size ---------------------------------------------------------------------
 
 QRect SwitchPage::mainWindowRect() const {
-    const QWidget *find = control(FindViaLan);
-    const int findBottom = find ? find->geometry().y() + find->geometry().height() : 0;
+    // The window reaches below the search button and the version line under the status box.
+    int findBottom = 0;
+    for (int id : {int(FindViaLan), int(VersionLabel)}) {
+        if (const QWidget *lowest = control(id))
+            findBottom = std::max(findBottom, lowest->geometry().y() + lowest->geometry().height());
+    }
     const int pageTop = m_context.seams.PageTop ? m_context.seams.PageTop() : 0;
     const int height = std::max(kMainWindowMinimumHeight,
                                 (m_context.tables.gi_OutputNum <= 8 ? 10 : 0) + 2 * m_context.look.cyFrame + 10 +

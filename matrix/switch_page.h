@@ -113,6 +113,7 @@ class SwitchPage : public QWidget, public ShellPage {
     void fillInputAndPresetLists();
     void showExtraControls();
     void applyLookToControls();
+    void placeLabelsBesideTheirControls();
     QRect mainWindowRect() const;
     void showControl(int id, bool visible);
     bool isChecked(int id) const;

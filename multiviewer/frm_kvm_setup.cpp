@@ -51,7 +51,7 @@ template <size_t N> void fillList(QComboBox& list, const WordItem (&items)[N])
     list.clear();
     for (const WordItem& item : items) {
         const QString text = basTONGUE::gMSG(item.message) + (item.isDefault ? kDefaultMark : QString());
-        list.addItem(MAIN::HiddenValueItem(text, QString::fromLatin1(item.word)));
+        MAIN::AddHiddenValueItem(list, text, QString::fromLatin1(item.word));
     }
 }
 
@@ -59,7 +59,7 @@ template <size_t N> void fillList(QComboBox& list, const WordItem (&items)[N])
 void selectDefault(QComboBox& list)
 {
     for (int i = 0; i < list.count(); ++i) {
-        if (list.itemText(i).contains(QStringLiteral(" * "))) {
+        if (MAIN::ItemText(list, i).contains(QStringLiteral(" * "))) {
             list.setCurrentIndex(i);
             return;
         }

@@ -15,6 +15,7 @@
 #include "common/bas_tongue.h"
 #include "common/form_startup_position.h"
 
+#include "platform/caption_fit.h"
 #include "platform/do_events.h"
 
 #include <QCheckBox>
@@ -182,6 +183,7 @@ void frmMAIN::cmdSETTINGS_Click()
     FillLayoutSlots();
     ApplyLayout(0, 0);
     SelectOutput(1);
+    Forms::FitCaptions(this); // the panels were placed anew, perhaps in another language
     Timer_POLL->start();
     cmdSETTINGS->setEnabled(true);
 }

@@ -99,6 +99,7 @@ void frmMAIN::placePanels()
     measures.kvm = Forms::Width(FrameKVM);
     measures.layoutPanel = InitialLayoutWidth;
     measures.settings = Forms::Width(FrameSETTINGS);
+    measures.test = Forms::Width(FrameTEST);
     measures.gap = Forms::Width(zazor);
     measures.settingsMargin = Forms::Width(mark3);
     measures.windowMargin = Forms::Width(mark4);

@@ -51,7 +51,7 @@ void frmMAIN::FillPresetList()
             continue;
         if (i <= kFunctionKeyPresets && functionKeys)
             name = QStringLiteral("[F%1] ").arg(i + 4) + name;
-        lstPRESETS->addItem(MAIN::HiddenValueItem(name, QString::number(i)));
+        MAIN::AddHiddenValueItem(*lstPRESETS, name, QString::number(i));
     }
     lstPRESETS->setCurrentIndex(-1);
     FillingControls = filling;
@@ -62,7 +62,7 @@ void frmMAIN::lstPRESETS_Click()
     const int position = lstPRESETS->currentIndex();
     if (FillingControls != 0 || position < 0 || position >= MAIN::CurrentModel().Presets)
         return;
-    SendCommandList(QStringLiteral("SET LOAD SCENE ") + presetNumber(lstPRESETS->itemText(position)));
+    SendCommandList(QStringLiteral("SET LOAD SCENE ") + presetNumber(MAIN::ItemText(*lstPRESETS, position)));
 }
 
 void frmMAIN::RecallPresetByNumber(int n)
@@ -70,7 +70,7 @@ void frmMAIN::RecallPresetByNumber(int n)
     if (n > MAIN::CurrentModel().Presets)
         return;
     for (int position = 0; position < lstPRESETS->count(); ++position) {
-        if (Qvo_add::Val(presetNumber(lstPRESETS->itemText(position))) != n)
+        if (Qvo_add::Val(presetNumber(MAIN::ItemText(*lstPRESETS, position))) != n)
             continue;
         FillingControls = -1;
         lstPRESETS->setCurrentIndex(position);

@@ -60,6 +60,9 @@ void frmSETTINGS::RebuildForModel()
     Forms::setTop(cmdDONE, Forms::Top(cmdEDID) + 2 * Forms::Height(cmdEDID));
     leftTop = qMax(leftTop, Forms::Top(cmdDONE) + Forms::Height(cmdDONE));
     setClientSize(Forms::Width(this), leftTop + kBottomMargin);
+    // The divider between the columns ends at the form's bottom edge.
+    if (const std::optional<Forms::Control> divider = findControl(QStringLiteral("Line2")))
+        divider->widget()->resize(divider->widget()->width(), height() - divider->widget()->y());
     StartReadBack(0);
 }
 
@@ -79,7 +82,7 @@ void frmSETTINGS::showUserRights()
     chkUSER_LAYOUTS_Click();
     lstUSER_SHOWL->clear();
     for (int k = 0; k < 5; ++k)
-        lstUSER_SHOWL->addItem(MAIN::HiddenValueItem(basTONGUE::gMSG(kMsgAllVariants + k), QString::number(3 - k)));
+        MAIN::AddHiddenValueItem(*lstUSER_SHOWL, basTONGUE::gMSG(kMsgAllVariants + k), QString::number(3 - k));
     MAIN::SelectComboByValue(*lstUSER_SHOWL, QString::number(s.gUserLayoutVariants));
     lstUSER_SHOWL_Click();
     chkUSER_LOG->setChecked((s.gUserShowLog & 1) != 0);
@@ -103,11 +106,11 @@ void frmSETTINGS::placeLeftColumn(int& leftTop)
         chkUSER_KVM->setChecked((s.gUserShowKVM & 1) != 0);
         chkUSER_KVM_Click();
         lstUSER_KVM->clear();
-        lstUSER_KVM->addItem(MAIN::HiddenValueItem(basTONGUE::gMSG(kMsgKeepKVM), QStringLiteral("NONE")));
-        lstUSER_KVM->addItem(MAIN::HiddenValueItem(basTONGUE::gMSG(kMsgAutoKVM), QStringLiteral("AUTO")));
+        MAIN::AddHiddenValueItem(*lstUSER_KVM, basTONGUE::gMSG(kMsgKeepKVM), QStringLiteral("NONE"));
+        MAIN::AddHiddenValueItem(*lstUSER_KVM, basTONGUE::gMSG(kMsgAutoKVM), QStringLiteral("AUTO"));
         for (int w = 1; w <= 4; ++w)
-            lstUSER_KVM->addItem(MAIN::HiddenValueItem(basTONGUE::gMSG(kMsgWindow) + QStringLiteral(" %1").arg(w),
-                                                       QStringLiteral("WIN%1").arg(w)));
+            MAIN::AddHiddenValueItem(*lstUSER_KVM, basTONGUE::gMSG(kMsgWindow) + QStringLiteral(" %1").arg(w),
+                                     QStringLiteral("WIN%1").arg(w));
         MAIN::SelectComboByValue(*lstUSER_KVM, s.gUserForceKVMMode);
         lstUSER_KVM_Click();
     }

@@ -2,6 +2,8 @@
 // tips, in the order of the form's controls collection, and the events they raise.
 #include "multiviewer/frm_settings.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QTimer>
 
 namespace {
@@ -286,9 +288,11 @@ frmSETTINGS::createParamFrame(const char* frame, const char* name, const char* c
     p.apply = add<QPushButton>(QStringLiteral("cmd") + QLatin1String(name), {4380, 30, 1260, 420}, p.frame);
     p.apply->setText(utf8("Применить"));
     p.value = add<QLabel>(QStringLiteral("txt") + QLatin1String(name), {kListLeft, 390, kListWidth, 195}, p.frame);
-    p.value->setFont(QFont(QStringLiteral("Arial"), 6));
+    p.value->setFont(Forms::DesignedFont(QStringLiteral("Arial"), 6));
     p.value->setAlignment(Qt::AlignCenter);
     p.value->setText(QStringLiteral("-"));
+    // The raw value the device reported is kept for the code, out of the user's sight.
+    p.value->hide();
     Forms::setTag(p.value, kEmptyTag);
     p.list->setEnabled(false);
     p.apply->setEnabled(false);

@@ -35,7 +35,7 @@ const QString kDefaultMark = QStringLiteral("  *");
 
 void addValue(QComboBox* list, const QString& text, const char* value)
 {
-    list->addItem(MAIN::HiddenValueItem(text, QLatin1String(value)));
+    MAIN::AddHiddenValueItem(*list, text, QLatin1String(value));
 }
 
 void fillOnOff(QComboBox* list)
@@ -160,7 +160,7 @@ void frmSETTINGS::fillRotationList()
         const QString& r = rotations.at(k);
         const QString text = basTONGUE::gMSG(Qvo_add::Val(r) == 0 ? kMsgNoRotation : kMsgRotation) + QLatin1Char(' ') +
                              r + QStringLiteral("°");
-        lstROT->addItem(MAIN::HiddenValueItem(text, r, MAIN::kHiddenValueBlanksWide));
+        MAIN::AddHiddenValueItem(*lstROT, text, r, MAIN::kHiddenValueBlanksWide);
     }
 }
 

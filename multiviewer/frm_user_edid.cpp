@@ -10,8 +10,9 @@
 
 #include "common/bas_tongue.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ void frmUSEREDID::createUserEDIDFrame()
     txtBODY = add<QPlainTextEdit>(QStringLiteral("txtBODY"), {120, 300, 6240, 3900}, FrameUSEREDID);
     txtBODY->setReadOnly(true);
     txtBODY->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtBODY->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtBODY->setFont(Forms::DesignedFont(QStringLiteral("Courier New"), 8.25));
     txtBODY->setToolTip(QStringLiteral("Считанные данные, 256 байтов"));
     const auto button = [this](const char* name, const char* caption, int top) {
         auto* b = add<QPushButton>(QString::fromLatin1(name), {6480, top, 2760, 435}, FrameUSEREDID);
@@ -170,7 +171,7 @@ void frmUSEREDID::fillModes()
     for (qsizetype i = 1; i < model.EDIDModes.size(); ++i) {
         const QString& mode = model.EDIDModes.at(i);
         const QString text = mode == model.DefaultEDID ? mode + QStringLiteral("  *") : mode;
-        lstEDID->addItem(MAIN::HiddenValueItem(text, mode, MAIN::kHiddenValueBlanksWide));
+        MAIN::AddHiddenValueItem(*lstEDID, text, mode, MAIN::kHiddenValueBlanksWide);
     }
 }
 

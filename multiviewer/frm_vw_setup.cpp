@@ -6,6 +6,7 @@
 
 #include "common/bas_tongue.h"
 
+#include "platform/designed_fonts.h"
 #include "platform/do_events.h"
 #include "platform/picture_box.h"
 
@@ -163,7 +164,7 @@ void frmVWSETUP::createControls()
     for (QPlainTextEdit* view : {txtX, txtXO}) {
         view->setReadOnly(true);
         view->setFrameShape(QFrame::NoFrame);
-        view->setFont(QFont(QStringLiteral("Arial Narrow"), 6));
+        view->setFont(Forms::DesignedFont(QStringLiteral("Arial Narrow"), 6));
         view->setPlainText(QStringLiteral("-"));
         view->hide();
     }
@@ -436,9 +437,9 @@ void frmVWSETUP::fillLists()
         const QString& angle = m.OutputRotations.at(k);
         const bool none = angle.trimmed() == QLatin1String("0");
         const QString shown = QStringLiteral(" ") + angle + QStringLiteral("°");
-        lstROT->addItem(MAIN::HiddenValueItem(basTONGUE::gMSG(none ? 36 : 37) + shown, angle, MAIN::kHiddenValueBlanksWide));
-        lstVIRTROT->addItem(
-            MAIN::HiddenValueItem(basTONGUE::gMSG(none ? 46 : 47) + shown, angle, MAIN::kHiddenValueBlanksWide));
+        MAIN::AddHiddenValueItem(*lstROT, basTONGUE::gMSG(none ? 36 : 37) + shown, angle, MAIN::kHiddenValueBlanksWide);
+        MAIN::AddHiddenValueItem(*lstVIRTROT, basTONGUE::gMSG(none ? 46 : 47) + shown, angle,
+                                 MAIN::kHiddenValueBlanksWide);
     }
     lstROT->setCurrentIndex(-1);
     lstVIRTROT->setCurrentIndex(-1);

@@ -158,7 +158,7 @@ void frmVWSETUP::lstROT_Click()
     if (n < 1 || n > OutputCount)
         return;
     Busy = true;
-    const QString item = lstROT->currentText();
+    const QString item = MAIN::ItemText(*lstROT, lstROT->currentIndex());
     const int degrees = Qvo_add::ValLong(Qvo_add::Trim(QStringView(item).right(10)));
     IO::SendCommandList(QStringLiteral("SET OUT%1 ROTATION %2").arg(n).arg(degrees), 0);
     output(n).Rotation = degrees;

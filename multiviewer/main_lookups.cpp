@@ -40,6 +40,17 @@ QString HiddenValueItem(const QString& text, const QString& value, int blanks)
     return text + QString(blanks, QLatin1Char(' ')) + value;
 }
 
+void AddHiddenValueItem(QComboBox& combo, const QString& text, const QString& value, int blanks)
+{
+    combo.addItem(text, HiddenValueItem(text, value, blanks));
+}
+
+QString ItemText(const QComboBox& combo, int i)
+{
+    const QVariant whole = combo.itemData(i);
+    return whole.typeId() == QMetaType::QString ? whole.toString() : combo.itemText(i);
+}
+
 QString ItemValue(const QString& itemText)
 {
     const QString tail = Qvo_add::Trim(itemText.right(kHiddenValueWindow));
@@ -51,13 +62,13 @@ QString ComboValue(const QComboBox& combo)
 {
     if (combo.currentIndex() < 0)
         return {};
-    return ItemValue(combo.itemText(combo.currentIndex()));
+    return ItemValue(ItemText(combo, combo.currentIndex()));
 }
 
 void SelectComboByValue(QComboBox& combo, const QString& value)
 {
     for (int i = 0; i < combo.count(); ++i) {
-        if (ItemValue(combo.itemText(i)) == value) {
+        if (ItemValue(ItemText(combo, i)) == value) {
             combo.setCurrentIndex(i);
             return;
         }

@@ -28,6 +28,13 @@ QString GetOutputName(int n);
 /// A list item: the visible text, the blanks and the hidden value.
 QString HiddenValueItem(const QString& text, const QString& value, int blanks = kHiddenValueBlanks);
 
+/// Adds an item that shows only its visible text; the whole item (HiddenValueItem) is kept as the
+/// item's data, where ItemText finds it.
+void AddHiddenValueItem(QComboBox& combo, const QString& text, const QString& value, int blanks = kHiddenValueBlanks);
+
+/// The whole text of item i: the hidden value's item when it has one, else the text it shows.
+QString ItemText(const QComboBox& combo, int i);
+
 /// The hidden value of a list item: the first word of its last 50 characters, trimmed.
 QString ItemValue(const QString& itemText);
 

@@ -95,9 +95,12 @@ Placement PlacePanels(const Decisions& d, const Measures& m)
         left += m.kvm + m.gap;
     left = std::max(left, p.windowsLeft + m.layoutPanel);
     p.layoutLeft = p.windowsLeft;
+    p.testLeft = p.layoutLeft + m.layoutPanel;
+    // The test panel stands right of the layout panel: the window holds it whole.
+    if (d.testPatterns)
+        left = std::max(left, p.testLeft + m.test + m.gap);
     p.settingsLeft = left - m.settings + m.settingsMargin;
     p.windowWidth = left + m.windowMargin;
-    p.testLeft = p.layoutLeft + m.layoutPanel;
     return p;
 }
 

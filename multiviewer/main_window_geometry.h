@@ -23,6 +23,7 @@ struct Measures {
     int kvm = 1095;           ///< FrameKVM
     int layoutPanel = 8295;   ///< InitialLayoutWidth: FrameLAYOUT as designed
     int settings = 8895;      ///< FrameSETTINGS
+    int test = 3615;          ///< FrameTEST
     int gap = 30;             ///< zazor: after a panel
     int settingsMargin = 195; ///< mark3
     int windowMargin = 255;   ///< mark4
@@ -60,7 +61,8 @@ struct Placement {
 };
 
 /// Places the panels side by side from the left: output column, window area, inputs, then the
-/// panels decided, each followed by the gap; never narrower than the layout panel.
+/// panels decided, each followed by the gap; never narrower than the layout panel, nor than the
+/// test panel beside it when that shows.
 Placement PlacePanels(const Decisions& decisions, const Measures& measures);
 
 /// A button's place in the grid of a panel: row and column, counted from 0.

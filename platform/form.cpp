@@ -1,5 +1,8 @@
 #include "platform/form.h"
 
+#include "platform/caption_fit.h"
+#include "platform/designed_fonts.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
@@ -32,6 +35,7 @@ void forget(Form* form)
 Form::Form(const QString& name, QWidget* owner) : QDialog(owner)
 {
     setObjectName(name);
+    setFont(DefaultFormFont());
 }
 
 Form::~Form()
@@ -76,8 +80,11 @@ void Form::Load()
     loadedList().append(this);
     startTimersAtLoad();
     Form_Load();
-    if (m_loaded)
-        emit loaded();
+    if (!m_loaded)
+        return;
+    // The Load event has set the texts (a language file's among them): each gets the room it needs.
+    FitCaptions(this);
+    emit loaded();
 }
 
 void Form::Show()
@@ -85,8 +92,10 @@ void Form::Show()
     Load();
     if (!m_loaded)
         return;
-    if (!isVisible())
+    if (!isVisible()) {
         setWindowModality(Qt::NonModal);
+        FitCaptions(this);
+    }
     show();
 }
 
@@ -101,6 +110,7 @@ void Form::ShowModal()
         return;
     }
     setWindowModality(Qt::ApplicationModal);
+    FitCaptions(this);
     exec();
 }
 

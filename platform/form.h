@@ -36,7 +36,8 @@
 //
 // Life cycle, as in the design:
 // - Load(): runs Form_Load once; the window stays hidden (the language template loads forms this
-//   way).  Show() and ShowModal() load first when needed.
+//   way).  Show() and ShowModal() load first when needed.  After the Load event, and again before
+//   the window shows, every text gets the room it needs (Forms::FitCaptions, caption_fit.h).
 // - Show(): shows the window without waiting.  ShowModal(): shows it modal to the application and
 //   returns when it has been unloaded or hidden.
 // - Unload(): runs Form_Unload (which may cancel), stops the form's timers and hides the window.

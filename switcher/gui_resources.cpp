@@ -2,6 +2,8 @@
 
 #include "switcher/gui_utils.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -41,18 +43,12 @@ void FillGradientRect(QPainter &painter, const QRect &rect, QColor first, QColor
 namespace {
 
 QFont SansFont(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Normal);
-    return font;
+    return Forms::DesignedPixelFont(QStringLiteral("Arial"), pixels);
 }
 
 QFont FixedFont(int pixels) {
-    QFont font(QStringLiteral("Consolas"));
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = Forms::DesignedPixelFont(QStringLiteral("Consolas"), pixels);
     font.setFixedPitch(true);
-    font.setPixelSize(pixels);
     return font;
 }
 

@@ -1,5 +1,7 @@
 #include "switcher/icon_table.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -23,10 +25,8 @@ QPixmap Blank(int width, int height) {
 }
 
 void DrawLabel(QPainter &p, const QRect &area, const QString &text, const QColor &colour) {
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(std::max(7, std::min(area.height() / 3, 2 * area.width() / (3 * int(text.size()) + 1))));
-    p.setFont(font);
+    const int pixels = std::max(7, std::min(area.height() / 3, 2 * area.width() / (3 * int(text.size()) + 1)));
+    p.setFont(Forms::DesignedPixelFont(QStringLiteral("Arial"), pixels, true));
     p.setPen(colour);
     p.drawText(area, Qt::AlignCenter, text);
 }
@@ -226,9 +226,7 @@ QPixmap Logo() {
     gradient.setColorAt(1, QColor(186, 186, 186));
     p.fillRect(pixmap.rect(), gradient);
     p.drawPixmap(4, 0, ProgramIcon());
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(17);
+    QFont font = Forms::DesignedPixelFont(QStringLiteral("Arial"), 17, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     p.setFont(font);
     p.setPen(Qt::white);

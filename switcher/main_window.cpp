@@ -6,6 +6,8 @@
 #include "switcher/shell_program.h"
 #include "switcher/window_classes.h"
 
+#include "platform/caption_fit.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -100,6 +102,7 @@ void MainWindow::RebuildPages() {
     ApplyAdvancedModeToPages();
     if (m_program.hooks.pagesBuilt)
         m_program.hooks.pagesBuilt();
+    FitPageTexts();
     m_tabs->ShowCurrentPage();
     m_languageCombo->raise();
     PaintCaption();
@@ -195,6 +198,7 @@ void MainWindow::ToggleAdvancedMode() {
     if (m_program.hooks.advancedModeChanged)
         m_program.hooks.advancedModeChanged(gb_AdvancedMode);
     ApplyAdvancedModeToPages();
+    FitPageTexts();
     update();
 }
 
@@ -248,6 +252,14 @@ void MainWindow::OnLanguageSelected(int index) {
     PaintCaption();
     if (m_program.hooks.languageLoaded)
         m_program.hooks.languageLoaded();
+    FitPageTexts();
+}
+
+void MainWindow::FitPageTexts() {
+    for (std::size_t d = 1; d < m_program.descriptors.size(); ++d) {
+        if (QWidget *page = m_program.descriptors[d].window)
+            Forms::FitCaptions(page);
+    }
 }
 
 // ---- frame and caption -------------------------------------------------------------------------

@@ -115,6 +115,9 @@ class MainWindow : public QWidget {
     void CreatePages();
     void ApplyAdvancedModeToPages();
     void FillLanguageList();
+    /// Gives every page's texts the room they need (Forms::FitCaptions), after the pages were
+    /// built, their language changed or advanced mode showed other controls.
+    void FitPageTexts();
     void OnPageChanged(int page);
     void MoveFollower();
     void ShutDown();

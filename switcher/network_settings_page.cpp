@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
+#include "switcher/gui_resources.h"
 #include "switcher/module_record.h"
 
 #include <QCheckBox>
@@ -30,9 +31,7 @@ IpAddressEdit *IpEdit(const NetworkSettingsPage *page, int id) {
 NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent)
     : QWidget(parent), m_module(module), m_moduleAlive(&module), m_seams(std::move(seams)) {
     setObjectName(QStringLiteral("Network Settings"));
-    QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(12); // the controls' font of the switcher pages
-    setFont(small);
+    setFont(CreateSmallFont()); // the controls' font of the switcher pages
     createControls();
     RefreshNetworkTexts();
     EnableNetworkControls(m_extendedFields);

@@ -4,6 +4,8 @@
 #include "switcher/send_command.h"
 #include "switcher/settings_store.h"
 
+#include "platform/caption_fit.h"
+#include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -90,13 +92,11 @@ SaveLoadDialog::SaveLoadDialog(SettingsStore &store,
     palette.setColor(QPalette::Window, QColor(218, 222, 232));
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
-    QFont font(QStringLiteral("Consolas"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(10);
-    setFont(font);
+    setFont(Forms::DesignedFont(QStringLiteral("Consolas"), 10));
     createControls();
     placeControls();
     fillIdList();
+    Forms::FitCaptions(this);
     gOpenDialog = this;
 }
 

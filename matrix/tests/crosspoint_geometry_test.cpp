@@ -17,10 +17,11 @@ TEST(CrosspointGeometry, CellsHeadersAndEditsSitOnTheFixedGrid) {
 }
 
 TEST(CrosspointGeometry, ViewSizeCountsAtMostSixteenAndAtLeastEightRows) {
-    EXPECT_EQ(ViewSize(8, 8), QSize(8 * 56 + 143, 8 * 24 + 44));
-    EXPECT_EQ(ViewSize(4, 4), QSize(4 * 56 + 143, 8 * 24 + 44)) << "a 4 x 4 device is 8 rows high";
-    EXPECT_EQ(ViewSize(16, 16), QSize(16 * 56 + 143, 16 * 24 + 44));
-    EXPECT_EQ(ViewSize(32, 20), QSize(16 * 56 + 143, 16 * 24 + 44));
+    EXPECT_EQ(ViewSize(8, 8), QSize(8 * 56 + 143, 8 * 24 + 45));
+    EXPECT_EQ(ViewSize(4, 4), QSize(4 * 56 + 143, 8 * 24 + 45)) << "a 4 x 4 device is 8 rows high";
+    EXPECT_EQ(ViewSize(16, 16), QSize(16 * 56 + 143, 16 * 24 + 45));
+    EXPECT_EQ(ViewSize(32, 20), QSize(16 * 56 + 143, 16 * 24 + 45));
+    EXPECT_EQ(RowNameEditRect(15).bottom(), ViewSize(16, 16).height() - 1) << "the last name edit lies inside";
 }
 
 TEST(CrosspointGeometry, PagesWrapAtBothEnds) {

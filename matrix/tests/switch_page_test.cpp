@@ -203,7 +203,7 @@ TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
                    SwitchPage::ControlTheAudio, SwitchPage::RoutingModeWord, SwitchPage::FactoryReset})
         EXPECT_FALSE(page().control(id)->isVisible()) << id;
     EXPECT_FALSE(view().gridCell(0, 8).window->isVisible());
-    EXPECT_EQ(view().size(), QSize(8 * 56 + 143, 8 * 24 + 44));
+    EXPECT_EQ(view().size(), QSize(8 * 56 + 143, 8 * 24 + 45));
 }
 
 // ---- audio mode ---------------------------------------------------------------------------------

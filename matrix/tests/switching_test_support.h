@@ -14,6 +14,8 @@
 #include "testkit/fake_matrix.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
@@ -66,11 +68,14 @@ class SwitchingTest : public MatrixProgramTest {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
     }
 
-    /// A left click on a control of a view, after the busy gate opened.
+    /// A left click on a control of a view, after the busy gate opened: on a check box's or option
+    /// button's box, elsewhere in the middle.
     void click(QWidget *control) {
         ASSERT_NE(control, nullptr);
         waitForGate();
-        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+        const bool boxed = qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control);
+        const QPoint at = boxed ? QPoint(8, control->height() / 2) : control->rect().center();
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
     }
     void clickPage(int id) { click(page().control(id)); }
     void clickCell(int row, int column) { click(view().gridCell(row, column).window); }

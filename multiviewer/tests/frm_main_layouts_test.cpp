@@ -281,8 +281,8 @@ TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)
 {
     frmMAIN& f = startOneOutput({"presetname=1,1,Studio", "presetname=2,0,Old"});
     ASSERT_EQ(f.lstPRESETS->count(), 7); // 8 presets, number 2 hidden
-    EXPECT_TRUE(f.lstPRESETS->itemText(0).startsWith("[F5] Studio "));
-    EXPECT_TRUE(f.lstPRESETS->itemText(1).startsWith("[F7] Пресет 3 "));
+    EXPECT_EQ(f.lstPRESETS->itemText(0), "[F5] Studio"); // the preset number stays out of sight
+    EXPECT_EQ(f.lstPRESETS->itemText(1), "[F7] Пресет 3");
     f.lstPRESETS->setCurrentIndex(1);
     emit f.lstPRESETS->activated(1);
     EXPECT_EQ(sent(), QStringList{"SET LOAD SCENE 3"});

@@ -100,7 +100,8 @@ TEST_F(UserEdid, AtLevelThreeTheSelectedInputsModeIsReadAndAChangedModeReadBack)
     EXPECT_FALSE(f.lstINPUT->isHidden());
     EXPECT_FALSE(f.cmdREAD->isHidden());
     EXPECT_EQ(f.txtSTATE->text(), gMSG(11));
-    EXPECT_EQ(f.lstEDID->itemText(0), MAIN::HiddenValueItem("1080P60  *", "1080P60", 200));
+    EXPECT_EQ(f.lstEDID->itemText(0), "1080P60  *");
+    EXPECT_EQ(MAIN::ItemText(*f.lstEDID, 0), MAIN::HiddenValueItem("1080P60  *", "1080P60", 200));
 
     f.lstINPUT->setCurrentIndex(1);
     readMode(f);

@@ -119,8 +119,10 @@ TEST(ListValues, HiddenValuesReadBackAndSelect)
     QComboBox combo;
     const QStringList values{"3", "2", "1", "0", "-1"};
     for (int i = 0; i < values.size(); ++i)
-        combo.addItem(MAIN::HiddenValueItem(QStringLiteral("Level %1").arg(i), values[i]));
-    combo.addItem(MAIN::HiddenValueItem("Rotated", "90", MAIN::kHiddenValueBlanksWide));
+        MAIN::AddHiddenValueItem(combo, QStringLiteral("Level %1").arg(i), values[i]);
+    MAIN::AddHiddenValueItem(combo, "Rotated", "90", MAIN::kHiddenValueBlanksWide);
+    EXPECT_EQ(combo.itemText(5), "Rotated") << "the list shows only the visible text";
+    EXPECT_EQ(MAIN::ItemText(combo, 5), MAIN::HiddenValueItem("Rotated", "90", MAIN::kHiddenValueBlanksWide));
     QSignalSpy changes(&combo, &QComboBox::currentIndexChanged);
 
     for (int i = 0; i < values.size(); ++i) {

@@ -93,6 +93,24 @@ TEST_F(Geometry, RightsAndSetupModeDecideKVMAndTestPatterns)
     EXPECT_TRUE(Geo::Decide().kvm);
 }
 
+TEST_F(Geometry, TheWindowHoldsTheTestPanelBesideTheLayoutPanel)
+{
+    MAIN::DeviceModel& m = selectModel(1, 4);
+    m.TestPatterns.append(QStringLiteral("RED"));
+    g().gSetupMode = 1;
+    Geo::Decisions d = Geo::Decide();
+    ASSERT_TRUE(d.testPatterns);
+    const Geo::Measures measures;
+    Geo::Placement p = Geo::PlacePanels(d, measures);
+    EXPECT_EQ(p.testLeft, 8295);
+    EXPECT_EQ(p.windowWidth, 8295 + 3615 + 30 + 255);
+    EXPECT_EQ(p.settingsLeft, 8295 + 3615 + 30 - 8895 + 195);
+
+    d.testPatterns = false; // the panel hidden: the window keeps the layout panel's width
+    p = Geo::PlacePanels(d, measures);
+    EXPECT_EQ(p.windowWidth, 8295 + 255);
+}
+
 TEST_F(Geometry, NineInputsInColumnsOfFour)
 {
     const QList<Geo::GridSpot> spots = Geo::InputButtonSpots(9, 4);

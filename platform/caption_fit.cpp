@@ -1,0 +1,361 @@
+#include "platform/caption_fit.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
+
+namespace Forms {
+
+namespace {
+
+// The text a button or a frame title shows: "&" marks the access key, "&&" is one "&".
+QString withoutAccessKeys(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
+struct Lines {
+    int width = 0;
+    int height = 0;
+};
+
+Lines measureLines(const QFontMetrics& fm, const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    Lines m;
+    for (const QString& line : lines)
+        m.width = std::max(m.width, fm.horizontalAdvance(line));
+    m.height = int(lines.size()) * fm.height();
+    return m;
+}
+
+TextFit fitIn(const QRect& room, const Lines& text, Qt::Alignment alignment)
+{
+    TextFit fit;
+    fit.hasText = true;
+    fit.needed = text.width;
+    fit.available = room.width();
+    fit.neededHeight = text.height;
+    fit.availableHeight = room.height();
+    const QSize size(std::min(text.width, room.width()), std::min(text.height, room.height()));
+    fit.textRect = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room);
+    return fit;
+}
+
+TextFit measureLabel(const QLabel* label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return {};
+    const QFontMetrics fm(label->font());
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    // A label with a frame keeps half an "x" from the frame on its aligned side.
+    const int indent = label->indent() >= 0 ? label->indent()
+                       : label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2
+                                                 : 0;
+    const Qt::Alignment alignment = label->alignment();
+    if (alignment & Qt::AlignRight)
+        room.setRight(room.right() - indent);
+    else if (!(alignment & Qt::AlignHCenter))
+        room.setLeft(room.left() + indent);
+    Lines lines = measureLines(fm, text);
+    if (label->wordWrap()) {
+        const QRect wrapped =
+            fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), int(alignment) | Qt::TextWordWrap, text);
+        lines = {wrapped.width(), wrapped.height()};
+    }
+    return fitIn(room, lines, alignment);
+}
+
+TextFit measureButton(const QAbstractButton* button)
+{
+    const QString text = withoutAccessKeys(button->text());
+    if (text.isEmpty())
+        return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    if (qobject_cast<const QCheckBox*>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (qobject_cast<const QRadioButton*>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    Lines lines = measureLines(QFontMetrics(button->font()), text);
+    if (!button->icon().isNull())
+        lines.width += button->iconSize().width() + 4;
+    return fitIn(room, lines, alignment);
+}
+
+TextFit measureGroupBox(const QGroupBox* box)
+{
+    const QString text = withoutAccessKeys(box->title());
+    if (text.isEmpty())
+        return {};
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QFontMetrics fm(box->font());
+    // The title starts where the style puts it and keeps the same distance from the right edge.
+    TextFit fit;
+    fit.hasText = true;
+    fit.needed = fm.horizontalAdvance(text) + 2 * std::max(0, label.left());
+    fit.available = box->width();
+    fit.neededHeight = fm.height();
+    fit.availableHeight = box->height();
+    fit.textRect = QRect(label.left(), label.top(), std::min(fm.horizontalAdvance(text), box->width()), label.height());
+    return fit;
+}
+
+TextFit measureComboBox(const QComboBox* combo)
+{
+    const QString text = combo->currentText();
+    if (text.isEmpty())
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.currentText = text;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    Lines lines = measureLines(QFontMetrics(combo->font()), text);
+    if (!combo->itemIcon(combo->currentIndex()).isNull())
+        lines.width += combo->iconSize().width() + 4;
+    return fitIn(field, lines, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace
+
+TextFit MeasureText(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return measureLabel(label);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return measureButton(button);
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return measureGroupBox(box);
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return measureComboBox(combo);
+    return {};
+}
+
+bool IsInnerPart(const QWidget* widget)
+{
+    if (widget->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    const QWidget* parent = widget->parentWidget();
+    return parent && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+                      qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QLineEdit*>(parent) ||
+                      qobject_cast<const QAbstractButton*>(parent) || qobject_cast<const QTabBar*>(parent) ||
+                      qobject_cast<const QAbstractSlider*>(parent) || qobject_cast<const QProgressBar*>(parent));
+}
+
+namespace {
+
+QList<QWidget*> siblingsOf(const QWidget* control)
+{
+    return control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+// A sibling stops a control from growing over it when it shows, unless it lies under the whole
+// control (a band or a background picture).
+bool blocks(const QWidget* sibling, const QWidget* control)
+{
+    return sibling != control && !sibling->isWindow() && !sibling->isHidden() && !IsInnerPart(sibling) &&
+           !sibling->geometry().contains(control->geometry());
+}
+
+bool sharesRows(const QRect& a, const QRect& b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// The room of the container: a frame keeps its border.
+QRect roomOf(const QWidget* container)
+{
+    if (qobject_cast<const QGroupBox*>(container))
+        return container->rect().adjusted(1, 0, -1, -1);
+    return container->rect();
+}
+
+// x one past the last column the control may take, and the first one.
+int rightLimit(const QWidget* control)
+{
+    const QRect place = control->geometry();
+    int limit = roomOf(control->parentWidget()).right() + 1;
+    for (const QWidget* sibling : siblingsOf(control)) {
+        const QRect other = sibling->geometry();
+        if (blocks(sibling, control) && sharesRows(other, place) && other.left() > place.left())
+            limit = std::min(limit, other.left());
+    }
+    return limit;
+}
+
+int leftLimit(const QWidget* control)
+{
+    const QRect place = control->geometry();
+    int limit = roomOf(control->parentWidget()).left();
+    for (const QWidget* sibling : siblingsOf(control)) {
+        const QRect other = sibling->geometry();
+        if (blocks(sibling, control) && sharesRows(other, place) && other.right() < place.right())
+            limit = std::max(limit, other.right() + 1);
+    }
+    return limit;
+}
+
+bool isContainer(const QWidget* widget, const QWidget* root)
+{
+    return widget != root && !IsInnerPart(widget) && widget->parentWidget();
+}
+
+void widenWindow(QWidget* window, int extra)
+{
+    const int width = window->width() + extra;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(width);
+    else
+        window->resize(width, window->height());
+}
+
+// Widens the control to the right by up to `extra` pixels; when the container's edge stops it,
+// the container grows first, by the whole amount, so that the control keeps its margin.  Returns
+// how much the control grew.
+int widenRight(QWidget* control, int extra, QWidget* root)
+{
+    QWidget* parent = control->parentWidget();
+    int room = rightLimit(control) - (control->geometry().right() + 1);
+    if (room < extra && rightLimit(control) == roomOf(parent).right() + 1) {
+        if (parent == root && root->isWindow())
+            widenWindow(root, extra);
+        else if (isContainer(parent, root))
+            widenRight(parent, extra, root);
+        room = rightLimit(control) - (control->geometry().right() + 1);
+    }
+    const int grow = std::clamp(room, 0, extra);
+    control->resize(control->width() + grow, control->height());
+    return grow;
+}
+
+int widenLeft(QWidget* control, int extra, QWidget* root)
+{
+    QWidget* parent = control->parentWidget();
+    int room = control->geometry().left() - leftLimit(control);
+    if (room < extra && leftLimit(control) == roomOf(parent).left() && isContainer(parent, root)) {
+        const int grown = widenLeft(parent, extra, root);
+        // The container grew to the left: its children keep their places on the screen.
+        for (QWidget* child : siblingsOf(control))
+            child->move(child->x() + grown, child->y());
+        room = control->geometry().left() - leftLimit(control);
+    }
+    const int grow = std::clamp(room, 0, extra);
+    control->setGeometry(control->geometry().adjusted(-grow, 0, 0, 0));
+    return grow;
+}
+
+// Where no room was found: the text is cut with "…" and the tool tip shows it whole.
+void elide(QWidget* control, const TextFit& fit)
+{
+    const QFontMetrics fm(control->font());
+    const auto shorten = [&](const QString& text) {
+        QString whole = text;
+        if (!qobject_cast<QLabel*>(control))
+            whole = withoutAccessKeys(text);
+        if (whole.contains(QLatin1Char('\n')))
+            return;
+        // What the control takes besides the text (a frame title's margins, an icon) stays.
+        const int room = fit.available - (fit.needed - fm.horizontalAdvance(whole));
+        const QString shown = fm.elidedText(whole, Qt::ElideRight, std::max(0, room));
+        const QString tip = control->toolTip();
+        if (!tip.startsWith(whole))
+            control->setToolTip(tip.isEmpty() ? whole : whole + QLatin1Char('\n') + tip);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(shown);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+        else if (auto* box = qobject_cast<QGroupBox*>(control))
+            box->setTitle(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    };
+    if (auto* label = qobject_cast<QLabel*>(control))
+        shorten(label->text());
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        shorten(button->text());
+    else if (auto* box = qobject_cast<QGroupBox*>(control))
+        shorten(box->title());
+}
+
+void fitControl(QWidget* control, QWidget* root)
+{
+    const TextFit fit = MeasureText(control);
+    if (!fit.hasText || fit.needed <= fit.available)
+        return;
+    const int extra = fit.needed - fit.available;
+    const auto* label = qobject_cast<QLabel*>(control);
+    const bool towardsLeft = label && (label->alignment() & Qt::AlignRight);
+    int grown = towardsLeft ? widenLeft(control, extra, root) : widenRight(control, extra, root);
+    if (grown < extra)
+        grown += towardsLeft ? widenRight(control, extra - grown, root) : widenLeft(control, extra - grown, root);
+    const TextFit now = MeasureText(control);
+    if (now.needed > now.available)
+        elide(control, now);
+}
+
+void collect(QWidget* container, QList<QWidget*>& controls)
+{
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || child->isHidden() || IsInnerPart(child))
+            continue;
+        controls.append(child);
+        collect(child, controls);
+    }
+}
+
+} // namespace
+
+void FitCaptions(QWidget* window)
+{
+    QList<QWidget*> controls;
+    collect(window, controls);
+    for (QWidget* control : controls)
+        fitControl(control, window);
+}
+
+} // namespace Forms

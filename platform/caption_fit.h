@@ -1,0 +1,44 @@
+#pragma once
+// Whether a control shows its whole text, and making it do so.
+//
+// A control's text is its caption (labels, buttons, check boxes, option buttons), a frame's title
+// or a list's shown entry.  The width it needs is the text's advance in the control's own font;
+// the width it has is what the control's decoration (frame, indicator, drop-down arrow) leaves.
+//
+// FitCaptions makes every text of a window fit where the design's places are too small for the
+// installed fonts or a translation: a control grows into free room of its container (to the left
+// for a right-aligned label, else to the right); a frame whose title does not fit and a window
+// grow likewise when nothing stands beside them; only where no room exists is the text elided, and
+// the control's tool tip then shows it whole.
+//
+// User-interface thread only.
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace Forms {
+
+/// The text of a control and the room it has, in pixels of the control.
+struct TextFit {
+    bool hasText = false; ///< false: no text to fit (pictures, edits, empty captions, rich text)
+    int needed = 0;       ///< width the text takes
+    int available = 0;    ///< width the control gives it
+    int neededHeight = 0; ///< height of the text's lines
+    int availableHeight = 0;
+    QRect textRect;       ///< where the text is drawn, in the control's own coordinates
+
+    bool fits() const { return !hasText || (needed <= available && neededHeight <= availableHeight); }
+};
+
+/// The text of a label, button, check box, option button, frame title or list entry.
+TextFit MeasureText(const QWidget* control);
+
+/// Whether the widget is a child that FitCaptions and the fit check look into; the inner parts of
+/// lists, edits, spin boxes and scroll areas are not.
+bool IsInnerPart(const QWidget* widget);
+
+/// Makes every text of the window and its containers fit (see above).
+void FitCaptions(QWidget* window);
+
+} // namespace Forms

@@ -1,0 +1,115 @@
+// The fit check and FitCaptions on small windows built for the test.
+#include "platform/caption_fit.h"
+#include "platform/designed_fonts.h"
+
+#include "testkit/fit_check.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLong = QStringLiteral("Настройка параметров прибора");
+
+struct Window {
+    Window()
+    {
+        window.setObjectName(QStringLiteral("frmSAMPLE"));
+        window.setFont(Forms::DefaultFormFont());
+        window.setFixedSize(300, 200);
+    }
+    template <class W>
+    W* add(const char* name, const QString& text, const QRect& place, QWidget* container = nullptr)
+    {
+        auto* control = new W(text, container ? container : &window);
+        control->setObjectName(QLatin1String(name));
+        control->setGeometry(place);
+        return control;
+    }
+    int textWidth(const QString& text) const { return QFontMetrics(window.font()).horizontalAdvance(text); }
+
+    QWidget window;
+};
+
+bool anyContains(const QStringList& defects, const QString& part)
+{
+    return std::any_of(defects.begin(), defects.end(), [&](const QString& d) { return d.contains(part); });
+}
+
+TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping)
+{
+    Window w;
+    w.add<QLabel>("labFITS", QStringLiteral("OK"), {10, 10, 60, 16});
+    auto* narrow = w.add<QLabel>("labNARROW", kLong, {10, 40, 40, 16});
+    w.add<QPushButton>("cmdOUTSIDE", QStringLiteral("Go"), {270, 150, 60, 24});
+    w.add<QLabel>("labFIRST", QStringLiteral("Port"), {10, 100, 60, 16});
+    w.add<QLabel>("labSECOND", QStringLiteral("Network"), {20, 102, 60, 16});
+    auto* hidden = w.add<QLabel>("labHIDDEN", kLong, {10, 130, 20, 16});
+    hidden->hide();
+
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+
+    const int needed = Forms::MeasureText(narrow).needed;
+    EXPECT_EQ(needed, w.textWidth(kLong));
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("frmSAMPLE: labNARROW \"%1\": text needs %2 px, has 40 px")
+                                         .arg(kLong)
+                                         .arg(needed)))
+        << defects.join('\n').toStdString();
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("frmSAMPLE: cmdOUTSIDE \"Go\": lies outside the window: 270,150 60x24 in 0,0 300x200")))
+        << defects.join('\n').toStdString();
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("labFIRST \"Port\": text overlaps the text of labSECOND \"Network\"")))
+        << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.size(), 3) << defects.join('\n').toStdString();
+    EXPECT_FALSE(anyContains(defects, QStringLiteral("labFITS")));
+    EXPECT_FALSE(anyContains(defects, QStringLiteral("labHIDDEN")));
+}
+
+TEST(FitCheck, leavesOutTheExceptionsAndLooksIntoFrames)
+{
+    Window w;
+    auto* frame = w.add<QGroupBox>("FrameA", QStringLiteral("Frame"), {10, 10, 200, 100});
+    w.add<QLabel>("labIN", kLong, {10, 20, 30, 16}, frame);
+    w.add<QPushButton>("cmdAWAY", QStringLiteral("T"), {400, 10, 20, 20});
+    const FitCheck::Exception exceptions[] = {{"frmSAMPLE", "cmdAWAY", "placed outside on purpose"}};
+
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"), exceptions);
+
+    ASSERT_EQ(defects.size(), 1) << defects.join('\n').toStdString();
+    EXPECT_TRUE(defects.first().startsWith(QStringLiteral("frmSAMPLE: labIN")));
+}
+
+TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
+{
+    Window w;
+    auto* intoRoom = w.add<QLabel>("labROOM", kLong, {10, 10, 40, 16});
+    auto* rightAligned = w.add<QLabel>("labRIGHT", kLong, {200, 40, 40, 16});
+    rightAligned->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    w.add<QPushButton>("cmdNEXT", QStringLiteral("..."), {240, 40, 50, 20});
+    auto* boxed = w.add<QLabel>("labBOXED", kLong, {10, 80, 40, 16});
+    w.add<QPushButton>("cmdLEFT", QStringLiteral("<"), {0, 80, 10, 16});
+    w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 80, 10, 16});
+    boxed->setToolTip(QStringLiteral("Design tip"));
+    auto* frame = w.add<QGroupBox>("FrameEDGE", QStringLiteral("Frame"), {100, 120, 190, 60});
+    auto* atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 20, 170, 24}, frame);
+
+    Forms::FitCaptions(&w.window);
+
+    for (QWidget* control : {static_cast<QWidget*>(intoRoom), static_cast<QWidget*>(rightAligned),
+                             static_cast<QWidget*>(atEdge)})
+        EXPECT_TRUE(Forms::MeasureText(control).fits()) << FitCheck::ControlName(control).toStdString();
+    EXPECT_EQ(intoRoom->x(), 10);
+    EXPECT_EQ(rightAligned->geometry().right(), 239) << "grows to the left, staying beside its control";
+    EXPECT_GT(w.window.width(), 300) << "the frame and the window grew for the button at their edge";
+    EXPECT_EQ(frame->geometry().right(), w.window.width() - 11);
+    EXPECT_EQ(boxed->width(), 40);
+    EXPECT_TRUE(boxed->text().endsWith(QChar(0x2026))) << boxed->text().toStdString();
+    EXPECT_EQ(boxed->toolTip(), kLong + QStringLiteral("\nDesign tip"));
+    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
+        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+}
+
+} // namespace
