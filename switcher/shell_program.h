@@ -81,6 +81,10 @@ struct ShellProgram {
     std::vector<TabPage> tabPages;            ///< page numbers are indexes here
     int languagePage = 0;                     ///< the tab page on which the language list shows
     int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
+    /// The follower shows exactly while advanced mode is on; closing it turns advanced mode off.
+    bool followerShowsInAdvancedMode = false;
+    /// A page sized to the main window's client area below the tab strip (-1: none).
+    int clientSizedDescriptor = -1;
     std::vector<int> destroyOrder;            ///< descriptors a page build destroys
     std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
     std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
