@@ -232,3 +232,68 @@ TEST_F(VideoWallProgramTest, ALanguageFileChangesTheTabTextsAndKeepsTheTextsItLa
 }
 
 } // namespace
+
+namespace {
+
+/// The program on a serial link that is open (over a pseudo-terminal) with a device that answered.
+class AnsweringSerialDevice : public VideoWallProgramTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.isOpen());
+        writeConfig("matrix_info.ctrl_mode=0\r\n");
+        start();
+        SerialLinkSettings serial = app->links.serialSettings();
+        serial.port = pty.slavePath();
+        app->links.setSerialSettings(serial);
+        ASSERT_TRUE(app->links.OpenSerialLink());
+        app->state.gb_DeviceAnswered = true;
+        window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
+    }
+    void TearDown() override { app->links.CloseSerialLink(); }
+    PtyPair pty;
+};
+
+TEST_F(AnsweringSerialDevice, ANewLanguageMakesTheSettingsPageReadItsRowsAgain) {
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")), "[Matrix-Ctrl]\r\nString_TVWall=Videowand\r\n");
+    emit window().languageCombo()->aboutToDropDown(); // the list is filled as it drops down
+    const int german = window().languageCombo()->findText(QStringLiteral("Deutsch"));
+    ASSERT_GE(german, 0);
+    window().OnLanguageSelected(german);
+    EXPECT_EQ(tabs()[VideoWallTab::Wall], "Videowand");
+    const QList<QPair<int, int>> reads{{VideoWallApp::CMD_READ_INPUTS, -1}, {VideoWallApp::CMD_READ_OUTPUTS, -1}};
+    EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads);
+    window().OnLanguageSelected(german);
+    EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads) << "the language in use is not read again";
+}
+
+TEST_F(AnsweringSerialDevice, TabsAcceleratorsAndKeysReachTheirPagesOnly) {
+    activate();
+    // Ctrl+Shift+F11 acts on the Settings tab only.
+    pressCtrlShift(Qt::Key_F11);
+    EXPECT_FALSE(app->state.gbInputFormatEdit);
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    EXPECT_FALSE(window().languageCombo()->isVisible()) << "the language list belongs to the Switch tab";
+    pressCtrlShift(Qt::Key_F11);
+    EXPECT_TRUE(app->state.gbInputFormatEdit);
+    // Arrow keys page the Settings page's rows.
+    QTest::keyClick(&window(), Qt::Key_Left);
+    QTest::keyClick(&window(), Qt::Key_Down);
+    const QList<QPair<int, int>> arrows{{6027, 255}, {6030, 255}};
+    EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), arrows);
+
+    // The Picture Settings page reads its input source when it is shown to a device that answers.
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Picture));
+    const QList<QPair<int, int>> readSource{{VideoWallApp::CMD_READ_INPUT_SOURCE, -1}};
+    EXPECT_EQ(placeholder(VideoWallWindow::Picture)->commands(), readSource);
+
+    // Ctrl+Shift+F4 closes the serial link and opens the chain-mode window.
+    pressCtrlShift(Qt::Key_F4);
+    EXPECT_FALSE(app->links.isSerialOpen());
+    QWidget *chain = app->window(VideoWallWindow::ChainMode);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(chain->isVisible());
+    EXPECT_TRUE(chain->isWindow());
+    EXPECT_TRUE(window().isTimerRunning(VideoWallApp::IDT_KEEP_ALIVE));
+}
+
+} // namespace
