@@ -118,10 +118,7 @@ void MatrixApp::AutoConnect() {
 }
 
 void MatrixApp::setPageFactory(int descriptor, WindowFactory factory) {
-    for (WindowClass &cls : program.classes) {
-        if (cls.descriptor == descriptor)
-            cls.create = factory;
-    }
+    program.setPageFactory(descriptor, std::move(factory));
 }
 
 QWidget *MatrixApp::window(int descriptor) const {
@@ -356,13 +353,7 @@ bool MatrixApp::forwardWheel(QWheelEvent *event) {
 }
 
 void MatrixApp::reapplyLayoutMode() {
-    // The panel steps the mode forward when it applies it; stepping back first re-applies the
-    // stored one.  Without a panel the stored mode is left alone.
-    if (!pageHooks.ApplyLayoutMode)
-        return;
-    int32_t &mode = store.userData.XInt_route_switch_mode;
-    mode = mode < 1 ? 5 : mode - 1;
-    pageHooks.ApplyLayoutMode();
+    ReapplyLayoutMode(store.userData.XInt_route_switch_mode, pageHooks.ApplyLayoutMode);
 }
 
 void MatrixApp::onLanguageLoaded() {

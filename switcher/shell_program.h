@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -96,4 +97,11 @@ struct ShellProgram {
 
     /// The window of a descriptor, or null.
     QWidget *window(int descriptor) const;
+    /// Replaces the maker of a window (before the main window is made).
+    void setPageFactory(int descriptor, WindowFactory factory);
 };
+
+/// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode
+/// forward when it applies it, so the stored mode is stepped back first (mode 0, or anything
+/// below, comes back as mode 0 after wrapping from 5).  Without a panel the mode is left alone.
+void ReapplyLayoutMode(int32_t &mode, const std::function<void()> &applyLayoutMode);

@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_pages.h"
 
+#include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 
 #include "switcher/caption_frame.h"
@@ -35,21 +36,6 @@ WindowFactory PlaceholderFactory(int descriptor) {
     return [topLevel](QWidget *parent) -> QWidget * {
         return new PlaceholderPage(parent, topLevel ? Qt::WindowFlags(Qt::Window) : Qt::WindowFlags());
     };
-}
-
-std::optional<int> SettingsArrowCommand(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return VideoWallApp::CMD_SETTINGS_ARROWS;
-    case Qt::Key_Up:
-        return VideoWallApp::CMD_SETTINGS_ARROWS + 1;
-    case Qt::Key_Right:
-        return VideoWallApp::CMD_SETTINGS_ARROWS + 2;
-    case Qt::Key_Down:
-        return VideoWallApp::CMD_SETTINGS_ARROWS + 3;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -147,10 +133,7 @@ void VideoWallApp::AutoConnect() {
 }
 
 void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
-    for (WindowClass &cls : program.classes) {
-        if (cls.descriptor == descriptor)
-            cls.create = factory;
-    }
+    program.setPageFactory(descriptor, std::move(factory));
 }
 
 QWidget *VideoWallApp::window(int descriptor) const {
@@ -336,7 +319,7 @@ bool VideoWallApp::forwardKey(QKeyEvent *event) {
             QCoreApplication::sendEvent(wall, event);
         return true;
     case VideoWallTab::Settings:
-        if (const std::optional<int> command = SettingsArrowCommand(event->key())) {
+        if (const std::optional<int> command = ArrowCommand(CMD_SETTINGS_ARROWS, event->key())) {
             if (ShellPage *settings = page(VideoWallWindow::Settings))
                 settings->Command(*command, kForwardedKeyParameter);
         }
@@ -347,33 +330,17 @@ bool VideoWallApp::forwardKey(QKeyEvent *event) {
 }
 
 bool VideoWallApp::forwardWheel(QWheelEvent *event) {
-    int target = -1;
-    switch (mainWindow->currentPage()) {
-    case VideoWallTab::Wall:
-        target = VideoWallWindow::Wall;
-        break;
-    case VideoWallTab::Switch:
-        target = VideoWallWindow::Switch;
-        break;
-    case VideoWallTab::Settings:
-        target = VideoWallWindow::Settings;
-        break;
-    default:
+    const int tab = mainWindow->currentPage();
+    if (tab != VideoWallTab::Wall && tab != VideoWallTab::Switch && tab != VideoWallTab::Settings)
         return false;
-    }
-    if (QWidget *w = window(target))
-        QCoreApplication::sendEvent(w, event);
-    return target == VideoWallWindow::Wall;
+    if (QWidget *shown = window(program.tabPages.at(std::size_t(tab)).descriptor))
+        QCoreApplication::sendEvent(shown, event);
+    // Only the Video Wall page keeps the wheel to itself; elsewhere the main window sees it too.
+    return tab == VideoWallTab::Wall;
 }
 
 void VideoWallApp::reapplyLayoutMode() {
-    // The panel steps the mode forward when it applies it; stepping back first re-applies the
-    // stored one.  Without a panel the stored mode is left alone.
-    if (!pageHooks.ApplyLayoutMode)
-        return;
-    int32_t &mode = store.settings.XInt_route_switch_mode;
-    mode = mode < 1 ? 5 : mode - 1;
-    pageHooks.ApplyLayoutMode();
+    ReapplyLayoutMode(store.settings.XInt_route_switch_mode, pageHooks.ApplyLayoutMode);
 }
 
 void VideoWallApp::onLanguageLoaded() {

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kEnglish = QStringLiteral("English");
 const QString kRussian = QStringLiteral("Русский");
 const QString kUserDataHeader = QStringLiteral("[USER-DATA]");
 
@@ -53,22 +52,7 @@ IniSection VideoWallStore::configSection() {
     integer("g_iIndex_StopBit", s.g_iIndex_StopBit);
     // Written twice; both lines are read into the same setting.
     integer("g_iIndex_DataBit", s.g_iIndex_DataBit);
-    integer("OSD_OH_SETTING", s.OSD_OH_SETTING);
-    integer("OSD_REPEAT_NUM", s.OSD_REPEAT_NUM);
-    integer("OSD_SHOW_YEAR", s.OSD_SHOW_YEAR);
-    integer("OSD_SHOW_SECOND", s.OSD_SHOW_SECOND);
-    integer("OSD_SHOW_ID", s.OSD_SHOW_ID);
-    integer("OSD_ID", s.OSD_ID);
-    integer("OSD_Mode", s.OSD_Mode);
-    integer("OSD_Date_Foramt", s.OSD_Date_Foramt);
-    integer("OSD_Date_Line", s.OSD_Date_Line);
-    integer("OSD_Time_Foramt", s.OSD_Time_Foramt);
-    integer("OSD_Time_Line", s.OSD_Time_Line);
-    integer("OSD_Update_Frequnce", s.OSD_Update_Frequnce);
-    integer("OSD_Save_Frequnce", s.OSD_Save_Frequnce);
-    integer("gbSyncTime", s.gbSyncTime);
-    integer("gi_LastOSDWidth", s.gi_LastOSDWidth);
-    integer("OSD_Enable_Hidden", s.OSD_Enable_Hidden);
+    appendOsdConfigKeys(section.integerKeys, osd);
     integer("XInt_route_switch_mode", s.XInt_route_switch_mode);
     const auto text = [&section](const char *key, QString &value) {
         section.textKeys.push_back({QString::fromLatin1(key), nullptr, &value});
@@ -115,39 +99,26 @@ bool VideoWallStore::readConfig(const QString &path) {
 }
 
 bool VideoWallStore::LoadConfig() {
-    bool result = false;
-    if (!m_folders.user.isEmpty()) {
-        gb_ConfigLoaded = readConfig(m_folders.userFile(kConfigFileName));
-        result = gb_ConfigLoaded && CheckPasswordData(passwords);
-    }
-    if (!result) {
-        // The program folder's copy is read over what the per-user one gave.
-        gb_ConfigLoaded = readConfig(m_folders.programFile(kConfigFileName));
-        result = CheckPasswordData(passwords);
-        if (!result) {
+    const bool result = ReadConfigCopies(
+        m_folders, kConfigFileName, [this](const QString &path) { return readConfig(path); }, passwords,
+        gb_ConfigLoaded, [this] {
             const QString text = language.text(u"Hint_Passwd_config_file_error");
             show(StoreMessage::Icon::Warning, text, text);
-        }
-    }
+        });
     chooseLanguage();
     return result;
 }
 
 void VideoWallStore::chooseLanguage() {
-    if (!LanguageFiles::findFile(m_folders, settings.CurrentLanguage).isEmpty())
-        return;
-    const QString fallback = systemLanguageIsRussian ? kRussian : kEnglish;
-    if (!LanguageFiles::findFile(m_folders, fallback).isEmpty()) {
-        settings.CurrentLanguage = fallback;
+    const QString chosen = LanguageFiles::languageToUse(m_folders, settings.CurrentLanguage,
+                                                        systemLanguageIsRussian ? kRussian : LanguageFiles::english());
+    if (!chosen.isEmpty()) {
+        settings.CurrentLanguage = chosen;
         return;
     }
-    // The English file doubles as the template of translations: written only when missing.
-    if (LanguageFiles::findFile(m_folders, kEnglish).isEmpty()) {
-        const QString path = m_folders.fileToWrite(LanguageFiles::fileName(kEnglish));
-        if (!LanguageFiles::writeEnglish(path, language.definition()))
-            show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
-    }
-    settings.CurrentLanguage = kEnglish;
+    if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
+        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
+    settings.CurrentLanguage = LanguageFiles::english();
 }
 
 void VideoWallStore::BuildNamesTable(int outputs) {
@@ -214,11 +185,5 @@ SettingsStore::LanguageList VideoWallStore::FillLanguageList() const {
 }
 
 int VideoWallStore::LoadLanguageBySelection(const QString &languageName) {
-    const QString path = LanguageFiles::findFile(m_folders, languageName);
-    if (path.isEmpty())
-        return 0;
-    if (languageName == settings.CurrentLanguage)
-        return 2;
-    settings.CurrentLanguage = languageName;
-    return LanguageFiles::read(path, language) ? 1 : 0;
+    return LanguageFiles::loadBySelection(m_folders, languageName, settings.CurrentLanguage, language);
 }

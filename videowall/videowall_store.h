@@ -13,6 +13,7 @@
 #include "switcher/password_data.h"
 #include "switcher/settings_folders.h"
 #include "switcher/settings_store.h"
+#include "switcher/user_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,8 @@
 /// The video-wall program's per-user folder, under the per-user settings folder.
 inline const QString kVideoWallUserFolder = QStringLiteral("Kestro/Videowall");
 
-/// The integer and text settings of [USER-DATA] (names and digests aside), with their defaults.
+/// The integer and text settings of [USER-DATA] (OSD settings, names and digests aside), with
+/// their defaults.
 struct VideoWallSettings {
     int32_t ctrl_mode = 1;           ///< matrix_info.ctrl_mode: 0 serial link, 1 network
     int32_t gi_SavedDevNUM = 0;      ///< units found by the last detection
@@ -32,22 +34,6 @@ struct VideoWallSettings {
     int32_t g_iIndex_DataBit = 4;    ///< 4 … 8 data bits, 4 = 8 bits
     int32_t g_iIndex_Parity = 0;     ///< None, Odd, Even, Mark, Space
     int32_t g_iIndex_StopBit = 0;    ///< 1, 1.5, 2
-    int32_t OSD_OH_SETTING = 0;
-    int32_t OSD_REPEAT_NUM = 0;
-    int32_t OSD_SHOW_YEAR = 0;
-    int32_t OSD_SHOW_SECOND = 0;
-    int32_t OSD_SHOW_ID = 0;
-    int32_t OSD_ID = 0;
-    int32_t OSD_Mode = 0;
-    int32_t OSD_Date_Foramt = 0;
-    int32_t OSD_Date_Line = 0;
-    int32_t OSD_Time_Foramt = 0;
-    int32_t OSD_Time_Line = 1;
-    int32_t OSD_Update_Frequnce = 10;
-    int32_t OSD_Save_Frequnce = 1;
-    int32_t gbSyncTime = 1;
-    int32_t gi_LastOSDWidth = 4;
-    int32_t OSD_Enable_Hidden = 0;
     int32_t XInt_route_switch_mode = 0; ///< port panel layout mode 0 … 4
     QString CurrentLanguage;
     QString g_wcsCOMPort_Last;
@@ -109,6 +95,7 @@ class VideoWallStore {
     const SettingsFolders &folders() const { return m_folders; }
 
     VideoWallSettings settings;
+    OsdSettings osd;
     PasswordData passwords;
     LanguageTable language;
     VideoWallNames names;
