@@ -9,7 +9,6 @@
 #include "videowall/videowall_app.h"
 
 #include "platform/app_folders.h"
-#include "platform/version_info.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +37,6 @@ int runChild(int argc, char **argv) {
     std::unique_ptr<VideoWallApp> videoWall;
     std::unique_ptr<QWidget> bare;
     if (kind == u"videowall") {
-        VersionInfo::setCurrent(VersionInfo::kVideoWall);
         AppFolders::setProgramFolder(QString::fromLocal8Bit(argv[3]));
         videoWall = std::make_unique<VideoWallApp>(SettingsFolders::forProgram(kVideoWallUserFolder));
         if (!videoWall->WinMain())

@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/version_info.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -41,6 +41,7 @@ WindowFactory PlaceholderFactory(int descriptor) {
 } // namespace
 
 VideoWallApp::VideoWallApp(const SettingsFolders &folders) : store(folders), links(linkSeams(), LinkVariant{}) {
+    VersionInfo::setCurrent(VersionInfo::kVideoWall);
     quit = [] { QCoreApplication::quit(); };
     program = VideoWallShellProgram(state, PlaceholderFactory);
     program.accelerators = {
@@ -351,4 +352,11 @@ void VideoWallApp::onLanguageLoaded() {
         settings->Command(CMD_READ_INPUTS, -1);
         settings->Command(CMD_READ_OUTPUTS, -1);
     }
+}
+
+int RunVideoWall(QApplication &application) {
+    VideoWallApp videoWall(SettingsFolders::forProgram(kVideoWallUserFolder));
+    if (!videoWall.WinMain())
+        return 0;
+    return application.exec();
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class QApplication;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -123,3 +124,6 @@ class VideoWallApp {
     void onKeepAliveTimer();
     QString text(const char *key) const;
 };
+
+/// The program on the per-user folders: start-up, then the message loop; the exit code.
+int RunVideoWall(QApplication &application);
