@@ -40,31 +40,7 @@ WindowFactory PlaceholderFactory(int descriptor) {
 } // namespace
 
 LinkTexts MatrixLinkTexts(const LanguageTable &language) {
-    LinkTexts texts;
-    const struct {
-        const char *key;
-        QString LinkTexts::*text;
-    } keys[] = {
-        {"String_AppNameMatrix", &LinkTexts::String_AppNameMatrix},
-        {"String_Error_Code", &LinkTexts::String_Error_Code},
-        {"Hint_ReadInfo", &LinkTexts::Hint_ReadInfo},
-        {"Hint_DeviceResponseTimeout", &LinkTexts::Hint_DeviceResponseTimeout},
-        {"Info_CreateSocketFailed", &LinkTexts::Info_CreateSocketFailed},
-        {"Info_PC_tool_as", &LinkTexts::Info_PC_tool_as},
-        {"String_TCP_Server", &LinkTexts::String_TCP_Server},
-        {"String_UDP", &LinkTexts::String_UDP},
-        {"Info_BindFailed", &LinkTexts::Info_BindFailed},
-        {"Info_BindFailedHint", &LinkTexts::Info_BindFailedHint},
-        {"Info_TCPClient_ConnectionFailed", &LinkTexts::Info_TCPClient_ConnectionFailed},
-        {"Info_TCPServer_AcceptFailed", &LinkTexts::Info_TCPServer_AcceptFailed},
-        {"Info_No_TCPConnection_from_Device", &LinkTexts::Info_No_TCPConnection_from_Device},
-        {"Info_Send", &LinkTexts::Info_Send},
-        {"Info_Sendto", &LinkTexts::Info_Sendto},
-        {"Info_Network_failed", &LinkTexts::Info_Network_failed},
-    };
-    for (const auto &k : keys)
-        texts.*k.text = language.text(QString::fromLatin1(k.key));
-    return texts;
+    return LanguageLinkTexts(language, QStringLiteral("String_AppNameMatrix"));
 }
 
 MatrixApp::MatrixApp(const SettingsFolders &folders)
@@ -153,10 +129,7 @@ void MatrixApp::AutoConnect() {
 }
 
 void MatrixApp::setPageFactory(int descriptor, WindowFactory factory) {
-    for (WindowClass &cls : program.classes) {
-        if (cls.descriptor == descriptor)
-            cls.create = factory;
-    }
+    program.setPageFactory(descriptor, std::move(factory));
 }
 
 QWidget *MatrixApp::window(int descriptor) const {
@@ -398,13 +371,7 @@ bool MatrixApp::forwardWheel(QWheelEvent *event) {
 }
 
 void MatrixApp::reapplyLayoutMode() {
-    // The panel steps the mode forward when it applies it; stepping back first re-applies the
-    // stored one.  Without a panel the stored mode is left alone.
-    if (!pageHooks.ApplyLayoutMode)
-        return;
-    int32_t &mode = store.userData.XInt_route_switch_mode;
-    mode = mode < 1 ? 5 : mode - 1;
-    pageHooks.ApplyLayoutMode();
+    ReapplyLayoutMode(store.userData.XInt_route_switch_mode, pageHooks.ApplyLayoutMode);
 }
 
 void MatrixApp::onLanguageLoaded() {

@@ -5,39 +5,24 @@
 
 namespace {
 
-PageDescriptor Titled(const char *key, int width, int height, int skip = 0) {
-    PageDescriptor d;
-    d.rect = {0, 0, width, height};
-    d.titleKey = QString::fromLatin1(key);
-    d.titleSkip = skip;
-    return d;
-}
-
-PageDescriptor Fixed(const char *title, int width, int height) {
-    PageDescriptor d;
-    d.rect = {0, 0, width, height};
-    d.fixedTitle = QString::fromLatin1(title);
-    return d;
-}
-
 std::vector<PageDescriptor> Descriptors() {
     using namespace MatrixWindow;
     std::vector<PageDescriptor> d(Count);
-    d[Main] = Titled("String_AppNameMatrix", 1920, 1080);
-    d[Cec] = Titled("String_CEC_Control", 1920, 1080);
-    d[Osd] = Titled("String_OSD_CTRL", 1920, 1080);
-    d[PortInfo] = Fixed("GUI-CTRL-UI", 1080, 600);
-    d[PortPanel] = Fixed("GUI_SUB_WIN", 0, 0);
-    d[Crosspoint] = Titled("String_MatrixSwitch", 0, 0, 1);
-    d[Switch] = Titled("String_MatrixSwitch", 1920, 1080);
-    d[AdvancedSwitching] = Titled("String_Advanced_Switch", 1920, 1080);
-    d[Picture] = Titled("String_PictureQuality", 1920, 1080);
-    d[Debug] = Titled("String_Debug", 480, 555);
-    d[Edid] = Fixed("EDID", 620, 580);
-    d[Wall] = Titled("String_TVWall", 1920, 1080);
-    d[Firmware] = Titled("String_SettingUART", 1920, 1080);
-    d[Network] = Titled("String_SettingNetwork", 1920, 1080);
-    d[Signal] = Titled("String_SettingSignal", 1920, 1080);
+    d[Main] = TitledPage("String_AppNameMatrix", 1920, 1080);
+    d[Cec] = TitledPage("String_CEC_Control", 1920, 1080);
+    d[Osd] = TitledPage("String_OSD_CTRL", 1920, 1080);
+    d[PortInfo] = FixedPage("GUI-CTRL-UI", 1080, 600);
+    d[PortPanel] = FixedPage("GUI_SUB_WIN", 0, 0);
+    d[Crosspoint] = TitledPage("String_MatrixSwitch", 0, 0, 1);
+    d[Switch] = TitledPage("String_MatrixSwitch", 1920, 1080);
+    d[AdvancedSwitching] = TitledPage("String_Advanced_Switch", 1920, 1080);
+    d[Picture] = TitledPage("String_PictureQuality", 1920, 1080);
+    d[Debug] = TitledPage("String_Debug", 480, 555);
+    d[Edid] = FixedPage("EDID", 620, 580);
+    d[Wall] = TitledPage("String_TVWall", 1920, 1080);
+    d[Firmware] = TitledPage("String_SettingUART", 1920, 1080);
+    d[Network] = TitledPage("String_SettingNetwork", 1920, 1080);
+    d[Signal] = TitledPage("String_SettingSignal", 1920, 1080);
     return d;
 }
 

@@ -59,4 +59,36 @@ bool writeEnglish(const QString& path, const LanguageDefinition& definition)
     return IniStore::WriteIniFile(path, english.sections());
 }
 
+QString english()
+{
+    return QStringLiteral("English");
+}
+
+QString languageToUse(const SettingsFolders& folders, const QString& current, const QString& fallback)
+{
+    if (!findFile(folders, current).isEmpty())
+        return current;
+    if (!findFile(folders, fallback).isEmpty())
+        return fallback;
+    return QString();
+}
+
+bool ensureEnglish(const SettingsFolders& folders, const LanguageDefinition& definition)
+{
+    if (!findFile(folders, english()).isEmpty())
+        return true;
+    return writeEnglish(folders.fileToWrite(fileName(english())), definition);
+}
+
+int loadBySelection(const SettingsFolders& folders, const QString& language, QString& current, LanguageTable& table)
+{
+    const QString path = findFile(folders, language);
+    if (path.isEmpty())
+        return 0;
+    if (language == current)
+        return 2;
+    current = language;
+    return read(path, table) ? 1 : 0;
+}
+
 } // namespace LanguageFiles

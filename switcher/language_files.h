@@ -29,4 +29,20 @@ bool read(const QString& path, LanguageTable& table);
 /// Writes the built-in English texts of the definition as a language file.
 bool writeEnglish(const QString& path, const LanguageDefinition& definition);
 
+/// "English".
+QString english();
+
+/// The language to use at start-up: `current` when its file exists, else `fallback` when its file
+/// exists, else an empty text (the caller then makes sure of the English file and uses it).
+QString languageToUse(const SettingsFolders& folders, const QString& current, const QString& fallback);
+
+/// Writes the English file where the program's files go when neither folder holds one (an edited
+/// file, the template of translations, is never replaced); false when it could not be written.
+bool ensureEnglish(const SettingsFolders& folders, const LanguageDefinition& definition);
+
+/// The language switch: 0 when the language's file is missing or unreadable, 2 when it is
+/// `current` already (nothing is read), 1 when its texts were read over the table (texts the file
+/// lacks keep theirs); `current` becomes the language whenever its file exists.
+int loadBySelection(const SettingsFolders& folders, const QString& language, QString& current, LanguageTable& table);
+
 } // namespace LanguageFiles

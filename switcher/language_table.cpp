@@ -31,6 +31,11 @@ QString LanguageTable::text(QStringView key) const
     return m_texts[found->first][found->second];
 }
 
+bool LanguageTable::contains(QStringView key) const
+{
+    return m_firstOf.contains(key.toString());
+}
+
 std::vector<IniSection> LanguageTable::sections()
 {
     std::vector<IniSection> sections;

@@ -39,6 +39,8 @@ public:
     /// The current text of `key` (its first entry).  An unknown key is a programming error: it is
     /// logged and the key itself is returned, so that it shows where it is used.
     QString text(QStringView key) const;
+    /// Whether the table has a text under `key`.
+    bool contains(QStringView key) const;
 
     /// The sections of a language file, pointing at this table's texts, for the INI store.
     std::vector<IniSection> sections();

@@ -4,6 +4,8 @@
 // caption.
 #include <QString>
 
+class LanguageTable;
+
 struct LinkTexts {
     QString String_AppNameMatrix = QStringLiteral("Matrix Switcher"); // caption of every box
     QString String_Error_Code = QStringLiteral("Error Code");
@@ -36,3 +38,7 @@ struct LinkMessage {
     QString caption;
     QString text;
 };
+
+/// The link texts of the current language: each text under its language key, the caption under
+/// the program's name key.
+LinkTexts LanguageLinkTexts(const LanguageTable &language, const QString &appNameKey);

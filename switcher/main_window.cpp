@@ -8,10 +8,12 @@
 
 #include "platform/caption_fit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -38,6 +40,9 @@ MainWindow::MainWindow(ShellProgram &program,
 MainWindow::~MainWindow() {
     // Pages may reach back into the program while they go; they go first.
     DestroyPages();
+    for (const RetiredPage &retired : std::as_const(m_retiredPages))
+        delete retired.window.data();
+    m_retiredPages.clear();
 }
 
 // ---- creation (WM_CREATE) ---------------------------------------------------------------------
@@ -109,13 +114,46 @@ void MainWindow::RebuildPages() {
     m_rebuilding = false;
 }
 
+// A rebuild can run inside a page's own box (a timer fires in the box's loop): the page must outlive
+// that box.  Each old page lets go of its hooks now, before its successor plugs in, is hidden and
+// taken out of the window tree, and is deleted once control is back where the rebuild started.
 void MainWindow::DestroyPages() {
+    const int loopLevel = QThread::currentThread()->loopLevel();
+    const bool insideBox = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
     for (int descriptor : m_program.destroyOrder) {
         PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
-        // Deleted at once: a page unplugs its hooks when it goes, before its successor plugs in.
-        delete page.window.data();
+        QPointer<QWidget> old = page.window;
         page.window = nullptr;
+        if (old.isNull())
+            continue;
+        if (ShellPage *shellPage = AsShellPage(old))
+            shellPage->Unplug();
+        old->removeEventFilter(this);
+        old->hide();
+        if (old->parentWidget() != nullptr)
+            old->setParent(nullptr);
+        m_retiredPages.append({old, loopLevel, insideBox});
     }
+    if (!m_retiredPages.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::ReapRetiredPages);
+}
+
+void MainWindow::ReapRetiredPages() {
+    constexpr int kRetryMs = 100;
+    const int loopLevel = QThread::currentThread()->loopLevel();
+    const bool boxOpen = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    QList<RetiredPage> waiting;
+    for (const RetiredPage &retired : std::as_const(m_retiredPages)) {
+        // Retired inside a box's loop: only once that loop has ended.
+        const bool safe = retired.insideBox ? loopLevel < retired.loopLevel : loopLevel <= retired.loopLevel && !boxOpen;
+        if (safe)
+            delete retired.window.data();
+        else if (!retired.window.isNull())
+            waiting.append(retired);
+    }
+    m_retiredPages = waiting;
+    if (!m_retiredPages.isEmpty())
+        QTimer::singleShot(kRetryMs, this, &MainWindow::ReapRetiredPages);
 }
 
 void MainWindow::CreatePages() {
@@ -128,7 +166,11 @@ void MainWindow::CreatePages() {
             continue;
         // Pages of the main window wait for their tab; a window inside a page shows with it.
         page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
+        if (step.descriptor == m_program.followerDescriptor && m_program.followerShowsInAdvancedMode)
+            page->installEventFilter(this);
     }
+    if (m_program.followerShowsInAdvancedMode && gb_AdvancedMode)
+        ShowFollowerForMode();
 }
 
 void MainWindow::ApplyAdvancedModeToPages() {
@@ -200,6 +242,27 @@ void MainWindow::ToggleAdvancedMode() {
     ApplyAdvancedModeToPages();
     FitPageTexts();
     update();
+    if (m_program.followerShowsInAdvancedMode)
+        ShowFollowerForMode();
+}
+
+void MainWindow::ShowFollowerForMode() {
+    QWidget *follower = m_program.window(m_program.followerDescriptor);
+    if (follower == nullptr)
+        return;
+    if (gb_AdvancedMode) {
+        MoveFollower();
+        follower->show();
+    } else {
+        follower->hide();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    // The user closed the follower: advanced mode ends, the pages keep their layout.
+    if (event->type() == QEvent::Close && watched == m_program.window(m_program.followerDescriptor))
+        gb_AdvancedMode = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::FillMainTabItems() {
@@ -299,6 +362,13 @@ void MainWindow::resizeEvent(QResizeEvent *) {
     // the tab strip's right end.
     m_tabs->setGeometry(0, 0, client.width(), client.height());
     m_tabs->show();
+    if (m_program.clientSizedDescriptor >= 0) {
+        PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
+        sized.rect.width = client.width();
+        sized.rect.height = client.height() - sized.rect.top;
+        if (QWidget *page = sized.window.data())
+            page->setGeometry(sized.rect.left, sized.rect.top, sized.rect.width, sized.rect.height);
+    }
     m_languageCombo->move(client.width() - kLanguageComboWidth, 0);
     m_languageCombo->raise();
     PaintCaption();

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -106,13 +108,16 @@ class MainWindow : public QWidget {
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void BuildContents();
     void CreateAccelerators();
     void CreateTimers();
     void DestroyPages();
+    void ReapRetiredPages();
     void CreatePages();
+    void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();
     void FillLanguageList();
     /// Gives every page's texts the room they need (Forms::FitCaptions), after the pages were
@@ -133,6 +138,13 @@ class MainWindow : public QWidget {
     MainTabControl *m_tabs = nullptr;
     LanguageCombo *m_languageCombo = nullptr;
     QHash<int, QTimer *> m_timers;
+    /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.
+    struct RetiredPage {
+        QPointer<QWidget> window;
+        int loopLevel = 0; ///< event-loop depth when it was retired
+        bool insideBox = false; ///< a modal box or menu was open then
+    };
+    QList<RetiredPage> m_retiredPages;
     CharMetrics m_charMetrics;
     CaptionHitTracker m_captionButtons;
     bool gb_AdvancedMode = false;

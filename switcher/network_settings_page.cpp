@@ -57,8 +57,15 @@ NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWi
 }
 
 NetworkSettingsPage::~NetworkSettingsPage() {
-    if (m_moduleAlive)
-        m_module.setLoginEdits({});
+    Unplug();
+}
+
+void NetworkSettingsPage::Unplug() {
+    if (!m_moduleAlive)
+        return;
+    m_module.setLoginEdits({});
+    disconnect(&m_module, nullptr, this, nullptr);
+    m_moduleAlive = nullptr;
 }
 
 void NetworkSettingsPage::warn(const QString &message) {

@@ -98,6 +98,7 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
 
     NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent = nullptr);
     ~NetworkSettingsPage() override;
+    void Unplug() override;
 
     // ---- what the program calls on the page ----
     /// Record in use -> basic controls.

@@ -15,3 +15,18 @@ std::vector<int> TabsShown(const std::vector<TabPage> &tabPages, bool advancedMo
     }
     return pages;
 }
+
+PageDescriptor TitledPage(const char *key, int width, int height, int skip) {
+    PageDescriptor d;
+    d.rect = {0, 0, width, height};
+    d.titleKey = QString::fromLatin1(key);
+    d.titleSkip = skip;
+    return d;
+}
+
+PageDescriptor FixedPage(const char *title, int width, int height) {
+    PageDescriptor d;
+    d.rect = {0, 0, width, height};
+    d.fixedTitle = QString::fromLatin1(title);
+    return d;
+}

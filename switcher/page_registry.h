@@ -26,6 +26,11 @@ struct PageDescriptor {
     QString title(const LanguageTable &language) const;
 };
 
+/// A descriptor titled by a language key (leaving out `skip` leading characters of the title), and
+/// one with a title no language changes.
+PageDescriptor TitledPage(const char *key, int width, int height, int skip = 0);
+PageDescriptor FixedPage(const char *title, int width, int height);
+
 /// A page that can appear as a tab; shown decides, from advanced mode and the program's own state
 /// (identified model, matrix size ...), whether it does now.
 struct TabPage {

@@ -52,3 +52,22 @@ bool CheckPasswordData(const PasswordData& data)
 {
     return data.CryptInfo_Admin.size() == kDigestLength && data.CryptInfo_User.size() == kDigestLength;
 }
+
+bool ReadConfigCopies(const SettingsFolders& folders,
+                      const QString& fileName,
+                      const std::function<bool(const QString& path)>& read,
+                      const PasswordData& data,
+                      bool& loaded,
+                      const std::function<void()>& damaged)
+{
+    if (!folders.user.isEmpty()) {
+        loaded = read(folders.userFile(fileName));
+        if (loaded && CheckPasswordData(data))
+            return true;
+    }
+    loaded = read(folders.programFile(fileName));
+    const bool intact = CheckPasswordData(data);
+    if (!intact)
+        damaged();
+    return intact;
+}

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct PasswordData {
     QString CryptInfo_User;
     QString CryptInfo_Admin;
@@ -32,3 +34,14 @@ void InitDefaultPasswordDigests(PasswordData& data, const DefaultPasswords& pass
 
 /// True when both digests hold exactly 40 characters; their content is not examined.
 bool CheckPasswordData(const PasswordData& data);
+
+/// Reads config.ini with `read`: the per-user copy, then, when that is missing or leaves the
+/// password data damaged, the program-folder copy over what it gave.  `loaded` is the result of
+/// the read made last; `damaged` runs when the password data stays damaged.  True when the
+/// password data holds and, with a per-user folder, its copy was read.
+bool ReadConfigCopies(const SettingsFolders& folders,
+                      const QString& fileName,
+                      const std::function<bool(const QString& path)>& read,
+                      const PasswordData& data,
+                      bool& loaded,
+                      const std::function<void()>& damaged);

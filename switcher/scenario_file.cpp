@@ -243,12 +243,13 @@ PanelRecord decodePanelRecord(const QByteArray& bytes)
     return decodeFields(bytes, kRecordFields);
 }
 
-bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records)
+bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
+                       const SceneFile::Layout& layout)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<SceneFile::SlotBytes> bytes = SceneFile::readSlot(file, slot, SceneFile::kMatrixLayout);
+    const std::optional<SceneFile::SlotBytes> bytes = SceneFile::readSlot(file, slot, layout);
     if (!bytes)
         return false;
     header = decodeWallLayoutHeader(bytes->header);
@@ -260,14 +261,14 @@ bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, 
 }
 
 SceneFile::WriteStatus WriteWallSceneSlot(const QString& path, int slot, const WallLayoutHeader& header,
-                                          const std::vector<PanelRecord>& records)
+                                          const std::vector<PanelRecord>& records, const SceneFile::Layout& layout)
 {
-    if (!header.valid || header.panelCount < 0 || header.panelCount > SceneFile::kMatrixLayout.maxRecords ||
+    if (!header.valid || header.panelCount < 0 || header.panelCount > layout.maxRecords ||
         records.size() < static_cast<size_t>(header.panelCount))
         return SceneFile::WriteStatus::Refused;
     QByteArray recordBytes;
     recordBytes.reserve(header.panelCount * SceneFile::kRecordSize);
     for (int i = 0; i < header.panelCount; ++i)
         recordBytes += encodePanelRecord(records[static_cast<size_t>(i)]);
-    return SceneFile::writeSlot(path, slot, SceneFile::kMatrixLayout, encodeWallLayoutHeader(header), recordBytes);
+    return SceneFile::writeSlot(path, slot, layout, encodeWallLayoutHeader(header), recordBytes);
 }

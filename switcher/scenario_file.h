@@ -124,11 +124,15 @@ WallLayoutHeader decodeWallLayoutHeader(const QByteArray& bytes);  ///< kHeaderS
 QByteArray encodePanelRecord(const PanelRecord& record);
 PanelRecord decodePanelRecord(const QByteArray& bytes);  ///< kRecordSize bytes
 
-/// Loads slot `slot` of the matrix program's scenario file into header and records; false, with
-/// both unchanged, when the slot holds no layout (see SceneFile::readSlot) or the file is missing.
-bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records);
+/// Loads slot `slot` of a scenario file (the matrix program's layout unless told) into header and
+/// records; false, with both unchanged, when the slot holds no layout (see SceneFile::readSlot) or
+/// the file is missing.
+bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
+                       const SceneFile::Layout& layout = SceneFile::kMatrixLayout);
 
 /// Stores header and its panelCount records as slot `slot`; Refused when the header is not valid,
-/// panelCount is negative or above 256, or fewer records are given.
+/// panelCount is negative or above the layout's maxRecords (256 for the matrix program), or fewer
+/// records are given.
 SceneFile::WriteStatus WriteWallSceneSlot(const QString& path, int slot, const WallLayoutHeader& header,
-                                          const std::vector<PanelRecord>& records);
+                                          const std::vector<PanelRecord>& records,
+                                          const SceneFile::Layout& layout = SceneFile::kMatrixLayout);

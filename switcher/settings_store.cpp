@@ -42,42 +42,28 @@ bool SettingsStore::readConfig(const QString& path)
 
 bool SettingsStore::LoadConfig()
 {
-    bool result = false;
-    if (!m_folders.user.isEmpty()) {
-        gb_ConfigLoaded = readConfig(m_folders.userFile(kConfigFileName));
-        result = gb_ConfigLoaded && CheckPasswordData(passwords);
-    }
-    if (!result) {
-        // The program folder's copy is read on top of what the per-user one gave.
-        gb_ConfigLoaded = readConfig(m_folders.programFile(kConfigFileName));
-        result = CheckPasswordData(passwords);
-        if (!result) {
+    const bool result = ReadConfigCopies(
+        m_folders, kConfigFileName, [this](const QString& path) { return readConfig(path); }, passwords,
+        gb_ConfigLoaded, [this] {
             const QString text = language.text(u"Hint_Passwd_config_file_error");
             show(StoreMessage::Icon::Warning, text, text);
-        }
-    }
+        });
     chooseLanguage();
     return result;
 }
 
 void SettingsStore::chooseLanguage()
 {
-    if (!LanguageFiles::findFile(m_folders, userData.CurrentLanguage).isEmpty())
-        return;
-    const QString fallback = systemLanguageIsRussian ? kRussian : kEnglish;
-    if (!LanguageFiles::findFile(m_folders, fallback).isEmpty()) {
-        userData.CurrentLanguage = fallback;
+    const QString chosen = LanguageFiles::languageToUse(m_folders, userData.CurrentLanguage,
+                                                        systemLanguageIsRussian ? kRussian : kEnglish);
+    if (!chosen.isEmpty()) {
+        userData.CurrentLanguage = chosen;
         return;
     }
     WriteConfigFile();
-    // The English file is the template of translations: written only when missing, so that an
-    // edited one is never replaced.
-    if (LanguageFiles::findFile(m_folders, kEnglish).isEmpty()) {
-        const QString path = m_folders.fileToWrite(LanguageFiles::fileName(kEnglish));
-        if (!LanguageFiles::writeEnglish(path, language.definition()))
-            show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"),
-                 language.text(u"String_AppNameMatrix"));
-    }
+    if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
+        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"),
+             language.text(u"String_AppNameMatrix"));
     userData.CurrentLanguage = kEnglish;
 }
 
@@ -109,13 +95,7 @@ SettingsStore::LanguageList SettingsStore::FillLanguageList() const
 
 int SettingsStore::LoadLanguageBySelection(const QString& languageName)
 {
-    const QString path = LanguageFiles::findFile(m_folders, languageName);
-    if (path.isEmpty())
-        return 0;
-    if (languageName == userData.CurrentLanguage)
-        return 2;
-    userData.CurrentLanguage = languageName;
-    return LanguageFiles::read(path, language) ? 1 : 0;
+    return LanguageFiles::loadBySelection(m_folders, languageName, userData.CurrentLanguage, language);
 }
 
 bool SettingsStore::saveAfterRename(bool renamed)

@@ -17,6 +17,10 @@ class ShellPage {
     /// A command from another window (the main window's accelerators, another page), with its
     /// parameter (-1 from the shell's auto-connect and language change, 255 from forwarded keys).
     virtual void Command(int id, int parameter) { (void)id, (void)parameter; }
+    /// The page is being replaced: it lets go of every hook and signal through which the program
+    /// reaches it, before its successor plugs in.  The page itself goes later, once control is
+    /// back in the main loop (a box of its own may still be open).
+    virtual void Unplug() {}
 };
 
 /// The page interface of a window, or null.

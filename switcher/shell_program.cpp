@@ -7,3 +7,17 @@ QWidget *ShellProgram::window(int descriptor) const {
         return nullptr;
     return descriptors[std::size_t(descriptor)].window;
 }
+
+void ShellProgram::setPageFactory(int descriptor, WindowFactory factory) {
+    for (WindowClass &cls : classes) {
+        if (cls.descriptor == descriptor)
+            cls.create = factory;
+    }
+}
+
+void ReapplyLayoutMode(int32_t &mode, const std::function<void()> &applyLayoutMode) {
+    if (!applyLayoutMode)
+        return;
+    mode = mode < 1 ? 5 : mode - 1;
+    applyLayoutMode();
+}

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct ShellProgram {
     std::vector<TabPage> tabPages;            ///< page numbers are indexes here
     int languagePage = 0;                     ///< the tab page on which the language list shows
     int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
+    /// The follower shows exactly while advanced mode is on; closing it turns advanced mode off.
+    bool followerShowsInAdvancedMode = false;
+    /// A page sized to the main window's client area below the tab strip (-1: none).
+    int clientSizedDescriptor = -1;
     std::vector<int> destroyOrder;            ///< descriptors a page build destroys
     std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
     std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
@@ -92,4 +97,11 @@ struct ShellProgram {
 
     /// The window of a descriptor, or null.
     QWidget *window(int descriptor) const;
+    /// Replaces the maker of a window (before the main window is made).
+    void setPageFactory(int descriptor, WindowFactory factory);
 };
+
+/// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode
+/// forward when it applies it, so the stored mode is stepped back first (mode 0, or anything
+/// below, comes back as mode 0 after wrapping from 5).  Without a panel the mode is left alone.
+void ReapplyLayoutMode(int32_t &mode, const std::function<void()> &applyLayoutMode);

@@ -12,6 +12,29 @@ IniKey textKey(const char* name, QString& value)
 }
 } // namespace
 
+void appendOsdConfigKeys(std::vector<IniKey>& keys, OsdSettings& osd)
+{
+    const IniKey osdKeys[] = {
+        integerKey("OSD_OH_SETTING", osd.OSD_OH_SETTING),
+        integerKey("OSD_REPEAT_NUM", osd.OSD_REPEAT_NUM),
+        integerKey("OSD_SHOW_YEAR", osd.OSD_SHOW_YEAR),
+        integerKey("OSD_SHOW_SECOND", osd.OSD_SHOW_SECOND),
+        integerKey("OSD_SHOW_ID", osd.OSD_SHOW_ID),
+        integerKey("OSD_ID", osd.OSD_ID),
+        integerKey("OSD_Mode", osd.OSD_Mode),
+        integerKey("OSD_Date_Foramt", osd.OSD_Date_Foramt),
+        integerKey("OSD_Date_Line", osd.OSD_Date_Line),
+        integerKey("OSD_Time_Foramt", osd.OSD_Time_Foramt),
+        integerKey("OSD_Time_Line", osd.OSD_Time_Line),
+        integerKey("OSD_Update_Frequnce", osd.OSD_Update_Frequnce),
+        integerKey("OSD_Save_Frequnce", osd.OSD_Save_Frequnce),
+        integerKey("gbSyncTime", osd.gbSyncTime),
+        integerKey("gi_LastOSDWidth", osd.gi_LastOSDWidth),
+        integerKey("OSD_Enable_Hidden", osd.OSD_Enable_Hidden),
+    };
+    keys.insert(keys.end(), std::begin(osdKeys), std::end(osdKeys));
+}
+
 IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passwords, NamesTable& names)
 {
     IniSection section;
@@ -29,24 +52,9 @@ IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passw
         integerKey("g_iIndex_Parity", user.g_iIndex_Parity),
         integerKey("g_iIndex_StopBit", user.g_iIndex_StopBit),
         integerKey("g_iIndex_DataBit", user.g_iIndex_DataBit),
-        integerKey("OSD_OH_SETTING", osd.OSD_OH_SETTING),
-        integerKey("OSD_REPEAT_NUM", osd.OSD_REPEAT_NUM),
-        integerKey("OSD_SHOW_YEAR", osd.OSD_SHOW_YEAR),
-        integerKey("OSD_SHOW_SECOND", osd.OSD_SHOW_SECOND),
-        integerKey("OSD_SHOW_ID", osd.OSD_SHOW_ID),
-        integerKey("OSD_ID", osd.OSD_ID),
-        integerKey("OSD_Mode", osd.OSD_Mode),
-        integerKey("OSD_Date_Foramt", osd.OSD_Date_Foramt),
-        integerKey("OSD_Date_Line", osd.OSD_Date_Line),
-        integerKey("OSD_Time_Foramt", osd.OSD_Time_Foramt),
-        integerKey("OSD_Time_Line", osd.OSD_Time_Line),
-        integerKey("OSD_Update_Frequnce", osd.OSD_Update_Frequnce),
-        integerKey("OSD_Save_Frequnce", osd.OSD_Save_Frequnce),
-        integerKey("gbSyncTime", osd.gbSyncTime),
-        integerKey("gi_LastOSDWidth", osd.gi_LastOSDWidth),
-        integerKey("OSD_Enable_Hidden", osd.OSD_Enable_Hidden),
-        integerKey("XInt_route_switch_mode", user.XInt_route_switch_mode),
     };
+    appendOsdConfigKeys(section.integerKeys, osd);
+    section.integerKeys.push_back(integerKey("XInt_route_switch_mode", user.XInt_route_switch_mode));
     section.textKeys = {
         textKey("CryptInfo_User", passwords.CryptInfo_User),
         textKey("CryptInfo_Admin", passwords.CryptInfo_Admin),

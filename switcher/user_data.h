@@ -42,3 +42,6 @@ inline const QString kConfigFileName = QStringLiteral("config.ini");
 /// as every written file holds it), then `CryptInfo_User`, `CryptInfo_Admin`, `CurrentLanguage`,
 /// `g_wcsCOMPort_Last`, `ModuleLoginName`, `ModulePassword` and the names table's keys.
 IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passwords, NamesTable& names);
+
+/// The OSD settings config.ini stores, `OSD_OH_SETTING` … `OSD_Enable_Hidden` in file order.
+void appendOsdConfigKeys(std::vector<IniKey>& keys, OsdSettings& osd);

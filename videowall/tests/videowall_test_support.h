@@ -1,0 +1,86 @@
+#pragma once
+// The video-wall program started as main() starts it, but on temporary folders, offscreen, with
+// its message boxes answered by a script and its end counted instead of ending the test program.
+// Outside a network lab it finds no interface to search on.
+#include "videowall/videowall_app.h"
+#include "videowall/videowall_pages.h"
+
+#include "matrix/placeholder_page.h"
+
+#include "switcher/main_tab_control.h"
+
+#include "platform/dialogs.h"
+
+#include "testkit/qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class VideoWallProgramTest : public ::testing::Test {
+  protected:
+    SettingsFolders folders() const { return {m_user.path(), m_program.path()}; }
+    QString userFile(const QString &name) const { return m_user.filePath(name); }
+    QString programFile(const QString &name) const { return m_program.filePath(name); }
+
+    /// config.ini in the per-user folder: [USER-DATA] with these lines.
+    void writeConfig(const QByteArray &lines) { writeFile(userFile(QStringLiteral("config.ini")), "[USER-DATA]\r\n" + lines); }
+
+    /// Makes the program without starting it (to change its parts first).
+    VideoWallApp &make(bool inLab = false) {
+        app = std::make_unique<VideoWallApp>(folders());
+        app->store.systemLanguageIsRussian = false;
+        app->quit = [this] { ++quits; };
+        if (!inLab)
+            app->network->link().setInterfaceList([] { return QList<QHostAddress>(); });
+        return *app;
+    }
+
+    VideoWallApp &start() {
+        if (!app)
+            make();
+        EXPECT_TRUE(app->WinMain());
+        return *app;
+    }
+
+    MainWindow &window() { return *app->mainWindow; }
+    QStringList tabs() { return window().tabControl()->tabTexts(); }
+    PlaceholderPage *placeholder(int descriptor) { return qobject_cast<PlaceholderPage *>(app->window(descriptor)); }
+
+    /// Gives the main window the keyboard, as a person clicking it would.
+    void activate() {
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+    void pressCtrlShift(Qt::Key key) { QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier); }
+
+    /// The chain walk found these units (their output counts) and unit 0 reported portCount.
+    void chainFound(std::vector<int> unitOutputs, int portCount) {
+        app->state.chain = ChainCounts{true, std::move(unitOutputs), portCount};
+        app->state.gb_DeviceAnswered = true;
+    }
+
+    ~VideoWallProgramTest() override { app.reset(); }
+
+    QTemporaryDir m_user;
+    QTemporaryDir m_program;
+    Forms::ScriptedDialogs dialogs;
+    std::unique_ptr<VideoWallApp> app;
+    int quits = 0;
+};

@@ -1,0 +1,362 @@
+#include "videowall/videowall_app.h"
+
+#include "videowall/videowall_pages.h"
+
+#include "matrix/matrix_pages.h"
+#include "matrix/placeholder_page.h"
+
+#include "switcher/caption_frame.h"
+#include "switcher/frame_codec.h"
+#include "switcher/link_message_box.h"
+#include "switcher/link_texts.h"
+#include "switcher/shell_startup.h"
+
+#include "platform/dialogs.h"
+#include "platform/version_info.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr std::uint8_t kCmdUnitStatus = 0x12;
+
+/// The status query of one unit of the chain (0-based).
+QByteArray UnitStatusQuery(int unit) {
+    QByteArray data(2, '\0');
+    data[0] = char(std::uint8_t(unit));
+    return BuildFrame(kCmdUnitStatus, data);
+}
+
+/// Windows whose own issue has not landed are placeholders; the string-debug, EDID and chain-mode
+/// windows are top-level windows owned by the main window.
+WindowFactory PlaceholderFactory(int descriptor) {
+    const bool topLevel = IsTopLevelWindow(descriptor);
+    return [topLevel](QWidget *parent) -> QWidget * {
+        return new PlaceholderPage(parent, topLevel ? Qt::WindowFlags(Qt::Window) : Qt::WindowFlags());
+    };
+}
+
+} // namespace
+
+VideoWallApp::VideoWallApp(const SettingsFolders &folders) : store(folders), links(linkSeams(), LinkVariant{}) {
+    VersionInfo::setCurrent(VersionInfo::kVideoWall);
+    quit = [] { QCoreApplication::quit(); };
+    program = VideoWallShellProgram(state, PlaceholderFactory);
+    program.accelerators = {
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11), IDM_SIGNAL_ROW_COMBOS},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), IDM_ADVANCED_MODE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), IDM_CHAIN_MODE},
+    };
+    addCommands();
+    addTimers();
+    addHooks();
+    makeNetworkModule();
+    wireStore();
+}
+
+VideoWallApp::~VideoWallApp() {
+    // The pages unplug their hooks before the state they reach goes.
+    mainWindow.reset();
+}
+
+SwitcherLinkSeams VideoWallApp::linkSeams() {
+    SwitcherLinkSeams seams;
+    seams.messageBox = ShowLinkMessageBox;
+    seams.connectedState = [this](LinkKind kind, bool connected) {
+        if (pageHooks.SetConnectedState)
+            pageHooks.SetConnectedState(kind, connected);
+    };
+    return seams;
+}
+
+void VideoWallApp::makeNetworkModule() {
+    NetworkModule::Seams seams;
+    seams.isSwitchPageCurrent = [this] {
+        return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Switch));
+    };
+    // The module names the program by the matrix program's key.
+    seams.languageText = [this](const QString &key, const QString &english) {
+        if (key == u"String_AppNameMatrix")
+            return text("String_AppName");
+        return store.language.contains(key) ? store.language.text(key) : english;
+    };
+    seams.messageBox = ShowLinkMessageBox;
+    network = std::make_unique<NetworkModule>(moduleSettings, seams);
+}
+
+void VideoWallApp::wireStore() {
+    store.hooks.showMessage = [this](const StoreMessage &message) {
+        const Forms::MsgIcon icon =
+            message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical : Forms::MsgIcon::Exclamation;
+        Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption, 1, mainWindow.get());
+    };
+    store.hooks.portLabel = [this](int k) -> std::optional<QString> {
+        return pageHooks.PortLabel ? pageHooks.PortLabel(k) : std::nullopt;
+    };
+}
+
+QString VideoWallApp::text(const char *key) const {
+    return store.language.text(QString::fromLatin1(key));
+}
+
+// ---- start-up (WinMain) ------------------------------------------------------------------------
+
+bool VideoWallApp::WinMain() {
+    store.LoadLanguageAndConfig(state.gi_OutputNum);
+    links.setCtrlMode(store.settings.ctrl_mode);
+    links.setTexts(LanguageLinkTexts(store.language, program.appNameKey));
+    mainWindow = StartMainWindow(program,
+                                 gui,
+                                 classes,
+                                 store.language,
+                                 unsigned(VersionInfo::kVideoWall.major),
+                                 unsigned(VersionInfo::kVideoWall.build));
+    if (!mainWindow)
+        return false;
+    if (state.gi_OutputNum > 8 || state.gi_InputNum > 8)
+        state.gb_RouteByNumber = true;
+    AutoConnect();
+    return true;
+}
+
+void VideoWallApp::AutoConnect() {
+    if (store.settings.ctrl_mode == 0) {
+        if (ShellPage *switchPage = page(VideoWallWindow::Switch))
+            switchPage->Command(CMD_CONNECT, -1);
+        return;
+    }
+    gb_AutoConnectPending = true;
+    network->ResetDeviceList();
+    network->SendSearchRequest();
+}
+
+void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
+    program.setPageFactory(descriptor, std::move(factory));
+}
+
+QWidget *VideoWallApp::window(int descriptor) const {
+    return program.window(descriptor);
+}
+
+ShellPage *VideoWallApp::page(int descriptor) const {
+    return AsShellPage(window(descriptor));
+}
+
+bool VideoWallApp::commandLinkOpen() const {
+    switch (store.settings.ctrl_mode) {
+    case 0:
+        return links.isSerialOpen();
+    case 1:
+        return links.isNetworkOpen();
+    default:
+        return false;
+    }
+}
+
+void VideoWallApp::AppendStatusText(const QString &text, bool clear) {
+    if (clear)
+        state.statusText.clear();
+    state.statusText += text;
+    if (pageHooks.ShowStatusText)
+        pageHooks.ShowStatusText(state.statusText);
+}
+
+QString VideoWallApp::captionTitle() const {
+    std::optional<CaptionModel> model;
+    const std::span<const KnownModel> models = KnownModelTable();
+    if (state.gi_ModelIndex >= 0 && state.gi_ModelIndex < int(models.size()))
+        model = CaptionModel{KnownModelName(state.gi_ModelIndex), models[std::size_t(state.gi_ModelIndex)].supported, true};
+    const QString brand = DescrambleString(kStoredBrandPrefix, kScrambleKey).value_or(QString());
+    return FormatCaptionTitle(text("String_AppName"), state.gi_ModelIndex, model, brand, state.gi_InputNum, state.gi_OutputNum);
+}
+
+// ---- accelerators, timers, hooks ---------------------------------------------------------------
+
+void VideoWallApp::addCommands() {
+    program.commands = {
+        {IDM_NETWORK_ADVANCED,
+         [this](MainWindow &w) {
+             ShellPage *networkPage = page(VideoWallWindow::Network);
+             if (networkPage && w.IsCurrentTabPage(window(VideoWallWindow::Network)))
+                 networkPage->Command(IDM_NETWORK_ADVANCED, 0);
+         }},
+        {IDM_SIGNAL_ROW_COMBOS,
+         [this](MainWindow &w) {
+             if (!w.IsCurrentTabPage(window(VideoWallWindow::Settings)))
+                 return;
+             state.gbInputFormatEdit = !state.gbInputFormatEdit;
+             if (pageHooks.EnableInputFormatCombos)
+                 pageHooks.EnableInputFormatCombos(state.gbInputFormatEdit);
+         }},
+        {IDM_ADVANCED_MODE, [](MainWindow &w) { w.ToggleAdvancedMode(); }},
+        {IDM_CHAIN_MODE, [this](MainWindow &) { onChainModeCommand(); }},
+    };
+}
+
+void VideoWallApp::onChainModeCommand() {
+    links.CloseSerialLink();
+    QWidget *chain = window(VideoWallWindow::ChainMode);
+    if (chain == nullptr && mainWindow)
+        chain = classes.CreatePageWindow(program.descriptors, VideoWallWindow::ChainMode, mainWindow.get(), store.language);
+    if (chain == nullptr)
+        return;
+    const PageRect &r = program.descriptors[VideoWallWindow::ChainMode].rect;
+    chain->setGeometry(r.left, r.top, r.width, r.height);
+    chain->show();
+    chain->update();
+}
+
+void VideoWallApp::addTimers() {
+    program.timers = {
+        {IDT_MODEL_DETECT,
+         kModelDetectMs,
+         false,
+         [this](MainWindow &w) {
+             w.KillTimer(IDT_MODEL_DETECT);
+             DetectModel();
+         }},
+        {IDT_KEEP_ALIVE, kKeepAliveMs, true, [this](MainWindow &) { onKeepAliveTimer(); }},
+    };
+}
+
+void VideoWallApp::addHooks() {
+    ShellHooks &h = program.hooks;
+    h.captionTitle = [this] { return captionTitle(); };
+    h.languageList = [this] {
+        const SettingsStore::LanguageList list = store.FillLanguageList();
+        return std::pair{list.names, list.selected};
+    };
+    h.loadLanguage = [this](const QString &language) { return store.LoadLanguageBySelection(language); };
+    h.languageLoaded = [this] { onLanguageLoaded(); };
+    h.pagesBuilt = [this] { reapplyLayoutMode(); };
+    h.tabPageShown = [this](int page) { onTabPageShown(page); };
+    h.forwardKey = [this](QKeyEvent *event) { return forwardKey(event); };
+    h.forwardWheel = [this](QWheelEvent *event) { return forwardWheel(event); };
+    h.saveConfig = [this] { store.SaveConfig(); };
+    h.quit = [this] {
+        if (quit)
+            quit();
+    };
+}
+
+void VideoWallApp::onKeepAliveTimer() {
+    if (state.gb_DeviceAnswered)
+        links.SendCommand(UnitStatusQuery(0), nullptr, ExpectedReply::kDefaultTimeoutMs);
+}
+
+// ---- the model-detect timer ------------------------------------------------------------------
+
+void VideoWallApp::DetectModel() {
+    const InstallationState previous{state.gi_ModelIndex, state.gi_OutputNum, state.gi_InputNum, store.settings.gi_SavedDevNUM};
+    const DetectionOutcome outcome =
+        DetectInstallation(state.chain, previous, state.gb_DeviceAnswered, commandLinkOpen());
+    switch (outcome.kind) {
+    case DetectionOutcome::Kind::DeviceSilent:
+        Forms::MsgBox(text("Hint_DeviceResponseTimeout"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Information,
+                      text("String_AppName"),
+                      1,
+                      mainWindow.get());
+        return;
+    case DetectionOutcome::Kind::NoResult:
+        return;
+    case DetectionOutcome::Kind::Detected:
+        break;
+    }
+    const InstallationState &next = outcome.next;
+    state.gi_ModelIndex = next.modelIndex;
+    if (outcome.rebuild) {
+        store.settings.gi_SavedDevNUM = next.savedUnits;
+        state.gi_OutputNum = next.outputs;
+        state.gi_InputNum = next.inputs;
+        store.RebuildNamesTable(state.gi_OutputNum);
+        if (mainWindow)
+            mainWindow->RebuildPages();
+        if (pageHooks.SetConnectedState)
+            pageHooks.SetConnectedState(store.settings.ctrl_mode == 0 ? LinkKind::Serial : LinkKind::Network, true);
+        if (mainWindow)
+            mainWindow->FillMainTabItems();
+        AppendStatusText(QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix"), text("String_Success")), true);
+    } else if (ShellPage *settings = page(VideoWallWindow::Settings)) {
+        settings->ApplyAdvancedMode(mainWindow && mainWindow->advancedMode());
+    }
+    if (mainWindow)
+        mainWindow->MoveToStoredRect();
+    AppendStatusText(MatrixSizeLine(text("Hint_ReadInfo"),
+                                    text("Hint_MatrixSize"),
+                                    state.gi_InputNum,
+                                    state.gi_OutputNum,
+                                    text("String_Success")),
+                     false);
+    for (int unit : outcome.queriedUnits)
+        links.SendCommand(UnitStatusQuery(unit), nullptr, kStatusQueryTimeoutMs);
+    if (mainWindow) {
+        mainWindow->PaintCaption();
+        mainWindow->update();
+    }
+}
+
+// ---- what the shell's hooks do in this program -------------------------------------------------
+
+void VideoWallApp::onTabPageShown(int tab) {
+    if (tab != VideoWallTab::Picture || !state.gb_DeviceAnswered)
+        return;
+    if (!links.isSerialOpen() && !links.isNetworkOpen())
+        return;
+    if (ShellPage *picture = page(VideoWallWindow::Picture))
+        picture->Command(CMD_READ_INPUT_SOURCE, -1);
+    if (pageHooks.RefreshPictureSelection)
+        pageHooks.RefreshPictureSelection();
+}
+
+bool VideoWallApp::forwardKey(QKeyEvent *event) {
+    switch (mainWindow->currentPage()) {
+    case VideoWallTab::Wall:
+        if (QWidget *wall = window(VideoWallWindow::Wall))
+            QCoreApplication::sendEvent(wall, event);
+        return true;
+    case VideoWallTab::Settings:
+        if (const std::optional<int> command = ArrowCommand(CMD_SETTINGS_ARROWS, event->key())) {
+            if (ShellPage *settings = page(VideoWallWindow::Settings))
+                settings->Command(*command, kForwardedKeyParameter);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool VideoWallApp::forwardWheel(QWheelEvent *event) {
+    const int tab = mainWindow->currentPage();
+    if (tab != VideoWallTab::Wall && tab != VideoWallTab::Switch && tab != VideoWallTab::Settings)
+        return false;
+    if (QWidget *shown = window(program.tabPages.at(std::size_t(tab)).descriptor))
+        QCoreApplication::sendEvent(shown, event);
+    // Only the Video Wall page keeps the wheel to itself; elsewhere the main window sees it too.
+    return tab == VideoWallTab::Wall;
+}
+
+void VideoWallApp::reapplyLayoutMode() {
+    ReapplyLayoutMode(store.settings.XInt_route_switch_mode, pageHooks.ApplyLayoutMode);
+}
+
+void VideoWallApp::onLanguageLoaded() {
+    links.setTexts(LanguageLinkTexts(store.language, program.appNameKey));
+    if (!commandLinkOpen() || !state.gb_DeviceAnswered)
+        return;
+    if (ShellPage *settings = page(VideoWallWindow::Settings)) {
+        settings->Command(CMD_READ_INPUTS, -1);
+        settings->Command(CMD_READ_OUTPUTS, -1);
+    }
+}
+
+int RunVideoWall(QApplication &application) {
+    VideoWallApp videoWall(SettingsFolders::forProgram(kVideoWallUserFolder));
+    if (!videoWall.WinMain())
+        return 0;
+    return application.exec();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The video-wall program `Veltaro Video Wall`: its process-wide state (settings store, device and
+// installation state, device links, the network module's search, GUI resources, window classes,
+// main window) and its start-up (WinMain), auto-connect, accelerators, timers, the detection of
+// the installation and its model, the language switch and shut-down.
+//
+// One object per run; tests make their own with temporary folders.  User-interface thread only,
+// except what SwitcherLinks documents.
+#include "videowall/videowall_state.h"
+#include "videowall/videowall_store.h"
+
+#include "switcher/gui_resources.h"
+#include "switcher/main_window.h"
+#include "switcher/network_module.h"
+#include "switcher/shell_page.h"
+#include "switcher/shell_program.h"
+#include "switcher/switcher_links.h"
+#include "switcher/user_data.h"
+#include "switcher/window_classes.h"
+
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QKeyEvent;
+class QWheelEvent;
+
+/// What the shell calls on video-wall pages beyond ShellPage; each page fills its part when it is
+/// created.  An empty function: the page does not exist yet.
+struct VideoWallPageHooks {
+    /// Settings page: enables or disables the input rows' format lists.
+    std::function<void(bool enabled)> EnableInputFormatCombos;
+    /// Port-button panel: advances to the next layout mode and applies it.
+    std::function<void()> ApplyLayoutMode;
+    /// Picture Settings page: its refreshes after it was shown with the device answering.
+    std::function<void()> RefreshPictureSelection;
+    /// Switch page: the status box shows this text.
+    std::function<void(const QString &text)> ShowStatusText;
+    /// Switch page: the link that carries commands opened or closed.
+    std::function<void(LinkKind kind, bool connected)> SetConnectedState;
+    /// Switch page: the text of label k + 1 (the names table's port entry k); none without it.
+    std::function<std::optional<QString>(int k)> PortLabel;
+};
+
+class VideoWallApp {
+  public:
+    static constexpr int IDM_NETWORK_ADVANCED = 40001;
+    static constexpr int IDM_SIGNAL_ROW_COMBOS = 40003;
+    static constexpr int IDM_ADVANCED_MODE = 40004;
+    static constexpr int IDM_CHAIN_MODE = 40005;
+    static constexpr int IDT_MODEL_DETECT = 500;
+    static constexpr int kModelDetectMs = 500;
+    static constexpr int IDT_KEEP_ALIVE = 600000;
+    static constexpr int kKeepAliveMs = 600000;
+    static constexpr int CMD_CONNECT = 2001;
+    static constexpr int CMD_READ_INPUT_SOURCE = 3007;
+    static constexpr int CMD_READ_INPUTS = 6017;
+    static constexpr int CMD_READ_OUTPUTS = 6018;
+    static constexpr int CMD_SETTINGS_ARROWS = 6027;
+    static constexpr int kForwardedKeyParameter = 255;
+    static constexpr int kStatusQueryTimeoutMs = 1000;
+
+    explicit VideoWallApp(const SettingsFolders &folders);
+    ~VideoWallApp();
+    VideoWallApp(const VideoWallApp &) = delete;
+    VideoWallApp &operator=(const VideoWallApp &) = delete;
+
+    /// Start-up up to the message loop: settings and texts, GUI resources and window classes, the
+    /// main window with its pages, then the auto-connect.  False when the program must end at once
+    /// (its main window class could not be registered).
+    bool WinMain();
+
+    /// Auto-connect, always: the Switch page's connect command on a serial link; a device search
+    /// on a network link.
+    void AutoConnect();
+
+    /// The model-detect timer: the installation the chain walk found (DetectInstallation) applied
+    /// to the program.
+    void DetectModel();
+
+    /// Replaces the maker of a window (before WinMain); the shell creates every page with it.
+    void setPageFactory(int descriptor, WindowFactory factory);
+    QWidget *window(int descriptor) const;
+    ShellPage *page(int descriptor) const;
+    /// The link that carries commands is open.
+    bool commandLinkOpen() const;
+
+    /// The Switch page's status box: appended to, emptied first when clear is set.
+    void AppendStatusText(const QString &text, bool clear);
+    /// The caption's title for the current model.
+    QString captionTitle() const;
+
+    VideoWallStore store;
+    VideoWallState state;
+    /// The network module's settings (its local port, its default login); not stored by this
+    /// program.
+    UserData moduleSettings;
+    SwitcherLinks links;
+    std::unique_ptr<NetworkModule> network;
+    GuiResources gui;
+    WindowClassTable classes;
+    ShellProgram program;
+    VideoWallPageHooks pageHooks;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    /// A device search started at start-up is to connect to the device it finds.
+    bool gb_AutoConnectPending = false;
+    /// Ends the message loop at shut-down (tests count instead).
+    std::function<void()> quit;
+
+  private:
+    SwitcherLinkSeams linkSeams();
+    void makeNetworkModule();
+    void wireStore();
+    void addCommands();
+    void addTimers();
+    void addHooks();
+    void onChainModeCommand();
+    void onTabPageShown(int page);
+    bool forwardKey(QKeyEvent *event);
+    bool forwardWheel(QWheelEvent *event);
+    void reapplyLayoutMode();
+    void onLanguageLoaded();
+    void onKeepAliveTimer();
+    QString text(const char *key) const;
+};
+
+/// The program on the per-user folders: start-up, then the message loop; the exit code.
+int RunVideoWall(QApplication &application);

@@ -1,0 +1,189 @@
+#include "videowall/videowall_store.h"
+
+#include "videowall/hinted_ini_reader.h"
+#include "videowall/videowall_language_keys.h"
+
+#include "switcher/language_files.h"
+
+#include "platform/app_folders.h"
+
+#include <QLocale>
+
+#include <array>
+
+namespace {
+
+const QString kRussian = QStringLiteral("Русский");
+const QString kUserDataHeader = QStringLiteral("[USER-DATA]");
+
+int32_t inRange(int32_t value, int32_t low, int32_t high, int32_t fallback) {
+    return value >= low && value <= high ? value : fallback;
+}
+
+} // namespace
+
+void VideoWallSettings::bringIntoRange() {
+    const VideoWallSettings defaults;
+    ctrl_mode = inRange(ctrl_mode, 0, 1, defaults.ctrl_mode);
+    gi_SavedDevNUM = inRange(gi_SavedDevNUM, 0, kMaxSavedUnits, defaults.gi_SavedDevNUM);
+    g_iIndex_BaudRate = inRange(g_iIndex_BaudRate, 0, 8, defaults.g_iIndex_BaudRate);
+    g_iIndex_DataBit = inRange(g_iIndex_DataBit, 0, 4, defaults.g_iIndex_DataBit);
+    g_iIndex_Parity = inRange(g_iIndex_Parity, 0, 4, defaults.g_iIndex_Parity);
+    g_iIndex_StopBit = inRange(g_iIndex_StopBit, 0, 2, defaults.g_iIndex_StopBit);
+    XInt_route_switch_mode = inRange(XInt_route_switch_mode, 0, 4, defaults.XInt_route_switch_mode);
+}
+
+VideoWallStore::VideoWallStore(const SettingsFolders &folders)
+    : language(videoWallLanguageDefinition()),
+      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian), m_folders(folders) {}
+
+IniSection VideoWallStore::configSection() {
+    VideoWallSettings &s = settings;
+    IniSection section;
+    section.name = kUserDataHeader;
+    const auto integer = [&section](const char *key, int32_t &value) {
+        section.integerKeys.push_back({QString::fromLatin1(key), &value, nullptr});
+    };
+    integer("matrix_info.ctrl_mode", s.ctrl_mode);
+    integer("gi_SavedDevNUM", s.gi_SavedDevNUM);
+    integer("g_iIndex_BaudRate", s.g_iIndex_BaudRate);
+    integer("g_iIndex_DataBit", s.g_iIndex_DataBit);
+    integer("g_iIndex_Parity", s.g_iIndex_Parity);
+    integer("g_iIndex_StopBit", s.g_iIndex_StopBit);
+    // Written twice; both lines are read into the same setting.
+    integer("g_iIndex_DataBit", s.g_iIndex_DataBit);
+    appendOsdConfigKeys(section.integerKeys, osd);
+    integer("XInt_route_switch_mode", s.XInt_route_switch_mode);
+    const auto text = [&section](const char *key, QString &value) {
+        section.textKeys.push_back({QString::fromLatin1(key), nullptr, &value});
+    };
+    text("CryptInfo_User", passwords.CryptInfo_User);
+    text("CryptInfo_Admin", passwords.CryptInfo_Admin);
+    text("CurrentLanguage", s.CurrentLanguage);
+    text("g_wcsCOMPort_Last", s.g_wcsCOMPort_Last);
+    for (IniKey &key : names.keys())
+        section.textKeys.push_back(key);
+    return section;
+}
+
+QString VideoWallStore::appName() const {
+    return language.text(u"String_AppName");
+}
+
+void VideoWallStore::show(StoreMessage::Icon icon, const QString &text, const QString &caption) const {
+    if (hooks.showMessage)
+        hooks.showMessage({icon, text, caption});
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+bool VideoWallStore::LoadLanguageAndConfig(int outputs) {
+    InitDefaultPasswordDigests(passwords, loadDefaultPasswords(m_folders));
+    BuildNamesTable(outputs);
+    LoadConfig();
+    // The first read told how many units the names table holds; the second fills it.
+    BuildNamesTable(outputs);
+    const bool configOk = LoadConfig();
+    const QString languageFile = LanguageFiles::findFile(m_folders, settings.CurrentLanguage);
+    const bool languageOk = !languageFile.isEmpty() && LanguageFiles::read(languageFile, language);
+    return configOk && languageOk;
+}
+
+bool VideoWallStore::readConfig(const QString &path) {
+    std::array<IniSection, 1> sections{configSection()};
+    const HintedIni::ReadResult result = HintedIni::read(path, sections);
+    settings.bringIntoRange();
+    if (result == HintedIni::ReadResult::Failed)
+        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_ReadFail"), appName());
+    return result == HintedIni::ReadResult::Read;
+}
+
+bool VideoWallStore::LoadConfig() {
+    const bool result = ReadConfigCopies(
+        m_folders, kConfigFileName, [this](const QString &path) { return readConfig(path); }, passwords,
+        gb_ConfigLoaded, [this] {
+            const QString text = language.text(u"Hint_Passwd_config_file_error");
+            show(StoreMessage::Icon::Warning, text, text);
+        });
+    chooseLanguage();
+    return result;
+}
+
+void VideoWallStore::chooseLanguage() {
+    const QString chosen = LanguageFiles::languageToUse(m_folders, settings.CurrentLanguage,
+                                                        systemLanguageIsRussian ? kRussian : LanguageFiles::english());
+    if (!chosen.isEmpty()) {
+        settings.CurrentLanguage = chosen;
+        return;
+    }
+    if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
+        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
+    settings.CurrentLanguage = LanguageFiles::english();
+}
+
+void VideoWallStore::BuildNamesTable(int outputs) {
+    names.BuildNamesTable(settings.gi_SavedDevNUM, outputs);
+}
+
+void VideoWallStore::RebuildNamesTable(int outputs) {
+    names.RebuildKeepingNames(settings.gi_SavedDevNUM, outputs);
+}
+
+// ---- writing ------------------------------------------------------------------------------------
+
+QString VideoWallStore::programConfigPath() const {
+    if (!m_folders.user.isEmpty() && !AppFolders::isWritable(m_folders.program))
+        return QString();
+    return m_folders.programFile(kConfigFileName);
+}
+
+bool VideoWallStore::writeConfig(const QString &path) {
+    const std::array<IniSection, 1> sections{configSection()};
+    if (IniStore::WriteIniFile(path, sections))
+        return true;
+    show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
+    return false;
+}
+
+bool VideoWallStore::SaveConfigFiles() {
+    bool written = false;
+    if (!m_folders.user.isEmpty())
+        written = writeConfig(m_folders.userFile(kConfigFileName));
+    const QString programCopy = programConfigPath();
+    if (!programCopy.isEmpty())
+        written = writeConfig(programCopy) || written;
+    return written;
+}
+
+void VideoWallStore::CollectPortNames() {
+    if (!hooks.portLabel)
+        return;
+    for (int k = 0; k < names.portCount(); ++k) {
+        if (const std::optional<QString> label = hooks.portLabel(k))
+            names.setPortName(k, *label);
+    }
+}
+
+bool VideoWallStore::SaveConfig() {
+    CollectPortNames();
+    return SaveConfigFiles();
+}
+
+bool VideoWallStore::RenameScene(const QString &name, int n) {
+    if (!names.setSceneName(n, name))
+        return false;
+    return SaveConfig();
+}
+
+// ---- languages ----------------------------------------------------------------------------------
+
+SettingsStore::LanguageList VideoWallStore::FillLanguageList() const {
+    SettingsStore::LanguageList list;
+    list.names = LanguageFiles::listLanguages(m_folders);
+    list.selected = int(list.names.indexOf(settings.CurrentLanguage));
+    return list;
+}
+
+int VideoWallStore::LoadLanguageBySelection(const QString &languageName) {
+    return LanguageFiles::loadBySelection(m_folders, languageName, settings.CurrentLanguage, language);
+}
