@@ -88,6 +88,13 @@ AdvancedSwitchingPage::AdvancedSwitchingPage(MatrixApp &app, SwitchingContext &c
 }
 
 AdvancedSwitchingPage::~AdvancedSwitchingPage() {
+    Unplug();
+}
+
+void AdvancedSwitchingPage::Unplug() {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
     m_loop.stopAndJoin();
     m_app.gb_LoopRunning = false;
     for (PortRecord &r : m_context.records.all())

@@ -63,6 +63,8 @@ class AdvancedSwitchingPage : public QWidget, public ShellPage {
     AdvancedSwitchingPage(MatrixApp &app, SwitchingContext &context, QWidget *parent);
     /// Stops the loop and waits for its thread.
     ~AdvancedSwitchingPage() override;
+    /// Lets go of the hooks this page filled; the page may be deleted later.
+    void Unplug() override;
 
     void ApplyAdvancedMode(bool advanced) override;
     void RefreshTexts() override;
@@ -109,6 +111,7 @@ class AdvancedSwitchingPage : public QWidget, public ShellPage {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    bool m_unplugged = false;
     void buildControlGroups();
     void setupList(QTreeWidget *list, bool isInput);
     void fillList(QTreeWidget *list, bool isInput);

@@ -72,6 +72,13 @@ CecPage::CecPage(MatrixApp &app, QWidget *parent)
 }
 
 CecPage::~CecPage() {
+    Unplug();
+}
+
+void CecPage::Unplug() {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
     m_app.dispatcher.hooks.cecPage.ShowAutoPowerOnState = nullptr;
 }
 

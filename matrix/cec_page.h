@@ -46,6 +46,8 @@ class CecPage : public QScrollArea, public ShellPage {
 
     CecPage(MatrixApp &app, QWidget *parent);
     ~CecPage() override;
+    /// Lets go of the hooks this page filled; the page may be deleted later.
+    void Unplug() override;
 
     void ApplyAdvancedMode(bool advanced) override;
     /// RefreshCecTexts.
@@ -66,6 +68,7 @@ class CecPage : public QScrollArea, public ShellPage {
     static std::optional<CecButton> ButtonOf(int id, int inputs, int outputs);
 
   private:
+    bool m_unplugged = false;
     void buildControlGroups();
     void fillPortSelector();
     void sendRowButton(const CecButton &button);

@@ -62,6 +62,13 @@ PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
 }
 
 PicturePage::~PicturePage() {
+    Unplug();
+}
+
+void PicturePage::Unplug() {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
     m_app.dispatcher.hooks.picturePage = {};
     m_app.pageHooks.RefreshPictureSelection = {};
 }

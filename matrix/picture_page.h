@@ -18,6 +18,8 @@ class PicturePage : public PicturePageBase, public ShellPage {
 
     PicturePage(MatrixApp &app, QWidget *parent);
     ~PicturePage() override;
+    /// Lets go of the hooks this page filled; the page may be deleted later.
+    void Unplug() override;
 
     /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
     void Command(int id, int parameter) override;
@@ -39,6 +41,7 @@ class PicturePage : public PicturePageBase, public ShellPage {
     void FillPicturePortCombo() override;
 
   private:
+    bool m_unplugged = false;
     struct Target {
         int port = -1;
         bool input = false;

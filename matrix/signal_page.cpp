@@ -34,6 +34,13 @@ SignalPage::SignalPage(MatrixApp &app, PowerOnRead &powerOn, QWidget *parent)
 }
 
 SignalPage::~SignalPage() {
+    Unplug();
+}
+
+void SignalPage::Unplug() {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
     m_app.dispatcher.hooks.signalPage.ShowSignalPageControls = {};
     SignalPageHooks &h = m_app.dispatcher.hooks.signalPage;
     h.Command = {};

@@ -94,6 +94,8 @@ class SignalPage : public QWidget, public ShellPage {
 
     SignalPage(MatrixApp &app, PowerOnRead &powerOn, QWidget *parent);
     ~SignalPage() override;
+    /// Lets go of the hooks this page filled; the page may be deleted later.
+    void Unplug() override;
 
     void Command(int id, int parameter) override;
     void RefreshTexts() override;
@@ -151,6 +153,7 @@ class SignalPage : public QWidget, public ShellPage {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    bool m_unplugged = false;
     // signal_page_layout.cpp
     void BuildSignalControlGroups();
     void FillSignalRowLists();
