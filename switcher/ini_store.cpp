@@ -1,8 +1,7 @@
 #include "switcher/ini_store.h"
 
-#include "switcher/atomic_file.h"
+#include "platform/file_layer.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 
@@ -210,20 +209,27 @@ bool ReadIniFile(const QString& path, std::span<IniSection> sections)
 {
     if (path.isEmpty() || sections.empty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcIniStore) << "cannot open" << path << file.errorString();
+    QByteArray bytes;
+    if (!FileLayer::readWholeFile(path, bytes)) {
+        // A missing file is an ordinary first start; any other refusal is worth a word.
+        if (FileLayer::lastError() == FileLayer::kErrorFileNotFound)
+            qCDebug(lcIniStore) << "no file" << path;
+        else
+            qCWarning(lcIniStore) << "cannot read" << path << ":" << FileLayer::lastErrorReason();
         return false;
     }
-    parseIni(file.readAll(), sections);
+    parseIni(bytes, sections);
     return true;
 }
 
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections)
+bool WriteIniFile(const QString& path, std::span<const IniSection> sections, FileLayer::Privacy privacy)
 {
-    if (sections.empty())
+    if (path.isEmpty() || sections.empty())
         return false;
-    return writeFileAtomically(path, serializeIni(sections));
+    if (FileLayer::writeWholeFile(path, serializeIni(sections), privacy))
+        return true;
+    qCWarning(lcIniStore) << "cannot write" << path << ":" << FileLayer::lastErrorReason() << "; the previous file is kept";
+    return false;
 }
 
 } // namespace IniStore

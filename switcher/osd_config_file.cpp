@@ -1,10 +1,9 @@
 #include "switcher/osd_config_file.h"
 
-#include "switcher/atomic_file.h"
+#include "platform/file_layer.h"
 #include "switcher/ini_store.h"
 #include "switcher/settings_folders.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -106,17 +105,20 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
 bool ExportOsdConfigFile(const QString& path, OsdSettings& osd, const QString& currentLanguage,
                          const QStringList& lines)
 {
-    return writeFileAtomically(path, serialize(osd, currentLanguage, lines));
+    if (FileLayer::writeWholeFile(path, serialize(osd, currentLanguage, lines)))
+        return true;
+    qCWarning(lcOsdFile) << "cannot write" << path << ":" << FileLayer::lastErrorReason();
+    return false;
 }
 
 std::optional<QStringList> ImportOsdConfigFile(const QString& path, OsdSettings& osd, QString& currentLanguage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcOsdFile) << "cannot open" << path << file.errorString();
+    QByteArray bytes;
+    if (!FileLayer::readWholeFile(path, bytes)) {
+        qCWarning(lcOsdFile) << "cannot read" << path << ":" << FileLayer::lastErrorReason();
         return std::nullopt;
     }
-    return parse(file.readAll(), osd, currentLanguage);
+    return parse(bytes, osd, currentLanguage);
 }
 
 QString normalModeText(const QStringList& lines)
