@@ -2,8 +2,7 @@
 
 #include "common/bas_tongue.h"
 #include "common/file_api.h"
-#include "common/ini_files_api.h"
-#include "common/mod_ini_stamp.h"
+#include "common/key_value_file.h"
 #include "common/qvo_add.h"
 #include "extender/io.h"
 #include "platform/app_folders.h"
@@ -126,34 +125,18 @@ void LoadUserSettings()
     gState.gTongueIndex = 0;
     IO::state().gComPort = 1;
 
-    qint32 handle = 0;
-    if (IniFilesAPI::OpenRead(SettingsPath(), handle, 0) < 0)
-        return;
-    const IniFilesAPI::State& ini = IniFilesAPI::state();
-    while (!ini.gIniEOF) {
-        if (IniFilesAPI::ReadKeyValue(handle))
-            applySetting(ini.gIniKey, ini.gIniValue);
-    }
-    IniFilesAPI::CloseFile(handle);
+    KeyValueFile::ForEachKeyValue(SettingsPath(), applySetting);
 }
 
-void SaveUserSettings()
+bool SaveUserSettings()
 {
-    qint32 handle = 0;
-    if (IniFilesAPI::OpenWrite(SettingsPath(), handle, 1) < 0)
-        return;
-    const QString lines[] = {
-        modIniStamp::StampLine(QStringLiteral("user data")),
-        QString(),
+    const QStringList lines = {
         QStringLiteral("MainX=%1").arg(gState.gMainX),
         QStringLiteral("MainY=%1").arg(gState.gMainY),
         QStringLiteral("Tongue=") + gState.gTongue,
         QStringLiteral("ComPort=%1").arg(IO::state().gComPort),
-        QString(),
     };
-    for (const QString& line : lines)
-        IniFilesAPI::WriteLine(handle, line);
-    IniFilesAPI::CloseFile(handle);
+    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), lines);
 }
 
 void ParseCommandLine()

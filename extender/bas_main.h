@@ -43,8 +43,9 @@ void ResetState();
 QString SettingsPath();
 /// Sets the defaults (port 1 included), then reads the settings file.
 void LoadUserSettings();
-/// Writes the settings file (replacing the old one whole, or leaving it when the write fails).
-void SaveUserSettings();
+/// Writes the settings file (replacing the old one whole, or leaving it when the write fails);
+/// false, with the reason in the log, when it cannot be written.
+bool SaveUserSettings();
 
 /// Reads the program's command line into gCmdLanguage.
 void ParseCommandLine();

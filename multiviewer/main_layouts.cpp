@@ -1,7 +1,7 @@
 #include "multiviewer/main_layouts.h"
 
 #include "multiviewer/main_globals.h"
-#include "multiviewer/main_key_value_file.h"
+#include "common/key_value_file.h"
 
 #include "common/bas_tongue.h"
 #include "common/qvo_add.h"
@@ -145,7 +145,7 @@ void BuildLayouts()
     layouts.append(LayoutEntry{});
     layouts[0].LocalNames = QStringList{QString()};
     addPIPUserLayouts(languageCount);
-    ForEachKeyValue(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
+    KeyValueFile::ForEachKeyValue(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
                     [&tongueCodes](const QString& key, const QString& value) {
                         applyLayoutKey(tongueCodes, key, value);
                     });

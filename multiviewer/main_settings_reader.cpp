@@ -2,7 +2,7 @@
 #include "multiviewer/main_settings.h"
 
 #include "multiviewer/main_globals.h"
-#include "multiviewer/main_key_value_file.h"
+#include "common/key_value_file.h"
 #include "multiviewer/main_value_readers.h"
 
 #include "common/bas_tongue.h"
@@ -177,7 +177,7 @@ void LoadUserSettings()
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
     static_cast<UserSettings&>(s) = UserSettings{};
-    ForEachKeyValue(SettingsPath(), [&tongueCodes](const QString& key, const QString& value) {
+    KeyValueFile::ForEachKeyValue(SettingsPath(), [&tongueCodes](const QString& key, const QString& value) {
         applySettingsKey(tongueCodes, key, value);
     });
 }

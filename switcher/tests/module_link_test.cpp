@@ -3,8 +3,7 @@
 #include "discovery_lab.h"
 #include "link_test_support.h"
 #include "switcher/module_link.h"
-
-#include <QLoggingCategory>
+#include "testkit/log_capture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -126,33 +125,6 @@ TEST_F(ModuleLinkLab, PortHeldByAnotherProgramShowsTheBindingFailure) {
     EXPECT_TRUE(link.OpenModuleLink()) << "the port is free again";
 }
 
-namespace {
-
-// Every message of the process while it lives, debug messages included.
-class LogCapture {
-  public:
-    LogCapture() {
-        sink() = {};
-        QLoggingCategory::setFilterRules(QStringLiteral("veltaro.*.debug=true"));
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            sink() << text;
-        });
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    static QStringList &sink() {
-        static QStringList lines;
-        return lines;
-    }
-
-  private:
-    QtMessageHandler m_previous = nullptr;
-};
-
-} // namespace
-
 TEST_F(ModuleLinkLab, LoginExchangeLeavesNoCredentialByteInStderrOrTheTrafficLog) {
     LogCapture log;
     ModuleLink link(heard.events());
@@ -166,7 +138,7 @@ TEST_F(ModuleLinkLab, LoginExchangeLeavesNoCredentialByteInStderrOrTheTrafficLog
     ASSERT_TRUE(eventually([&] { return heard.datagrams.size() == 3; }));
     ASSERT_EQ(heard.datagrams[2].mid(37, 5), "adm1n") << "the module reports the new login";
 
-    QStringList logs = LogCapture::sink();
+    QStringList logs{log.text()};
     for (const auto &[side, text] : heard.traffic)
         logs << text;
     const QString all = logs.join(u'\n');
