@@ -22,16 +22,13 @@ void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle)
         handle(pair.key.toLower(), pair.value);
 }
 
-bool ForEachKeyValue(const QString& path, const KeyValueHandler& handle)
+bool ReadKeyValueBytes(const QString& path, QByteArray& bytes)
 {
-    QByteArray bytes;
-    if (!FileLayer::readWholeFile(path, bytes)) {
-        if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
-            qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
-        return false;
-    }
-    ForEachKeyValueIn(bytes, handle);
-    return true;
+    if (FileLayer::readWholeFile(path, bytes))
+        return true;
+    if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
+        qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+    return false;
 }
 
 bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines)

@@ -18,9 +18,10 @@ using KeyValueHandler = std::function<void(const QString& key, const QString& va
 /// and lines without a key are skipped.
 void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle);
 
-/// Reads the file and hands its lines to handle as ForEachKeyValueIn does.  False when the file
-/// cannot be read: missing, not a regular file, unreadable, or larger than the file layer's bound.
-bool ForEachKeyValue(const QString& path, const KeyValueHandler& handle);
+/// The bytes of the file; false (bytes empty) when it cannot be read: missing, not a regular
+/// file, unreadable, or larger than the file layer's bound.  A file there that cannot be read is
+/// logged with the reason.
+bool ReadKeyValueBytes(const QString& path, QByteArray& bytes);
 
 /// Replaces the file with the stamp line (stampText), an empty line, the lines and an empty line, in
 /// UTF-8 with byte-order mark and CR LF.  The previous file stays whole unless everything was

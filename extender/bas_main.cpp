@@ -117,15 +117,21 @@ QString SettingsPath()
     return folder + u'/' + QString::fromLatin1(kSettingsFileName);
 }
 
-void LoadUserSettings()
+void LoadUserSettingsFrom(const QByteArray& fileBytes)
 {
     gState.gMainX = 500;
     gState.gMainY = 500;
     gState.gTongue = QStringLiteral("RU");
     gState.gTongueIndex = 0;
     IO::state().gComPort = 1;
+    KeyValueFile::ForEachKeyValueIn(fileBytes, applySetting);
+}
 
-    KeyValueFile::ForEachKeyValue(SettingsPath(), applySetting);
+void LoadUserSettings()
+{
+    QByteArray bytes;
+    KeyValueFile::ReadKeyValueBytes(SettingsPath(), bytes);
+    LoadUserSettingsFrom(bytes);
 }
 
 bool SaveUserSettings()

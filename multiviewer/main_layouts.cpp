@@ -136,7 +136,7 @@ void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QS
 
 } // namespace
 
-void BuildLayouts()
+void BuildLayoutsFrom(const QByteArray& fileBytes)
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     const int languageCount = int(tongueCodes.size()) - 1;
@@ -145,10 +145,16 @@ void BuildLayouts()
     layouts.append(LayoutEntry{});
     layouts[0].LocalNames = QStringList{QString()};
     addPIPUserLayouts(languageCount);
-    KeyValueFile::ForEachKeyValue(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
-                    [&tongueCodes](const QString& key, const QString& value) {
-                        applyLayoutKey(tongueCodes, key, value);
-                    });
+    KeyValueFile::ForEachKeyValueIn(fileBytes, [&tongueCodes](const QString& key, const QString& value) {
+        applyLayoutKey(tongueCodes, key, value);
+    });
+}
+
+void BuildLayouts()
+{
+    QByteArray bytes;
+    KeyValueFile::ReadKeyValueBytes(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName), bytes);
+    BuildLayoutsFrom(bytes);
 }
 
 int FindLayout(const QString& id)

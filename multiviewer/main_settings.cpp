@@ -132,15 +132,19 @@ QString SettingsPath()
     return folder + QLatin1Char('/') + name;
 }
 
-bool SaveUserSettings()
+QStringList UserSettingsLines()
 {
     const Globals& s = g();
     SettingsLines out;
     writeLinkAndNames(s, out);
     writeLayouts(s, out);
     writeRightsAndWalls(s, out);
-    const QString path = SettingsPath();
-    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), out.take());
+    return out.take();
+}
+
+bool SaveUserSettings()
+{
+    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), UserSettingsLines());
 }
 
 } // namespace MAIN

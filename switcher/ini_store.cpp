@@ -77,11 +77,17 @@ void applyKeyLine(QStringView line, const KeyIndex& keys)
     }
 }
 
+// The control characters (category Cc): U+0000 to U+001F and U+007F to U+009F.
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 QString toIniControlFree(QStringView value)
 {
     QString text = value.toString();
     for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
+        if (isControl(c.unicode()))
             c = u' ';
     }
     return text;
@@ -99,7 +105,8 @@ namespace IniStore {
 
 QString toIniText(QStringView value)
 {
-    QString text = toIniControlFree(value);
+    // Only what is kept is cleaned: a long value costs no more than a short one.
+    QString text = toIniControlFree(value.left(kMaxValueLength + 1));
     if (text.size() > kMaxValueLength) {
         qsizetype length = kMaxValueLength;
         if (text.at(length - 1).isHighSurrogate())

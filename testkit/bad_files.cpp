@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cctype>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -35,6 +36,18 @@ const std::vector<Case>& cases()
         {Kind::SymlinkLoop, "loop of symbolic links", false, false},
     };
     return all;
+}
+
+qint64 threadCpuMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 std::string identifier(const Case& c)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct Case {
     bool readable; ///< the program takes the good file's values from it
     bool writable; ///< a save may replace it
 };
+
+/// The CPU time this thread has used so far, in milliseconds: what a read costs, whatever else
+/// the machine runs meanwhile.
+qint64 threadCpuMs();
+
+/// The case's name, for test reports.
+void PrintTo(const Case& c, std::ostream* out);
 
 /// Every kind, once.
 const std::vector<Case>& cases();

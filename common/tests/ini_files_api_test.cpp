@@ -7,7 +7,6 @@
 #include "platform/version_info.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace IniFilesAPI;
@@ -166,14 +166,15 @@ TEST_F(IniFiles, ATenMegabyteLineCostsNoMoreThanItsBytes)
 {
     QByteArray bytes = "Tongue=EN\r\nCaption=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\nComPort=3\r\n";
     makeFile("long.ini", bytes);
-    QElapsedTimer clock;
-    clock.start();
+    timespec start {}, end {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     const QList<Entry> entries = withKeysOnly(readAll(path("long.ini"), 0));
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[1].value.size(), 10 * 1024 * 1024);
     EXPECT_EQ(entries[2], (Entry{true, "ComPort", "3"}));
-    // Byte by byte this took tens of seconds under the sanitizers; whole buffers take well under one.
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Byte by byte this took tens of seconds under the sanitizers; whole buffers take about one.
+    EXPECT_LT(end.tv_sec - start.tv_sec, 5) << "seconds of CPU time";
 }
 
 TEST_F(IniFiles, LastLineWithoutEndComesWithTheEndFlag)

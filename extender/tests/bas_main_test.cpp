@@ -10,7 +10,6 @@
 #include "testkit/qstring_printer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -256,7 +255,7 @@ protected:
         BadFiles::make(GetParam().kind, path, good);
         return BadFiles::fingerprint(path);
     }
-    QElapsedTimer clock;
+    qint64 cpuStart = 0;
 };
 
 } // namespace
@@ -264,9 +263,9 @@ protected:
 TEST_P(ExtenderBadFiles, SettingsFile)
 {
     const QByteArray before = spoil(settingsFile(), "MainX=120\r\nComPort=5\r\n");
-    clock.start();
+    cpuStart = BadFiles::threadCpuMs();
     basMAIN::LoadUserSettings();
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(BadFiles::threadCpuMs() - cpuStart, 10000); // CPU time
     EXPECT_EQ(basMAIN::state().gMainX, GetParam().readable ? 120 : 500);
     EXPECT_EQ(IO::state().gComPort, GetParam().readable ? 5 : 1);
     EXPECT_EQ(BadFiles::fingerprint(settingsFile()), before);
@@ -284,11 +283,11 @@ TEST_P(ExtenderBadFiles, LanguageFile)
     const QString path = temp.path() + "/program/Veltaro_QLXx-300HB_EN.lng";
     const QByteArray before =
         spoil(path, kBom + ";test file\r\nLanguage=Language EN\r\nMessage=MSG(2)\r\nCaption=Link OK\r\n");
-    clock.start();
+    cpuStart = BadFiles::threadCpuMs();
     basTONGUE::ListLanguages();
     basTONGUE::LoadLanguage("EN");
     basMAIN::InitMessages();
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(BadFiles::threadCpuMs() - cpuStart, 10000); // CPU time
     EXPECT_EQ(basTONGUE::gMSG(2), GetParam().readable ? "Link OK" : "Связь в норме");
     EXPECT_EQ(BadFiles::fingerprint(path), before);
 }

@@ -9,7 +9,6 @@
 #include "testkit/bad_files.h"
 #include "testkit/log_capture.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,8 @@ namespace {
 
 using MAIN::g;
 
-constexpr qint64 kOrdinaryMs = 10000; // byte by byte, a ten-megabyte line took about 50 s
+// CPU time of a read; byte by byte, a ten-megabyte line took about 50 s.
+constexpr qint64 kOrdinaryMs = 10000;
 
 class MultiviewerBadFiles : public MainTest::FreshMain, public ::testing::WithParamInterface<BadFiles::Case> {
 protected:
@@ -29,13 +29,12 @@ protected:
         return BadFiles::fingerprint(path);
     }
 
-    // Runs the reader and checks that it took ordinary time.
+    // Runs the reader and checks that it cost ordinary time.
     static void timed(const std::function<void()>& read)
     {
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = BadFiles::threadCpuMs();
         read();
-        EXPECT_LT(clock.elapsed(), kOrdinaryMs);
+        EXPECT_LT(BadFiles::threadCpuMs() - start, kOrdinaryMs);
     }
 
     static QByteArray shipped(const char* name)

@@ -8,14 +8,14 @@
 #include "testkit/bad_files.h"
 #include "testkit/log_capture.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr qint64 kOrdinaryMs = 10000; // byte by byte, a ten-megabyte line took about 50 s
+// CPU time of a read; byte by byte, a ten-megabyte line took about 50 s.
+constexpr qint64 kOrdinaryMs = 10000;
 
 class MatrixBadFiles : public ::testing::TestWithParam<BadFiles::Case> {
 protected:
@@ -50,7 +50,7 @@ protected:
     QTemporaryDir m_program;
     QStringList boxes;
     QByteArray m_before;
-    QElapsedTimer m_clock;
+    qint64 m_cpuStart = 0;
 };
 
 } // namespace
@@ -61,9 +61,9 @@ TEST_P(MatrixBadFiles, ConfigIni)
     const QString path = m_user.filePath("config.ini");
     spoil(path);
     SettingsStore s = store();
-    m_clock.start();
+    m_cpuStart = BadFiles::threadCpuMs();
     s.LoadLanguageAndConfig(8, 8);
-    EXPECT_LT(m_clock.elapsed(), kOrdinaryMs);
+    EXPECT_LT(BadFiles::threadCpuMs() - m_cpuStart, kOrdinaryMs);
     EXPECT_EQ(s.userData.LocalNetworkPort, GetParam().readable ? 4321 : 1901);
     EXPECT_EQ(BadFiles::fingerprint(path), m_before);
 
@@ -81,9 +81,9 @@ TEST_P(MatrixBadFiles, LanguageFile)
     writeFile(path, fileBytes(path).replace("Save config file fail!", "Could not save!"));
     spoil(path);
     SettingsStore s = store();
-    m_clock.start();
+    m_cpuStart = BadFiles::threadCpuMs();
     s.LoadLanguageAndConfig(8, 8);
-    EXPECT_LT(m_clock.elapsed(), kOrdinaryMs);
+    EXPECT_LT(BadFiles::threadCpuMs() - m_cpuStart, kOrdinaryMs);
     EXPECT_EQ(s.language.text(u"Info_ConfigFile_SaveFail"),
               GetParam().readable ? "Could not save!" : "Save config file fail!");
     EXPECT_EQ(BadFiles::fingerprint(path), m_before);
@@ -99,9 +99,9 @@ TEST_P(MatrixBadFiles, OsdFile)
     spoil(path);
     LogCapture log;
     OsdSettings read;
-    m_clock.start();
+    m_cpuStart = BadFiles::threadCpuMs();
     const std::optional<QStringList> lines = OsdConfigFile::ImportOsdConfigFile(path, read, language);
-    EXPECT_LT(m_clock.elapsed(), kOrdinaryMs);
+    EXPECT_LT(BadFiles::threadCpuMs() - m_cpuStart, kOrdinaryMs);
     EXPECT_EQ(lines.has_value(), GetParam().readable);
     EXPECT_EQ(read.OSD_ALPHA, GetParam().readable ? 7 : 0);
     EXPECT_EQ(BadFiles::fingerprint(path), m_before);
@@ -125,9 +125,9 @@ TEST_P(MatrixBadFiles, ScenarioFile)
     LogCapture log;
     WallLayoutHeader read;
     std::vector<PanelRecord> records;
-    m_clock.start();
+    m_cpuStart = BadFiles::threadCpuMs();
     EXPECT_EQ(ReadWallSceneSlot(path, 0, read, records), GetParam().readable);
-    EXPECT_LT(m_clock.elapsed(), kOrdinaryMs);
+    EXPECT_LT(BadFiles::threadCpuMs() - m_cpuStart, kOrdinaryMs);
     EXPECT_EQ(read.rows, GetParam().readable ? 3 : 0);
     EXPECT_EQ(BadFiles::fingerprint(path), m_before);
 
