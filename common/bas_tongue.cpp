@@ -1,6 +1,7 @@
 #include "common/bas_tongue.h"
 
 #include "common/ini_files_api.h"
+#include "common/key_value_file.h"
 #include "common/qvo_add.h"
 #include "common/tree_file.h"
 #include "platform/app_folders.h"
@@ -239,21 +240,22 @@ void ListLanguages()
 
 void LoadLanguage(const QString& code)
 {
+    const QString path = isSafeCode(code) ? languageFile(code) : QString();
+    QByteArray bytes;
+    if (!path.isEmpty())
+        KeyValueFile::ReadKeyValueBytes(path, bytes);
+    ReadLanguageFrom(bytes);
+}
+
+void ReadLanguageFrom(const QByteArray& fileBytes)
+{
     State& s = state();
     s.CollectMessages = false;
     s.gTongueItems = QList<TongueItem>{TongueItem()};
     s.gTongueMessages = QList<TongueMessage>{TongueMessage()};
-    const QString path = isSafeCode(code) ? languageFile(code) : QString();
-    qint32 handle = 0;
-    if (path.isEmpty() || IniFilesAPI::OpenRead(path, handle, 0) < 0)
-        return;
-    IniFilesAPI::State& ini = IniFilesAPI::state();
     LineReader reader;
-    while (!ini.gIniEOF) {
-        if (IniFilesAPI::ReadKeyValue(handle))
-            reader.read(ini.gIniKey, ini.gIniValue);
-    }
-    IniFilesAPI::CloseFile(handle);
+    for (const IniFilesAPI::KeyValue& pair : IniFilesAPI::ParseKeyValues(fileBytes, 0))
+        reader.read(pair.key, pair.value);
 }
 
 QString UnescapeText(const QString& text)

@@ -19,6 +19,7 @@
 //
 // The two programs differ only through Settings (multiviewerSettings, extenderSettings).
 // User-interface thread only.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,8 @@ QString gMSG(qint32 n);
 
 void ListLanguages();
 void LoadLanguage(const QString& code);
+/// LoadLanguage over the bytes of a language file.
+void ReadLanguageFrom(const QByteArray& fileBytes);
 QString UnescapeText(const QString& text);
 QString EscapeBreaks(const QString& text);
 void SetMessage(qint32 n, const QString& defaultText);

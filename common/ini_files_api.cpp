@@ -4,7 +4,11 @@
 #include "common/qvo_add.h"
 #include "platform/ansi_codepage.h"
 
+#include "platform/file_layer.h"
+
 #include <QByteArray>
+
+#include <algorithm>
 
 namespace IniFilesAPI {
 namespace {
@@ -14,13 +18,19 @@ const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 // The encoding of a file opened for reading in the mode.
 FileEncoding readingEncoding(qint32 mode)
 {
-    return {mode == 1 || mode == 2, mode != 3, false};
+    FileEncoding e;
+    e.utf8 = mode == 1 || mode == 2;
+    e.markPending = mode != 3;
+    return e;
 }
 
 // The encoding of a file opened for writing in the mode.
 FileEncoding writingEncoding(qint32 mode)
 {
-    return {mode != 3, mode != 2 && mode != 3, false};
+    FileEncoding e;
+    e.utf8 = mode != 3;
+    e.markPending = mode != 2 && mode != 3;
+    return e;
 }
 
 // The open file's encoding; the file-wide flags show it as the one used last.
@@ -32,32 +42,65 @@ FileEncoding& encodingOf(State& s, qint32 handle)
     return e;
 }
 
-// Reads the bytes of one line, without its end; sets gIniEOF when the file ends or fails.
-QByteArray readLineBytes(State& s, FileEncoding& e, qint32 handle, char terminator)
+// Takes the bytes of one line, without its end, from the file's bytes; sets gIniEOF when the
+// bytes end before a line end.  One pass over the line: the cost grows with its length only.
+QByteArray readLineBytes(State& s, FileEncoding& e, char terminator)
 {
-    const bool dropLineFeed = e.skipLineFeed;
+    const QByteArray& bytes = e.content;
+    const qsizetype size = bytes.size();
+    qsizetype start = e.position;
+    if (e.skipLineFeed && start < size && bytes.at(start) == '\n')
+        ++start; // the LF of a CR LF
     e.skipLineFeed = false;
-    QByteArray line;
-    QByteArray byte;
-    for (bool first = true;; first = false) {
-        if (FileAPI::ReadBytes(handle, byte, 1) != 0 || FileAPI::state().gBytesDone < 1) {
-            s.gIniEOF = true;
-            break;
-        }
-        const char b = byte.at(0);
-        if (b == '\n' && first && dropLineFeed)
-            continue; // the LF of a CR LF
-        if (b == terminator) {
-            e.skipLineFeed = terminator == '\r';
-            break;
-        }
-        if (b == '\n' && terminator == '\r')
-            break; // a line ended by LF alone, as editors on Linux write it
-        if (b == '\r' && terminator == '\n')
-            continue;
-        line.append(b);
+    const char* data = bytes.constData();
+    const char* end = data + size;
+    // With CR as terminator a lone LF ends a line too, as editors on Linux write it.
+    const char* stop = terminator == '\r'
+                           ? std::find_if(data + start, end, [](char c) { return c == '\r' || c == '\n'; })
+                           : std::find(data + start, end, terminator);
+    QByteArray line(data + start, stop - (data + start));
+    if (terminator == '\n')
+        line.replace("\r", "");
+    if (stop == end) {
+        s.gIniEOF = true;
+        e.position = size;
+    } else {
+        e.skipLineFeed = *stop == terminator && terminator == '\r';
+        e.position = (stop - data) + 1;
     }
     return line;
+}
+
+// Splits a decoded line into gIniKey and gIniValue; false for a line without a key.
+bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
+{
+    Qvo_add::SplitToken(s.gIniValue, s.gIniKey, u'=', true);
+    s.gIniKey = Qvo_add::Trim(s.gIniKey);
+    s.gIniValue = Qvo_add::Trim(s.gIniValue);
+    if (s.gIniKey.isEmpty() || s.gIniKey.startsWith(u';'))
+        return false;
+    if (!keyQuotes.isEmpty())
+        s.gIniKey = Qvo_add::Unquote(s.gIniKey, false, keyQuotes);
+    if (!valueQuotes.isEmpty())
+        s.gIniValue = Qvo_add::Unquote(s.gIniValue, false, valueQuotes);
+    return true;
+}
+
+// Decodes the next line of the file into gIniValue.
+void decodeNextLine(State& s, FileEncoding& e, char terminator)
+{
+    s.gIniValue.clear();
+    QByteArray line = readLineBytes(s, e, terminator);
+    if (e.markPending) {
+        e.markPending = false;
+        if (line.startsWith(kByteOrderMark)) {
+            line.remove(0, kByteOrderMark.size());
+            e.utf8 = true;
+        }
+    }
+    s.gIniUTF8 = e.utf8;
+    s.gIniMarkPending = false;
+    s.gIniValue = e.utf8 ? Qvo_add::DecodeUTF8(line) : Ansi::decode(line);
 }
 
 } // namespace
@@ -84,7 +127,15 @@ qint32 OpenRead(const QString& path, qint32& handle, qint32 mode)
     handle = FileAPI::OpenForRead(path);
     if (handle == -1)
         return -1;
-    s.files[handle] = readingEncoding(mode);
+    // The whole file is read at once (its size bounded by the file layer); lines are cut from it.
+    FileEncoding e = readingEncoding(mode);
+    if (const qint32 code = Qvo_add::CaptureLastError(FileLayer::readRest(handle, e.content))) {
+        FileAPI::FlushAndClose(handle);
+        FileAPI::state().gLastError = code;
+        handle = -1;
+        return -1;
+    }
+    s.files[handle] = std::move(e);
     encodingOf(s, handle);
     s.gIniEOF = false;
     return handle;
@@ -114,35 +165,30 @@ qint32 CloseFile(qint32& handle)
 void ReadLine(qint32 handle, char terminator)
 {
     State& s = state();
-    FileEncoding& e = encodingOf(s, handle);
-    s.gIniValue.clear();
-    QByteArray line = readLineBytes(s, e, handle, terminator);
-    if (e.markPending) {
-        e.markPending = false;
-        if (line.startsWith(kByteOrderMark)) {
-            line.remove(0, kByteOrderMark.size());
-            e.utf8 = true;
-        }
-    }
-    s.gIniUTF8 = e.utf8;
-    s.gIniMarkPending = false;
-    s.gIniValue = e.utf8 ? Qvo_add::DecodeUTF8(line) : Ansi::decode(line);
+    decodeNextLine(s, encodingOf(s, handle), terminator);
 }
 
 bool ReadKeyValue(qint32 handle, QStringView keyQuotes, QStringView valueQuotes)
 {
     State& s = state();
     ReadLine(handle, '\r');
-    Qvo_add::SplitToken(s.gIniValue, s.gIniKey, u'=', true);
-    s.gIniKey = Qvo_add::Trim(s.gIniKey);
-    s.gIniValue = Qvo_add::Trim(s.gIniValue);
-    if (s.gIniKey.isEmpty() || s.gIniKey.startsWith(u';'))
-        return false;
-    if (!keyQuotes.isEmpty())
-        s.gIniKey = Qvo_add::Unquote(s.gIniKey, false, keyQuotes);
-    if (!valueQuotes.isEmpty())
-        s.gIniValue = Qvo_add::Unquote(s.gIniValue, false, valueQuotes);
-    return true;
+    return splitKeyValue(s, keyQuotes, valueQuotes);
+}
+
+std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStringView keyQuotes,
+                                     QStringView valueQuotes)
+{
+    State s; // the parse leaves the state of open files alone
+    s.gIniEOF = false;
+    FileEncoding e = readingEncoding(mode);
+    e.content = bytes;
+    std::vector<KeyValue> pairs;
+    while (!s.gIniEOF) {
+        decodeNextLine(s, e, '\r');
+        if (splitKeyValue(s, keyQuotes, valueQuotes))
+            pairs.push_back({s.gIniKey, s.gIniValue});
+    }
+    return pairs;
 }
 
 qint32 WriteLine(qint32 handle, QStringView text)

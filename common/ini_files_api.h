@@ -15,10 +15,12 @@
 // Lines end at CR, CR LF or a lone LF (a missing end on the last line is fine) and are written
 // with CR LF.  A line splits at its first "=" after any leading "="; key and value are trimmed of
 // blanks (tabs stay); a line whose key is empty or begins with ";" carries no key.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <map>
+#include <vector>
 
 namespace IniFilesAPI {
 
@@ -28,6 +30,14 @@ struct FileEncoding {
     bool markPending = false;  // reading: first line still to be tested for the mark;
                                // writing: the mark still to be written
     bool skipLineFeed = false; // the last line ended at CR: an LF right after it belongs to it
+    QByteArray content;        // reading: the whole file, read at the open
+    qsizetype position = 0;    // reading: where the next line begins in content
+};
+
+/// One line of a key=value file that carries a key.
+struct KeyValue {
+    QString key;
+    QString value;
 };
 
 struct State {
@@ -41,8 +51,9 @@ struct State {
 State& state();
 void ResetState();
 
-/// Opens an existing file for reading; the handle (also stored in handle), or -1 with gLastError
-/// 2 for a missing file (handle untouched) or the system's code, and gIniEOF true.
+/// Opens an existing file for reading and reads it whole; the handle (also stored in handle), or
+/// -1 with gLastError 2 for a missing file (handle untouched) or the system's code (5 for anything
+/// but a regular file, 223 for a file over FileLayer::kMaxReadBytes), and gIniEOF true.
 qint32 OpenRead(const QString& path, qint32& handle, qint32 mode);
 
 /// Opens the file for writing (the old file stays until CloseFile succeeds); the handle (also
@@ -63,6 +74,11 @@ void ReadLine(qint32 handle, char terminator = '\r');
 /// a ";" comment).  Non-empty quote sets unquote the key or value (closing quote searched from
 /// the end).
 bool ReadKeyValue(qint32 handle, QStringView keyQuotes = {}, QStringView valueQuotes = {});
+
+/// The lines of a file's bytes that carry a key, as OpenRead in the mode and ReadKeyValue with
+/// the quote sets read them; no file and no state are touched.
+std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStringView keyQuotes = {},
+                                     QStringView valueQuotes = {});
 
 /// Writes the text and CR LF in the file's encoding (the byte-order mark first when it is still
 /// due); returns the error code of the write.

@@ -428,9 +428,12 @@ QString DecodeUTF8(QByteArrayView bytes)
     qsizetype i = 0;
     while (i < size) {
         const uchar b = data[i];
-        if (b < 0x80) {
-            out.append(QChar(char16_t(b)));
-            ++i;
+        if (b < 0x80) { // a run of ASCII goes in at once
+            qsizetype end = i + 1;
+            while (end < size && data[end] < 0x80)
+                ++end;
+            out.append(QLatin1StringView(reinterpret_cast<const char*>(data + i), end - i));
+            i = end;
             continue;
         }
         if (b < 0xC0) { // a continuation byte without its lead

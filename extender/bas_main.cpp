@@ -2,8 +2,7 @@
 
 #include "common/bas_tongue.h"
 #include "common/file_api.h"
-#include "common/ini_files_api.h"
-#include "common/mod_ini_stamp.h"
+#include "common/key_value_file.h"
 #include "common/qvo_add.h"
 #include "extender/io.h"
 #include "platform/app_folders.h"
@@ -118,42 +117,32 @@ QString SettingsPath()
     return folder + u'/' + QString::fromLatin1(kSettingsFileName);
 }
 
-void LoadUserSettings()
+void LoadUserSettingsFrom(const QByteArray& fileBytes)
 {
     gState.gMainX = 500;
     gState.gMainY = 500;
     gState.gTongue = QStringLiteral("RU");
     gState.gTongueIndex = 0;
     IO::state().gComPort = 1;
-
-    qint32 handle = 0;
-    if (IniFilesAPI::OpenRead(SettingsPath(), handle, 0) < 0)
-        return;
-    const IniFilesAPI::State& ini = IniFilesAPI::state();
-    while (!ini.gIniEOF) {
-        if (IniFilesAPI::ReadKeyValue(handle))
-            applySetting(ini.gIniKey, ini.gIniValue);
-    }
-    IniFilesAPI::CloseFile(handle);
+    KeyValueFile::ForEachKeyValueIn(fileBytes, applySetting);
 }
 
-void SaveUserSettings()
+void LoadUserSettings()
 {
-    qint32 handle = 0;
-    if (IniFilesAPI::OpenWrite(SettingsPath(), handle, 1) < 0)
-        return;
-    const QString lines[] = {
-        modIniStamp::StampLine(QStringLiteral("user data")),
-        QString(),
+    QByteArray bytes;
+    KeyValueFile::ReadKeyValueBytes(SettingsPath(), bytes);
+    LoadUserSettingsFrom(bytes);
+}
+
+bool SaveUserSettings()
+{
+    const QStringList lines = {
         QStringLiteral("MainX=%1").arg(gState.gMainX),
         QStringLiteral("MainY=%1").arg(gState.gMainY),
         QStringLiteral("Tongue=") + gState.gTongue,
         QStringLiteral("ComPort=%1").arg(IO::state().gComPort),
-        QString(),
     };
-    for (const QString& line : lines)
-        IniFilesAPI::WriteLine(handle, line);
-    IniFilesAPI::CloseFile(handle);
+    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), lines);
 }
 
 void ParseCommandLine()

@@ -15,6 +15,7 @@
 // only when a language file of that code is listed.  The serial port number lives in IO (gComPort).
 //
 // Command line: "/l:<code>" chooses the language (the code given there wins over the stored one).
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -43,8 +44,11 @@ void ResetState();
 QString SettingsPath();
 /// Sets the defaults (port 1 included), then reads the settings file.
 void LoadUserSettings();
-/// Writes the settings file (replacing the old one whole, or leaving it when the write fails).
-void SaveUserSettings();
+/// LoadUserSettings over the bytes of a settings file.
+void LoadUserSettingsFrom(const QByteArray& fileBytes);
+/// Writes the settings file (replacing the old one whole, or leaving it when the write fails);
+/// false, with the reason in the log, when it cannot be written.
+bool SaveUserSettings();
 
 /// Reads the program's command line into gCmdLanguage.
 void ParseCommandLine();

@@ -1,6 +1,6 @@
-// The EDID file reader and the decode on arbitrary file contents: a file of 128 or 256 bytes
+// The EDID file image and the decode on arbitrary file contents: a file of 128 or 256 bytes
 // becomes the image, any other length leaves the image as it was, and the decode of any image
-// ends without touching bytes outside it and yields texts of the documented shape.
+// ends without touching bytes outside it and yields texts of the expected shape.
 #include "common/common_state.h"
 #include "multiviewer/bas_edid.h"
 
@@ -9,33 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::uint8_t kMarker = 0x5A;
-
-// One scratch file per process, removed when the process ends.
-struct ScratchFile {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("edid_file_fuzz_" + std::to_string(::getpid()) + ".bin"))
-                           .string();
-    ~ScratchFile() { std::remove(path.c_str()); }
-};
-
-bool write(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
 
 void check(bool condition)
 {
@@ -88,13 +67,10 @@ void decodeRaw(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchFile scratch;
-    if (!write(scratch.path, data, size))
-        return 0;
-    ResetCommonState();
     basEDID::ResetState();
     basEDID::state().gEDIDData.fill(kMarker);
-    checkRead(basEDID::ReadFile(QString::fromStdString(scratch.path)), data, size);
+    checkRead(basEDID::TakeFileBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))),
+              data, size);
     checkDecode();
     decodeRaw(data, size);
     return 0;

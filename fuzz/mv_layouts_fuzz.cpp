@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 1; i <= MAIN::kPIPUserModes && i <= lines.size(); ++i)
         s.gPIPUserMode[i] = lines.at(i - 1);
 
-    MvFuzz::writeProgramFile(MAIN::kLayoutsFileName, data, size);
-    MAIN::BuildLayouts();
+    MAIN::BuildLayoutsFrom(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
 
     if (s.gLayouts.isEmpty())
         std::abort();

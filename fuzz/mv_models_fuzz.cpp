@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MAIN::ResetGlobals();
     MvFuzz::listTwoLanguages();
-    MvFuzz::writeProgramFile(MAIN::kModelsFileName, data, size);
-    MAIN::LoadModels();
+    MAIN::LoadModelsFrom(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
 
     // What every reader of the table relies on.
     const auto& models = MAIN::g().gModels;

@@ -5,25 +5,22 @@
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_models.h"
 #include "multiviewer/main_settings.h"
+#include "common/qvo_add.h"
 
 #include <cstdlib>
 
 namespace {
 
-QByteArray withoutStampLine(const QString& path)
+// The file SaveUserSettings writes for the lines, stamp line left out.
+QByteArray asFile(const QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    const QByteArray bytes = file.readAll();
-    return bytes.mid(bytes.indexOf('\n') + 1);
+    return QByteArray("\xEF\xBB\xBF") + Qvo_add::EncodeUTF8(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-void loadAndSave()
+QStringList loadAndSave(const QByteArray& file)
 {
-    MAIN::LoadUserSettings();
-    if (!MAIN::SaveUserSettings())
-        std::abort();
+    MAIN::LoadUserSettingsFrom(file);
+    return MAIN::UserSettingsLines();
 }
 
 } // namespace
@@ -38,13 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MAIN::DefaultModel(s.gModels.last(), 2);
         s.gModels.last().Name = QLatin1String(name);
     }
-    s.gCmdIniPath = MvFuzz::writeProgramFile("Veltaro_Multi.ini", data, size);
-
-    loadAndSave();
-    loadAndSave();
-    const QByteArray settled = withoutStampLine(s.gCmdIniPath);
-    loadAndSave();
-    if (withoutStampLine(s.gCmdIniPath) != settled)
+    const QStringList once = loadAndSave(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QStringList settled = loadAndSave(asFile(once));
+    if (loadAndSave(asFile(settled)) != settled)
         std::abort();
     return 0;
 }

@@ -3,16 +3,12 @@
 // records decode to the same values after another encode.
 #include "switcher/scenario_file.h"
 
-#include <QBuffer>
-
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    QBuffer file(&bytes);
-    file.open(QIODevice::ReadOnly);
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const SceneFile::Layout layouts[] = {SceneFile::kMatrixLayout, {1024 * SceneFile::kRecordSize, 1024}};
     for (const SceneFile::Layout& layout : layouts) {
         for (int slot = -1; slot <= SceneFile::kSlotCount; ++slot) {

@@ -75,12 +75,17 @@ qint32 ReadFile(const QString& path)
     QByteArray bytes;
     if (readFileBytes(path, bytes) != 0)
         return kReadFailed;
-    if (bytes.size() != length)
+    return bytes.size() == length ? TakeFileBytes(bytes) : kReadBadLength;
+}
+
+qint32 TakeFileBytes(const QByteArray& bytes)
+{
+    if (bytes.size() != kImageSize && bytes.size() != kBlockSize)
         return kReadBadLength;
     auto& image = state().gEDIDData;
     image.fill(0);
     std::copy(bytes.cbegin(), bytes.cend(), image.begin());
-    return length == kImageSize ? kReadFull : kReadShort;
+    return bytes.size() == kImageSize ? kReadFull : kReadShort;
 }
 
 qint32 WriteFile(const QString& path)

@@ -54,6 +54,10 @@ void ResetState();
 /// error code.
 qint32 ReadFile(const QString& path);
 
+/// The image from a file's bytes, as ReadFile takes them: kReadFull, kReadShort or kReadBadLength
+/// (the image unchanged).
+qint32 TakeFileBytes(const QByteArray& bytes);
+
 /// Creates or replaces the file with the 256 bytes of the image, atomically: a failure leaves an
 /// older file as it was.  Returns 0 or the Win32 error code (also in FileAPI's gLastError).
 qint32 WriteFile(const QString& path);

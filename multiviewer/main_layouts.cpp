@@ -1,8 +1,9 @@
 #include "multiviewer/main_layouts.h"
 
 #include "multiviewer/main_globals.h"
-#include "multiviewer/main_key_value_file.h"
 #include "multiviewer/main_models.h"
+
+#include "common/key_value_file.h"
 
 #include "common/bas_tongue.h"
 #include "common/qvo_add.h"
@@ -139,7 +140,7 @@ void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QS
 
 } // namespace
 
-void BuildLayouts()
+void BuildLayoutsFrom(const QByteArray& fileBytes)
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     const int languageCount = int(tongueCodes.size()) - 1;
@@ -148,10 +149,16 @@ void BuildLayouts()
     layouts.append(LayoutEntry{});
     layouts[0].LocalNames = QStringList{QString()};
     addPIPUserLayouts(languageCount);
-    ForEachKeyValue(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
-                    [&tongueCodes](const QString& key, const QString& value) {
-                        applyLayoutKey(tongueCodes, key, value);
-                    });
+    KeyValueFile::ForEachKeyValueIn(fileBytes, [&tongueCodes](const QString& key, const QString& value) {
+        applyLayoutKey(tongueCodes, key, value);
+    });
+}
+
+void BuildLayouts()
+{
+    QByteArray bytes;
+    KeyValueFile::ReadKeyValueBytes(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName), bytes);
+    BuildLayoutsFrom(bytes);
 }
 
 int FindLayout(const QString& id)

@@ -20,6 +20,9 @@ inline constexpr char kPIPUserSync[] = "PIP USER USER NULL";
 /// index the entries' LocalNames.
 void BuildLayouts();
 
+/// BuildLayouts over the bytes of a layouts file.
+void BuildLayoutsFrom(const QByteArray& fileBytes);
+
 /// Index 1..N of the first entry whose Id equals id without regard to case; 0 when none does.
 int FindLayout(const QString& id);
 

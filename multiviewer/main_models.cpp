@@ -1,7 +1,7 @@
 #include "multiviewer/main_models.h"
 
 #include "multiviewer/main_globals.h"
-#include "multiviewer/main_key_value_file.h"
+#include "common/key_value_file.h"
 #include "multiviewer/main_value_readers.h"
 
 #include "common/bas_tongue.h"
@@ -268,7 +268,7 @@ void ResetVideoWallState(DeviceModel& model)
         model.Walls[w].Anchor = -1;
 }
 
-void LoadModels()
+void LoadModelsFrom(const QByteArray& fileBytes)
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
@@ -276,8 +276,15 @@ void LoadModels()
     s.gModels = QList<DeviceModel>(1);
     DefaultModel(s.gModels[0], int(tongueCodes.size()) - 1);
     ModelsReader reader(tongueCodes);
-    ForEachKeyValue(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kModelsFileName),
-                    [&reader](const QString& key, const QString& value) { reader.apply(key, value); });
+    KeyValueFile::ForEachKeyValueIn(fileBytes,
+                                    [&reader](const QString& key, const QString& value) { reader.apply(key, value); });
+}
+
+void LoadModels()
+{
+    QByteArray bytes;
+    KeyValueFile::ReadKeyValueBytes(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kModelsFileName), bytes);
+    LoadModelsFrom(bytes);
 }
 
 } // namespace MAIN

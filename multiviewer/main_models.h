@@ -8,6 +8,7 @@
 // their ranges, and lines with unknown keys are ignored.
 #include "multiviewer/main_device_model.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace MAIN {
@@ -23,6 +24,9 @@ inline constexpr char kModelsFileName[] = "Veltaro_Multi_multi.ini";
 /// listed language files (basTONGUE's gTongueCodes) size and index each model's LocalNames.  Leaves
 /// gCurModel at the last record.  A missing or unreadable file leaves record 0 alone.
 void LoadModels();
+
+/// LoadModels over the bytes of a models file.
+void LoadModelsFrom(const QByteArray& fileBytes);
 
 /// Gives the record every default except its Id: the name "Unknown", languageCount + 1 empty local
 /// names, one output (reset) and no walls.

@@ -2,20 +2,18 @@
 #include "multiviewer/main_settings.h"
 
 #include "multiviewer/main_globals.h"
-#include "multiviewer/main_key_value_file.h"
+#include "common/key_value_file.h"
 
 #include "common/file_api.h"
 #include "common/qvo_add.h"
 
 #include "platform/app_folders.h"
 
-#include <QLoggingCategory>
 
 namespace MAIN {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcMain, "veltaro.multiviewer.main")
 
 /// The key=value lines of the settings file in their order, every text without control characters.
 class SettingsLines {
@@ -134,18 +132,19 @@ QString SettingsPath()
     return folder + QLatin1Char('/') + name;
 }
 
-bool SaveUserSettings()
+QStringList UserSettingsLines()
 {
     const Globals& s = g();
     SettingsLines out;
     writeLinkAndNames(s, out);
     writeLayouts(s, out);
     writeRightsAndWalls(s, out);
-    const QString path = SettingsPath();
-    if (WriteKeyValueFile(path, QStringLiteral("user data"), out.take()))
-        return true;
-    qCWarning(lcMain) << "cannot write the settings file" << path << "; the previous file is kept";
-    return false;
+    return out.take();
+}
+
+bool SaveUserSettings()
+{
+    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), UserSettingsLines());
 }
 
 } // namespace MAIN

@@ -4,7 +4,9 @@
 // names, video-wall names and rotations, last EDID file.  Read once at start-up over the defaults of
 // UserSettings, written anew once at the end of the run (UTF-8 with byte-order mark, CR LF, the stamp
 // line first).  The file is replaced atomically: a failed write leaves the previous file whole.
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace MAIN {
 
@@ -18,6 +20,12 @@ QString SettingsPath();
 /// Sets every default, then reads the file over them.  The stored model name is looked up in gModels,
 /// the stored language among the listed language files (basTONGUE's gTongueCodes).
 void LoadUserSettings();
+
+/// LoadUserSettings over the bytes of a settings file.
+void LoadUserSettingsFrom(const QByteArray& fileBytes);
+
+/// The key=value lines SaveUserSettings writes after the stamp line, from the globals.
+QStringList UserSettingsLines();
 
 /// Writes the file anew from the globals; false (and the previous file kept) when it cannot be
 /// written.

@@ -2,7 +2,7 @@
 #include "multiviewer/main_settings.h"
 
 #include "multiviewer/main_globals.h"
-#include "multiviewer/main_key_value_file.h"
+#include "common/key_value_file.h"
 #include "multiviewer/main_value_readers.h"
 
 #include "common/bas_tongue.h"
@@ -172,14 +172,21 @@ void applySettingsKey(const QStringList& tongueCodes, const QString& key, const 
 
 } // namespace
 
-void LoadUserSettings()
+void LoadUserSettingsFrom(const QByteArray& fileBytes)
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
     static_cast<UserSettings&>(s) = UserSettings{};
-    ForEachKeyValue(SettingsPath(), [&tongueCodes](const QString& key, const QString& value) {
+    KeyValueFile::ForEachKeyValueIn(fileBytes, [&tongueCodes](const QString& key, const QString& value) {
         applySettingsKey(tongueCodes, key, value);
     });
+}
+
+void LoadUserSettings()
+{
+    QByteArray bytes;
+    KeyValueFile::ReadKeyValueBytes(SettingsPath(), bytes);
+    LoadUserSettingsFrom(bytes);
 }
 
 } // namespace MAIN

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,6 +20,7 @@ namespace FileLayer {
 namespace {
 
 thread_local qint32 tLastError = 0;
+thread_local QString tLastReason;
 
 // Seconds from 1601-01-01 (file times) to 1970-01-01 (Unix times).
 constexpr qint64 kUnixEpochInFileTimeSeconds = 11644473600LL;
@@ -61,13 +63,56 @@ QByteArray native(const QString& path)
 bool succeed()
 {
     tLastError = 0;
+    tLastReason.clear();
     return true;
 }
 
-bool failWith(qint32 code)
+// The system's words for an error code of this layer.
+QString reasonOf(qint32 code)
+{
+    static const std::pair<qint32, int> kErrnoOf[] = {
+        {kErrorFileNotFound, ENOENT}, {kErrorPathNotFound, ENOENT}, {kErrorTooManyOpenFiles, EMFILE},
+        {kErrorAccessDenied, EACCES}, {kErrorInvalidHandle, EBADF}, {kErrorNotEnoughMemory, ENOMEM},
+        {kErrorNotSameDevice, EXDEV}, {kErrorWriteProtect, EROFS}, {kErrorSharingViolation, EBUSY},
+        {kErrorFileExists, EEXIST}, {kErrorAlreadyExists, EEXIST}, {kErrorInvalidParameter, EINVAL},
+        {kErrorDiskFull, ENOSPC}, {kErrorDirNotEmpty, ENOTEMPTY}, {kErrorFilenameTooLong, ENAMETOOLONG},
+        {kErrorFileTooLarge, EFBIG}, {kErrorIoDevice, EIO}, {kErrorCantResolveFilename, ELOOP},
+        {kErrorDirectory, ENOTDIR},
+    };
+    for (const auto& [known, error] : kErrnoOf) {
+        if (known == code)
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return QStringLiteral("error %1").arg(code);
+}
+
+bool failWith(qint32 code, const QString& reason = QString())
 {
     tLastError = code;
+    tLastReason = reason.isEmpty() ? reasonOf(code) : reason;
     return false;
+}
+
+// A failed system call: the Win32 code with the system's own words.
+bool failWithErrno(int error)
+{
+    return failWith(errorFromErrno(error), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// What a path that is not a regular file is, for the refusal of a read or a replace.
+QString notRegularReason(mode_t mode)
+{
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a named pipe"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                        : "a special file";
+    return QStringLiteral("%1, not a regular file").arg(QLatin1String(kind));
+}
+
+QString tooLargeReason(qint64 limit)
+{
+    return QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024));
 }
 
 QString parentOf(const QString& path)
@@ -88,8 +133,8 @@ bool isFolder(const QString& path)
 bool failOnPath(int error, const QString& path)
 {
     if (error == ENOENT && !isFolder(parentOf(path)))
-        return failWith(kErrorPathNotFound);
-    return failWith(errorFromErrno(error));
+        return failWith(kErrorPathNotFound, QString::fromLocal8Bit(std::strerror(error)));
+    return failWithErrno(error);
 }
 
 qint64 fileTime(const struct timespec& ts)
@@ -331,6 +376,11 @@ qint32 lastError()
     return tLastError;
 }
 
+QString lastErrorReason()
+{
+    return tLastReason;
+}
+
 qint32 errorFromErrno(int error)
 {
     switch (error) {
@@ -402,15 +452,20 @@ bool deleteFile(const QString& path)
 Handle openForRead(const QString& path)
 {
     // O_NONBLOCK keeps the open of a named pipe without writer from hanging.
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         failOnPath(errno, path);
         return kInvalidHandle;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        failWithErrno(errno);
         ::close(fd);
-        failWith(kErrorAccessDenied);
+        return kInvalidHandle;
+    }
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IRUSR) == 0) {
+        ::close(fd);
+        failWith(kErrorAccessDenied, S_ISREG(st.st_mode) ? reasonOf(kErrorAccessDenied) : notRegularReason(st.st_mode));
         return kInvalidHandle;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -421,15 +476,82 @@ Handle openForRead(const QString& path)
     return handle;
 }
 
-Handle createForReplace(const QString& path)
+bool readRest(Handle handle, QByteArray& bytes, qint64 limit)
+{
+    bytes.clear();
+    qint64 size = 0;
+    {
+        std::lock_guard lock(tables().mutex);
+        const OpenFile* file = fileOf(handle);
+        struct stat st {};
+        if (file && !file->replacing && ::fstat(file->fd, &st) == 0)
+            size = st.st_size;
+    }
+    if (size > limit)
+        return failWith(kErrorFileTooLarge, tooLargeReason(limit));
+    // The size is a hint: the file may grow or shrink while it is read.
+    bytes.resize(qsizetype(std::min(size, limit) + 1));
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size())
+            bytes.resize(qsizetype(std::min(limit + 1, qint64(bytes.size()) * 2)));
+        qint64 done = 0;
+        if (!readFile(handle, bytes.data() + total, bytes.size() - total, done)) {
+            bytes.clear();
+            return false;
+        }
+        total += done;
+        if (total > limit) {
+            bytes.clear();
+            return failWith(kErrorFileTooLarge, tooLargeReason(limit));
+        }
+        if (done == 0)
+            break;
+    }
+    bytes.truncate(qsizetype(total));
+    return succeed();
+}
+
+bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit)
+{
+    bytes.clear();
+    const Handle handle = openForRead(path);
+    if (handle == kInvalidHandle)
+        return false;
+    const bool read = readRest(handle, bytes, limit);
+    const qint32 error = tLastError;
+    const QString reason = tLastReason;
+    flushAndClose(handle);
+    return read ? succeed() : failWith(error, reason);
+}
+
+bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy)
+{
+    const Handle handle = createForReplace(path, privacy);
+    if (handle == kInvalidHandle)
+        return false;
+    qint64 done = 0;
+    writeFile(handle, bytes.data(), bytes.size(), done); // a failure is reported again by the close
+    return flushAndClose(handle);
+}
+
+Handle createForReplace(const QString& path, Privacy privacy)
 {
     const QString target = replacedPath(path);
     struct stat st {};
     const bool exists = ::stat(native(target).constData(), &st) == 0;
-    // A folder, a read-only file and anything but a plain file (a device, a pipe) is never
-    // replaced.
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) {
-        failWith(kErrorAccessDenied);
+    if (!exists && errno == ELOOP) {
+        failWithErrno(ELOOP);
+        return kInvalidHandle;
+    }
+    // A folder, a file its owner may not write and anything but a plain file (a device, a
+    // pipe) is never replaced, whoever runs the program.
+    if (exists && !S_ISREG(st.st_mode)) {
+        failWith(kErrorAccessDenied, notRegularReason(st.st_mode));
+        return kInvalidHandle;
+    }
+    if (exists && (st.st_mode & S_IWUSR) == 0) {
+        failWith(kErrorAccessDenied, QStringLiteral("read-only"));
         return kInvalidHandle;
     }
     OpenFile file;
@@ -437,11 +559,16 @@ Handle createForReplace(const QString& path)
     file.targetPath = target;
     file.fd = openTemporary(target, file.tempPath);
     if (file.fd < 0) {
-        failWith(errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno));
+        const int error = errno;
+        failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
+                 QString::fromLocal8Bit(std::strerror(error)));
         return kInvalidHandle;
     }
-    if (exists)
-        ::fchmod(file.fd, st.st_mode & 07777);
+    mode_t mode = exists ? st.st_mode & 07777 : 0;
+    if (privacy == Privacy::OwnerOnly)
+        mode = exists ? mode & 0600 : 0600;
+    if (exists || privacy == Privacy::OwnerOnly)
+        ::fchmod(file.fd, mode);
     const Handle handle = registerFile(std::move(file));
     succeed();
     return handle;
@@ -459,9 +586,21 @@ bool readFile(Handle handle, char* buffer, qint64 count, qint64& done)
     if (count < 0)
         return failWith(kErrorInvalidParameter);
     while (done < count) {
+        if (file->readPos >= file->readBuffer.size() && count - done >= kReadBufferSize) {
+            // A large read goes straight into the caller's buffer.
+            const ssize_t got = ::read(file->fd, buffer + done, size_t(count - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return failWithErrno(errno);
+            if (got == 0)
+                break;
+            done += got;
+            continue;
+        }
         if (file->readPos >= file->readBuffer.size()) {
             if (const int error = readAhead(*file))
-                return failWith(errorFromErrno(error));
+                return failWithErrno(error);
         }
         const qint64 available = file->readBuffer.size() - file->readPos;
         if (available == 0)
@@ -508,7 +647,7 @@ bool flushAndClose(Handle handle)
     if (file.replacing)
         return closeReplacing(file);
     if (::close(file.fd) != 0)
-        return failWith(errorFromErrno(errno));
+        return failWithErrno(errno);
     return succeed();
 }
 

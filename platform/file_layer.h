@@ -4,6 +4,8 @@
 // not found, 5 access denied, 80 file exists, 112 disk full, 183 already exists ...) that
 // lastError() returns, as GetLastError does.  Attributes are synthesised from the file type.
 // Paths use "/".  Every function may be called from any thread.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -39,6 +41,16 @@ inline constexpr quint32 kAttrDirectory = 0x10;    // a folder, or a symbolic li
 inline constexpr quint32 kAttrNormal = 0x80;       // a file with no other attribute
 inline constexpr quint32 kAttrReparsePoint = 0x400; // a symbolic link
 
+/// The largest file read whole: settings, language, layout, scenario and OSD files are far
+/// smaller; a bigger one is refused (223) rather than read into memory.
+inline constexpr qint64 kMaxReadBytes = 16 * 1024 * 1024;
+
+/// Who may read a file written by createForReplace.
+enum class Privacy {
+    Shared,    // a new file gets the umask's permissions, a replaced one keeps its own
+    OwnerOnly, // for files that hold a secret: 0600, or the old file's mode where that is stricter
+};
+
 /// A file handle: positive when open, 0 for none, -1 for a failed open.
 using Handle = qint32;
 inline constexpr Handle kInvalidHandle = -1;
@@ -57,6 +69,11 @@ struct FindData {
 /// Error code left by the last failing call of this thread (0 after a success).
 qint32 lastError();
 
+/// Why the last failing call of this thread failed, in words for the user: the system's own
+/// reason ("Permission denied", "Too many levels of symbolic links") or what was refused ("a named
+/// pipe, not a regular file", "larger than 16 MiB").  Empty after a success.
+QString lastErrorReason();
+
 /// The Win32 error code for an errno value (0 for 0).
 qint32 errorFromErrno(int error);
 
@@ -72,16 +89,29 @@ bool removeDirectory(const QString& path);
 /// Removes a file or a symbolic link; a folder gives 5.
 bool deleteFile(const QString& path);
 
-/// Opens an existing file for reading (shared); a folder gives 5.  -1 on failure.
+/// Opens an existing regular file for reading (shared) without ever blocking: a folder, a named
+/// pipe, a device or a socket gives 5, and so does a file its owner may not read (whoever runs
+/// the program).  -1 on failure.
 Handle openForRead(const QString& path);
+
+/// Reads the rest of an open file into bytes; fails with 223 (bytes empty) when more than limit
+/// bytes are left.
+bool readRest(Handle handle, QByteArray& bytes, qint64 limit = kMaxReadBytes);
+
+/// Reads a whole regular file (openForRead, readRest, close); false with the code and the reason.
+bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit = kMaxReadBytes);
+
+/// Replaces the file with the bytes (createForReplace, write, flushAndClose): the old file stays
+/// whole when anything fails.
+bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy = Privacy::Shared);
 
 /// Opens a file for writing that replaces the path when it is closed: the bytes go to a new
 /// temporary file in the same folder, renamed over the path by flushAndClose, so the old file
 /// stays whole until then (and for good when a write or the close fails).  A symbolic link
-/// stays and its target is replaced.  -1 on failure: 5 for a folder, a read-only file or
-/// anything but a plain file at the path (a device is never replaced), 3 when the folder is
-/// missing.
-Handle createForReplace(const QString& path);
+/// stays and its target is replaced.  -1 on failure: 5 for a folder, a file its owner may not
+/// write (whoever runs the program) or anything but a plain file at the path (a device is never
+/// replaced), 3 when the folder is missing.
+Handle createForReplace(const QString& path, Privacy privacy = Privacy::Shared);
 
 /// Reads up to count bytes; done = 0 at the end of the file.
 bool readFile(Handle handle, char* buffer, qint64 count, qint64& done);

@@ -1,10 +1,10 @@
 #include "switcher/edid_file.h"
 #include "switcher/gui_utils.h"
 
-#include "switcher/atomic_file.h"
+#include "platform/file_layer.h"
 #include "switcher/file_dialogs.h"
 
-#include <QFile>
+#include <QStringList>
 
 namespace {
 
@@ -77,17 +77,29 @@ Result SaveEdidFile(const LanguageTable& language, const QString& viewText)
     const QString chosen = ChooseEdidFile(language, false);
     if (chosen.isEmpty())
         return Result::Cancelled;
-    return writeFileAtomically(savePath(chosen), bytes) ? Result::Ok : Result::SaveFailed;
+    return FileLayer::writeWholeFile(savePath(chosen), bytes) ? Result::Ok : Result::SaveFailed;
 }
 
 LoadResult LoadEdidFile(const QString& path)
 {
     if (path.isEmpty())
         return {Result::Cancelled, QString()};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileLayer::Handle file = FileLayer::openForRead(path);
+    if (file == FileLayer::kInvalidHandle)
         return {Result::OpenFailed, QString()};
-    const QByteArray head = file.read(kEdidSize);
+    QByteArray head(kEdidSize, '\0');
+    qint64 done = 0;
+    const bool read = FileLayer::readFile(file, head.data(), head.size(), done);
+    FileLayer::flushAndClose(file);
+    if (!read)
+        return {Result::OpenFailed, QString()};
+    head.truncate(qsizetype(done));
+    return EdidViewOfBytes(head);
+}
+
+LoadResult EdidViewOfBytes(const QByteArray& fileBytes)
+{
+    const QByteArray head = fileBytes.left(kEdidSize);
     const qsizetype wholeLines = head.size() / kLineBytes;
     const QString view = bytesToViewText(head.left(wholeLines * kLineBytes));
     return {wholeLines > 0 ? Result::Ok : Result::TooShort, view};

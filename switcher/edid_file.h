@@ -47,4 +47,7 @@ struct LoadResult {
 /// bytes are zero); Ok when at least one line was read.
 LoadResult LoadEdidFile(const QString& path);
 
+/// The view of a file's bytes, as LoadEdidFile shows it (bytes past the first 256 are not looked at).
+LoadResult EdidViewOfBytes(const QByteArray& fileBytes);
+
 } // namespace EdidFile

@@ -1,8 +1,7 @@
 #include "switcher/ini_store.h"
 
-#include "switcher/atomic_file.h"
+#include "platform/file_layer.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 
@@ -78,11 +77,17 @@ void applyKeyLine(QStringView line, const KeyIndex& keys)
     }
 }
 
+// The control characters (category Cc): U+0000 to U+001F and U+007F to U+009F.
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 QString toIniControlFree(QStringView value)
 {
     QString text = value.toString();
     for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
+        if (isControl(c.unicode()))
             c = u' ';
     }
     return text;
@@ -100,7 +105,8 @@ namespace IniStore {
 
 QString toIniText(QStringView value)
 {
-    QString text = toIniControlFree(value);
+    // Only what is kept is cleaned: a long value costs no more than a short one.
+    QString text = toIniControlFree(value.left(kMaxValueLength + 1));
     if (text.size() > kMaxValueLength) {
         qsizetype length = kMaxValueLength;
         if (text.at(length - 1).isHighSurrogate())
@@ -210,20 +216,27 @@ bool ReadIniFile(const QString& path, std::span<IniSection> sections)
 {
     if (path.isEmpty() || sections.empty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcIniStore) << "cannot open" << path << file.errorString();
+    QByteArray bytes;
+    if (!FileLayer::readWholeFile(path, bytes)) {
+        // A missing file is an ordinary first start; any other refusal is worth a word.
+        if (FileLayer::lastError() == FileLayer::kErrorFileNotFound)
+            qCDebug(lcIniStore) << "no file" << path;
+        else
+            qCWarning(lcIniStore) << "cannot read" << path << ":" << FileLayer::lastErrorReason();
         return false;
     }
-    parseIni(file.readAll(), sections);
+    parseIni(bytes, sections);
     return true;
 }
 
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections)
+bool WriteIniFile(const QString& path, std::span<const IniSection> sections, FileLayer::Privacy privacy)
 {
-    if (sections.empty())
+    if (path.isEmpty() || sections.empty())
         return false;
-    return writeFileAtomically(path, serializeIni(sections));
+    if (FileLayer::writeWholeFile(path, serializeIni(sections), privacy))
+        return true;
+    qCWarning(lcIniStore) << "cannot write" << path << ":" << FileLayer::lastErrorReason() << "; the previous file is kept";
+    return false;
 }
 
 } // namespace IniStore

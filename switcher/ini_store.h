@@ -7,6 +7,8 @@
 // The tables are plain data: a program builds its own sections (its own keys, its own variables)
 // and hands them to the reader and the writer.  A program whose files follow other matching
 // rules can keep these types and the writer and bring its own reader (see readIniLines).
+#include "platform/file_layer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -59,13 +61,16 @@ void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections);
 /// per text key in table order.
 QByteArray serializeIni(std::span<const IniSection> sections);
 
-/// Reads a file into the sections.  False (and no variable changed) when the file cannot be
-/// opened; true otherwise, whatever the file contains.  Keys the file does not name keep their
-/// values, so reading a second file on top of a first one merges them.
+/// Reads a file into the sections.  False (and no variable changed) when the file cannot be read
+/// (missing, not a regular file, larger than FileLayer::kMaxReadBytes ...); true otherwise,
+/// whatever the file contains.  Keys the file does not name keep their values, so reading a
+/// second file on top of a first one merges them.
 bool ReadIniFile(const QString& path, std::span<IniSection> sections);
 
 /// Writes the sections to the file atomically (a temporary file renamed over the old one, so a
-/// failed write leaves the old file whole).  False when the file cannot be written.
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections);
+/// failed write leaves the old file whole).  False when the file cannot be written.  A file that
+/// holds a secret is written with Privacy::OwnerOnly.
+bool WriteIniFile(const QString& path, std::span<const IniSection> sections,
+                  FileLayer::Privacy privacy = FileLayer::Privacy::Shared);
 
 } // namespace IniStore

@@ -1,5 +1,7 @@
 #include "switcher/link_context.h"
 
+#include "switcher/module_settings_report.h"
+
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QThread>
@@ -234,9 +236,11 @@ void LinkContext::dispatchThread() {
 }
 
 void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
-    qCDebug(lcLink).noquote() << "RX" << BytesToHexText(frame).trimmed();
+    // The module's login and password, which a report 0x9A carries, never reach a log.
+    const QString hexText = LoggedFrameHexText(frame);
+    qCDebug(lcLink).noquote() << "RX" << hexText.trimmed();
     if (m_events.trafficLogged)
-        post([log = m_events.trafficLogged, text = BytesToHexText(frame)] {
+        post([log = m_events.trafficLogged, text = hexText] {
             log(TrafficSide::Received, text);
         });
     // The device refused a command: what is still queued would be refused too.

@@ -57,10 +57,11 @@ void ModuleLink::post(std::function<void()> call) {
 }
 
 void ModuleLink::logTraffic(TrafficSide side, const QByteArray &bytes) {
-    qCDebug(lcModuleLink).noquote() << (side == TrafficSide::Sent ? "TX" : "RX")
-                                    << BytesToHexText(bytes).trimmed();
+    // Login names and passwords never reach a log: their bytes are shown as "**".
+    const QString text = LoggedHexText(bytes, side == TrafficSide::Sent);
+    qCDebug(lcModuleLink).noquote() << (side == TrafficSide::Sent ? "TX" : "RX") << text.trimmed();
     if (m_events.trafficLogged)
-        post([log = m_events.trafficLogged, side, text = BytesToHexText(bytes)] { log(side, text); });
+        post([log = m_events.trafficLogged, side, text] { log(side, text); });
 }
 
 bool ModuleLink::isOpen() const {

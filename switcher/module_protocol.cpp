@@ -1,6 +1,9 @@
 #include "switcher/module_protocol.h"
 
+#include "switcher/frame_codec.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace ModuleProtocol {
 
@@ -169,6 +172,29 @@ Reply ParseReply(QByteArrayView datagram) {
         reply = Reply{Reply::Kind::Settings, {}, {}, *settings};
     }
     return reply.value_or(Reply{});
+}
+
+QString LoggedHexText(QByteArrayView datagram, bool sentByProgram) {
+    constexpr int kCommandCredentials = 9;
+    constexpr int kCommandPayload = kCommandCredentials + 2 * ModuleCredentials::kFieldSize;
+    constexpr int kRecordCredentials = 37; // login name, then password, in a ModuleRecord
+    constexpr int kCredentialBytes = 2 * ModuleCredentials::kFieldSize;
+    std::vector<int> masked; // offsets of the first byte of each masked run
+    if (sentByProgram) {
+        masked.push_back(kCommandCredentials);
+        if (datagram.size() > 2 && std::uint8_t(datagram[2]) == Transmission)
+            masked.push_back(kCommandPayload + kRecordCredentials);
+    } else if (IsSettingsReplyLength(datagram.size())) {
+        masked.push_back(kRecordCredentials);
+    }
+    QString text = BytesToHexText(datagram.toByteArray());
+    for (const int start : masked) {
+        for (qsizetype i = start; i < std::min<qsizetype>(datagram.size(), start + kCredentialBytes); ++i) {
+            text[3 * i] = u'*';
+            text[3 * i + 1] = u'*';
+        }
+    }
+    return text;
 }
 
 } // namespace ModuleProtocol

@@ -130,4 +130,12 @@ Reply ParseReply(QByteArrayView datagram);
 /// Whether the 36 bytes of a search reply sum to 0 modulo 256.
 bool SearchChecksumHolds(QByteArrayView datagram);
 
+// ---- logs ----
+
+/// The hex text of a datagram (as BytesToHexText writes it) for the logs, with every byte of a
+/// login name or a password shown as "**": bytes 9 to 20 of a command the program sends and the
+/// credentials of the ModuleRecord a "Transmission" command carries or a settings reply holds.
+/// Whole fields are masked, padding included, so the log does not tell a credential's length.
+QString LoggedHexText(QByteArrayView datagram, bool sentByProgram);
+
 } // namespace ModuleProtocol

@@ -1,5 +1,7 @@
 #include "switcher/module_settings_report.h"
 
+#include "switcher/frame_codec.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -181,4 +183,27 @@ ModuleSettingsReport ParseModuleSettingsReport(const QByteArray &data) {
         i = end;
     }
     return report;
+}
+
+QString LoggedFrameHexText(const QByteArray &frame) {
+    constexpr int kCommandOffset = 2;
+    constexpr int kDataOffset = 4;
+    constexpr std::uint8_t kModuleSettingsReport = 0x9A;
+    constexpr std::uint8_t kCredentialsField = 3;
+    QString text = BytesToHexText(frame);
+    if (frame.size() <= kDataOffset || std::uint8_t(frame[kCommandOffset]) != kModuleSettingsReport)
+        return text;
+    // Every byte of a credentials field: its text runs from the type byte to the next one.  The
+    // checksum and end marker may be taken too; a log loses nothing by that.
+    bool inCredentials = false;
+    for (qsizetype i = kDataOffset; i < frame.size(); ++i) {
+        const auto byte = std::uint8_t(frame[i]);
+        if (byte < kFirstTextByte) {
+            inCredentials = byte == kCredentialsField;
+        } else if (inCredentials) {
+            text[3 * i] = u'*';
+            text[3 * i + 1] = u'*';
+        }
+    }
+    return text;
 }

@@ -42,6 +42,10 @@ struct ModuleSettingsReport {
 
 ModuleSettingsReport ParseModuleSettingsReport(const QByteArray &data);
 
+/// The hex text of a device-link frame for the logs (as BytesToHexText writes it); in a report
+/// 0x9A the bytes of the login and password field are shown as "**".
+QString LoggedFrameHexText(const QByteArray &frame);
+
 /// Replaces the first comma within the first length bytes of text by a zero byte and returns the offset
 /// just behind it; none when there is no comma there or length is below 1.
 std::optional<int> SplitAtComma(QByteArray &text, int length);

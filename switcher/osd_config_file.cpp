@@ -1,14 +1,14 @@
 #include "switcher/osd_config_file.h"
 
-#include "switcher/atomic_file.h"
+#include "platform/file_layer.h"
 #include "switcher/ini_store.h"
 #include "switcher/settings_folders.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 Q_LOGGING_CATEGORY(lcOsdFile, "veltaro.switcher.osdfile")
 
@@ -63,6 +63,27 @@ void addLineKeys(IniSection& section, std::vector<QString>& lines)
         section.textKeys.push_back({OsdConfigFile::lineKey(static_cast<int>(k) + 1), nullptr, &lines[k]});
 }
 
+// The line numbers the file may name, up to limit: every number after a "Line_" it holds.  A
+// number named here that the file does not really hold as a key is simply not found later.
+std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
+{
+    std::set<int> named;
+    for (const QString& line : IniStore::readIniLines(fileBytes)) {
+        for (qsizetype at = line.indexOf(u"line_", 0, Qt::CaseInsensitive); at >= 0;
+             at = line.indexOf(u"line_", at + 1, Qt::CaseInsensitive)) {
+            qsizetype end = at + 5;
+            while (end < line.size() && line.at(end) == u'0')
+                ++end;
+            qint64 k = 0;
+            for (; end < line.size() && line.at(end).isDigit() && line.at(end).unicode() < 0x80 && k <= limit; ++end)
+                k = k * 10 + (line.at(end).unicode() - u'0');
+            if (k >= 1 && k <= limit)
+                named.insert(int(k));
+        }
+    }
+    return named;
+}
+
 } // namespace
 
 namespace OsdConfigFile {
@@ -95,10 +116,12 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
         qCWarning(lcOsdFile) << "language name refused:" << language;
 
     osd.OSD_CONTENT_LINES = osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
-    // Second pass: the line keys are known only now.
+    // Second pass: the line keys are known only now.  Only the lines the file names get a key
+    // (the others stay empty), so a huge count in a small file costs no key table of its size.
     std::vector<QString> lines(static_cast<size_t>(osd.OSD_CONTENT_LINES));
     std::array<IniSection, 1> lineSection{IniSection{sections[0].name, {}, {}}};
-    addLineKeys(lineSection[0], lines);
+    for (const int k : namedLineNumbers(fileBytes, osd.OSD_CONTENT_LINES))
+        lineSection[0].textKeys.push_back({lineKey(k), nullptr, &lines[size_t(k) - 1]});
     IniStore::parseIni(fileBytes, lineSection);
     return QStringList(lines.cbegin(), lines.cend());
 }
@@ -106,17 +129,20 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
 bool ExportOsdConfigFile(const QString& path, OsdSettings& osd, const QString& currentLanguage,
                          const QStringList& lines)
 {
-    return writeFileAtomically(path, serialize(osd, currentLanguage, lines));
+    if (FileLayer::writeWholeFile(path, serialize(osd, currentLanguage, lines)))
+        return true;
+    qCWarning(lcOsdFile) << "cannot write" << path << ":" << FileLayer::lastErrorReason();
+    return false;
 }
 
 std::optional<QStringList> ImportOsdConfigFile(const QString& path, OsdSettings& osd, QString& currentLanguage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcOsdFile) << "cannot open" << path << file.errorString();
+    QByteArray bytes;
+    if (!FileLayer::readWholeFile(path, bytes)) {
+        qCWarning(lcOsdFile) << "cannot read" << path << ":" << FileLayer::lastErrorReason();
         return std::nullopt;
     }
-    return parse(file.readAll(), osd, currentLanguage);
+    return parse(bytes, osd, currentLanguage);
 }
 
 QString normalModeText(const QStringList& lines)

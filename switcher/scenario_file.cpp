@@ -1,10 +1,11 @@
 #include "switcher/scenario_file.h"
 
-#include <QFile>
+#include "platform/file_layer.h"
+
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -66,41 +67,28 @@ qint64 recordOffset(int slot, const SceneFile::Layout& layout)
     return SceneFile::kRecordAreaOffset + slot * layout.recordStride;
 }
 
-bool readExactly(QIODevice& file, qint64 offset, qint64 size, QByteArray& into)
+bool readExactly(const QByteArray& file, qint64 offset, qint64 size, QByteArray& into)
 {
-    if (offset + size > file.size() || !file.seek(offset))
+    if (offset < 0 || size < 0 || offset + size > file.size())
         return false;
-    into = file.read(size);
-    return into.size() == size;
-}
-
-// Positions the file at `offset`, first filling any gap behind its end with zero bytes (what a
-// never-written slot must read as).
-bool seekFilling(QFileDevice& file, qint64 offset)
-{
-    if (file.size() < offset) {
-        if (!file.seek(file.size()) || file.write(QByteArray(offset - file.size(), '\0')) < 0)
-            return false;
-    }
-    return file.seek(offset);
-}
-
-bool copyWhole(QFile& from, QFileDevice& to)
-{
-    constexpr qint64 kChunk = 64 * 1024;
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(kChunk);
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
-            return false;
-    }
+    into = file.mid(qsizetype(offset), qsizetype(size));
     return true;
+}
+
+// Puts bytes at offset, first filling any gap behind the file's end with zero bytes (what a
+// never-written slot must read as).
+void putAt(QByteArray& file, qint64 offset, const QByteArray& bytes)
+{
+    if (file.size() < offset + bytes.size())
+        file.resize(qsizetype(offset + bytes.size()), '\0');
+    std::copy(bytes.cbegin(), bytes.cend(), file.begin() + offset);
 }
 
 } // namespace
 
 namespace SceneFile {
 
-std::optional<SlotBytes> readSlot(QIODevice& file, int slot, const Layout& layout)
+std::optional<SlotBytes> readSlot(const QByteArray& file, int slot, const Layout& layout)
 {
     if (slot < 0 || slot >= kSlotCount)
         return std::nullopt;
@@ -127,21 +115,15 @@ WriteStatus writeSlot(const QString& path, int slot, const Layout& layout, const
     if (slot < 0 || slot >= kSlotCount || header.size() != kHeaderSize || !getFlag(header, kHeaderValid) ||
         records.size() % kRecordSize != 0 || records.size() / kRecordSize > layout.maxRecords)
         return WriteStatus::Refused;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return WriteStatus::OpenFailed;
-    QFile old(path);
-    if (old.exists() && !(old.open(QIODevice::ReadOnly) && copyWhole(old, out))) {
-        out.cancelWriting();
+    QByteArray file;
+    if (!FileLayer::readWholeFile(path, file) && FileLayer::lastError() != FileLayer::kErrorFileNotFound) {
+        qCWarning(lcSceneFile) << "cannot read" << path << FileLayer::lastErrorReason();
         return WriteStatus::OpenFailed;
     }
-    const bool written = seekFilling(out, qint64(slot) * kHeaderSize) && out.write(header) == kHeaderSize &&
-                         seekFilling(out, recordOffset(slot, layout)) && out.write(records) == records.size() &&
-                         out.flush();  // commit() would not report an error of its final flush
-    if (!written)
-        out.cancelWriting();
-    if (!out.commit()) {
-        qCWarning(lcSceneFile) << "cannot write" << path << out.errorString();
+    putAt(file, qint64(slot) * kHeaderSize, header);
+    putAt(file, recordOffset(slot, layout), records);
+    if (!FileLayer::writeWholeFile(path, file)) {
+        qCWarning(lcSceneFile) << "cannot write" << path << FileLayer::lastErrorReason();
         return WriteStatus::OpenFailed;
     }
     return WriteStatus::Written;
@@ -246,9 +228,11 @@ PanelRecord decodePanelRecord(const QByteArray& bytes)
 bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
                        const SceneFile::Layout& layout)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray file;
+    if (!FileLayer::readWholeFile(path, file)) {
+        qCWarning(lcSceneFile) << "cannot read" << path << FileLayer::lastErrorReason();
         return false;
+    }
     const std::optional<SceneFile::SlotBytes> bytes = SceneFile::readSlot(file, slot, layout);
     if (!bytes)
         return false;

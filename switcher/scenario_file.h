@@ -11,7 +11,6 @@
 // are absent or zero.  The slot functions work on raw header and record bytes so that a program
 // with another stride (or its own names for the record fields) can use them too.
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -38,10 +37,10 @@ struct SlotBytes {
     QByteArray records;  ///< panelCount × kRecordSize bytes
 };
 
-/// Reads slot `slot` from a scenario file opened for reading.  nullopt when the slot is outside
+/// Reads slot `slot` from the bytes of a scenario file.  nullopt when the slot is outside
 /// 0 … 9, its header is short, not valid or counts no panels, its panel count is more than the
 /// slot can hold, or its records are cut short.
-std::optional<SlotBytes> readSlot(QIODevice& file, int slot, const Layout& layout);
+std::optional<SlotBytes> readSlot(const QByteArray& file, int slot, const Layout& layout);
 
 enum class WriteStatus {
     Written,

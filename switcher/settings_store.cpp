@@ -72,7 +72,8 @@ bool SettingsStore::WriteConfigFile()
     if (m_folders.user.isEmpty())
         return false;
     const std::array<IniSection, 1> sections{configSection()};
-    if (IniStore::WriteIniFile(m_folders.userFile(kConfigFileName), sections))
+    // config.ini holds the module's login and password: for the user's eyes only.
+    if (IniStore::WriteIniFile(m_folders.userFile(kConfigFileName), sections, FileLayer::Privacy::OwnerOnly))
         return true;
     show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), language.text(u"String_AppNameMatrix"));
     return false;

@@ -14,9 +14,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList options = app.arguments().mid(1);
     QTextStream out(stdout);
+    const char* help = "usage: veltaro_fake_extender [--crlf] [--get-prefix] [--silent]\n"
+                       "  --crlf        ends its lines with CR LF (else CR)\n"
+                       "  --get-prefix  begins its answers with \"GET \", as some firmware does\n"
+                       "  --silent      answers nothing\n";
+    if (options.contains("--help")) {
+        out << help;
+        return 0;
+    }
     for (const QString& option : options) {
         if (option != "--crlf" && option != "--get-prefix" && option != "--silent") {
-            QTextStream(stderr) << "usage: veltaro_fake_extender [--crlf] [--get-prefix] [--silent]\n";
+            QTextStream(stderr) << help;
             return 2;
         }
     }

@@ -6,7 +6,11 @@
 //   veltaro_fake_matrix udp [addr]          waits for datagrams on a free loopback port
 //
 // It answers like an 8 x 8 matrix and prints every frame it receives in hex, until Ctrl+C.
+// The faults of testkit/fault_options.h follow the mode (--help lists them).
 #include "testkit/fake_matrix.h"
+#include "testkit/fault_options.h"
+
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
@@ -14,15 +18,17 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]\n");
-    return 2;
+int usage(FILE *out = stderr) {
+    std::fprintf(out,
+                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]  [faults]\n%s",
+                 FaultOptions::help());
+    return out == stdout ? 0 : 2;
 }
 
-bool start(FakeMatrix &fake, int argc, char **argv) {
-    const char *mode = argv[1];
-    const QHostAddress address(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("127.0.0.1"));
+bool start(FakeMatrix &fake, const QStringList &words) {
+    const QByteArray modeBytes = words.value(0).toLocal8Bit();
+    const char *mode = modeBytes.constData();
+    const QHostAddress address(words.size() > 1 ? words.at(1) : QStringLiteral("127.0.0.1"));
     if (std::strcmp(mode, "pty") == 0) {
         const QString path = fake.startPty();
         std::printf("serial port: %s\n", qPrintable(path));
@@ -34,8 +40,8 @@ bool start(FakeMatrix &fake, int argc, char **argv) {
         std::printf("%s %s port %u\n", tcp ? "TCP" : "UDP", qPrintable(address.toString()), unsigned(port));
         return port != 0;
     }
-    if (std::strcmp(mode, "tcp-client") == 0 && argc > 2) {
-        const bool connected = fake.connectToLink(quint16(std::atoi(argv[2])));
+    if (std::strcmp(mode, "tcp-client") == 0 && words.size() > 1) {
+        const bool connected = fake.connectToLink(quint16(words.at(1).toUInt()));
         std::printf("%s\n", connected ? "connected" : "could not connect");
         return connected;
     }
@@ -45,7 +51,18 @@ bool start(FakeMatrix &fake, int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2)
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    if (words.contains(QStringLiteral("--help")))
+        return usage(stdout);
+    FaultOptions faults;
+    QString error;
+    if (!faults.take(words, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return usage();
+    }
+    if (words.isEmpty() || words.size() > 2)
         return usage();
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -55,13 +72,21 @@ int main(int argc, char **argv) {
 
     FakeMatrix fake;
     int printed = 0;
-    if (!start(fake, argc, argv))
+    if (faults.silent)
+        fake.answerNothing();
+    if (faults.slowMs > 0)
+        fake.delayReplies(faults.slowMs);
+    if (faults.pieces > 0)
+        fake.splitReplies(faults.pieces);
+    if (!start(fake, words))
         return usage();
     std::fflush(stdout);
 
     for (;;) {
         timespec tick{0, 100 * 1000 * 1000};
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
+        faults.onTick(
+            fake.elapsedMs(), [&fake](const QByteArray &bytes) { fake.send(bytes); }, [&fake] { fake.hangUp(); });
         const QList<QByteArray> frames = fake.received();
         for (; printed < frames.size(); ++printed)
             std::printf("RX %s\n", frames[printed].toHex(' ').toUpper().constData());

@@ -1,11 +1,16 @@
 // A fake multiviewer to try the multiviewer program without a device:
 //
-//   veltaro_fake_multiviewer pty [--crlf] [--silent]          prints the pseudo-terminal to use
-//   veltaro_fake_multiviewer tcp [addr] [--crlf] [--silent]   listens on a free loopback port
-//   veltaro_fake_multiviewer udp [addr] [--crlf] [--silent]   waits for datagrams (default 127.0.0.3)
+//   veltaro_fake_multiviewer pty [--crlf]          prints the pseudo-terminal to use
+//   veltaro_fake_multiviewer tcp [addr] [--crlf]   listens on a free loopback port
+//   veltaro_fake_multiviewer udp [addr] [--crlf]   waits for datagrams (default 127.0.0.3)
 //
 // It answers like a four-output multiviewer and prints every line it receives, until Ctrl+C.
+// The faults of testkit/fault_options.h follow the mode (--help lists them).
 #include "testkit/fake_multiviewer.h"
+#include "testkit/fault_options.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
@@ -13,10 +18,11 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: veltaro_fake_multiviewer pty | tcp [addr] | udp [addr]  [--crlf] [--silent]\n");
-    return 2;
+int usage(FILE *out = stderr) {
+    std::fprintf(out,
+                 "usage: veltaro_fake_multiviewer pty | tcp [addr] | udp [addr]  [--crlf] [faults]\n%s",
+                 FaultOptions::help());
+    return out == stdout ? 0 : 2;
 }
 
 bool start(FakeMultiviewer &fake, const char *mode, const char *address) {
@@ -47,21 +53,23 @@ bool start(FakeMultiviewer &fake, const char *mode, const char *address) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2)
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    if (words.contains(QStringLiteral("--help")))
+        return usage(stdout);
+    FaultOptions faults;
+    QString error;
+    if (!faults.take(words, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return usage();
-    const char *address = nullptr;
-    bool crlf = false;
-    bool silent = false;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--crlf") == 0)
-            crlf = true;
-        else if (std::strcmp(argv[i], "--silent") == 0)
-            silent = true;
-        else if (!address && argv[i][0] != '-')
-            address = argv[i];
-        else
-            return usage();
     }
+    const bool crlf = words.removeAll(QStringLiteral("--crlf")) > 0;
+    if (words.isEmpty() || words.size() > 2 || words.value(1).startsWith(u'-'))
+        return usage();
+    const QByteArray mode = words.at(0).toLocal8Bit();
+    const QByteArray addressBytes = words.value(1).toLocal8Bit();
+    const char *address = words.size() > 1 ? addressBytes.constData() : nullptr;
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -71,14 +79,22 @@ int main(int argc, char **argv) {
 
     FakeMultiviewer fake;
     fake.setLineEnd(crlf ? FakeMultiviewer::LineEnd::CRLF : FakeMultiviewer::LineEnd::CR);
-    fake.setSilent(silent);
-    if (!start(fake, argv[1], address))
+    fake.setSilent(faults.silent);
+    if (faults.slowMs > 0)
+        fake.delayReplies(faults.slowMs);
+    if (faults.pieces > 0)
+        fake.splitReplies(faults.pieces);
+    if (!start(fake, mode.constData(), address))
         return usage();
     std::fflush(stdout);
+    QElapsedTimer clock;
+    clock.start();
 
     for (int printed = 0;;) {
         timespec tick{0, 100 * 1000 * 1000};
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
+        faults.onTick(
+            clock.elapsed(), [&fake](const QByteArray &bytes) { fake.send(bytes); }, [&fake] { fake.hangUp(); });
         const QStringList lines = fake.received();
         for (; printed < lines.size(); ++printed)
             std::printf("<- %s\n", lines.at(printed).toLocal8Bit().constData());

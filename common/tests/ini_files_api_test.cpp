@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace IniFilesAPI;
@@ -146,6 +147,34 @@ TEST_F(IniFiles, EveryEncodingAndLineEndReadsTheSameEntries)
             entries.removeLast();
         EXPECT_EQ(entries, kFixtureEntries) << name << " in mode " << mode;
     }
+}
+
+TEST_F(IniFiles, TheInMemoryParserGivesWhatTheFileReaderGives)
+{
+    const std::pair<const char*, qint32> cases[] = {
+        {"utf8_bom_crlf.ini", 0}, {"utf8_bom_lf.ini", 0}, {"cp1251_crlf.ini", 0}, {"utf8_crlf.ini", 2}, {"cp1251_crlf.ini", 3},
+    };
+    for (const auto& [name, mode] : cases) {
+        QList<Entry> parsed;
+        for (const KeyValue& pair : ParseKeyValues(bytesOf(fixture(name)), mode))
+            parsed.append({true, pair.key, pair.value});
+        EXPECT_EQ(parsed, withKeysOnly(readAll(fixture(name), mode))) << name << " in mode " << mode;
+    }
+}
+
+TEST_F(IniFiles, ATenMegabyteLineCostsNoMoreThanItsBytes)
+{
+    QByteArray bytes = "Tongue=EN\r\nCaption=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\nComPort=3\r\n";
+    makeFile("long.ini", bytes);
+    timespec start {}, end {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const QList<Entry> entries = withKeysOnly(readAll(path("long.ini"), 0));
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[1].value.size(), 10 * 1024 * 1024);
+    EXPECT_EQ(entries[2], (Entry{true, "ComPort", "3"}));
+    // Byte by byte this took tens of seconds under the sanitizers; whole buffers take about one.
+    EXPECT_LT(end.tv_sec - start.tv_sec, 5) << "seconds of CPU time";
 }
 
 TEST_F(IniFiles, LastLineWithoutEndComesWithTheEndFlag)

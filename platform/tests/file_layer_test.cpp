@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace FileLayer;
@@ -313,4 +316,116 @@ TEST_F(FileLayerTest, SameOrInsideResolvesLinksAndDots)
     for (const auto& c : cases)
         EXPECT_EQ(isSameOrInside(c.inner, c.outer), c.inside) << c.inner.toStdString() << " in "
                                                               << c.outer.toStdString();
+}
+
+namespace {
+
+// A path of each kind the programs must never read as a file, made in the folder; the code and a
+// word of the reason the refusal gives.
+struct BadFile {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    qint32 code;
+    const char* reason;
+};
+
+void makeFifo(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+void makeOversized(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxReadBytes + 1)); // sparse: costs no disk
+}
+
+std::vector<BadFile> badFiles()
+{
+    return {
+        {"fifo", makeFifo, kErrorAccessDenied, "named pipe"},
+        {"zero link", [](const QString& p) { QFile::link("/dev/zero", p); }, kErrorAccessDenied, "device"},
+        {"folder", [](const QString& p) { QDir().mkdir(p); }, kErrorAccessDenied, "folder"},
+        {"unreadable",
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("secret=1\r\n");
+             file.close();
+             QFile::setPermissions(p, QFile::WriteOwner);
+         },
+         kErrorAccessDenied, "Permission denied"},
+        {"oversized", makeOversized, kErrorFileTooLarge, "larger than 16 MiB"},
+        {"symlink loop",
+         [](const QString& p) {
+             QFile::link(p + ".other", p);
+             QFile::link(p, p + ".other");
+         },
+         kErrorCantResolveFilename, "symbolic links"},
+    };
+}
+
+} // namespace
+
+TEST_F(FileLayerTest, ReadingWholeRefusesEveryPathThatIsNoReadableRegularFileOfBoundedSize)
+{
+    for (const BadFile& bad : badFiles()) {
+        const QString target = path(bad.name);
+        bad.make(target);
+        QByteArray bytes("stale");
+        EXPECT_FALSE(readWholeFile(target, bytes)) << bad.name;
+        EXPECT_EQ(lastError(), bad.code) << bad.name;
+        EXPECT_TRUE(lastErrorReason().contains(QLatin1String(bad.reason))) << bad.name << ": " << lastErrorReason().toStdString();
+        EXPECT_TRUE(bytes.isEmpty()) << bad.name;
+    }
+}
+
+TEST_F(FileLayerTest, ReadingWholeTakesEveryByteUpToTheBound)
+{
+    const QByteArray line = QByteArray(10 * 1024 * 1024, 'v').prepend("Key=");
+    makeFile("long.ini", line);
+    QByteArray bytes;
+    ASSERT_TRUE(readWholeFile(path("long.ini"), bytes));
+    EXPECT_EQ(bytes, line);
+    EXPECT_TRUE(lastErrorReason().isEmpty());
+    EXPECT_FALSE(readWholeFile(path("long.ini"), bytes, line.size() - 1));
+    EXPECT_EQ(lastError(), kErrorFileTooLarge);
+}
+
+TEST_F(FileLayerTest, ReplacingRefusesFilesItsOwnerMayNotWriteAndPipesWithTheirReason)
+{
+    makeFile("group-writable", "keep");
+    QFile::setPermissions(path("group-writable"), QFile::ReadOwner | QFile::ReadGroup | QFile::WriteGroup);
+    makeFifo(path("fifo"));
+    const std::pair<const char*, const char*> cases[] = {{"group-writable", "read-only"}, {"fifo", "named pipe"}};
+    for (const auto& [name, reason] : cases) {
+        EXPECT_FALSE(writeWholeFile(path(name), "new")) << name;
+        EXPECT_EQ(lastError(), kErrorAccessDenied) << name;
+        EXPECT_TRUE(lastErrorReason().contains(QLatin1String(reason))) << name;
+    }
+    EXPECT_EQ(readAll("group-writable"), "keep");
+}
+
+TEST_F(FileLayerTest, OwnerOnlyFilesAreWrittenReadableByTheOwnerAloneKeepingAStricterMode)
+{
+    const auto modeOf = [this](const char* name) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path(name)).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    ASSERT_TRUE(writeWholeFile(path("new.ini"), "a", Privacy::OwnerOnly));
+    EXPECT_EQ(modeOf("new.ini"), 0600u);
+    makeFile("shared.ini", "old");
+    ::chmod(QFile::encodeName(path("shared.ini")).constData(), 0644);
+    ASSERT_TRUE(writeWholeFile(path("shared.ini"), "b", Privacy::OwnerOnly));
+    EXPECT_EQ(modeOf("shared.ini"), 0600u);
+    makeFile("strict.ini", "old");
+    ::chmod(QFile::encodeName(path("strict.ini")).constData(), 0200);
+    ASSERT_TRUE(writeWholeFile(path("strict.ini"), "c", Privacy::OwnerOnly));
+    EXPECT_EQ(modeOf("strict.ini"), 0200u);
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    ASSERT_TRUE(writeWholeFile(path("plain.ini"), "d"));
+    EXPECT_EQ(modeOf("plain.ini"), 0666u & ~umask);
 }

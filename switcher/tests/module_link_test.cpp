@@ -3,6 +3,7 @@
 #include "discovery_lab.h"
 #include "link_test_support.h"
 #include "switcher/module_link.h"
+#include "testkit/log_capture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -122,6 +123,30 @@ TEST_F(ModuleLinkLab, PortHeldByAnotherProgramShowsTheBindingFailure) {
     EXPECT_EQ(heard.boxes[0].text, "binding failed Error Code 98 \n10.77.0.1:1901  May be in using");
     ::close(other);
     EXPECT_TRUE(link.OpenModuleLink()) << "the port is free again";
+}
+
+TEST_F(ModuleLinkLab, LoginExchangeLeavesNoCredentialByteInStderrOrTheTrafficLog) {
+    LogCapture log;
+    ModuleLink link(heard.events());
+    const ModuleCredentials login{CredentialField(u"qorvu"), CredentialField(u"qorvu")};
+    ModuleRecord changed;
+    changed.assign(fake.record());
+    SetRecordCredentials(changed, {CredentialField(u"adm1n"), CredentialField(u"s3cr7")});
+    ASSERT_TRUE(link.QueueUdpFrames({ReadConfigRequest(kFakeMac, login, {}),
+                                     TransmissionRequest(kFakeMac, login, changed, {}),
+                                     ReadConfigRequest(kFakeMac, login, {})}));
+    ASSERT_TRUE(eventually([&] { return heard.datagrams.size() == 3; }));
+    ASSERT_EQ(heard.datagrams[2].mid(37, 5), "adm1n") << "the module reports the new login";
+
+    QStringList logs{log.text()};
+    for (const auto &[side, text] : heard.traffic)
+        logs << text;
+    const QString all = logs.join(u'\n');
+    EXPECT_TRUE(all.contains(QLatin1String("** ** ** ** ** **")));
+    for (const QByteArray &secret : {QByteArray("qorvu"), QByteArray("adm1n"), QByteArray("s3cr7")}) {
+        EXPECT_FALSE(all.contains(QString::fromLatin1(secret.toHex(' ').toUpper()))) << secret.constData();
+        EXPECT_FALSE(all.contains(QString::fromLatin1(secret))) << secret.constData();
+    }
 }
 
 class LoopbackOnlyLab : public DiscoveryLab {

@@ -1,4 +1,5 @@
 #include "switcher/module_settings_report.h"
+#include "switcher/frame_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -90,3 +91,14 @@ TEST(ModuleSettingsReport, SplitAtCommaEndsTheTextAtTheFirstComma) {
 }
 
 } // namespace
+
+TEST(ModuleSettingsReport, TheLogShowsNoByteOfTheLoginOrThePassword) {
+    const QByteArray data = Field(0, "V1.2") + Field(3, "adm1n,s3cr7") + Field(4, "80");
+    const QByteArray frame = QByteArray("{{\x9A", 3) + char(data.size()) + data + QByteArray("\x00}}", 3);
+    const QString logged = LoggedFrameHexText(frame);
+    EXPECT_FALSE(logged.contains(QString::fromLatin1(QByteArray("adm1n").toHex(' ').toUpper())));
+    EXPECT_FALSE(logged.contains(QString::fromLatin1(QByteArray("s3cr7").toHex(' ').toUpper())));
+    EXPECT_TRUE(logged.contains("03 ** ** ** ** ** ** ** ** ** ** ** 04 38 30")) << logged.toStdString();
+    EXPECT_EQ(LoggedFrameHexText(QByteArray("{{\x12\x01\x03\x00}}", 8)), BytesToHexText(QByteArray("{{\x12\x01\x03\x00}}", 8)))
+        << "other frames are logged whole";
+}

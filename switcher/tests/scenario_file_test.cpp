@@ -3,7 +3,6 @@
 #include "switcher/tests/python_oracle.h"
 #include "switcher/tests/test_support.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -202,15 +201,12 @@ TEST_F(ScenarioFileTest, HostileOrCutFilesReadAsEmptySlots)
     for (const Case& c : cases) {
         WallLayoutHeader header = headerOf(2, 2);
         header.panelCount = c.panelCount;
-        QByteArray file = encodeWallLayoutHeader(header) + QByteArray(540, '\0') + QByteArray(c.recordBytes, '\x11');
-        QBuffer buffer(&file);
-        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(SceneFile::readSlot(buffer, 0, SceneFile::kMatrixLayout)) << c.what;
+        const QByteArray file =
+            encodeWallLayoutHeader(header) + QByteArray(540, '\0') + QByteArray(c.recordBytes, '\x11');
+        EXPECT_FALSE(SceneFile::readSlot(file, 0, SceneFile::kMatrixLayout)) << c.what;
     }
-    QByteArray shortHeader = encodeWallLayoutHeader(headerOf(1, 1)).left(59);
-    QBuffer buffer(&shortHeader);
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(SceneFile::readSlot(buffer, 0, SceneFile::kMatrixLayout));
+    const QByteArray shortHeader = encodeWallLayoutHeader(headerOf(1, 1)).left(59);
+    EXPECT_FALSE(SceneFile::readSlot(shortHeader, 0, SceneFile::kMatrixLayout));
 }
 
 TEST_F(ScenarioFileTest, AFailedWriteLeavesTheOldFileWhole)

@@ -1,0 +1,60 @@
+#include "common/key_value_file.h"
+
+#include "common/file_api.h"
+#include "common/ini_files_api.h"
+#include "common/mod_ini_stamp.h"
+#include "platform/file_layer.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKeyValueFile, "veltaro.files")
+
+namespace KeyValueFile {
+
+namespace {
+constexpr qint32 kDetectEncoding = 0; // UTF-8 behind a byte-order mark, else the ANSI code page
+constexpr qint32 kUtf8WithMark = 1;
+} // namespace
+
+void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle)
+{
+    for (const IniFilesAPI::KeyValue& pair : IniFilesAPI::ParseKeyValues(bytes, kDetectEncoding))
+        handle(pair.key.toLower(), pair.value);
+}
+
+bool ReadKeyValueBytes(const QString& path, QByteArray& bytes)
+{
+    if (FileLayer::readWholeFile(path, bytes))
+        return true;
+    if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
+        qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+    return false;
+}
+
+bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines)
+{
+    qint32 file = 0;
+    qint32 error = 0;
+    if (IniFilesAPI::OpenWrite(path, file, kUtf8WithMark) < 0) {
+        error = FileAPI::state().gLastError;
+    } else {
+        // A failed line is not skipped: the first error keeps the previous file (CloseFile reports it).
+        error = IniFilesAPI::WriteLine(file, modIniStamp::StampLine(stampText));
+        if (error == 0)
+            error = IniFilesAPI::WriteLine(file, QString());
+        for (qsizetype i = 0; error == 0 && i < lines.size(); ++i)
+            error = IniFilesAPI::WriteLine(file, lines.at(i));
+        if (error == 0)
+            error = IniFilesAPI::WriteLine(file, QString());
+        const qint32 closed = IniFilesAPI::CloseFile(file);
+        if (error == 0)
+            error = closed;
+    }
+    if (error == 0)
+        return true;
+    qCWarning(lcKeyValueFile).noquote() << "cannot write" << path << ":" << FileLayer::lastErrorReason()
+                                        << "; the previous file is kept";
+    return false;
+}
+
+} // namespace KeyValueFile

@@ -1,0 +1,31 @@
+#pragma once
+// The key=value files of the multiviewer and the extender (settings, device models, layouts),
+// read whole through the file layer and parsed in memory, written atomically.  A file that cannot
+// be read (other than a missing one) or written is logged with the system's reason, so that the
+// user learns why the program went on without it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace KeyValueFile {
+
+using KeyValueHandler = std::function<void(const QString& key, const QString& value)>;
+
+/// Hands every key=value line of a file's bytes (UTF-8 when they begin with the byte-order mark,
+/// else the ANSI code page) to handle, the key lower-cased, key and value trimmed; comment lines
+/// and lines without a key are skipped.
+void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle);
+
+/// The bytes of the file; false (bytes empty) when it cannot be read: missing, not a regular
+/// file, unreadable, or larger than the file layer's bound.  A file there that cannot be read is
+/// logged with the reason.
+bool ReadKeyValueBytes(const QString& path, QByteArray& bytes);
+
+/// Replaces the file with the stamp line (stampText), an empty line, the lines and an empty line, in
+/// UTF-8 with byte-order mark and CR LF.  The previous file stays whole unless everything was
+/// written; false then.
+bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines);
+
+} // namespace KeyValueFile
