@@ -6,10 +6,25 @@ namespace Forms {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
+namespace {
+
+// Whether two pictures look the same: the same pixmap (a copy shares its key), or equal pixels.
+bool samePicture(const QPixmap& a, const QPixmap& b)
+{
+    if (a.cacheKey() == b.cacheKey() || (a.isNull() && b.isNull()))
+        return true;
+    return a.size() == b.size() && a.depth() == b.depth() && a.toImage() == b.toImage();
+}
+
+} // namespace
+
 void PictureBox::setPicture(const QPixmap& picture)
 {
+    // A light set to the picture it shows (each poll tick) repaints nothing.
+    const bool same = samePicture(m_picture, picture);
     m_picture = picture;
-    update();
+    if (!same)
+        update();
 }
 
 void PictureBox::Cls()

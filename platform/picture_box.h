@@ -13,6 +13,7 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     QPixmap Picture() const { return m_picture; }
+    /// Shows the picture; a picture that looks like the one shown repaints nothing.
     void setPicture(const QPixmap& picture);
 
     /// Clears the printed text.
