@@ -83,7 +83,9 @@ int main(int argc, char** argv)
         done.clock = &clock;
         dialog.Show();
         if (!QTest::qWaitFor([&] { return done.at >= 0; }, 30000)) {
-            std::printf("settings read-back: round %d did not finish\n", round);
+            std::printf("settings read-back: round %d did not finish (step %d, %s; sent %s)\n", round,
+                        dialog.ReadBack.ReadStep, qPrintable(dialog.txtSTATE->toPlainText()),
+                        qPrintable(fake.received().join(QStringLiteral(" | "))));
             continue;
         }
         commands = fake.received();

@@ -27,11 +27,12 @@ int main(int argc, char** argv)
                                                                   : QString());
     for (const QString& name : programs) {
         Bench::ProgramSetup setup(name);
+        const QStringList environment = setup.environment() << QStringLiteral("VELTARO_PROBE=first-paint");
         std::vector<double> bare, program, ratios, memory;
         QString window;
         for (int round = 0; round < rounds; ++round) {
-            const Bench::ChildRun b = Bench::runUntilLine(Bench::bareProgram(), {}, setup.environment(), kTimeoutMs);
-            const Bench::ChildRun p = Bench::runUntilLine(setup.program(), {}, setup.environment(), kTimeoutMs);
+            const Bench::ChildRun b = Bench::runUntilLine(Bench::bareProgram(), {}, environment, kTimeoutMs);
+            const Bench::ChildRun p = Bench::runUntilLine(setup.program(), {}, environment, kTimeoutMs);
             if (!b.ok || !p.ok) {
                 std::printf("start-up %s: round %d failed (%s | %s)\n", qPrintable(name), round, b.line.c_str(),
                             p.line.c_str());

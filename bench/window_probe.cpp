@@ -3,8 +3,8 @@
 // with.  The programs carry no measuring code; the probe watches their widgets' events from outside
 // their code and reports on its standard output, then ends the process at once.
 //
-//   VELTARO_PROBE=first-paint   at the end of the first paint of a top-level window (once the whole
-//                               window has been drawn and flushed) prints
+//   VELTARO_PROBE=first-paint   at the end of the first paint of a window (once the whole window has
+//                               been drawn and flushed) prints
 //                               "first-paint <class> <title>" and ends.
 //   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle for 2 s, then for
 //                               <ms> milliseconds counts paint events and the process's CPU time (all
@@ -68,12 +68,13 @@ protected:
             if (count.paints++ == 0)
                 count.name = describe(watched);
         }
-        auto* widget = static_cast<QWidget*>(watched);
-        if (!m_painted && widget->isWindow()) {
+        if (!m_painted) {
             m_painted = true;
-            // The window paints its children within this same pass; what is queued behind it
-            // runs once the pass has been drawn and flushed.
-            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(widget)] { firstPaintDone(window); });
+            // The first paint event of any widget opens the window's first paint pass (a window
+            // covered by its children gets none itself); the window paints all of them within this
+            // same pass, and what is queued behind it runs once the pass has been drawn and flushed.
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window)] { firstPaintDone(window); });
         }
         return false;
     }
