@@ -1,6 +1,7 @@
 #include "platform/picture_box.h"
 
 #include <QPainter>
+#include <QTimer>
 
 namespace Forms {
 
@@ -20,11 +21,17 @@ bool samePicture(const QPixmap& a, const QPixmap& b)
 
 void PictureBox::setPicture(const QPixmap& picture)
 {
-    // A light set to the picture it shows (each poll tick) repaints nothing.
-    const bool same = samePicture(m_picture, picture);
+    // A light set to the picture it shows (each poll tick), or to another one and back within the
+    // same pass of the event loop, repaints nothing.
     m_picture = picture;
-    if (!same)
-        update();
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_checkQueued = false;
+        if (!samePicture(m_picture, m_drawn))
+            update();
+    });
 }
 
 void PictureBox::Cls()
@@ -42,6 +49,7 @@ void PictureBox::Print(const QString& text)
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
+    m_drawn = m_picture;
     QPainter painter(this);
     if (!m_picture.isNull())
         painter.drawPixmap(0, 0, m_picture);

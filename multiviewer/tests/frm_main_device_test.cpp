@@ -85,16 +85,16 @@ TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints)
     for (QWidget* widget : f.findChildren<QWidget*>())
         if (widget != f.labX)
             paints.watch(widget);
-    // Real changes of the light: a late answer under load may turn it grey for a while, and each
-    // keep-alive query shows the query light for a moment.
+    // A late answer under load may turn the light grey for a while: a real change.  The query light
+    // that each keep-alive query sets is replaced within the same tick: nothing to repaint.
     int lampChanges = 0;
     QObject::connect(&IO::state().mainWindow, &LinkControls::lampChanged, [&lampChanges] { ++lampChanges; });
     device.clearReceived();
     ticks = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 40; }, 2 * kWaitMs));
     FlushPaints();
-    const auto queries = device.received().filter(QStringLiteral("VERSION")).size();
-    EXPECT_LE(paints.count(f.pictCOMM), lampChanges + queries) << paints.painted().toStdString();
+    ASSERT_FALSE(device.received().filter(QStringLiteral("VERSION")).isEmpty());
+    EXPECT_LE(paints.count(f.pictCOMM), lampChanges) << paints.painted().toStdString();
     EXPECT_LE(paints.count(f.txtCOMM), lampChanges);
     EXPECT_EQ(paints.total() - paints.count(f.pictCOMM) - paints.count(f.txtCOMM) - paints.count(f.FrameCOMM), 0)
         << paints.painted().toStdString();

@@ -52,6 +52,12 @@ TEST(PictureBoxAndLabel, OnlyAChangeRepaints)
         {"a copy of the picture", [](Window& w) { w.box->setPicture(w.box->Picture()); }, false},
         {"another picture of the same pixels", [](Window& w) { w.box->setPicture(filled(Qt::green)); }, false},
         {"the label's own text", [](Window& w) { w.label->setText(QStringLiteral("Link up")); }, false},
+        {"another picture and back at once",
+         [](Window& w) {
+             w.box->setPicture(filled(Qt::blue));
+             w.box->setPicture(w.green);
+         },
+         false},
         {"another picture", [](Window& w) { w.box->setPicture(filled(Qt::red)); }, true},
         {"a picture of another size", [](Window& w) { w.box->setPicture(w.green.scaled(8, 8)); }, true},
         {"no picture", [](Window& w) { w.box->setPicture(QPixmap()); }, true},
