@@ -1,105 +1,138 @@
-// How close the link comes to its own pacing floor: a read-all of N commands against the fake
-// matrix answering at once, over a pseudo-terminal and over loopback TCP.  The send thread waits for
-// each answer and then pauses 50 ms, so N commands can take no less than about N x 50 ms; the
-// benchmark reports the measured time as a ratio to that floor (counter "ratio"), which should
-// stay under 1.1.
-#include "platform/serial_port.h"
-#include "platform/tcp_client.h"
-#include "switcher/frame_codec.h"
-#include "switcher/link_context.h"
+// The matrix program's read-all on its real path: the program (MatrixApp with its pages, offscreen)
+// connects at start over its serial link to the fake matrix on a pseudo-terminal, and its own link,
+// reply dispatcher and follow-up requests run the read-all.  The time runs from the read-all request
+// being queued (the Switch page's "Reading..." line) to the dispatch of the read-all's last reply
+// (the last answer the pages act on before the link falls quiet).  The reference is the floor the
+// link's pacing allows: for each frame sent after the first, the 50 ms pause that precedes it, plus
+// every frame's bytes on the wire at the link's rate (none on a pseudo-terminal).  Done for 16 x 16
+// and 64 x 64 devices, one program per round, the rounds sharing the program's settings files (the
+// first round adapts the program to the device's size, as a first connection does).
+#include "bench/bench_support.h"
+
+#include "matrix/matrix_app.h"
+#include "matrix/matrix_network.h"
+#include "platform/serial_port_list.h"
 #include "testkit/fake_matrix.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 namespace {
 
+constexpr int kRounds = 5;
 constexpr int kPauseMs = 50;
+constexpr double kTarget = 1.1;
+constexpr int kQuietMs = 800;
 
-std::unique_ptr<Transport> openTransport(FakeMatrix &fake, bool tcp) {
-    std::unique_ptr<Transport> transport;
-    if (tcp) {
-        transport =
-            std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, fake.startTcpServer()});
-    } else {
-        SerialSettings s;
-        s.path = fake.startPty();
-        s.baudRate = 115200;
-        transport = std::make_unique<SerialPort>(s);
-    }
-    return transport->open() == IoStatus::Ok ? std::move(transport) : nullptr;
-}
+struct Round {
+    bool ok = false;
+    double ms = 0;
+    double floorMs = 0;
+    QString frames;
+};
 
-// The requests a read-all sends, repeated up to n commands.
-QList<QByteArray> readAllCommands(int n) {
-    const QList<QByteArray> requests = {BuildFrame(0x95, QByteArray(3, '\0')),
-                                        BuildFrame(0x46, QByteArray::fromHex("00F000000000")),
-                                        BuildFrame(0x45, QByteArray::fromHex("00F0") + QByteArray(10, '\0')),
-                                        BuildStatusQueryFrame()};
-    QList<QByteArray> commands;
-    for (int i = 0; i < n; ++i)
-        commands << requests[i % requests.size()];
-    return commands;
-}
-
-void ReadAll(benchmark::State &state) {
-    const int n = int(state.range(0));
-    const bool tcp = state.range(1) != 0;
-    FakeMatrix fake;
-    int delivered = 0;
-    LinkEvents events;
-    QEventLoop loop;
-    events.frameReceived = [&](const QByteArray &) {
-        if (++delivered == n)
-            loop.quit();
+/// Makes the hook note the time after doing what it did.
+template <typename... Args> void chain(std::function<void(Args...)> &hook, std::function<void()> note) {
+    hook = [previous = hook, note](Args... args) {
+        if (previous)
+            previous(args...);
+        note();
     };
-    LinkContext link(tcp ? LinkKind::Network : LinkKind::Serial, events);
-    if (!link.start(openTransport(fake, tcp))) {
-        state.SkipWithError("the link did not start");
-        return;
-    }
-    double worst = 0;
-    for (auto _ : state) {
-        delivered = 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (const QByteArray &command : readAllCommands(n))
-            link.push(command, nullptr, 2000);
-        QTimer::singleShot(n * 200, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (delivered != n) {
-            state.SkipWithError("answers missing");
-            return;
+}
+
+Round readAll(int ports, const SettingsFolders &folders) {
+    FakeMatrix fake;
+    fake.setMatrixSize(ports, ports);
+    qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
+
+    MatrixNetwork network;
+    auto app = std::make_unique<MatrixApp>(folders);
+    app->quit = [] {};
+    network.install(*app);
+    QElapsedTimer clock;
+    double started = -1;
+    double last = -1;
+    int startFrames = 0;
+    const auto note = [&] { last = double(clock.nsecsElapsed()) / 1e6; };
+    SwitchPageHooks &page = app->dispatcher.hooks.switchPage;
+    page.AppendStatusText = [previous = page.AppendStatusText, &started, &startFrames, &fake, &clock,
+                             note](const QString &text, bool clear) {
+        if (previous)
+            previous(text, clear);
+        if (clear && text.endsWith(QStringLiteral("..."))) { // "Reading...": the request was queued
+            started = double(clock.nsecsElapsed()) / 1e6;
+            startFrames = fake.receivedCount();
         }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds / (n * kPauseMs / 1000.0));
-        QTest::qWait(kPauseMs); // the last command's pause, so the next round starts fresh
+        note();
+    };
+    chain(page.RefreshPortSelection, note);
+    chain(app->dispatcher.hooks.wallPage.FillScenarioCombos, note);
+    chain(app->dispatcher.hooks.wallPage.ParseWallGroupReply, note);
+    chain(app->dispatcher.hooks.signalPage.ShowInputSelectCheck, note);
+    clock.start();
+    Round round;
+    if (!app->WinMain())
+        return round;
+    // The read-all is over when nothing was sent or dispatched for a while.
+    int frames = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (clock.elapsed() < 30000 && quiet.elapsed() < kQuietMs) {
+        QTest::qWait(20);
+        if (fake.receivedCount() != frames || double(clock.nsecsElapsed()) / 1e6 - last < 20) {
+            frames = fake.receivedCount();
+            quiet.restart();
+        }
     }
-    state.counters["ratio"] = worst;
-    std::printf("read-all of %d commands over %s: %.3f x the %d ms pacing floor\n",
-                n,
-                tcp ? "TCP" : "a pseudo-terminal",
-                worst,
-                n * kPauseMs);
+    const QList<std::uint8_t> sent = fake.receivedCommands().mid(startFrames);
+    if (started < 0 || sent.isEmpty())
+        return round;
+    round.ok = true;
+    round.ms = last - started;
+    // A pseudo-terminal moves the bytes at once: only the pauses between frames remain.
+    round.floorMs = double(sent.size() - 1) * kPauseMs;
+    for (const std::uint8_t command : sent)
+        round.frames += QStringLiteral("%1 ").arg(command, 2, 16, QLatin1Char('0'));
+    app.reset();
+    return round;
 }
 
 } // namespace
 
-BENCHMARK(ReadAll)->Args({20, 0})->Args({20, 1})->Args({60, 0})->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
-
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
+    for (const int ports : {16, 64}) {
+        QTemporaryDir user, program;
+        QFile config(user.filePath(QStringLiteral("config.ini")));
+        if (!config.open(QIODevice::WriteOnly))
+            return 1;
+        config.write("[USER-DATA]\r\ng_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n"
+                     "g_wcsCOMPort_Last=COM3\r\ng_iIndex_BaudRate=8\r\n");
+        config.close();
+        std::vector<double> ratios, times;
+        Round shown;
+        for (int i = 0; i < rounds; ++i) {
+            const Round round = readAll(ports, {user.path(), program.path()});
+            if (!round.ok) {
+                std::printf("read-all %dx%d: round %d did not finish\n", ports, ports, i);
+                continue;
+            }
+            std::printf("  round %d: %.1f ms, floor %.0f ms\n", i, round.ms, round.floorMs);
+            shown = round;
+            times.push_back(round.ms);
+            ratios.push_back(round.ms / round.floorMs);
+        }
+        std::printf("read-all %dx%d over a pseudo-terminal: \"Reading...\" queued -> last reply dispatched, "
+                    "median %.1f ms; floor %.0f ms = pauses before the frames after the first, frames sent: %s\n",
+                    ports, ports, Bench::statsOf(times).median, shown.floorMs, qPrintable(shown.frames));
+        Bench::printRatio(QStringLiteral("read-all %1x%1 / floor").arg(ports).toStdString(), Bench::statsOf(ratios),
+                          kTarget);
+    }
     return 0;
 }

@@ -235,17 +235,22 @@ bool PortInfoWindow::RefreshPortInfo(int index, bool show) {
         ClearPortInfo();
         return false;
     }
-    if (QLineEdit *box = nameBox())
+    if (QLineEdit *box = nameBox(); box && box->text() != m_context.records.at(m_current)->name)
         box->setText(m_context.records.at(m_current)->name);
     FormatPortInfo(m_current);
     return true;
 }
 
 void PortInfoWindow::FormatPortInfo(int index) {
-    // The box breaks lines at LF; the text's lines end in CR LF.
-    if (QPlainTextEdit *box = statusBox())
-        box->setPlainText(::FormatPortInfo(m_context.records, index, m_context.words())
-                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The box breaks lines at LF; the text's lines end in CR LF.  A text it shows already is left
+    // alone (each route report refreshes the chosen port).
+    QPlainTextEdit *box = statusBox();
+    if (!box)
+        return;
+    const QString text = ::FormatPortInfo(m_context.records, index, m_context.words())
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
 }
 
 void PortInfoWindow::ClearPortInfo() {

@@ -51,7 +51,6 @@ bool SwitchingContext::RefreshPortState(int output, int input) {
     } else if (PortRecord *record = records.output(output)) {
         record->routedInput = input >= 0 && input < tables.gi_InputNum ? input : -1;
     }
-    RefreshPortSelection();
     return shown;
 }
 

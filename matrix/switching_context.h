@@ -143,10 +143,10 @@ class SwitchingContext {
     void focusSwitchPage();
 
     // ---- what the device's reports and the pages call (reply hooks, port-table hooks) ----
-    /// RefreshPortState of the crosspoint view (the records are updated without a view too), then
-    /// the port panel's marks follow.
+    /// RefreshPortState of the crosspoint view (the records are updated without a view too).
     bool RefreshPortState(int output, int input);
-    /// RefreshPortSelection: the selection restarts from the chosen port.
+    /// RefreshPortSelection: the selection restarts from the chosen port, so the port panel's
+    /// marks follow the routes.  Once per route report, after all its routes.
     void RefreshPortSelection();
     /// ClearCrosspointRoutes.
     bool ClearCrosspointRoutes();

@@ -68,6 +68,7 @@ void AddReplyHooks(SwitchingContext &context, MatrixApp &app) {
             c->switchPage->AppendStatusText(text, clear);
     };
     h.RefreshPortState = [c](int output, int input) { c->RefreshPortState(output, input); };
+    h.RefreshPortSelection = [c] { c->RefreshPortSelection(); };
     h.RefreshPresetNames = [c] {
         if (c->switchPage)
             c->switchPage->RefreshPresetNames();

@@ -1,15 +1,37 @@
 #include "platform/picture_box.h"
 
 #include <QPainter>
+#include <QTimer>
 
 namespace Forms {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
+namespace {
+
+// Whether two pictures look the same: the same pixmap (a copy shares its key), or equal pixels.
+bool samePicture(const QPixmap& a, const QPixmap& b)
+{
+    if (a.cacheKey() == b.cacheKey() || (a.isNull() && b.isNull()))
+        return true;
+    return a.size() == b.size() && a.depth() == b.depth() && a.toImage() == b.toImage();
+}
+
+} // namespace
+
 void PictureBox::setPicture(const QPixmap& picture)
 {
+    // A light set to the picture it shows (each poll tick), or to another one and back within the
+    // same pass of the event loop, repaints nothing.
     m_picture = picture;
-    update();
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_checkQueued = false;
+        if (!samePicture(m_picture, m_drawn))
+            update();
+    });
 }
 
 void PictureBox::Cls()
@@ -27,6 +49,7 @@ void PictureBox::Print(const QString& text)
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
+    m_drawn = m_picture;
     QPainter painter(this);
     if (!m_picture.isNull())
         painter.drawPixmap(0, 0, m_picture);

@@ -13,6 +13,7 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     QPixmap Picture() const { return m_picture; }
+    /// Shows the picture; a picture that looks like the one drawn repaints nothing.
     void setPicture(const QPixmap& picture);
 
     /// Clears the printed text.
@@ -27,6 +28,8 @@ protected:
 
 private:
     QPixmap m_picture;
+    QPixmap m_drawn; ///< the picture the last paint drew
+    bool m_checkQueued = false;
     QStringList m_lines;
 };
 

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <utility>
+
 using namespace Commands;
 
 namespace {
@@ -175,6 +177,7 @@ void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray &d) {
     default:
         break;
     }
+    refreshPortSelection();
 }
 
 void ReplyDispatcher::onRoute(const QByteArray &d) {
@@ -318,8 +321,15 @@ bool ReplyDispatcher::portInRange(int port, bool input) const {
 }
 
 void ReplyDispatcher::refreshRoute(int output, int input) {
-    if (portInRange(output, false))
+    if (portInRange(output, false)) {
         CallHook(hooks.switchPage.RefreshPortState, output, input);
+        m_routesRefreshed = true;
+    }
+}
+
+void ReplyDispatcher::refreshPortSelection() {
+    if (std::exchange(m_routesRefreshed, false))
+        CallHook(hooks.switchPage.RefreshPortSelection);
 }
 
 QString ReplyDispatcher::text(const char *key, const char *english) const {

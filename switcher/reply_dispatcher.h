@@ -89,6 +89,7 @@ class ReplyDispatcher {
     // Helpers.
     bool portInRange(int port, bool input) const;
     void refreshRoute(int output, int input);
+    void refreshPortSelection();
     QString text(const char *key, const char *english) const;
     void status(const QString &line, bool clearFirst = false);
     void informationBox(const QString &message);
@@ -102,4 +103,5 @@ class ReplyDispatcher {
     QQueue<QByteArray> m_backlog;
     bool m_draining = false;
     bool m_held = false;
+    bool m_routesRefreshed = false; ///< a route of the answer being handled was refreshed
 };

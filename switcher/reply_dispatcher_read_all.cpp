@@ -126,6 +126,7 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
                 m_state.gb_FactoryResetPending = false;
                 finishFirstRouteReport();
                 refreshRoutes(d);
+                refreshPortSelection();
                 m_draining = outer;
                 if (!m_draining)
                     drain();

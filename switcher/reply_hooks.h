@@ -44,6 +44,8 @@ struct SwitchPageHooks {
     /// A route the device reported.  output is below gi_OutputNum; input is the device's byte, and an
     /// input at or above gi_InputNum means the output shows no input.
     std::function<void(int output, int input)> RefreshPortState;
+    /// Once after the routes of one report were refreshed: the marks around the chosen port follow.
+    std::function<void()> RefreshPortSelection;
     std::function<void()> RefreshPresetNames;
     std::function<void(int connected)> SetSerialConnectedState;
     std::function<void(int connected)> SetNetworkConnectedState;

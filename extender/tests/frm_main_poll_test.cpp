@@ -4,6 +4,7 @@
 
 #include "extender/form_look.h"
 #include "platform/picture_box.h"
+#include "testkit/paint_counter.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -158,6 +159,36 @@ TEST_F(MainWindowTest, TheLinkLightShowsWhetherTheDeviceAnswers)
     EXPECT_TRUE(showsPicture(window->pictCOMM, window->picLEDGrayBase));
     EXPECT_EQ(window->txtCOMM->text(), "Нет связи с прибором");
     EXPECT_EQ(IO::state().gPollCycle, 1);
+}
+
+TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffic)
+{
+    connectDevice();
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // A whole cycle shows every value once.
+    const qint32 first = IO::state().gPollCycle;
+    for (int tick = 0; tick <= IO::kParameterRows && IO::state().gPollCycle == first; ++tick)
+        ASSERT_TRUE(tickAndAwaitReply());
+    // The light's text counts the cycles: let it show the new one (it is refreshed every 4th tick).
+    const qint32 cycle = IO::state().gPollCycle;
+    ASSERT_NE(cycle, first);
+    for (int tick = 0; tick < 5; ++tick)
+        ASSERT_TRUE(tickAndAwaitReply());
+    ASSERT_EQ(IO::state().gPollCycle, cycle);
+    FlushPaints();
+
+    PaintCounter paints;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget != window->labX && !window->labX->isAncestorOf(widget))
+            paints.watch(widget);
+    for (int tick = 0; tick < 12; ++tick) {
+        ASSERT_TRUE(tickAndAwaitReply());
+        FlushPaints();
+    }
+    ASSERT_EQ(IO::state().gPollCycle, cycle);
+    EXPECT_TRUE(showsPicture(window->pictCOMM, window->picLEDGreenBase));
+    EXPECT_EQ(paints.total(), 0) << paints.painted().toStdString();
 }
 
 TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedRequest)

@@ -116,6 +116,26 @@ TEST_F(PortPanelTest, TheMarksOnScreenFollowTheSwitchAndTheClickedOutputsRoute) 
     ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_marks_8x8.png"))));
 }
 
+TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
+    startOnButtons(16, 16);
+    click(button(false, 2));
+    auto *status = qobject_cast<QPlainTextEdit *>(portInfo().control(PortInfoWindow::StatusBox));
+    int refreshes = 0;
+    QObject::connect(status, &QPlainTextEdit::textChanged, [&refreshes] { ++refreshes; });
+
+    // A report of all 16 outputs in which output 3 now shows input 5.
+    fake.send(FakeMatrix::frame(0x11, Hex("00010403040506070809000102030405")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record(true, 4).linked; }, 5000));
+    EXPECT_EQ(statusText(), "Output 3\n<---\nInput 5\n");
+    EXPECT_EQ(refreshes, 1);
+
+    // The same routes again: the text it shows stays as it is.
+    fake.send(FakeMatrix::frame(0x11, Hex("00010403040506070809000102030405")));
+    fake.send(FakeMatrix::frame(0x01, Hex("0402")));
+    QTest::qWait(200);
+    EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
     startOnButtons(8, 8);
     click(button(false, 1));

@@ -7,6 +7,7 @@
 #include "platform/picture_box.h"
 #include "platform/serial_port_list.h"
 #include "testkit/fake_multiviewer.h"
+#include "testkit/paint_counter.h"
 #include "testkit/qstring_printer.h"
 
 #include <QTest>
@@ -65,6 +66,39 @@ TEST_F(OverSerial, ASilentDeviceIsShownLostAndItsAnswerBringsTheLinkBack)
     // The first keep-alive tick after the answer reads the current output again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("GET OUT1 MULTIVIEW-SYNC"); }, kWaitMs));
     EXPECT_EQ(f.Poll.LinkLost, 0);
+}
+
+TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints)
+{
+    frmMAIN& f = startRunning();
+    f.Timer_POLL->setInterval(50); // the program's own tick: the keep-alive's answers come in time
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window().gCurLayout == layoutIndex("2-1") && IO::state().gLinkState == 0; }, kWaitMs));
+    int ticks = 0;
+    QObject::connect(f.Timer_POLL, &QTimer::timeout, [&ticks] { ++ticks; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, kWaitMs)); // the window settles
+    FlushPaints();
+
+    // Every tick sets the link light and its text again, and the poll goes on asking the device.
+    PaintCounter paints;
+    for (QWidget* widget : f.findChildren<QWidget*>())
+        if (widget != f.labX)
+            paints.watch(widget);
+    // A late answer under load may turn the light grey for a while: a real change.  The query light
+    // that each keep-alive query sets is replaced within the same tick: nothing to repaint.
+    int lampChanges = 0;
+    QObject::connect(&IO::state().mainWindow, &LinkControls::lampChanged, [&lampChanges] { ++lampChanges; });
+    device.clearReceived();
+    ticks = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 40; }, 2 * kWaitMs));
+    FlushPaints();
+    ASSERT_FALSE(device.received().filter(QStringLiteral("VERSION")).isEmpty());
+    EXPECT_LE(paints.count(f.pictCOMM), lampChanges) << paints.painted().toStdString();
+    EXPECT_LE(paints.count(f.txtCOMM), lampChanges);
+    EXPECT_EQ(paints.total() - paints.count(f.pictCOMM) - paints.count(f.txtCOMM) - paints.count(f.FrameCOMM), 0)
+        << paints.painted().toStdString();
+    EXPECT_EQ(f.pictCOMM->Picture().toImage(), f.picLEDGreenBase->Picture().toImage());
 }
 
 } // namespace

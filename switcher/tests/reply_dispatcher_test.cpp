@@ -388,6 +388,35 @@ TEST(ReplyDispatcher, AnythingButAWholeFrameIsIgnored) {
     EXPECT_EQ(h.takeEvents(), QStringList({"FillScenarioCombos(3)"}));
 }
 
+TEST(ReplyDispatcher, TheChosenPortIsRefreshedOncePerReportAfterItsRoutes) {
+    Harness h;
+    h.tables.gi_OutputNum = 16;
+    h.tables.AllocPortTables();
+    h.state.gb_DeviceIdentified = true;
+    h.dispatcher.hooks.switchPage.RefreshPortSelection = Log<>(h.events, "RefreshPortSelection");
+    struct Case {
+        std::uint8_t command;
+        const char *data;
+        int routes; ///< RefreshPortState calls before the one RefreshPortSelection; 0: none at all
+    };
+    const Case cases[] = {
+        {0x11, "00010203040506070809000102030405", 16},
+        {0x01, "0205", 2},
+        {0x01, "0200", 0}, // an empty mask routes nothing
+        {0x46, "000000000000", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        h.reply(c.command, c.data);
+        QStringList events = h.takeEvents();
+        events.removeIf([](const QString &e) { return !e.startsWith("Refresh"); });
+        ASSERT_EQ(events.size(), c.routes == 0 ? 0 : c.routes + 1);
+        if (c.routes > 0) {
+            EXPECT_EQ(events.indexOf("RefreshPortSelection()"), c.routes);
+        }
+    }
+}
+
 TEST(ReplyDispatcher, RouteAnswers) {
     Harness h;
     h.reply(0x01, "0205"); // input 2 to outputs 0 and 2

@@ -1,0 +1,104 @@
+#pragma once
+// The built programs as the start-up and idle benchmarks start them: each with a per-user folder of
+// its own, settings that point its serial link at a fake device over a pseudo-terminal (the fake
+// lives in the benchmark's process), and the port pinned with VELTARO_SERIAL_PORTS, as a person
+// starts it with a device attached.
+#include "bench/bench_support.h"
+
+#include "testkit/fake_extender.h"
+#include "testkit/fake_matrix.h"
+#include "testkit/fake_multiviewer.h"
+#include "testkit/pty_pair.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace Bench {
+
+/// A program with its device and folders; start() gives what runUntilLine needs.
+class ProgramSetup {
+public:
+    /// name: "multiviewer", "matrix" or "extender".
+    explicit ProgramSetup(const QString& name) : m_name(name), m_binary(binaryOf(name))
+    {
+        const QString user = m_home.path();
+        if (name == u"multiviewer") {
+            m_pin = QStringLiteral("COM3=") + m_multiviewer.startPty();
+            write(user + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini"),
+                  "selectedmodel=VMV-44W\r\ncommunicationtype=serial\r\ncomport=3\r\ncombaud=115200\r\n");
+        } else if (name == u"matrix") {
+            m_matrix.setMatrixSize(16, 16);
+            m_pin = QStringLiteral("COM3=") + m_matrix.startPty();
+            write(user + QStringLiteral("/Kestro/Matrix/config.ini"),
+                  "[USER-DATA]\r\ng_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n"
+                  "g_wcsCOMPort_Last=COM3\r\ng_iIndex_BaudRate=8\r\n");
+        } else if (name == u"extender") {
+            m_extender = std::make_unique<FakeExtender>(m_pty.fd(PtyPair::Side::Master));
+            m_pin = QStringLiteral("COM1=") + m_pty.slavePath();
+        }
+    }
+
+    /// The executable of a program, empty for a name that is none.
+    static QString binaryOf(const QString& name)
+    {
+        if (name == u"multiviewer")
+            return QStringLiteral("Veltaro_Multiviewer");
+        if (name == u"matrix")
+            return QStringLiteral("Veltaro_Matrix");
+        if (name == u"extender")
+            return QStringLiteral("Veltaro_QLXx-300HB");
+        return {};
+    }
+    static bool isBuilt(const QString& name)
+    {
+        return !binaryOf(name).isEmpty() && QFileInfo(binFolder() + u'/' + binaryOf(name)).isExecutable();
+    }
+
+    QString name() const { return m_name; }
+    QString program() const { return binFolder() + u'/' + m_binary; }
+    QStringList environment() const
+    {
+        return {QStringLiteral("XDG_CONFIG_HOME=") + m_home.path(),
+                QStringLiteral("VELTARO_SERIAL_PORTS=") + m_pin};
+    }
+
+private:
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    QString m_name;
+    QString m_binary;
+    QString m_pin;
+    QTemporaryDir m_home;
+    FakeMultiviewer m_multiviewer;
+    FakeMatrix m_matrix;
+    PtyPair m_pty;
+    std::unique_ptr<FakeExtender> m_extender;
+};
+
+/// The programs that were built, in a fixed order (the video-wall program joins when it exists).
+inline QStringList builtPrograms()
+{
+    QStringList names;
+    for (const QString& name : {QStringLiteral("multiviewer"), QStringLiteral("matrix"), QStringLiteral("extender")})
+        if (ProgramSetup::isBuilt(name))
+            names << name;
+    return names;
+}
+
+/// The bare Qt program of bench/ (nothing of the project linked).
+inline QString bareProgram()
+{
+    return benchFolder() + QStringLiteral("/bare_qt_window");
+}
+
+} // namespace Bench

@@ -1,0 +1,136 @@
+#pragma once
+// What the benchmarks of bench/ share: whole programs started as child processes with the window
+// probe (window_probe.cpp) loaded, the fake devices' folders and ports, and the one way every
+// benchmark reports a figure.
+//
+// Each benchmark prints, per measure, a line that says what was timed, from which event to which,
+// and against which reference, and one machine-readable line
+//     ratio <TAB> <measure> <TAB> <min> <TAB> <median> <TAB> <max> <TAB> <target>
+// from which scripts/bench makes its table.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+struct Stats {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+inline Stats statsOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+/// The table line of one measure; target is the highest ratio the measure may reach.
+inline void printRatio(const std::string& measure, const Stats& s, double target)
+{
+    std::printf("ratio\t%s\t%.3f\t%.3f\t%.3f\t%.2f\n", measure.c_str(), s.min, s.median, s.max, target);
+    std::fflush(stdout);
+}
+
+/// Folder of the built programs and fakes (bench/ and bin/ are siblings in the build tree).
+inline QString binFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+}
+
+inline QString benchFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+/// One run of a child process until it printed its first line.
+struct ChildRun {
+    bool ok = false;
+    double ms = 0;       ///< from the start of the process (just before it is created) to the line
+    std::string line;    ///< the line, without its line end
+    long maxRssKb = 0;   ///< the child's peak resident memory
+};
+
+/// Starts program with arguments and extra environment ("NAME=value") and the window probe loaded,
+/// waits for the first line on its standard output (handling this process's events meanwhile, so
+/// that fakes living here answer), then ends the child and collects it.
+inline ChildRun runUntilLine(const QString& program, const QStringList& arguments, const QStringList& environment,
+                             int timeoutMs)
+{
+    std::vector<std::string> args{program.toStdString()};
+    for (const QString& a : arguments)
+        args.push_back(a.toStdString());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const QString& e : environment)
+        env.push_back(e.toStdString());
+    env.push_back("LD_PRELOAD=" + (benchFolder() + QStringLiteral("/libveltaro_window_probe.so")).toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ChildRun run;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string received;
+    while (pid > 0 && received.find('\n') == std::string::npos && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 2) > 0) {
+            char buffer[512];
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            received.append(buffer, std::size_t(n));
+        }
+    }
+    run.ms = double(clock.nsecsElapsed()) / 1e6;
+    close(out[0]);
+    if (pid <= 0)
+        return run;
+    kill(pid, SIGKILL); // the probe ends the child itself; this only ends one that hung
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.maxRssKb = usage.ru_maxrss;
+    const std::size_t end = received.find('\n');
+    run.ok = end != std::string::npos;
+    run.line = received.substr(0, end);
+    return run;
+}
+
+} // namespace Bench

@@ -1,0 +1,103 @@
+// The multiviewer's settings read-back on its real path: the program's main window and its settings
+// dialog, offscreen, with the serial link on the fake multiviewer over a pseudo-terminal (the main
+// window's own poll stopped, as it is while the dialog is open).  The time runs from the dialog being
+// shown (its read-back starts as it loads) to the end of the read-back (the buttons that wait for it
+// become usable).  The reference is the floor of the dialog's 100 ms poll: one tick for every command
+// the read-back sent plus the tick that takes the last answer.
+#include "bench/bench_support.h"
+
+#include "multiviewer/frm_main.h"
+#include "multiviewer/frm_settings.h"
+#include "platform/app_folders.h"
+#include "platform/serial_port_list.h"
+#include "testkit/fake_multiviewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kTickMs = 100;
+constexpr double kTarget = 1.1;
+
+/// Notes when a widget becomes enabled.
+class EnabledWatch : public QObject {
+public:
+    explicit EnabledWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    double at = -1;
+    QElapsedTimer* clock = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && m_widget->isEnabled() && at < 0)
+            at = double(clock->nsecsElapsed()) / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
+    QTemporaryDir user;
+    AppFolders::setProgramFolder(Bench::binFolder());
+    AppFolders::setUserFolder(user.path());
+    FakeMultiviewer fake;
+    qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
+    const QString settings = user.filePath(QStringLiteral("Veltaro_Multi.ini"));
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write("selectedmodel=VMV-44W\r\ncommunicationtype=serial\r\ncomport=3\r\ncombaud=115200\r\n");
+    file.close();
+
+    frmMAIN window;
+    window.Arguments = QStringList{QStringLiteral("/i:") + settings};
+    window.Show();
+    window.Timer_POLL->stop();
+
+    std::vector<double> ratios, times;
+    double floorMs = 0;
+    QStringList commands;
+    for (int round = 0; round < rounds; ++round) {
+        fake.clearReceived();
+        QElapsedTimer clock;
+        clock.start();
+        frmSETTINGS dialog;
+        EnabledWatch done(dialog.cmdEDID);
+        done.clock = &clock;
+        dialog.Show();
+        if (!QTest::qWaitFor([&] { return done.at >= 0; }, 30000)) {
+            std::printf("settings read-back: round %d did not finish (step %d, %s; sent %s)\n", round,
+                        dialog.ReadBack.ReadStep, qPrintable(dialog.txtSTATE->toPlainText()),
+                        qPrintable(fake.received().join(QStringLiteral(" | "))));
+            continue;
+        }
+        commands = fake.received();
+        floorMs = double(commands.size() + 1) * kTickMs;
+        times.push_back(done.at);
+        ratios.push_back(done.at / floorMs);
+        dialog.Unload();
+    }
+    std::printf("settings read-back of the multiviewer (VMV-44W) over a pseudo-terminal: dialog shown -> read-back "
+                "done, median %.1f ms; floor %.0f ms = (%lld commands + 1) x the %d ms tick: %s\n",
+                Bench::statsOf(times).median, floorMs, static_cast<long long>(commands.size()), kTickMs,
+                qPrintable(commands.join(QStringLiteral(" | "))));
+    Bench::printRatio("settings read-back multiviewer / floor", Bench::statsOf(ratios), kTarget);
+    return 0;
+}

@@ -1,0 +1,140 @@
+// The window probe: a small library that the start-up and idle benchmarks load into a program with
+// LD_PRELOAD, the same way into each project program and into the bare Qt program they are compared
+// with.  The programs carry no measuring code; the probe watches their widgets' events from outside
+// their code and reports on its standard output, then ends the process at once.
+//
+//   VELTARO_PROBE=first-paint   at the end of the first paint of a window (once the whole window has
+//                               been drawn and flushed) prints
+//                               "first-paint <class> <title>" and ends.
+//   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle for 2 s, then for
+//                               <ms> milliseconds counts paint events and the process's CPU time (all
+//                               threads, from the kernel's accounting); prints
+//                               "idle <paint events> <cpu ms> <wall ms> <busiest widgets>" and ends.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kSettleMs = 2000;
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+[[noreturn]] void reportAndEnd(const std::string& line)
+{
+    const std::string text = line + '\n';
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    _exit(0);
+}
+
+std::string describe(const QObject* object)
+{
+    std::string name = object->metaObject()->className();
+    if (!object->objectName().isEmpty())
+        name += ':' + object->objectName().toStdString();
+    return name;
+}
+
+class Probe : public QObject {
+public:
+    explicit Probe(int idleMs) : m_idleMs(idleMs) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        if (m_counting) {
+            Count& count = m_paints[watched];
+            if (count.paints++ == 0)
+                count.name = describe(watched);
+        }
+        if (!m_painted) {
+            m_painted = true;
+            // The first paint event of any widget opens the window's first paint pass (a window
+            // covered by its children gets none itself); the window paints all of them within this
+            // same pass, and what is queued behind it runs once the pass has been drawn and flushed.
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window)] { firstPaintDone(window); });
+        }
+        return false;
+    }
+
+private:
+    void firstPaintDone(const QPointer<QWidget>& window)
+    {
+        if (m_idleMs <= 0 && window)
+            reportAndEnd("first-paint " + describe(window) + ' ' + window->windowTitle().toStdString());
+        if (m_idleMs <= 0)
+            reportAndEnd("first-paint (a window that is gone)");
+        QTimer::singleShot(kSettleMs, this, [this] {
+            m_counting = true;
+            m_cpuStart = cpuMs();
+            m_clock.start();
+            QTimer::singleShot(m_idleMs, this, [this] { idleDone(); });
+        });
+    }
+
+    void idleDone()
+    {
+        const double cpu = cpuMs() - m_cpuStart;
+        const double wall = double(m_clock.nsecsElapsed()) / 1e6;
+        int total = 0;
+        std::vector<std::pair<int, std::string>> busiest;
+        for (const Count& count : std::as_const(m_paints)) {
+            total += count.paints;
+            busiest.emplace_back(count.paints, count.name);
+        }
+        std::sort(busiest.rbegin(), busiest.rend());
+        std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' + std::to_string(wall);
+        for (std::size_t i = 0; i < busiest.size() && i < 4; ++i)
+            line += ' ' + busiest[i].second + '=' + std::to_string(busiest[i].first);
+        reportAndEnd(line);
+    }
+
+    int m_idleMs;
+    bool m_painted = false;
+    bool m_counting = false;
+    double m_cpuStart = 0;
+    QElapsedTimer m_clock;
+    struct Count {
+        int paints = 0;
+        std::string name; ///< taken when first counted: the widget may be gone at the end
+    };
+    QHash<const QObject*, Count> m_paints;
+};
+
+void installProbe()
+{
+    const QByteArray mode = qgetenv("VELTARO_PROBE");
+    int idleMs = 0;
+    if (mode.startsWith("idle:"))
+        idleMs = mode.mid(5).toInt();
+    else if (mode != "first-paint")
+        return;
+    auto* probe = new Probe(idleMs);
+    QCoreApplication::instance()->installEventFilter(probe);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
