@@ -2,6 +2,7 @@
 
 #include "matrix/advanced_switching_page.h"
 #include "matrix/cec_page.h"
+#include "matrix/osd_page.h"
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 #include "matrix/switching_pages.h"
@@ -78,6 +79,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     switching = InstallSwitchingPages(*this);
     InstallAdvancedSwitchingPage(*this);
     InstallCecPage(*this);
+    InstallOsdPage(*this);
     wireDispatcher();
     wireStore();
 }
