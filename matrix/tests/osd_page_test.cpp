@@ -71,6 +71,15 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
             const QDateTime sent(QDate(two(4) * 100 + two(6), two(8), two(10)), QTime(two(12), two(14), two(16)));
             EXPECT_LE(std::abs(sent.secsTo(sentBy)), 4) << sent.toString().toStdString();
         }
+
+        // A second connection in the same run reads the device again but sends no time.
+        const int before = fake.receivedCount();
+        clickPage(SwitchPage::Connect); // closes the link
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app->commandLinkOpen(); }, 5000));
+        clickPage(SwitchPage::Connect);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCount() > before + 3 && app->state.gb_DeviceIdentified; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OsdBusyTicks == 0; }, 8000));
+        EXPECT_FALSE(QTest::qWaitFor([&] { return receivedData(0x85).size() > 3; }, 2000));
     }
 }
 
