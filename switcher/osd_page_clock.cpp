@@ -13,15 +13,19 @@ QString Two(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+/// A date or time symbol in the current language.
+QString Symbol(const std::function<QString(const QString &, const QString &)> &text, const char *key, const char *english) {
+    const QString fallback = QString::fromLatin1(english);
+    return text ? text(QString::fromLatin1(key), fallback) : fallback;
+}
+
 } // namespace
 
 QStringList OsdPageModel::DateSamples(const QDateTime &time,
                                       const std::function<QString(const QString &, const QString &)> &text) {
     const QDate d = time.date();
     const QString y = Two(d.year()), m = Two(d.month()), day = Two(d.day());
-    const auto t = [&text](const char *key, const char *english) {
-        return text ? text(QString::fromLatin1(key), QString::fromLatin1(english)) : QString::fromLatin1(english);
-    };
+    const auto t = [&text](const char *key, const char *english) { return Symbol(text, key, english); };
     return {y + u'/' + m + u'/' + day, y + u'-' + m + u'-' + day, y + u'.' + m + u'.' + day,
             y + t("String_Symbol_Year", "Y") + m + t("String_Symbol_Month", "M") + day + t("String_Symbol_Day", "D")};
 }
@@ -30,9 +34,7 @@ QStringList OsdPageModel::TimeSamples(const QDateTime &time,
                                       const std::function<QString(const QString &, const QString &)> &text) {
     const QTime tm = time.time();
     const QString h = Two(tm.hour()), m = Two(tm.minute()), s = Two(tm.second());
-    const auto t = [&text](const char *key, const char *english) {
-        return text ? text(QString::fromLatin1(key), QString::fromLatin1(english)) : QString::fromLatin1(english);
-    };
+    const auto t = [&text](const char *key, const char *english) { return Symbol(text, key, english); };
     const QString hs = t("String_Symbol_Hour", "H"), ms = t("String_Symbol_Minute", "Min");
     return {h + u':' + m + u':' + s, h + u'-' + m + u'-' + s, h + hs + m + ms + s + t("String_Symbol_Secondd", "Sec"),
             h + hs + m + ms};

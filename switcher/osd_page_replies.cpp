@@ -75,7 +75,8 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
     const int port = b(0);
     if (port != gi_OsdPort && gi_OsdPort != kAllPorts)
         return false;
-    if (gi_OsdPort == kAllPorts && port >= outputs() && port != kAllPorts)
+    // Only outputs carry an OSD: a port byte beyond them names nothing the page shows.
+    if (port >= outputs() && port != kAllPorts)
         return false;
     const bool bit6 = b(1) & 0x40, bit7 = b(1) & 0x80;
     if (command == Commands::kCmdOsdFont)

@@ -301,6 +301,8 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
          }},
         {"port beyond the outputs while every port is chosen", [](OsdPageFixture &f) { SetPort(f, 255); }, 0x87,
          "080001", false, [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
+        {"input position chosen", [](OsdPageFixture &f) { SetPort(f, 9); }, 0x87, "090001", false,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
         {"flag bit 6 ignores", nullptr, 0x87, "004001", true, [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
         {"transparency closes the waiting box", nullptr, 0x80, "000001", true,
          [](OsdPageFixture &f) {
