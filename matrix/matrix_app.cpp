@@ -2,6 +2,7 @@
 
 #include "matrix/advanced_switching_page.h"
 #include "matrix/cec_page.h"
+#include "matrix/osd_page.h"
 #include "matrix/matrix_pages.h"
 #include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
@@ -58,6 +59,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     InstallCecPage(*this);
     signalPages = InstallSignalPage(*this);
     InstallPicturePage(*this);
+    InstallOsdPage(*this);
     wireDispatcher();
     wireStore();
 }

@@ -34,4 +34,6 @@ struct OsdSettings {
     int32_t gbSyncTime = 1;
     int32_t gi_LastOSDWidth = 4;
     int32_t OSD_Enable_Hidden = 0;
+
+    friend bool operator==(const OsdSettings &, const OsdSettings &) = default;
 };

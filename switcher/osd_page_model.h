@@ -1,0 +1,199 @@
+#pragma once
+// The OSD page ("OSD CTRL") as a model of its controls: every control by its id with its kind, text,
+// visibility, enabling, list items and selection, with the page state, the visibility and enabling
+// rules, the handling of the device's OSD replies, the clock samples and the time sync.  The page is
+// never shown to the user, so no window holds it: the program keeps the model, feeds it the replies
+// and ticks its one-second clock.  Control moves are recorded as an x offset.
+//
+// What the programs built on the switcher framework do differently enters through OsdPageSeams.
+// User-interface thread only.
+#include "switcher/digit_font.h"
+#include "switcher/osd_settings.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class CommandSet;
+
+enum class OsdControlKind { Label, Button, SwatchButton, DropList, ColourList, TrackBar, Edit, MultiLineEdit, CheckBox, Radio, GlyphEditor };
+
+struct OsdControl {
+    int id = 0;
+    OsdControlKind kind = OsdControlKind::Label;
+    QString key;  ///< language key of the text; empty when the text is not a language text
+    QString text; ///< caption, or the edit's text
+    bool shown = true;
+    bool enabled = true;
+    bool checked = false;
+    QStringList items;
+    int selection = -1;
+    int position = 0; ///< track bar
+    int offsetX = 0;  ///< recorded move from the control's place in the layout
+
+    friend bool operator==(const OsdControl &, const OsdControl &) = default;
+};
+
+/// What differs between the programs that use the page, and what it reaches outside itself.
+struct OsdPageSeams {
+    std::function<int()> OutputCount;
+    std::function<int()> InputCount;
+    std::function<QString(const QString &key, const QString &english)> Text;
+    /// A port-list item: output or input, numbered from 1.
+    std::function<QString(bool output, int number)> PortName;
+    /// The items of the two OSD-mode lists.
+    std::function<QStringList()> ModeNames;
+    /// The OSD-capability test of an output (0-based).
+    std::function<bool(int output)> OutputCapable;
+    /// The connected device has been identified (answered).
+    std::function<bool()> DeviceIdentified;
+    /// A loop of switching commands runs: the time sync waits.
+    std::function<bool()> LoopRunning;
+    std::function<bool()> AdvancedMode;
+    /// The PC's local time.
+    std::function<QDateTime()> Now;
+    std::function<void()> ClearSerialTxQueue;
+    std::function<void(const QString &text, const QString &caption)> InformationBox;
+    /// Closes the box that waits for the device after a background-transparency command.
+    std::function<void()> CloseWaitingBox;
+    /// One-second countdown after OSD actions; the time sync waits while it is above 0.
+    int *busyTicks = nullptr;
+    /// Time-sync frames still to send; lives with the program state so a page rebuild keeps it.
+    int *timeSyncCount = nullptr;
+    CommandSet *commands = nullptr;
+};
+
+/// The seams the matrix program gives the page apart from the state it reaches (port names with a
+/// blank, capable boards 3 to 7 except model 9).
+QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text, bool output, int number);
+bool MatrixOsdBoardCapable(int boardType, int boardModel);
+
+class OsdPageModel {
+  public:
+    enum Id : int {
+        BoardAddressLabel = 1047, PortList = 1106, DisplayLabel = 1048, DisplayOn = 1002, DisplayOff = 1003,
+        TransparentLabel = 1049, TransparentOn = 1004, TransparentOff = 1005, AlphaLabel = 1050,
+        AlphaBar = 1115, AlphaSet = 1006, TextColourLabel = 1051, FirstTextSwatch = 1007,
+        TextMoreLabel = 1052, TextColourList = 1097, BackColourLabel = 1053, FirstBackSwatch = 1012,
+        BackMoreLabel = 1054, BackColourList = 1098, FontLabel = 1055, FontList = 1099, GlyphSizeList = 1100,
+        FontSet = 1019, PositionLabel = 1059, PositionModeList = 1101, HorizonLabel = 1060,
+        HorizonList = 1102, VerticalLabel = 1061, VerticalList = 1103, RelativeSet = 1021, XLabel = 1062,
+        XEdit = 1120, YLabel = 1063, YEdit = 1121, AbsoluteSet = 1022, TextContentLabel = 1064,
+        TextEdit = 1122, FirstLineLabel = 1071, FirstLineEdit = 1125, TextSet = 1023, ReadButton = 1029,
+        TextModeLabel = 1079, TextModeList = 1109, DateFormatLabel = 1081, DateFormatList = 1111,
+        DateLineLabel = 1080, DateLineList = 1110, TimeFormatLabel = 1083, TimeFormatList = 1113,
+        TimeLineLabel = 1082, TimeLineList = 1112, UpdateLabel = 1089, UpdateEdit = 1133,
+        UpdateUnitLabel = 1090, SaveLabel = 1091, SaveEdit = 1134, SaveUnitLabel = 1092,
+        SelfClockingLabel = 1093, SelfClockingBox = 1030, CurrentDateLabel = 1085, CurrentDate = 1087,
+        CurrentTimeLabel = 1086, CurrentTime = 1088, DeviceTimeLabel = 1084, UpdateButton = 1031,
+        OsdSave = 1032, OsdLoad = 1033, ImportButton = 1035, ExportButton = 1034, ObviousRadio = 1037,
+        HiddenRadio = 1038, RepeatLabel = 1094, RepeatList = 1114, ShowYearLabel = 1095, ShowYearBox = 1045,
+        ShowIdLabel = 1135, ShowIdBox = 1137, IdEdit = 1136, AllOutputImport = 1025, SaveFactory = 1026,
+        AllOutputOff = 1027, AllInputOn = 1024, AllInputOff = 1028, FirstFontButton = 1039,
+        LastFontButton = 1044, WidthEdit = 1118, HeightEdit = 1119, ModeList1 = 1107, ModeList2 = 1108,
+    };
+    static constexpr int kTextModeNormal = 2; ///< text-mode list item of "Normal"
+    static constexpr int kFontSetMove = 80;
+    static constexpr int kLines = 8;
+    static constexpr std::array<std::uint32_t, 10> kSwatchColours = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0,
+                                                                     0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0};
+
+    /// Creates the controls, fills the lists and shows the stored settings (nothing is sent).
+    OsdPageModel(OsdSettings &osd, OsdPageSeams seams);
+
+    const OsdControl &control(int id) const;
+    bool has(int id) const { return m_controls.count(id) != 0; }
+    const std::map<int, OsdControl> &controls() const { return m_controls; }
+
+    // Page operations.
+    /// CreateOsdBrushes: the swatch colours back to their start values.
+    void CreateOsdBrushes();
+    bool FillOsdLists();
+    void ResetOsdPage();
+    bool RefreshOsdTexts();
+    void ShowOsdGroups(bool normal);
+    void EnableOsdModeControls(bool normal, bool enableFontColour);
+    void SwitchOsdEditMode(bool obvious);
+    void ShowOsdPageForMode(bool advanced);
+    /// EnableOsdClockControls.
+    void EnableOsdControls(bool enable);
+    /// ShowOsdPositionControls.
+    void ShowOsdModeControls(bool absolute);
+    /// The clock periods into their edits.
+    void ShowOsdSizes();
+    void LockOsdPage(bool lock);
+    bool EnableOsdForOutputType(int port);
+    bool LoadOsdSettingsForPort(bool readConfiguration);
+    bool OpenOsdForPort();
+    /// Selecting a port position in the port list.
+    void SelectOsdPort(int position);
+    /// A click, list selection or check by control id; parameter: the item or the check state.
+    void Command(int id, int parameter = 0);
+    /// Edits' text changes with their update rules (clock periods).
+    void SetEditText(int id, const QString &text);
+    /// The Tab key in a line edit: the next line edit (the eighth wraps to the first); 0 elsewhere.
+    static int NextLineEdit(int id);
+
+    /// A reply 0x80-0x89 or 0xBB with its data bytes.  False for another port, and for a reply too
+    /// short for its command or naming a port or glyph out of range (then nothing changes).
+    bool HandleOsdReply(int command, const QByteArray &data);
+
+    // Clock.
+    void FormatOsdClock();
+    void SendOsdTimeSync();
+    /// The one-second timer: the clock samples, then one time-sync step.
+    void OnTimer();
+    static QStringList DateSamples(const QDateTime &time, const std::function<QString(const QString &, const QString &)> &text);
+    static QStringList TimeSamples(const QDateTime &time, const std::function<QString(const QString &, const QString &)> &text);
+    /// Year (4), month, day, hour, minute and second (2 each) as digit values 0-9.
+    static QByteArray TimeSyncDigits(const QDateTime &time);
+
+    /// The stored-settings record: the layout of a 14-byte configuration reply.
+    QByteArray StoredSettingsRecord() const;
+
+    // Page state.
+    int gi_OsdPort = 0;
+    int gi_OsdLineLimit = 14;
+    int gi_OsdUpdateSeconds = 10;
+    int gi_OsdSaveMinutes = 10;
+    int gi_OsdDateColumn = 0;
+    int gi_OsdTimeColumn = 0;
+    bool gb_OsdConfigLoaded = false;
+    bool gb_OsdPortUsable = true;
+    std::array<std::uint32_t, 10> g_OsdSwatchColours = kSwatchColours;
+    DigitFont digitFont = BuiltInDigitFont();
+
+    OsdSettings &osd() { return m_osd; }
+
+  private:
+    OsdControl &c(int id);
+    QString text(const char *key, const char *english) const;
+    void add(int id, OsdControlKind kind, const char *key = nullptr, const char *english = nullptr);
+    void createControls();
+    void applyTexts();
+    void select(int id, int index);
+    void show(std::initializer_list<int> ids, bool shown);
+    void enable(std::initializer_list<int> ids, bool enabled);
+    void enableAll(bool enabled);
+    bool textModeNormal() const { return control(TextModeList).selection == kTextModeNormal; }
+    bool deviceIdentified() const;
+    int outputs() const;
+    int &busyTicks();
+    void applyEditMode(bool obvious, bool advanced);
+    void hiddenLayout();
+    void setFontSetMoved(bool moved);
+    void handleConfigReply(const QByteArray &d);
+    void handleLineReply(const QByteArray &d);
+
+    OsdSettings &m_osd;
+    OsdPageSeams m_seams;
+    std::map<int, OsdControl> m_controls;
+    std::optional<bool> m_lastLock;
+    int m_ownBusyTicks = 0;
+};
