@@ -22,6 +22,14 @@ OsdPage::OsdPage(MatrixApp &app, QWidget *parent) : QWidget(parent), m_app(app) 
 }
 
 OsdPage::~OsdPage() {
+    Unplug();
+}
+
+void OsdPage::Unplug() {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
+    m_clock->stop();
     OsdPageHooks &hooks = m_app.dispatcher.hooks.osdPage;
     hooks.HandleOsdReply = nullptr;
     hooks.OpenOsdForPort = nullptr;

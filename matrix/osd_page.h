@@ -24,6 +24,8 @@ class OsdPage : public QWidget, public ShellPage {
 
     OsdPage(MatrixApp &app, QWidget *parent);
     ~OsdPage() override;
+    /// Lets go of the hooks this page filled and stops its clock; the page may be deleted later.
+    void Unplug() override;
 
     void ApplyAdvancedMode(bool advanced) override;
     /// RefreshOsdTexts.
@@ -33,6 +35,7 @@ class OsdPage : public QWidget, public ShellPage {
     OsdPageModel &model() { return *m_model; }
 
   private:
+    bool m_unplugged = false;
     OsdPageSeams seams();
 
     MatrixApp &m_app;
