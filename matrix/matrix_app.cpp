@@ -3,6 +3,7 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 #include "matrix/switching_pages.h"
+#include "matrix/tool_pages.h"
 
 #include "switcher/caption_frame.h"
 #include "switcher/frame_codec.h"
@@ -74,6 +75,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     program = MatrixShellProgram(state, PlaceholderFactory);
     addShellParts();
     switching = InstallSwitchingPages(*this);
+    tools = InstallToolPages(*this);
     wireDispatcher();
     wireStore();
 }
@@ -91,6 +93,11 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         const SwitchPageHooks &hooks = dispatcher.hooks.switchPage;
         CallHook(kind == LinkKind::Serial ? hooks.SetSerialConnectedState : hooks.SetNetworkConnectedState,
                  connected ? 1 : 0);
+        CallHook(pageHooks.LinkConnectedState, kind, connected);
+    };
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
+    seams.commandGivenUp = [this](LinkKind kind, const QByteArray &frame) {
+        CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
     return seams;
