@@ -215,10 +215,10 @@ void EdidWindow::CreateEdidControls() {
                     R{left2 + kMargin + kPortEditWidth + kMargin, kMargin + rowInBox, kReadButtonWidth, button}, push,
                     text("String_WriteEDID")),
         MakeControl(ModeReadButton, 0, abs,
-                    R{left2 + kModeLabelWidth + kModeListWidth + 2 * kMargin, modeTop, kModeButtonWidth, button},
+                    R{kMargin + kModeLabelWidth + kModeListWidth + 2 * kMargin, modeTop, kModeButtonWidth, button},
                     push, text("Button_Read")),
         MakeControl(ModeSetButton, 0, abs,
-                    R{left2 + kModeLabelWidth + kModeListWidth + kModeButtonWidth + 3 * kMargin, modeTop,
+                    R{kMargin + kModeLabelWidth + kModeListWidth + kModeButtonWidth + 3 * kMargin, modeTop,
                       kModeButtonWidth, button},
                     push, text("Button_Set")),
         MakeControl(OpenButton, 0, abs, R{kMargin, fileTop, kReadButtonWidth, button}, push, text("String_Open")),
@@ -226,7 +226,7 @@ void EdidWindow::CreateEdidControls() {
                     text("String_SaveEDID")),
     };
     const ControlTemplate statics[] = {
-        MakeControl(ModeLabel, 0, abs, R{left2, modeTop + 4, kModeLabelWidth, field}, shown, text("String_Mode")),
+        MakeControl(ModeLabel, 0, abs, R{kMargin, modeTop + 4, kModeLabelWidth, field}, shown, text("String_Mode")),
         MakeControl(ZeroLabel, 0, abs, R{kMargin, barTop, kPercentWidth, field}, shown | kStaticCenter),
         MakeControl(HundredLabel, 0, abs, R{kMargin + kPercentWidth + 4 + barWidth + 4, barTop, kPercentWidth, field},
                     shown | kStaticCenter),
@@ -243,7 +243,7 @@ void EdidWindow::CreateEdidControls() {
                     shown | kBorder | kEditMultiline | kEditReadOnly),
     };
     const ControlTemplate lists[] = {MakeControl(
-        ModeList, 0, abs, R{left2 + kModeLabelWidth + kMargin, modeTop, kModeListWidth, button}, shown | kComboDropDownList)};
+        ModeList, 0, abs, R{kMargin + kModeLabelWidth + kMargin, modeTop, kModeListWidth, button}, shown | kComboDropDownList)};
     const ControlTemplate bars[] = {
         MakeControl(ProgressBar, 0, abs, R{kMargin + kPercentWidth + 4, barTop, barWidth, field}, shown)};
     AllocControlGroup(m_groups[0], buttons);

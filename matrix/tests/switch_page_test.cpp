@@ -27,13 +27,6 @@ QString ButtonText(QWidget *control) {
     return button ? button->text() : QStringLiteral("<no button>");
 }
 
-/// Pins COM7 to a path while it lives.
-class PinnedPort {
-  public:
-    explicit PinnedPort(const QString &path) { qputenv(SerialPortList::kPinsVariable, "COM7=" + path.toUtf8()); }
-    ~PinnedPort() { qunsetenv(SerialPortList::kPinsVariable); }
-};
-
 TEST_F(SwitchingTest, ASixteenBySixteenDeviceIsReadAndPictured) {
     startOnTcp(16, 16);
     EXPECT_TRUE(litCells().isEmpty());

@@ -12,9 +12,18 @@
 
 #include "testkit/fake_matrix.h"
 
+#include "platform/serial_port_list.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+
+/// Pins COM7 to a path while it lives.
+class PinnedPort {
+  public:
+    explicit PinnedPort(const QString &path) { qputenv(SerialPortList::kPinsVariable, "COM7=" + path.toUtf8()); }
+    ~PinnedPort() { qunsetenv(SerialPortList::kPinsVariable); }
+};
 
 class SwitchingTest : public MatrixProgramTest {
   protected:
