@@ -57,7 +57,8 @@ DebugControlSet MatrixDebugControls(int /*cx*/, int cy, const DebugWindowSetup &
     set[1] = {
         MakeControl(DebugWindow::ReadButton, DebugWindow::RegisterValueEdit, right,
                     R{0, 0, kButtonWidth, buttonHeight, 0, 0, 0, -2}, shown | kTabStop, text("Button_Read")),
-        MakeControl(DebugWindow::WriteButton, DebugWindow::ReadButton, right, R{0, 0, kButtonWidth, buttonHeight},
+        MakeControl(DebugWindow::WriteButton, DebugWindow::ReadButton, right,
+                    R{0, 0, kButtonWidth, buttonHeight, 0, 0, 0, -2},
                     shown | kTabStop, text("Button_Write")),
         MakeControl(DebugWindow::ClearReceived, DebugWindow::ReceiveLog, Relation::kBelow | Relation::kAbsoluteX,
                     R{buttonLeft, 0, kButtonWidth, buttonHeight}, shown | kTabStop, text("Button_Clear")),

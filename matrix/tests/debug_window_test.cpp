@@ -74,6 +74,8 @@ TEST_F(DebugWindowTest, EveryFrameIsOneHexLineOnItsSideInOrder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Received)).size() == 1; }, 5000));
     EXPECT_EQ(Lines(log(DebugWindow::Sent)), QStringList({HexLine(route)}));
     EXPECT_EQ(Lines(log(DebugWindow::Received)), QStringList({"7B 7B 01 02 02 03 F8 7D 7D"}));
+    const QString picture = picturePath(QStringLiteral("debug_console_after_route.png"));
+    ASSERT_TRUE(console().grab().save(picture)) << picture.toStdString();
 
     QComboBox *ports = console().portList();
     ASSERT_EQ(ports->count(), 32);

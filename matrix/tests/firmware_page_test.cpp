@@ -123,6 +123,10 @@ TEST_F(FirmwarePageTest, ConnectsWithItsOwnSettingsAndSendsAFileAsEchoedBlocks) 
     };
     EXPECT_EQ(firmwareFrames(), expected) << "the file once, block after block";
     EXPECT_EQ(bar, QList<int>({42, 85, 100}));
+
+    page()->resize(900, 400);
+    const QString picture = picturePath(QStringLiteral("firmware_page_after_upload.png"));
+    ASSERT_TRUE(page()->grab().save(picture)) << picture.toStdString();
 }
 
 TEST_F(FirmwarePageTest, ADroppedEchoEndsTheTransferAndTellsTheUser) {
