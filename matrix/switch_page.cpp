@@ -8,6 +8,7 @@
 
 #include "switcher/com_port_list.h"
 #include "switcher/control_groups.h"
+#include "switcher/control_page.h"
 #include "switcher/matrix_state.h"
 #include "switcher/port_tables.h"
 #include "switcher/send_command.h"
@@ -90,11 +91,7 @@ void SwitchPage::applyLookToControls() {
 }
 
 QWidget *SwitchPage::control(int id) const {
-    for (const ControlGroup &group : m_groups)
-        for (int32_t i = 0; i < group.count; ++i)
-            if (group.placements[std::size_t(i)].id == id)
-                return group.windows[std::size_t(i)];
-    return nullptr;
+    return FindControlWindow(m_groups, id);
 }
 
 CrosspointView *SwitchPage::crosspoint() const {

@@ -386,18 +386,26 @@ void EdidWindow::OnCommand(int id, int code) {
     }
 }
 
-void EdidWindow::read() {
-    EdidTransfer &transfer = m_session.transfer();
-    if (transfer.busy()) {
+// The port typed into an edit when no transfer runs and it names a port; 0 after telling the user.
+int EdidWindow::transferPort(int editId, int count, const char *invalidKey) {
+    if (m_session.transfer().busy()) {
         info("Info_WaitPatiently");
-        return;
+        return 0;
     }
+    const int n = number(editId);
+    if (n < 1 || n > count) {
+        info(invalidKey);
+        return 0;
+    }
+    return n;
+}
+
+void EdidWindow::read() {
     const EdidWindowSetup &setup = m_session.setup();
-    const int n = number(OutputEdit);
-    if (n < 1 || n > (setup.outputCount ? setup.outputCount() : 0)) {
-        info("Info_EDID_Select_Read_Port");
+    const int n = transferPort(OutputEdit, setup.outputCount ? setup.outputCount() : 0, "Info_EDID_Select_Read_Port");
+    if (n == 0)
         return;
-    }
+    EdidTransfer &transfer = m_session.transfer();
     transfer.readBusy = true;
     if (QProgressBar *bar = progressBar())
         bar->setValue(0);
@@ -406,22 +414,16 @@ void EdidWindow::read() {
 }
 
 void EdidWindow::write() {
-    EdidTransfer &transfer = m_session.transfer();
-    if (transfer.busy()) {
-        info("Info_WaitPatiently");
-        return;
-    }
     const EdidWindowSetup &setup = m_session.setup();
-    const int n = number(InputEdit);
-    if (n < 1 || n > (setup.inputCount ? setup.inputCount() : 0)) {
-        info("Info_EDID_Select_Write_Port");
+    const int n = transferPort(InputEdit, setup.inputCount ? setup.inputCount() : 0, "Info_EDID_Select_Write_Port");
+    if (n == 0)
         return;
-    }
     const QByteArray edid = EdidFile::ParseEdidText(view() ? view()->toPlainText() : QString());
     if (edid.isEmpty()) {
         info("Info_EDID_ContentEmpty");
         return;
     }
+    EdidTransfer &transfer = m_session.transfer();
     transfer.writeBusy = true;
     if (QProgressBar *bar = progressBar())
         bar->setValue(0);

@@ -145,6 +145,7 @@ class EdidWindow : public QWidget, public ShellPage {
     void FillEdidPageLabels();
     void read();
     void write();
+    int transferPort(int editId, int count, const char *invalidKey);
     void sendMode(bool read);
     void onInputChanged();
     void info(const char *key);

@@ -95,12 +95,6 @@ class EdidWindowTest : public SwitchingTest {
                 frames << f;
         return frames;
     }
-    QStringList boxTexts() const {
-        QStringList texts;
-        for (const Forms::DialogRequest &r : dialogs.requests())
-            texts << r.prompt;
-        return texts;
-    }
 
     QStringList verdicts;
     int barSteps = 0;
@@ -205,7 +199,7 @@ TEST_P(EdidRefused, ShowsItsMessageAndSendsNothing) {
     openWindow();
     type(c.edit, QString::fromLatin1(c.number));
     press(c.button);
-    EXPECT_EQ(boxTexts(), QStringList({QString::fromLatin1(c.message)}));
+    EXPECT_EQ(dialogTexts(), QStringList({QString::fromLatin1(c.message)}));
     QTest::qWait(100);
     EXPECT_TRUE(edidFrames().isEmpty());
     EXPECT_FALSE(session().transfer().busy());
@@ -233,7 +227,7 @@ TEST_F(EdidWindowTest, AReadDuringAWriteWaitsForIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edidFrames().isEmpty(); }, 5000));
     type(EdidWindow::OutputEdit, QStringLiteral("1"));
     press(EdidWindow::ReadButton);
-    EXPECT_EQ(boxTexts(), QStringList({"The operation is in progress, please wait"}));
+    EXPECT_EQ(dialogTexts(), QStringList({"The operation is in progress, please wait"}));
     EXPECT_EQ(edidFrames().size(), 1);
 }
 

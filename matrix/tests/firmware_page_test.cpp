@@ -51,12 +51,6 @@ class FirmwarePageTest : public SwitchingTest {
         list->setCurrentIndex(index);
         emit list->activated(index);
     }
-    QStringList boxTexts() const {
-        QStringList texts;
-        for (const Forms::DialogRequest &r : dialogs.requests())
-            texts << r.prompt;
-        return texts;
-    }
 
     /// "Connect", then waits until the device identified itself.
     bool connectPage() {
@@ -97,7 +91,7 @@ TEST_F(FirmwarePageTest, ConnectsWithItsOwnSettingsAndSendsAFileAsEchoedBlocks) 
     startOnPty(8, 8);
     choose(FirmwarePage::BaudList, 8); // 115200
     ASSERT_TRUE(connectPage());
-    EXPECT_EQ(boxTexts(), QStringList({"Open Succeeded!"}));
+    EXPECT_EQ(dialogTexts(), QStringList({"Open Succeeded!"}));
     EXPECT_EQ(app->store.userData.g_iIndex_BaudRate, 8) << "the Switch page's setting too";
     EXPECT_EQ(app->links.serialSettings().g_iIndex_BaudRate, 8);
     EXPECT_EQ(fake.receivedCommands().first(), 0x95);
@@ -111,7 +105,7 @@ TEST_F(FirmwarePageTest, ConnectsWithItsOwnSettingsAndSendsAFileAsEchoedBlocks) 
     press(FirmwarePage::ProgramButton);
     EXPECT_TRUE(session().gb_FirmwareUpgradeRunning);
     press(FirmwarePage::ProgramButton);
-    EXPECT_EQ(boxTexts().last(), "The operation is in progress, please wait");
+    EXPECT_EQ(dialogTexts().last(), "The operation is in progress, please wait");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session().gb_FirmwareUpgradeRunning; }, 10000));
     const QByteArray file = Pattern(300);
@@ -153,11 +147,11 @@ TEST_F(FirmwarePageTest, ADroppedEchoEndsTheTransferAndTellsTheUser) {
 TEST_F(FirmwarePageTest, FilesThatCannotBeSentAreRefused) {
     startOnPty(8, 8);
     press(FirmwarePage::ProgramButton);
-    EXPECT_EQ(boxTexts(), QStringList({"COM port closed!"})) << "Program needs the open serial link";
+    EXPECT_EQ(dialogTexts(), QStringList({"COM port closed!"})) << "Program needs the open serial link";
     ASSERT_TRUE(connectPage());
 
     press(FirmwarePage::ProgramButton);
-    EXPECT_EQ(boxTexts().last(), "Please load firmware");
+    EXPECT_EQ(dialogTexts().last(), "Please load firmware");
 
     loadFile(0, Firmware::KeyBoard);
     press(FirmwarePage::ProgramButton);
@@ -169,15 +163,15 @@ TEST_F(FirmwarePageTest, FilesThatCannotBeSentAreRefused) {
     EXPECT_TRUE(session().g_FirmwarePath.isEmpty());
     session().g_FirmwarePath = big;
     press(FirmwarePage::ProgramButton);
-    EXPECT_EQ(boxTexts().last(), "Invalid Firmware!");
+    EXPECT_EQ(dialogTexts().last(), "Invalid Firmware!");
     EXPECT_FALSE(session().gb_FirmwareUpgradeRunning);
     QTest::qWait(100);
     EXPECT_TRUE(firmwareFrames().isEmpty());
 
     press(FirmwarePage::DisconnectButton);
-    EXPECT_EQ(boxTexts().last(), "COM port closed!");
+    EXPECT_EQ(dialogTexts().last(), "COM port closed!");
     press(FirmwarePage::DisconnectButton);
-    EXPECT_EQ(boxTexts().last(), "COM port not opened!");
+    EXPECT_EQ(dialogTexts().last(), "COM port not opened!");
 }
 
 } // namespace
