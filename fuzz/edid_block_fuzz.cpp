@@ -24,7 +24,7 @@ void check(bool condition) {
         std::abort();
 }
 
-/// What a side has seen since its block 0.
+/// What a side has seen since its block 0 (or its last verdict).
 struct Oracle {
     std::array<bool, 16> whole{};
     unsigned sum = 0;
@@ -42,7 +42,12 @@ struct Oracle {
         bool all = true;
         for (bool w : whole)
             all = all && w;
-        return all && (!read || sum % 256 == 0);
+        const bool good = all && (!read || sum % 256 == 0);
+        if (block == 15) { // the verdict ends the transfer: the next one starts empty
+            whole.fill(false);
+            sum = 0;
+        }
+        return good;
     }
 };
 

@@ -24,6 +24,10 @@ ToolPages::ToolPages(MatrixApp &app) : m_app(app) {
 }
 
 ToolPages::~ToolPages() {
+    m_app.dispatcher.hooks.edidPage = {};
+    m_app.dispatcher.hooks.firmwarePage = {};
+    if (m_app.switching)
+        m_app.switching->seams.RefreshFirmwareComPorts = {};
     m_app.pageHooks.AppendDebugLog = {};
     m_app.pageHooks.CommandGivenUp = {};
     m_app.pageHooks.LinkConnectedState = {};

@@ -88,13 +88,7 @@ class EdidWindowTest : public SwitchingTest {
     bool verdictArrives(int count = 1) {
         return QTest::qWaitFor([&] { return verdicts.size() >= count; }, 10000);
     }
-    QList<QByteArray> edidFrames() const {
-        QList<QByteArray> frames;
-        for (const QByteArray &f : fake.received())
-            if (std::uint8_t(f.at(2)) == 0xB8)
-                frames << f;
-        return frames;
-    }
+    QList<QByteArray> edidFrames() const { return framesOf(0xB8); }
 
     QStringList verdicts;
     int barSteps = 0;

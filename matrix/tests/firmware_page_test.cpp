@@ -75,13 +75,7 @@ class FirmwarePageTest : public SwitchingTest {
         return path;
     }
 
-    QList<QByteArray> firmwareFrames() const {
-        QList<QByteArray> frames;
-        for (const QByteArray &f : fake.received())
-            if (std::uint8_t(f.at(2)) == 0xFE)
-                frames << f;
-        return frames;
-    }
+    QList<QByteArray> firmwareFrames() const { return framesOf(0xFE); }
 
     std::unique_ptr<PinnedPort> pin;
     QTemporaryDir folder;
@@ -117,6 +111,15 @@ TEST_F(FirmwarePageTest, ConnectsWithItsOwnSettingsAndSendsAFileAsEchoedBlocks) 
     };
     EXPECT_EQ(firmwareFrames(), expected) << "the file once, block after block";
     EXPECT_EQ(bar, QList<int>({42, 85, 100}));
+
+    // An output board's version: the board list offers the outputs; the answer shows its date.
+    fake.setAnswer(0x96, {FakeMatrix::frame(0x96, QByteArray::fromHex("010220240615093045"))});
+    choose(FirmwarePage::VersionKindList, 2);
+    ASSERT_EQ(page()->list(FirmwarePage::VersionBoardList)->count(), 8);
+    choose(FirmwarePage::VersionBoardList, 3);
+    EXPECT_TRUE(received(FakeMatrix::frame(0x96, QByteArray::fromHex("030200000000000000"))));
+    const auto *version = qobject_cast<QLabel *>(page()->control(FirmwarePage::VersionLabel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return version->text() == "2024-06-15 09:30:45"; }, 5000)) << version->text().toStdString();
 
     page()->resize(900, 400);
     const QString picture = picturePath(QStringLiteral("firmware_page_after_upload.png"));
