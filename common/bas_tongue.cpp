@@ -279,8 +279,11 @@ void SetMessage(qint32 n, const QString& defaultText)
             s.gTongueMessages.append({messageKey(n), defaultText});
         return;
     }
-    if (n < 0 || n >= s.gMSG.size())
+    if (n < 0 || n > s.settings.messageUpperBound)
         return;
+    // A catalogue never sized for the program still takes its built-in texts.
+    if (s.gMSG.size() <= n)
+        s.gMSG.resize(s.settings.messageUpperBound + 1);
     const QString key = messageKey(n);
     for (qsizetype i = 1; i < s.gTongueMessages.size(); ++i) {
         if (s.gTongueMessages[i].Key == key) {

@@ -187,6 +187,9 @@ class frmMAIN : public Forms::Form {
     void scrCEC_AUTOONOFF_TIMEOUT_Change();
     /// Change of one of the six overheat bars: its label, then the ordering rule of its side.
     void ThresholdBar_Change(QScrollBar* bar);
+    /// Writes the value labels beside the eight scroll bars from their bars (after a language
+    /// file gave them captions of its own).
+    void showBarValues();
     void cmdPROTECT_TEMP_DEFAULT_TX_Click();
     void cmdPROTECT_TEMP_DEFAULT_RX_Click();
 

@@ -66,6 +66,7 @@ void frmMAIN::cmdAPPLY_TONGUE_Click()
     splitLanguageItem();
     basMAIN::state().gTongue = IniFilesAPI::state().gIniValue.toUpper();
     LoadLanguage();
+    showBarValues();
     cmdAPPLY_TONGUE->setVisible(false);
 }
 

@@ -110,6 +110,20 @@ void frmMAIN::scrTEST_Change()
         userEdited(Forms::Tag(scrTEST));
 }
 
+void frmMAIN::showBarValues()
+{
+    const bool updating = UpdatingDisplay;
+    UpdatingDisplay = true; // the values are shown again, not edited
+    scrTEST_Change();
+    scrCEC_AUTOONOFF_TIMEOUT_Change();
+    for (const char* side : {"TX", "RX"}) {
+        const ThresholdBars bars = thresholdBars(QString::fromLatin1(side));
+        for (QScrollBar* bar : {bars.warning, bars.shutdown, bars.repower})
+            ThresholdBar_Change(bar);
+    }
+    UpdatingDisplay = updating;
+}
+
 void frmMAIN::scrCEC_AUTOONOFF_TIMEOUT_Change()
 {
     txtCEC_AUTOONOFF_TIMEOUT->setText(QString::number(scrCEC_AUTOONOFF_TIMEOUT->value()));

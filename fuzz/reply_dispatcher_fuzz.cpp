@@ -4,12 +4,17 @@
 //               OSD read pending, device identified, counts that differ from the allocated records
 //   byte 3, 4   input and output count set without reallocating (when the last flag is set)
 //   then records: command, length, data; command 0 hands the data over as raw bytes instead of a frame.
-// Every port a hook receives must name an existing record.
+// Every port a hook receives must name an existing record; the Signal Settings painters run on it and
+// the power-on read's answered-port table takes every mark.
+#include "matrix/power_on_read.h"
+#include "matrix/signal_row_painters.h"
+
 #include "switcher/command_set.h"
 #include "switcher/frame_codec.h"
 #include "switcher/matrix_state.h"
 #include "switcher/port_tables.h"
 #include "switcher/reply_dispatcher.h"
+#include "switcher/settings_folders.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,20 +22,32 @@
 
 namespace {
 
+/// A clock whose delay never ends by itself: the fuzzer ends the wait at once.
+class StillClock final : public PowerOnClock {
+  public:
+    QDateTime now() const override { return {}; }
+    void startDelay(qint64, std::function<void()>) override {}
+    void stopDelay() override {}
+};
+
 struct Program {
     MatrixState state;
     PortTables tables;
     CommandSet commands{state, tables};
     ReplyDispatcher dispatcher{state, tables, commands};
+    SettingsFolders folders;
+    PowerOnRead powerOn{tables, folders};
     int queued = 0;
 
-    void requireInput(int port) const {
+    const InputPortRecord &requireInput(int port) const {
         if (!tables.input(port))
             std::abort();
+        return *tables.input(port);
     }
-    void requireOutput(int port) const {
+    const OutputPortRecord &requireOutput(int port) const {
         if (!tables.output(port))
             std::abort();
+        return *tables.output(port);
     }
 
     Program() {
@@ -47,20 +64,34 @@ struct Program {
             tables.gi_InputNum = tables.gi_OutputNum = 8;
         };
         h.switchPage.RefreshPortState = [this](int output, int) { requireOutput(output); };
+        // The log stays off (nothing is written); the table is made at each power-on report.
+        powerOn.setClock(std::make_unique<StillClock>());
         h.signalPage.PowerOnLogOn = [] { return true; };
+        h.signalPage.HandlePowerOnAutoRead = [this](int) {
+            powerOn.HandlePowerOnAutoRead(1);
+            powerOn.HandlePowerOnAutoRead(0);
+        };
         h.signalPage.MarkPowerOnPortRead = [this](int position) {
             if (position < 0 || position >= tables.inputCount() + tables.outputCount())
                 std::abort();
+            powerOn.MarkPowerOnPortRead(position);
         };
-        h.signalPage.ShowInputInterfaceRow = [this](int p) { requireInput(p); };
-        h.signalPage.ShowInputSignalText = [this](int p) { requireInput(p); };
-        h.signalPage.ShowInputFormatRow = [this](int p) { requireInput(p); };
-        h.signalPage.ShowInputEdidMode = [this](int p, bool) { requireInput(p); };
-        h.signalPage.ShowInputSelectCheck = [this](int p) { requireInput(p); };
-        h.signalPage.ShowOutputInterfaceRow = [this](int p) { requireOutput(p); };
-        h.signalPage.ShowOutputSignalText = [this](int p) { requireOutput(p); };
-        h.signalPage.ShowOutputFormatRow = [this](int p, bool) { requireOutput(p); };
-        h.signalPage.ShowOutputHdcpRow = [this](int p) { requireOutput(p); };
+        const RowWords words;
+        h.signalPage.ShowInputInterfaceRow = [this](int p) { InputInterfaceList(requireInput(p)); };
+        h.signalPage.ShowInputSignalText = [this, words](int p) { InputSignalTexts(requireInput(p), words); };
+        h.signalPage.ShowInputFormatRow = [this](int p) { InputFormatList(requireInput(p), true); };
+        h.signalPage.ShowInputEdidMode = [this](int p, bool blank) { InputEdidModeList(requireInput(p), blank); };
+        h.signalPage.ShowInputSelectCheck = [this](int p) {
+            requireInput(p);
+            InputSelectBit(state.inputSelectMask, p);
+        };
+        h.signalPage.ShowOutputInterfaceRow = [this](int p) {
+            OutputInterfaceList(requireOutput(p));
+            OutputTypeNeedsTimingRead(requireOutput(p));
+        };
+        h.signalPage.ShowOutputSignalText = [this, words](int p) { OutputSignalTexts(requireOutput(p), words); };
+        h.signalPage.ShowOutputFormatRow = [this, words](int p, bool) { OutputFormatList(requireOutput(p), words); };
+        h.signalPage.ShowOutputHdcpRow = [this](int p) { OutputHdcpList(requireOutput(p)); };
         h.signalPage.MarkOutputRow = [this](int p, bool) { requireOutput(p); };
         h.picturePage.ShowPictureBoardControls = [this](int p, int) { requireInput(p); };
         h.edidPage.ReportEdidReadResult = [this](int p, int, const QByteArray &, bool) { requireOutput(p); };
@@ -104,5 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         i += 2 + length;
         program.dispatcher.DispatchReply(command == 0 ? bytes : BuildFrame(command, bytes));
     }
+    program.powerOn.WritePowerOnReadResult(true);
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "matrix/matrix_app.h"
 
+#include "matrix/advanced_switching_page.h"
+#include "matrix/cec_page.h"
 #include "matrix/matrix_pages.h"
+#include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
+#include "matrix/signal_pages.h"
 #include "matrix/switching_pages.h"
 #include "matrix/tool_pages.h"
 
@@ -75,6 +79,10 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     program = MatrixShellProgram(state, PlaceholderFactory);
     addShellParts();
     switching = InstallSwitchingPages(*this);
+    InstallAdvancedSwitchingPage(*this);
+    InstallCecPage(*this);
+    signalPages = InstallSignalPage(*this);
+    InstallPicturePage(*this);
     tools = InstallToolPages(*this);
     wireDispatcher();
     wireStore();
@@ -100,6 +108,9 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
+    seams.prepareNetworkEndpoint = [this] {
+        return !discovery.SelectDeviceEndpoint || discovery.SelectDeviceEndpoint();
+    };
     return seams;
 }
 
@@ -255,6 +266,13 @@ void MatrixApp::addHooks() {
 }
 
 void MatrixApp::wireDispatcher() {
+    // A refused command: what is still queued on the link that carries commands goes too.
+    dispatcher.hooks.link.ClearCommandQueue = [this] {
+        if (links.ctrlMode() == 0)
+            links.ClearSerialTxQueue();
+        else if (links.ctrlMode() == 1)
+            links.ClearNetworkTxQueue();
+    };
     MainWindowHooks &h = dispatcher.hooks.mainWindow;
     h.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
     h.InformationBox = [this](const QString &text, const QString &caption) {

@@ -27,6 +27,7 @@
 
 class QKeyEvent;
 class QWheelEvent;
+class SignalPages;
 class SwitchingContext;
 class ToolPages;
 
@@ -56,6 +57,9 @@ struct DiscoverySeams {
     /// Broadcasts the search request; the first device found with the last connected address is
     /// connected while gb_AutoConnectPending is set.
     std::function<void()> StartDeviceSearch;
+    /// Before the network link opens: the endpoint of the device selected in the found-device
+    /// list, or false after telling the user why there is none.
+    std::function<bool()> SelectDeviceEndpoint;
 };
 
 class MatrixApp {
@@ -121,6 +125,8 @@ class MatrixApp {
     std::unique_ptr<SwitchingContext> switching;
     /// The string-debug console, the EDID window and the Firmware upgrade page.
     std::unique_ptr<ToolPages> tools;
+    /// The Signal Settings page's maker and the power-on read.
+    std::unique_ptr<SignalPages> signalPages;
     std::unique_ptr<MainWindow> mainWindow;
 
     /// The Advanced Switching page's send loop runs: tab changes are refused.

@@ -45,6 +45,19 @@ void MatrixNetwork::install(MatrixApp &app) {
     app.dispatcher.hooks.link.ModuleSettingsReceived = [module](const ModuleSettingsReport &report) {
         module->ModuleSettingsReceived(report);
     };
+    // The network link connects to the device selected in the found-device list, with the socket
+    // profile checked on the Network Settings page when it opens, unless the user typed an address
+    // on the Switch page.
+    app.discovery.SelectDeviceEndpoint = [this] {
+        if (m_app->switching && m_app->switching->gb_ManualAddress)
+            return true;
+        NetworkSettingsPage *settings = page();
+        NetworkEndpoint endpoint;
+        if (!settings || !settings->GetSelectedDeviceEndpoint(endpoint))
+            return false;
+        m_app->links.setNetworkEndpoint(endpoint);
+        return true;
+    };
     installSwitchPageList();
     installNetworkPage();
     connectModule();
@@ -94,15 +107,6 @@ void MatrixNetwork::connectModule() {
     QObject::connect(m_module.get(), &NetworkModule::informationBox, [&app](const QString &message) {
         ShowLinkMessageBox(
             {LinkMessage::Icon::Information, app.store.language.text(u"String_AppNameMatrix"), message});
-    });
-    // The network link connects to the device whose settings were read last, unless the user typed
-    // an address on the Switch page.
-    QObject::connect(m_module.get(), &NetworkModule::settingsReceived, [this](int slot) {
-        if (m_app->switching && m_app->switching->gb_ManualAddress)
-            return;
-        const int profile = page() ? page()->GetCheckedNetworkRadio() : 0;
-        if (const auto endpoint = m_module->SelectedDeviceEndpoint(NetworkModule::Slot(slot), profile))
-            m_app->links.setNetworkEndpoint(*endpoint);
     });
     QObject::connect(m_module.get(), &NetworkModule::connectRequested, [&app] {
         app.gb_AutoConnectPending = false;

@@ -2,6 +2,7 @@
 // view, the edits and the address field, each control placed against another one.
 #include "matrix/switch_page.h"
 
+#include "matrix/control_place.h"
 #include "matrix/crosspoint_view.h"
 #include "matrix/drop_down_list.h"
 #include "matrix/switching_context.h"
@@ -21,20 +22,6 @@ namespace {
 
 using namespace ControlStyle;
 
-/// One control of the page's description: anchor and relation (decimal, as the description gives
-/// them), extra offsets, size (0: from the control named by sizeOf), style and text.
-struct Spec {
-    int id;
-    int anchor;
-    int relation;
-    int dx = 0;
-    int dy = 0;
-    int width = 0;
-    int height = 0;
-    uint32_t style = 0;
-    int sizeOf = 0; ///< the control whose size a 0 width or height takes; 0: the group's first
-    ControlTextSource text = {};
-};
 
 // The controls that measure from their anchor's own left and top.
 constexpr int kFromAnchorPosition[] = {2000, 2006, 2013, 2014, 2016, 2017, 2018, 2019, 2020};
@@ -70,34 +57,8 @@ void RegisterPageClasses() {
     });
 }
 
-void Fill(ControlGroup &group, const QString &className, const std::vector<Spec> &specs) {
-    std::vector<ControlTemplate> templates;
-    for (const Spec &s : specs) {
-        ControlTemplate t;
-        t.placement.id = s.id;
-        t.placement.anchorId = s.relation == 0x88 ? 0 : s.anchor;
-        t.placement.relation = s.relation;
-        t.placement.useAnchorPosition =
-            std::find(std::begin(kFromAnchorPosition), std::end(kFromAnchorPosition), s.id) !=
-            std::end(kFromAnchorPosition);
-        for (std::size_t k = 0; k < specs.size(); ++k)
-            if (s.sizeOf != 0 && specs[k].id == s.sizeOf)
-                t.placement.sizeSource = int(k);
-        t.rect.width = s.width;
-        t.rect.height = s.height;
-        if (s.relation == 0x88) {
-            t.rect.left = s.dx; // an absolute control's place is its template position
-            t.rect.top = s.dy;
-        } else {
-            t.rect.dx = s.dx;
-            t.rect.dy = s.dy;
-        }
-        t.style = s.style;
-        t.text = s.text;
-        templates.push_back(t);
-    }
-    AllocControlGroup(group, templates);
-    group.className = className;
+void Fill(ControlGroup &group, const QString &className, const std::vector<ControlPlace> &places) {
+    FillControlGroup(group, className, places, kFromAnchorPosition);
 }
 
 } // namespace

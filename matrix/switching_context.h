@@ -54,6 +54,14 @@ struct SwitchingSeams {
     std::function<void()> StartChipTestTimer;
     // Video wall.  Until the video-wall page exists no output belongs to a spliced screen.
     std::function<bool()> HasSplicedScreen;
+    /// An output shown by a spliced screen, an input shown on one, an output that is a panel of a
+    /// spliced screen.  Empty: not in a wall.
+    std::function<bool(int output)> IsOutputInWall;
+    std::function<bool(int input)> IsInputUsedInWall;
+    std::function<bool(int output)> IsPanelSpliced;
+    /// The wall panels keep their output's type and format.  Empty: nothing is stored.
+    std::function<void(int output, int type)> SetPanelOutputType;
+    std::function<void(int output, int format)> SetPanelOutputFormat;
     /// Routes an input to the spliced screen of an output, or the single route.  Empty: SendRoute.
     std::function<void(int output, int input)> RouteInputToWallScreen;
     std::function<void(int output, int input)> SetPanelInputSource;

@@ -107,6 +107,8 @@ std::unique_ptr<SwitchingContext> InstallSwitchingPages(MatrixApp &app) {
     SwitchingContext *c = context.get();
     AddShellSeams(*c, app);
     AddReplyHooks(*c, app);
+    // A port whose selection marks changed is drawn again at once.
+    c->selection.setRepaint([c](int index) { c->RepaintPortButton(index); });
     app.setPageFactory(MatrixWindow::Switch, [c, &app](QWidget *parent) -> QWidget * {
         TakeLook(*c, app.gui);
         return new SwitchPage(*c, parent);

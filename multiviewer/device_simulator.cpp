@@ -188,7 +188,15 @@ void simulateQuery(const QString& firstWord, QString rest)
         SimInjectReply(word, SimMatrixRoute());
     } else {
         QString key = prefix + word;
-        const qint32 entry = SimFindKey(key, rest);
+        qint32 entry = SimFindKey(key, rest);
+        if (entry == 0 && prefix.isEmpty()) {
+            // An input parameter asked without its "IN" ("GET AUDIO-SRC") is answered in the
+            // input's reply form ("IN AUDIO-SRC ...").
+            QString inputKey = QStringLiteral("IN ") + word;
+            QString inputRest = rest;
+            if (const qint32 inputEntry = SimFindKey(inputKey, inputRest); inputEntry != 0)
+                entry = inputEntry;
+        }
         const State& s = state();
         SimInjectReply(MAIN::SafeItem(s.gSimKeys, entry), MAIN::SafeItem(s.gSimValues, entry));
     }
@@ -218,6 +226,11 @@ void SimInitTable()
     addDefaults(kOutputBoardDefaults);
     for (int output = 1; output <= kSimOutputs; ++output)
         addDefaults(kPerOutputDefaults, outputWord(output) + kBlank);
+    // Models without per-input settings ask for the input's audio source without a number; the
+    // EDID manager asks each input for its mode.
+    SimAddKey(QStringLiteral("IN AUDIO-SRC"), QStringLiteral("EMBEDDED"));
+    for (int input = 1; input <= kSimOutputs; ++input)
+        SimAddKey(QStringLiteral("IN%1 EDIDMODE").arg(input), QStringLiteral("4K60-2.0"));
 }
 
 void SimAddKey(const QString& key, const QString& value)

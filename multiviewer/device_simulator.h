@@ -12,8 +12,8 @@
 
 namespace IO {
 
-/// Entries 1..172 of the default table.
-inline constexpr int kSimTableEntries = 172;
+/// Entries 1..177 of the default table.
+inline constexpr int kSimTableEntries = 177;
 
 /// The simulator's answer to "TVWALL-INFO": four outputs in a field of 2 rows and 2 columns, none
 /// of them in a wall.  Count, rows, columns, then per output: flag (0: in no wall), anchor,

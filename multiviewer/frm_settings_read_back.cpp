@@ -290,13 +290,15 @@ void SettingsReadBack::finish(SettingsReadView& view)
 
 void SettingsReadBack::noAnswer(SettingsReadView& view)
 {
-    view.ShowState(basTONGUE::gMSG(kMsgNoAnswer));
+    // The request the device left unanswered is named, so that the user sees what it lacks.
+    view.ShowState(basTONGUE::gMSG(kMsgNoAnswer) + QStringLiteral("\r\nGET ") + m_lastRequest);
     if (++ReadStep > kNoAnswerLast)
         view.RestartReadBack();
 }
 
 void SettingsReadBack::send(QString& slot, const QString& param)
 {
+    m_lastRequest = param;
     basPOLLTIMER::PollSend(slot, param, ReadCountdown, ReadStep, kRequestTicks);
 }
 

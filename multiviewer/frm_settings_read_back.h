@@ -5,7 +5,7 @@
 // firmware versions, then one parameter after the other for the selected input and output; each
 // request empties its reply slot, sends "GET ..." and waits for at most 30 ticks.  Parameters the
 // model lacks are skipped.  A request without answer leads to the no-answer phase, which shows its
-// message for eleven ticks and starts the read-back again.
+// message with the request left unanswered for eleven ticks and starts the read-back again.
 //
 // The machine reaches the dialog only through SettingsReadView, so that a test drives it tick by
 // tick; it reaches the device through IO (the command sender, the reply slots) and basPOLLTIMER.
@@ -90,6 +90,7 @@ private:
     void askUserResolution();
     void restoreUserResolution();
 
+    QString m_lastRequest;            ///< the parameter of the last request sent
     int m_holdTicks = 0;
     bool m_inTick = false;
     unsigned m_starts = 0;            ///< counts Start calls, so a wait sees a restart inside it

@@ -2,6 +2,7 @@
 
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_key_value_file.h"
+#include "multiviewer/main_models.h"
 
 #include "common/bas_tongue.h"
 #include "common/qvo_add.h"
@@ -52,8 +53,8 @@ bool pipUserLayout(int i, const QString& text, int commandSet, int languageCount
         entry.Commands[commandSet] =
             QStringLiteral("SET MULTIVIEW PIP|SET PIP USER %1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h);
     const QString description = rest.isEmpty() ? QStringLiteral("PIP User%1").arg(i) : rest;
-    for (int k = 1; k < entry.LocalNames.size(); ++k)
-        entry.LocalNames[k] = description;
+    for (QString& name : entry.LocalNames)
+        name = description;
     entry.Image = QStringLiteral("scrPIPUser-%1.bmp").arg(i);
     entry.Mode = 1;
     return true;
@@ -109,6 +110,8 @@ void setLocalName(LayoutEntry& entry, const QStringList& tongueCodes, const QStr
     const qsizetype k = tongueCodes.indexOf(code, 1);
     if (k > 0 && k < entry.LocalNames.size())
         entry.LocalNames[k] = rest;
+    if (code == kBuiltInTongue && !entry.LocalNames.isEmpty())
+        entry.LocalNames[0] = rest; // shown while no language file of the language in use is listed
 }
 
 void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QString& value)

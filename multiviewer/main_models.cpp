@@ -62,6 +62,8 @@ void ModelsReader::setLocalName(const QString& value)
     const qsizetype k = m_tongueCodes.indexOf(code, 1);
     if (k > 0 && k < current().LocalNames.size())
         current().LocalNames[k] = rest;
+    if (code == kBuiltInTongue && !current().LocalNames.isEmpty())
+        current().LocalNames[0] = rest; // shown while no language file of the language in use is listed
 }
 
 void ModelsReader::addInput(const QString& value)

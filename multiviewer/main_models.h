@@ -12,6 +12,11 @@
 
 namespace MAIN {
 
+/// The code of the program's built-in language (the default of gTongue): its texts need no
+/// language file, and entry 0 of the models' descriptions and the layouts' names holds its text,
+/// shown while no language file of the language in use is listed.
+inline const QString kBuiltInTongue = QStringLiteral("RU");
+
 inline constexpr char kModelsFileName[] = "Veltaro_Multi_multi.ini";
 
 /// Rebuilds gModels: record 0 with the defaults, then the models of the file in file order.  The

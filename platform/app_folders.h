@@ -1,7 +1,7 @@
 #pragma once
 // The two folders the programs keep their files in: the program folder (beside the executable,
-// where the shipped data files are) and the per-user folder (the local application-data folder of
-// the original programs, ~/.config here).  Tests point both at temporary folders.
+// where the shipped data files are) and the per-user folder (~/.config, the user's own
+// application-data folder).  Tests point both at temporary folders.
 #include <QString>
 
 namespace AppFolders {

@@ -55,18 +55,32 @@ const FoundDeviceRow *FoundDeviceList::row(int index) const {
 int FoundDeviceList::SortByColumn(int column, DeviceListSortState &state, int keep) {
     if (column < 0 || column >= FoundDeviceRow::kColumns)
         return keep;
-    state.ascending = column == state.lastColumn ? !state.ascending : true;
-    state.lastColumn = column;
-    QList<int> order(count());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return CompareDeviceListRows(m_rows[a], m_rows[b], column, state.ascending) < 0;
-    });
+    ClickSortColumn(column, state);
+    const QList<int> order =
+        SortedRowOrder(count(), [&](int row) { return m_rows[row].column(column); }, state.ascending);
     QList<FoundDeviceRow> sorted;
     for (const int index : order)
         sorted.append(m_rows[index]);
     m_rows = sorted;
     return keep < 0 ? keep : int(order.indexOf(keep));
+}
+
+void ClickSortColumn(int column, DeviceListSortState &state) {
+    state.ascending = column == state.lastColumn ? !state.ascending : true;
+    state.lastColumn = column;
+}
+
+QList<int> SortedRowOrder(int count, const std::function<QString(int row)> &text, bool ascending) {
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    QStringList texts;
+    for (int row = 0; row < count; ++row)
+        texts.append(text(row));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int compared = QString::localeAwareCompare(texts[a], texts[b]);
+        return (ascending ? compared : -compared) < 0;
+    });
+    return order;
 }
 
 MacAddress ParseMacText(QStringView text) {

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct FoundDeviceRow {
@@ -38,6 +39,14 @@ struct DeviceListSortState {
     int lastColumn = -1;
     bool ascending = true;
 };
+
+/// A header click on column: the same column as last time flips the direction, another column
+/// sorts ascending.
+void ClickSortColumn(int column, DeviceListSortState &state);
+
+/// The rows 0 .. count - 1 in the order of the locale-aware comparison of their texts (stable),
+/// negated for descending order: the order any list sorted by its header shows.
+QList<int> SortedRowOrder(int count, const std::function<QString(int row)> &text, bool ascending);
 
 /// Locale-aware comparison of the two rows' texts in column, negated for descending order.
 int CompareDeviceListRows(const FoundDeviceRow &a, const FoundDeviceRow &b, int column, bool ascending);

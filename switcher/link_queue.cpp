@@ -50,6 +50,16 @@ void WorkerSlot::stop() {
     m_work.notify_all();
 }
 
+bool WorkerSlot::waitForStop(std::chrono::nanoseconds span) {
+    std::unique_lock lock(m_lock);
+    return m_work.wait_for(lock, span, [this] { return m_stopped; });
+}
+
+bool WorkerSlot::stopped() const {
+    std::lock_guard lock(m_lock);
+    return m_stopped;
+}
+
 void WorkerSlot::restart() {
     std::lock_guard lock(m_lock);
     m_stopped = false;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -32,6 +33,9 @@ class WorkerSlot {
 
     /// Any thread: makes next() return none from now on (the stop event).
     void stop();
+    /// Waits at most span for stop(); true when it was called (at once when it already was).
+    bool waitForStop(std::chrono::nanoseconds span);
+    bool stopped() const;
     /// Before the worker starts again.
     void restart();
 

@@ -7,6 +7,7 @@
 
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QThread>
 
 QHostAddress ChooseLocalAddress(const QHostAddress &device,
                                 const QList<QHostAddress> &interfaces,
@@ -81,6 +82,11 @@ bool SwitcherLinks::OpenNetworkLink() {
 }
 
 bool SwitcherLinks::openNetworkLocked() {
+    // A link opened by a worker's command keeps the endpoint set last: the choice of the device
+    // belongs to the user-interface thread.
+    if (m_seams.prepareNetworkEndpoint && !m_network.isRunning() && QThread::currentThread() == m_ui->thread() &&
+        !m_seams.prepareNetworkEndpoint())
+        return false;
     LinkStartOptions options;
     std::unique_ptr<Transport> transport = m_variant.openNetworkSocket
                                                ? m_variant.openNetworkSocket(*this, options)

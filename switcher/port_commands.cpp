@@ -69,6 +69,24 @@ DeviceCommand MultiRoute(const QByteArray &pairs) {
     return {BuildMultiRouteFrame(pairs), std::nullopt, CommandTimeout::kDefault};
 }
 
+DeviceCommands MultiRoutePairs(const QList<RoutePair> &pairs) {
+    DeviceCommands frames;
+    QByteArray payload;
+    for (qsizetype k = 0; k < pairs.size(); ++k) {
+        const RoutePair &p = pairs[k];
+        if (p.input < 0 || p.input > 0xFF || p.output < 0 || p.output > 0xFF)
+            return {};
+        if (payload.isEmpty())
+            payload.append(char(kMultiRoutePairs));
+        payload.append(char(p.input)).append(char(p.output));
+        if (payload.size() == 1 + 2 * kMaxPairsPerFrame || k + 1 == pairs.size()) {
+            frames.append(MultiRoute(payload));
+            payload.clear();
+        }
+    }
+    return frames;
+}
+
 DeviceCommand LcmText(const QByteArray &data) {
     return NoReply(kCmdLcmText, data, CommandTimeout::kDefault);
 }

@@ -51,6 +51,18 @@ inline constexpr int kEdidBlockSize = 16;
 /// 1 << output, so an output above 7 is refused there.
 DeviceCommand Route(int output, int input, bool largeMatrix, bool audioControl);
 DeviceCommand MultiRoute(const QByteArray &pairs);
+/// One input routed to one output (0-based), a pair of a multi-route payload.
+struct RoutePair {
+    int input = 0;
+    int output = 0;
+};
+/// The first byte of a multi-route payload that lists (input, output) pairs.
+inline constexpr std::uint8_t kMultiRoutePairs = 1;
+/// The most pairs one multi-route frame carries: with its leading byte, 103 data bytes.
+inline constexpr int kMaxPairsPerFrame = 51;
+/// The pairs in order as multi-route frames [1, input, output, ...] of at most kMaxPairsPerFrame
+/// pairs each; none for no pairs.  A port above 255 is refused (an empty list).
+DeviceCommands MultiRoutePairs(const QList<RoutePair> &pairs);
 DeviceCommand LcmText(const QByteArray &data);
 /// 0x95: 0 for a read, else 1; then b, a.  The read-all request is ChainSetting(true, 0, 0).
 DeviceCommand ChainSetting(bool read, std::uint8_t a, std::uint8_t b);

@@ -39,6 +39,10 @@ struct SwitcherLinkSeams {
     /// The read-all request was queued: the dispatcher's first-report flags and the Switch page's
     /// "Reading..." line are reset here.
     std::function<void()> readAllStarted;
+    /// The network link is about to open on the user-interface thread: puts the endpoint of the
+    /// device to connect to in place (setNetworkEndpoint), or tells the user why there is none and
+    /// returns false, and the link stays closed.  Empty: the endpoint set last.
+    std::function<bool()> prepareNetworkEndpoint;
 };
 
 /// The pieces a program built on the framework may put in place of the framework's own.

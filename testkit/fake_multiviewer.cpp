@@ -57,7 +57,24 @@ QMap<QString, QString> FakeMultiviewer::defaultValues() {
         {"LONG-REACH", "OFF"},
         {"RS232-PER", "KVM"},
         {"DUCKING", "-6DB"},
+        {"KEYBOARD-VERSION", "FAKE_KB1.2"},
+        {"OUT 4K-AUTO", "ON"},
+        {"RESO-USER", "1920 1080"},
+        {"MAIN-AUDIO ONOFF", "ON"},
+        {"AUDIO-MUTE", "OFF"},
+        {"AUDIO SOURCE", "WIN1"},
+        {"KVM", "WIN1"},
+        {"USB KVM", "WIN1"},
+        // A model without per-input settings asks without the input's number.
+        {"IN SOURCE", "HDMI1"},
+        {"IN EDIDMODE", "1080P60"},
+        {"IN RESOLUTION", "1920x1080p60"},
+        {"IN AUDIO-SRC", "EMBEDDED"},
     };
+    for (int mic = 1; mic <= 2; ++mic) {
+        values.insert(QStringLiteral("MIC%1 ONOFF").arg(mic), "ON");
+        values.insert(QStringLiteral("MIC%1 VOL").arg(mic), "0");
+    }
     for (int port = 1; port <= 4; ++port) {
         const QString out = QStringLiteral("OUT%1 ").arg(port);
         const QString in = QStringLiteral("IN%1 ").arg(port);
@@ -70,6 +87,8 @@ QMap<QString, QString> FakeMultiviewer::defaultValues() {
         values.insert(out + "MULTIVIEW", "SINGLE");
         values.insert(out + "MULTIVIEW-SYNC", "SINGLE " + code + " HDMI1 HDMI1 HDMI1 NULL NULL NULL");
         values.insert(out + "AUDIO SOURCE", "WIN1");
+        values.insert(out + "VERSION", "FAKE_O1.0");
+        values.insert(out + "RESO-USER", "1920 1080");
         for (int window = 1; window <= 4; ++window)
             values.insert(out + QStringLiteral("WINDOW%1 IN").arg(window),
                           QStringLiteral("HDMI%1").arg(window));
@@ -77,6 +96,7 @@ QMap<QString, QString> FakeMultiviewer::defaultValues() {
         values.insert(in + "EDIDMODE", "1080P60");
         values.insert(in + "STATUS", code + " 1080P60 RGB 8BPP");
         values.insert(in + "AUDIO-SRC", "EMBEDDED");
+        values.insert(in + "IN RESOLUTION", "1920x1080p60");
     }
     return values;
 }
@@ -187,6 +207,11 @@ QStringList FakeMultiviewer::answer(const QString &line) {
         return answerSet(rest);
     if (command == QLatin1String("GET") && m_values.contains(rest))
         return {rest + u' ' + m_values.value(rest)};
+    // An input's parameter asked without the input ("GET AUDIO-SRC") comes back in the input's
+    // reply form ("IN AUDIO-SRC EMBEDDED").
+    const QString inputParameter = QStringLiteral("IN ") + rest;
+    if (command == QLatin1String("GET") && m_values.contains(inputParameter))
+        return {inputParameter + u' ' + m_values.value(inputParameter)};
     return {};
 }
 

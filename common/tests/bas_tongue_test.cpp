@@ -188,6 +188,15 @@ TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault)
     EXPECT_EQ(basTONGUE::state().gMSG.size(), 401);
 }
 
+TEST_F(LanguageFiles, ACatalogueNeverConfiguredStillTakesTheBuiltInTexts)
+{
+    basTONGUE::state() = basTONGUE::State(); // as a program that skipped Configure finds it
+    basTONGUE::SetMessage(88, "Подождите...");
+    basTONGUE::SetMessage(101, "beyond");
+    EXPECT_EQ(basTONGUE::gMSG(88), "Подождите...");
+    EXPECT_EQ(basTONGUE::state().gMSG.size(), 101);
+}
+
 TEST_F(LanguageFiles, MissingFilesAndUnsafeCodesGiveEmptyTables)
 {
     copyFixtures();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -186,6 +187,34 @@ TEST_F(LanguageTest, ChoosingAndApplyingALanguageTranslatesTheWindowAndBack)
     window->cmdAPPLY_TONGUE->click();
     EXPECT_EQ(window->cmdGO_STATUS->text(), "Состояние");
     EXPECT_EQ(window->findControl("labTRANSMITTER")->Caption(), "\r\nПередатчик");
+}
+
+TEST_F(LanguageTest, AfterALanguageChangeTheValueLabelsStillShowTheirBarsValues)
+{
+    installLanguageFiles();
+    openWindow();
+    EXPECT_EQ(window->cmdGO_OVERHEATING->text(), "Защита от перегрева");
+    const QList<QPair<QScrollBar*, QLabel*>> bars{
+        {window->scrTEST, window->txtTEST},
+        {window->scrCEC_AUTOONOFF_TIMEOUT, window->txtCEC_AUTOONOFF_TIMEOUT},
+        {window->scrPROTECT_WARN_TX, window->txtPROTECT_WARN_TX},
+        {window->scrPROTECT_SHUTDOWN_TX, window->txtPROTECT_SHUTDOWN_TX},
+        {window->scrPROTECT_REPOWER_TX, window->txtPROTECT_REPOWER_TX},
+        {window->scrPROTECT_WARN_RX, window->txtPROTECT_WARN_RX},
+        {window->scrPROTECT_SHUTDOWN_RX, window->txtPROTECT_SHUTDOWN_RX},
+        {window->scrPROTECT_REPOWER_RX, window->txtPROTECT_REPOWER_RX},
+    };
+    for (const auto& [bar, label] : bars)
+        bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) / 3 + 1);
+
+    for (const char* language : {"EN English", "RU Русский"}) {
+        SCOPED_TRACE(language);
+        choose(window->lstTONGUE, window->lstTONGUE->findText(language));
+        window->cmdAPPLY_TONGUE->click();
+        for (const auto& [bar, label] : bars)
+            EXPECT_EQ(label->text(), QString::number(bar->value())) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(window->cmdGO_OVERHEATING->text(), "Защита от перегрева");
 }
 
 TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)

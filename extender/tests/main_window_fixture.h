@@ -3,6 +3,7 @@
 // folder.  Port 1 leads nowhere unless connectDevice() puts the scripted extender pair on a
 // pseudo-terminal there.  The tests drive the poll timer's ticks themselves.
 #include "extender/bas_main.h"
+#include "extender/extender_program.h"
 #include "extender/frm_main.h"
 #include "extender/io.h"
 
@@ -39,8 +40,6 @@ class MainWindowTest : public ::testing::Test {
         ResetCommonState();
         IO::ResetState();
         basMAIN::ResetState();
-        basMAIN::InitProgram();
-        basTONGUE::state().settings.endProgram = [this] { ++programEnded; };
         pinPorts({{1, temp.path() + "/no-such-port"}});
     }
 
@@ -89,13 +88,12 @@ class MainWindowTest : public ::testing::Test {
         file.write(lines);
     }
 
-    /// Creates and shows the window; its timer is stopped so the test drives the ticks.
+    /// Starts the program as main() does; its timer is stopped so the test drives the ticks.
     void openWindow(const QStringList& commandLine = {})
     {
-        window = std::make_unique<frmMAIN>();
-        window->setCommandLine(commandLine);
-        window->Show();
+        window = StartExtender(commandLine);
         window->Timer_POLL->stop();
+        basTONGUE::state().settings.endProgram = [this] { ++programEnded; };
     }
 
     /// One poll tick, waiting for the device's answer to its request.

@@ -48,4 +48,22 @@ TEST(CrosspointGeometry, TheLastPageShowsOnlyThePortsThatExist) {
     EXPECT_EQ(ToAbsolutePortIndex(3, 2), 35);
 }
 
+TEST(CrosspointGeometry, PortsOnEitherSideOfAPageBoundaryLandOnTheirOwnPage) {
+    // 40 ports: pages of 16 hold ports 0..15, 16..31 and 32..39.
+    const struct {
+        int port;
+        int page;
+        int position;
+    } cases[] = {
+        {15, 0, 15}, {16, 0, -1}, {15, 1, -1}, {16, 1, 0},  {31, 1, 15},
+        {32, 1, -1}, {32, 2, 0},  {39, 2, 7},  {40, 2, -1}, {-1, 0, -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(PositionOf(c.port, c.page, 40), c.position) << "port " << c.port << " on page " << c.page;
+        if (c.position >= 0) {
+            EXPECT_EQ(PortAt(c.position, c.page, 40), c.port) << "position " << c.position << " on page " << c.page;
+        }
+    }
+}
+
 } // namespace

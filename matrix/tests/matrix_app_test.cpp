@@ -2,6 +2,10 @@
 // auto-connect and the identification of a fake device over loopback TCP.
 #include "matrix/tests/matrix_test_support.h"
 
+#include "matrix/crosspoint_view.h"
+#include "matrix/switch_page.h"
+#include "matrix/switching_context.h"
+
 #include "switcher/frame_codec.h"
 #include "switcher/save_load_dialog.h"
 #include "switcher/send_command.h"
@@ -12,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,6 +51,28 @@ TEST_F(MatrixProgramTest, StartsWithTheSwitchAndNetworkTabsAndEveryPageBuilt) {
     EXPECT_TRUE(window().languageCombo()->isVisible());
     EXPECT_EQ(window().languageCombo()->currentText(), "English");
     EXPECT_TRUE(dialogs.requests().isEmpty());
+}
+
+TEST_F(MatrixProgramTest, FromEmptyFoldersItShowsItsCaptionAndTheSwitchPagesTexts) {
+    make();
+    ASSERT_TRUE(program->start()); // no config.ini: the program's own defaults
+    EXPECT_EQ(window().captionTitle(), "Matrix Switcher");
+    EXPECT_EQ(tabs().first(), "Switch");
+    auto *page = qobject_cast<SwitchPage *>(app->window(MatrixWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    const auto text = [page](int id) {
+        QWidget *control = page->control(id);
+        if (const auto *button = qobject_cast<QAbstractButton *>(control))
+            return button->text();
+        const auto *label = qobject_cast<QLabel *>(control);
+        return label ? label->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(text(SwitchPage::Connect), "Disconnected");
+    EXPECT_EQ(text(SwitchPage::Rs232), "RS-232");
+    EXPECT_EQ(text(SwitchPage::Network), "Network");
+    EXPECT_EQ(text(SwitchPage::SwitchUi), "Switch UI");
+    EXPECT_EQ(text(SwitchPage::Edid), "EDID");
+    EXPECT_EQ(text(SwitchPage::StatusLabel), "Status");
 }
 
 TEST_F(MatrixProgramTest, ClassNamesAreTheTextsOfTheLanguageLoadedAtStartUp) {
@@ -89,18 +116,14 @@ struct DeviceCase {
 class IdentifiedDevice : public MatrixProgramTest, public ::testing::WithParamInterface<DeviceCase> {
   protected:
     // The program goes before the device, so that no link sees its device hang up.
-    void TearDown() override { app.reset(); }
+    void TearDown() override { endProgram(); }
 
     FakeMatrix fake;
 
     /// Connects the network link to the fake and reads the device, as the Switch page's connect
     /// command does; true once the device identified itself.
     bool identify() {
-        const quint16 port = fake.startTcpServer();
-        NetworkEndpoint endpoint;
-        endpoint.remoteAddress = QHostAddress(QHostAddress::LocalHost);
-        endpoint.remotePort = port;
-        app->links.setNetworkEndpoint(endpoint);
+        reportFoundDevice(fake.startTcpServer());
         if (!app->links.OpenNetworkLink() || !app->links.SendRequest(REQ_READ_ALL, 0))
             return false;
         return QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 5000);
@@ -111,8 +134,12 @@ TEST_P(IdentifiedDevice, ShowsItsTabsAndAdvancedModeAddsTheAdvancedOnes) {
     const DeviceCase &c = GetParam();
     fake.setMatrixSize(c.size, c.size);
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
-    QWidget *switchBefore = app->window(MatrixWindow::Switch);
+    // The page built at start-up is marked, so that a new page is told from it by something other
+    // than its address (which a new page may reuse).
+    ASSERT_NE(app->window(MatrixWindow::Switch), nullptr);
+    app->window(MatrixWindow::Switch)->setProperty("builtAtStartUp", true);
     app->store.userData.g_iIndex_BaudRate = 7; // changed since start-up, not saved yet
 
     ASSERT_TRUE(identify());
@@ -120,7 +147,8 @@ TEST_P(IdentifiedDevice, ShowsItsTabsAndAdvancedModeAddsTheAdvancedOnes) {
     EXPECT_EQ(window().captionTitle(), c.caption);
     EXPECT_EQ(app->store.userData.g_iIndex_BaudRate, 7) << "a rebuild keeps the settings in memory";
     if (c.size != 8) {
-        EXPECT_NE(app->window(MatrixWindow::Switch), switchBefore) << "a new matrix size rebuilds the pages";
+        EXPECT_FALSE(app->window(MatrixWindow::Switch)->property("builtAtStartUp").isValid())
+            << "a new matrix size rebuilds the pages";
     }
     EXPECT_EQ(app->store.names.outputCount(), c.size);
 
@@ -170,6 +198,7 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
     russian.write("[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingNetwork=Сеть\r\n");
     russian.close();
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
 
@@ -192,6 +221,7 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
 
 TEST_F(IdentifiedDevice, SaveLoadDialogSavesAndRecallsRoutePresetsByNumberAndName) {
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
     const auto presetFrames = [this](std::uint8_t command) {
@@ -246,6 +276,7 @@ TEST_F(MatrixProgramTest, RebuildingThePagesKeepsTheCurrentPageShown) {
 
 TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     EXPECT_TRUE(window().isTimerRunning(MatrixApp::IDT_KEEP_ALIVE));
     window().OnTimer(MatrixApp::IDT_KEEP_ALIVE);
@@ -268,8 +299,19 @@ TEST_F(IdentifiedDevice, ScreenshotOfTheMainWindowForAPersonToLookAt) {
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/matrix_main_window.png");
     QFile::remove(path);
-    ASSERT_TRUE(window().grab().save(path));
-    EXPECT_GT(QFileInfo(path).size(), 1000);
+    const QImage picture = window().grab().toImage();
+    ASSERT_TRUE(picture.save(path));
+    // The window's own frame on the left; output 1 takes input 1 (the device's report): its cell is
+    // lit green, the cell of input 2 is not.
+    EXPECT_EQ(picture.pixelColor(1, picture.height() / 2), QColor(186, 186, 186));
+    CrosspointView *view = app->switching->crosspoint;
+    ASSERT_NE(view, nullptr);
+    const auto cellColour = [&](int row, int column) {
+        QWidget *cell = view->gridCell(row, column).window;
+        return picture.pixelColor(cell->mapTo(&window(), cell->rect().center()));
+    };
+    EXPECT_EQ(cellColour(0, 0), QColor(128, 255, 0));
+    EXPECT_NE(cellColour(0, 1), QColor(128, 255, 0));
 }
 
 // ---- the busy gate, tabs and keys ----------------------------------------------------------------
@@ -317,6 +359,9 @@ TEST_F(MatrixProgramTest, SwitchPageGetsBackItsDefaultSizeUnlessTheUserSizedTheW
 }
 
 TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
+    // A placeholder in place of the Network Settings page records what the shell hands it.
+    make();
+    app->setPageFactory(MatrixWindow::Network, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
     start();
     activate();
     pressCtrlShift(Qt::Key_F12);
@@ -342,6 +387,7 @@ TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
 
 TEST_F(MatrixProgramTest, ArrowKeysBecomePageCommands) {
     usePlaceholderSwitchPage();
+    usePlaceholderPage(MatrixWindow::Signal);
     start();
     const auto press = [this](Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -443,7 +489,7 @@ TEST_P(ShutDown, ClosingWritesConfigIniOnce) {
     // The end of the program destroys the window: nothing is written again.
     ASSERT_TRUE(QFile::remove(config));
     window().close();
-    app.reset();
+    endProgram();
     EXPECT_FALSE(QFile::exists(config));
     EXPECT_EQ(quits, 1);
 }

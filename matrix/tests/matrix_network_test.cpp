@@ -21,20 +21,18 @@ namespace {
 
 class MatrixNetworkTest : public MatrixProgramTest {
   protected:
-    ~MatrixNetworkTest() override { app.reset(); } // the pages go before the module
+    ~MatrixNetworkTest() override { endProgram(); } // the pages go before the module
 
     /// Makes the program with discovery installed.  Outside the lab nothing may reach a network.
     void install(bool inLab) {
         make();
-        network.install(*app);
         if (!inLab)
-            network.module()->link().setInterfaceList([] { return QList<QHostAddress>(); });
+            program->network.module()->link().setInterfaceList([] { return QList<QHostAddress>(); });
     }
-    NetworkSettingsPage *page() { return network.page(); }
+    NetworkSettingsPage *page() { return program->network.page(); }
 
     NetLab lab; // declared first: it ends after the module's sockets are closed
     FakeNetModule fake;
-    MatrixNetwork network;
 };
 
 TEST_F(MatrixNetworkTest, NetworkSettingsPageIsTheShellsNetworkPage) {
@@ -70,8 +68,8 @@ TEST_F(MatrixNetworkTest, DeviceReportOfItsModuleFillsTheNetworkSettingsPage) {
     EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text(),
               "ROOM-7");
     EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_ID))->text(), "1");
-    EXPECT_TRUE(network.module()->record(NetworkModule::kNetworkPageSlot).recordValid);
-    EXPECT_FALSE(network.module()->record(NetworkModule::kSwitchPageSlot).found);
+    EXPECT_TRUE(program->network.module()->record(NetworkModule::kNetworkPageSlot).recordValid);
+    EXPECT_FALSE(program->network.module()->record(NetworkModule::kSwitchPageSlot).found);
 }
 
 TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice) {
@@ -89,11 +87,13 @@ TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice
     const QList<QPair<int, int>> connect{{MatrixApp::CMD_CONNECT, -1}};
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return placeholder(MatrixWindow::Switch)->commands() == connect; }, 5000));
-    const FoundDeviceRecord &record = network.module()->record(NetworkModule::kSwitchPageSlot);
+    const FoundDeviceRecord &record = program->network.module()->record(NetworkModule::kSwitchPageSlot);
     EXPECT_TRUE(record.found && record.recordValid) << "the Switch page's record is the one in use";
     EXPECT_EQ(record.module.toByteArray(), fake.record());
     EXPECT_FALSE(app->gb_AutoConnectPending);
-    // The network link takes the device's address and the ports of its first profile (TCP Server).
+    // The network link, as it opens, takes the device's address and the ports of its first profile
+    // (TCP Server).
+    ASSERT_TRUE(app->discovery.SelectDeviceEndpoint());
     const NetworkEndpoint endpoint = app->links.networkEndpoint();
     EXPECT_EQ(endpoint.remoteAddress, QHostAddress("10.77.0.2"));
     EXPECT_EQ(endpoint.remotePort, 5000);
@@ -129,8 +129,9 @@ TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
     QTest::mouseClick(
         list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
+        [&] { return program->network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
     EXPECT_FALSE(app->links.isNetworkOpen()) << "no connect without the auto-connect";
+    ASSERT_TRUE(app->discovery.SelectDeviceEndpoint()) << "the endpoint the link takes when it opens";
     EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The matrix program started as main() starts it, but on temporary folders, offscreen, with its
+// The matrix program started as main() starts it (MatrixProgram), but on temporary folders, offscreen, with its
 // message boxes answered by a script and its end counted instead of ending the test program.
-#include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
+#include "matrix/matrix_program.h"
 #include "matrix/placeholder_page.h"
 
 #include "switcher/main_tab_control.h"
+#include "switcher/module_settings_report.h"
+#include "switcher/network_module.h"
 
 #include "platform/dialogs.h"
 
@@ -47,9 +49,10 @@ class MatrixProgramTest : public ::testing::Test {
         file.write("[USER-DATA]\r\n" + lines);
     }
 
-    /// Makes the program without starting it (to change its parts first).
+    /// Makes the program as main() does, without starting it (to change its parts first).
     MatrixApp &make() {
-        app = std::make_unique<MatrixApp>(folders());
+        program = std::make_unique<MatrixProgram>(folders());
+        app = &program->app;
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
         return *app;
@@ -58,10 +61,14 @@ class MatrixProgramTest : public ::testing::Test {
     /// The Switch page and the port information window as placeholders, for the tests of what the
     /// shell itself gives and sends them.
     void usePlaceholderSwitchPage() {
+        for (int descriptor : {MatrixWindow::Switch, MatrixWindow::PortInfo})
+            usePlaceholderPage(descriptor);
+    }
+    /// A page as a placeholder that records what it is given.
+    void usePlaceholderPage(int descriptor) {
         if (!app)
             make();
-        for (int descriptor : {MatrixWindow::Switch, MatrixWindow::PortInfo})
-            app->setPageFactory(descriptor, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
+        app->setPageFactory(descriptor, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
     }
 
     /// Makes and starts the program; a config.ini without auto-connect unless one was written.
@@ -70,8 +77,21 @@ class MatrixProgramTest : public ::testing::Test {
             writeConfig("g_AppAutoConnectFlag=0\r\n");
         if (!app)
             make();
-        EXPECT_TRUE(app->WinMain());
+        EXPECT_TRUE(program->start());
         return *app;
+    }
+
+    /// The device at a loopback TCP port, found in the device list of the page shown as its
+    /// network module reports itself: the network link connects to it.
+    void reportFoundDevice(quint16 port) {
+        ModuleSettingsReport module;
+        module.ipText = QStringLiteral("127.0.0.1");
+        module.ipAddress = {1, 0, 0, 127}; // last octet first
+        module.macText = QStringLiteral("02 00 00 00 00 01 ");
+        module.workMode = 3; // the module is a TCP server: this PC connects to it
+        module.devicePort = port;
+        module.deviceName = "Fake matrix";
+        program->network.module()->ModuleSettingsReceived(module);
     }
 
     MainWindow &window() { return *app->mainWindow; }
@@ -97,11 +117,18 @@ class MatrixProgramTest : public ::testing::Test {
         return texts;
     }
 
-    ~MatrixProgramTest() override { app.reset(); }
+    /// Ends the program (its pages, then its network module).
+    void endProgram() {
+        app = nullptr;
+        program.reset();
+    }
+
+    ~MatrixProgramTest() override { endProgram(); }
 
     QTemporaryDir m_user;
     QTemporaryDir m_program;
     Forms::ScriptedDialogs dialogs;
-    std::unique_ptr<MatrixApp> app;
+    std::unique_ptr<MatrixProgram> program;
+    MatrixApp *app = nullptr; ///< program->app
     int quits = 0;
 };

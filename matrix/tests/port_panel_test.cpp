@@ -3,6 +3,8 @@
 // its routes, and renaming a port with "Modify", "Restore" and the crosspoint's name edits.
 #include "matrix/tests/switching_test_support.h"
 
+#include "matrix/port_button_layout.h"
+
 #include "switcher/save_load_dialog.h"
 
 #include <QComboBox>
@@ -73,6 +75,45 @@ TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePan
     clickInfo(PortInfoWindow::SwitchButton);
     QTest::qWait(100);
     EXPECT_EQ(fake.receivedCommands().count(0x94), 2) << "no selection, no route";
+}
+
+TEST_F(PortPanelTest, TheMarksOnScreenFollowTheSwitchAndTheClickedOutputsRoute) {
+    const QColor green(128, 255, 0);
+    const QColor yellow(224, 224, 0);
+    fake.setMatrixSize(8, 8);
+    PinnedPort pin(fake.startPty());
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\n");
+    start();
+    ASSERT_TRUE(connectAndRead());
+    clickPage(SwitchPage::SwitchUi);
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kLabels);
+    // Inside the outline, away from the centred name.
+    const auto shown = [this](bool isInput, int n) { return ShownColour(button(isInput, n), QPoint(4, 4)); };
+    const auto redOnTopEdge = [this](bool isInput, int n) {
+        PortButton *b = button(isInput, n);
+        for (int x = 1; x < b->width() - 1; ++x)
+            if (ShownColour(b, QPoint(x, 1)) == QColor(Qt::red))
+                return true;
+        return false;
+    };
+
+    click(button(false, 0));
+    click(button(true, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(true, 4) == yellow; }, 2000)) << "the picked input";
+    EXPECT_TRUE(redOnTopEdge(true, 4)) << "the picked input's dotted outline";
+    clickInfo(PortInfoWindow::SwitchButton);
+    EXPECT_TRUE(received(Hex("7b7b94" "03" "000400" "8b7d7d"))) << "input 5 to output 1";
+    fake.send(FakeMatrix::frame(0x01, Hex("0401"))); // output 1 (mask bit 0) on input 5
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(true, 4) == green; }, 5000))
+        << "the input output 1 now takes; shown: " << shown(true, 4).name().toStdString();
+    EXPECT_FALSE(redOnTopEdge(true, 4)) << "no outline left on the input";
+    EXPECT_EQ(shown(true, 0), QColor(Qt::white)) << "output 1's former input is no longer marked";
+
+    click(button(false, 2)); // output 3 takes input 3
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(true, 2) == green; }, 2000));
+    EXPECT_EQ(shown(true, 4), QColor(Qt::white));
+    ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_marks_8x8.png"))));
 }
 
 TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {

@@ -115,6 +115,23 @@ TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
     EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
 }
 
+TEST_F(SwitchingTest, ConnectingOverTheNetworkWithoutAFoundDeviceAsksToFindOneFirst) {
+    fake.setMatrixSize(8, 8);
+    fake.startTcpServer();
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    clickPage(SwitchPage::Connect);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Please find a device first");
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Disconnected");
+    EXPECT_FALSE(app->links.isNetworkOpen());
+    const auto *status = qobject_cast<QPlainTextEdit *>(page().control(SwitchPage::StatusBox));
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->toPlainText().contains("Reading")) << status->toPlainText().toStdString();
+    QTest::qWait(200);
+    EXPECT_EQ(fake.receivedCount(), 0) << "nothing is sent";
+}
+
 TEST_F(SwitchingTest, HeaderLightsShowSignalsOnlyOnceTheDeviceIsIdentified) {
     start();
     app->tables.output(1)->signalValid = 1;

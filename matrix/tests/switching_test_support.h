@@ -10,13 +10,13 @@
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
-#include "testkit/fake_matrix.h"
-
 #include "platform/serial_port_list.h"
+#include "testkit/fake_matrix.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScreen>
 
 /// Pins COM7 to a path while it lives.
 class PinnedPort {
@@ -25,10 +25,18 @@ class PinnedPort {
     ~PinnedPort() { qunsetenv(SerialPortList::kPinsVariable); }
 };
 
+/// The colour a widget shows at a point on the screen (what was last painted there, not a fresh
+/// rendering of its state).
+inline QColor ShownColour(QWidget *widget, QPoint point) {
+    QWidget *top = widget->window();
+    const QPoint at = widget->mapTo(top, point);
+    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
 class SwitchingTest : public MatrixProgramTest {
   protected:
     // The program goes before the device, so that no link sees its device hang up.
-    void TearDown() override { app.reset(); }
+    void TearDown() override { endProgram(); }
 
     SwitchingContext &context() { return *app->switching; }
     SwitchPage &page() { return *context().switchPage; }
@@ -36,16 +44,21 @@ class SwitchingTest : public MatrixProgramTest {
     PortInfoWindow &portInfo() { return *context().portInfo; }
     PortButtonPanel &panel() { return *context().panel; }
 
-    /// Starts the program on the network link to the fake device (a loopback TCP server).
+    /// Starts the program on the network link to the fake device (a loopback TCP server), found
+    /// in the Switch page's device list as its network module reports itself.
     void startOnTcp(int outputs, int inputs) {
         fake.setMatrixSize(outputs, inputs);
         const quint16 port = fake.startTcpServer();
         writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
         start();
-        NetworkEndpoint endpoint;
-        endpoint.remoteAddress = QHostAddress(QHostAddress::LocalHost);
-        endpoint.remotePort = port;
-        app->links.setNetworkEndpoint(endpoint);
+        reportFoundDevice(port);
+    }
+
+    /// Starts the program, the Signal Settings page a placeholder unless realSignalPage.
+    MatrixApp &start() {
+        if (!realSignalPage)
+            usePlaceholderPage(MatrixWindow::Signal);
+        return MatrixProgramTest::start();
     }
 
     /// Waits until the busy gate lets the next click through, as a person's next click would.
@@ -100,4 +113,7 @@ class SwitchingTest : public MatrixProgramTest {
     }
 
     FakeMatrix fake;
+    /// The Signal Settings page reads every port after the first route report; the routing tests
+    /// leave it out so that their frames are not queued behind those reads.
+    bool realSignalPage = false;
 };

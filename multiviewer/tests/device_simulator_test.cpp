@@ -33,7 +33,7 @@ protected:
     int m_seen = 0;
 };
 
-TEST_F(Simulator, TheDefaultTableHoldsTheDocumentedEntriesInOrder)
+TEST_F(Simulator, TheDefaultTableHoldsItsEntriesInOrder)
 {
     const IO::State& s = io();
     ASSERT_EQ(s.gSimKeys.size(), IO::kSimTableEntries + 1);
@@ -63,6 +63,8 @@ TEST_F(Simulator, TheDefaultTableHoldsTheDocumentedEntriesInOrder)
         {144, "OUT TSP-TIMING", "1080p60"},
         {150, "OUT1 ROTATION", "0"},
         {172, "OUT4 AUDIO SOURCE", "WIN1"},
+        {173, "IN AUDIO-SRC", "EMBEDDED"},
+        {177, "IN4 EDIDMODE", "4K60-2.0"},
     };
     for (const auto& sample : samples) {
         EXPECT_EQ(s.gSimKeys[sample.entry], QLatin1String(sample.key)) << sample.entry;
@@ -112,6 +114,19 @@ TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser)
     // The echo of the commands replaces the echo of the answers.
     EXPECT_EQ(io().mainWindow.labX(),
               "GET OUT1 RESOLUTION| GET OUT1 WINDOW1 IN| GET MULTIVIEW-SYNC| GET MATRIX-ROUTE");
+
+    // An input's parameter asked without the input is answered in the input's reply form; each
+    // input reports its EDID mode.
+    send("GET AUDIO-SRC|GET IN3 EDIDMODE|GET IN EDIDMODE");
+    EXPECT_EQ(traffic(),
+              (QStringList{"GET AUDIO-SRC",
+                           "IN AUDIO-SRC EMBEDDED",
+                           "GET IN3 EDIDMODE",
+                           "IN3 EDIDMODE 4K60-2.0",
+                           "GET IN EDIDMODE",
+                           "IN EDIDMODE 4K60-2.0"}));
+    EXPECT_EQ(io().gReplyInAudioSrc, "EMBEDDED");
+    EXPECT_EQ(io().gReplyEDIDMode, "4K60-2.0");
 
     // Every query is answered, whatever its first word; the table's lack gives "Invalid query".
     send("ASK VERSION2|GET NO-SUCH-THING");

@@ -275,7 +275,6 @@ TEST_F(WindowLayouts, AnOutputInAWallShowsTheWallPreview)
     EXPECT_EQ(f.OutputOfButton[2], 4);
     EXPECT_EQ(f.labOUT(1)->text(), "Видеостена1");
     EXPECT_EQ(f.red_box_output->y(), f.cmdOUT(1)->y() - Forms::toPixels(50));
-    f.grab().save(QStringLiteral("/tmp/mvshots/wall.png"));
 }
 
 TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)

@@ -7,6 +7,7 @@
 #include "multiviewer/io.h"
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_layouts.h"
+#include "multiviewer/multiviewer_program.h"
 #include "multiviewer/tests/main_test_support.h"
 #include "multiviewer/vw_paint.h"
 #include "multiviewer/window_state.h"
@@ -68,14 +69,12 @@ protected:
     /// Writes the settings file the window reads: key=value lines.
     void writeSettings(const QStringList& lines) { writeFile(settingsPath(), utf8File(lines)); }
 
-    /// Starts the window with the settings file, the protocol log and these switches; the poll
-    /// timer is then driven by tick().
+    /// Starts the program as main() does, with the settings file, the protocol log and these
+    /// switches; the poll timer is then driven by tick().
     frmMAIN& start(const QStringList& switches = {QStringLiteral("/s")})
     {
-        form = std::make_unique<frmMAIN>();
-        form->Arguments = QStringList{QStringLiteral("/i:") + settingsPath(), QStringLiteral("/p:") + logPath()} +
-                          switches;
-        form->Show();
+        form = StartMultiviewer(
+            QStringList{QStringLiteral("/i:") + settingsPath(), QStringLiteral("/p:") + logPath()} + switches);
         form->Timer_POLL->stop();
         return *form;
     }

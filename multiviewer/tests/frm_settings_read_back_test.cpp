@@ -288,6 +288,7 @@ TEST_F(SettingsReadBackTest, ASilentDeviceIsAskedAgainAfterTheNoAnswerPhase)
     tick(10);
     EXPECT_EQ(view.restarts, 0);
     EXPECT_TRUE(view.states.last().startsWith(QString::fromUtf8("Ошибка чтения параметров")));
+    EXPECT_TRUE(view.states.last().endsWith("\r\nGET VERSION")) << "names the request left unanswered";
     tick(); // the eleventh tick of the message starts over
     EXPECT_EQ(view.restarts, 1);
     EXPECT_EQ(machine.ReadStep, 1);

@@ -111,6 +111,10 @@ TEST_F(SettingsDialog, AnotherModelRebuildsTheDialogAndTakesItsLinkDefaultsOnlyW
     dialogs.answerMsgBox(Forms::MsgAnswer::Cancel);
     d.lstMODEL->setCurrentIndex(2);
     d.lstMODEL_Click();
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().title, QString::fromUtf8("Изменение модели прибора"));
+    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith(QString::fromUtf8("Изменение модели прибора приведёт")))
+        << dialogs.requests().last().prompt.toStdString();
     EXPECT_EQ(MAIN::g().gCurModel, 2);
     EXPECT_EQ(d.lstMODEL->currentText(), "VMV-44W");
     EXPECT_EQ(MAIN::g().gComBaud, "57600");

@@ -60,7 +60,6 @@ protected:
     void SetUp() override
     {
         ResetCommonState();
-        basTONGUE::Configure(basTONGUE::multiviewerSettings());
         MAIN::ResetGlobals();
         MAIN::InitMessages();
         MAIN::g().gModels.append(testModel());

@@ -10,7 +10,11 @@
 #include "common/bas_tongue.h"
 #include "testkit/qstring_printer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,51 @@ TEST_F(LanguageTemplateExport, TheFilledInTemplateTranslatesEveryForm)
     EXPECT_EQ(chooser.cmdDEFAULT->text(), "D");
     EXPECT_EQ(basTONGUE::gMSG(10).left(2), "T:");
     chooser.Unload();
+}
+
+TEST_F(LanguageTemplateExport, TheShippedLanguageFilesHaveEveryBlockOfTheTemplate)
+{
+    form->cmdTONGUE->click();
+    ASSERT_EQ(ended, 1);
+    const QByteArray exported = MainTest::readFile(programFolder() + "/Veltaro Multiviewer_.lng");
+    // Kept in the build tree for a translator to start from.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/language");
+    QDir().mkpath(folder);
+    QFile copy(folder + QStringLiteral("/Veltaro Multiviewer_.lng"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(exported);
+    copy.close();
+
+    const auto lines = [](QByteArray bytes) {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    };
+    const QStringList original = lines(exported);
+    // The Russian file is the template itself: the built-in texts, listed under their name.
+    const QStringList russian =
+        lines(MainTest::readFile(QStringLiteral(VELTARO_SOURCE_DIR "/resources/Veltaro Multiviewer_RU.lng")));
+    ASSERT_EQ(russian.size(), original.size());
+    EXPECT_EQ(russian[1], "Language=Русский");
+    for (qsizetype i = 2; i < original.size(); ++i)
+        EXPECT_EQ(russian[i], original[i]) << "line " << i + 1;
+
+    const QStringList english =
+        lines(MainTest::readFile(QStringLiteral(VELTARO_SOURCE_DIR "/resources/Veltaro Multiviewer_EN.lng")));
+    ASSERT_EQ(english.size(), original.size());
+    EXPECT_EQ(english[1], "Language=English");
+    for (qsizetype i = 2; i < original.size(); ++i) {
+        // The same blocks in the same order; only the texts differ, and none is left empty.
+        const bool text = original[i].startsWith("Caption=") || original[i].startsWith("Tooltip=");
+        if (!text) {
+            EXPECT_EQ(english[i], original[i]) << "line " << i + 1;
+            continue;
+        }
+        EXPECT_EQ(english[i].left(8), original[i].left(8)) << "line " << i + 1;
+        EXPECT_EQ(english[i].size() > 8, original[i].size() > 8) << "line " << i + 1;
+        EXPECT_FALSE(english[i].contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))))
+            << "line " << i + 1 << ": " << english[i].toStdString();
+    }
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_P(LayoutsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(layout(0).Id, u"");
     const LayoutEntry& full = layout(1);
     EXPECT_EQ(full.Id, u"1-1");
-    EXPECT_EQ(full.LocalNames, (QStringList{"", "Full screen", "Полный экран"}));
+    EXPECT_EQ(full.LocalNames, (QStringList{"Полный экран", "Full screen", "Полный экран"}));
     EXPECT_EQ(full.Commands[0], u"");
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(full.Commands[n], u"SET MULTIVIEW SINGLE");
@@ -103,7 +103,7 @@ TEST_F(Layouts, PIPUserLayoutsComeFirst)
     EXPECT_EQ(camera.WinW[3], 0);
     EXPECT_EQ(camera.Commands[3], u"SET MULTIVIEW PIP|SET PIP USER 10 10 50 50");
     EXPECT_EQ(camera.Commands[1], u"");
-    EXPECT_EQ(camera.LocalNames, (QStringList{"", "Camera", "Camera"}));
+    EXPECT_EQ(camera.LocalNames, (QStringList{"Camera", "Camera", "Camera"}));
     EXPECT_EQ(camera.Image, u"scrPIPUser-1.bmp");
     EXPECT_EQ(camera.Mode, 1);
 
@@ -182,7 +182,7 @@ TEST_F(Layouts, KeysBeforeTheFirstLayoutGoToTheLastPIPUserLayoutOrEntryZero)
 TEST_F(Layouts, NamesOnlyForListedLanguages)
 {
     build({"layout=1-1", "name=ru,  Полный экран", "name=DE,Vollbild", "name=EN"});
-    EXPECT_EQ(layout(1).LocalNames, (QStringList{"", "", "Полный экран"}));
+    EXPECT_EQ(layout(1).LocalNames, (QStringList{"Полный экран", "", "Полный экран"}));
 }
 
 TEST_F(Layouts, FindLayoutIgnoresCaseAndTakesTheFirst)

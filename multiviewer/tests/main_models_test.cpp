@@ -37,7 +37,8 @@ TEST_P(ModelsFixture, LoadsTheExpectedTable)
 
     const DeviceModel& first = model(1);
     EXPECT_EQ(first.Name, u"Тест-41");
-    EXPECT_EQ(first.LocalNames, (QStringList{"", "Four-input multiviewer", "Мультивьювер на четыре входа"}));
+    EXPECT_EQ(first.LocalNames,
+              (QStringList{"Мультивьювер на четыре входа", "Four-input multiviewer", "Мультивьювер на четыре входа"}));
     EXPECT_EQ(first.Id, 1);
     EXPECT_EQ(first.DefaultInputNames, (QStringList{"", "Камера 1", "Камера 2", "Ноутбук", "Без кода"}));
     EXPECT_EQ(first.InputCodes, (QStringList{"", "HDMI1", "HDMI2", "HDMI3", ""}));
@@ -53,7 +54,8 @@ TEST_P(ModelsFixture, LoadsTheExpectedTable)
 
     const DeviceModel& second = model(2);
     EXPECT_EQ(second.Name, u"Тест-44");
-    EXPECT_EQ(second.LocalNames, (QStringList{"", "", "Матрица «4x4» с видеостеной"}));
+    EXPECT_EQ(second.LocalNames,
+              (QStringList{"Матрица «4x4» с видеостеной", "", "Матрица «4x4» с видеостеной"}));
     EXPECT_EQ(second.outputCount(), 4);
     EXPECT_EQ(second.Outputs[3].HDBaseT, u"L");
     EXPECT_EQ(second.Outputs[4].HDBaseT, u"N");

@@ -102,6 +102,30 @@ TEST(SerialPort, MapsLineSettingsToTermiosAndNamesWhatItCannotDo) {
     }
 }
 
+TEST(SerialPort, EveryStandardRateReachesTheLineAsItsOwnConstant) {
+    const struct {
+        int rate;
+        speed_t constant;
+    } rates[] = {
+        {1200, B1200},       {2400, B2400},     {4800, B4800},     {9600, B9600},
+        {19200, B19200},     {38400, B38400},   {57600, B57600},   {115200, B115200},
+        {230400, B230400},   {460800, B460800}, {921600, B921600}, {50, B50},
+        {300, B300},         {600, B600},       {1800, B1800},     {500000, B500000},
+        {576000, B576000},   {1000000, B1000000},
+    };
+    PtyPair pty;
+    SerialSettings s = settingsFor(pty);
+    SerialPort port(s);
+    ASSERT_EQ(port.open(), IoStatus::Ok);
+    for (const auto &r : rates) {
+        s.baudRate = r.rate;
+        ASSERT_EQ(port.applySettings(s), IoStatus::Ok) << r.rate;
+        const termios tio = lineOf(pty);
+        EXPECT_EQ(cfgetospeed(&tio), r.constant) << r.rate;
+        EXPECT_EQ(cfgetispeed(&tio), r.constant) << r.rate;
+    }
+}
+
 TEST(SerialPort, AppliesTheLineToTheDevice) {
     // A pseudo-terminal keeps the rate, stop bits and parity kind, and forces 8 data bits without
     // parity: those are checked through the mapping above.

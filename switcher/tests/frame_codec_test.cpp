@@ -6,7 +6,7 @@ namespace {
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
-TEST(FrameCodec, BuildsTheDocumentedFrames)
+TEST(FrameCodec, BuildsTheFramesOfTheProtocol)
 {
     struct Case {
         std::uint8_t command;
@@ -67,6 +67,20 @@ TEST(FrameCutter, CutsFramesOutOfNoiseAndSplitReads)
     frames = cutter.feed(b.mid(1));
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(frames[0], b);
+}
+
+TEST(FrameCutter, ALoneOpeningByteAfterNoiseWaitsForTheRestOfItsFrame)
+{
+    const QByteArray a = BuildFrame(0x01, hex("0304"));
+    for (const char* noise : {"", "00", "00FF7D", "7D7D", "7B00"}) {
+        SCOPED_TRACE(noise);
+        FrameCutter cutter;
+        EXPECT_TRUE(cutter.feed(hex(noise) + hex("7B")).isEmpty());
+        EXPECT_GE(cutter.stored(), 1) << "the opening byte is kept";
+        const auto frames = cutter.feed(a.mid(1));
+        ASSERT_EQ(frames.size(), 1);
+        EXPECT_EQ(frames[0], a);
+    }
 }
 
 TEST(FrameCutter, DropsBadFramesWhole)

@@ -148,7 +148,7 @@ TEST_F(SlowSerialLinkTest, AnAnswerLateForTheFirstSendReleasesTheSecond) {
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30, 0x30, 0x12}));
 }
 
-TEST_F(SerialLinkTest, ReplaysTheDocumentedWaitsInRealTimeOnce) {
+TEST_F(SerialLinkTest, ReplaysItsWaitsInRealTimeOnce) {
     // The same rule on the real clock: two attempts of 2000 ms.
     LinkContext realTime(LinkKind::Serial, delivered.events());
     fake.answerNothing();

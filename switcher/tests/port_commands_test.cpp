@@ -3,6 +3,7 @@
 #include "command_recorder.h"
 
 #include "switcher/frame_codec.h"
+#include "switcher/port_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,39 @@ TEST(PortCommands, CecCommands) {
          {{"D5 02 05 00 00 36", None(2000)}}},
         {"auto power", [](auto &r) { return r.commands.SendCecAutoPower(true); }, {{"D6 01", None(2000)}}},
     });
+}
+
+TEST(PortCommands, MultiRoutePairsAreCutAtFiftyOnePairs) {
+    const auto pairs = [](int count) {
+        QList<Commands::RoutePair> list;
+        for (int k = 0; k < count; ++k)
+            list.append({k % 7, k});
+        return list;
+    };
+    const struct {
+        int pairs;
+        QList<int> dataSizes;
+    } cases[] = {{0, {}}, {1, {3}}, {51, {103}}, {52, {103, 3}}, {103, {103, 103, 3}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pairs);
+        const DeviceCommands frames = Commands::MultiRoutePairs(pairs(c.pairs));
+        QList<int> sizes;
+        QByteArray joined;
+        for (const DeviceCommand &f : frames) {
+            EXPECT_EQ(FrameCommand(f.frame), 0x94);
+            const QByteArray data = FrameData(f.frame);
+            EXPECT_EQ(data.at(0), 1);
+            sizes.append(int(data.size()));
+            joined += data.mid(1);
+        }
+        EXPECT_EQ(sizes, c.dataSizes);
+        // Every pair arrives once, in order, whatever frame it went in.
+        QByteArray expected;
+        for (const Commands::RoutePair &p : pairs(c.pairs))
+            expected.append(char(p.input)).append(char(p.output));
+        EXPECT_EQ(joined, expected);
+    }
+    EXPECT_TRUE(Commands::MultiRoutePairs({{0, 256}}).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#include "extender/extender_program.h"
+
+#include "extender/bas_main.h"
+#include "extender/frm_main.h"
+
+#include <QApplication>
+
+std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
+{
+    basMAIN::InitProgram();
+    auto window = std::make_unique<frmMAIN>();
+    window->setCommandLine(arguments);
+    window->Show();
+    return window;
+}
+
+int RunExtender(QApplication& application, const QStringList& arguments)
+{
+    const std::unique_ptr<frmMAIN> window = StartExtender(arguments);
+    QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);
+    return application.exec();
+}

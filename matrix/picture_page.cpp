@@ -1,0 +1,354 @@
+#include "matrix/picture_page.h"
+
+#include "matrix/matrix_app.h"
+#include "matrix/matrix_pages.h"
+#include "matrix/signal_page.h"
+#include "matrix/signal_pages.h"
+#include "matrix/switching_context.h"
+
+#include "switcher/command_set.h"
+#include "switcher/control_groups.h"
+#include "switcher/port_combo.h"
+
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace {
+
+constexpr int kListWidth = 110;
+constexpr int kQualityIndexes = 4;
+constexpr int kPositionIndexes = 4;
+constexpr int kUhdMaximum = 100;
+constexpr int kUhdPage = 5;
+
+QString SourceName(int type) {
+    static const char *const names[] = {"Fiber", "SDI", "HDBT", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct",
+                                        "UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"};
+    if (type >= 0 && type < int(std::size(names)))
+        return QString::fromLatin1(names[type]);
+    return type <= BoardType::kHdmiDirect1080p ? QStringLiteral("UHD-HDMI") : QString();
+}
+
+} // namespace
+
+PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
+    : PicturePageBase([&app](const char *key, const char *english) {
+          return app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key), QString::fromUtf8(english));
+      },
+                      parent),
+      m_app(app) {
+    setMinimumSize(600, 400);
+    CreatePictureControls();
+    FillPicturePortCombo();
+    EnablePictureGroups(false);
+    InitPictureSliders(0);
+    clearQualityValues();
+    ShowPictureSliderSets(true);
+    ShowPictureControls(app.state.smallMatrix);
+
+    PicturePageHooks &h = app.dispatcher.hooks.picturePage;
+    h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
+    h.ShowPictureBoardControls = [this](int input, int type) { ShowPictureBoardControls(input, type); };
+    h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
+    h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
+    h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
+    app.pageHooks.RefreshPictureSelection = [this] {
+        SelectPicturePort();
+        ShowPictureRangesByBoard();
+    };
+}
+
+PicturePage::~PicturePage() {
+    m_app.dispatcher.hooks.picturePage = {};
+    m_app.pageHooks.RefreshPictureSelection = {};
+}
+
+void PicturePage::RefreshTexts() {
+    RefreshPictureTexts();
+}
+
+void PicturePage::FillPicturePortCombo() {
+    const QString inputWord = m_text("String_Input", "Input");
+    const QString outputWord = m_text("String_Output", "Output");
+    QStringList outputs;
+    QStringList all;
+    for (int k = 1; k <= m_app.tables.gi_OutputNum; ++k)
+        outputs << QStringLiteral("%1 %2").arg(outputWord).arg(k);
+    for (int k = 1; k <= m_app.tables.gi_InputNum; ++k)
+        all << QStringLiteral("%1 %2").arg(inputWord).arg(k);
+    all << outputs;
+    FillPortCombo(list(QualityPortList), outputs, 0, true, false, kListWidth);
+    FillPortCombo(list(TemperatureList),
+                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
+                  false, false, kListWidth);
+    FillPortCombo(list(PositionPortList), all, 0, true, false, kListWidth);
+    InitPictureSliders(1);
+    ShowPictureControls(m_app.state.smallMatrix);
+}
+
+// ---- targets --------------------------------------------------------------------------------------
+
+PicturePage::Target PicturePage::qualityTarget() const {
+    const QComboBox *ports = list(QualityPortList);
+    return {ports ? ports->currentIndex() : -1, false};
+}
+
+PicturePage::Target PicturePage::positionTarget() const {
+    const QComboBox *ports = list(PositionPortList);
+    const int entry = ports ? ports->currentIndex() : -1;
+    if (entry < 0)
+        return {};
+    const int inputs = m_app.tables.gi_InputNum;
+    return entry < inputs ? Target{entry, true} : Target{entry - inputs, false};
+}
+
+PicturePage::TargetKind PicturePage::positionKind() const {
+    const Target t = positionTarget();
+    if (!t.input) {
+        const OutputPortRecord *out = m_app.tables.output(t.port);
+        return out && BoardType::IsDirect(out->boardType) ? TargetKind::DirectOutput : TargetKind::Output;
+    }
+    const InputPortRecord *in = m_app.tables.input(t.port);
+    return in && in->boardType == BoardType::kVga ? TargetKind::VgaInput : TargetKind::Input;
+}
+
+bool PicturePage::isSplicedPanel(const Target &target) const {
+    const auto &seam = m_app.switching->seams.IsPanelSpliced;
+    return !target.input && seam && seam(target.port);
+}
+
+// ---- the page's operations ------------------------------------------------------------------------
+
+void PicturePage::EnablePictureControlsByPort(int output) {
+    const OutputPortRecord *out = m_app.tables.output(output);
+    const bool on = !(out && BoardType::IsDirect(out->boardType));
+    for (int k = 0; k < kQualityIndexes; ++k) {
+        enable(staticControl(QualityLabels + k), on);
+        enable(trackBar(k), on);
+        enable(valueEdit(k), on);
+    }
+    enable(button(QualityReadAll), on);
+    enable(button(QualityReset), on);
+}
+
+void PicturePage::ShowPictureRangesByBoard() {
+    const Target t = qualityTarget();
+    const OutputPortRecord *out = m_app.tables.output(t.port);
+    if (!out || !BoardType::IsUhd(out->boardType))
+        return;
+    EnablePictureGroups(false);
+    EnablePictureControlsByPort(t.port);
+    for (int bar = 0; bar < kQualityIndexes; ++bar)
+        setRange(bar, kUhdMaximum, kUhdPage);
+    clearQualityValues();
+}
+
+void PicturePage::SelectPicturePort() {
+    EnablePictureControlsByPort(qualityTarget().port);
+}
+
+void PicturePage::RefreshPicturePosition() {
+    const TargetKind kind = positionKind();
+    const bool input = kind == TargetKind::VgaInput || kind == TargetKind::Input;
+    const bool o = kind == TargetKind::Output;
+    const bool od = kind == TargetKind::DirectOutput;
+    const bool vga = kind == TargetKind::VgaInput;
+    ShowPictureSliderSets(input);
+    const Target t = positionTarget();
+    if (QLineEdit *source = sourceEdit()) {
+        const InputPortRecord *in = t.input ? m_app.tables.input(t.port) : nullptr;
+        source->setText(t.input ? (in ? SourceName(in->boardType) : QString()) : QStringLiteral("HDMI"));
+    }
+    if (QWidget *title = staticControl(FirstSetTitle))
+        SetControlText(title, input ? m_text("String_Overscan_Fine_Tune",
+                                             "Input board: CVBS or Component picture position adjust")
+                                    : m_text("String_Overscan_Fine_Tune_OutputBoard",
+                                             "Output board: picture position adjust"));
+    for (int k = 0; k < kPositionIndexes; ++k) {
+        enable(staticControl(FirstSetLabels + k), o);
+        enable(trackBar(kFirstPositionBar + k), o);
+        enable(valueEdit(kFirstPositionBar + k), o);
+        enable(staticControl(SecondSetLabels + k), vga);
+        enable(trackBar(kSecondPositionBar + k), false);
+        enable(valueEdit(kSecondPositionBar + k), false);
+    }
+    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
+        enable(button(id), false);
+    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
+        enable(button(id), vga);
+    enable(staticControl(FirstSetTitle), o);
+    enable(staticControl(SecondSetTitle), vga);
+    enable(button(FirstSetReadAll), o);
+    enable(button(FirstSetReset), o);
+    enable(button(SecondSetReadAll), o || od);
+    enable(button(SecondSetReset), vga);
+    for (QWidget *w : {button(AutoConfigOn), button(AutoConfigOff), staticControl(AutoConfigLabel)})
+        enable(w, o || od || kind == TargetKind::Input);
+    if (vga != m_lastVga)
+        update();
+    m_lastVga = vga;
+}
+
+void PicturePage::ShowPictureBoardControls(int input, int) {
+    if (!m_app.state.smallMatrix) {
+        ShowPictureControls(false);
+        RefreshPicturePosition();
+        return;
+    }
+    const Target t = positionTarget();
+    if (t.input && t.port == input)
+        RefreshPicturePosition();
+    ShowPictureControls(true);
+}
+
+// ---- user actions ---------------------------------------------------------------------------------
+
+void PicturePage::Command(int id, int parameter) {
+    if (parameter != 0 && id == SourceReadAll)
+        act(id);
+}
+
+void PicturePage::onButton(int id) {
+    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
+        return;
+    act(id);
+}
+
+void PicturePage::refuseForWall(bool post) {
+    const QString text =
+        m_text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed");
+    if (post && m_app.mainWindow) {
+        MainWindow *window = m_app.mainWindow.get();
+        const QString caption = window->windowTitle();
+        QMetaObject::invokeMethod(
+            window, [window, text, caption] { window->ShowMessageBox(Forms::MsgIcon::Information, text, caption); },
+            Qt::QueuedConnection);
+        return;
+    }
+    Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, QStringLiteral("Picture Settings"), 1,
+                  m_app.mainWindow.get());
+}
+
+void PicturePage::readSource(const Target &target) {
+    if (!target.input) {
+        sourceEdit()->setText(QStringLiteral("HDMI"));
+        return;
+    }
+    sourceEdit()->clear();
+    m_app.commands.SendPortType(std::uint8_t(target.port), true, true, true, 0, true);
+}
+
+void PicturePage::act(int id) {
+    CommandSet &c = m_app.commands;
+    const Target t = id < SourceReadAll ? qualityTarget() : positionTarget();
+    if (t.port < 0)
+        return;
+    const auto port = std::uint8_t(t.port);
+    const int positionReads = t.input ? 1 : kPositionIndexes;
+    switch (id) {
+    case QualityReadAll:
+    case QualityReset:
+        for (int k = 0; k < kQualityIndexes; ++k)
+            c.SendInputPicture(port, id == QualityReadAll, false, k, id == QualityReadAll ? 0 : -1);
+        return;
+    case SourceReadAll:
+        readSource(t);
+        return;
+    case FirstSetReadAll:
+    case SecondSetReadAll:
+        for (int k = 0; k < positionReads; ++k)
+            c.SendOutputPicture(port, true, t.input, k, 0);
+        return;
+    case FirstSetReset:
+        if (isSplicedPanel(t)) {
+            refuseForWall(false);
+            return;
+        }
+        for (int k = 0; k < positionReads; ++k)
+            c.SendOutputPicture(port, false, t.input, k, -1);
+        return;
+    case SecondSetReset:
+        if (t.input) {
+            c.SendCmdB5(port, false, true, 1);
+            return;
+        }
+        for (int k = 0; k < kPositionIndexes; ++k)
+            c.SendOutputPicture(port, false, false, k, -1);
+        return;
+    case AutoConfigOn:
+    case AutoConfigOff:
+        c.SendCmdB5(port, false, t.input, id == AutoConfigOn ? 1 : 0);
+        return;
+    default:
+        break;
+    }
+    if (id >= FirstSetSteps && id < SecondSetSteps + 8) {
+        const int step = id >= SecondSetSteps ? id - 8 : id;
+        const int index = (step - FirstSetSteps) / 2;
+        c.SendOutputPictureStep(port, false, t.input, index, (step - FirstSetSteps) % 2 == 0 ? 1 : 0);
+    }
+}
+
+void PicturePage::onListChosen(int id) {
+    if (id == QualityPortList) {
+        const Target t = qualityTarget();
+        EnablePictureGroups(false);
+        EnablePictureControlsByPort(t.port);
+        const OutputPortRecord *out = m_app.tables.output(t.port);
+        if (out && BoardType::IsUhd(out->boardType))
+            ShowPictureRangesByBoard();
+        else
+            InitPictureSliders(0);
+        clearQualityValues();
+    } else if (id == PositionPortList) {
+        choosePositionPort();
+    }
+}
+
+void PicturePage::choosePositionPort() {
+    for (int bar = kFirstPositionBar; bar < kTrackBars; ++bar) {
+        if (QSlider *s = trackBar(bar)) {
+            const QSignalBlocker quiet(s);
+            s->setValue(0);
+        }
+        valueEdit(bar)->clear();
+    }
+    sourceEdit()->clear();
+    RefreshPicturePosition();
+    const Target t = positionTarget();
+    if (!t.input || (!m_app.links.isSerialOpen() && !m_app.links.isNetworkOpen()))
+        return;
+    if (m_app.signalPages && m_app.signalPages->page())
+        m_app.signalPages->page()->ReadPortSignal(t.port, true);
+    else
+        readSource(t);
+}
+
+void PicturePage::onTrackEnd(int bar) {
+    const QSlider *slider = trackBar(bar);
+    if (!slider)
+        return;
+    const int index = BarIndex(bar);
+    if (bar < kFirstPositionBar) {
+        const Target t = qualityTarget();
+        if (t.port >= 0)
+            m_app.commands.SendInputPicture(std::uint8_t(t.port), false, false, index, slider->value());
+        return;
+    }
+    const Target t = positionTarget();
+    if (t.port < 0)
+        return;
+    if (isSplicedPanel(t)) {
+        m_app.commands.SendOutputPicture(std::uint8_t(t.port), true, false, index, 0);
+        refuseForWall(true);
+        return;
+    }
+    m_app.commands.SendOutputPicture(std::uint8_t(t.port), false, t.input, index, slider->value());
+}
+
+void InstallPicturePage(MatrixApp &app) {
+    app.setPageFactory(MatrixWindow::Picture, [&app](QWidget *parent) -> QWidget * { return new PicturePage(app, parent); });
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The Picture Settings page of the matrix program (window class "Picture Settings"): the picture
+// quality of an output and the picture position of an input or output, on the switcher's picture
+// page.  Which controls act depends on the chosen port's board (port tables); every button first
+// asks the main window's busy gate.  The device's values come back through the reply dispatcher.
+//
+// User-interface thread only.
+#include "switcher/picture_page_base.h"
+#include "switcher/shell_page.h"
+
+class MatrixApp;
+
+class PicturePage : public PicturePageBase, public ShellPage {
+    Q_OBJECT
+  public:
+    /// What the position target is: an output, a direct output, a VGA input or another input.
+    enum class TargetKind { Output, DirectOutput, VgaInput, Input };
+
+    PicturePage(MatrixApp &app, QWidget *parent);
+    ~PicturePage() override;
+
+    /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
+    void Command(int id, int parameter) override;
+    void RefreshTexts() override;
+
+    /// The quality target's controls enabled by its board.
+    void SelectPicturePort() override;
+    void ShowPictureRangesByBoard();
+    void EnablePictureControlsByPort(int output);
+    void RefreshPicturePosition();
+    void ShowPictureBoardControls(int input, int type);
+
+    TargetKind positionKind() const;
+
+  protected:
+    void onButton(int id) override;
+    void onListChosen(int id) override;
+    void onTrackEnd(int bar) override;
+    void FillPicturePortCombo() override;
+
+  private:
+    struct Target {
+        int port = -1;
+        bool input = false;
+    };
+    Target qualityTarget() const;
+    Target positionTarget() const;
+    bool isSplicedPanel(const Target &target) const;
+    void act(int id);
+    void readSource(const Target &target);
+    void choosePositionPort();
+    void refuseForWall(bool post);
+
+    MatrixApp &m_app;
+    bool m_lastVga = false;
+};
+
+/// Puts the Picture Settings page into the matrix program in place of its placeholder.
+void InstallPicturePage(MatrixApp &app);

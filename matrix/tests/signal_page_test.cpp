@@ -1,0 +1,305 @@
+// The Signal Settings page in the running program against the fake matrix over loopback TCP: the
+// reads after the first route report and the rows they fill, a silent output, the row actions'
+// frames and refusals, paging, the input select mask, "All outputs to", and a picture of the
+// filled page for a person to look at.
+#include "matrix/tests/signal_test_support.h"
+
+#include "matrix/tests/manual_power_on_clock.h"
+
+#include "switcher/main_tab_control.h"
+
+#include <QLabel>
+#include <QWheelEvent>
+
+namespace {
+
+TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFillsTheRows) {
+    fake.setAnswerer([this](const QByteArray &f) { return device->answer(f); });
+    device = std::make_unique<SignalDevice>(16, 16);
+    device->silenceOutput(5);
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(received(FakeMatrix::frame(0x49, Bytes({15, 0xB0, 5, 0xFF})), 15000));
+
+    // After the route report: the scenario list, the inputs' types, then each output's status and
+    // option; the follow-ups of the answers (EDID modes) are left out.
+    QList<QByteArray> reads;
+    for (const QByteArray &f : framesFrom(0x99)) {
+        const std::uint8_t command = std::uint8_t(f.at(2));
+        if (command == 0x99 || (command == 0xB0 && DataOf(f).at(1) == char(0xE0)) ||
+            (command == 0xB7 && DataOf(f).at(1) == char(0x80)) || (command == 0x49 && DataOf(f).at(1) == char(0xB0)))
+            reads << f;
+    }
+    QList<QByteArray> expected{FakeMatrix::frame(0x99, Bytes({0x00}))};
+    const QList<int> ports{0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (const int i : ports)
+        expected << FakeMatrix::frame(0xB0, Bytes({i, 0xE0, 0, 0}));
+    for (const int j : ports)
+        expected << FakeMatrix::frame(0xB7, Bytes({j, 0x80}) + QByteArray(6, '\0'))
+                 << FakeMatrix::frame(0x49, Bytes({j, 0xB0, 5, 0xFF}));
+    EXPECT_EQ(reads, expected);
+
+    // The rows as the page shows them (first page of each block).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(SignalPage::OutputText2Id(7)) == "1920x1080p50"; }, 5000));
+    EXPECT_EQ(shown(SignalPage::InputTypeId(0)), "HDMI");
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "1920x1080p60");
+    EXPECT_EQ(textOf(SignalPage::InputText2Id(0)), "HDMI");
+    // Input 3 is left out by the option bits: never read, it shows no type and no signal.
+    EXPECT_EQ(list(SignalPage::InputTypeId(2))->currentIndex(), -1);
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(2)), "No Signal");
+    EXPECT_EQ(shown(SignalPage::OutputTypeId(0)), "HDMI");
+    EXPECT_EQ(shown(SignalPage::OutputFormatId(0)), "1920x1080p60");
+    EXPECT_EQ(textOf(SignalPage::OutputText1Id(0)), "HDMI");
+    EXPECT_EQ(textOf(SignalPage::OutputText2Id(0)), "1920x1080p50");
+    // The silent output keeps its blank row; the next output was still read.
+    EXPECT_EQ(textOf(SignalPage::OutputText2Id(5)), "");
+    EXPECT_EQ(list(SignalPage::OutputTypeId(5))->currentIndex(), -1);
+    EXPECT_EQ(shown(SignalPage::OutputTypeId(6)), "HDMI");
+
+    // The option marks show at the next repaint of the rows: odd outputs have option 5 on.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    signal().Command(SignalPage::NextOutputPage, SignalPage::kFromControl);
+    signal().Command(SignalPage::PreviousOutputPage, SignalPage::kFromControl);
+    EXPECT_FALSE(qobject_cast<QCheckBox *>(signal().control(SignalPage::OutputMuteId(0)))->isChecked());
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(signal().control(SignalPage::OutputMuteId(1)))->isChecked());
+    EXPECT_EQ(textOf(SignalPage::OutputText2Id(5)), "") << "a repaint keeps the silent output blank";
+    EXPECT_EQ(shown(SignalPage::InputFormatId(0)), "1920x1080p60");
+
+    const QString path = picturePath(QStringLiteral("signal_page_16x16.png"));
+    ASSERT_TRUE(window().grab().save(path)) << path.toStdString();
+}
+
+// ---- row actions ------------------------------------------------------------------------------------
+
+struct RowActionCase {
+    const char *name;
+    bool input;
+    int type, model;
+    bool formatList; ///< the format list, else the type list
+    int entry;
+    const char *frame; ///< the frame the device receives, "" for none
+};
+
+class RowAction : public SignalPageTest, public ::testing::WithParamInterface<RowActionCase> {};
+
+TEST_P(RowAction, AChoiceSendsItsFrame) {
+    const RowActionCase &c = GetParam();
+    connectToDevice(8, 8);
+    const int row = 2;
+    if (c.input) {
+        app->tables.input(row)->boardType = c.type;
+        app->tables.input(row)->boardModel = c.model;
+        app->tables.input(row)->typeKnown = 1;
+        signal().ShowInputInterfaceRow(row);
+        signal().ShowInputFormatRow(row);
+    } else {
+        app->tables.output(row)->boardType = c.type;
+        app->tables.output(row)->boardModel = c.model;
+        app->tables.output(row)->typeKnown = 1;
+        signal().ShowOutputInterfaceRow(row);
+    }
+    const int before = fake.receivedCount();
+    app->state.gi_OsdBusyTicks = 0;
+    const int id = c.input ? (c.formatList ? SignalPage::InputFormatId(row) : SignalPage::InputTypeId(row))
+                           : (c.formatList ? SignalPage::OutputFormatId(row) : SignalPage::OutputTypeId(row));
+    choose(id, c.entry);
+    if (QByteArray(c.frame).isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_EQ(fake.receivedCount(), before);
+        return;
+    }
+    const QByteArray frame = FakeMatrix::frame(std::uint8_t(QByteArray::fromHex(c.frame).at(0)),
+                                               QByteArray::fromHex(c.frame).mid(1));
+    ASSERT_TRUE(received(frame));
+    EXPECT_EQ(fake.received().at(before), frame) << "the choice's frame goes first";
+    EXPECT_EQ(app->state.gi_OsdBusyTicks, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalPage,
+    RowAction,
+    ::testing::Values(RowActionCase{"InputVga", true, 3, 1, false, 3, "b0026006 00"},
+                      RowActionCase{"InputUhdSendsNothing", true, 9, 0, false, 0, ""},
+                      RowActionCase{"InputFormat", true, 3, 1, true, 4, "b1024004"},
+                      RowActionCase{"InputDirectFormatSendsNothing", true, 8, 0, true, 0, ""},
+                      RowActionCase{"OutputDirectTerminalOnly", false, 8, 0, false, 0, "b9020001"},
+                      RowActionCase{"OutputHdmiOnModel5", false, 3, 5, false, 1, "b0020007 00"},
+                      RowActionCase{"OutputUhd", false, 9, 0, false, 3, "b002000c 00"},
+                      RowActionCase{"OutputFormat", false, 7, 1, true, 9, "b1020009"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
+    connectToDevice(8, 8);
+    const int before = fake.receivedCount();
+    list(SignalPage::OutputTypeId(1))->setCurrentIndex(-1);
+    choose(SignalPage::OutputFormatId(1), 2);
+    context().seams.IsOutputInWall = [](int output) { return output == 3; };
+    choose(SignalPage::OutputTypeId(3), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(fake.receivedCount(), before);
+    ASSERT_EQ(dialogs.requests().size(), 2);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Please select or read output type first!");
+    EXPECT_EQ(dialogs.requests()[0].title, "Signal Settings");
+    EXPECT_EQ(dialogs.requests()[1].prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
+    EXPECT_EQ(list(SignalPage::OutputTypeId(3))->currentIndex(), 0) << "the list goes back to its first entry";
+}
+
+TEST_F(SignalPageTest, PageWideControlsSendTheirFramesWhetherShownOrNot) {
+    connectToDevice(8, 8);
+    using S = SignalPage;
+    struct {
+        int id;
+        int entry; ///< the list entry chosen, -1 for a button
+        QByteArray frame;
+    } const cases[] = {
+        {S::InputBindOn, -1, FakeMatrix::frame(0x49, Bytes({0, 0x70, 1, 1}))},
+        {S::ReportUpwardOff, -1, FakeMatrix::frame(0x49, Bytes({0, 0x70, 2, 0}))},
+        {S::IrOn, -1, FakeMatrix::frame(0x49, Bytes({0, 0x20, 4, 1}))},
+        {S::NPlusOneBindOn, -1, FakeMatrix::frame(0x49, Bytes({0, 0x70, 6, 1}))},
+        {S::InputNoSignalList, 2, FakeMatrix::frame(0xD7, Bytes({0xFF, 0x40, 2}))},
+        {S::OutputNoSignalList, 1, FakeMatrix::frame(0xD7, Bytes({0xFF, 0x00, 1}))},
+        {S::NoSignalList, 0, FakeMatrix::frame(0xD7, Bytes({0}))},
+        {S::NPlusOneInputList, 3, FakeMatrix::frame(0xBE, Bytes({3}))},
+        {S::BoardKindList, 1, FakeMatrix::frame(0x96, Bytes({0, 1, 0, 0, 0, 0, 0, 0, 0}))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.entry < 0)
+            signal().Command(c.id, SignalPage::kFromControl);
+        else
+            choose(c.id, c.entry);
+        EXPECT_TRUE(received(c.frame));
+    }
+    // An output board's version: its number comes from the second list.
+    choose(S::BoardKindList, 2);
+    ASSERT_EQ(list(S::BoardNumberList)->count(), 8);
+    choose(S::BoardNumberList, 4);
+    EXPECT_TRUE(received(FakeMatrix::frame(0x96, Bytes({4, 2, 0, 0, 0, 0, 0, 0, 0}))));
+
+    // "All DVI" of the inputs: every DVI-to-HDMI input becomes DVI, then all inputs are read again.
+    const int before = fake.receivedCount();
+    signal().Command(S::AllInputsDvi, SignalPage::kFromControl);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().mid(before).contains(FakeMatrix::frame(0xB0, Bytes({7, 0xE0, 0, 0}))); }, 5000));
+    const QList<QByteArray> after = fake.received().mid(before);
+    const auto at = [&after](const QByteArray &f) { return after.indexOf(f); };
+    EXPECT_GE(at(FakeMatrix::frame(0xB0, Bytes({0, 0x60, 3, 0}))), 0);
+    EXPECT_LT(at(FakeMatrix::frame(0xB0, Bytes({7, 0x60, 3, 0}))), at(FakeMatrix::frame(0xB0, Bytes({0, 0xE0, 0, 0}))));
+}
+
+// ---- paging, the select mask, "All outputs to" -------------------------------------------------------
+
+TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {
+    connectToDevice(8, 20);
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    activate();
+    QTest::keyClick(&window(), Qt::Key_Right);
+    QTest::keyClick(&window(), Qt::Key_Right);
+    EXPECT_EQ(signal().inputPage(), 2);
+    EXPECT_EQ(qobject_cast<QLabel *>(signal().control(SignalPage::InputNumberId(0)))->text(), "17");
+    EXPECT_TRUE(signal().control(SignalPage::InputTypeId(3))->isVisible());
+    EXPECT_FALSE(signal().control(SignalPage::InputTypeId(4))->isVisible()) << "input 21 does not exist";
+    QTest::keyClick(&window(), Qt::Key_Right);
+    EXPECT_EQ(signal().inputPage(), 0);
+    QTest::keyClick(&window(), Qt::Key_Left);
+    EXPECT_EQ(signal().inputPage(), 2);
+    // With eight outputs the wheel pages the outputs, which have only one page.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&signal(), &wheel);
+    EXPECT_EQ(signal().inputPage(), 2);
+    EXPECT_EQ(signal().outputPage(), 0);
+
+    // The power-on read is off: its wait stays out of sight and no log is made.
+    EXPECT_FALSE(signal().control(SignalPage::PowerOnWaitEdit)->isVisible());
+    EXPECT_FALSE(QFile::exists(app->signalPages->powerOn().logPath()));
+}
+
+TEST_F(SignalPageTest, TheSelectBoxOfRowThreeOnTheSecondPageSetsOnlyItsBit) {
+    connectToDevice(8, 16);
+    app->state.inputSelectMask[0] = 0x81;
+    signal().Command(SignalPage::NextInputPage, SignalPage::kFromControl);
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    auto *box = qobject_cast<QCheckBox *>(signal().control(SignalPage::InputSelectId(3)));
+    ASSERT_TRUE(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+    EXPECT_TRUE(received(FakeMatrix::frame(0x45, Bytes({0x00, 0x70, 0x81, 0x08, 0, 0, 0, 0, 0, 0, 0, 0}))));
+}
+
+TEST_F(SignalPageTest, AllOutputsToHdcpBypassSendsOnlyTheTerminalTypeToEveryPort) {
+    connectToDevice(8, 8);
+    const int before = fake.receivedCount();
+    signal().Command(SignalPage::AllOutputsToType, SignalPage::kFromControl);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Terminal type not selected");
+    choose(SignalPage::AllOutputsSideList, 1);
+    choose(SignalPage::AllOutputsTypeList, 5);
+    EXPECT_EQ(shown(SignalPage::AllOutputsTypeList), "HDMI-BYPASS-HDCP-ON");
+    signal().Command(SignalPage::AllOutputsToType, SignalPage::kFromControl);
+    ASSERT_TRUE(received(FakeMatrix::frame(0xB9, Bytes({254, 0x00, 1}))));
+    QTest::qWait(200);
+    for (int k = before; k < fake.receivedCount(); ++k)
+        EXPECT_NE(std::uint8_t(fake.received().at(k).at(2)), 0xB0) << "no type frame";
+}
+
+// ---- the power-on read in the program ---------------------------------------------------------------
+
+TEST_F(SignalPageTest, APowerOnReadOnTheInjectedClockLogsTheSilentPortsAndItsExitBeforeTheSettings) {
+    fake.setAnswerer([this](const QByteArray &f) { return device->answer(f); });
+    device = std::make_unique<SignalDevice>(8, 8);
+    device->silenceOutput(0);
+    startOnTcp(8, 8);
+    auto owned = std::make_unique<ManualPowerOnClock>();
+    ManualPowerOnClock *clock = owned.get();
+    PowerOnRead &powerOn = app->signalPages->powerOn();
+    powerOn.setClock(std::move(owned));
+    powerOn.gb_PowerOnLog = true;
+
+    signal().ShowSignalPageControls();
+    EXPECT_TRUE(signal().control(SignalPage::PowerOnWaitEdit)->isVisibleTo(&signal()));
+    EXPECT_EQ(textOf(SignalPage::PowerOnWaitEdit), "20");
+
+    // The route report counts as a power-on: the read waits for the clock.
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    const QString log = powerOn.logPath();
+    EXPECT_TRUE(fileBytes(log).startsWith("\r\r\n---->@2026-03-01,08:00:00: Power ON"));
+    EXPECT_FALSE(powerOn.readActive());
+    const int before = fake.receivedCount();
+    clock->advance(19999);
+    settle();
+    EXPECT_EQ(fake.receivedCount(), before);
+    clock->advance(1);
+    ASSERT_TRUE(received(FakeMatrix::frame(0x49, Bytes({7, 0xB0, 5, 0xFF})), 15000));
+    settle();
+    EXPECT_TRUE(fileBytes(log).endsWith("\r\r\n     @2026-03-01,08:00:20: Read Info..."));
+
+    // Closing the program during the read: the result with the exit mark, then config.ini.
+    const QString config = userFile(QStringLiteral("config.ini"));
+    ASSERT_TRUE(QFile::remove(config));
+    bool configWrittenFirst = true;
+    const auto record = app->pageHooks.RecordPowerOnAutoRead;
+    app->pageHooks.RecordPowerOnAutoRead = [&](int exitMark) {
+        configWrittenFirst = QFile::exists(config);
+        record(exitMark);
+    };
+    window().close();
+    EXPECT_FALSE(configWrittenFirst);
+    EXPECT_TRUE(QFile::exists(config));
+    EXPECT_TRUE(fileBytes(log).endsWith("\r\r\n     @2026-03-01,08:00:20:  IN-3/4 NG! OUT-1/3/4 NG! ***NOW EXIT APP*** \r\r\n"))
+        << fileBytes(log).toStdString();
+}
+
+TEST_F(SignalPageTest, ANegativeWaitIsWrittenBackAsZero) {
+    start();
+    QLineEdit *wait = qobject_cast<QLineEdit *>(signal().control(SignalPage::PowerOnWaitEdit));
+    wait->setText(QStringLiteral("-5"));
+    signal().Command(SignalPage::PowerOnWaitEdit, SignalPage::kFromControl);
+    EXPECT_EQ(wait->text(), "0");
+    EXPECT_EQ(app->signalPages->powerOn().gi_PowerOnWaitSec, 0);
+    wait->setText(QStringLiteral("45"));
+    signal().Command(SignalPage::PowerOnWaitEdit, SignalPage::kFromControl);
+    EXPECT_EQ(app->signalPages->powerOn().gi_PowerOnWaitSec, 45);
+}
+
+} // namespace

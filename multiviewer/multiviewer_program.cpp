@@ -1,0 +1,30 @@
+#include "multiviewer/multiviewer_program.h"
+
+#include "multiviewer/frm_main.h"
+#include "multiviewer/main_messages.h"
+
+#include "common/bas_tongue.h"
+
+#include "platform/version_info.h"
+
+#include <QApplication>
+
+std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
+{
+    VersionInfo::setCurrent(VersionInfo::kMultiviewer);
+    basTONGUE::Settings language = basTONGUE::multiviewerSettings();
+    language.initMessages = MAIN::InitMessages;
+    basTONGUE::Configure(language);
+    auto window = std::make_unique<frmMAIN>();
+    window->Arguments = arguments;
+    window->Show();
+    return window;
+}
+
+int RunMultiviewer(QApplication& application, const QStringList& arguments)
+{
+    const std::unique_ptr<frmMAIN> window = StartMultiviewer(arguments);
+    QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    return application.exec();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The port lists of the settings pages: filling one, and the port a paged row stands for.
+// User-interface thread only.
+#include <QStringList>
+
+class QComboBox;
+
+/// Empties the list, enables or disables it, adds the items and selects one (-1 or an index outside
+/// the list: none).  The drop-down is listWidth wide, 20 more when wide; each item is itemHeight
+/// high (0 leaves the style's).  A list that already holds exactly these items is not refilled.
+void FillPortCombo(QComboBox *combo, const QStringList &items, int selection, bool enabled, bool wide,
+                   int listWidth, int itemHeight = 0);
+
+/// The port of a row on a page of rowsPerPage rows.
+inline int PageRowToPort(int row, int rowsPerPage, int page) {
+    return row + rowsPerPage * page;
+}
