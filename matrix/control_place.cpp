@@ -37,14 +37,6 @@ void FillControlGroup(ControlGroup &group,
     group.className = className;
 }
 
-QWidget *FindControlWindow(std::span<const ControlGroup> groups, int id) {
-    for (const ControlGroup &group : groups)
-        for (int32_t i = 0; i < group.count; ++i)
-            if (group.placements[std::size_t(i)].id == id)
-                return group.windows[std::size_t(i)];
-    return nullptr;
-}
-
 void PlaceControlGroups(std::span<ControlGroup> groups,
                         QWidget *parent,
                         int horizontalGap,

@@ -3,6 +3,7 @@
 // (anchor and relation in decimal, extra offsets, size, style, text), turned into a control group
 // of the declarative layout (control_layout.h).
 #include "switcher/control_layout.h"
+#include "switcher/control_page.h" // FindControlWindow
 
 #include <QFont>
 #include <QString>
@@ -32,9 +33,6 @@ void FillControlGroup(ControlGroup &group,
                       const QString &className,
                       const std::vector<ControlPlace> &places,
                       std::span<const int> fromAnchorPosition);
-
-/// The window of the first control with that id in the groups, or null.
-QWidget *FindControlWindow(std::span<const ControlGroup> groups, int id);
 
 /// Places every group under parent with the gaps and the font, and passes each click of a control
 /// to clicked with the control's id.

@@ -8,6 +8,7 @@
 #include "matrix/placeholder_page.h"
 #include "matrix/signal_pages.h"
 #include "matrix/switching_pages.h"
+#include "matrix/tool_pages.h"
 
 #include "switcher/caption_frame.h"
 #include "switcher/frame_codec.h"
@@ -60,6 +61,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     signalPages = InstallSignalPage(*this);
     InstallPicturePage(*this);
     InstallOsdPage(*this);
+    tools = InstallToolPages(*this);
     wireDispatcher();
     wireStore();
 }
@@ -77,6 +79,11 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         const SwitchPageHooks &hooks = dispatcher.hooks.switchPage;
         CallHook(kind == LinkKind::Serial ? hooks.SetSerialConnectedState : hooks.SetNetworkConnectedState,
                  connected ? 1 : 0);
+        CallHook(pageHooks.LinkConnectedState, kind, connected);
+    };
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
+    seams.commandGivenUp = [this](LinkKind kind, const QByteArray &frame) {
+        CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
     seams.prepareNetworkEndpoint = [this] {

@@ -29,6 +29,7 @@ class QKeyEvent;
 class QWheelEvent;
 class SignalPages;
 class SwitchingContext;
+class ToolPages;
 
 /// What the shell calls on matrix pages beyond ShellPage; each page fills its part when it is
 /// created and empties it when it goes.  An empty function: the page does not exist yet.
@@ -43,6 +44,11 @@ struct MatrixPageHooks {
     std::function<void()> RefreshPictureSelection;
     /// Power-on auto-read result recorder (at the end of the program: 1).
     std::function<void(int)> RecordPowerOnAutoRead;
+    /// The links' traffic, given-up commands and closes, for the string-debug console and the
+    /// EDID and firmware pages.
+    std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
+    std::function<void(LinkKind kind, const QByteArray &frame)> CommandGivenUp;
+    std::function<void(LinkKind kind, bool connected)> LinkConnectedState;
 };
 
 /// The device search of the network module (auto-connect on a network link).
@@ -117,6 +123,8 @@ class MatrixApp {
     /// The routing views' shared state: the Switch page, crosspoint view, port panel and port
     /// information window.
     std::unique_ptr<SwitchingContext> switching;
+    /// The string-debug console, the EDID window and the Firmware upgrade page.
+    std::unique_ptr<ToolPages> tools;
     /// The Signal Settings page's maker and the power-on read.
     std::unique_ptr<SignalPages> signalPages;
     std::unique_ptr<MainWindow> mainWindow;

@@ -30,6 +30,9 @@ void MatrixNetwork::install(MatrixApp &app) {
     };
     seams.languageText = [&app](const QString &key, const QString &) { return app.store.language.text(key); };
     seams.messageBox = ShowLinkMessageBox;
+    seams.trafficLogged = [&app](TrafficSide side, const QString &text) {
+        CallHook(app.pageHooks.AppendDebugLog, side, text);
+    };
     m_module = std::make_unique<NetworkModule>(app.store.userData, seams);
     NetworkModule *module = m_module.get();
 

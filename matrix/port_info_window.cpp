@@ -7,6 +7,7 @@
 
 #include "switcher/command_set.h"
 #include "switcher/control_groups.h"
+#include "switcher/control_page.h"
 #include "switcher/matrix_state.h"
 #include "switcher/port_tables.h"
 
@@ -30,17 +31,6 @@ const QString kPanelClass = QStringLiteral("GUI_SUB_WIN");
 
 using namespace ControlStyle;
 using R = ControlRect;
-
-ControlTemplate Control(int id, int anchor, int relation, R rect, uint32_t style, ControlTextSource text = {}) {
-    ControlTemplate t;
-    t.placement.id = id;
-    t.placement.anchorId = anchor;
-    t.placement.relation = relation;
-    t.rect = rect;
-    t.style = style;
-    t.text = std::move(text);
-    return t;
-}
 
 /// The panel is a control class of its own; its create parameter is the switching context.
 void RegisterPanelClass() {
@@ -73,22 +63,22 @@ void PortInfoWindow::CreatePortInfoControls() {
         const QString k = QString::fromUtf16(key);
         return [this, k] { return m_context.text(k); };
     };
-    const ControlTemplate panel[] = {Control(Panel, 0, Relation::kAbsolute, R{10, 10, 150, 100}, kChild | kVisible)};
+    const ControlTemplate panel[] = {MakeControl(Panel, 0, Relation::kAbsolute, R{10, 10, 150, 100}, kChild | kVisible)};
     const ControlTemplate buttons[] = {
-        Control(SwitchButton, Panel, 0x42, R{0, 0, 58, line + 8, 0, 0, 0, line / 2}, kChild | kVisible | kTabStop,
+        MakeControl(SwitchButton, Panel, 0x42, R{0, 0, 58, line + 8, 0, 0, 0, line / 2}, kChild | kVisible | kTabStop,
                 text(u"Button_Swtich")),
-        Control(CancelButton, SwitchButton, 0x42, R{}, 0, text(u"Button_Cancel")),
-        Control(ModifyButton, NameBox, 0x24, R{0, 0, 0, 0, 0, 0, 0, 2 - line}, 0, text(u"Button_Modify")),
-        Control(RestoreButton, ModifyButton, 0x42, R{}, 0, text(u"Button_Restore")),
+        MakeControl(CancelButton, SwitchButton, 0x42, R{}, 0, text(u"Button_Cancel")),
+        MakeControl(ModifyButton, NameBox, 0x24, R{0, 0, 0, 0, 0, 0, 0, 2 - line}, 0, text(u"Button_Modify")),
+        MakeControl(RestoreButton, ModifyButton, 0x42, R{}, 0, text(u"Button_Restore")),
     };
     const ControlTemplate statics[] = {
-        Control(PortNameLabel, SwitchButton, 0x24, R{0, 0, 120, line + 4}, kChild | kVisible, text(u"String_Port_Name")),
-        Control(PortStatusLabel, ModifyButton, 0x24, R{}, 0, text(u"String_Port_Status")),
+        MakeControl(PortNameLabel, SwitchButton, 0x24, R{0, 0, 120, line + 4}, kChild | kVisible, text(u"String_Port_Name")),
+        MakeControl(PortStatusLabel, ModifyButton, 0x24, R{}, 0, text(u"String_Port_Status")),
     };
     const ControlTemplate edits[] = {
-        Control(NameBox, PortNameLabel, 0x24, R{0, 0, cx + 116, line + 4, 0, 0, 0, 1 - line},
+        MakeControl(NameBox, PortNameLabel, 0x24, R{0, 0, cx + 116, line + 4, 0, 0, 0, 1 - line},
                 kChild | kVisible | kBorder | kEditAutoHScroll | kTabStop),
-        Control(StatusBox, PortStatusLabel, 0x24, R{0, 0, kStatusWidth, 195},
+        MakeControl(StatusBox, PortStatusLabel, 0x24, R{0, 0, kStatusWidth, 195},
                 kChild | kVisible | kBorder | kVScroll | kEditMultiline | kEditReadOnly),
     };
     AllocControlGroup(m_groups[0], panel);
@@ -118,11 +108,7 @@ void PortInfoWindow::CreatePortInfoControls() {
 }
 
 QWidget *PortInfoWindow::control(int id) const {
-    for (const ControlGroup &group : m_groups)
-        for (int32_t i = 0; i < group.count; ++i)
-            if (group.placements[std::size_t(i)].id == id)
-                return group.windows[std::size_t(i)];
-    return nullptr;
+    return FindControlWindow(m_groups, id);
 }
 
 PortButtonPanel *PortInfoWindow::panel() const {
@@ -174,11 +160,7 @@ void PortInfoWindow::LayoutPortInfoWindow() {
 }
 
 ControlRect *PortInfoWindow::rectOf(int id) {
-    for (ControlGroup &group : m_groups)
-        for (int32_t i = 0; i < group.count; ++i)
-            if (group.placements[std::size_t(i)].id == id)
-                return &group.rects[std::size_t(i)];
-    return nullptr;
+    return FindControlRect(m_groups, id);
 }
 
 void PortInfoWindow::resizeEvent(QResizeEvent *) {

@@ -6,7 +6,9 @@
 #include "matrix/port_info_window.h"
 #include "matrix/switching_context.h"
 
+#include "switcher/com_port_list.h"
 #include "switcher/control_groups.h"
+#include "switcher/control_page.h"
 #include "switcher/matrix_state.h"
 #include "switcher/port_tables.h"
 #include "switcher/send_command.h"
@@ -14,7 +16,6 @@
 #include "switcher/switcher_links.h"
 
 #include "platform/designed_fonts.h"
-#include "platform/serial_port_list.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -35,7 +36,6 @@ constexpr int kPresetNameCount = 256;
 constexpr int kMainWindowWidth = 1070;
 constexpr int kMainWindowMinimumHeight = 555;
 constexpr int kRoutingWordWidth = 22;
-constexpr int kNoPortNumbers = 10; // "COM1" to "COM10" when no port is found
 const QColor kPageColour(218, 222, 232);
 const QColor kGreyText(100, 100, 100);
 
@@ -127,11 +127,7 @@ void SwitchPage::applyLookToControls() {
 }
 
 QWidget *SwitchPage::control(int id) const {
-    for (const ControlGroup &group : m_groups)
-        for (int32_t i = 0; i < group.count; ++i)
-            if (group.placements[std::size_t(i)].id == id)
-                return group.windows[std::size_t(i)];
-    return nullptr;
+    return FindControlWindow(m_groups, id);
 }
 
 CrosspointView *SwitchPage::crosspoint() const {
@@ -209,27 +205,10 @@ void SwitchPage::RefreshPresetNames() {
     }
 }
 
-// FillComPortList: the present ports as "COMn"; the last opened one is selected when it is among
-// them, else the last listed.  Without any port the list offers COM1 to COM10 and selects none.
 void SwitchPage::RefreshComPortCombo() {
-    auto *combo = qobject_cast<QComboBox *>(control(ComPortList));
-    if (!combo)
-        return;
-    combo->clear();
-    const QList<SerialPortList::Port> ports = SerialPortList::presentPorts();
-    if (ports.isEmpty()) {
-        for (int n = 1; n <= kNoPortNumbers; ++n)
-            combo->addItem(QStringLiteral("COM%1").arg(n));
-        combo->setCurrentIndex(-1);
-        combo->setPlaceholderText(m_context.text(u"Hint_NoCommPort"));
-        m_context.selectedComPort.clear();
-        return;
-    }
-    for (const SerialPortList::Port &port : ports)
-        combo->addItem(QStringLiteral("COM%1").arg(port.number));
-    const int last = combo->findText(m_context.store.userData.g_wcsCOMPort_Last, Qt::MatchFixedString);
-    combo->setCurrentIndex(last >= 0 ? last : combo->count() - 1);
-    m_context.selectedComPort = combo->currentText();
+    m_context.selectedComPort = FillComPortList(qobject_cast<QComboBox *>(control(ComPortList)),
+                                                m_context.store.userData.g_wcsCOMPort_Last,
+                                                m_context.text(u"Hint_NoCommPort"));
 }
 
 void SwitchPage::showExtraControls() {

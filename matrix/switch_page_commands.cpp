@@ -6,6 +6,7 @@
 #include "matrix/port_button_layout.h"
 #include "matrix/switching_context.h"
 
+#include "switcher/com_port_list.h"
 #include "switcher/command_set.h"
 #include "switcher/control_groups.h"
 #include "switcher/matrix_state.h"
@@ -15,7 +16,6 @@
 #include "switcher/switcher_links.h"
 
 #include "platform/dialogs.h"
-#include "platform/serial_port_list.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -132,9 +132,7 @@ void SwitchPage::onListNotification(int id, int code) {
 // ---- connecting ---------------------------------------------------------------------------------
 
 QString SwitchPage::selectedComPortPath() const {
-    const QString &name = m_context.selectedComPort;
-    const QString path = SerialPortList::pathOf(SerialPortList::numberFromName(name));
-    return path.isEmpty() ? name : path;
+    return ComPortPath(m_context.selectedComPort);
 }
 
 void SwitchPage::connectLink() {

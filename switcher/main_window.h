@@ -70,6 +70,9 @@ class MainWindow : public QWidget {
     /// IDM_ADVANCED_MODE: inverts advanced mode, refills the tabs and tells every page.
     void ToggleAdvancedMode();
     bool advancedMode() const { return gb_AdvancedMode; }
+    /// Leaves advanced mode without touching the tabs or the pages: they keep their layout until
+    /// the mode is toggled again (the string-debug console's close).
+    void ClearAdvancedMode() { gb_AdvancedMode = false; }
 
     /// Refills the tab items for the current rules (model, matrix size, advanced mode).
     void FillMainTabItems();

@@ -100,9 +100,9 @@ struct WallPageHooks {
     std::function<void(int id)> Command;
 };
 
-/// EDID window; ShowEdidModeControls empty while the window does not exist.
+/// EDID window; its reports reach the main window while the window is closed.
 struct EdidPageHooks {
-    std::function<void(bool hide)> ShowEdidModeControls;
+    std::function<void(bool show)> ShowEdidModeControls;
     /// port, the block offset or 240 for a failure, the block's bytes, show a box.
     std::function<void(int port, int result, const QByteArray &data, bool showBox)> ReportEdidReadResult;
     std::function<void(int port, int result, const QByteArray &data, bool showBox)> ReportEdidWriteResult;

@@ -29,8 +29,8 @@ LinkEvents SwitcherLinks::eventsFor(LinkKind kind) {
     events.commandGivenUp = [this, kind](const QByteArray &frame) {
         if (m_seams.commandGivenUp)
             m_seams.commandGivenUp(kind, frame);
-        if (kind == LinkKind::Serial)
-            postMessage(LinkMessage::Icon::Warning, texts().Hint_DeviceResponseTimeout);
+        // Both links tell the user: a transfer dropped on the network link must not end silently.
+        postMessage(LinkMessage::Icon::Warning, texts().Hint_DeviceResponseTimeout);
     };
     events.failed = [this, kind](const LinkFault &fault) { onFault(kind, fault); };
     return events;

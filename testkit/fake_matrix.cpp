@@ -6,6 +6,9 @@ constexpr char kStart = 0x7B;
 constexpr char kEnd = 0x7D;
 constexpr int kOverhead = 7;
 constexpr int kPieceGapMs = 5;
+constexpr int kEdidSize = 256;
+constexpr int kEdidBlock = 16;
+constexpr int kFirmwareHeader = 6;
 
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray result;
@@ -73,6 +76,17 @@ void FakeMatrix::setMatrixSize(int outputs, int inputs) {
     m_inputs = inputs;
 }
 
+void FakeMatrix::setEdid(const QByteArray &edid) {
+    std::lock_guard lock(m_lock);
+    m_edid = edid.leftJustified(kEdidSize, '\0', true);
+}
+
+QByteArray FakeMatrix::storedEdid(int input) const {
+    std::lock_guard lock(m_lock);
+    const auto found = m_storedEdid.find(input);
+    return found == m_storedEdid.end() ? QByteArray(kEdidSize, '\0') : found->second;
+}
+
 // ---- receiving (channel thread) ----------------------------------------------------------------
 
 void FakeMatrix::onBytes(const QByteArray &bytes) {
@@ -115,7 +129,8 @@ void FakeMatrix::onFrame(const QByteArray &f) {
             answerer = m_answerer;
         else
             replies = defaultAnswer(f);
-        faults = {std::exchange(m_dropNext, false),
+        const bool dropThis = std::uint8_t(f.at(2)) == m_dropCommand && m_dropCountdown > 0 && --m_dropCountdown == 0;
+        faults = {std::exchange(m_dropNext, false) || dropThis,
                   std::exchange(m_corruptNext, false),
                   m_delayMs,
                   std::max(1, m_pieces),
@@ -133,9 +148,15 @@ void FakeMatrix::onFrame(const QByteArray &f) {
     }
 }
 
-// Like a small matrix: the requests of the read-all sequence get their answers, the rest an echo.
-QList<QByteArray> FakeMatrix::defaultAnswer(const QByteArray &f) const {
+// Like a small matrix: the requests of the read-all sequence get their answers, EDID blocks and
+// firmware blocks theirs, the rest an echo.  Called under the lock.
+QList<QByteArray> FakeMatrix::defaultAnswer(const QByteArray &f) {
+    const QByteArray data = f.mid(4, f.size() - kOverhead);
     switch (std::uint8_t(f.at(2))) {
+    case 0xB8:
+        return {edidAnswer(f)};
+    case 0xFE:
+        return {frame(0xFE, data.left(kFirmwareHeader))};
     case 0x95:
         return {frame(0x95, bytes({0x00, m_outputs, m_inputs}))};
     case 0x12: {
@@ -151,6 +172,23 @@ QList<QByteArray> FakeMatrix::defaultAnswer(const QByteArray &f) const {
     default:
         return {f};
     }
+}
+
+// A read (data byte 1 = 0x80) answers the block of the EDID at the offset in data byte 2; a write
+// (0x40) stores its block for the input in data byte 0 and is echoed.
+QByteArray FakeMatrix::edidAnswer(const QByteArray &f) {
+    const QByteArray data = f.mid(4, f.size() - kOverhead);
+    if (data.size() < 3)
+        return f;
+    const int port = std::uint8_t(data.at(0));
+    const int offset = std::uint8_t(data.at(2)) / kEdidBlock * kEdidBlock;
+    if ((std::uint8_t(data.at(1)) & 0xC0) == 0x80)
+        return frame(0xB8, data.left(3) + m_edid.mid(offset, kEdidBlock));
+    if ((std::uint8_t(data.at(1)) & 0xC0) == 0x40 && data.size() >= 3 + kEdidBlock) {
+        auto stored = m_storedEdid.try_emplace(port, kEdidSize, '\0').first;
+        stored->second.replace(offset, kEdidBlock, data.mid(3, kEdidBlock));
+    }
+    return f;
 }
 
 void FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
@@ -205,6 +243,12 @@ bool FakeMatrix::waitForFrames(int count, int timeoutMs) const {
 void FakeMatrix::dropNextReply() {
     std::lock_guard lock(m_lock);
     m_dropNext = true;
+}
+
+void FakeMatrix::dropReply(std::uint8_t command, int n) {
+    std::lock_guard lock(m_lock);
+    m_dropCommand = command;
+    m_dropCountdown = n;
 }
 
 void FakeMatrix::delayReplies(int ms) {

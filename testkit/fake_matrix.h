@@ -2,7 +2,8 @@
 // A fake matrix switcher speaking the "{{" command length data checksum "}}" frame protocol at the
 // far end of a pseudo-terminal, a loopback TCP connection (as server or as client) or loopback UDP.
 // It answers from a script (by default like a small matrix: the read-all requests get their
-// answers, anything else is echoed), records every frame it received, and has named faults.
+// answers, EDID blocks are read from and written to its EDID store, a firmware block is answered
+// with its header, anything else is echoed), records every frame it received, and has named faults.
 // Frames are built and cut by its own code, not the link's codec, so a codec bug cannot hide on
 // both sides.
 #include "testkit/fake_channel.h"
@@ -41,6 +42,10 @@ class FakeMatrix {
     void answerNothing();
     /// The numbers of outputs and inputs the matrix-size answer reports.
     void setMatrixSize(int outputs, int inputs);
+    /// The 256 bytes every output's EDID read (0xB8) returns; zeros until set.
+    void setEdid(const QByteArray &edid);
+    /// The EDID an input holds after the blocks written to it (zeros where nothing was written).
+    QByteArray storedEdid(int input) const;
 
     /// A frame built by the fake's own rule: "{{", command, length, data, low byte of the sum of
     /// all other bytes, "}}".
@@ -60,6 +65,8 @@ class FakeMatrix {
 
     // ---- faults ----
     void dropNextReply();
+    /// Drops the n-th answer (1 = the next) to frames with this command; other answers go out.
+    void dropReply(std::uint8_t command, int n);
     void delayReplies(int ms);
     /// Sends each reply in pieces, a few milliseconds apart.
     void splitReplies(int pieces);
@@ -87,7 +94,8 @@ class FakeMatrix {
 
     void onBytes(const QByteArray &bytes);
     void onFrame(const QByteArray &frame);
-    QList<QByteArray> defaultAnswer(const QByteArray &frame) const;
+    QList<QByteArray> defaultAnswer(const QByteArray &frame);
+    QByteArray edidAnswer(const QByteArray &frame);
     void reply(const QByteArray &bytes, const ReplyFaults &faults);
 
     FakeChannel m_channel;
@@ -102,7 +110,11 @@ class FakeMatrix {
     Answerer m_answerer;
     int m_outputs = 8;
     int m_inputs = 8;
+    QByteArray m_edid = QByteArray(256, '\0');
+    std::map<int, QByteArray> m_storedEdid;
     bool m_dropNext = false;
+    int m_dropCommand = -1;
+    int m_dropCountdown = 0;
     bool m_corruptNext = false;
     int m_delayMs = 0;
     int m_pieces = 1;

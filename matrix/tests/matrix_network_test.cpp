@@ -5,6 +5,7 @@
 
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
+#include "matrix/tool_pages.h"
 
 #include "switcher/frame_codec.h"
 #include "switcher/network_settings_page.h"
@@ -13,6 +14,7 @@
 #include "testkit/net_lab.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -118,6 +120,11 @@ TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
     EXPECT_EQ(list->topLevelItem(0)->text(2), "00 1C C2 10 20 30");
     EXPECT_EQ(page()->findChild<QTreeWidget *>()->topLevelItemCount(), 0)
         << "the Network Settings list is its own";
+    // The module link's traffic is in the string-debug console: the search and the device's answer.
+    DebugWindow *console = app->tools->debugWindow();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(console->log(DebugWindow::Sent)->toPlainText().isEmpty());
+    EXPECT_TRUE(console->log(DebugWindow::Received)->toPlainText().contains("00 1C C2 10 20 30"));
 
     QTest::mouseClick(
         list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());

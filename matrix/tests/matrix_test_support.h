@@ -109,6 +109,14 @@ class MatrixProgramTest : public ::testing::Test {
         QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);
     }
 
+    /// The texts of the boxes the program asked for, oldest first.
+    QStringList dialogTexts() const {
+        QStringList texts;
+        for (const Forms::DialogRequest &r : dialogs.requests())
+            texts << r.prompt;
+        return texts;
+    }
+
     /// Ends the program (its pages, then its network module).
     void endProgram() {
         app = nullptr;

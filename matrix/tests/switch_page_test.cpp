@@ -27,7 +27,6 @@ QString ButtonText(QWidget *control) {
     return button ? button->text() : QStringLiteral("<no button>");
 }
 
-
 TEST_F(SwitchingTest, ASixteenBySixteenDeviceIsReadAndPictured) {
     startOnTcp(16, 16);
     EXPECT_TRUE(litCells().isEmpty());

@@ -101,6 +101,15 @@ class SwitchingTest : public MatrixProgramTest {
         return QTest::qWaitFor([&] { return fake.received().contains(expected); }, timeoutMs);
     }
 
+    /// The frames of one command the fake received, oldest first.
+    QList<QByteArray> framesOf(std::uint8_t command) const {
+        QList<QByteArray> frames;
+        for (const QByteArray &f : fake.received())
+            if (std::uint8_t(f.at(2)) == command)
+                frames << f;
+        return frames;
+    }
+
     /// A place in the build tree for pictures a person looks at.
     static QString picturePath(const QString &name) {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");

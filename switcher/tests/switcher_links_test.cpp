@@ -178,8 +178,14 @@ TEST_F(SwitcherLinksFaults, UnsupportedLineSettingsAreShownAndTheRestApplied) {
     EXPECT_TRUE(seen.messages[0].text.endsWith("not supported: 4 data bits, 1.5 stop bits"));
 }
 
-TEST_F(SwitcherLinksFaults, ASerialCommandThatIsNeverAnsweredShowsTheTimeout) {
-    useSerial(fake.startPty());
+using UnansweredCommand = SwitcherLinksTest;
+
+// Both links tell the user when they drop what was queued after an unanswered command.
+TEST_P(UnansweredCommand, IsSentItsAttemptsThenTheTimeoutIsShown) {
+    if (GetParam() == Channel::Serial)
+        useSerial(fake.startPty());
+    else
+        useNetwork(true, false, fake.startTcpServer(), 0);
     fake.setAnswer(0xB8, {});
     ExpectedReply reply;
     reply.pending = true;
@@ -195,6 +201,10 @@ TEST_F(SwitcherLinksFaults, ASerialCommandThatIsNeverAnsweredShowsTheTimeout) {
     EXPECT_EQ(seen.messages[0].text, "device response timeout");
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x95, 0xB8, 0xB8}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, UnansweredCommand, ::testing::Values(Channel::Serial, Channel::TcpClient), [](const auto &info) {
+    return std::string(info.param == Channel::Serial ? "Serial" : "Network");
+});
 
 TEST_F(SwitcherLinksFaults, ADeviceThatHangsUpClosesTheLinkAndTheNextCommandReopensIt) {
     useNetwork(true, false, fake.startTcpServer(), 0);

@@ -1,0 +1,134 @@
+// The string-debug console in the running program against the fake matrix over loopback TCP: the
+// traffic of the link in both logs, a full log, "Send" with typed and logged lines, the port list
+// and closing the window.
+#include "matrix/tests/switching_test_support.h"
+
+#include "matrix/tool_pages.h"
+
+#include "switcher/frame_codec.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+QStringList Lines(const QPlainTextEdit *log) {
+    QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString HexLine(const QByteArray &frame) {
+    return BytesToHexText(frame).trimmed();
+}
+
+class DebugWindowTest : public SwitchingTest {
+  protected:
+    DebugWindow &console() { return *app->tools->debugWindow(); }
+    QPlainTextEdit *log(int side) { return console().log(side); }
+    /// Connects and waits until the read has ended (its last answer, the scenario list, logged).
+    void connectAndSettle() {
+        ASSERT_TRUE(connectAndRead());
+        const QString lastAnswer = HexLine(FakeMatrix::frame(0x99, QByteArray(1, '\0')));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Received)).contains(lastAnswer); }, 5000));
+        ASSERT_TRUE(sentLogShowsTheWire(3)) << Lines(log(DebugWindow::Sent)).join("|").toStdString();
+    }
+    /// The send log holds the last frames the device received, each once, in order (a new matrix
+    /// size rebuilds the pages, the console with them, so the first frames are not there).
+    bool sentLogShowsTheWire(int atLeast) {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList lines = Lines(log(DebugWindow::Sent));
+                const QList<QByteArray> frames = fake.received();
+                if (lines.size() < atLeast || lines.size() > frames.size())
+                    return false;
+                for (qsizetype i = 0; i < lines.size(); ++i)
+                    if (lines[i] != HexLine(frames[frames.size() - lines.size() + i]))
+                        return false;
+                return true;
+            },
+            5000);
+    }
+    void press(int id) {
+        QWidget *button = console().control(id);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+};
+
+TEST_F(DebugWindowTest, EveryFrameIsOneHexLineOnItsSideInOrder) {
+    startOnTcp(16, 16);
+    connectAndSettle();
+    // The device's route report (output k on input k) is among the frames received.
+    QByteArray routes;
+    for (int k = 0; k < 16; ++k)
+        routes.append(char(k));
+    EXPECT_TRUE(Lines(log(DebugWindow::Received)).contains(HexLine(FakeMatrix::frame(0x11, routes))));
+
+    // A route: its frame on the send side, the device's echo on the receive side, last.
+    press(DebugWindow::ClearReceived);
+    press(DebugWindow::ClearSent);
+    const QByteArray route = FakeMatrix::frame(0x01, QByteArray::fromHex("0203"));
+    ASSERT_TRUE(app->links.SendCommand(route));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Received)).size() == 1; }, 5000));
+    EXPECT_EQ(Lines(log(DebugWindow::Sent)), QStringList({HexLine(route)}));
+    EXPECT_EQ(Lines(log(DebugWindow::Received)), QStringList({"7B 7B 01 02 02 03 F8 7D 7D"}));
+    const QString picture = picturePath(QStringLiteral("debug_console_after_route.png"));
+    ASSERT_TRUE(console().grab().save(picture)) << picture.toStdString();
+
+    QComboBox *ports = console().portList();
+    ASSERT_EQ(ports->count(), 32);
+    EXPECT_EQ(ports->itemText(0), "Input 1");
+    EXPECT_EQ(ports->itemText(16), "Output 1");
+    EXPECT_EQ(ports->itemText(31), "Output 16");
+}
+
+TEST_F(DebugWindowTest, AFullLogIsEmptiedAndKeepsTheNewestLine) {
+    startOnTcp(8, 8);
+    const QString line = QString(99, QLatin1Char('A')) + QStringLiteral("\r\n");
+    for (int k = 0; k < DebugWindow::kLogLimit / 100; ++k)
+        console().AppendDebugLog(DebugWindow::Received, line);
+    EXPECT_EQ(log(DebugWindow::Received)->toPlainText().size(), DebugWindow::kLogLimit);
+    console().AppendDebugLog(DebugWindow::Received, QStringLiteral("7B 7B 12 01 00 03 7D 7D\r\n"));
+    EXPECT_EQ(Lines(log(DebugWindow::Received)), QStringList({"7B 7B 12 01 00 03 7D 7D"}));
+}
+
+TEST_F(DebugWindowTest, SendSendsEachLineAsOneRawPacketAndLoggedLinesGoOutAgain) {
+    startOnTcp(8, 8);
+    connectAndSettle();
+    press(DebugWindow::ClearSent);
+    press(DebugWindow::ClearReceived);
+    EXPECT_TRUE(log(DebugWindow::Sent)->toPlainText().isEmpty());
+    EXPECT_TRUE(log(DebugWindow::Received)->toPlainText().isEmpty());
+
+    press(DebugWindow::SendButton); // an empty log sends nothing
+    const QByteArray status = QByteArray::fromHex("7b7b120100037d7d");
+    log(DebugWindow::Sent)->setPlainText(QStringLiteral("7B 7B 12 01 00 03 7D 7D\n1 2"));
+    const QByteArray before = fake.receivedBytes();
+    press(DebugWindow::SendButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedBytes().size() >= before.size() + 9; }, 5000));
+    EXPECT_EQ(fake.receivedBytes().mid(before.size()), status + QByteArray(1, '\x12'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Sent)).size() == 3; }, 5000));
+    EXPECT_EQ(Lines(log(DebugWindow::Sent)),
+              QStringList({"7B 7B 12 01 00 03 7D 7D", "1 2" "7B 7B 12 01 00 03 7D 7D", "12"}))
+        << "the link logs each packet after the typed text";
+}
+
+TEST_F(DebugWindowTest, ClosingHidesTheConsoleAndLeavesAdvancedMode) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    ASSERT_TRUE(window().advancedMode());
+    ASSERT_TRUE(window().selectPage(MatrixTab::Debug));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console().isVisible(); }, 2000));
+    const QStringList tabsBefore = tabs();
+    console().close();
+    EXPECT_FALSE(console().isVisible());
+    EXPECT_FALSE(window().advancedMode());
+    EXPECT_EQ(tabs(), tabsBefore) << "the pages keep their layout until the mode is toggled again";
+    EXPECT_NE(app->tools->debugWindow(), nullptr) << "hidden, not destroyed";
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "switcher/firmware_upload.h"
+
+#include "switcher/frame_codec.h"
+
+namespace Firmware {
+
+qint64 BlockCount(qint64 fileSize) {
+    return fileSize <= 0 ? 0 : (fileSize + kBlockSize - 1) / kBlockSize;
+}
+
+bool FitsBlockCount(qint64 fileSize) {
+    return BlockCount(fileSize) <= kMaxBlocks;
+}
+
+std::uint8_t CardByte(int target, int card, int outputs, int inputs) {
+    if (target != OutputBoard && target != InputBoard)
+        return 0;
+    const int half = (target == OutputBoard ? outputs : inputs) / 2;
+    return card >= 0 && card < half ? std::uint8_t(2 * card) : std::uint8_t(kCardAll);
+}
+
+QByteArray BlockFrame(const BlockHeader &header, const QByteArray &bytes) {
+    QByteArray data;
+    data.append(char(header.target))
+        .append(char(header.card))
+        .append(char(header.total >> 8))
+        .append(char(header.total))
+        .append(char(header.number >> 8))
+        .append(char(header.number));
+    return BuildFrame(kCmdFirmwareBlock, data + bytes.left(kBlockSize));
+}
+
+ExpectedReply BlockReply(const QByteArray &frame) {
+    ExpectedReply reply;
+    reply.pending = true;
+    reply.matchPatterns = true;
+    reply.clearOnFailure = true;
+    QByteArray pattern = frame.left(4 + kHeaderSize);
+    if (pattern.size() > 3)
+        pattern[3] = char(kHeaderSize);
+    reply.patterns[0] = pattern;
+    reply.patternCount = 1;
+    reply.acceptedLengths = {FrameCodec::kOverhead + kHeaderSize, -1, -1, -1};
+    reply.timeoutMs = kEchoTimeoutMs;
+    reply.attempts = 1;
+    return reply;
+}
+
+void Progress::start(qint64 fileSize) {
+    m_size = fileSize;
+    m_progress = 0;
+    m_percent = 0;
+}
+
+int Progress::step() {
+    if (m_size <= 0)
+        return m_percent;
+    m_progress = float(double(m_progress) + 12800.0 / double(m_size));
+    m_percent = std::min(100, int(m_progress));
+    return m_percent;
+}
+
+} // namespace Firmware
