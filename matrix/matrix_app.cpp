@@ -6,6 +6,7 @@
 #include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
 #include "matrix/signal_pages.h"
+#include "matrix/video_wall_seams.h"
 #include "matrix/switching_pages.h"
 
 #include "switcher/caption_frame.h"
@@ -82,6 +83,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     InstallCecPage(*this);
     signalPages = InstallSignalPage(*this);
     InstallPicturePage(*this);
+    videoWall = InstallVideoWall(*this);
     wireDispatcher();
     wireStore();
 }

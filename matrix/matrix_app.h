@@ -28,6 +28,7 @@
 class QKeyEvent;
 class QWheelEvent;
 class SignalPages;
+class MatrixVideoWall;
 class SwitchingContext;
 
 /// What the shell calls on matrix pages beyond ShellPage; each page fills its part when it is
@@ -119,6 +120,8 @@ class MatrixApp {
     std::unique_ptr<SwitchingContext> switching;
     /// The Signal Settings page's maker and the power-on read.
     std::unique_ptr<SignalPages> signalPages;
+    /// The video wall's panels, the wall queries and routing to spliced screens.
+    std::unique_ptr<MatrixVideoWall> videoWall;
     std::unique_ptr<MainWindow> mainWindow;
 
     /// The Advanced Switching page's send loop runs: tab changes are refused.
