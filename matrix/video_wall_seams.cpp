@@ -156,6 +156,14 @@ std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app) {
                               app.switching->text(u"String_Screen"), [w](int output) { return w->defaultsOf(output); });
     };
 
+    // While the device keeps no scenarios, the ten file slots are offered.
+    app.saveLoadActions.scenarioCount = [&app] {
+        const int count = app.state.giDeviceScenarioCount;
+        return count >= 1 && count <= SceneFile::kSlotCount ? count : SceneFile::kSlotCount;
+    };
+    app.saveLoadActions.saveScenario = [w](int n) { w->SaveWallLayout(n); };
+    app.saveLoadActions.loadScenario = [w](int n) { w->LoadWallLayout(n); };
+
     WallPageHooks &h = app.dispatcher.hooks.wallPage;
     h.ParseWallGroupReply = [w](const QByteArray &data) { w->ParseWallGroupReply(data); };
     h.Command = [w](int id) {

@@ -31,10 +31,18 @@ class MatrixVideoWall {
     /// A 0x93 reply: the wall is rebuilt from it.
     void ParseWallGroupReply(const QByteArray &data);
 
+    /// Scenario n (0 … 9): on a device that keeps scenarios only its command is sent; else the
+    /// wall goes into or comes from the scenario file.  True when the file was used.
+    bool SaveWallLayout(int n);
+    /// A load routes, splices, cancels and sets types so the device shows the stored wall.
+    bool LoadWallLayout(int n);
+
   private:
     /// The input the output's port-button record holds (its panels' input when there is none).
     int recordedInput(int output) const;
     void routeAlone(int output, int input);
+    QString scenarioPath() const;
+    void information(const QString &text) const;
 
     MatrixApp &m_app;
     VideoWall m_wall{VideoWall::kMatrixSide};

@@ -273,7 +273,7 @@ WallLayoutHeader VideoWall::LayoutHeader() const
     return header;
 }
 
-void VideoWall::makeFree(PanelRecord &panel)
+void VideoWall::FreePanel(PanelRecord &panel)
 {
     panel.spliced = panel.detached = panel.groupMember = panel.groupAnchor = panel.syncLock = false;
     panel.anchorIndex = panel.groupColumns = panel.groupRows = 0;
@@ -312,11 +312,11 @@ bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<Pan
             panel.outputPort = i % outputCount;
             panel.inputPort = std::clamp(panel.inputPort, 0, std::max(inputCount - 1, 0));
             panel.outputType = std::clamp(panel.outputType, 0, BoardType::kCount - 1);
-            makeFree(panel);
+            FreePanel(panel);
         }
         if (panel.groupMember && (panel.groupColumns < 1 || panel.groupRows < 1 ||
                                   panel.groupColumns > columns_ || panel.groupRows > rows_))
-            makeFree(panel);
+            FreePanel(panel);
     }
     LayoutWallCells();
     return true;

@@ -61,6 +61,7 @@ public:
 
     /// The canvas's top-left corner: the first cell starts here.
     void setOrigin(QPoint origin) { origin_ = origin; }
+    QPoint origin() const { return origin_; }
 
     /// Builds the panels of a rows × columns wall (each 1 … maxSide, else false and nothing
     /// changes).  available is kept within 1 … min(rows × columns, outputCount); panel i shows
@@ -112,11 +113,13 @@ public:
     bool LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records, int outputCount,
                     int inputCount);
 
+    /// Clears a panel's splice and group fields.
+    static void FreePanel(PanelRecord &panel);
+
 private:
     bool inWall(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
     /// Row and column of the cell under a point, or false.
     bool cellAt(QPoint point, int &row, int &column) const;
-    static void makeFree(PanelRecord &panel);
 
     int maxSide_;
     int rows_ = 0;

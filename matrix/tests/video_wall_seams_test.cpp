@@ -118,4 +118,70 @@ TEST_F(VideoWallSeamsTest, TheDevicesWallStateRebuildsTheWall) {
     EXPECT_EQ(wall().panelCount(), 4);
 }
 
+TEST_F(VideoWallSeamsTest, AFileScenarioRoundTripsAndALoadSplicesAndCancelsOnlyWhatChanged) {
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+    EXPECT_EQ(app->saveLoadActions.scenarioCount(), 10) << "no device scenarios: the ten file slots";
+    for (const std::uint8_t c : {0x90, 0x93, 0x94, 0xB0})
+        fake.setAnswer(c, {});
+
+    // Stored: a 2 x 2 wall, one spliced screen of outputs 0 … 3.
+    WallGroupTable stored{2, 2, {}};
+    for (std::uint8_t k = 0; k < 4; ++k)
+        stored.entries.push_back({1, 0, k});
+    ASSERT_TRUE(ApplyWallConfig(wall(), stored, 16, QStringLiteral("Screen"), [this](int output) {
+        return app->videoWall->defaultsOf(output);
+    }));
+    app->saveLoadActions.saveScenario(0);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Layout saved");
+    const std::vector<PanelRecord> saved = wall().panels();
+
+    // Current: a 2 x 4 wall whose outputs 2 and 5 are spliced.
+    ASSERT_TRUE(wall().CreatePanels(2, 4, 8, 16, QStringLiteral("Screen"), nullptr));
+    for (const int i : {2, 5}) {
+        PanelRecord &p = wall().panels()[std::size_t(i)];
+        p.spliced = p.groupMember = true;
+    }
+    const int before = fake.receivedCount();
+    app->saveLoadActions.loadScenario(0);
+    ASSERT_EQ(dialogs.requests().size(), 2);
+    EXPECT_EQ(dialogs.requests()[1].prompt, "Layout loaded\r\nPlease wait a moment for device processing...");
+    ASSERT_EQ(wall().panelCount(), 4);
+    for (const PanelRecord &p : wall().panels()) {
+        const PanelRecord &was = saved[std::size_t(p.index)];
+        EXPECT_TRUE(p.spliced && p.groupMember) << p.index;
+        EXPECT_EQ(p.outputPort, was.outputPort);
+        EXPECT_EQ(p.cellLeft, was.cellLeft);
+        EXPECT_EQ(p.inputPort, saved[0].inputPort) << "every panel shows its anchor's input";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().mid(before).contains(0x93); }, 5000));
+    const QList<QByteArray> splices = DataOf(fake.received().mid(before), 0x90);
+    ASSERT_EQ(splices.size(), 5);
+    EXPECT_EQ(splices[0], QByteArray::fromHex("000002020101"));
+    EXPECT_EQ(splices[3], QByteArray::fromHex("030002020202"));
+    EXPECT_EQ(splices[4], QByteArray::fromHex("050000000000")) << "only output 5 is cancelled";
+
+    // An empty slot keeps the wall.
+    app->saveLoadActions.loadScenario(7);
+    EXPECT_EQ(dialogs.requests().last().prompt, "No data saved before");
+    EXPECT_EQ(wall().panelCount(), 4);
+}
+
+TEST_F(VideoWallSeamsTest, ADeviceThatKeepsScenariosOnlyGetsItsCommand) {
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+    fake.setAnswer(0x98, {});
+    app->state.giDeviceScenarioCount = 4;
+    EXPECT_EQ(app->saveLoadActions.scenarioCount(), 4);
+    const int before = fake.receivedCount();
+    app->saveLoadActions.loadScenario(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCount() > before; }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(fake.received().mid(before), QList<QByteArray>{FakeMatrix::frame(0x98, QByteArray(1, 3))});
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+}
+
 } // namespace
