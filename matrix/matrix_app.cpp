@@ -7,6 +7,7 @@
 #include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
 #include "matrix/signal_pages.h"
+#include "matrix/video_wall_seams.h"
 #include "matrix/switching_pages.h"
 #include "matrix/tool_pages.h"
 
@@ -62,6 +63,7 @@ MatrixApp::MatrixApp(const SettingsFolders &folders)
     InstallPicturePage(*this);
     InstallOsdPage(*this);
     tools = InstallToolPages(*this);
+    videoWall = InstallVideoWall(*this);
     wireDispatcher();
     wireStore();
 }

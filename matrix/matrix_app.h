@@ -28,6 +28,7 @@
 class QKeyEvent;
 class QWheelEvent;
 class SignalPages;
+class MatrixVideoWall;
 class SwitchingContext;
 class ToolPages;
 
@@ -127,6 +128,8 @@ class MatrixApp {
     std::unique_ptr<ToolPages> tools;
     /// The Signal Settings page's maker and the power-on read.
     std::unique_ptr<SignalPages> signalPages;
+    /// The video wall's panels, the wall queries and routing to spliced screens.
+    std::unique_ptr<MatrixVideoWall> videoWall;
     std::unique_ptr<MainWindow> mainWindow;
 
     /// The Advanced Switching page's send loop runs: tab changes are refused.

@@ -1,0 +1,51 @@
+#pragma once
+// The matrix program's video wall: the panels of the wall (16 × 16 at most), the wall queries the
+// Switch, Signal and Picture pages ask, routing to a spliced screen, and the wall state exchanged
+// with the device (command 0x93).  It lives as long as the program; the Video Wall page draws it.
+// User-interface thread only.
+#include "switcher/video_wall.h"
+#include "switcher/wall_state.h"
+
+#include <memory>
+
+class MatrixApp;
+
+class MatrixVideoWall {
+  public:
+    explicit MatrixVideoWall(MatrixApp &app);
+
+    VideoWall &wall() { return m_wall; }
+    const VideoWall &wall() const { return m_wall; }
+
+    /// What a panel of `output` copies from the output's record.
+    WallPanelDefaults defaultsOf(int output) const;
+
+    /// Routes input to output, or to every spliced screen output belongs to after the user agreed;
+    /// true when something was routed.
+    bool RouteInputToWallScreen(int output, int input);
+    /// Sends the wall state (0x93 write) while the device keeps one; a state too long for one frame
+    /// is not sent.  False when nothing was sent.
+    bool SendWallState();
+    /// Asks the device for its wall state.
+    void RequestWallConfig();
+    /// A 0x93 reply: the wall is rebuilt from it.
+    void ParseWallGroupReply(const QByteArray &data);
+
+    /// Scenario n (0 … 9): on a device that keeps scenarios only its command is sent; else the
+    /// wall goes into or comes from the scenario file.  True when the file was used.
+    bool SaveWallLayout(int n);
+    /// A load routes, splices, cancels and sets types so the device shows the stored wall.
+    bool LoadWallLayout(int n);
+
+  private:
+    /// The input the output's port-button record holds (its panels' input when there is none).
+    int recordedInput(int output) const;
+    void routeAlone(int output, int input);
+    QString scenarioPath() const;
+    void information(const QString &text) const;
+
+    MatrixApp &m_app;
+    VideoWall m_wall{VideoWall::kMatrixSide};
+};
+
+std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app);

@@ -1,0 +1,38 @@
+#pragma once
+// The canvas of the Video Wall page: draws the wall's panels, moves the cursor with a click or the
+// arrow keys, selects a rectangle of panels with a rubber band, and zooms with Ctrl and the wheel.
+// The wall belongs to the program; the canvas only shows and edits it.
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+class VideoWall;
+
+class WallCanvas : public QWidget {
+  public:
+    WallCanvas(VideoWall &wall, QWidget *parent = nullptr);
+
+    /// Called after the cursor moved (the side panel shows the cursor panel).
+    std::function<void()> cursorMoved;
+
+    /// The rubber band while a drag is under way (empty otherwise).
+    QRect rubberBand() const { return m_band; }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void select(int index);
+
+    VideoWall &m_wall;
+    QPoint m_dragStart;
+    QRect m_band;
+    bool m_dragging = false;
+    bool m_reportedOrphans = false;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The video wall: a grid of rows × columns panels, one PanelRecord each (index = row × columns +
+// column), with the canvas geometry of its cells, the cursor and the rubber-band selection, and
+// the queries other pages ask about spliced screens.  Plain data and arithmetic: the page that
+// draws the wall owns one VideoWall and repaints after each change.  The side limit is 16 in the
+// matrix program and 32 in the video-wall program.
+#include "switcher/scenario_file.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+/// Virtual-key codes of the arrow keys, as the page receives them.
+namespace WallKey {
+inline constexpr int kLeft = 37;
+inline constexpr int kUp = 38;
+inline constexpr int kRight = 39;
+inline constexpr int kDown = 40;
+} // namespace WallKey
+
+/// What a new panel copies from its output's record.
+struct WallPanelDefaults {
+    int inputPort = 0;
+    int outputType = 0;
+    int outputFormat = 0;
+    int mirror = 0;
+    int testPattern = 0;
+};
+
+class VideoWall {
+public:
+    static constexpr int kMatrixSide = 16;
+    static constexpr int kWallProgramSide = 32;
+    static constexpr int kStartCellWidth = 100;
+    static constexpr int kStartCellHeight = 90;
+    static constexpr int kMinCellWidth = 50;
+    static constexpr int kMaxCellWidth = 150;
+    static constexpr int kMinCellHeight = 40;
+    static constexpr int kMaxCellHeight = 140;
+    static constexpr int kMinDrag = 5; ///< a shorter drag in both directions selects nothing
+
+    explicit VideoWall(int maxSide);
+
+    int maxSide() const { return maxSide_; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    int available() const { return available_; }
+    int panelCount() const { return static_cast<int>(panels_.size()); }
+    int cursor() const { return cursor_; }
+    int cellWidth() const { return cellWidth_; }
+    int cellHeight() const { return cellHeight_; }
+    QRect wallRect() const { return wallRect_; }
+    const std::vector<PanelRecord> &panels() const { return panels_; }
+    std::vector<PanelRecord> &panels() { return panels_; }
+    int selectedCount() const { return selectedCount_; }
+    int selectionColumns() const { return selectionColumns_; }
+    int selectionRows() const { return selectionRows_; }
+
+    /// The canvas's top-left corner: the first cell starts here.
+    void setOrigin(QPoint origin) { origin_ = origin; }
+    QPoint origin() const { return origin_; }
+
+    /// Builds the panels of a rows × columns wall (each 1 … maxSide, else false and nothing
+    /// changes).  available is kept within 1 … min(rows × columns, outputCount); panel i shows
+    /// output i modulo outputCount, its other fields from `defaults`, and is captioned
+    /// "<screenWord> <i + 1>".  The cursor becomes none and the cells are laid out.
+    bool CreatePanels(int rows, int columns, int available, int outputCount, const QString &screenWord,
+                      const std::function<WallPanelDefaults(int output)> &defaults);
+
+    /// Cell, group and wall rectangles from the origin and the cell size; false without panels.
+    bool LayoutWallCells();
+    /// 1-based panel under a canvas point; 0 on or outside the wall's frame or past the last cell.
+    int HitTestWallCell(int x, int y) const;
+    /// Moves the cursor to panel `index` and marks it (and, when spliced, its whole group); an index
+    /// outside the panels changes nothing.  True when the cursor moved.
+    bool SelectWallScreen(int index);
+    /// Arrow-key navigation with wrap-around; other keys and a wall without panels change nothing.
+    bool MoveWallSelection(int key);
+    void ClearWallSelection();
+    void ClearWallMarks();
+    /// Applies a rubber band dragged from `from` to `to`: the number of selected panels, 0 when the
+    /// drag is too short, an end lies on no active cell, or the rectangle holds an inactive or
+    /// spliced panel or a pass-through output.  Every drag first clears the last selection.
+    int SelectWallRectangle(QPoint from, QPoint to);
+    /// Whether the rectangle between two points may be spliced (the drag cursor's choice).
+    bool CanSpliceRectangle(QPoint from, QPoint to) const;
+
+    /// Spliced flag of panel n modulo the panel count; false without panels.
+    bool IsPanelSpliced(int n) const;
+    bool IsOutputInWall(int output) const;
+    bool IsInputUsedInWall(int input) const;
+    /// Some panel is a spliced member of a group.
+    bool HasSplicedScreen() const;
+    /// Store the value in every panel of the output; true when one of them is a spliced member.
+    bool SetPanelOutputType(int output, int type);
+    void SetPanelOutputFormat(int output, int format);
+    bool SetPanelInputSource(int output, int input);
+    /// Captions "<screenWord> <index + 1>" after a language change.
+    void RefreshWallScreenNames(const QString &screenWord);
+
+    /// Ctrl+wheel: grows or shrinks the cells by 4 pixels per notch within their ranges.
+    void Zoom(int wheelDelta);
+
+    /// The scenario header of the current wall (valid set).
+    WallLayoutHeader LayoutHeader() const;
+    /// Takes a stored wall.  False, with the wall unchanged, when rows or columns lie outside
+    /// 1 … maxSide or fewer records than panels are given.  Cell sizes are kept in their ranges, a
+    /// cursor outside the panels becomes none, and a panel whose anchor, output, input or type is
+    /// out of range becomes a free panel.
+    bool LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records, int outputCount,
+                    int inputCount);
+
+    /// Clears a panel's splice and group fields.
+    static void FreePanel(PanelRecord &panel);
+
+private:
+    bool inWall(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
+    /// Row and column of the cell under a point, or false.
+    bool cellAt(QPoint point, int &row, int &column) const;
+
+    int maxSide_;
+    int rows_ = 0;
+    int columns_ = 0;
+    int available_ = 0;
+    int cursor_ = -1;
+    int cellWidth_ = kStartCellWidth;
+    int cellHeight_ = kStartCellHeight;
+    int selectedCount_ = 0;
+    int selectionColumns_ = 0;
+    int selectionRows_ = 0;
+    QPoint origin_;
+    QRect wallRect_;
+    std::vector<PanelRecord> panels_;
+};
