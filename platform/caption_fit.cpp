@@ -291,6 +291,10 @@ int widenLeft(QWidget* control, int extra, QWidget* root)
     return grow;
 }
 
+// An elided control keeps what it was given, for the language machinery and for a later refit.
+constexpr char kWholeText[] = "veltaroWholeText";
+constexpr char kOwnToolTip[] = "veltaroOwnToolTip";
+
 // Where no room was found: the text is cut with "…" and the tool tip shows it whole.
 void elide(QWidget* control, const TextFit& fit)
 {
@@ -304,9 +308,12 @@ void elide(QWidget* control, const TextFit& fit)
         // What the control takes besides the text (a frame title's margins, an icon) stays.
         const int room = fit.available - (fit.needed - fm.horizontalAdvance(whole));
         const QString shown = fm.elidedText(whole, Qt::ElideRight, std::max(0, room));
-        const QString tip = control->toolTip();
-        if (!tip.startsWith(whole))
+        if (WholeText(control).isNull()) {
+            const QString tip = control->toolTip();
+            control->setProperty(kWholeText, text);
+            control->setProperty(kOwnToolTip, tip);
             control->setToolTip(tip.isEmpty() ? whole : whole + QLatin1Char('\n') + tip);
+        }
         if (auto* label = qobject_cast<QLabel*>(control))
             label->setText(shown);
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -356,6 +363,39 @@ void FitCaptions(QWidget* window)
     collect(window, controls);
     for (QWidget* control : controls)
         fitControl(control, window);
+}
+
+QString WholeText(const QWidget* control)
+{
+    const QVariant whole = control->property(kWholeText);
+    return whole.isValid() ? whole.toString() : QString();
+}
+
+QString OwnToolTip(const QWidget* control)
+{
+    const QVariant own = control->property(kOwnToolTip);
+    return own.isValid() ? own.toString() : control->toolTip();
+}
+
+void SetOwnToolTip(QWidget* control, const QString& tip)
+{
+    const QString whole = WholeText(control);
+    if (whole.isNull()) {
+        control->setToolTip(tip);
+        return;
+    }
+    control->setProperty(kOwnToolTip, tip);
+    const QString shown = qobject_cast<QLabel*>(control) ? whole : withoutAccessKeys(whole);
+    control->setToolTip(tip.isEmpty() ? shown : shown + QLatin1Char('\n') + tip);
+}
+
+void ForgetElision(QWidget* control)
+{
+    if (WholeText(control).isNull())
+        return;
+    control->setToolTip(OwnToolTip(control));
+    control->setProperty(kWholeText, QVariant());
+    control->setProperty(kOwnToolTip, QVariant());
 }
 
 } // namespace Forms

@@ -5,7 +5,7 @@
 // or a list's shown entry.  The width it needs is the text's advance in the control's own font;
 // the width it has is what the control's decoration (frame, indicator, drop-down arrow) leaves.
 //
-// FitCaptions makes every text of a window fit where the design's places are too small for the
+// FitCaptions makes every text of a window fit where the designed places are too small for the
 // installed fonts or a translation: a control grows into free room of its container (to the left
 // for a right-aligned label, else to the right); a frame whose title does not fit and a window
 // grow likewise when nothing stands beside them; only where no room exists is the text elided, and
@@ -40,5 +40,18 @@ bool IsInnerPart(const QWidget* widget);
 
 /// Makes every text of the window and its containers fit (see above).
 void FitCaptions(QWidget* window);
+
+/// The text a control was given before FitCaptions elided it; a null string when it shows whole.
+/// Language files and templates read this, never the elided text.
+QString WholeText(const QWidget* control);
+
+/// The control's own tool tip, without the whole text FitCaptions put in front of it.
+QString OwnToolTip(const QWidget* control);
+
+/// Gives the control its own tool tip; an elided control keeps its whole text in front of it.
+void SetOwnToolTip(QWidget* control, const QString& tip);
+
+/// Forgets an elision before the program gives the control a new text: its own tool tip returns.
+void ForgetElision(QWidget* control);
 
 } // namespace Forms

@@ -1,5 +1,7 @@
 #include "platform/form_control.h"
 
+#include "platform/caption_fit.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -99,6 +101,8 @@ QString Control::Caption() const
     if (!hasCaption())
         return {};
     QObject* object = m_object.data();
+    if (auto* w = qobject_cast<QWidget*>(object); w && !WholeText(w).isNull())
+        return toDesignLineBreaks(WholeText(w)); // shown elided: the text it was given
     if (auto* label = qobject_cast<QLabel*>(object))
         return toDesignLineBreaks(label->text());
     if (auto* frame = qobject_cast<QGroupBox*>(object))
@@ -116,6 +120,8 @@ bool Control::setCaption(const QString& caption)
         return false;
     const QString text = toQtLineBreaks(caption);
     QObject* object = m_object.data();
+    if (auto* w = qobject_cast<QWidget*>(object))
+        ForgetElision(w);
     if (auto* label = qobject_cast<QLabel*>(object))
         label->setText(text);
     else if (auto* frame = qobject_cast<QGroupBox*>(object))
@@ -132,7 +138,7 @@ bool Control::setCaption(const QString& caption)
 QString Control::ToolTipText() const
 {
     QWidget* w = widget();
-    return hasToolTipText() && w ? w->toolTip() : QString();
+    return hasToolTipText() && w ? OwnToolTip(w) : QString();
 }
 
 bool Control::setToolTipText(const QString& text)
@@ -140,7 +146,7 @@ bool Control::setToolTipText(const QString& text)
     QWidget* w = widget();
     if (!hasToolTipText() || !w)
         return false;
-    w->setToolTip(text);
+    SetOwnToolTip(w, text);
     return true;
 }
 

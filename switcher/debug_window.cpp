@@ -67,8 +67,9 @@ DebugControlSet MatrixDebugControls(int /*cx*/, int cy, const DebugWindowSetup &
         MakeControl(DebugWindow::ClearSent, DebugWindow::SendButton, Relation::kLeftOf | Relation::kTopAligned,
                     R{0, 0, kButtonWidth, buttonHeight}, shown | kTabStop, text("Button_Clear")),
     };
+    // A drop-down list as tall as the buttons: its frame and arrow need room around the text.
     set[2] = {MakeControl(DebugWindow::PortList, DebugWindow::PortLabel, below,
-                          R{0, 0, kFieldWidth, cy, 0, 0, 0, -2}, shown | kVScroll | kComboDropDownList)};
+                          R{0, 0, kFieldWidth, buttonHeight, 0, 0, 0, -2}, shown | kVScroll | kComboDropDownList)};
     const uint32_t log = shown | kBorder | kVScroll | kEditMultiline;
     set[3] = {
         MakeControl(DebugWindow::DeviceAddressEdit, DebugWindow::DeviceAddressLabel, below,

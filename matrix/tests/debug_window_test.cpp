@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 QStringList Lines(const QPlainTextEdit *log) {
@@ -30,8 +32,12 @@ class DebugWindowTest : public SwitchingTest {
     /// Connects and waits until the read has ended (its last answer, the scenario list, logged).
     void connectAndSettle() {
         ASSERT_TRUE(connectAndRead());
-        const QString lastAnswer = HexLine(FakeMatrix::frame(0x99, QByteArray(1, '\0')));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Received)).contains(lastAnswer); }, 5000));
+        // The read-all ends with the wall state's answer.
+        const auto wallAnswered = [this] {
+            const QStringList lines = Lines(log(DebugWindow::Received));
+            return std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("7B 7B 93"); });
+        };
+        ASSERT_TRUE(QTest::qWaitFor(wallAnswered, 5000));
         ASSERT_TRUE(sentLogShowsTheWire(3)) << Lines(log(DebugWindow::Sent)).join("|").toStdString();
     }
     /// The send log holds the last frames the device received, each once, in order (a new matrix

@@ -100,6 +100,7 @@ TEST_P(RowAction, AChoiceSendsItsFrame) {
     }
     const int before = fake.receivedCount();
     app->state.gi_OsdBusyTicks = 0;
+    app->state.gi_OsdTimeSyncCount = 0; // the PC's time would go out now that the busy ticks are 0
     const int id = c.input ? (c.formatList ? SignalPage::InputFormatId(row) : SignalPage::InputTypeId(row))
                            : (c.formatList ? SignalPage::OutputFormatId(row) : SignalPage::OutputTypeId(row));
     choose(id, c.entry);
