@@ -43,14 +43,10 @@ void PlaceControlGroups(std::span<ControlGroup> groups,
                         int verticalGap,
                         const QFont &font,
                         const std::function<void(int id)> &clicked) {
-    for (ControlGroup &group : groups) {
-        group.horizontalGap = horizontalGap;
-        group.verticalGap = verticalGap;
-        group.parent = parent;
-        group.applyFont = [font](QWidget *c) { c->setFont(font); };
-        group.commandSink = [clicked](int32_t id, int32_t code) {
-            if (code == ControlNotify::kClicked)
-                clicked(id);
-        };
-    }
+    // The class names come with each group's places (FillControlGroup).
+    GroupSetting setting{parent, horizontalGap, verticalGap, font, [clicked](int32_t id, int32_t code) {
+                             if (code == ControlNotify::kClicked)
+                                 clicked(id);
+                         }};
+    SetUpControlGroups(groups, {}, setting);
 }

@@ -107,6 +107,12 @@ bool MatrixApp::WinMain() {
                                  unsigned(VersionInfo::kMatrix.build));
     if (!mainWindow)
         return false;
+    // The Switch page sized the window while the window was being made, before its tab row had a
+    // height: size it again now, so the version line under the status box stays inside.
+    if (const auto &size = dispatcher.hooks.switchPage.SizeSwitchPageToWorkArea) {
+        size();
+        mainWindow->MoveToStoredRect();
+    }
     state.largeMatrix = tables.gi_InputNum > 8;
     AutoConnect();
     return true;
