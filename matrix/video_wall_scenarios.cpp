@@ -103,6 +103,7 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
             m_app.commands.SendPortType(std::uint8_t(p.outputPort), false, false, false, p.outputType, false);
     }
     m_wall = std::move(loaded);
+    notifyReplaced();
     SendWallState();
     information(m_app.switching->text(u"Notification_LoadDone") + QStringLiteral("\r\n") +
                 m_app.switching->text(u"Notification_WaitDeviceProcess"));

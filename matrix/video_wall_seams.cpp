@@ -1,6 +1,8 @@
 #include "matrix/video_wall_seams.h"
 
 #include "matrix/matrix_app.h"
+#include "matrix/matrix_pages.h"
+#include "matrix/video_wall_page.h"
 #include "matrix/switching_context.h"
 
 #include "platform/dialogs.h"
@@ -129,8 +131,67 @@ void MatrixVideoWall::ParseWallGroupReply(const QByteArray &data) {
         qCWarning(lcWall) << "wall state reply of" << data.size() << "bytes holds no wall";
         return;
     }
-    ApplyWallConfig(m_wall, *table, m_app.tables.gi_OutputNum, m_app.switching->text(u"String_Screen"),
-                    [this](int output) { return defaultsOf(output); });
+    if (ApplyWallConfig(m_wall, *table, m_app.tables.gi_OutputNum, m_app.switching->text(u"String_Screen"),
+                        [this](int output) { return defaultsOf(output); }))
+        notifyReplaced();
+}
+
+void MatrixVideoWall::notifyReplaced() const {
+    if (wallReplaced)
+        wallReplaced();
+}
+
+int MatrixVideoWall::boardModelOf(int output) const {
+    const OutputPortRecord *r = m_app.tables.output(output);
+    return r ? r->boardModel : 0;
+}
+
+WallSender MatrixVideoWall::sender() {
+    MatrixApp &app = m_app;
+    WallSender s;
+    s.route = [&app](int output, int input) { app.commands.SendRoute(output, input); };
+    s.routes = [&app](const QList<Commands::RoutePair> &pairs) { app.commands.queueAll(Commands::MultiRoutePairs(pairs)); };
+    s.splice = [&app](int output, int rows, int columns, int row, int column) {
+        app.commands.SendSplice(std::uint8_t(output), std::uint8_t(rows), std::uint8_t(columns), std::uint8_t(row),
+                                std::uint8_t(column));
+    };
+    s.spliceExt = [&app](int output, const std::array<std::uint8_t, 10> &values, int length) {
+        app.commands.SendSpliceExt(std::uint8_t(output), values, length);
+    };
+    s.bezel = [&app](int output, int left, int right, int top, int bottom) {
+        app.commands.SendBezel(std::uint8_t(output), std::uint8_t(left), std::uint8_t(right), std::uint8_t(top),
+                               std::uint8_t(bottom));
+    };
+    s.syncLock = [&app](int output, bool on) { app.commands.SendSyncLock(std::uint8_t(output), false, on ? 1 : 0); };
+    s.mirror = [&app](int output, int value) {
+        app.commands.SendMirror(std::uint8_t(output), false, false, false, std::uint8_t(value));
+    };
+    s.testPattern = [&app](int output, int value) {
+        app.commands.SendTestPattern(std::uint8_t(output), false, false, false, std::uint8_t(value));
+    };
+    s.portType = [&app](int output, int type, bool readBack) {
+        app.commands.SendPortType(std::uint8_t(output), false, false, false, type, readBack);
+    };
+    s.recordInput = [this](int output, int input) {
+        PortRecords &records = m_app.switching->records;
+        if (PortRecord *r = records.at(records.indexOf(false, output)))
+            r->routedInput = input;
+        m_wall.SetPanelInputSource(output, input);
+    };
+    s.debugLine = [&app](const QString &line) {
+        if (app.pageHooks.AppendDebugLog)
+            app.pageHooks.AppendDebugLog(TrafficSide::Sent, line);
+        else
+            qCInfo(lcWall) << line.trimmed();
+    };
+    return s;
+}
+
+void MatrixVideoWall::BuildNewWall(int rows, int columns, int available) {
+    CancelAllSplicing(m_wall, sender());
+    m_wall.CreatePanels(rows, columns, available, m_app.tables.gi_OutputNum, m_app.switching->text(u"String_Screen"),
+                        [this](int output) { return defaultsOf(output); });
+    SendWallState();
 }
 
 std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app) {
@@ -151,9 +212,10 @@ std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app) {
     s.RouteInputToWallScreen = [w](int output, int input) { w->RouteInputToWallScreen(output, input); };
     s.CreateWallCanvas = [w, &app] {
         VideoWall &wall = w->wall();
-        if (wall.panelCount() > 0)
+        if (wall.panelCount() > 0 &&
             wall.CreatePanels(wall.rows(), wall.columns(), wall.available(), app.tables.gi_OutputNum,
-                              app.switching->text(u"String_Screen"), [w](int output) { return w->defaultsOf(output); });
+                              app.switching->text(u"String_Screen"), [w](int output) { return w->defaultsOf(output); }))
+            w->notifyReplaced();
     };
 
     // While the device keeps no scenarios, the ten file slots are offered.
@@ -163,6 +225,8 @@ std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app) {
     };
     app.saveLoadActions.saveScenario = [w](int n) { w->SaveWallLayout(n); };
     app.saveLoadActions.loadScenario = [w](int n) { w->LoadWallLayout(n); };
+
+    app.setPageFactory(MatrixWindow::Wall, [&app](QWidget *parent) -> QWidget * { return CreateWallWindow(app, parent); });
 
     WallPageHooks &h = app.dispatcher.hooks.wallPage;
     h.ParseWallGroupReply = [w](const QByteArray &data) { w->ParseWallGroupReply(data); };

@@ -4,7 +4,10 @@
 // with the device (command 0x93).  It lives as long as the program; the Video Wall page draws it.
 // User-interface thread only.
 #include "switcher/video_wall.h"
+#include "switcher/wall_splicing.h"
 #include "switcher/wall_state.h"
+
+#include <functional>
 
 #include <memory>
 
@@ -36,6 +39,19 @@ class MatrixVideoWall {
     bool SaveWallLayout(int n);
     /// A load routes, splices, cancels and sets types so the device shows the stored wall.
     bool LoadWallLayout(int n);
+
+    /// Where the wall's commands go: the program's command set, the port-button records and the
+    /// debug console.
+    WallSender sender();
+    /// Builds a new wall of the given size (the page's "Set"): every screen is cancelled first.
+    void BuildNewWall(int rows, int columns, int available);
+    /// The board model of an output's record (0 for none).
+    int boardModelOf(int output) const;
+    /// Called after the wall was replaced from elsewhere (the device's state, a scenario, a new
+    /// table): the page shows it again.  Empty while no page shows the wall.
+    std::function<void()> wallReplaced;
+
+    void notifyReplaced() const;
 
   private:
     /// The input the output's port-button record holds (its panels' input when there is none).

@@ -106,6 +106,9 @@ void WallCanvas::paintEvent(QPaintEvent *) {
     if (orphans && !m_reportedOrphans) {
         m_reportedOrphans = true;
         qCWarning(lcCanvas) << "a spliced panel belongs to no screen; it is not drawn";
+        // Painting never opens a box: the report waits until the paint is over.
+        if (orphanFound)
+            QMetaObject::invokeMethod(this, [this] { orphanFound(); }, Qt::QueuedConnection);
     }
 }
 
@@ -116,11 +119,18 @@ void WallCanvas::select(int index) {
 }
 
 void WallCanvas::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
     const QPoint at = event->position().toPoint();
     const int cell = m_wall.HitTestWallCell(at.x(), at.y());
     if (cell == 0)
+        return;
+    if (event->button() == Qt::RightButton) {
+        setFocus();
+        select(cell - 1);
+        if (contextRequested)
+            contextRequested(cell - 1, event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
         return;
     setFocus();
     m_dragStart = at;
@@ -129,8 +139,11 @@ void WallCanvas::mousePressEvent(QMouseEvent *event) {
 }
 
 void WallCanvas::mouseMoveEvent(QMouseEvent *event) {
-    if (!m_dragging)
+    if (!m_dragging) {
+        if (hovering)
+            hovering(event->position().toPoint());
         return;
+    }
     const QRect inside = m_wall.wallRect().adjusted(3, 3, -3, -3);
     QPoint end = event->position().toPoint();
     end.setX(std::clamp(end.x(), inside.left(), inside.right()));

@@ -15,6 +15,14 @@ class WallCanvas : public QWidget {
 
     /// Called after the cursor moved (the side panel shows the cursor panel).
     std::function<void()> cursorMoved;
+    /// A right click on panel index (0-based) at a global point.
+    std::function<void(int index, QPoint global)> contextRequested;
+    /// The mouse moved over the canvas without a button held (hover tracking).
+    std::function<void(QPoint at)> hovering;
+    /// A spliced panel belongs to no screen: reported once, after the paint that met it.
+    std::function<void()> orphanFound;
+
+    bool dragging() const { return m_dragging; }
 
     /// The rubber band while a drag is under way (empty otherwise).
     QRect rubberBand() const { return m_band; }
