@@ -133,6 +133,12 @@ void formGroups(VideoWall &wall)
             }
         }
     }
+    // A spliced entry outside its anchor's screen (or whose anchor is no screen) shows as a free
+    // panel rather than as a screen of unknown size.
+    for (PanelRecord &p : panels) {
+        if (p.spliced && p.groupRows == 0)
+            VideoWall::FreePanel(p);
+    }
     wall.LayoutWallCells();
 }
 } // namespace

@@ -64,7 +64,7 @@ std::optional<WallGroupTable> ParseWallState(const QByteArray &data, bool full, 
 /// Rebuilds the wall from a parsed table (available = its entry count): panel k takes entry k's
 /// flags, anchor, output and bezels, and each anchor's group is sized from the spliced panels
 /// right of and below it.  An entry whose anchor lies outside the wall or whose output is no
-/// device output leaves a free panel.  defaults gives what an output's record holds.  False,
+/// device output, and a spliced entry that belongs to no anchor's screen, leave a free panel.  defaults gives what an output's record holds.  False,
 /// with the wall unchanged, when the wall cannot be built.
 bool ApplyWallConfig(VideoWall &wall, const WallGroupTable &table, int outputCount, const QString &screenWord,
                      const std::function<WallPanelDefaults(int output)> &defaults);

@@ -119,7 +119,7 @@ TEST(WallStateTest, EntriesPointingOutsideTheWallBecomeFreePanels)
     EXPECT_FALSE(wall.panels()[1].spliced) << "anchor 9 lies outside a 2 x 2 wall";
     EXPECT_FALSE(wall.panels()[2].spliced) << "output 40 is no device output";
     EXPECT_EQ(wall.panels()[2].outputPort, 2);
-    EXPECT_TRUE(wall.panels()[3].spliced);
+    EXPECT_FALSE(wall.panels()[3].spliced) << "anchor 0's screen does not reach it";
 
     EXPECT_FALSE(ApplyWallConfig(wall, WallGroupTable{0, 2, {}}, 8, QStringLiteral("Screen"), nullptr));
     EXPECT_EQ(wall.panelCount(), 4) << "a table without a wall leaves the wall alone";
