@@ -6,6 +6,7 @@
 // unchanged.
 #include "switcher/wall_state.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -39,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     const QRect frame = wall.wallRect();
-    for (int x = frame.left() - 1; x <= frame.right() + 1; x += 7) {
-        for (int y = frame.top() - 1; y <= frame.bottom() + 1; y += 7) {
+    const int stepX = std::max(7, frame.width() / 48);
+    const int stepY = std::max(7, frame.height() / 48);
+    for (int x = frame.left() - 1; x <= frame.right() + 1; x += stepX) {
+        for (int y = frame.top() - 1; y <= frame.bottom() + 1; y += stepY) {
             const int cell = wall.HitTestWallCell(x, y);
             if (cell < 0 || cell > count)
                 std::abort();

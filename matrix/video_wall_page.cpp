@@ -254,16 +254,14 @@ void VideoWallPage::ShowWallSize() {
     m_canvas->update();
 }
 
+const std::array<VideoWallPage::SizeBar, 3> VideoWallPage::kSizeBars = {{
+    {RowsBar, RowsLabel, "String_ScreenNUM_Line", "Rows"},
+    {ColumnsBar, ColumnsLabel, "String_ScreenNUM_Column", "Columns"},
+    {AvailableBar, AvailableLabel, "String_ScreenNUM_Using", "Available"},
+}};
+
 void VideoWallPage::onTrackBar(int id) {
-    const struct {
-        int bar;
-        int label;
-        const char *key;
-        const char *english;
-    } bars[] = {{RowsBar, RowsLabel, "String_ScreenNUM_Line", "Rows"},
-                {ColumnsBar, ColumnsLabel, "String_ScreenNUM_Column", "Columns"},
-                {AvailableBar, AvailableLabel, "String_ScreenNUM_Using", "Available"}};
-    for (const auto &b : bars) {
+    for (const SizeBar &b : kSizeBars) {
         if (b.bar == id)
             SetControlText(control(b.label), QStringLiteral("%1 %2").arg(text(b.key, b.english)).arg(bar(id)->value()));
     }

@@ -104,6 +104,15 @@ class VideoWallPage : public QWidget, public ShellPage {
     void wheelEvent(QWheelEvent *event) override;
 
   private:
+    /// The three wall-size track bars with their labels' language texts.
+    struct SizeBar {
+        int bar;
+        int label;
+        const char *key;
+        const char *english;
+    };
+    static const std::array<SizeBar, 3> kSizeBars;
+
     void buildControls();
     void InitWallPage();
     void InitWallTrackBars();

@@ -41,16 +41,8 @@ void VideoWallPage::buildControls() {
     statics.add(WallTitle, kLeft, kWallTop + 4, kWidth, kRow, title, key("String_VideoWallSetting", "VideoWall Settings"));
     statics.add(PageTitle, kLeft, kWallTop + 4, kWidth, kRow, kChild | kStaticCentreVertically,
                 key("String_TVWall", "Video Wall"));
-    const struct {
-        int label;
-        int bar;
-        const char *key;
-        const char *english;
-    } sizes[] = {{RowsLabel, RowsBar, "String_ScreenNUM_Line", "Rows"},
-                 {ColumnsLabel, ColumnsBar, "String_ScreenNUM_Column", "Columns"},
-                 {AvailableLabel, AvailableBar, "String_ScreenNUM_Using", "Available"}};
     int y = kWallTop + 4 + kPitch;
-    for (const auto &s : sizes) {
+    for (const SizeBar &s : kSizeBars) {
         statics.add(s.label, kLeft, y, kLabelWidth, kRow, label, key(s.key, s.english));
         bars.add(s.bar, kLeft + kLabelWidth + 4, y, kWidth - kLabelWidth - 4, kRow, v | kTabStop);
         y += kPitch;

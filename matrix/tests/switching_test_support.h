@@ -110,6 +110,16 @@ class SwitchingTest : public MatrixProgramTest {
         return frames;
     }
 
+    /// The data of every frame of one command among these frames, oldest first.
+    static QList<QByteArray> CommandData(const QList<QByteArray> &frames, std::uint8_t command) {
+        QList<QByteArray> out;
+        for (const QByteArray &f : frames) {
+            if (f.size() >= 4 && std::uint8_t(f[2]) == command)
+                out.append(f.mid(4, std::uint8_t(f[3])));
+        }
+        return out;
+    }
+
     /// A place in the build tree for pictures a person looks at.
     static QString picturePath(const QString &name) {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");

@@ -15,18 +15,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QWheelEvent>
 
 namespace {
-
-/// The data of every frame with this command.
-QList<QByteArray> DataOf(const QList<QByteArray> &frames, std::uint8_t command) {
-    QList<QByteArray> out;
-    for (const QByteArray &f : frames) {
-        if (f.size() >= 4 && std::uint8_t(f[2]) == command)
-            out.append(f.mid(4, std::uint8_t(f[3])));
-    }
-    return out;
-}
 
 class VideoWallPageTest : public SwitchingTest {
   protected:
@@ -42,8 +33,8 @@ class VideoWallPageTest : public SwitchingTest {
     VideoWallPage &wallPage() { return *dynamic_cast<VideoWallPage *>(app->window(MatrixWindow::Wall)); }
     VideoWall &wall() { return app->videoWall->wall(); }
     WallCanvas &canvas() { return *wallPage().canvas(); }
-    QList<QByteArray> sent(std::uint8_t command) { return DataOf(fake.received(), command); }
-    QList<QByteArray> sentSince(int before, std::uint8_t command) { return DataOf(fake.received().mid(before), command); }
+    QList<QByteArray> sent(std::uint8_t command) { return CommandData(fake.received(), command); }
+    QList<QByteArray> sentSince(int before, std::uint8_t command) { return CommandData(fake.received().mid(before), command); }
 
     /// Runs an action that ends in a wall-state write and waits until the fake has it, so that
     /// later counts start after it.
@@ -317,6 +308,40 @@ TEST_F(VideoWallPageTest, HoverShowsThePanelsSettings) {
     EXPECT_FALSE(wallPage().tip()->isVisible()) << "moving hides the tip";
     ASSERT_TRUE(QTest::qWaitFor([&] { return wallPage().tip()->isVisible(); }, 3000));
     EXPECT_FALSE(wallPage().tipText().contains("Sync lock")) << "a free panel has none";
+}
+
+TEST_F(VideoWallPageTest, TheMainWindowHandsArrowKeysAndTheControlWheelToTheWall) {
+    startShown();
+    buildWall(2, 3, 6);
+    QTest::keyClick(&window(), Qt::Key_Down);
+    EXPECT_EQ(wall().cursor(), 0) << "no cursor yet: any arrow goes to panel 0";
+    QTest::keyClick(&window(), Qt::Key_Left);
+    EXPECT_EQ(wall().cursor(), 5) << "wraps to the last panel";
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(5, 5), window().mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window(), &event);
+    };
+    wheel(Qt::ControlModifier);
+    EXPECT_EQ(wall().cellWidth(), 104);
+    EXPECT_EQ(wall().cellHeight(), 94);
+    EXPECT_EQ(wall().panels()[1].cellLeft - wall().panels()[0].cellLeft, 104) << "the cells are laid out again";
+    wheel(Qt::NoModifier);
+    EXPECT_EQ(wall().cellWidth(), 104);
+}
+
+TEST_F(VideoWallPageTest, DeviceSettingsShowInAdvancedModeAndSendTheMatrixSize) {
+    startShown();
+    QWidget *set = wallPage().control(VideoWallPage::DeviceSet);
+    EXPECT_FALSE(set->isVisibleTo(&wallPage()));
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(set->isVisibleTo(&wallPage()));
+    qobject_cast<QComboBox *>(wallPage().control(VideoWallPage::InputsCombo))->setCurrentIndex(7);
+    qobject_cast<QComboBox *>(wallPage().control(VideoWallPage::OutputsCombo))->setCurrentIndex(15);
+    const int before = fake.receivedCount();
+    QTest::mouseClick(set, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentSince(before, 0x95).isEmpty(); }, 5000));
+    EXPECT_EQ(sentSince(before, 0x95).first(), QByteArray::fromHex("010810")) << "8 inputs, 16 outputs";
 }
 
 TEST_F(VideoWallPageTest, ScenarioListsRefuseWithoutADeviceAndFillTheirNames) {

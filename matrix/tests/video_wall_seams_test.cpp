@@ -6,16 +6,6 @@
 
 namespace {
 
-/// The data of every received frame with this command.
-QList<QByteArray> DataOf(const QList<QByteArray> &frames, std::uint8_t command) {
-    QList<QByteArray> out;
-    for (const QByteArray &f : frames) {
-        if (f.size() >= 4 && std::uint8_t(f[2]) == command)
-            out.append(f.mid(4, std::uint8_t(f[3])));
-    }
-    return out;
-}
-
 class VideoWallSeamsTest : public SwitchingTest {
   protected:
     VideoWall &wall() { return app->videoWall->wall(); }
@@ -31,7 +21,7 @@ class VideoWallSeamsTest : public SwitchingTest {
         }
     }
 
-    QList<QByteArray> sent(std::uint8_t command) { return DataOf(fake.received(), command); }
+    QList<QByteArray> sent(std::uint8_t command) { return CommandData(fake.received(), command); }
 };
 
 TEST_F(VideoWallSeamsTest, ConnectingAsksForTheWallStateOnce) {
@@ -157,7 +147,7 @@ TEST_F(VideoWallSeamsTest, AFileScenarioRoundTripsAndALoadSplicesAndCancelsOnlyW
         EXPECT_EQ(p.inputPort, saved[0].inputPort) << "every panel shows its anchor's input";
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().mid(before).contains(0x93); }, 5000));
-    const QList<QByteArray> splices = DataOf(fake.received().mid(before), 0x90);
+    const QList<QByteArray> splices = CommandData(fake.received().mid(before), 0x90);
     ASSERT_EQ(splices.size(), 5);
     EXPECT_EQ(splices[0], QByteArray::fromHex("000002020101"));
     EXPECT_EQ(splices[3], QByteArray::fromHex("030002020202"));
