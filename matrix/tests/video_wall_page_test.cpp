@@ -289,6 +289,14 @@ TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
     EXPECT_EQ(bezels[0], QByteArray::fromHex("000000060006")) << "top-left: outer edges 0";
     EXPECT_EQ(bezels[3], QByteArray::fromHex("050006000600")) << "bottom-right: outer edges 0";
 
+    // The page of a splicer: the bezel group in its place, every text whole.
+    wallPage().ShowPanelInfo();
+    FitCheck::SavePicture(&window(), QStringLiteral("matrix"), QStringLiteral("video_wall_page_splicer_bezels"));
+    const QStringList defects = FitCheck::Check(&wallPage(), QStringLiteral("Video Wall [splicer]"));
+    EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
+    wallPage().ShowBezelPanel(VideoWallPage::BezelMillimetres);
+    EXPECT_TRUE(FitCheck::Check(&wallPage(), QStringLiteral("Video Wall [millimetres]")).isEmpty());
+
     // The bezel group hidden, the scenario group moves up by its height.
     QWidget *save = wallPage().control(VideoWallPage::SaveLayout);
     const int shown = save->y();
