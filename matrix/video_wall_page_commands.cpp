@@ -297,11 +297,12 @@ void VideoWallPage::panelCommand(int id) {
         const int o = id - kOutputBase;
         SelectPanelOutput(wall, o, {m_wall.boardModelOf(o), m_wall.defaultsOf(o)}, storeType, send);
     } else if (id >= kTypeBase && id < kTypeBase + BoardType::kCount) {
-        if (cursor->spliced)
+        // Only the types the panel's menu offers: never on a spliced or pass-through panel.
+        const std::vector<WallMenuEntry> menu = MenuFor(cursor->index);
+        const WallMenuItem *offered = FindWallMenuItem(menu, id);
+        if (!offered || !offered->enabled)
             return;
         const bool uhd = BoardType::IsUhd(cursor->outputType);
-        if (uhd && id >= kTypeBase + 4)
-            return;
         const int type = uhd ? BoardType::kUhdHdmi + (id - kTypeBase) : id - kTypeBase;
         wall.SetPanelOutputType(output, type);
         storeType(output, type);

@@ -72,8 +72,12 @@ void WallCanvas::paintEvent(QPaintEvent *) {
             orphans = true; // drawn as nothing: its group is unknown
             continue;
         } else if (p.detached) {
-            frame(painter, cell.adjusted(kInnerLineInset, kInnerLineInset, -kInnerLineInset, -kInnerLineInset),
-                  p.marked ? kMarkedPen : kFramePen, kPanelBrush);
+            // Cut out of its screen: its own cell, drawn well inside the screen's outer edges.
+            const auto inset = [](bool outerEdge, int inner) { return outerEdge ? kInnerLineInset : inner; };
+            const QRect own = cell.adjusted(inset(p.columnInGroup == 1, 2), inset(p.rowInGroup == 1, 2),
+                                            -inset(p.columnInGroup == p.groupColumns, 1),
+                                            -inset(p.rowInGroup == p.groupRows, 1));
+            frame(painter, own, p.marked ? kMarkedPen : kFramePen, kPanelBrush);
         } else {
             painter.fillRect(cell, fill);
         }

@@ -238,6 +238,15 @@ TEST_F(VideoWallPageTest, MenuItemsFollowThePanel) {
         {"adjust ticked at the left bezel", 0, WallMenuId::kHorizontalBase, true, true},
     });
 
+    // A type chosen for a free panel goes to its output, read back.
+    wall().SelectWallScreen(5);
+    int before = fake.receivedCount();
+    wallPage().MenuCommand(WallMenuId::kTypeBase + BoardType::kDvi);
+    EXPECT_EQ(wall().panels()[5].outputType, BoardType::kDvi);
+    EXPECT_EQ(app->tables.output(5)->boardType, BoardType::kDvi);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentSince(before, 0xB0).isEmpty(); }, 5000));
+    EXPECT_EQ(app->state.gi_OsdBusyTicks, 10);
+
     andState([&] { wallPage().MenuCommand(WallMenuId::kSplice); });
     wall().SelectWallScreen(0);
     andState([&] { wallPage().MenuCommand(WallMenuId::kSyncLock); });
@@ -249,12 +258,13 @@ TEST_F(VideoWallPageTest, MenuItemsFollowThePanel) {
         {"outputs fixed while spliced", 0, WallMenuId::kOutputBase + 5, false, false},
         {"types fixed while spliced", 0, WallMenuId::kTypeBase + 3, false, false},
     });
-    EXPECT_EQ(FindWallMenuItem(wallPage().MenuFor(4), WallMenuId::kDetach)->text, "Screen 5 - Cancel Splicing");
+    const std::vector<WallMenuEntry> menu = wallPage().MenuFor(4);
+    EXPECT_EQ(FindWallMenuItem(menu, WallMenuId::kDetach)->text, "Screen 5 - Cancel Splicing");
 
     // A free panel whose output is also on a spliced panel refuses its settings.
     wall().panels()[6].outputPort = 0;
     wall().SelectWallScreen(6);
-    const int before = fake.receivedCount();
+    before = fake.receivedCount();
     wallPage().MenuCommand(WallMenuId::kHorizontalBase + 3);
     EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
     QTest::qWait(100);
