@@ -4,7 +4,7 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/video_wall_layout.h"
 #include "matrix/video_wall_seams.h"
-#include "matrix/wall_canvas.h"
+#include "switcher/wall_canvas.h"
 
 #include "switcher/control_groups.h"
 #include "switcher/control_page.h"

@@ -5,7 +5,7 @@
 
 #include "matrix/video_wall_page.h"
 #include "matrix/video_wall_seams.h"
-#include "matrix/wall_canvas.h"
+#include "switcher/wall_canvas.h"
 
 #include "switcher/wall_splicing.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// The canvas of the Video Wall page: draws the wall's panels, moves the cursor with a click or the
+// The canvas of a video-wall page: draws the wall's panels, moves the cursor with a click or the
 // arrow keys, selects a rectangle of panels with a rubber band, and zooms with Ctrl and the wheel.
-// The wall belongs to the program; the canvas only shows and edits it.
+// The wall belongs to the program; the canvas only shows and edits it, and tells its page about
+// right clicks and hovering.
 #include <QRect>
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // The Video Wall page's canvas offscreen: what it draws, and the mouse, wheel and keys on it.
-#include "matrix/wall_canvas.h"
+#include "switcher/wall_canvas.h"
 
 #include "switcher/video_wall.h"
 #include "switcher/wall_state.h"

@@ -1,4 +1,4 @@
-#include "matrix/wall_canvas.h"
+#include "switcher/wall_canvas.h"
 
 #include "switcher/video_wall.h"
 
