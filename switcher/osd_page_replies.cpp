@@ -173,6 +173,7 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         if (glyph >= kDigitGlyphs)
             return false;
         std::copy_n(data.constData() + 3, kDigitGlyphBytes, digitFont[glyph].begin());
+        m_glyphEditors[std::size_t(glyph)].SetGlyph();
         break;
     }
     default:
@@ -223,7 +224,7 @@ void OsdPageModel::handleConfigReply(const QByteArray &d) {
     gi_OsdSaveMinutes = b(5) % 61 == 0 ? 1 : b(5) % 61;
     SetEditText(UpdateEdit, QString::number(gi_OsdUpdateSeconds));
     SetEditText(SaveEdit, QString::number(gi_OsdSaveMinutes));
-    Command(hidden ? HiddenRadio : ObviousRadio);
+    apply(hidden ? HiddenRadio : ObviousRadio, 0);
 }
 
 void OsdPageModel::handleLineReply(const QByteArray &d) {
