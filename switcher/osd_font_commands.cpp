@@ -23,7 +23,7 @@ void OsdPageModel::ImportFontData() {
     const std::optional<DigitFont> font = DigitFontFile::Read(bytes);
     if (!font) {
         if (m_seams.WarningBox)
-            m_seams.WarningBox(text("Hint_File_Format_Error", "file format error!"), QStringLiteral("error"));
+            m_seams.WarningBox(QStringLiteral("file format error!"), QStringLiteral("error"));
         return;
     }
     digitFont = *font;
@@ -44,7 +44,7 @@ void OsdPageModel::ExportFontData() {
     if (!FileLayer::writeWholeFile(path, DigitFontFile::Write(digitFont))) {
         qCWarning(lcOsdFont) << "cannot write" << path << ":" << FileLayer::lastErrorReason();
         if (m_seams.WarningBox)
-            m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Failed saving the config file"), QStringLiteral("error"));
+            m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"), QStringLiteral("error"));
         return;
     }
     if (m_seams.InformationBox) {

@@ -82,8 +82,7 @@ void OsdPageModel::apply(int id, int parameter) {
             m_seams.ShowWaitingBox(text("Hint_Wait_Device_Handle", "Please patiently waiting for device response!"));
         break;
     case AlphaBar:
-        c(AlphaBar).position = std::clamp(parameter, 0, 100);
-        c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(c(AlphaBar).position);
+        showAlphaPosition(parameter);
         break;
     case AlphaSet:
         sendAlpha();
@@ -348,7 +347,7 @@ bool OsdPageModel::ExportOsdConfig() {
     if (OsdConfigFile::ExportOsdConfigFile(path, m_osd, language, textLines()))
         return true;
     if (m_seams.WarningBox)
-        m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Failed saving the config file"),
+        m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"),
                            text("String_OSD_CTRL", "OSD CTRL"));
     return false;
 }
@@ -362,7 +361,7 @@ bool OsdPageModel::ImportOsdConfig() {
     const std::optional<QStringList> lines = OsdConfigFile::ImportOsdConfigFile(path, m_osd, language);
     if (!lines) {
         if (m_seams.WarningBox)
-            m_seams.WarningBox(text("Hint_File_Open_Fail", "File open failed!"), text("String_OSD_CTRL", "OSD CTRL"));
+            m_seams.WarningBox(text("Info_ConfigFile_ReadFail", "Read config file fail!"), text("String_OSD_CTRL", "OSD CTRL"));
         return false;
     }
     if (m_osd.OSD_Mode == 0) {

@@ -3,6 +3,8 @@
 #include "switcher/command_set.h"
 #include "switcher/osd_wall_commands.h"
 
+#include <algorithm>
+
 namespace {
 
 using K = OsdControlKind;
@@ -53,7 +55,12 @@ OsdPageModel::OsdPageModel(OsdSettings &osd, OsdPageSeams seams) : m_osd(osd), m
     ShowOsdModeControls(false);
     ShowOsdPageForMode(false);
     // The alpha label shows the track bar's start position.
-    c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(control(AlphaBar).position);
+    showAlphaPosition(control(AlphaBar).position);
+}
+
+void OsdPageModel::showAlphaPosition(int position) {
+    c(AlphaBar).position = std::clamp(position, 0, 100);
+    c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(c(AlphaBar).position);
 }
 
 const OsdControl &OsdPageModel::control(int id) const {

@@ -259,6 +259,7 @@ class OsdPageModel {
     void applyEditMode(bool obvious, bool advanced);
     void hiddenLayout();
     void setFontSetMoved(bool moved);
+    void showAlphaPosition(int position);
     void handleConfigReply(const QByteArray &d);
     void handleLineReply(const QByteArray &d);
     /// The action of a command, after the busy gate.

@@ -133,9 +133,7 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         break;
     case Commands::kCmdOsdAlpha: {
         m_osd.OSD_ALPHA = b(2);
-        const float position = 100.0f - float(b(2)) / 2.55f;
-        c(AlphaBar).position = std::clamp(int(position), 0, 100);
-        c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(c(AlphaBar).position);
+        showAlphaPosition(int(100.0f - float(b(2)) / 2.55f));
         break;
     }
     case Commands::kCmdOsdDisplay:
