@@ -1,21 +1,13 @@
 #include "switcher/digit_font_file.h"
 
+#include "switcher/gui_utils.h"
+
 #include <QList>
 
 namespace {
 
 constexpr char kLineBreak[] = "\r\r\n";
 constexpr int kHeaderLineLimit = 519;
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
 
 /// The file's lines without their line ends (any run of CR before an LF, or a last line without one).
 QList<QByteArray> Lines(QByteArray file) {
@@ -41,7 +33,7 @@ DigitGlyph ReadGlyph(const QByteArray &line) {
         at += 2;
         const char high = at < line.size() ? line[at] : '\0';
         const char low = at + 1 < line.size() ? line[at + 1] : '\0';
-        glyph[k] = std::uint8_t(HexValue(high) * 16 + HexValue(low));
+        glyph[k] = std::uint8_t(HexCharToValue(high) * 16 + HexCharToValue(low));
     }
     return glyph;
 }

@@ -149,13 +149,8 @@ TEST(GlyphEditor, CellsPackAndUnpackThroughTheGlyphBytes) {
     EXPECT_FALSE(editor.cell(15, 15));
 }
 
-struct FontFixture : OsdPageFixture {
-    QTemporaryDir folder;
-    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
-};
-
 TEST(OsdFontButtons, ImportAndExportThroughTheFile) {
-    FontFixture f;
+    OsdFileFixture f;
     M &page = f.make();
     page.glyphEditor(3).Press(GlyphEditor::CellRect(0, 0).center());
     page.glyphEditor(3).Release();

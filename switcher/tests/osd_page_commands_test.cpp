@@ -263,11 +263,6 @@ TEST(OsdPageCommands, ColourChooserKeepsItsCustomColoursForTheRun) {
     EXPECT_EQ(dialogs.requests()[1].customColours.at(1), qRgb(255, 255, 255));
 }
 
-struct OsdFileFixture : OsdPageFixture {
-    QTemporaryDir folder;
-    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
-};
-
 TEST(OsdPageCommands, ExportThenImportSendsTheSettingsToThePort) {
     OsdFileFixture f;
     f.osd.gbSyncTime = 0;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -110,4 +111,10 @@ struct OsdPageFixture {
                 ids << id;
         return ids;
     }
+};
+
+/// With a folder for the files a test imports and exports.
+struct OsdFileFixture : OsdPageFixture {
+    QTemporaryDir folder;
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
 };
