@@ -1,5 +1,7 @@
 #include "switcher/glyph_editor.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -83,4 +85,16 @@ void GlyphEditor::Drag(QPoint point) {
 
 void GlyphEditor::Release() {
     m_capturing = false;
+}
+
+void PaintGlyphEditor(QPainter &painter, const GlyphEditor &editor) {
+    constexpr int cells = GlyphEditor::kCells, pitch = GlyphEditor::kCellPixels, side = cells * pitch;
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column)
+            painter.fillRect(GlyphEditor::CellRect(row, column), editor.cell(row, column) ? kGlyphSetColour : Qt::white);
+    for (int i = 0; i <= cells; ++i) {
+        painter.setPen(i == cells / 2 ? Qt::red : Qt::black);
+        painter.drawLine(i * pitch, 0, i * pitch, side);
+        painter.drawLine(0, i * pitch, side, i * pitch);
+    }
 }

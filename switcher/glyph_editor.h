@@ -8,9 +8,12 @@
 // User-interface thread only.
 #include "switcher/digit_font.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+class QPainter;
 
 class GlyphEditor {
   public:
@@ -59,3 +62,8 @@ class GlyphEditor {
     bool m_drawValue = false;
     QPoint m_lastPoint;
 };
+
+/// Draws an editor at the painter's origin: set cells in kGlyphSetColour, clear ones white, the
+/// grid in black one-pixel lines with the two middle lines red.
+inline const QColor kGlyphSetColour{0x38, 0x47, 0x5E};
+void PaintGlyphEditor(QPainter &painter, const GlyphEditor &editor);

@@ -35,7 +35,6 @@ int MinimumLength(int command) {
     }
 }
 
-constexpr int kAllPorts = 255;
 constexpr int kMaxLineText = 260;
 
 bool IgnoredFlag(int command) {
@@ -73,10 +72,10 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         return false;
     const auto b = [&data](int i) { return int(std::uint8_t(data[i])); };
     const int port = b(0);
-    if (port != gi_OsdPort && gi_OsdPort != kAllPorts)
+    if (port != gi_OsdPort && gi_OsdPort != kAllOutputs)
         return false;
     // Only outputs carry an OSD: a port byte beyond them names nothing the page shows.
-    if (port >= outputs() && port != kAllPorts)
+    if (port >= outputs() && port != kAllOutputs)
         return false;
     const bool bit6 = b(1) & 0x40, bit7 = b(1) & 0x80;
     if (command == Commands::kCmdOsdFont)

@@ -8,6 +8,10 @@
 
 #include "platform/file_layer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -249,6 +253,39 @@ TEST(OsdFontButtons, GlyphsGoToAndComeFromTheDevice) {
     EXPECT_TRUE(page.HandleOsdReply(0xBB, reply));
     EXPECT_TRUE(page.glyphEditor(7).cell(4, 4));
     EXPECT_EQ(page.glyphEditor(7).bytes()[8], 0x10);
+}
+
+TEST(GlyphEditor, TheEditorsDrawTheirCellsOnTheGrid) {
+    OsdPageFixture f;
+    M &page = f.make();
+    page.glyphEditor(0).Press(GlyphEditor::CellRect(0, 0).center());
+    page.glyphEditor(0).Drag(GlyphEditor::CellRect(15, 15).center());
+    QImage picture(10 * GlyphEditor::kPitch, 2 * GlyphEditor::kPitch, QImage::Format_RGB32);
+    picture.fill(Qt::lightGray);
+    QPainter painter(&picture);
+    for (int g = 0; g < kDigitGlyphs; ++g) {
+        const QRect place = page.glyphEditor(g).geometry().translated(0, -400);
+        painter.save();
+        painter.translate(place.topLeft());
+        PaintGlyphEditor(painter, page.glyphEditor(g));
+        painter.restore();
+    }
+    painter.end();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/osd_glyph_editors.png")));
+
+    const auto at = [&](int g, int row, int column) {
+        const QPoint origin = page.glyphEditor(g).geometry().translated(0, -400).topLeft();
+        return picture.pixelColor(origin + GlyphEditor::CellRect(row, column).center());
+    };
+    EXPECT_EQ(at(1, 8, 8), kGlyphSetColour);
+    EXPECT_EQ(at(1, 0, 0), QColor(Qt::white));
+    EXPECT_EQ(at(0, 7, 7), kGlyphSetColour); // on the dragged diagonal
+    EXPECT_EQ(at(0, 0, 15), QColor(Qt::white));
+    const QPoint editor1 = page.glyphEditor(1).geometry().translated(0, -400).topLeft();
+    EXPECT_EQ(picture.pixelColor(editor1 + QPoint(64, 3)), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(editor1 + QPoint(8, 3)), QColor(Qt::black));
 }
 
 } // namespace
