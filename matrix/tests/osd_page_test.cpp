@@ -92,7 +92,7 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
 
 INSTANTIATE_TEST_SUITE_P(BoardModels, OsdPageBoards, ::testing::Values(2, 9));
 
-/// The OSD page's commands against the fake device: the model acts on the designed ids.
+/// The OSD page's commands against the fake device: the model acts on the controls' ids.
 class OsdPageCommandsTest : public OsdPageTest {
   protected:
     void TearDown() override {
