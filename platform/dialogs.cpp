@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -208,6 +210,33 @@ QString ShowSave(const FileDialogOptions& options, QWidget* owner)
     return fileDialog(options, DialogRequest::Kind::SaveFile, owner);
 }
 
+std::optional<QRgb> ChooseColour(QRgb initial, CustomColours& custom, QWidget* owner)
+{
+    DialogRequest request{DialogRequest::Kind::Colour, {}, {}, QColor(initial).name()};
+    request.customColours = QList<QRgb>(custom.begin(), custom.end());
+    if (ScriptedDialogs* script = ScriptedDialogs::current())
+        return script->takeColourDialog(request, custom);
+    if (nobodyCanAnswer()) {
+        qCWarning(lcDialogs) << "colour dialog unanswered";
+        return std::nullopt;
+    }
+    // The custom colours of Qt's dialog are process-wide: this dialog's own set is put in and
+    // taken back out around each run.
+    for (int i = 0; i < int(custom.size()); ++i)
+        QColorDialog::setCustomColor(i, QColor::fromRgb(custom[size_t(i)]));
+    QColorDialog dialog(QColor::fromRgb(initial), ownerOr(owner));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.adjustSize();
+    if (const QScreen* screen = dialog.screen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < int(custom.size()); ++i)
+        custom[size_t(i)] = QColorDialog::customColor(i).rgb();
+    if (!accepted)
+        return std::nullopt;
+    return dialog.selectedColor().rgb();
+}
+
 bool OpenDocument(const QString& path)
 {
     if (ScriptedDialogs* script = ScriptedDialogs::current()) {
@@ -261,6 +290,18 @@ QString ScriptedDialogs::takeFileDialog(const DialogRequest& request)
     QString answer = m_fileAnswers.front();
     m_fileAnswers.pop_front();
     return answer;
+}
+
+std::optional<QRgb> ScriptedDialogs::takeColourDialog(const DialogRequest& request, CustomColours& custom)
+{
+    record(request);
+    if (m_colourAnswers.empty())
+        return std::nullopt;
+    const ColourAnswer answer = m_colourAnswers.front();
+    m_colourAnswers.pop_front();
+    if (answer.customSlot >= 0 && answer.customSlot < int(custom.size()))
+        custom[size_t(answer.customSlot)] = answer.customColour;
+    return answer.colour;
 }
 
 } // namespace Forms

@@ -10,9 +10,12 @@
 //
 // User-interface thread only.
 #include <QList>
+#include <QRgb>
 #include <QString>
 
+#include <array>
 #include <deque>
+#include <optional>
 
 class QWidget;
 
@@ -53,19 +56,28 @@ QString ShowOpen(const FileDialogOptions& options, QWidget* owner = nullptr);
 /// Save-file dialog (asks nothing about replacing: the callers ask themselves).
 QString ShowSave(const FileDialogOptions& options, QWidget* owner = nullptr);
 
+/// The custom colours of a colour dialog.
+using CustomColours = std::array<QRgb, 16>;
+
+/// The colour dialog, fully open, any colour allowed, started at `initial` and centred on the
+/// screen: the chosen colour, or nullopt on Cancel.  `custom` is shown as the dialog's custom
+/// colours and comes back as the user left them (also on Cancel).
+std::optional<QRgb> ChooseColour(QRgb initial, CustomColours& custom, QWidget* owner = nullptr);
+
 /// Hands a document to the system's viewer for its type ("open" with the shell).  Returns whether
 /// the hand-over worked; the viewer's own success is not known.
 bool OpenDocument(const QString& path);
 
 /// A dialog that was asked for, as recorded by ScriptedDialogs.
 struct DialogRequest {
-    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, OpenDocument };
+    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, OpenDocument, Colour };
     Kind kind;
     QString title;
     QString prompt; ///< message, input prompt, or the document path
-    QString value;  ///< input box default, file dialog filter
+    QString value;  ///< input box default, file dialog filter, colour dialog's start colour ("#rrggbb")
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    QList<QRgb> customColours{}; ///< colour dialog: the custom colours it was shown with
 };
 
 /// Answers dialogs in tests.  Answers of each kind are taken in order; a dialog whose kind has no
@@ -83,6 +95,13 @@ public:
     /// A file dialog answer; cancelling is answering an empty path.
     void answerFileDialog(const QString& path) { m_fileAnswers.push_back(path); }
 
+    /// A colour dialog answer: a colour, or nullopt for Cancel; customSlot >= 0 also stores
+    /// customColour in that custom colour, as a user adding it in the dialog would.
+    void answerColourDialog(std::optional<QRgb> colour, int customSlot = -1, QRgb customColour = 0)
+    {
+        m_colourAnswers.push_back({colour, customSlot, customColour});
+    }
+
     const QList<DialogRequest>& requests() const { return m_requests; }
 
     /// The active script, or null (used by the dialog functions).
@@ -91,12 +110,19 @@ public:
     MsgAnswer takeMsgBox(const DialogRequest& request, MsgAnswer fallback);
     QString takeInputBox(const DialogRequest& request);
     QString takeFileDialog(const DialogRequest& request);
+    std::optional<QRgb> takeColourDialog(const DialogRequest& request, CustomColours& custom);
     void record(const DialogRequest& request) { m_requests.append(request); }
 
 private:
     std::deque<MsgAnswer> m_msgBoxAnswers;
     std::deque<QString> m_inputAnswers;
     std::deque<QString> m_fileAnswers;
+    struct ColourAnswer {
+        std::optional<QRgb> colour;
+        int customSlot;
+        QRgb customColour;
+    };
+    std::deque<ColourAnswer> m_colourAnswers;
     QList<DialogRequest> m_requests;
     ScriptedDialogs* m_previous;
 };

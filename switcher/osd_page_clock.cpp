@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kAllPortsOfDevice = 254;
 constexpr int kLastSyncMode = -1; ///< marks the last frame of a sync (0x23)
 
 QString Two(int value) {

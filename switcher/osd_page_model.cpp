@@ -3,6 +3,8 @@
 #include "switcher/command_set.h"
 #include "switcher/osd_wall_commands.h"
 
+#include <algorithm>
+
 namespace {
 
 using K = OsdControlKind;
@@ -29,10 +31,6 @@ constexpr int kClockControls[] = {M::DateFormatLabel, M::DateLineLabel, M::TimeF
 constexpr int kNeverShown[] = {1000, 1001, 1017, 1018, 1024, 1028, 1036, 1096, 1046, 1065, 1066, 1067, 1068, 1069,
                                1070, 1123, 1124, 1104, 1105, 1107, 1108, 1056, 1057, 1058, 1118, 1119, 1020};
 
-int clampPeriod(int value) {
-    return value < 0 || value > 60 ? 60 : value;
-}
-
 } // namespace
 
 QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text, bool output, int number) {
@@ -46,6 +44,9 @@ bool MatrixOsdBoardCapable(int boardType, int boardModel) {
 }
 
 OsdPageModel::OsdPageModel(OsdSettings &osd, OsdPageSeams seams) : m_osd(osd), m_seams(std::move(seams)) {
+    m_glyphEditors.reserve(kDigitGlyphs);
+    for (int g = 0; g < kDigitGlyphs; ++g)
+        m_glyphEditors.emplace_back(g, digitFont[std::size_t(g)]);
     gi_OsdUpdateSeconds = m_osd.OSD_Update_Frequnce;
     gi_OsdSaveMinutes = m_osd.OSD_Save_Frequnce;
     CreateOsdBrushes();
@@ -54,7 +55,12 @@ OsdPageModel::OsdPageModel(OsdSettings &osd, OsdPageSeams seams) : m_osd(osd), m
     ShowOsdModeControls(false);
     ShowOsdPageForMode(false);
     // The alpha label shows the track bar's start position.
-    c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(control(AlphaBar).position);
+    showAlphaPosition(control(AlphaBar).position);
+}
+
+void OsdPageModel::showAlphaPosition(int position) {
+    c(AlphaBar).position = std::clamp(position, 0, 100);
+    c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(c(AlphaBar).position);
 }
 
 const OsdControl &OsdPageModel::control(int id) const {
@@ -176,7 +182,7 @@ void OsdPageModel::createControls() {
         add(FirstFontButton + i, K::Button, nullptr, fontButtons[i]);
     for (int g = 0; g < kDigitGlyphs; ++g) {
         add(g, K::GlyphEditor);
-        c(g).text = QStringLiteral("%1%2").arg(g % 10).arg(g < 10 ? QStringLiteral("-Normal") : QStringLiteral("-Start"));
+        c(g).text = m_glyphEditors[std::size_t(g)].text();
         c(g).shown = false;
     }
     // Anchors of the layout.
@@ -424,19 +430,6 @@ void OsdPageModel::ShowOsdSizes() {
     c(SaveEdit).text = QString::number(gi_OsdSaveMinutes);
 }
 
-void OsdPageModel::SetEditText(int id, const QString &value) {
-    OsdControl &edit = c(id);
-    edit.text = value;
-    if (id != UpdateEdit && id != SaveEdit)
-        return;
-    const int number = clampPeriod(value.trimmed().toInt());
-    edit.text = QString::number(number);
-    if (id == UpdateEdit)
-        gi_OsdUpdateSeconds = m_osd.OSD_Update_Frequnce = number;
-    else
-        gi_OsdSaveMinutes = m_osd.OSD_Save_Frequnce = number;
-}
-
 int OsdPageModel::NextLineEdit(int id) {
     if (id < FirstLineEdit || id >= FirstLineEdit + kLines)
         return 0;
@@ -507,66 +500,6 @@ void OsdPageModel::SelectOsdPort(int position) {
         LoadOsdSettingsForPort(true);
     }
     gb_OsdConfigLoaded = false;
-}
-
-void OsdPageModel::Command(int id, int parameter) {
-    switch (id) {
-    case PortList:
-        SelectOsdPort(parameter);
-        break;
-    case ReadButton:
-        c(TextEdit).text.clear();
-        gb_OsdConfigLoaded = false;
-        m_osd.gbSyncTime = 0;
-        if (m_seams.ClearSerialTxQueue)
-            m_seams.ClearSerialTxQueue();
-        LoadOsdSettingsForPort(true);
-        break;
-    case SelfClockingBox:
-        c(SelfClockingBox).checked = parameter != 0;
-        m_osd.gbSyncTime = parameter != 0;
-        busyTicks() = 5;
-        EnableOsdControls(parameter != 0);
-        break;
-    case UpdateButton:
-        if (m_seams.timeSyncCount)
-            *m_seams.timeSyncCount = 3;
-        break;
-    case ObviousRadio:
-        m_osd.OSD_OH_SETTING = 0;
-        if (m_osd.gbSyncTime)
-            EnableOsdControls(true);
-        SwitchOsdEditMode(true);
-        break;
-    case HiddenRadio:
-        m_osd.OSD_OH_SETTING = 1;
-        EnableOsdControls(true);
-        SwitchOsdEditMode(false);
-        break;
-    case PositionModeList:
-        select(PositionModeList, parameter);
-        ShowOsdModeControls(parameter == 1);
-        break;
-    case TextModeList:
-        select(TextModeList, parameter);
-        ShowOsdGroups(parameter == kTextModeNormal);
-        if (parameter == 0)
-            gi_OsdLineLimit = 14;
-        else if (parameter == 1)
-            gi_OsdLineLimit = 11;
-        m_osd.OSD_Mode = (parameter + 1) % 3;
-        break;
-    case DateFormatList:
-        select(DateFormatList, parameter);
-        m_osd.OSD_Date_Foramt = parameter;
-        break;
-    case TimeFormatList:
-        select(TimeFormatList, parameter);
-        m_osd.OSD_Time_Foramt = parameter;
-        break;
-    default:
-        break;
-    }
 }
 
 void OsdPageModel::OnTimer() {

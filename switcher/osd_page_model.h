@@ -8,6 +8,7 @@
 // What the programs built on the switcher framework do differently enters through OsdPageSeams.
 // User-interface thread only.
 #include "switcher/digit_font.h"
+#include "switcher/glyph_editor.h"
 #include "switcher/osd_settings.h"
 
 #include <QByteArray>
@@ -19,8 +20,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class CommandSet;
+namespace Commands {
+struct OsdConfigHeader;
+}
 
 enum class OsdControlKind { Label, Button, SwatchButton, DropList, ColourList, TrackBar, Edit, MultiLineEdit, CheckBox, Radio, GlyphEditor };
 
@@ -36,6 +41,7 @@ struct OsdControl {
     int selection = -1;
     int position = 0; ///< track bar
     int offsetX = 0;  ///< recorded move from the control's place in the layout
+    int caret = 0;    ///< edits: the caret's place in the text
 
     friend bool operator==(const OsdControl &, const OsdControl &) = default;
 };
@@ -62,6 +68,26 @@ struct OsdPageSeams {
     std::function<void(const QString &text, const QString &caption)> InformationBox;
     /// Closes the box that waits for the device after a background-transparency command.
     std::function<void()> CloseWaitingBox;
+    /// Shows the box that waits for the device (text and caption alike); the 0x80 reply closes it.
+    std::function<void(const QString &text)> ShowWaitingBox;
+    std::function<void(const QString &text, const QString &caption)> WarningBox;
+    /// The main window's busy gate: false while an earlier click is still being handled.
+    std::function<bool()> BusyGate;
+    /// The Save/Load dialog in its OSD-mode kind for a port, to save or to recall a mode.
+    std::function<void(bool save, int port)> ShowOsdModeDialog;
+    /// File choosers: the chosen path, empty when cancelled.
+    std::function<QString(bool open)> ChooseOsdConfigFile;
+    std::function<QString(bool open)> ChooseFlashDataFile;
+    /// The colour chooser started at a 0x00BBGGRR colour; true, with the colour changed, on OK.
+    std::function<bool(std::uint32_t &colour)> ChooseColour;
+    /// A line for the receive side of the debug console's log.
+    std::function<void(const QString &text)> LogReceived;
+    /// The page's one-second clock starts counting again.
+    std::function<void()> RestartClock;
+    /// The Ctrl key is held (the alternative of "Restore Font Data").
+    std::function<bool()> ControlKeyHeld;
+    /// The program's language name, which ".osd" files carry.
+    QString *currentLanguage = nullptr;
     /// One-second countdown after OSD actions; the time sync waits while it is above 0.
     int *busyTicks = nullptr;
     /// Time-sync frames still to send; lives with the program state so a page rebuild keeps it.
@@ -73,6 +99,10 @@ struct OsdPageSeams {
 /// blank, capable boards 3 to 7 except model 9).
 QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text, bool output, int number);
 bool MatrixOsdBoardCapable(int boardType, int boardModel);
+
+/// Where a command comes from: one of the page's own controls, or another window forwarding it
+/// without a control of its own (the Signal Settings page's OSD buttons).
+enum class OsdCommandSource { Control, Forwarded };
 
 class OsdPageModel {
   public:
@@ -101,6 +131,15 @@ class OsdPageModel {
     static constexpr int kTextModeNormal = 2; ///< text-mode list item of "Normal"
     static constexpr int kFontSetMove = 80;
     static constexpr int kLines = 8;
+    static constexpr int kSwatches = 10;
+    static constexpr int kAllOutputs = 255;
+    static constexpr int kAllPortsOfDevice = 254;
+    static constexpr int kMaxPositionX = 1920;
+    static constexpr int kMaxPositionY = 1080;
+    static constexpr int kTabBlanks = 4;
+    /// Busy ticks: after a Set sequence or an import step, and after recalling a mode.
+    static constexpr int kBusyTicksSet = 20;
+    static constexpr int kBusyTicksModeLoad = 10;
     static constexpr std::array<std::uint32_t, 10> kSwatchColours = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0,
                                                                      0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0};
 
@@ -134,9 +173,38 @@ class OsdPageModel {
     /// Selecting a port position in the port list.
     void SelectOsdPort(int position);
     /// A click, list selection or check by control id; parameter: the item or the check state.
-    void Command(int id, int parameter = 0);
-    /// Edits' text changes with their update rules (clock periods).
-    void SetEditText(int id, const QString &text);
+    /// Clicks first ask the busy gate (unless a sequence of the page runs); a refused gate drops
+    /// only forwarded commands, as the page's own buttons are never plain push buttons.
+    void Command(int id, int parameter = 0, OsdCommandSource source = OsdCommandSource::Control);
+    /// Edits' text changes with their update rules: clock periods, line limits, tabs.  caret: the
+    /// caret's place after the change (-1: at the end).
+    void SetEditText(int id, const QString &text, int caret = -1);
+    /// A date- or time-format list drops down: fresh samples.
+    void FormatListDropDown(int id);
+    /// A date- or time-format list closes, loses the focus or its choice is cancelled: the stored
+    /// format is selected again.
+    void FormatListClosed(int id);
+    /// SetOsdEditMode: the longest text of each line edit; every line edit is cut again.
+    void SetOsdLineLimit(int limit);
+
+    // Commands.
+    /// The text Set sequence (1023): the port's whole OSD.
+    void SendOsdText();
+    /// "Import" (1035): an ".osd" file read and sent to gi_OsdPort, or to every output when it is 255.
+    bool ImportOsdConfig();
+    /// "Export" (1034).
+    bool ExportOsdConfig();
+    /// The two log lines of a swatch colour (0x00BBGGRR): its studio-range Y, U, V after BT.601 and BT.709.
+    static QString SwatchLogLines(std::uint32_t colour);
+
+    // Digit font (buttons 1039-1044).
+    GlyphEditor &glyphEditor(int glyph) { return m_glyphEditors.at(std::size_t(glyph)); }
+    const GlyphEditor &glyphEditor(int glyph) const { return m_glyphEditors.at(std::size_t(glyph)); }
+    void ImportFontData();
+    void ExportFontData();
+    void RestoreFontData(bool controlHeld);
+    void WriteFontData(int port);
+    void ReadFontData();
     /// The Tab key in a line edit: the next line edit (the eighth wraps to the first); 0 elsewhere.
     static int NextLineEdit(int id);
 
@@ -166,6 +234,9 @@ class OsdPageModel {
     int gi_OsdTimeColumn = 0;
     bool gb_OsdConfigLoaded = false;
     bool gb_OsdPortUsable = true;
+    bool gb_OsdSkipBusyGate = false;
+    bool gb_OsdImporting = false;
+    bool gb_OsdFontFillClear = false;
     std::array<std::uint32_t, 10> g_OsdSwatchColours = kSwatchColours;
     DigitFont digitFont = BuiltInDigitFont();
 
@@ -188,12 +259,30 @@ class OsdPageModel {
     void applyEditMode(bool obvious, bool advanced);
     void hiddenLayout();
     void setFontSetMoved(bool moved);
+    void showAlphaPosition(int position);
     void handleConfigReply(const QByteArray &d);
     void handleLineReply(const QByteArray &d);
+    /// The action of a command, after the busy gate.
+    void apply(int id, int parameter);
+    bool click(int id, OsdCommandSource source);
+    void selectLine(int id, int parameter);
+    void sendSwatch(int swatch);
+    void chooseSwatchColour(int swatch);
+    void sendPosition(bool absolute);
+    void sendAlpha();
+    void sendImportedSettings(int port);
+    void sendHiddenText(int idNumber);
+    void sendObviousText();
+    void sendNormalText(int port, bool sync);
+    void sendLineModeText(int port, bool sync, int textMode);
+    QString selectedItem(int id) const;
+    QStringList textLines() const;
+    Commands::OsdConfigHeader clockHeader(int port, int textMode, bool sync, int dateColumn, int timeColumn) const;
 
     OsdSettings &m_osd;
     OsdPageSeams m_seams;
     std::map<int, OsdControl> m_controls;
     std::optional<bool> m_lastLock;
     int m_ownBusyTicks = 0;
+    std::vector<GlyphEditor> m_glyphEditors;
 };

@@ -35,7 +35,6 @@ int MinimumLength(int command) {
     }
 }
 
-constexpr int kAllPorts = 255;
 constexpr int kMaxLineText = 260;
 
 bool IgnoredFlag(int command) {
@@ -73,10 +72,10 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         return false;
     const auto b = [&data](int i) { return int(std::uint8_t(data[i])); };
     const int port = b(0);
-    if (port != gi_OsdPort && gi_OsdPort != kAllPorts)
+    if (port != gi_OsdPort && gi_OsdPort != kAllOutputs)
         return false;
     // Only outputs carry an OSD: a port byte beyond them names nothing the page shows.
-    if (port >= outputs() && port != kAllPorts)
+    if (port >= outputs() && port != kAllOutputs)
         return false;
     const bool bit6 = b(1) & 0x40, bit7 = b(1) & 0x80;
     if (command == Commands::kCmdOsdFont)
@@ -133,9 +132,7 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         break;
     case Commands::kCmdOsdAlpha: {
         m_osd.OSD_ALPHA = b(2);
-        const float position = 100.0f - float(b(2)) / 2.55f;
-        c(AlphaBar).position = std::clamp(int(position), 0, 100);
-        c(AlphaLabel).text = QStringLiteral("%1 %2").arg(text("String_Alpha", "Alpha")).arg(c(AlphaBar).position);
+        showAlphaPosition(int(100.0f - float(b(2)) / 2.55f));
         break;
     }
     case Commands::kCmdOsdDisplay:
@@ -173,6 +170,7 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         if (glyph >= kDigitGlyphs)
             return false;
         std::copy_n(data.constData() + 3, kDigitGlyphBytes, digitFont[glyph].begin());
+        m_glyphEditors[std::size_t(glyph)].SetGlyph();
         break;
     }
     default:
@@ -223,7 +221,7 @@ void OsdPageModel::handleConfigReply(const QByteArray &d) {
     gi_OsdSaveMinutes = b(5) % 61 == 0 ? 1 : b(5) % 61;
     SetEditText(UpdateEdit, QString::number(gi_OsdUpdateSeconds));
     SetEditText(SaveEdit, QString::number(gi_OsdSaveMinutes));
-    Command(hidden ? HiddenRadio : ObviousRadio);
+    apply(hidden ? HiddenRadio : ObviousRadio, 0);
 }
 
 void OsdPageModel::handleLineReply(const QByteArray &d) {

@@ -2,9 +2,16 @@
 // the first output's OSD settings after the last output's status, and the time sync after the
 // device is identified.
 #include "matrix/osd_page.h"
+#include "matrix/signal_page.h"
 #include "matrix/tests/switching_test_support.h"
+#include "switcher/file_dialogs.h"
+#include "switcher/osd_config_file.h"
+
+#include "platform/dialogs.h"
+#include "platform/file_layer.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -84,5 +91,115 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardModels, OsdPageBoards, ::testing::Values(2, 9));
+
+/// The OSD page's commands against the fake device: the model acts on the controls' ids.
+class OsdPageCommandsTest : public OsdPageTest {
+  protected:
+    void TearDown() override {
+        setFileDialogRunner({});
+        OsdPageTest::TearDown();
+    }
+
+    OsdPageModel &osd() {
+        auto *page = dynamic_cast<OsdPage *>(app->page(MatrixWindow::Osd));
+        EXPECT_NE(page, nullptr);
+        return page->model();
+    }
+
+    /// An ".osd" file of a Normal OSD with one line of text, chosen in every later file dialog.
+    void chooseOsdFile() {
+        OsdSettings settings;
+        settings.gbSyncTime = 0;
+        settings.OSD_ALPHA = 0x40;
+        ASSERT_TRUE(FileLayer::writeWholeFile(folder.filePath("wall.osd"),
+                                              OsdConfigFile::serialize(settings, "English", {"Hello"})));
+        setFileDialogRunner([path = folder.filePath("wall.osd")](const FileDialogRequest &) { return path; });
+    }
+
+    /// The OSD writes (commands 0x80-0x89 without the read flag) the fake received since `from`, as
+    /// (command, port).
+    QList<QPair<int, int>> osdWrites(int from) {
+        QList<QPair<int, int>> writes;
+        const QList<QByteArray> frames = fake.received();
+        for (qsizetype i = from; i < frames.size(); ++i) {
+            const QByteArray &f = frames[i];
+            const int command = std::uint8_t(f[2]), port = std::uint8_t(f[4]);
+            if (command >= 0x80 && command <= 0x89 && !(std::uint8_t(f[5]) & 0x80) && port < 0xFE)
+                writes << qMakePair(command, port);
+        }
+        return writes;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(OsdPageCommandsTest, AllOutputImportRunsOneSetSequencePerOutputInTurn) {
+    startOnTcp(8, 4);
+    ASSERT_TRUE(connectAndRead());
+    chooseOsdFile();
+    osd().Command(OsdPageModel::PortList, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OsdBusyTicks == 0; }, 10000));
+    const int from = fake.receivedCount();
+
+    osd().Command(OsdPageModel::AllOutputImport);
+    EXPECT_EQ(osd().gi_OsdPort, 5);
+    const auto lines = [&] {
+        QList<int> ports;
+        for (const auto &[command, port] : osdWrites(from))
+            if (command == 0x85)
+                ports << port;
+        return ports;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 8; }, 20000)) << lines().size();
+    EXPECT_EQ(lines(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // Each output's whole sequence before the next one's: display off, transparency, alpha, two
+    // colours, display off, font, position, size, configuration, display on, its line.
+    const QList<int> sequence = {0x87, 0x80, 0x86, 0x83, 0x83, 0x87, 0x82, 0x81, 0x89, 0x84, 0x87, 0x85};
+    const QList<QPair<int, int>> writes = osdWrites(from);
+    ASSERT_EQ(writes.size(), 8 * sequence.size());
+    for (int i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].first, sequence[i % sequence.size()]) << i;
+        EXPECT_EQ(writes[i].second, i / sequence.size()) << i;
+    }
+    EXPECT_TRUE(fake.received().contains(FakeMatrix::frame(0x85, QByteArray::fromHex("072300") + '\0' + "Hello")));
+}
+
+TEST_F(OsdPageCommandsTest, ACancelledImportAndAChosenColourSendNothing) {
+    startOnTcp(8, 4);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OsdBusyTicks == 0; }, 10000));
+    app->state.gi_OsdTimeSyncCount = 0;
+    const OsdSettings before = app->store.osd;
+    const int from = fake.receivedCount();
+    setFileDialogRunner([](const FileDialogRequest &) { return QString(); });
+    Forms::ScriptedDialogs dialogs;
+    dialogs.answerColourDialog(qRgb(0x10, 0x20, 0x30));
+    dialogs.answerColourDialog(std::nullopt);
+
+    osd().Command(OsdPageModel::AllOutputImport);
+    osd().Command(OsdPageModel::ImportButton);
+    osd().Command(OsdPageModel::TextColourList, 1);
+    osd().Command(OsdPageModel::BackColourList, 1);
+    EXPECT_EQ(osd().g_OsdSwatchColours[1], 0x302010u);
+    EXPECT_EQ(osd().g_OsdSwatchColours[6], OsdPageModel::kSwatchColours[6]);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return fake.receivedCount() > from; }, 1500));
+    EXPECT_EQ(app->store.osd, before);
+}
+
+TEST_F(OsdPageCommandsTest, SignalSettingsForwardsSaveFactoryData) {
+    realSignalPage = true;
+    startOnTcp(8, 4);
+    ASSERT_TRUE(connectAndRead());
+    const QByteArray saveFactory = FakeMatrix::frame(0x88, QByteArray::fromHex("fe0008"));
+    waitForGate();
+    app->page(MatrixWindow::Signal)->Command(SignalPage::SaveFactoryData, SignalPage::kFromControl);
+    EXPECT_TRUE(received(saveFactory, 30000)) << fake.receivedCount();
+    // Within the busy gate the forwarded command is dropped.
+    waitForGate();
+    ASSERT_TRUE(window().BusyGate());
+    const int count = framesOf(0x88).size();
+    app->page(MatrixWindow::Signal)->Command(SignalPage::SaveFactoryData, SignalPage::kFromControl);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return framesOf(0x88).size() > count; }, 1000));
+}
 
 } // namespace

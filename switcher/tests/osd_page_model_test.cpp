@@ -1,7 +1,7 @@
 // The OSD page's control model: its lists and visibility rules, the port selection and its locking,
 // the device's OSD replies, the clock samples and the time sync, on a recorded command queue and an
 // injected clock.
-#include "command_recorder.h"
+#include "osd_page_fixture.h"
 #include "switcher/osd_page_model.h"
 #include "switcher/osd_wall_commands.h"
 
@@ -13,66 +13,6 @@
 namespace {
 
 using M = OsdPageModel;
-
-struct OsdPageFixture {
-    CommandRecorder recorder;
-    OsdSettings osd;
-    bool identified = true;
-    bool loopRunning = false;
-    bool advanced = false;
-    int queueClears = 0;
-    int waitingBoxesClosed = 0;
-    QStringList boxes;
-    QDateTime now{QDate(2024, 3, 7), QTime(9, 5, 30)};
-    std::function<QString(bool, int)> portName;
-    std::function<bool(int, int)> capable = MatrixOsdBoardCapable;
-    std::function<QStringList()> modeNames;
-    std::unique_ptr<OsdPageModel> page;
-
-    explicit OsdPageFixture(int outputs = 8, int inputs = 8) {
-        recorder.tables.gi_OutputNum = outputs;
-        recorder.tables.gi_InputNum = inputs;
-        recorder.tables.AllocPortTables();
-        for (OutputPortRecord &record : recorder.tables.g_pOutputPortRec) {
-            record.boardType = 7;
-            record.boardModel = 2;
-        }
-    }
-
-    OsdPageModel &make() {
-        OsdPageSeams s;
-        PortTables &tables = recorder.tables;
-        s.OutputCount = [&tables] { return tables.gi_OutputNum; };
-        s.InputCount = [&tables] { return tables.gi_InputNum; };
-        s.PortName = portName;
-        s.ModeNames = modeNames;
-        s.OutputCapable = [this](int output) {
-            const OutputPortRecord *record = recorder.tables.output(output);
-            return record && capable(record->boardType, record->boardModel);
-        };
-        s.DeviceIdentified = [this] { return identified; };
-        s.LoopRunning = [this] { return loopRunning; };
-        s.AdvancedMode = [this] { return advanced; };
-        s.Now = [this] { return now; };
-        s.ClearSerialTxQueue = [this] { ++queueClears; };
-        s.InformationBox = [this](const QString &text, const QString &caption) { boxes << caption + u'|' + text; };
-        s.CloseWaitingBox = [this] { ++waitingBoxesClosed; };
-        s.busyTicks = &recorder.state.gi_OsdBusyTicks;
-        s.timeSyncCount = &recorder.state.gi_OsdTimeSyncCount;
-        s.commands = &recorder.commands;
-        page = std::make_unique<OsdPageModel>(osd, s);
-        return *page;
-    }
-
-    /// The ids of the enabled controls (glyph editors left out).
-    QList<int> enabledIds() const {
-        QList<int> ids;
-        for (const auto &[id, control] : page->controls())
-            if (control.enabled && control.kind != OsdControlKind::GlyphEditor)
-                ids << id;
-        return ids;
-    }
-};
 
 TEST(OsdPageModel, NewRunShowsStoredSettingsAndSendsNothing) {
     OsdPageFixture f;
