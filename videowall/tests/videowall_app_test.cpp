@@ -5,6 +5,7 @@
 
 #include "switcher/caption_frame.h"
 
+#include "testkit/fit_check.h"
 #include "testkit/pty_pair.h"
 
 #include <QImage>
@@ -131,7 +132,7 @@ TEST_F(VideoWallProgramTest, DetectedModelRebuildsThePagesAndShowsItsTabsStatusA
         EXPECT_EQ(pictures.shown, pictures.expected) << c.caption.toStdString();
         // A picture of the window with a supported model, for a person to look at.
         if (c.modelIndex == 1)
-            window().grab().save(QStringLiteral("videowall_main_window.png"));
+            FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("main_window"));
     }
 }
 
