@@ -42,6 +42,8 @@ QString withoutAccessKeys(const QString& text)
 struct Lines {
     int width = 0;
     int height = 0;
+    int blankAbove = 0; ///< height of the blank lines before the first one that draws something
+    int blankBelow = 0; ///< and after the last one
 };
 
 Lines measureLines(const QFontMetrics& fm, const QString& text)
@@ -51,6 +53,13 @@ Lines measureLines(const QFontMetrics& fm, const QString& text)
     for (const QString& line : lines)
         m.width = std::max(m.width, fm.horizontalAdvance(line));
     m.height = int(lines.size()) * fm.height();
+    const auto blank = [](const QString& line) { return line.trimmed().isEmpty(); };
+    const auto first = std::find_if_not(lines.begin(), lines.end(), blank);
+    const auto last = std::find_if_not(lines.rbegin(), lines.rend(), blank);
+    if (first != lines.end()) {
+        m.blankAbove = int(first - lines.begin()) * fm.height();
+        m.blankBelow = int(last - lines.rbegin()) * fm.height();
+    }
     return m;
 }
 
@@ -63,7 +72,10 @@ TextFit fitIn(const QRect& room, const Lines& text, Qt::Alignment alignment)
     fit.neededHeight = text.height;
     fit.availableHeight = room.height();
     const QSize size(std::min(text.width, room.width()), std::min(text.height, room.height()));
-    fit.textRect = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room);
+    // Blank lines take room but draw nothing.
+    fit.textRect = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room)
+                       .adjusted(0, text.blankAbove, 0, -text.blankBelow) &
+                   room;
     return fit;
 }
 

@@ -26,7 +26,7 @@ struct TextFit {
     int available = 0;    ///< width the control gives it
     int neededHeight = 0; ///< height of the text's lines
     int availableHeight = 0;
-    QRect textRect;       ///< where the text is drawn, in the control's own coordinates
+    QRect textRect;       ///< where the text draws (blank lines left out), in the control's own coordinates
 
     bool fits() const { return !hasText || (needed <= available && neededHeight <= availableHeight); }
 };
