@@ -124,6 +124,14 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     EXPECT_EQ(boxed->toolTip(), kLong + QStringLiteral("\nDesign tip"));
     EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
         << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+
+    // Room that comes free later gives an elided text back whole, with its own tool tip.
+    w.window.findChild<QPushButton*>(QStringLiteral("cmdRIGHT"))->move(270, 80);
+    Forms::FitCaptions(&w.window);
+    EXPECT_EQ(boxed->text(), kLong);
+    EXPECT_TRUE(Forms::MeasureText(boxed).fits());
+    EXPECT_EQ(boxed->toolTip(), QStringLiteral("Design tip"));
+    EXPECT_TRUE(Forms::WholeText(boxed).isNull());
 }
 
 } // namespace
