@@ -55,9 +55,12 @@ void frmPIPSETUP::ShowDialog(QWidget* parent)
 
 void frmPIPSETUP::createControls()
 {
-    labPIPUserModes = label(add<QLabel>(QStringLiteral("labPIPUserModes"), {120, 120, 2160, 255}),
+    // The list's title takes two lines where its text is longer than the room beside the undo
+    // button; the list starts below them.
+    labPIPUserModes = label(add<QLabel>(QStringLiteral("labPIPUserModes"), {120, 30, 2160, 450}),
                             "Пользовательские раскладки PIP");
-    lstPIPUserModes = add<QListWidget>(QStringLiteral("lstPIPUserModes"), {120, 420, 2580, 2160});
+    labPIPUserModes->setWordWrap(true);
+    lstPIPUserModes = add<QListWidget>(QStringLiteral("lstPIPUserModes"), {120, 510, 2580, 2070});
     cmdUNDO = add<QPushButton>(QStringLiteral("cmdUNDO"), {2340, 60, 360, 330});
     cmdUNDO->setText(QStringLiteral("↶"));
     cmdUNDO->setToolTip(QStringLiteral("Вернуть все раскладки как были до редактирования"));

@@ -352,12 +352,9 @@ void elide(QWidget* control, const TextFit& fit)
                                                               : QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
         control->setProperty(kElidedText, shownText(control));
     };
-    if (auto* label = qobject_cast<QLabel*>(control))
-        shorten(label->text());
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        shorten(button->text());
-    else if (auto* box = qobject_cast<QGroupBox*>(control))
-        shorten(box->title());
+    const QString text = shownText(control);
+    if (!text.isNull()) // a label, a button or a frame title
+        shorten(text);
 }
 
 // An elided control is fitted again from its whole text, since room may have come free since;
