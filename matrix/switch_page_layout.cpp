@@ -90,7 +90,9 @@ void SwitchPage::BuildSwitchControlGroups() {
         {AllOutputsToLabel, CrosspointViewId, 36, -20, -4, 180, line + 4, right, 0, key(u"String_Allset")},
         {RecallPresetLabel, InputList, 66, -40, 0, 0, 0, v, 0, fixed("Recall preset")},
         {SavePresetLabel, RecallPresetList, 66, 0, 0, 0, 0, v, 0, fixed("Save preset")},
-        {PortLabel, RecallPresetLabel, 36, -160, 16, 0, 0, right, 0, key(u"String_Port")},
+        // Only as wide as the room between the RS-232 button and the port list, whose text it
+        // would otherwise lie over.
+        {PortLabel, RecallPresetLabel, 36, -40, 16, 60, line + 4, right, 0, key(u"String_Port")},
         {StatusLabel, Connect, 66, 80, 0, 0, 0, right, 0, key(u"String_Status")},
         {WaitNote, StatusBox, 36, 0, 4 - vgap, 300, 20, v, 0, key(u"Note_PleaseWaitUntilReadDone")},
         {ScrollNote, AllOutputsToLabel, 66, 540, 0, 160, 0, v, 0, fixed("Scroll via inputs and outputs")},
@@ -110,7 +112,7 @@ void SwitchPage::BuildSwitchControlGroups() {
          }},
         {FactoryReset, SavePresetList, 34, -250, 66, 0, 0, push, 0, key(u"Button_Reset")},
         {FindViaLan, DeviceList, 36, 0, -line, 130, 0, push, 0, key(u"Button_SearchDevice")},
-        {ConnectionType, AllOutputsToLabel, 36, 0, 12 - line, 365, 2 * (line + 8), v | kGroupBox, 0,
+        {ConnectionType, AllOutputsToLabel, 36, 0, 12 - line, 385, 2 * (line + 8), v | kGroupBox, 0,
          key(u"String_OP_Type")},
         {Rs232, ConnectionType, 34, 120, line + 4, 88, 0, v | kTabStop | kAutoRadioButton, 0, key(u"String_OP_UART")},
         {Network, Rs232, 66, -220, 0, 98, 0, v | kTabStop | kAutoRadioButton, 0, key(u"String_OP_NET")},
@@ -133,7 +135,7 @@ void SwitchPage::BuildSwitchControlGroups() {
         {InputList, AllOutputsToLabel, 66, -10 - hgap, -2, 80, line + 8, v | kTabStop | kComboDropDownList},
         {RecallPresetList, RecallPresetLabel, 66},
         {SavePresetList, SavePresetLabel, 66},
-        {ComPortList, PortLabel, 66, -180, 0},
+        {ComPortList, PortLabel, 66, -60, 0},
     });
     Fill(m_groups[3], kListViewClass, {{DeviceList, ConnectionType, 36, 0, 12 - vgap, 560, 95, v | kBorder}});
     Fill(m_groups[4], kCrosspointClass, {{CrosspointViewId, 0, 0x88, 10, 7, view.width(), view.height(), v}});

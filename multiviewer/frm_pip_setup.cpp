@@ -55,16 +55,21 @@ void frmPIPSETUP::ShowDialog(QWidget* parent)
 
 void frmPIPSETUP::createControls()
 {
-    labPIPUserModes = label(add<QLabel>(QStringLiteral("labPIPUserModes"), {120, 120, 2160, 255}),
+    // The list's title takes two lines where its text is longer than the room beside the undo
+    // button; the list starts below them.
+    labPIPUserModes = label(add<QLabel>(QStringLiteral("labPIPUserModes"), {120, 30, 2160, 450}),
                             "Пользовательские раскладки PIP");
-    lstPIPUserModes = add<QListWidget>(QStringLiteral("lstPIPUserModes"), {120, 420, 2580, 2160});
+    labPIPUserModes->setWordWrap(true);
+    lstPIPUserModes = add<QListWidget>(QStringLiteral("lstPIPUserModes"), {120, 510, 2580, 2070});
     cmdUNDO = add<QPushButton>(QStringLiteral("cmdUNDO"), {2340, 60, 360, 330});
     cmdUNDO->setText(QStringLiteral("↶"));
     cmdUNDO->setToolTip(QStringLiteral("Вернуть все раскладки как были до редактирования"));
-    selACTIVE = add<QRadioButton>(QStringLiteral("selACTIVE"), {120, 2700, 1200, 255});
+    // The two option buttons stand below the last value row, whose value they would run into at
+    // the row's height.
+    selACTIVE = add<QRadioButton>(QStringLiteral("selACTIVE"), {120, 2775, 1200, 255});
     selACTIVE->setText(QStringLiteral("Активна"));
     selACTIVE->setToolTip(QStringLiteral("Раскладка будет доступна для выбора в списке раскладок"));
-    selNOTACTIVE = add<QRadioButton>(QStringLiteral("selNOTACTIVE"), {1380, 2700, 1500, 255});
+    selNOTACTIVE = add<QRadioButton>(QStringLiteral("selNOTACTIVE"), {1380, 2775, 1500, 255});
     selNOTACTIVE->setText(QStringLiteral("Не используется"));
     labDESCR = label(add<QLabel>(QStringLiteral("labDESCR"), {120, 3090, 1000, 255}), "Описание:");
     labDESCR->setToolTip(QStringLiteral("Выводится в списке раскладок и на главном экране"));

@@ -9,6 +9,7 @@
 #include "common/bas_tongue.h"
 
 #include "platform/app_folders.h"
+#include "platform/caption_fit.h"
 
 #include <QFileInfo>
 #include <QPixmap>
@@ -122,6 +123,9 @@ void frmSETTINGS::placeRightHead()
     const MAIN::DeviceModel& model = MAIN::CurrentModel();
     cmdCOMMSETUP->setVisible(model.ComBauds.size() > 2);
     if (!cmdCOMMSETUP->isHidden()) {
+        // The button takes the width its caption needs in the language in use (the status box
+        // beside it keeps a third of the row); the box stands after it.
+        Forms::WidenForCaption(cmdCOMMSETUP, labSETUP->width() * 2 / 3);
         Forms::setLeft(txtSTATE, Forms::Left(cmdCOMMSETUP) + Forms::Width(cmdCOMMSETUP) + 100);
         Forms::setWidth(txtSTATE, Forms::Width(labSETUP) - Forms::Width(cmdCOMMSETUP) - 100);
     } else {

@@ -22,6 +22,9 @@ constexpr int kParamHeight = 615;
 constexpr int kPortFrameHeight = 975;
 constexpr int kBigButtonWidth = 2160;
 constexpr int kBigButtonHeight = 600;
+// The name labels beside the name boxes take two lines where their text is longer than the
+// label column, centred on the box.
+constexpr Forms::TwipsRect kNameLabelPlace{0, 450, kLabelWidth, 450};
 /// Texts, frames and value boxes the language template leaves out.
 const QString kEmptyTag = QStringLiteral("empty");
 
@@ -245,9 +248,10 @@ void frmSETTINGS::createPortFrames()
     FrameINPUTS = portFrame("FrameINPUTS", "labINPUTS", "Вход прибора:");
     labINPUTS = findChild<QLabel*>(QStringLiteral("labINPUTS"));
     lstINPUTS = add<QComboBox>(QStringLiteral("lstINPUTS"), {kListLeft, 60, 3615, 315}, FrameINPUTS);
-    labINPUT = add<QLabel>(QStringLiteral("labINPUT"), {0, 540, kLabelWidth, 255}, FrameINPUTS);
+    labINPUT = add<QLabel>(QStringLiteral("labINPUT"), kNameLabelPlace, FrameINPUTS);
     labINPUT->setText(utf8("Условное название входа:"));
     labINPUT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labINPUT->setWordWrap(true);
     txtINPUT = add<QLineEdit>(QStringLiteral("txtINPUT"), {kListLeft, 510, 3615, 315}, FrameINPUTS);
     Forms::setTag(txtINPUT, kEmptyTag);
     txtINPUT->setEnabled(false);
@@ -266,9 +270,10 @@ void frmSETTINGS::createPortFrames()
     labOUTPUTS = findChild<QLabel*>(QStringLiteral("labOUTPUTS"));
     labOUTPUTS->setToolTip(utf8("Выберите выход, который нужно настроить"));
     lstOUTPUTS = add<QComboBox>(QStringLiteral("lstOUTPUTS"), {kListLeft, 60, 3615, 315}, FrameOUTPUTS);
-    labOUTNAME = add<QLabel>(QStringLiteral("labOUTNAME"), {0, 540, kLabelWidth, 255}, FrameOUTPUTS);
+    labOUTNAME = add<QLabel>(QStringLiteral("labOUTNAME"), kNameLabelPlace, FrameOUTPUTS);
     labOUTNAME->setText(utf8("Условное название выхода:"));
     labOUTNAME->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labOUTNAME->setWordWrap(true);
     txtOUTNAME = add<QLineEdit>(QStringLiteral("txtOUTNAME"), {kListLeft, 510, 3615, 315}, FrameOUTPUTS);
     Forms::setTag(txtOUTNAME, kEmptyTag);
 }

@@ -1,5 +1,7 @@
 #include "multiviewer/io.h"
 
+#include "platform/do_events.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -25,7 +27,7 @@ void connectReceiveEvents(State& s)
 
 } // namespace
 
-State::State() = default;
+State::State() : connectPause([](int milliseconds) { Forms::DoEventsFor(milliseconds); }) {}
 
 State& state()
 {

@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace IO {
 
@@ -115,6 +116,10 @@ struct State : ReplySlots {
     // Counts the opens of the link, so that a wait inside OpenLink sees when an event handler
     // that ran inside it has opened the link anew.
     quint64 openCount = 0;
+
+    // One pass of the TCP connect wait: lets events run for the given milliseconds
+    // (Forms::DoEventsFor).  Tests put one of their own here that counts the passes.
+    std::function<void(int milliseconds)> connectPause;
 };
 
 /// The program's one IO state.

@@ -7,7 +7,6 @@
 #include "common/qvo_add.h"
 
 #include "platform/ansi_codepage.h"
-#include "platform/do_events.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_list.h"
 #include "platform/tcp_client.h"
@@ -99,12 +98,14 @@ bool openSerial(State& s)
     return true;
 }
 
-// Waits for the TCP connection: up to ten passes of 20 ms that process events.  Commands sent
-// from inside the wait are kept by the socket and go out once it is connected.
+// Waits for the TCP connection: up to ten passes of 20 ms that process events (State's
+// connectPause).  Commands sent from inside the wait are kept by the socket and go out once it is
+// connected.
 void waitForConnection(quint64 open)
 {
     for (int counter = kTcpWaitPasses;;) {
-        Forms::DoEventsFor(kTcpWaitPassMs);
+        const std::function<void(int)> pause = state().connectPause; // a pass may replace it
+        pause(kTcpWaitPassMs);
         State& s = state(); // an event handler may have done anything meanwhile
         if (s.openCount != open)
             return; // it opened the link anew: that open owns the link now

@@ -42,6 +42,8 @@ QString withoutAccessKeys(const QString& text)
 struct Lines {
     int width = 0;
     int height = 0;
+    int blankAbove = 0; ///< height of the blank lines before the first one that draws something
+    int blankBelow = 0; ///< and after the last one
 };
 
 Lines measureLines(const QFontMetrics& fm, const QString& text)
@@ -51,6 +53,13 @@ Lines measureLines(const QFontMetrics& fm, const QString& text)
     for (const QString& line : lines)
         m.width = std::max(m.width, fm.horizontalAdvance(line));
     m.height = int(lines.size()) * fm.height();
+    const auto blank = [](const QString& line) { return line.trimmed().isEmpty(); };
+    const auto first = std::find_if_not(lines.begin(), lines.end(), blank);
+    const auto last = std::find_if_not(lines.rbegin(), lines.rend(), blank);
+    if (first != lines.end()) {
+        m.blankAbove = int(first - lines.begin()) * fm.height();
+        m.blankBelow = int(last - lines.rbegin()) * fm.height();
+    }
     return m;
 }
 
@@ -63,7 +72,10 @@ TextFit fitIn(const QRect& room, const Lines& text, Qt::Alignment alignment)
     fit.neededHeight = text.height;
     fit.availableHeight = room.height();
     const QSize size(std::min(text.width, room.width()), std::min(text.height, room.height()));
-    fit.textRect = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room);
+    // Blank lines take room but draw nothing.
+    fit.textRect = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room)
+                       .adjusted(0, text.blankAbove, 0, -text.blankBelow) &
+                   room;
     return fit;
 }
 
@@ -294,6 +306,28 @@ int widenLeft(QWidget* control, int extra, QWidget* root)
 // An elided control keeps what it was given, for the language machinery and for a later refit.
 constexpr char kWholeText[] = "veltaroWholeText";
 constexpr char kOwnToolTip[] = "veltaroOwnToolTip";
+constexpr char kElidedText[] = "veltaroElidedText";
+
+QString shownText(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    return {};
+}
+
+void setShownText(QWidget* control, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* box = qobject_cast<QGroupBox*>(control))
+        box->setTitle(text);
+}
 
 // Where no room was found: the text is cut with "…" and the tool tip shows it whole.
 void elide(QWidget* control, const TextFit& fit)
@@ -314,23 +348,31 @@ void elide(QWidget* control, const TextFit& fit)
             control->setProperty(kOwnToolTip, tip);
             control->setToolTip(tip.isEmpty() ? whole : whole + QLatin1Char('\n') + tip);
         }
-        if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(shown);
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
-        else if (auto* box = qobject_cast<QGroupBox*>(control))
-            box->setTitle(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+        setShownText(control, qobject_cast<QLabel*>(control) ? shown
+                                                              : QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+        control->setProperty(kElidedText, shownText(control));
     };
-    if (auto* label = qobject_cast<QLabel*>(control))
-        shorten(label->text());
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        shorten(button->text());
-    else if (auto* box = qobject_cast<QGroupBox*>(control))
-        shorten(box->title());
+    const QString text = shownText(control);
+    if (!text.isNull()) // a label, a button or a frame title
+        shorten(text);
+}
+
+// An elided control is fitted again from its whole text, since room may have come free since;
+// a text the program has put there meanwhile stays.
+void restoreWholeText(QWidget* control)
+{
+    const QString whole = WholeText(control);
+    if (whole.isNull())
+        return;
+    const bool stillElided = shownText(control) == control->property(kElidedText).toString();
+    ForgetElision(control);
+    if (stillElided)
+        setShownText(control, whole);
 }
 
 void fitControl(QWidget* control, QWidget* root)
 {
+    restoreWholeText(control);
     const TextFit fit = MeasureText(control);
     if (!fit.hasText || fit.needed <= fit.available)
         return;
@@ -365,6 +407,15 @@ void FitCaptions(QWidget* window)
         fitControl(control, window);
 }
 
+void WidenForCaption(QWidget* control, int maxWidth)
+{
+    restoreWholeText(control);
+    const TextFit fit = MeasureText(control);
+    if (fit.hasText && fit.needed > fit.available)
+        control->resize(std::max(control->width(), std::min(maxWidth, control->width() + fit.needed - fit.available)),
+                        control->height());
+}
+
 QString WholeText(const QWidget* control)
 {
     const QVariant whole = control->property(kWholeText);
@@ -396,6 +447,7 @@ void ForgetElision(QWidget* control)
     control->setToolTip(OwnToolTip(control));
     control->setProperty(kWholeText, QVariant());
     control->setProperty(kOwnToolTip, QVariant());
+    control->setProperty(kElidedText, QVariant());
 }
 
 } // namespace Forms

@@ -9,7 +9,8 @@
 // installed fonts or a translation: a control grows into free room of its container (to the left
 // for a right-aligned label, else to the right); a frame whose title does not fit and a window
 // grow likewise when nothing stands beside them; only where no room exists is the text elided, and
-// the control's tool tip then shows it whole.
+// the control's tool tip then shows it whole.  It may run again after the window changed: an
+// elided text is fitted anew from its whole text.
 //
 // User-interface thread only.
 #include <QRect>
@@ -26,7 +27,7 @@ struct TextFit {
     int available = 0;    ///< width the control gives it
     int neededHeight = 0; ///< height of the text's lines
     int availableHeight = 0;
-    QRect textRect;       ///< where the text is drawn, in the control's own coordinates
+    QRect textRect;       ///< where the text draws (blank lines left out), in the control's own coordinates
 
     bool fits() const { return !hasText || (needed <= available && neededHeight <= availableHeight); }
 };
@@ -40,6 +41,10 @@ bool IsInnerPart(const QWidget* widget);
 
 /// Makes every text of the window and its containers fit (see above).
 void FitCaptions(QWidget* window);
+
+/// Widens the control to the right, to at most maxWidth pixels, until its whole text fits; for a
+/// layout that places other controls after it.  Elides nothing.
+void WidenForCaption(QWidget* control, int maxWidth);
 
 /// The text a control was given before FitCaptions elided it; a null string when it shows whole.
 /// Language files and templates read this, never the elided text.

@@ -17,9 +17,10 @@
 
 namespace {
 
-// Sizes of the layout: labels 95 wide (the serial labels 135), edits and combos 130 wide.
+// Sizes of the layout: labels 95 wide (the serial labels 150, room for "TCP Server connect
+// count" with a gap before its list), edits and combos 130 wide.
 constexpr int kLabelWidth = 95;
-constexpr int kSerialLabelWidth = 135;
+constexpr int kSerialLabelWidth = 150;
 constexpr int kFieldWidth = 130;
 constexpr int kWideField = 150;
 constexpr int kRowPitch = 22;

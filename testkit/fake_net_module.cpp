@@ -100,6 +100,12 @@ void FakeNetModule::setProfileCount(int count) {
         m_profiles << DefaultProfile(k);
 }
 
+void FakeNetModule::setDevicePort(int k, quint16 port) {
+    std::lock_guard lock(m_lock);
+    if (k >= 0 && k < m_profiles.size())
+        Put(m_profiles[k], 12, {port & 0xFF, port >> 8});
+}
+
 QByteArray FakeNetModule::record() const {
     std::lock_guard lock(m_lock);
     return m_record;

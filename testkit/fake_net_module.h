@@ -41,6 +41,8 @@ class FakeNetModule {
     void setLogin(const QByteArray &login, const QByteArray &password);
     /// Number of socket profiles it holds (1 to 3; 2 by default, a 193-byte settings reply).
     void setProfileCount(int count);
+    /// The device port of profile k (5000 + 256 k by default).
+    void setDevicePort(int k, quint16 port);
     QByteArray record() const;          ///< its current 67-byte record (its MAC at offset 53)
     QList<QByteArray> profiles() const; ///< its current profiles
     void setRecord(const QByteArray &record);

@@ -115,20 +115,43 @@ QStringList Check(QWidget* window, const QString& windowName, std::span<const Ex
                                 .arg(area.width())
                                 .arg(area.height()));
     }
+    // A text must not run into a sibling: neither into its text nor into its rectangle, unless the
+    // sibling lies under the whole control (a band, a background picture, a frame drawn around it).
+    const auto place = [](const QWidget* control, const Forms::TextFit& fit) {
+        return fit.textRect.translated(control->pos());
+    };
+    const auto runsInto = [&](const QWidget* control, const Forms::TextFit& fit, const QWidget* sibling) {
+        return fit.hasText && !sibling->geometry().contains(control->geometry()) &&
+               place(control, fit).intersects(sibling->geometry());
+    };
+    const auto reportRunInto = [&](const QWidget* control, const Forms::TextFit& fit, const QWidget* sibling) {
+        const QRect text = place(control, fit);
+        const QRect other = sibling->geometry();
+        report(control, QStringLiteral("text at %1..%2 runs into %3 at %4,%5 %6x%7")
+                            .arg(text.left())
+                            .arg(text.right() + 1)
+                            .arg(describe(sibling))
+                            .arg(other.x())
+                            .arg(other.y())
+                            .arg(other.width())
+                            .arg(other.height()));
+    };
     for (qsizetype i = 0; i < controls.size(); ++i) {
-        const Forms::TextFit a = Forms::MeasureText(controls.at(i));
-        if (!a.hasText)
-            continue;
+        const QWidget* first = controls.at(i);
+        const Forms::TextFit a = Forms::MeasureText(first);
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            if (controls.at(j)->parentWidget() != controls.at(i)->parentWidget())
+            const QWidget* second = controls.at(j);
+            if (second->parentWidget() != first->parentWidget())
                 continue;
-            const Forms::TextFit b = Forms::MeasureText(controls.at(j));
-            if (!b.hasText)
+            const Forms::TextFit b = Forms::MeasureText(second);
+            if (a.hasText && b.hasText && place(first, a).intersects(place(second, b))) {
+                report(first, QStringLiteral("text overlaps the text of %1").arg(describe(second)));
                 continue;
-            const QRect first = a.textRect.translated(controls.at(i)->pos());
-            const QRect second = b.textRect.translated(controls.at(j)->pos());
-            if (first.intersects(second))
-                report(controls.at(i), QStringLiteral("text overlaps the text of %1").arg(describe(controls.at(j))));
+            }
+            if (runsInto(first, a, second))
+                reportRunInto(first, a, second);
+            if (runsInto(second, b, first))
+                reportRunInto(second, b, first);
         }
     }
     return defects;

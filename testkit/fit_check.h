@@ -1,8 +1,10 @@
 #pragma once
 // The fit check of a window as a user sees it: every shown label, button, check box, option
 // button, frame title and list entry has room for its whole text (Forms::MeasureText), every shown
-// control lies inside the part of its container that the window shows, and no two shown controls
-// of one container draw their texts over each other.  Each defect is one line that names the window, the control and the widths.
+// control lies inside the part of its container that the window shows, and no shown text runs into
+// another shown control of its container: into its text, or into its rectangle unless that control
+// lies under the whole of the text's control (a band, a background picture, a frame drawn around
+// it).  Each defect is one line that names the window, the control and the widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object
 // name or control id, and their text.  A deliberate case (a control placed outside its window on

@@ -1,9 +1,11 @@
 // Every page of the extender's window and its About box, in every shipped language, shows each
 // text whole, each control inside the window, and no text over another (testkit/fit_check.h).  The
 // window starts as the program starts it, with the language chosen on the command line; a picture
-// of each page is saved into the build tree (pictures/extender).
+// of each page is saved into the build tree (pictures/extender).  A language chosen in the running
+// window fits at once, a language of the test's own with a longer caption among them.
 #include "extender/tests/main_window_fixture.h"
 
+#include "platform/caption_fit.h"
 #include "testkit/fit_check.h"
 
 #include <QDir>
@@ -31,6 +33,24 @@ protected:
         }
         return codes;
     }
+
+    /// A language of the test's own, "XX": the English texts with a caption longer than any shipped
+    /// one, which needs room that the window gave no shipped language.
+    QString installLongLanguage()
+    {
+        const QString prefix = basTONGUE::extenderSettings().fileDescription + QLatin1Char('_');
+        QFile english(QStringLiteral(VELTARO_SOURCE_DIR "/resources/extender/") + prefix + QStringLiteral("EN.lng"));
+        EXPECT_TRUE(english.open(QIODevice::ReadOnly));
+        QByteArray text = english.readAll();
+        text.replace("Language=English", "Language=Long English");
+        text.replace("Name=cmdGO_STATUS\r\nCaption=Status\r\n",
+                     QByteArray("Name=cmdGO_STATUS\r\nCaption=") + kLongCaption + "\r\n");
+        QFile file(programFolder + QLatin1Char('/') + prefix + QStringLiteral("XX.lng"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return QStringLiteral("XX");
+    }
+    static constexpr char kLongCaption[] = "Status of the units and of the link";
 
     /// The fit check of each page of the window (its frames named page_*), shown the way its button
     /// shows it, with a picture of each when pictures is true.
@@ -70,7 +90,7 @@ TEST_F(ExtenderFit, everyPageInEveryLanguageShowsItsTextsWholeAndInsideTheWindow
 
 TEST_F(ExtenderFit, aLanguageChosenInTheWindowFitsAtOnce)
 {
-    const QStringList codes = installShippedLanguages();
+    const QStringList codes = installShippedLanguages() << installLongLanguage();
     QStringList defects;
     for (const QString& first : codes) {
         for (const QString& chosen : codes) {
@@ -84,6 +104,12 @@ TEST_F(ExtenderFit, aLanguageChosenInTheWindowFitsAtOnce)
             choose(window->lstTONGUE, item);
             window->cmdAPPLY_TONGUE->click();
             ASSERT_EQ(basMAIN::state().gTongue, chosen);
+            if (chosen == QLatin1String("XX")) {
+                const QString shown = Forms::WholeText(window->cmdGO_STATUS).isNull()
+                                          ? window->cmdGO_STATUS->text()
+                                          : Forms::WholeText(window->cmdGO_STATUS);
+                EXPECT_EQ(shown, QLatin1String(kLongCaption));
+            }
             defects += checkEveryPage(QStringLiteral("%1, then %2").arg(first, chosen), false);
         }
     }

@@ -1,5 +1,6 @@
 // Discovery in the matrix program: the Network Settings page on the page registry, the device's
-// module report through the reply dispatcher, and the auto-connect across the network lab.
+// module report through the reply dispatcher, the auto-connect across the network lab, and the
+// socket profile the network link takes when it opens.
 #include "matrix/matrix_network.h"
 #include "matrix/tests/matrix_test_support.h"
 
@@ -10,12 +11,18 @@
 #include "switcher/frame_codec.h"
 #include "switcher/network_settings_page.h"
 
+#include "testkit/fake_matrix.h"
 #include "testkit/fake_net_module.h"
 #include "testkit/net_lab.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTreeWidget>
+
+#include <sched.h>
+
+#include <thread>
 
 namespace {
 
@@ -31,8 +38,33 @@ class MatrixNetworkTest : public MatrixProgramTest {
     }
     NetworkSettingsPage *page() { return program->network.page(); }
 
+    /// The fake matrix's TCP server on the device side of the lab, at the device's address; its port.
+    quint16 startMatrixOnDeviceSide() {
+        quint16 port = 0;
+        std::thread([&] {
+            if (::setns(lab.deviceNamespace(), CLONE_NEWNET) == 0)
+                port = matrix.startTcpServer(QHostAddress(QStringLiteral("10.77.0.2")));
+        }).join();
+        return port;
+    }
+
+    /// Finds the devices from the Switch page and loads the settings of the first one found.
+    void findAndLoadOnTheSwitchPage() {
+        SwitchPage *switchPage = app->switching->switchPage;
+        ASSERT_NE(switchPage, nullptr);
+        auto *list = qobject_cast<QTreeWidget *>(switchPage->control(SwitchPage::DeviceList));
+        ASSERT_NE(list, nullptr);
+        switchPage->Command(SwitchPage::FindViaLan, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000));
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return program->network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
+    }
+
     NetLab lab; // declared first: it ends after the module's sockets are closed
     FakeNetModule fake;
+    FakeMatrix matrix;
 };
 
 TEST_F(MatrixNetworkTest, NetworkSettingsPageIsTheShellsNetworkPage) {
@@ -133,6 +165,41 @@ TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
     EXPECT_FALSE(app->links.isNetworkOpen()) << "no connect without the auto-connect";
     ASSERT_TRUE(app->discovery.SelectDeviceEndpoint()) << "the endpoint the link takes when it opens";
     EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
+}
+
+TEST_F(MatrixNetworkTest, APortChosenLaterOnTheNetworkSettingsPageIsTheProfileTheLinkOpens) {
+    const QString why = lab.setUp();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    matrix.setMatrixSize(8, 8);
+    const quint16 matrixPort = startMatrixOnDeviceSide();
+    ASSERT_NE(matrixPort, 0);
+    // Port 1's profile leads to the matrix; nothing listens on Port 0's device port (5000).
+    fake.setDevicePort(1, matrixPort);
+    ASSERT_TRUE(fake.start(lab.deviceNamespace()));
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    install(true);
+    start();
+    findAndLoadOnTheSwitchPage();
+
+    // After the device was loaded, the user checks Port 1 on the Network Settings page.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    auto *port1 = qobject_cast<QRadioButton *>(page()->control(NetworkSettingsPage::IDC_PORT0 + 1));
+    ASSERT_NE(port1, nullptr);
+    ASSERT_TRUE(port1->isEnabled());
+    QTest::mouseClick(port1, Qt::LeftButton, {}, QPoint(8, port1->height() / 2));
+    ASSERT_TRUE(port1->isChecked());
+
+    // Back on the Switch page, "Disconnected" opens the link to Port 1's device port.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    QWidget *connect = app->switching->switchPage->control(SwitchPage::Connect);
+    QTest::mouseClick(connect, Qt::LeftButton, {}, connect->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return matrix.receivedCount() > 0; }, 5000)) << dialogTexts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(app->links.isNetworkOpen());
+    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(app->links.networkEndpoint().remotePort, matrixPort);
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

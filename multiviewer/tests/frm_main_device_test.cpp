@@ -1,15 +1,19 @@
 // The main window against the fake multiviewer of testkit/ over a pseudo-terminal: the window's
-// own poll timer runs, reaches the device, and the window follows the device's answers.
+// own poll timer runs, reaches the device, and the window follows the device's answers.  And the
+// window's TCP link to a device that never accepts the connection.
 #include "multiviewer/frm_main.h"
 
 #include "multiviewer/tests/main_window_over_serial.h"
 
+#include "platform/do_events.h"
 #include "platform/picture_box.h"
 #include "platform/serial_port_list.h"
 #include "testkit/fake_multiviewer.h"
+#include "testkit/full_backlog_listener.h"
 #include "testkit/paint_counter.h"
 #include "testkit/qstring_printer.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,6 +103,39 @@ TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints)
     EXPECT_EQ(paints.total() - paints.count(f.pictCOMM) - paints.count(f.txtCOMM) - paints.count(f.FrameCOMM), 0)
         << paints.painted().toStdString();
     EXPECT_EQ(f.pictCOMM->Picture().toImage(), f.picLEDGreenBase->Picture().toImage());
+}
+
+using OverTcp = MainTest::MainWindow;
+
+TEST_F(OverTcp, ADeviceThatNeverAcceptsIsGivenUpAfterTenPassesOfTheConnectWait)
+{
+    FullBacklogListener listener;
+    const quint16 port = listener.port();
+    ASSERT_NE(port, 0);
+    writeSettings({"selectedmodel=VMV-44W", "communicationtype=tcp", "ipaddr=127.0.0.1",
+                   QStringLiteral("ipport=%1").arg(port)});
+    // The passes of the connect wait, by the opening of the link they belong to: each only lets
+    // the pending events run, so the count does not hang on the clock.
+    QMap<quint64, QList<int>> passes;
+    IO::state().connectPause = [&passes](int milliseconds) {
+        passes[IO::state().openCount].append(milliseconds);
+        Forms::DoEvents();
+    };
+    QStringList shown;
+    QObject::connect(&IO::state().mainWindow, &LinkControls::labXChanged,
+                     [&shown](const QString& text) { shown.append(text); });
+
+    start({});
+    const QString timeOut = QStringLiteral("TCP/IP: ") + basTONGUE::gMSG(1);
+    for (int i = 0; i < 50 && !shown.contains(timeOut); ++i)
+        tick();
+
+    ASSERT_TRUE(shown.contains(timeOut)) << shown.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(passes.isEmpty());
+    EXPECT_EQ(passes.first(), QList<int>(10, 20)) << "ten passes of 20 ms, then the time-out";
+    EXPECT_EQ(IO::state().gLinkState, IO::kLinkSilent);
+    EXPECT_EQ(IO::state().gLinkOpen, 0);
+    EXPECT_FALSE(IO::state().Winsock1.isOpen());
 }
 
 } // namespace

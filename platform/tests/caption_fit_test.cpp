@@ -4,6 +4,7 @@
 
 #include "testkit/fit_check.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,15 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping)
     w.add<QLabel>("labSECOND", QStringLiteral("Network"), {20, 102, 60, 16});
     auto* hidden = w.add<QLabel>("labHIDDEN", kLong, {10, 130, 20, 16});
     hidden->hide();
+    // A label wide enough for its text, but a list without text stands over its end.
+    const QString count = QStringLiteral("TCP Server connect count");
+    w.add<QLabel>("labCOUNT", count, {10, 160, w.textWidth(count) + 4, 16});
+    auto* list = new QComboBox(&w.window);
+    list->setObjectName(QStringLiteral("cboCOUNT"));
+    list->setGeometry(100, 158, 80, 20);
+    // A frame drawn around a label, as its sibling, is no overlap.
+    w.add<QGroupBox>("FrameAROUND", QStringLiteral("Around"), {200, 5, 90, 60});
+    w.add<QLabel>("labINSIDE", QStringLiteral("Inside"), {210, 30, 60, 16});
 
     const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
 
@@ -63,7 +73,11 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping)
         << defects.join('\n').toStdString();
     EXPECT_TRUE(anyContains(defects, QStringLiteral("labFIRST \"Port\": text overlaps the text of labSECOND \"Network\"")))
         << defects.join('\n').toStdString();
-    EXPECT_EQ(defects.size(), 3) << defects.join('\n').toStdString();
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("labCOUNT \"%1\": text at 10..%2 runs into cboCOUNT at 100,158 80x20")
+                                         .arg(count)
+                                         .arg(10 + w.textWidth(count))))
+        << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.size(), 4) << defects.join('\n').toStdString();
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labFITS")));
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labHIDDEN")));
 }
@@ -110,6 +124,14 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     EXPECT_EQ(boxed->toolTip(), kLong + QStringLiteral("\nDesign tip"));
     EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
         << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+
+    // Room that comes free later gives an elided text back whole, with its own tool tip.
+    w.window.findChild<QPushButton*>(QStringLiteral("cmdRIGHT"))->move(270, 80);
+    Forms::FitCaptions(&w.window);
+    EXPECT_EQ(boxed->text(), kLong);
+    EXPECT_TRUE(Forms::MeasureText(boxed).fits());
+    EXPECT_EQ(boxed->toolTip(), QStringLiteral("Design tip"));
+    EXPECT_TRUE(Forms::WholeText(boxed).isNull());
 }
 
 } // namespace
