@@ -2,7 +2,8 @@
 // with its link on the fake (over a pseudo-terminal), and from 2 s after its main window's first
 // paint the window probe counts, for 20 s, the paint events of all its widgets and the process's CPU
 // time (all threads, as the kernel accounts it).  The reference is the target of 0.5 % of one core;
-// the bare Qt window is measured the same way for comparison.
+// the bare Qt window is measured the same way, alone and with an empty 50 ms timer (the least a
+// program polling every 50 ms costs on this machine), for comparison.
 #include "bench/bench_programs.h"
 
 #include <QRegularExpression>
@@ -22,10 +23,11 @@ struct Idle {
     QString busiest;
 };
 
-Idle measure(const QString& program, const QStringList& environment, int idleMs)
+Idle measure(const QString& program, const QStringList& environment, int idleMs, const QStringList& arguments = {})
 {
-    const Bench::ChildRun run = Bench::runUntilLine(
-        program, {}, environment + QStringList{QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs)}, idleMs + 30000);
+    const Bench::ChildRun run = Bench::runUntilLine(program, arguments,
+                                                    environment + QStringList{QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs)},
+                                                    idleMs + 30000);
     const QStringList words = QString::fromStdString(run.line).split(u' ');
     Idle idle;
     if (!run.ok || words.size() < 4 || words[0] != u"idle")
@@ -47,6 +49,10 @@ int main(int argc, char** argv)
     const Idle bare = measure(Bench::bareProgram(), {}, idleMs);
     std::printf("idle bare Qt window: %.2f %% of one core, %d paint events in %.0f ms\n",
                 bare.cpuMs / bare.wallMs * 100, bare.paints, bare.wallMs);
+    // What the programs' 50 ms poll costs at the least, measured the same way on this machine.
+    const Idle ticking = measure(Bench::bareProgram(), {}, idleMs, {QStringLiteral("--tick"), QStringLiteral("50")});
+    std::printf("idle bare Qt window with an empty 50 ms timer: %.2f %% of one core\n",
+                ticking.cpuMs / ticking.wallMs * 100);
     for (const QString& name : Bench::builtPrograms()) {
         Bench::ProgramSetup setup(name);
         const Idle idle = measure(setup.program(), setup.environment(), idleMs);

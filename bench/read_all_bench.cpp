@@ -89,7 +89,11 @@ Round readAll(int ports, const SettingsFolders &folders) {
             quiet.restart();
         }
     }
-    const QList<std::uint8_t> sent = fake.receivedCommands().mid(startFrames);
+    // The read-all's frames begin with its request 0x95, which may have reached the device before
+    // the page wrote its line.
+    const QList<std::uint8_t> received = fake.receivedCommands();
+    const qsizetype request = received.lastIndexOf(std::uint8_t(0x95), startFrames);
+    const QList<std::uint8_t> sent = received.mid(request >= 0 ? request : startFrames);
     if (started < 0 || sent.isEmpty())
         return round;
     round.ok = true;

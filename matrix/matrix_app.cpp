@@ -20,6 +20,7 @@
 #include "switcher/shell_startup.h"
 
 #include "platform/dialogs.h"
+#include "platform/first_drawn.h"
 #include "platform/version_info.h"
 
 #include <QCoreApplication>
@@ -114,7 +115,8 @@ bool MatrixApp::WinMain() {
         mainWindow->MoveToStoredRect();
     }
     state.largeMatrix = tables.gi_InputNum > 8;
-    AutoConnect();
+    // The window first: the link opens once it has been drawn.
+    Forms::AfterFirstDrawn(mainWindow.get(), [this] { AutoConnect(); });
     return true;
 }
 

@@ -87,7 +87,8 @@ class MatrixApp {
     MatrixApp &operator=(const MatrixApp &) = delete;
 
     /// Start-up up to the message loop: settings and texts, GUI resources and window classes, the
-    /// main window with its pages shown at its stored rectangle, then auto-connect.  False when the
+    /// main window with its pages shown at its stored rectangle; auto-connect follows once the window
+    /// has been drawn (platform/first_drawn.h).  False when the
     /// program must end at once (its main window class could not be registered).
     bool WinMain();
 

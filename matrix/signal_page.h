@@ -12,9 +12,12 @@
 #include "switcher/control_layout.h"
 #include "switcher/shell_page.h"
 
+#include <QIcon>
+#include <QStyle>
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <vector>
 
 class MatrixApp;
@@ -160,6 +163,7 @@ class SignalPage : public QWidget, public ShellPage {
     void FillAllOutputsTypeList(bool isInput, bool refillBoards);
     void FillAllOutputsFormatList(bool isInput);
     void hideNeverShown();
+    QIcon arrowIcon(QStyle::StandardPixmap arrow);
 
     // signal_page_actions.cpp
     void onRowCommand(int id);
@@ -202,4 +206,5 @@ class SignalPage : public QWidget, public ShellPage {
     int m_outputPage = 0;
     std::vector<std::uint8_t> m_optionMarkA;
     std::vector<std::uint8_t> m_optionMarkB;
+    std::map<QStyle::StandardPixmap, QIcon> m_arrowIcons; ///< read once: the style reads them slowly
 };

@@ -277,12 +277,21 @@ void SignalPage::hideNeverShown() {
         show(id, m_app.tables.gi_InputNum > kRows);
     for (const int id : {int(PreviousOutputPage), int(NextOutputPage)})
         show(id, m_app.tables.gi_OutputNum > kRows);
-    const QIcon left = style()->standardIcon(QStyle::SP_ArrowLeft);
-    const QIcon right = style()->standardIcon(QStyle::SP_ArrowRight);
-    for (const int id : {int(PreviousInputPage), int(PreviousOutputPage)})
-        if (auto *b = qobject_cast<QPushButton *>(control(id)))
-            b->setIcon(left);
-    for (const int id : {int(NextInputPage), int(NextOutputPage)})
-        if (auto *b = qobject_cast<QPushButton *>(control(id)))
-            b->setIcon(right);
+    // The arrows are the style's pictures, slow to read: each button takes its picture once, when it
+    // is first shown.
+    for (const auto &[id, arrow] : {std::pair{int(PreviousInputPage), QStyle::SP_ArrowLeft},
+                                    std::pair{int(PreviousOutputPage), QStyle::SP_ArrowLeft},
+                                    std::pair{int(NextInputPage), QStyle::SP_ArrowRight},
+                                    std::pair{int(NextOutputPage), QStyle::SP_ArrowRight}}) {
+        auto *button = qobject_cast<QPushButton *>(control(id));
+        if (button && !button->isHidden() && button->icon().isNull())
+            button->setIcon(arrowIcon(arrow));
+    }
+}
+
+QIcon SignalPage::arrowIcon(QStyle::StandardPixmap arrow) {
+    auto at = m_arrowIcons.find(arrow);
+    if (at == m_arrowIcons.end())
+        at = m_arrowIcons.emplace(arrow, style()->standardIcon(arrow)).first;
+    return at->second;
 }

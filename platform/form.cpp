@@ -2,6 +2,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/designed_fonts.h"
+#include "platform/first_drawn.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ void Form::Load()
 
 void Form::Show()
 {
+    holdTicksUntilDrawn();
     Load();
     if (!m_loaded)
         return;
@@ -101,6 +103,7 @@ void Form::Show()
 
 void Form::ShowModal()
 {
+    holdTicksUntilDrawn();
     Load();
     if (!m_loaded)
         return;
@@ -257,6 +260,21 @@ void Form::startTimersAtLoad()
         if (timer && timer->property(kEnabledAtLoad).toBool())
             timer->start();
     }
+}
+
+void Form::holdTicksUntilDrawn()
+{
+    // The window comes first: a timer that starts with the form (a poll that opens a link, say)
+    // ticks only once the form has been drawn.
+    if (m_drawnOnce || isVisible())
+        return;
+    m_drawnOnce = true;
+    QList<QTimer*> timers;
+    for (const Control& control : Controls()) {
+        if (auto* timer = qobject_cast<QTimer*>(control.object()))
+            timers.append(timer);
+    }
+    HoldTicksUntilFirstDrawn(this, timers);
 }
 
 void Form::stopTimers()

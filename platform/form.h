@@ -39,7 +39,8 @@
 //   way).  Show() and ShowModal() load first when needed.  After the Load event, and again before
 //   the window shows, every text gets the room it needs (Forms::FitCaptions, caption_fit.h).
 // - Show(): shows the window without waiting.  ShowModal(): shows it modal to the application and
-//   returns when it has been unloaded or hidden.
+//   returns when it has been unloaded or hidden.  The first time a form is shown, its timers tick
+//   only once the window has been drawn (first_drawn.h): the window comes before what they start.
 // - Unload(): runs Form_Unload (which may cancel), stops the form's timers and hides the window.
 //   The object and its controls stay: a form loaded again runs Form_Load again on the same
 //   controls.  The close box and Escape (with a cancel button) go the same way.
@@ -172,12 +173,14 @@ protected:
 private:
     void registerControl(QObject* object, const QString& name, int index, ControlKind kind);
     void startTimersAtLoad();
+    void holdTicksUntilDrawn();
     void stopTimers();
 
     std::vector<Control> m_controls;
     QPointer<QPushButton> m_cancelButton;
     bool m_loaded = false;
     bool m_activatedByShow = false; // Form_Activate ran at the show; the system's activation follows
+    bool m_drawnOnce = false;       // shown once: its timers' ticks waited for the first paint
 };
 
 } // namespace Forms

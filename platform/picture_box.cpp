@@ -22,15 +22,18 @@ bool samePicture(const QPixmap& a, const QPixmap& b)
 void PictureBox::setPicture(const QPixmap& picture)
 {
     // A light set to the picture it shows (each poll tick), or to another one and back within the
-    // same pass of the event loop, repaints nothing.
+    // same pass of the event loop, repaints nothing; the first costs nothing at all (no check is
+    // queued, so an idle poll wakes the event loop no more than its timer does).
     m_picture = picture;
-    if (m_checkQueued)
+    if (m_checkQueued || samePicture(m_picture, m_drawn))
         return;
     m_checkQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_checkQueued = false;
-        if (!samePicture(m_picture, m_drawn))
-            update();
+        if (samePicture(m_picture, m_drawn))
+            return;
+        m_drawn = m_picture; // until the paint: the picture it is going to draw
+        update();
     });
 }
 

@@ -28,7 +28,7 @@ protected:
 
 private:
     QPixmap m_picture;
-    QPixmap m_drawn; ///< the picture the last paint drew
+    QPixmap m_drawn; ///< the picture the last paint drew, or the next paint is to draw
     bool m_checkQueued = false;
     QStringList m_lines;
 };

@@ -1,9 +1,11 @@
 #include "platform/serial_port_list.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <tuple>
@@ -47,12 +49,30 @@ DeviceOrder orderOf(const QString& path)
     return {group, stem, number, name};
 }
 
-QStringList systemPorts()
+QStringList listSystemPorts()
 {
     QStringList paths;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         paths.append(info.systemLocation());
     return paths;
+}
+
+// The system's serial devices.  Listing them reads the whole device tree, and a window that fills
+// its port lists asks several times in a row: on the user-interface thread the list is read once
+// per pass of its event loop.
+QStringList systemPorts()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return listSystemPorts();
+    static QStringList listed;
+    static bool fresh = false;
+    if (!fresh) {
+        listed = listSystemPorts();
+        fresh = true;
+        QMetaObject::invokeMethod(application, [] { fresh = false; }, Qt::QueuedConnection);
+    }
+    return listed;
 }
 
 bool pathExists(const QString& path)

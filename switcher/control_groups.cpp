@@ -1,4 +1,5 @@
 #include "switcher/control_groups.h"
+#include "switcher/page_combo_box.h"
 
 #include "platform/dialogs.h"
 
@@ -71,7 +72,7 @@ QWidget *MakeEdit(QWidget *parent, uint32_t style, uint32_t, void *) {
 }
 
 QWidget *MakeComboBox(QWidget *parent, uint32_t style, uint32_t, void *) {
-    auto *combo = new QComboBox(parent);
+    auto *combo = new PageComboBox(parent);
     combo->setEditable((style & 0x3) == ControlStyle::kComboDropDown);
     return combo;
 }

@@ -200,19 +200,24 @@ QPixmap DrawIconResource(int resourceId) {
 }
 
 void IconTable::LoadIconTable() {
-    for (std::size_t i = 0; i < kResourceIds.size(); ++i)
-        m_icons[i] = QIcon(DrawIconResource(kResourceIds[i]));
+    // Each picture is drawn when it is first asked for: most are not needed to show the window.
+    m_loaded = true;
 }
 
 QIcon IconTable::icon(int tableIndex) const {
-    if (tableIndex < 0 || tableIndex >= int(m_icons.size()))
+    if (!m_loaded || tableIndex < 0 || tableIndex >= int(m_icons.size()))
         return {};
-    return m_icons[std::size_t(tableIndex)];
+    const auto i = std::size_t(tableIndex);
+    if (!m_drawn[i]) {
+        m_icons[i] = QIcon(DrawIconResource(kResourceIds[i]));
+        m_drawn[i] = true;
+    }
+    return m_icons[i];
 }
 
 QIcon IconTable::resource(int resourceId) const {
     const auto at = std::find(kResourceIds.begin(), kResourceIds.end(), resourceId);
-    return at == kResourceIds.end() ? QIcon() : m_icons[std::size_t(at - kResourceIds.begin())];
+    return at == kResourceIds.end() ? QIcon() : icon(int(at - kResourceIds.begin()));
 }
 
 namespace {

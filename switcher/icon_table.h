@@ -19,7 +19,7 @@ class IconTable {
         105, 112, 111, 110, 107, 106, 109, 108, 113, 126, 127, 128, 129, 130, 131,
         132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 166, 165, 164, 167};
 
-    /// Draws every icon of the table (LoadIconTable).
+    /// Makes the table's icons available (LoadIconTable); each is drawn when first asked for.
     void LoadIconTable();
 
     /// The icon at a table index; a null icon outside the table or before LoadIconTable.
@@ -28,7 +28,9 @@ class IconTable {
     QIcon resource(int resourceId) const;
 
   private:
-    std::array<QIcon, kResourceIds.size()> m_icons;
+    bool m_loaded = false;
+    mutable std::array<QIcon, kResourceIds.size()> m_icons;
+    mutable std::array<bool, kResourceIds.size()> m_drawn{};
 };
 
 /// The picture of one resource id: the table's icons and the program icon; null for other ids.

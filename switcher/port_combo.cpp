@@ -1,7 +1,6 @@
 #include "switcher/port_combo.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
+#include "switcher/page_combo_box.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void FillPortCombo(QComboBox *combo, const QStringList &items, int selection, bo
     }
     combo->setCurrentIndex(selection >= 0 && selection < combo->count() ? selection : -1);
     combo->setEnabled(enabled);
-    combo->view()->setMinimumWidth(listWidth + (wide ? kWideExtra : 0));
+    SetListMinimumWidth(combo, listWidth + (wide ? kWideExtra : 0));
     if (itemHeight > 0)
         for (int k = 0; k < combo->count(); ++k)
             combo->setItemData(k, QSize(0, itemHeight), Qt::SizeHintRole);

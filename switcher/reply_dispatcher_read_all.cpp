@@ -65,12 +65,16 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
     const int boardId = d.size() >= 4 ? B(d, 3) : 0;
     const int oldModel = m_state.gi_ModelIndex;
     m_state.gi_ModelIndex = FindModel(BuiltInModels(), inputs, outputs, m_state.smallMatrix, boardId).index;
+    m_state.portSpan = d.size() == 3 ? std::max(inputs, outputs) : boardId;
+    // The follow-up requests are fixed frames: queued first, they go out at the link's own pace
+    // while the window adapts to the device.  Their answers are dispatched after this one, so the
+    // pages they fill are the adapted ones.
+    queueReadAllFollowUps();
     if (inputs == oldInputs && outputs == oldOutputs && m_state.gi_ModelIndex == oldModel)
         CallHook(hooks.signalPage.ShowSignalPageControls);
     else
         rebuildForMatrix();
 
-    m_state.portSpan = d.size() == 3 ? std::max(inputs, outputs) : boardId;
     CallHook(hooks.switchPage.SizeSwitchPageToWorkArea);
     CallHook(hooks.mainWindow.MoveToStoredRect);
     status(QStringLiteral("\r\n%1: %2 %3x%4 %5")
@@ -79,7 +83,6 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
                     QString::number(inputs),
                     QString::number(outputs),
                     text("String_Success", "Succeeded")));
-    queueReadAllFollowUps();
     CallHook(hooks.mainWindow.RepaintAll);
 }
 

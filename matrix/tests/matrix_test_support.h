@@ -10,6 +10,7 @@
 #include "switcher/network_module.h"
 
 #include "platform/dialogs.h"
+#include "platform/first_drawn.h"
 
 #include "testkit/qstring_printer.h"
 
@@ -78,7 +79,17 @@ class MatrixProgramTest : public ::testing::Test {
         if (!app)
             make();
         EXPECT_TRUE(program->start());
+        waitUntilDrawn();
         return *app;
+    }
+    /// Lets the program run until its main window has been drawn and what follows the first
+    /// drawing (the auto-connect) has run, as a person sees it start.
+    void waitUntilDrawn() {
+        if (!app->mainWindow)
+            return;
+        const auto drawn = std::make_shared<bool>(false);
+        Forms::AfterFirstDrawn(app->mainWindow.get(), [drawn] { *drawn = true; });
+        EXPECT_TRUE(QTest::qWaitFor([drawn] { return *drawn; }, 5000));
     }
 
     /// The device at a loopback TCP port, found in the device list of the page shown as its

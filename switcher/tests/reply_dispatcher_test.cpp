@@ -151,6 +151,16 @@ struct Harness : CommandRecorder {
 
 const QString kZeros10 = QStringLiteral(" 00").repeated(10);
 
+TEST(ReplyDispatcher, TheReadAllFollowUpsAreQueuedBeforeTheWindowAdaptsToTheDevice) {
+    // They go out at the link's pace while the pages are rebuilt; their answers come after.
+    Harness h;
+    qsizetype queuedAtRebuild = -1;
+    h.dispatcher.hooks.mainWindow.RebuildPages = [&] { queuedAtRebuild = h.queued.size(); };
+    h.reply(0x95, "00101010");
+    EXPECT_EQ(queuedAtRebuild, 3);
+    EXPECT_EQ(h.takeFrames(), QStringList({"46 00 F0 00 00 00 00", "45 00 F0" + kZeros10, "12 00"}));
+}
+
 TEST(ReplyDispatcher, ScriptedReadAllExchange) {
     Harness h;
     // The matrix size 16 x 16 (board id 0x10) on a program set up for 8 x 8: the pages are rebuilt.
