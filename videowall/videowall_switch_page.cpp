@@ -45,11 +45,7 @@ void RegisterPageClasses() {
     if (IsControlClassRegistered(kDeviceListClass))
         return;
     RegisterControlClass(kDeviceListClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
-        auto *list = new QTreeWidget(parent);
-        list->setRootIsDecorated(false);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        return list;
+        return MakeFoundDeviceListView(parent);
     });
 }
 
