@@ -49,10 +49,12 @@ qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
 {
     constexpr qsizetype kFirstWindow = 256;
     constexpr qsizetype kLargestWindow = 64 * 1024;
-    for (qsizetype window = kFirstWindow; from < bytes.size(); window = std::min(window * 2, kLargestWindow)) {
+    for (qsizetype window = kFirstWindow; from < bytes.size();
+         window = std::min(window * 2, kLargestWindow)) {
         const QByteArrayView part = bytes.sliced(from, std::min(window, bytes.size() - from));
         const qsizetype carriageReturn = part.indexOf('\r');
-        const qsizetype lineFeed = part.first(carriageReturn < 0 ? part.size() : carriageReturn).indexOf('\n');
+        const qsizetype lineFeed =
+            part.first(carriageReturn < 0 ? part.size() : carriageReturn).indexOf('\n');
         if (lineFeed >= 0)
             return from + lineFeed;
         if (carriageReturn >= 0)

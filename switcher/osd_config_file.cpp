@@ -116,7 +116,8 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
     else if (language != currentLanguage)
         qCWarning(lcOsdFile) << "language name refused:" << language;
 
-    const int claimed = osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
+    const int claimed =
+        osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
     // Second pass: the line keys are known only now.  Only the lines the file names get a key,
     // so a huge count in a small file costs no key table of its size.
     std::map<int, QString> held;

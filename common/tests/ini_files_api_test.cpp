@@ -184,7 +184,8 @@ TEST_F(IniFiles, LinesOfEveryLengthEndWhereTheirEndStands)
     for (const qsizetype length : {0, 15, 16, 17, 255, 256, 257, 70000}) {
         for (const char* end : {"\r\n", "\r", "\n"}) {
             const QByteArray value = QByteArray(length, 'v') + "\xD0\x96" + QByteArray(length % 17, 'w');
-            const QByteArray bytes = "\xEF\xBB\xBF" + QByteArray(length + 1, 'k') + "=" + value + end + "b=2" + end;
+            const QByteArray bytes =
+                "\xEF\xBB\xBF" + QByteArray(length + 1, 'k') + "=" + value + end + "b=2" + end;
             const std::vector<KeyValue> pairs = ParseKeyValues(bytes, 0);
             ASSERT_EQ(pairs.size(), 2u) << length << " " << QByteArray(end).toHex().constData();
             EXPECT_EQ(pairs[0].key, QString(length + 1, u'k'));

@@ -14,12 +14,9 @@ constexpr qint64 kOrdinaryMs = 10000;
 
 class ExtenderBadFiles : public MainWindowTest, public ::testing::WithParamInterface<BadFiles::Case> {
 protected:
-    // Puts the bad file of this case at path, made from the good bytes.
     QByteArray spoil(const QString& path, const QByteArray& good)
     {
-        QDir().mkpath(QFileInfo(path).path());
-        BadFiles::make(GetParam().kind, path, good);
-        return BadFiles::fingerprint(path);
+        return BadFiles::replace(GetParam().kind, path, good);
     }
 
     // Starts the program as a user does, within ordinary CPU time.

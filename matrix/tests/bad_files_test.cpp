@@ -15,10 +15,7 @@ class MatrixBadFiles : public MatrixProgramTest, public ::testing::WithParamInte
   protected:
     // Puts the bad file of this case at path in place of the good one there.
     QByteArray spoil(const QString &path) {
-        const QByteArray good = fileBytes(path);
-        QFile::remove(path);
-        BadFiles::make(GetParam().kind, path, good);
-        return BadFiles::fingerprint(path);
+        return BadFiles::replace(GetParam().kind, path, fileBytes(path));
     }
 
     // Makes and starts the program as main() does, within ordinary CPU time.
@@ -48,10 +45,11 @@ TEST_P(MatrixBadFiles, ConfigIni) {
     window().close(); // the end of the program writes config.ini
     EXPECT_EQ(dialogTexts().contains("Save config file fail!"), !GetParam().writable)
         << dialogTexts().join(" | ").toStdString();
-    if (GetParam().writable)
+    if (GetParam().writable) {
         EXPECT_TRUE(fileBytes(path).contains("LocalNetworkPort="));
-    else
+    } else {
         EXPECT_EQ(BadFiles::fingerprint(path), before);
+    }
 }
 
 TEST_P(MatrixBadFiles, LanguageFile) {

@@ -8,8 +8,6 @@
 #include "testkit/bad_files.h"
 #include "testkit/log_capture.h"
 
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,13 +19,9 @@ constexpr qint64 kOrdinaryMs = 10000;
 
 class MultiviewerBadFiles : public MainTest::MainWindow, public ::testing::WithParamInterface<BadFiles::Case> {
 protected:
-    // Puts the bad file of this case at path in place of what was there, made from the good bytes.
     QByteArray spoil(const QString& path, const QByteArray& good)
     {
-        QFile::remove(path);
-        QDir().mkpath(QFileInfo(path).path());
-        BadFiles::make(GetParam().kind, path, good);
-        return BadFiles::fingerprint(path);
+        return BadFiles::replace(GetParam().kind, path, good);
     }
 
     // Starts the program on its own settings file, as a user does, within ordinary CPU time.

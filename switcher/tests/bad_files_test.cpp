@@ -20,13 +20,7 @@ constexpr qint64 kOrdinaryMs = 10000;
 class SwitcherBadFiles : public ::testing::TestWithParam<BadFiles::Case> {
 protected:
     // Puts the bad file at path in place of the good one it had.
-    void spoil(const QString& path)
-    {
-        const QByteArray good = fileBytes(path);
-        QFile::remove(path);
-        BadFiles::make(GetParam().kind, path, good);
-        m_before = BadFiles::fingerprint(path);
-    }
+    void spoil(const QString& path) { m_before = BadFiles::replace(GetParam().kind, path, fileBytes(path)); }
 
     QTemporaryDir m_user;
     QByteArray m_before;
