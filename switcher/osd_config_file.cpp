@@ -85,6 +85,12 @@ std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
     return named;
 }
 
+// How many lines the file has, whichever line ends it uses.
+qsizetype lineCount(const QByteArray& fileBytes)
+{
+    return std::max(fileBytes.count('\r'), fileBytes.count('\n')) + 1;
+}
+
 } // namespace
 
 namespace OsdConfigFile {
@@ -126,15 +132,15 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
         lineSection[0].textKeys.push_back({lineKey(k), nullptr, &held[k]});
     IniStore::parseIni(fileBytes, lineSection);
     // The claimed count gives empty lines for the ones the file lacks, but no more of them than
-    // the file has bytes: a few bytes claiming thousands of lines get the lines they hold, up to
-    // the last one, and the work stays in proportion to the file.
+    // the file has lines: a few lines claiming thousands get the lines they hold, up to the last
+    // one, and the work stays in proportion to the file.
     int last = 0;
     for (const auto& [k, text] : held) {
         if (!text.isEmpty())
             last = k;
     }
     if (osd.OSD_Mode == 0)
-        osd.OSD_CONTENT_LINES = std::min<qsizetype>(claimed, std::max<qsizetype>(last, fileBytes.size()));
+        osd.OSD_CONTENT_LINES = std::min<qsizetype>(claimed, std::max<qsizetype>(last, lineCount(fileBytes)));
     else
         osd.OSD_CONTENT_LINES = claimed;
     QStringList lines(osd.OSD_CONTENT_LINES);

@@ -103,9 +103,11 @@ TEST(OsdConfigFile, AHugeLineCountIsCutToWhatTheFileAndTheTextCanHold)
     EXPECT_EQ(lines.back(), "far");
     EXPECT_EQ(lines.count(QString()), 998);
 
-    // A file as long as the Normal text itself gets every line the text can hold, and no more.
-    const QByteArray large = osdFile("OSD_CONTENT_LINES=2147483647\r\nLine_001=first\r\nCurrentLanguage=" +
-                                     QByteArray(OsdConfigFile::kNormalTextLimit, 'x') + "\r\n");
+    // A file of as many lines as the Normal text can hold gets every one of them, and no more.
+    QByteArray emptyLines;
+    for (int i = 0; i < OsdConfigFile::kNormalTextLimit / 2; ++i)
+        emptyLines += "\r\n";
+    const QByteArray large = osdFile("OSD_CONTENT_LINES=2147483647\r\nLine_001=first\r\n" + emptyLines);
     lines = OsdConfigFile::parse(large, osd, language);
     EXPECT_EQ(lines.size(), OsdConfigFile::kNormalTextLimit / 2 + 1);
     EXPECT_EQ(lines.front(), "first");
