@@ -42,9 +42,32 @@ FileEncoding& encodingOf(State& s, qint32 handle)
     return e;
 }
 
-// Takes the bytes of one line, without its end, from the file's bytes; sets gIniEOF when the
-// bytes end before a line end.  One pass over the line: the cost grows with its length only.
-QByteArray readLineBytes(State& s, FileEncoding& e, char terminator)
+// Where the line from position from ends (at its first CR or LF), or the size when it does not.
+// The line is searched with memchr in windows that double in size: the second search of a window
+// finds it still in the cache, and a short line costs no more than a few hundred bytes of search.
+qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
+{
+    constexpr qsizetype kFirstWindow = 256;
+    constexpr qsizetype kLargestWindow = 64 * 1024;
+    for (qsizetype window = kFirstWindow; from < bytes.size();
+         window = std::min(window * 2, kLargestWindow)) {
+        const QByteArrayView part = bytes.sliced(from, std::min(window, bytes.size() - from));
+        const qsizetype carriageReturn = part.indexOf('\r');
+        const qsizetype lineFeed =
+            part.first(carriageReturn < 0 ? part.size() : carriageReturn).indexOf('\n');
+        if (lineFeed >= 0)
+            return from + lineFeed;
+        if (carriageReturn >= 0)
+            return from + carriageReturn;
+        from += part.size();
+    }
+    return bytes.size();
+}
+
+// The bytes of one line, without its end, as a view into the file's bytes (nothing is copied);
+// sets gIniEOF when the bytes end before a line end.  Reading a whole file costs in proportion to
+// its size, whatever its lines.
+QByteArrayView readLineBytes(State& s, FileEncoding& e, char terminator)
 {
     const QByteArray& bytes = e.content;
     const qsizetype size = bytes.size();
@@ -52,31 +75,30 @@ QByteArray readLineBytes(State& s, FileEncoding& e, char terminator)
     if (e.skipLineFeed && start < size && bytes.at(start) == '\n')
         ++start; // the LF of a CR LF
     e.skipLineFeed = false;
-    const char* data = bytes.constData();
-    const char* end = data + size;
     // With CR as terminator a lone LF ends a line too, as editors on Linux write it.
-    const char* stop = terminator == '\r'
-                           ? std::find_if(data + start, end, [](char c) { return c == '\r' || c == '\n'; })
-                           : std::find(data + start, end, terminator);
-    QByteArray line(data + start, stop - (data + start));
-    if (terminator == '\n')
-        line.replace("\r", "");
-    if (stop == end) {
+    qsizetype stop = size;
+    if (terminator == '\r') {
+        stop = endOfLine(bytes, start);
+    } else if (const qsizetype at = QByteArrayView(bytes).sliced(start).indexOf(terminator); at >= 0) {
+        stop = start + at;
+    }
+    if (stop == size) {
         s.gIniEOF = true;
         e.position = size;
     } else {
-        e.skipLineFeed = *stop == terminator && terminator == '\r';
-        e.position = (stop - data) + 1;
+        e.skipLineFeed = terminator == '\r' && bytes.at(stop) == '\r';
+        e.position = stop + 1;
     }
-    return line;
+    return QByteArrayView(bytes).sliced(start, stop - start);
 }
 
 // Splits a decoded line into gIniKey and gIniValue; false for a line without a key.
 bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
 {
+    // Split and trimmed in place: a value of megabytes is never copied.
     Qvo_add::SplitToken(s.gIniValue, s.gIniKey, u'=', true);
-    s.gIniKey = Qvo_add::Trim(s.gIniKey);
-    s.gIniValue = Qvo_add::Trim(s.gIniValue);
+    Qvo_add::TrimInPlace(s.gIniKey);
+    Qvo_add::TrimInPlace(s.gIniValue);
     if (s.gIniKey.isEmpty() || s.gIniKey.startsWith(u';'))
         return false;
     if (!keyQuotes.isEmpty())
@@ -90,11 +112,16 @@ bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
 void decodeNextLine(State& s, FileEncoding& e, char terminator)
 {
     s.gIniValue.clear();
-    QByteArray line = readLineBytes(s, e, terminator);
+    QByteArrayView line = readLineBytes(s, e, terminator);
+    QByteArray withoutCarriageReturns; // CR is dropped from a line ended by LF
+    if (terminator == '\n' && line.contains('\r')) {
+        withoutCarriageReturns = line.toByteArray().replace("\r", "");
+        line = withoutCarriageReturns;
+    }
     if (e.markPending) {
         e.markPending = false;
         if (line.startsWith(kByteOrderMark)) {
-            line.remove(0, kByteOrderMark.size());
+            line = line.sliced(kByteOrderMark.size());
             e.utf8 = true;
         }
     }

@@ -6,6 +6,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Qvo_add {
 namespace {
 
@@ -215,7 +219,12 @@ void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading
         return;
     }
     token = text.left(at);
-    text = LTrim(QStringView(text).mid(at + 1));
+    // Cut in place: dropping the front of a QString costs nothing, however long the rest.
+    text.remove(0, at + 1);
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == u' ')
+        ++blanks;
+    text.remove(0, blanks);
 }
 
 QString NextToken(QString& text, QChar separator, bool skipLeading)
@@ -256,6 +265,18 @@ QString Unquote(const QString& text, bool fromStart, QStringView quoteSet)
 QString Trim(QStringView text)
 {
     return RTrim(LTrim(text));
+}
+
+void TrimInPlace(QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    text.remove(0, start);
 }
 
 QString LTrim(QStringView text)
@@ -396,24 +417,46 @@ QByteArray EncodeUTF8(QStringView text)
 
 namespace {
 
-// The character of a lead byte b and its n continuation bytes c, or U+FFFD as one character.
-void appendSequence(QString& out, uchar b, const uchar* c, qsizetype n)
+// Copies the run of ASCII bytes from position i to to, one UTF-16 unit each, and returns where
+// the run ends.  Where the processor has SSE2, 16 bytes are tested and widened a step, so a long
+// text is read once at memory speed.
+qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(bytes) != 0) // a byte with its top bit set
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+        i += 16;
+        to += 16;
+    }
+#endif
+    while (i < size && data[i] < 0x80)
+        *to++ = data[i++];
+    return i;
+}
+
+// Writes the character of a lead byte b and its n continuation bytes c, or U+FFFD, to to.
+void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
 {
     if (n == 1 && b <= 0xDF) {
-        out.append(QChar(char16_t(((b & 0x1F) << 6) | (c[0] & 0x3F))));
+        *to++ = char16_t(((b & 0x1F) << 6) | (c[0] & 0x3F));
     } else if (n == 2 && b >= 0xE0 && b <= 0xEF) {
-        out.append(QChar(char16_t(((b & 0x0F) << 12) | ((c[0] & 0x3F) << 6) | (c[1] & 0x3F))));
+        *to++ = char16_t(((b & 0x0F) << 12) | ((c[0] & 0x3F) << 6) | (c[1] & 0x3F));
     } else if (n == 3 && b >= 0xF0 && b <= 0xF7) {
         const char32_t code = char32_t((b & 0x07) << 18) | char32_t((c[0] & 0x3F) << 12) |
                               char32_t((c[1] & 0x3F) << 6) | char32_t(c[2] & 0x3F);
         if (code >= 0x10000 && code <= 0x10FFFF) {
-            out.append(QChar(QChar::highSurrogate(code)));
-            out.append(QChar(QChar::lowSurrogate(code)));
+            *to++ = QChar::highSurrogate(code);
+            *to++ = QChar::lowSurrogate(code);
         } else {
-            out.append(QChar(kReplacement));
+            *to++ = kReplacement;
         }
     } else {
-        out.append(QChar(kReplacement));
+        *to++ = kReplacement;
     }
 }
 
@@ -423,30 +466,25 @@ QString DecodeUTF8(QByteArrayView bytes)
 {
     const auto* data = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype size = bytes.size();
-    QString out;
-    out.reserve(size);
+    // Never more units than bytes: a sequence of 2 to 4 bytes gives one or two, a broken byte one.
+    QString out(size, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* to = begin;
     qsizetype i = 0;
-    while (i < size) {
+    while ((i = widenAscii(data, i, size, to)) < size) {
         const uchar b = data[i];
-        if (b < 0x80) { // a run of ASCII goes in at once
-            qsizetype end = i + 1;
-            while (end < size && data[end] < 0x80)
-                ++end;
-            out.append(QLatin1StringView(reinterpret_cast<const char*>(data + i), end - i));
-            i = end;
-            continue;
-        }
         if (b < 0xC0) { // a continuation byte without its lead
-            out.append(QChar(kReplacement));
+            *to++ = kReplacement;
             ++i;
             continue;
         }
         qsizetype n = 0;
         while (i + 1 + n < size && (data[i + 1 + n] & 0xC0) == 0x80)
             ++n;
-        appendSequence(out, b, data + i + 1, n);
+        putSequence(to, b, data + i + 1, n);
         i += 1 + n;
     }
+    out.truncate(to - begin);
     return out;
 }
 

@@ -85,6 +85,8 @@ QString Unquote(const QString& text, bool fromStart, QStringView quoteSet);
 
 /// Blanks (U+0020) removed from both ends; tabs and other white space stay.
 QString Trim(QStringView text);
+/// Trim on the text itself: nothing is copied, so a long value costs no more than a short one.
+void TrimInPlace(QString& text);
 /// Blanks removed from the start.
 QString LTrim(QStringView text);
 /// Blanks removed from the end.

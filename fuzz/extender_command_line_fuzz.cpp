@@ -1,5 +1,6 @@
 // The extender's command line: any arguments, one per input line.  The language taken comes from
-// an argument, and parsing the same arguments again gives the same language.
+// the arguments (those that follow a switch join its value with a blank), and parsing the same
+// arguments again gives the same language.
 #include "extender/bas_main.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     basMAIN::ParseCommandLine(arguments);
     const QString language = basMAIN::state().gCmdLanguage;
     basMAIN::ParseCommandLine(arguments);
-    if (basMAIN::state().gCmdLanguage != language || (!language.isEmpty() && !text.contains(language)))
+    if (basMAIN::state().gCmdLanguage != language || (!language.isEmpty() && !arguments.join(u' ').contains(language)))
         std::abort();
     return 0;
 }

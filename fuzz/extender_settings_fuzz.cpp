@@ -1,11 +1,8 @@
-// The extender's settings reader: any bytes as the settings file "QLXx-3000HB.ini".
+// The extender's settings reader: any bytes as the settings file "QLXx-3000HB.ini", parsed in
+// memory as the program parses the file's bytes.
 #include "common/bas_tongue.h"
 #include "extender/bas_main.h"
 #include "extender/io.h"
-#include "platform/app_folders.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,23 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir home;
     static const bool ready = [] {
-        AppFolders::setUserFolder(home.path());
         basMAIN::InitProgram();
         basTONGUE::state().gTongueCodes = QStringList{QString(), "EN", "DE"};
-        return home.isValid();
+        return true;
     }();
-    if (!ready)
-        std::abort();
+    (void)ready;
 
-    QFile file(basMAIN::SettingsPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
-
-    basMAIN::LoadUserSettings();
+    basMAIN::LoadUserSettingsFrom(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const basMAIN::State& s = basMAIN::state();
     const qint32 port = IO::state().gComPort;
     if (s.gMainX < 0 || s.gMainX > basMAIN::kMaxWindowPosition || s.gMainY < 0 ||

@@ -2,24 +2,15 @@
 // that reads describes a wall the program can show, with exactly its header's records.
 #include "videowall/wall_scene_file.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(SceneFile::kFileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-        return 0;
-    file.close();
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     for (int slot = -1; slot <= SceneFile::kSlotCount; ++slot) {
         WallLayoutHeader header;
         std::vector<PanelRecord> records;
-        if (!VideoWall::ReadWallSceneSlot(path, slot, header, records))
+        if (!VideoWall::WallSceneSlotOf(file, slot, header, records))
             continue;
         if (!VideoWall::IsTrustedLayout(header, records) || records.size() != std::size_t(header.panelCount))
             std::abort();

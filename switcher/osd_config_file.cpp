@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcOsdFile, "veltaro.switcher.osdfile")
@@ -84,6 +85,12 @@ std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
     return named;
 }
 
+// How many lines the file has, whichever line ends it uses.
+qsizetype lineCount(const QByteArray& fileBytes)
+{
+    return std::max(fileBytes.count('\r'), fileBytes.count('\n')) + 1;
+}
+
 } // namespace
 
 namespace OsdConfigFile {
@@ -115,15 +122,33 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
     else if (language != currentLanguage)
         qCWarning(lcOsdFile) << "language name refused:" << language;
 
-    osd.OSD_CONTENT_LINES = osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
-    // Second pass: the line keys are known only now.  Only the lines the file names get a key
-    // (the others stay empty), so a huge count in a small file costs no key table of its size.
-    std::vector<QString> lines(static_cast<size_t>(osd.OSD_CONTENT_LINES));
+    const int claimed =
+        osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
+    // Second pass: the line keys are known only now.  Only the lines the file names get a key,
+    // so a huge count in a small file costs no key table of its size.
+    std::map<int, QString> held;
     std::array<IniSection, 1> lineSection{IniSection{sections[0].name, {}, {}}};
-    for (const int k : namedLineNumbers(fileBytes, osd.OSD_CONTENT_LINES))
-        lineSection[0].textKeys.push_back({lineKey(k), nullptr, &lines[size_t(k) - 1]});
+    for (const int k : namedLineNumbers(fileBytes, claimed))
+        lineSection[0].textKeys.push_back({lineKey(k), nullptr, &held[k]});
     IniStore::parseIni(fileBytes, lineSection);
-    return QStringList(lines.cbegin(), lines.cend());
+    // The claimed count gives empty lines for the ones the file lacks, but no more of them than
+    // the file has lines: a few lines claiming thousands get the lines they hold, up to the last
+    // one, and the work stays in proportion to the file.
+    int last = 0;
+    for (const auto& [k, text] : held) {
+        if (!text.isEmpty())
+            last = k;
+    }
+    if (osd.OSD_Mode == 0)
+        osd.OSD_CONTENT_LINES = std::min<qsizetype>(claimed, std::max<qsizetype>(last, lineCount(fileBytes)));
+    else
+        osd.OSD_CONTENT_LINES = claimed;
+    QStringList lines(osd.OSD_CONTENT_LINES);
+    for (auto& [k, text] : held) {
+        if (k <= osd.OSD_CONTENT_LINES)
+            lines[k - 1] = std::move(text);
+    }
+    return lines;
 }
 
 bool ExportOsdConfigFile(const QString& path, OsdSettings& osd, const QString& currentLanguage,

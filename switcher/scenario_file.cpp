@@ -233,6 +233,12 @@ bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, 
         qCWarning(lcSceneFile) << "cannot read" << path << FileLayer::lastErrorReason();
         return false;
     }
+    return WallSceneSlotOf(file, slot, header, records, layout);
+}
+
+bool WallSceneSlotOf(const QByteArray& file, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
+                     const SceneFile::Layout& layout)
+{
     const std::optional<SceneFile::SlotBytes> bytes = SceneFile::readSlot(file, slot, layout);
     if (!bytes)
         return false;

@@ -128,6 +128,9 @@ PanelRecord decodePanelRecord(const QByteArray& bytes);  ///< kRecordSize bytes
 /// the file is missing.
 bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
                        const SceneFile::Layout& layout = SceneFile::kMatrixLayout);
+/// ReadWallSceneSlot over the bytes of a scenario file.
+bool WallSceneSlotOf(const QByteArray& file, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
+                     const SceneFile::Layout& layout = SceneFile::kMatrixLayout);
 
 /// Stores header and its panelCount records as slot `slot`; Refused when the header is not valid,
 /// panelCount is negative or above the layout's maxRecords (256 for the matrix program), or fewer

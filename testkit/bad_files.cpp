@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cctype>
 #include <ctime>
@@ -96,6 +97,14 @@ void make(Kind kind, const QString& path, const QByteArray& goodBytes)
         QFile::link(path, path + QStringLiteral(".loop"));
         break;
     }
+}
+
+QByteArray replace(Kind kind, const QString& path, const QByteArray& goodBytes)
+{
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).path());
+    make(kind, path, goodBytes);
+    return fingerprint(path);
 }
 
 QByteArray fingerprint(const QString& path)

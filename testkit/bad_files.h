@@ -38,6 +38,10 @@ std::string identifier(const Case& c);
 /// long line is added after them).
 void make(Kind kind, const QString& path, const QByteArray& goodBytes);
 
+/// make() in place of what is at path now (goodBytes, usually what was there); the fingerprint
+/// of what it put there.
+QByteArray replace(Kind kind, const QString& path, const QByteArray& goodBytes);
+
 /// The file's type and, for a regular file, the SHA-1 of its bytes: equal before and after
 /// means the program left the entry alone.  Never blocks, never reads a device.
 QByteArray fingerprint(const QString& path);

@@ -1,8 +1,12 @@
 #include "videowall/hinted_ini_reader.h"
 
-#include <QFile>
+#include "platform/file_layer.h"
+
+#include <QLoggingCategory>
 
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcHintedIni, "veltaro.videowall.ini")
 
 namespace {
 
@@ -84,13 +88,16 @@ void parse(const QByteArray &fileBytes, std::span<IniSection> sections) {
 ReadResult read(const QString &path, std::span<IniSection> sections) {
     if (path.isEmpty())
         return ReadResult::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Through the file layer: a pipe, a device or a folder in the file's place is refused at once
+    // instead of blocking or growing without end, and so is a file beyond the size bound.
+    QByteArray bytes;
+    if (!FileLayer::readWholeFile(path, bytes)) {
+        if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
+            qCWarning(lcHintedIni).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
         return ReadResult::Missing;
-    const QByteArray bytes = file.readAll();
-    const bool complete = file.error() == QFileDevice::NoError;
+    }
     parse(bytes, sections);
-    return complete ? ReadResult::Read : ReadResult::Failed;
+    return ReadResult::Read;
 }
 
 } // namespace HintedIni

@@ -29,8 +29,10 @@ void parse(const QByteArray &fileBytes, std::span<IniSection> sections);
 
 enum class ReadResult { Read, Missing, Failed };
 
-/// Reads a file into the sections: Missing (nothing changed) when it cannot be opened, Failed when
-/// reading stops part-way (the values read so far stay), else Read.
+/// Reads a file into the sections through the file layer, which reads a file whole or not at all:
+/// Missing (nothing changed) when it is absent or refused (not a regular file, unreadable, over
+/// the size bound: the reason goes to the log), else Read.  Failed (a read that stopped part-way,
+/// the values read so far kept) does not arise from it.
 ReadResult read(const QString &path, std::span<IniSection> sections);
 
 } // namespace HintedIni

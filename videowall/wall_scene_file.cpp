@@ -18,14 +18,32 @@ bool IsTrustedLayout(const WallLayoutHeader &header, const std::vector<PanelReco
     return true;
 }
 
+namespace {
+
+// Hands over the slot that was read only when this program can show it.
+bool keepTrusted(bool read, WallLayoutHeader &readHeader, std::vector<PanelRecord> &readRecords,
+                 WallLayoutHeader &header, std::vector<PanelRecord> &records) {
+    if (!read || !IsTrustedLayout(readHeader, readRecords))
+        return false;
+    header = readHeader;
+    records = std::move(readRecords);
+    return true;
+}
+
+} // namespace
+
 bool ReadWallSceneSlot(const QString &path, int slot, WallLayoutHeader &header, std::vector<PanelRecord> &records) {
     WallLayoutHeader read;
     std::vector<PanelRecord> readRecords;
-    if (!::ReadWallSceneSlot(path, slot, read, readRecords, kSceneLayout) || !IsTrustedLayout(read, readRecords))
-        return false;
-    header = read;
-    records = std::move(readRecords);
-    return true;
+    return keepTrusted(::ReadWallSceneSlot(path, slot, read, readRecords, kSceneLayout), read, readRecords, header,
+                       records);
+}
+
+bool WallSceneSlotOf(const QByteArray &file, int slot, WallLayoutHeader &header, std::vector<PanelRecord> &records) {
+    WallLayoutHeader read;
+    std::vector<PanelRecord> readRecords;
+    return keepTrusted(::WallSceneSlotOf(file, slot, read, readRecords, kSceneLayout), read, readRecords, header,
+                       records);
 }
 
 SceneFile::WriteStatus WriteWallSceneSlot(const QString &path,

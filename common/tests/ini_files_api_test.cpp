@@ -177,6 +177,42 @@ TEST_F(IniFiles, ATenMegabyteLineCostsNoMoreThanItsBytes)
     EXPECT_LT(end.tv_sec - start.tv_sec, 5) << "seconds of CPU time";
 }
 
+TEST_F(IniFiles, LinesOfEveryLengthEndWhereTheirEndStands)
+{
+    // A line end just inside or beyond the parser's search steps, each ending style, and a value
+    // whose non-ASCII letter sits on either side of a 16-byte step.
+    for (const qsizetype length : {0, 15, 16, 17, 255, 256, 257, 70000}) {
+        for (const char* end : {"\r\n", "\r", "\n"}) {
+            const QByteArray value = QByteArray(length, 'v') + "\xD0\x96" + QByteArray(length % 17, 'w');
+            const QByteArray bytes =
+                "\xEF\xBB\xBF" + QByteArray(length + 1, 'k') + "=" + value + end + "b=2" + end;
+            const std::vector<KeyValue> pairs = ParseKeyValues(bytes, 0);
+            ASSERT_EQ(pairs.size(), 2u) << length << " " << QByteArray(end).toHex().constData();
+            EXPECT_EQ(pairs[0].key, QString(length + 1, u'k'));
+            EXPECT_EQ(pairs[0].value, QString::fromUtf8(value));
+            EXPECT_EQ(pairs[1].value, "2");
+        }
+    }
+}
+
+TEST_F(IniFiles, ManyShortLinesCostNoMoreThanTheirBytes)
+{
+    // Lines ended by LF alone or CR alone: the search for the other end byte must not run to the
+    // end of the file once a line.
+    for (const char* end : {"\n", "\r"}) {
+        QByteArray bytes;
+        for (int i = 0; i < 50000; ++i)
+            bytes += "k=" + QByteArray::number(i) + end;
+        timespec start {}, stop {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        const std::vector<KeyValue> pairs = ParseKeyValues(bytes, 0);
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &stop);
+        ASSERT_EQ(pairs.size(), 50000u);
+        EXPECT_EQ(pairs.back().value, "49999");
+        EXPECT_LT(stop.tv_sec - start.tv_sec, 5) << "seconds of CPU time";
+    }
+}
+
 TEST_F(IniFiles, LastLineWithoutEndComesWithTheEndFlag)
 {
     qint32 handle = 0;

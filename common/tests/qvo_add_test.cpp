@@ -276,7 +276,8 @@ TEST_F(QvoAdd, AnyTextSurvivesEncodeThenDecode)
     auto* random = QRandomGenerator::global();
     for (int round = 0; round < 500; ++round) {
         QString text;
-        const int length = random->bounded(12);
+        // Up to 48 units, so that ASCII runs of more than one 16-byte step meet other characters.
+        const int length = random->bounded(48);
         for (int i = 0; i < length; ++i) {
             // Bias towards the interesting ranges: ASCII, Cyrillic, surrogates, the BMP's top.
             const quint32 pick = random->bounded(4);

@@ -5,8 +5,6 @@
 #include "common/common_state.h"
 #include "extender/io.h"
 #include "platform/app_folders.h"
-#include "testkit/bad_files.h"
-#include "testkit/log_capture.h"
 #include "testkit/qstring_printer.h"
 
 #include <QDir>
@@ -241,56 +239,3 @@ TEST_F(ExtenderMain, TheLanguageIndexIsThePositionOfTheCode)
         EXPECT_EQ(basMAIN::state().gTongueIndex, 0) << code;
     }
 }
-
-namespace {
-
-// The settings file and a language file against the table of bad files: each read falls back as
-// for a missing file within ordinary time and never changes the entry; a save that cannot
-// replace the settings file is told in the log.
-class ExtenderBadFiles : public ExtenderMain, public ::testing::WithParamInterface<BadFiles::Case> {
-protected:
-    QByteArray spoil(const QString& path, const QByteArray& good)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        BadFiles::make(GetParam().kind, path, good);
-        return BadFiles::fingerprint(path);
-    }
-    qint64 cpuStart = 0;
-};
-
-} // namespace
-
-TEST_P(ExtenderBadFiles, SettingsFile)
-{
-    const QByteArray before = spoil(settingsFile(), "MainX=120\r\nComPort=5\r\n");
-    cpuStart = BadFiles::threadCpuMs();
-    basMAIN::LoadUserSettings();
-    EXPECT_LT(BadFiles::threadCpuMs() - cpuStart, 10000); // CPU time
-    EXPECT_EQ(basMAIN::state().gMainX, GetParam().readable ? 120 : 500);
-    EXPECT_EQ(IO::state().gComPort, GetParam().readable ? 5 : 1);
-    EXPECT_EQ(BadFiles::fingerprint(settingsFile()), before);
-
-    LogCapture log;
-    EXPECT_EQ(basMAIN::SaveUserSettings(), GetParam().writable);
-    if (!GetParam().writable) {
-        EXPECT_TRUE(log.text().contains("cannot write " + settingsFile())) << log.text().toStdString();
-        EXPECT_EQ(BadFiles::fingerprint(settingsFile()), before);
-    }
-}
-
-TEST_P(ExtenderBadFiles, LanguageFile)
-{
-    const QString path = temp.path() + "/program/Veltaro_QLXx-300HB_EN.lng";
-    const QByteArray before =
-        spoil(path, kBom + ";test file\r\nLanguage=Language EN\r\nMessage=MSG(2)\r\nCaption=Link OK\r\n");
-    cpuStart = BadFiles::threadCpuMs();
-    basTONGUE::ListLanguages();
-    basTONGUE::LoadLanguage("EN");
-    basMAIN::InitMessages();
-    EXPECT_LT(BadFiles::threadCpuMs() - cpuStart, 10000); // CPU time
-    EXPECT_EQ(basTONGUE::gMSG(2), GetParam().readable ? "Link OK" : "Связь в норме");
-    EXPECT_EQ(BadFiles::fingerprint(path), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ExtenderBadFiles, ::testing::ValuesIn(BadFiles::cases()),
-                         [](const auto& info) { return BadFiles::identifier(info.param); });

@@ -1,14 +1,12 @@
-// The multiviewer's files against the table of bad files: the user settings, the device models
-// and the layouts.  Each read falls back as for a missing file within ordinary time and never
-// changes the entry; a settings save that cannot replace the file is told in the log.
-#include "multiviewer/main_globals.h"
-#include "multiviewer/main_layouts.h"
+// The multiviewer started as a user starts it (StartMultiviewer, as main() does) with each of the
+// table's bad files in place of its user settings, its device models or its layouts.  The window
+// shows on the fallback for a missing file within ordinary time, the entry is never changed, and
+// the settings save at the end that cannot replace the file is told in the log.
 #include "multiviewer/main_models.h"
-#include "multiviewer/main_settings.h"
-#include "multiviewer/tests/main_test_support.h"
+#include "multiviewer/tests/frm_main_test_support.h"
+
 #include "testkit/bad_files.h"
 #include "testkit/log_capture.h"
-
 
 #include <gtest/gtest.h>
 
@@ -16,48 +14,47 @@ namespace {
 
 using MAIN::g;
 
-// CPU time of a read; byte by byte, a ten-megabyte line took about 50 s.
+// CPU time of the start; byte by byte, a ten-megabyte line took about 50 s.
 constexpr qint64 kOrdinaryMs = 10000;
 
-class MultiviewerBadFiles : public MainTest::FreshMain, public ::testing::WithParamInterface<BadFiles::Case> {
+class MultiviewerBadFiles : public MainTest::MainWindow, public ::testing::WithParamInterface<BadFiles::Case> {
 protected:
-    // Puts the bad file of this case at path, made from the good bytes.
     QByteArray spoil(const QString& path, const QByteArray& good)
     {
-        QDir().mkpath(QFileInfo(path).path());
-        BadFiles::make(GetParam().kind, path, good);
-        return BadFiles::fingerprint(path);
+        return BadFiles::replace(GetParam().kind, path, good);
     }
 
-    // Runs the reader and checks that it cost ordinary time.
-    static void timed(const std::function<void()>& read)
+    // Starts the program on its own settings file, as a user does, within ordinary CPU time.
+    frmMAIN& startTimed()
     {
         const qint64 start = BadFiles::threadCpuMs();
-        read();
+        form = StartMultiviewer({QStringLiteral("/s")});
+        form->Timer_POLL->stop();
         EXPECT_LT(BadFiles::threadCpuMs() - start, kOrdinaryMs);
+        EXPECT_TRUE(form->isVisible());
+        return *form;
     }
 
-    static QByteArray shipped(const char* name)
-    {
-        return MainTest::readFile(QStringLiteral(VELTARO_SOURCE_DIR "/resources/") + QLatin1String(name));
-    }
+    QString userSettings() const { return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini"); }
 };
 
 } // namespace
 
 TEST_P(MultiviewerBadFiles, UserSettings)
 {
-    const QString path = userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini");
-    const QByteArray before = spoil(path, MainTest::utf8File({"ComPort=7"}));
-    timed(MAIN::LoadUserSettings);
+    const QByteArray before = spoil(userSettings(), MainTest::utf8File({"ComPort=7"}));
+    frmMAIN& f = startTimed();
     EXPECT_EQ(g().gComPort, GetParam().readable ? 7 : 1);
-    EXPECT_EQ(BadFiles::fingerprint(path), before);
+    EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
 
+    // Closing the window saves the settings.
     LogCapture log;
-    EXPECT_EQ(MAIN::SaveUserSettings(), GetParam().writable);
-    if (!GetParam().writable) {
-        EXPECT_TRUE(log.text().contains("cannot write " + path)) << log.text().toStdString();
-        EXPECT_EQ(BadFiles::fingerprint(path), before);
+    f.close();
+    if (GetParam().writable) {
+        EXPECT_TRUE(MainTest::readFile(userSettings()).contains("ComPort="));
+    } else {
+        EXPECT_TRUE(log.text().contains("cannot write " + userSettings())) << log.text().toStdString();
+        EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
     }
 }
 
@@ -65,15 +62,13 @@ TEST_P(MultiviewerBadFiles, ModelsAndLayouts)
 {
     const QString models = programFolder() + QLatin1Char('/') + QLatin1String(MAIN::kModelsFileName);
     const QString layouts = programFolder() + QLatin1Char('/') + QLatin1String(MAIN::kLayoutsFileName);
-    const QByteArray modelsBefore = spoil(models, shipped(MAIN::kModelsFileName));
-    const QByteArray layoutsBefore = spoil(layouts, shipped(MAIN::kLayoutsFileName));
-    timed([] {
-        MAIN::LoadModels();
-        MAIN::BuildLayouts();
-    });
+    const QByteArray modelsBefore = spoil(models, MainTest::readFile(models));
+    const QByteArray layoutsBefore = spoil(layouts, MainTest::readFile(layouts));
+    frmMAIN& f = startTimed();
     // Only the built-in default model and the empty layout entry stand without their files.
     EXPECT_EQ(g().gModels.size() > 1, GetParam().readable);
     EXPECT_EQ(g().gLayouts.size() > 1, GetParam().readable);
+    f.close();
     EXPECT_EQ(BadFiles::fingerprint(models), modelsBefore);
     EXPECT_EQ(BadFiles::fingerprint(layouts), layoutsBefore);
 }

@@ -1,9 +1,9 @@
-// The matrix program's files against the table of bad files: config.ini, a language file, an OSD
-// file and the scenario file.  Each read falls back as for a missing file within ordinary time,
-// never changes the entry, and a save that cannot replace it is told.
+// The switcher's OSD and scenario files against the table of bad files (config.ini and the
+// language file are tried through the whole matrix program, in matrix/tests/bad_files_test.cpp).
+// Each read falls back as for a missing file within ordinary time, never changes the entry, and a
+// save that cannot replace it is told.
 #include "switcher/osd_config_file.h"
 #include "switcher/scenario_file.h"
-#include "switcher/settings_store.h"
 #include "switcher/tests/test_support.h"
 #include "testkit/bad_files.h"
 #include "testkit/log_capture.h"
@@ -17,79 +17,19 @@ namespace {
 // CPU time of a read; byte by byte, a ten-megabyte line took about 50 s.
 constexpr qint64 kOrdinaryMs = 10000;
 
-class MatrixBadFiles : public ::testing::TestWithParam<BadFiles::Case> {
+class SwitcherBadFiles : public ::testing::TestWithParam<BadFiles::Case> {
 protected:
-    SettingsStore store()
-    {
-        SettingsStore s({m_user.path(), m_program.path()});
-        s.systemLanguageIsRussian = false;
-        s.hooks.showMessage = [this](const StoreMessage& message) { boxes << message.text; };
-        return s;
-    }
-
-    // What a first start leaves: config.ini with a port of its own and the English file.
-    void firstStart()
-    {
-        SettingsStore first = store();
-        first.LoadLanguageAndConfig(8, 8);
-        first.userData.LocalNetworkPort = 4321;
-        ASSERT_TRUE(first.WriteConfigFile());
-        boxes.clear();
-    }
-
     // Puts the bad file at path in place of the good one it had.
-    void spoil(const QString& path)
-    {
-        const QByteArray good = fileBytes(path);
-        QFile::remove(path);
-        BadFiles::make(GetParam().kind, path, good);
-        m_before = BadFiles::fingerprint(path);
-    }
+    void spoil(const QString& path) { m_before = BadFiles::replace(GetParam().kind, path, fileBytes(path)); }
 
     QTemporaryDir m_user;
-    QTemporaryDir m_program;
-    QStringList boxes;
     QByteArray m_before;
     qint64 m_cpuStart = 0;
 };
 
 } // namespace
 
-TEST_P(MatrixBadFiles, ConfigIni)
-{
-    firstStart();
-    const QString path = m_user.filePath("config.ini");
-    spoil(path);
-    SettingsStore s = store();
-    m_cpuStart = BadFiles::threadCpuMs();
-    s.LoadLanguageAndConfig(8, 8);
-    EXPECT_LT(BadFiles::threadCpuMs() - m_cpuStart, kOrdinaryMs);
-    EXPECT_EQ(s.userData.LocalNetworkPort, GetParam().readable ? 4321 : 1901);
-    EXPECT_EQ(BadFiles::fingerprint(path), m_before);
-
-    EXPECT_EQ(s.SaveConfig(), GetParam().writable);
-    EXPECT_EQ(boxes.contains("Save config file fail!"), !GetParam().writable);
-    if (!GetParam().writable) {
-        EXPECT_EQ(BadFiles::fingerprint(path), m_before);
-    }
-}
-
-TEST_P(MatrixBadFiles, LanguageFile)
-{
-    firstStart();
-    const QString path = m_program.filePath("Language-English.ini");
-    writeFile(path, fileBytes(path).replace("Save config file fail!", "Could not save!"));
-    spoil(path);
-    SettingsStore s = store();
-    m_cpuStart = BadFiles::threadCpuMs();
-    s.LoadLanguageAndConfig(8, 8);
-    EXPECT_LT(BadFiles::threadCpuMs() - m_cpuStart, kOrdinaryMs);
-    EXPECT_EQ(s.language.text(u"Info_ConfigFile_SaveFail"),
-              GetParam().readable ? "Could not save!" : "Save config file fail!");
-    EXPECT_EQ(BadFiles::fingerprint(path), m_before);
-}
-
-TEST_P(MatrixBadFiles, OsdFile)
+TEST_P(SwitcherBadFiles, OsdFile)
 {
     const QString path = m_user.filePath("wall.osd");
     OsdSettings osd;
@@ -113,7 +53,7 @@ TEST_P(MatrixBadFiles, OsdFile)
     }
 }
 
-TEST_P(MatrixBadFiles, ScenarioFile)
+TEST_P(SwitcherBadFiles, ScenarioFile)
 {
     const QString path = m_user.filePath("Config_TVWall.ini");
     WallLayoutHeader header;
@@ -141,5 +81,5 @@ TEST_P(MatrixBadFiles, ScenarioFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MatrixBadFiles, ::testing::ValuesIn(BadFiles::cases()),
+INSTANTIATE_TEST_SUITE_P(Table, SwitcherBadFiles, ::testing::ValuesIn(BadFiles::cases()),
                          [](const auto& info) { return BadFiles::identifier(info.param); });

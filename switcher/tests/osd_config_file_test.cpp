@@ -90,12 +90,25 @@ TEST(OsdConfigFile, AnImportedLanguageNameThatLeadsElsewhereIsRefused)
     }
 }
 
-TEST(OsdConfigFile, AHugeLineCountIsCutToWhatTheTextCanHold)
+TEST(OsdConfigFile, AHugeLineCountIsCutToWhatTheFileAndTheTextCanHold)
 {
     OsdSettings osd;
     QString language;
-    const QStringList lines =
-        OsdConfigFile::parse(osdFile("OSD_CONTENT_LINES=2147483647\r\nLine_001=first\r\n"), osd, language);
+    // A small file claiming two billion lines gets the lines it holds, up to its last one.
+    const QByteArray small = osdFile("OSD_CONTENT_LINES=2147483647\r\nLine_001=first\r\nLine_1000=far\r\n");
+    QStringList lines = OsdConfigFile::parse(small, osd, language);
+    ASSERT_EQ(lines.size(), 1000);
+    EXPECT_EQ(osd.OSD_CONTENT_LINES, 1000);
+    EXPECT_EQ(lines.front(), "first");
+    EXPECT_EQ(lines.back(), "far");
+    EXPECT_EQ(lines.count(QString()), 998);
+
+    // A file of as many lines as the Normal text can hold gets every one of them, and no more.
+    QByteArray emptyLines;
+    for (int i = 0; i < OsdConfigFile::kNormalTextLimit / 2; ++i)
+        emptyLines += "\r\n";
+    const QByteArray large = osdFile("OSD_CONTENT_LINES=2147483647\r\nLine_001=first\r\n" + emptyLines);
+    lines = OsdConfigFile::parse(large, osd, language);
     EXPECT_EQ(lines.size(), OsdConfigFile::kNormalTextLimit / 2 + 1);
     EXPECT_EQ(lines.front(), "first");
     EXPECT_LE(OsdConfigFile::normalModeText(lines).size(), OsdConfigFile::kNormalTextLimit);

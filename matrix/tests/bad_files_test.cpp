@@ -1,0 +1,71 @@
+// The matrix program started as main() starts it (MatrixProgram) with each of the table's bad files
+// in place of config.ini or the language file it names.  The window shows on the fallback for a
+// missing file within ordinary time, the entry is never changed, and the save at the end that
+// cannot replace config.ini is told in a message box.
+#include "matrix/tests/matrix_test_support.h"
+
+#include "testkit/bad_files.h"
+
+namespace {
+
+// CPU time of the start; byte by byte, a ten-megabyte line took about 50 s.
+constexpr qint64 kOrdinaryMs = 10000;
+
+class MatrixBadFiles : public MatrixProgramTest, public ::testing::WithParamInterface<BadFiles::Case> {
+  protected:
+    // Puts the bad file of this case at path in place of the good one there.
+    QByteArray spoil(const QString &path) {
+        return BadFiles::replace(GetParam().kind, path, fileBytes(path));
+    }
+
+    // Makes and starts the program as main() does, within ordinary CPU time.
+    void startTimed() {
+        make();
+        const qint64 start = BadFiles::threadCpuMs();
+        EXPECT_TRUE(program->start());
+        EXPECT_LT(BadFiles::threadCpuMs() - start, kOrdinaryMs);
+        EXPECT_TRUE(window().isVisible());
+    }
+};
+
+} // namespace
+
+TEST_P(MatrixBadFiles, ConfigIni) {
+    // A first start leaves the English language file beside the program, as it ships.
+    make();
+    ASSERT_TRUE(program->start());
+    endProgram();
+    writeConfig("g_AppAutoConnectFlag=0\r\nLocalNetworkPort=4321\r\n");
+    const QString path = userFile(QStringLiteral("config.ini"));
+    const QByteArray before = spoil(path);
+    startTimed();
+    EXPECT_EQ(app->store.userData.LocalNetworkPort, GetParam().readable ? 4321 : 1901);
+    EXPECT_EQ(BadFiles::fingerprint(path), before);
+
+    window().close(); // the end of the program writes config.ini
+    EXPECT_EQ(dialogTexts().contains("Save config file fail!"), !GetParam().writable)
+        << dialogTexts().join(" | ").toStdString();
+    if (GetParam().writable) {
+        EXPECT_TRUE(fileBytes(path).contains("LocalNetworkPort="));
+    } else {
+        EXPECT_EQ(BadFiles::fingerprint(path), before);
+    }
+}
+
+TEST_P(MatrixBadFiles, LanguageFile) {
+    const QString path = programFile(QStringLiteral("Language-English.ini"));
+    QFile language(path);
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[Matrix-Ctrl]\r\nString_AppNameMatrix=Custom Matrix\r\n");
+    language.close();
+    writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=English\r\n");
+    const QByteArray before = spoil(path);
+    startTimed();
+    // The file's title, else the built-in English.
+    EXPECT_EQ(window().captionTitle(), GetParam().readable ? "Custom Matrix" : "Matrix Switcher");
+    window().close();
+    EXPECT_EQ(BadFiles::fingerprint(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MatrixBadFiles, ::testing::ValuesIn(BadFiles::cases()),
+                         [](const auto &info) { return BadFiles::identifier(info.param); });
