@@ -1,6 +1,8 @@
 #include "videowall/videowall_app.h"
 
+#include "videowall/videowall_network.h"
 #include "videowall/videowall_pages.h"
+#include "videowall/videowall_tool_pages.h"
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
@@ -54,6 +56,8 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders) : store(folders), lin
     addTimers();
     addHooks();
     makeNetworkModule();
+    InstallVideoWallNetwork(*this);
+    toolPages = std::make_unique<VideoWallToolPages>(*this);
     wireStore();
 }
 
@@ -69,6 +73,7 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
         if (pageHooks.SetConnectedState)
             pageHooks.SetConnectedState(kind, connected);
     };
+    seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
     return seams;
 }
 
@@ -77,11 +82,8 @@ void VideoWallApp::makeNetworkModule() {
     seams.isSwitchPageCurrent = [this] {
         return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Switch));
     };
-    // The module names the program by the matrix program's key.
     seams.languageText = [this](const QString &key, const QString &english) {
-        if (key == u"String_AppNameMatrix")
-            return text("String_AppName");
-        return store.language.contains(key) ? store.language.text(key) : english;
+        return VideoWallFrameworkText(*this, key, english);
     };
     seams.messageBox = ShowLinkMessageBox;
     network = std::make_unique<NetworkModule>(moduleSettings, seams);
@@ -129,6 +131,7 @@ void VideoWallApp::AutoConnect() {
         return;
     }
     gb_AutoConnectPending = true;
+    network->setAutoConnectPending(true);
     network->ResetDeviceList();
     network->SendSearchRequest();
 }

@@ -1,0 +1,65 @@
+#include "videowall/videowall_network.h"
+
+#include "videowall/videowall_app.h"
+#include "videowall/videowall_pages.h"
+
+#include "switcher/link_message_box.h"
+#include "switcher/network_settings_page.h"
+
+namespace {
+
+NetworkModule::Rules VideoWallModuleRules() {
+    NetworkModule::Rules rules;
+    rules.autoConnect = NetworkModule::Rules::AutoConnect::FirstFound;
+    rules.reports = NetworkModule::Rules::Reports::UntilPageCloses;
+    rules.okWord = NetworkModule::Rules::OkWord::Ok;
+    return rules;
+}
+
+QWidget *MakeNetworkPage(VideoWallApp &app, QWidget *parent) {
+    NetworkSettingsPage::Seams seams;
+    seams.deviceLinkConnected = [&app] { return app.commandLinkOpen() && app.state.gb_DeviceAnswered; };
+    seams.ctrlMode = [&app] { return app.store.settings.ctrl_mode; };
+    seams.languageText = [&app](const QString &key, const QString &english) {
+        return VideoWallFrameworkText(app, key, english);
+    };
+    seams.layoutFollowsMode = true;
+    return new NetworkSettingsPage(*app.network, seams, parent);
+}
+
+} // namespace
+
+QString VideoWallFrameworkText(const VideoWallApp &app, const QString &key, const QString &english) {
+    if (key == u"String_AppNameMatrix")
+        return app.store.language.text(u"String_AppName");
+    return app.store.language.contains(key) ? app.store.language.text(key) : english;
+}
+
+void InstallVideoWallNetwork(VideoWallApp &app) {
+    NetworkModule &module = *app.network;
+    module.setRules(VideoWallModuleRules());
+    module.setRequestPolicy(kVideoWallModulePolicy);
+    app.setPageFactory(VideoWallWindow::Network, [&app](QWidget *parent) { return MakeNetworkPage(app, parent); });
+    QObject::connect(&module, &NetworkModule::informationBox, [&app](const QString &message) {
+        ShowLinkMessageBox({LinkMessage::Icon::Information, app.store.language.text(u"String_AppName"), message});
+    });
+    // The auto-connect found and read the first device: the Switch page connects to it.
+    QObject::connect(&module, &NetworkModule::connectRequested, [&app] {
+        app.gb_AutoConnectPending = false;
+        if (ShellPage *switchPage = app.page(VideoWallWindow::Switch))
+            switchPage->Command(VideoWallApp::CMD_CONNECT, -1);
+    });
+}
+
+NetworkSettingsPage *VideoWallNetworkPage(const VideoWallApp &app) {
+    return qobject_cast<NetworkSettingsPage *>(app.window(VideoWallWindow::Network));
+}
+
+bool PrepareVideoWallEndpoint(VideoWallApp &app) {
+    NetworkSettingsPage *page = VideoWallNetworkPage(app);
+    NetworkEndpoint endpoint;
+    if (!page || !page->GetSelectedDeviceEndpoint(endpoint))
+        return false;
+    app.links.setNetworkEndpoint(endpoint);
+    return true;
+}
