@@ -27,8 +27,8 @@ QByteArray FullLengthFrame(std::uint8_t command, const QByteArray &data) {
     return QByteArray(reinterpret_cast<const char *>(buffer), n);
 }
 
-DeviceCommand NoReply(std::uint8_t command, const QByteArray &data, int timeoutMs) {
-    return {BuildFrame(command, data), std::nullopt, timeoutMs};
+DeviceCommand NoReply(std::uint8_t command, const QByteArray &data, int timeoutMs, ChecksumRule rule) {
+    return {BuildFrame(command, data, rule), std::nullopt, timeoutMs};
 }
 
 QByteArray ReplyStart(std::uint8_t command, std::uint8_t length, std::initializer_list<int> bytes) {
@@ -56,8 +56,11 @@ ExpectedReply Expect(bool pending,
     return reply;
 }
 
-DeviceCommand WithReply(std::uint8_t command, const QByteArray &data, const ExpectedReply &reply) {
-    return {BuildFrame(command, data), reply, reply.timeoutMs};
+DeviceCommand WithReply(std::uint8_t command,
+                        const QByteArray &data,
+                        const ExpectedReply &reply,
+                        ChecksumRule rule) {
+    return {BuildFrame(command, data, rule), reply, reply.timeoutMs};
 }
 
 ExpectedReply EchoOf(const QByteArray &frame, int timeoutMs) {

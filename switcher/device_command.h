@@ -3,6 +3,7 @@
 // (port_commands.h, osd_wall_commands.h) return these values and touch nothing else; CommandSet hands
 // them to the link.
 #include "switcher/expected_reply.h"
+#include "switcher/frame_codec.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,7 +42,10 @@ QByteArray Data(std::initializer_list<int> bytes);
 QByteArray FullLengthFrame(std::uint8_t command, const QByteArray &data);
 
 /// A frame of the command and data that awaits nothing; invalid when the data do not fit a frame.
-DeviceCommand NoReply(std::uint8_t command, const QByteArray &data, int timeoutMs);
+DeviceCommand NoReply(std::uint8_t command,
+                      const QByteArray &data,
+                      int timeoutMs,
+                      ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
 /// "{{" command, length, then the given bytes: the start of an answer, used as a reply pattern.
 QByteArray ReplyStart(std::uint8_t command, std::uint8_t length, std::initializer_list<int> bytes);
@@ -56,7 +60,10 @@ ExpectedReply Expect(bool pending,
                      bool clearOnFailure = false);
 
 /// A frame of the command and data with its expectation; invalid when the data do not fit a frame.
-DeviceCommand WithReply(std::uint8_t command, const QByteArray &data, const ExpectedReply &reply);
+DeviceCommand WithReply(std::uint8_t command,
+                        const QByteArray &data,
+                        const ExpectedReply &reply,
+                        ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
 /// The device confirms the frame by sending it back unchanged: one pattern, the whole frame, compared
 /// from offset 0, accepted at the frame's own length; one attempt, no clearing on failure.

@@ -4,7 +4,8 @@
 
 using namespace FrameCodec;
 
-int BuildFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* data, std::uint8_t* out, int capacity)
+int BuildFrame(
+    std::uint8_t command, std::uint8_t length, const std::uint8_t* data, std::uint8_t* out, int capacity, ChecksumRule rule)
 {
     const int total = length + kOverhead;
     if (total > capacity)
@@ -18,14 +19,14 @@ int BuildFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* da
     out[4 + length] = 0;
     out[5 + length] = kEndByte;
     out[6 + length] = kEndByte;
-    unsigned sum = command == kCmdChecksumPlusOne ? 1u : 0u;
+    unsigned sum = rule == ChecksumRule::MatrixC6PlusOne && command == kCmdChecksumPlusOne ? 1u : 0u;
     for (int i = 0; i < total; ++i)
         sum += out[i];
     out[4 + length] = static_cast<std::uint8_t>(sum & 0xFF);
     return total;
 }
 
-QByteArray BuildFrame(std::uint8_t command, const QByteArray& data)
+QByteArray BuildFrame(std::uint8_t command, const QByteArray& data, ChecksumRule rule)
 {
     if (data.size() > kMaxData)
         return {};
@@ -34,7 +35,8 @@ QByteArray BuildFrame(std::uint8_t command, const QByteArray& data)
                              static_cast<std::uint8_t>(data.size()),
                              reinterpret_cast<const std::uint8_t*>(data.constData()),
                              buffer,
-                             kFrameBufferSize);
+                             kFrameBufferSize,
+                             rule);
     return QByteArray(reinterpret_cast<const char*>(buffer), n);
 }
 

@@ -34,12 +34,21 @@ inline constexpr std::uint8_t kCmdChecksumPlusOne = 0xC6;
 
 } // namespace FrameCodec
 
+/// How a built frame's checksum is made.  The matrix devices expect the checksum of command 0xC6
+/// one higher than the plain rule; the video-wall units take the plain rule for every command.
+enum class ChecksumRule { MatrixC6PlusOne, Plain };
+
 /// Writes one frame into out (capacity bytes) and returns its length (length + 7), or 0 and writes
 /// nothing when it does not fit.
-int BuildFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* data, std::uint8_t* out, int capacity);
+int BuildFrame(std::uint8_t command,
+               std::uint8_t length,
+               const std::uint8_t* data,
+               std::uint8_t* out,
+               int capacity,
+               ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
 /// The same frame as a byte array; empty when more than 253 data bytes are given.
-QByteArray BuildFrame(std::uint8_t command, const QByteArray& data);
+QByteArray BuildFrame(std::uint8_t command, const QByteArray& data, ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
 /// Status query: command 0x12 with one data byte 0x00.
 QByteArray BuildStatusQueryFrame();

@@ -4,6 +4,6 @@
 
 CommandSet::Queue LinkCommandQueue(SwitcherLinks &links) {
     return [&links](const DeviceCommand &c) {
-        return links.SendCommand(c.frame, c.reply ? &*c.reply : nullptr, c.timeoutMs);
+        return links.SendCommand(c);
     };
 }

@@ -304,19 +304,23 @@ void LinkContext::sendOne(QueueNode &node) {
 }
 
 // False when the link is stopping.  The frame is logged before it is written, so that the log
-// shows it ahead of its answer.  Serial write errors are only logged: the port's loss is noticed
-// by the receive thread, and the command still waits for its time-out.
+// shows it ahead of its answer.  A write still unfinished after WriteBudgetMs is a write error
+// that stops the link: a peer that never reads must not hold the send thread for ever.  Other
+// serial write errors are only logged: the port's loss is noticed by the receive thread, and the
+// command still waits for its time-out.
 bool LinkContext::writeFrame(const QByteArray &frame) {
     if (!waitForDevice())
         return false;
     qCDebug(lcLink).noquote() << "TX" << BytesToHexText(frame).trimmed();
     if (m_events.trafficLogged)
         post([log = m_events.trafficLogged, text = BytesToHexText(frame)] { log(TrafficSide::Sent, text); });
-    const IoStatus status = m_transport->write(frame, QDeadlineTimer(QDeadlineTimer::Forever));
+    const auto budget = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_clock.realSpan(WriteBudgetMs(int(frame.size()))));
+    const IoStatus status = m_transport->write(frame, QDeadlineTimer(budget));
     if (status == IoStatus::Woken || m_stopRequested)
         return false;
     if (status != IoStatus::Ok && status != IoStatus::NotOpen) {
-        if (m_kind != LinkKind::Serial) {
+        if (m_kind != LinkKind::Serial || status == IoStatus::Timeout) {
             fail(LinkFault::Step::Send, status);
             return false;
         }

@@ -80,6 +80,9 @@ class LinkContext {
     /// told that it has not.
     static constexpr int kDeviceWaitMs = 1000;
 
+    /// Link milliseconds a write of bytes may take before it counts as a write error.
+    static constexpr int WriteBudgetMs(int bytes) { return 500 * bytes + 2000; }
+
     /// User-interface thread (the events are delivered to the thread that creates the link).
     LinkContext(LinkKind kind, LinkEvents events, const LinkClock &clock = LinkClock::steady());
     ~LinkContext();

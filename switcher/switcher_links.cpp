@@ -146,22 +146,35 @@ LinkContext *SwitcherLinks::commandLinkLocked() {
     }
 }
 
+bool SwitcherLinks::SendCommand(const DeviceCommand &command) {
+    return SendCommand(command.frame, command.reply ? &*command.reply : nullptr, command.timeoutMs);
+}
+
+DeviceCommand SwitcherLinks::readAllCommand() const {
+    if (m_variant.readAll)
+        return *m_variant.readAll;
+    return {ReadAllRequestFrame(), std::nullopt, kReadAllTimeoutMs};
+}
+
 void SwitcherLinks::queueReadAll(LinkContext &link) {
     if (m_seams.readAllStarted)
         post(m_seams.readAllStarted);
-    link.push(ReadAllRequestFrame(), nullptr, kReadAllTimeoutMs);
+    const DeviceCommand command = readAllCommand();
+    link.push(command.frame, command.reply ? &*command.reply : nullptr, command.timeoutMs);
 }
 
 bool SwitcherLinks::SendRequest(int id, int parameter) {
-    const std::optional<QByteArray> frame = RequestFrame(id, parameter);
-    if (!frame)
-        return false;
     if (id == REQ_READ_ALL && parameter == 0) {
         if (m_seams.readAllStarted)
             post(m_seams.readAllStarted);
-        return SendCommand(*frame, nullptr, kReadAllTimeoutMs);
+        return SendCommand(readAllCommand());
     }
-    return SendCommand(*frame);
+    if (m_variant.requestFrame) {
+        const std::optional<DeviceCommand> command = m_variant.requestFrame(id, parameter);
+        return command && command->isValid() && SendCommand(*command);
+    }
+    const std::optional<QByteArray> frame = RequestFrame(id, parameter);
+    return frame && SendCommand(*frame);
 }
 
 bool SwitcherLinks::SendHexFromEdit(const QString &text) {

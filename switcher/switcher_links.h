@@ -11,6 +11,7 @@
 // that created this object; debug builds check it).  Opening and closing are serialised, one opener
 // at a time.  Every seam is called on the user-interface thread.
 #include "platform/transport.h"
+#include "switcher/device_command.h"
 #include "switcher/expected_reply.h"
 #include "switcher/link_context.h"
 #include "switcher/link_texts.h"
@@ -55,6 +56,13 @@ struct LinkVariant {
     std::function<SerialSettings(SerialLinkSettings &stored)> configureComPort;
     SendPacing serialPacing;
     SendPacing networkPacing;
+    /// The read-all request: the first command of a link that opens for a command, and what
+    /// SendRequest(REQ_READ_ALL, 0) sends.  None: the matrix-size request ReadAllRequestFrame,
+    /// awaiting nothing, kReadAllTimeoutMs.
+    std::optional<DeviceCommand> readAll;
+    /// The command of any other request id for SendRequest; none for an id it does not know.
+    /// Empty: RequestFrame with the default time-out.
+    std::function<std::optional<DeviceCommand>(int id, int parameter)> requestFrame;
 };
 
 class SwitcherLinks {
@@ -86,7 +94,10 @@ class SwitcherLinks {
     bool SendCommand(const QByteArray &frame,
                      const ExpectedReply *reply = nullptr,
                      int timeoutMs = ExpectedReply::kDefaultTimeoutMs);
-    /// Sends the frame of a request id (send_command.h); REQ_READ_ALL with 0 starts the read-all.
+    /// SendCommand of a built command, with its expected reply or its plain time-out.
+    bool SendCommand(const DeviceCommand &command);
+    /// Sends the command of a request id (LinkVariant::requestFrame, else send_command.h);
+    /// REQ_READ_ALL with 0 starts the read-all.
     bool SendRequest(int id, int parameter);
     /// Sends each line of typed hexadecimal text as one raw packet; stops at the first failure.
     bool SendHexFromEdit(const QString &text);
@@ -124,6 +135,7 @@ class SwitcherLinks {
     bool openNetworkLocked();
     bool closeNetworkLocked();
     void queueReadAll(LinkContext &link);
+    DeviceCommand readAllCommand() const;
     void onFault(LinkKind kind, const LinkFault &fault);
     QString networkFaultText(const LinkFault &fault) const;
     void postConnectedState(LinkKind kind, bool connected);

@@ -255,7 +255,7 @@ void VideoWallApp::onKeepAliveTimer() {
 void VideoWallApp::DetectModel() {
     const InstallationState previous{state.gi_ModelIndex, state.gi_OutputNum, state.gi_InputNum, store.settings.gi_SavedDevNUM};
     const DetectionOutcome outcome =
-        DetectInstallation(state.chain, previous, state.gb_DeviceAnswered, commandLinkOpen());
+        DetectInstallation(state.chain.counts(), previous, state.gb_DeviceAnswered, commandLinkOpen());
     switch (outcome.kind) {
     case DetectionOutcome::Kind::DeviceSilent:
         Forms::MsgBox(text("Hint_DeviceResponseTimeout"),

@@ -1,7 +1,7 @@
 #pragma once
 // The device and installation state of the video-wall program that the main window, the pages
-// and (later) the reply dispatcher share.  User-interface thread only.
-#include "videowall/installation_detection.h"
+// and the reply dispatcher share.  User-interface thread only.
+#include "videowall/chain_table.h"
 
 #include <QString>
 
@@ -17,8 +17,22 @@ struct VideoWallState {
     bool gb_RouteByNumber = false;
     /// The Settings page's input rows offer their format lists (Ctrl+Shift+F11).
     bool gbInputFormatEdit = false;
-    /// The chain walk's result, read when the model-detect timer fires.
-    ChainCounts chain;
+    /// The units of the chain, filled by the chain walk and read when the model-detect timer fires.
+    ChainTable chain;
+    /// Set by the first status report after a read-all, cleared by the last unit's report.
+    bool gbFirstReadPending = false;
+    /// Set by the first status report after a read-all, cleared by the next wall configuration.
+    bool gbAllInfoPending = false;
+    /// Layouts the device keeps (reply 0x99); 0 after a read-all.
+    int giDeviceLayoutCount = 0;
+    /// The last layout list had exactly two data bytes, the second 0xAF.
+    bool gbLayoutMarkerAF = false;
+    /// The units adjust the picture only (no position), from the first registration.
+    bool gbPictureOnly = false;
+    /// Port count and mode count the first unit reported.
+    int giDevicePortCount = 0;
+    int giModeCount = 8;
+    bool gbUhdFormatList = false;
     /// The Switch page's status box.
     QString statusText;
 };

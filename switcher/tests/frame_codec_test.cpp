@@ -1,3 +1,4 @@
+#include "switcher/device_command.h"
 #include "switcher/frame_codec.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,12 @@ TEST(FrameCodec, BuildsTheFramesOfTheProtocol)
         const QByteArray expected = hex(c.frame);
         EXPECT_EQ(BuildFrame(c.command, hex(c.data)).toHex(), expected.toHex()) << int(c.command);
     }
+    // The plain rule knows no exception, 0xC6 included; the rule changes nothing else.
+    EXPECT_EQ(BuildFrame(0xC6, hex("01"), ChecksumRule::Plain), hex("7B7BC60101B87D7D"));
+    EXPECT_EQ(BuildFrame(0x01, hex("0304"), ChecksumRule::Plain), hex("7B7B01020304FA7D7D"));
+    EXPECT_EQ(CommandBytes::NoReply(0xC6, hex("01"), 2000, ChecksumRule::Plain).frame, hex("7B7BC60101B87D7D"));
+    EXPECT_EQ(CommandBytes::WithReply(0xC6, hex("01"), CommandBytes::EchoOf({}, 500), ChecksumRule::Plain).frame,
+              hex("7B7BC60101B87D7D"));
 }
 
 TEST(FrameCodec, RefusesFramesThatDoNotFit)

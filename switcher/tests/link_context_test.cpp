@@ -4,6 +4,7 @@
 #include "platform/tcp_server.h"
 #include "switcher/frame_codec.h"
 #include "testkit/fake_matrix.h"
+#include "testkit/pty_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,30 @@ TEST(LinkContext, StopsWhileATcpServerStillWaitsForTheDevice) {
     EXPECT_TRUE(link.stop());
     QTest::qWait(10);
     EXPECT_TRUE(delivered.faults.isEmpty()); // a stop is not a failed accept
+}
+
+// A serial peer that never reads: once the line's buffers are full a write cannot finish, and the
+// link stops within the write budget instead of holding its send thread for ever.
+TEST(LinkContext, AWriteThatCannotFinishWithinItsBudgetStopsTheLink) {
+    PtyPair line; // nobody reads its master side
+    ASSERT_TRUE(line.isOpen());
+    Delivered delivered;
+    ScaledLinkClock clock(100);
+    LinkContext link(LinkKind::Serial, delivered.events(), clock);
+    link.setPacing({0, {}});
+    SerialSettings s;
+    s.path = line.slavePath();
+    auto port = std::make_unique<SerialPort>(s);
+    ASSERT_EQ(port->open(), IoStatus::Ok);
+    ASSERT_TRUE(link.start(std::move(port)));
+    const QByteArray big = BuildFrame(0x20, QByteArray(FrameCodec::kMaxData, 'x'));
+    for (int i = 0; i < 2000; ++i)
+        link.push(big, nullptr, 0);
+    ASSERT_TRUE(eventually([&] { return !delivered.faults.isEmpty(); }, 10000));
+    EXPECT_EQ(delivered.faults.first().step, LinkFault::Step::Send);
+    EXPECT_EQ(delivered.faults.first().status, IoStatus::Timeout);
+    EXPECT_FALSE(link.isRunning());
+    EXPECT_EQ(link.queuedCommands(), 0);
 }
 
 TEST(LinkContext, CutsFramesOutOfReadsLargerThanTheAccumulator) {

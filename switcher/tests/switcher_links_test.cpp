@@ -282,3 +282,38 @@ TEST(ShowLinkMessageBox, ShowsABoxWithoutBlocking) {
 }
 
 } // namespace
+
+namespace {
+
+// A program with its own read-all request and request frames: a link that opens for a command
+// sends the program's read-all first, and SendRequest asks the program for each id's command.
+TEST(SwitcherLinksVariant, OpensWithTheProgramsReadAllAndSendsItsRequests) {
+    ScaledLinkClock clock{10};
+    Seen seen;
+    FakeMatrix fake;
+    LinkVariant variant;
+    const QByteArray chainQuery = BuildFrame(0x95, hex("00000000"), ChecksumRule::Plain);
+    variant.readAll = DeviceCommand{chainQuery, std::nullopt, 2000};
+    QList<std::pair<int, int>> asked;
+    variant.requestFrame = [&](int id, int parameter) -> std::optional<DeviceCommand> {
+        asked << std::pair(id, parameter);
+        if (id != 2046)
+            return std::nullopt;
+        return CommandBytes::NoReply(0x03, CommandBytes::Data({255, parameter}), 2000, ChecksumRule::Plain);
+    };
+    SwitcherLinks links(seen.seams(), variant, clock);
+    links.setSerialSettings({fake.startPty(), 7, 4, 0, 0});
+    links.setCtrlMode(0);
+
+    EXPECT_TRUE(links.SendRequest(2046, 7));
+    EXPECT_FALSE(links.SendRequest(2999, 1));
+    EXPECT_TRUE(links.SendRequest(REQ_READ_ALL, 0));
+    const QByteArray expected = chainQuery + hex("7B7B0302FF07FB7D7D") + chainQuery;
+    ASSERT_TRUE(eventually([&] { return fake.receivedBytes().size() >= expected.size(); }));
+    EXPECT_EQ(fake.receivedBytes(), expected);
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{2046, 7}, {2999, 1}})); // the read-all is not asked for
+    ASSERT_TRUE(eventually([&] { return seen.readAllStarted == 2; }));
+    links.CloseSerialLink();
+}
+
+} // namespace

@@ -160,7 +160,7 @@ TEST_F(VideoWallProgramTest, ASilentDeviceOnAnOpenLinkOnlyReportsTheTimeout) {
     serial.port = pty.slavePath();
     app->links.setSerialSettings(serial);
     ASSERT_TRUE(app->links.OpenSerialLink());
-    app->state.chain = ChainCounts{true, {9}, 9}; // even with a result, nothing answered since the connect
+    chainFound({9}, 9); // even with a result, nothing answered since the connect
     app->state.gb_DeviceAnswered = false;
     app->DetectModel();
     ASSERT_EQ(dialogs.requests().size(), 1);

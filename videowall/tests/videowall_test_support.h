@@ -72,7 +72,13 @@ class VideoWallProgramTest : public ::testing::Test {
 
     /// The chain walk found these units (their output counts) and unit 0 reported portCount.
     void chainFound(std::vector<int> unitOutputs, int portCount) {
-        app->state.chain = ChainCounts{true, std::move(unitOutputs), portCount};
+        app->state.chain.ClearChainTable();
+        int first = 0;
+        for (std::size_t u = 0; u < unitOutputs.size(); ++u) {
+            const char registration[] = {0, 1, 1, char(portCount), 8, 0, char(unitOutputs[u]), char(first)};
+            app->state.chain.RegisterUnit(int(u), QByteArray(registration, sizeof registration));
+            first += unitOutputs[u];
+        }
         app->state.gb_DeviceAnswered = true;
     }
 

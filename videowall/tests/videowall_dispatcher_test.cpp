@@ -1,0 +1,187 @@
+// The video-wall program's reply cases on a chain of 4, 8 and 4 outputs: what each reply changes,
+// which pages it reaches, what it sends, and what a reply from outside the chain or a short reply
+// does (nothing).
+#include "videowall/videowall_dispatcher.h"
+#include "videowall/videowall_state.h"
+
+#include "switcher/frame_codec.h"
+
+#include "testkit/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(text);
+}
+
+struct Cell {
+    int row, column, group;
+    bool operator==(const Cell &) const = default;
+};
+
+class VideoWallDispatcherTest : public ::testing::Test {
+  protected:
+    VideoWallDispatcherTest() {
+        d.pages.InvalidateSwitchButton = [this](int r, int c, int g) { cells.push_back({r, c, g}); };
+        d.pages.SettingsCommand = [this](int id) { commands << id; };
+        d.pages.RestartModelDetect = [this] { ++detectRestarts; };
+        d.hooks.wallPage.Command = [this](int id) { commands << id; };
+        d.hooks.wallPage.FillScenarioCombos = [this](int n) { scenarioFills << n; };
+        d.hooks.mainWindow.InformationBox = [this](const QString &text, const QString &caption) {
+            boxes << text;
+            captions << caption;
+        };
+        d.hooks.switchPage.AppendStatusText = [this](const QString &line, bool) { status += line; };
+        d.hooks.edidPage.ClearBusyFlags = [this] { ++edidCleared; };
+        d.hooks.edidPage.ReportEdidReadResult = [this](int, int, const QByteArray &, bool) { ++edidReports; };
+        d.hooks.edidPage.ReportEdidWriteResult = [this](int, int, const QByteArray &, bool) { ++edidReports; };
+        d.hooks.link.ClearCommandQueue = [this] { ++queueClears; };
+    }
+
+    /// Registers units with these output counts through their 0x95 replies.
+    void walk(std::initializer_list<int> outputs) {
+        int first = 0;
+        int unit = 0;
+        for (int count : outputs) {
+            QByteArray data = hex("80010110080000");
+            data[6] = char(count);
+            data += char(first);
+            EXPECT_TRUE(d.DispatchReply(0x95, data, unit++));
+            first += count;
+        }
+    }
+
+    VideoWallState state;
+    QList<QByteArray> sent;
+    VideoWallDispatcher d{state, [this](const DeviceCommand &c) {
+                              sent << c.frame;
+                              return true;
+                          }};
+    std::vector<Cell> cells;
+    QList<int> commands;
+    QList<int> scenarioFills;
+    QStringList boxes;
+    QStringList captions;
+    QString status;
+    int detectRestarts = 0;
+    int edidCleared = 0;
+    int edidReports = 0;
+    int queueClears = 0;
+};
+
+TEST_F(VideoWallDispatcherTest, TheWalkRegistersEachUnitAndQueriesTheNext) {
+    walk({4, 8, 4});
+    EXPECT_EQ(state.chain.count, 3);
+    EXPECT_EQ(state.giDevicePortCount, 16);
+    EXPECT_EQ(state.giModeCount, 8);
+    EXPECT_TRUE(state.gbPictureOnly);
+    EXPECT_TRUE(state.gb_RouteByNumber);
+    EXPECT_TRUE(state.gb_DeviceAnswered);
+    EXPECT_EQ(detectRestarts, 3);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0], hex("7B7B9504010000008A7D7D"));
+    EXPECT_EQ(sent[2], hex("7B7B9504030000008C7D7D"));
+    // A reply that is no registration ends the walk: nothing registered, nothing sent.
+    EXPECT_TRUE(d.DispatchReply(0x95, hex("80010110080004"), 3));
+    EXPECT_EQ(state.chain.count, 3);
+    EXPECT_EQ(sent.size(), 3);
+}
+
+TEST_F(VideoWallDispatcherTest, AStatusReportSelectsTheUnitsOutputsAndTheLastStartsTheReads) {
+    walk({4, 8, 4});
+    sent.clear();
+    state.gb_DeviceAnswered = false; // the status queries after the detection
+    EXPECT_TRUE(d.DispatchReply(0x11, hex("010001"), 1));
+    EXPECT_EQ(cells, (std::vector<Cell>{{4, 1, 0}, {5, 0, 0}, {6, 1, 0}}));
+    EXPECT_EQ(sent, QList<QByteArray>{hex("7B7B9901008A7D7D")}); // the layout list, fewer than 36 ports
+    EXPECT_EQ(scenarioFills, QList<int>{0});
+    EXPECT_EQ(status, "\r\nReading: Matrix Route OK");
+    EXPECT_TRUE(commands.isEmpty());
+    EXPECT_TRUE(d.DispatchReply(0x11, hex("00000000"), 2));
+    EXPECT_EQ(commands, (QList<int>{6017, 6018, 5001}));
+    EXPECT_EQ(sent.size(), 1);
+    EXPECT_TRUE(d.DispatchReply(0x11, hex("01"), 2));
+    EXPECT_EQ(commands.size(), 3); // once per read-all
+}
+
+TEST_F(VideoWallDispatcherTest, RepliesFromBeyondTheChainChangeNothing) {
+    walk({4, 8, 4});
+    cells.clear();
+    sent.clear();
+    EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 4));          // count + 1
+    EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 3));          // count, not a registration
+    EXPECT_FALSE(d.DispatchReply(0xFF, hex("008301"), 200));
+    EXPECT_TRUE(cells.empty());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(d.DispatchReply(0x95, hex("8001011008000410"), 3)); // count: the unit about to register
+    EXPECT_EQ(state.chain.count, 4);
+    // A frame without data bytes carries no unit byte.
+    EXPECT_TRUE(d.HandleFrame(BuildFrame(0x11, {}, ChecksumRule::Plain)));
+    EXPECT_TRUE(cells.empty());
+    // An empty chain refuses everything but unit 0's registration, and no case divides by its count.
+    VideoWallState empty;
+    VideoWallDispatcher fresh(empty, {});
+    EXPECT_FALSE(fresh.DispatchReply(0x01, hex("0101"), 0));
+    EXPECT_FALSE(fresh.DispatchReply(0xD4, hex("0001000001"), 0));
+}
+
+TEST_F(VideoWallDispatcherTest, ShortRepliesAreIgnored) {
+    walk({4, 8, 4});
+    cells.clear();
+    sent.clear();
+    const int layouts = state.giDeviceLayoutCount;
+    struct Case {
+        std::uint8_t command;
+        const char *data;
+    } cases[] = {{0x95, "80010110080004"}, {0x01, "01"}, {0x99, ""}, {0xD4, ""}, {0xD6, ""}, {0xD9, ""}, {0xB8, "0180"}};
+    for (const Case &c : cases)
+        EXPECT_TRUE(d.DispatchReply(c.command, hex(c.data), 1)) << int(c.command);
+    EXPECT_TRUE(cells.empty());
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(state.chain.count, 3);
+    EXPECT_EQ(state.giDeviceLayoutCount, layouts);
+    EXPECT_EQ(edidReports, 0);
+    // 0xD4 with one byte selects the audio cell only; with five it also stores the unit's state.
+    EXPECT_TRUE(d.DispatchReply(0xD4, hex("01"), 1));
+    EXPECT_EQ(cells, (std::vector<Cell>{{1, 1, 2}}));
+    EXPECT_TRUE(d.DispatchReply(0xD4, hex("0001030100"), 2));
+    EXPECT_EQ(state.chain.units[2].noSignalMode, 3u);
+    EXPECT_EQ(state.chain.units[2].testPatternOn, 1);
+    EXPECT_EQ(cells.back(), (Cell{2, 0, 1}));
+}
+
+TEST_F(VideoWallDispatcherTest, DeviceErrorsAndModuleReplies) {
+    walk({4});
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("008301"), 0));
+    EXPECT_TRUE(d.DispatchReply(0x9B, hex("4F4B"), 0));
+    EXPECT_EQ(boxes, (QStringList{"OSD Setup:Set Colour failed!", "OK"}));
+    EXPECT_EQ(captions.first(), "Video Wall Controller");
+    EXPECT_EQ(status, "\r\nReading: failed");
+    EXPECT_EQ(queueClears, 1);
+    // An EDID error with another code clears the busy flags and reports nothing.
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("00B802"), 0));
+    EXPECT_EQ(edidCleared, 1);
+    EXPECT_EQ(edidReports, 0);
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("00B801"), 0));
+    EXPECT_EQ(edidReports, 1);
+    // A module error names the ways out; an error of two bytes only writes its line.
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("009A00"), 0));
+    EXPECT_TRUE(boxes.last().startsWith("Network module operation failed."));
+    const int shown = int(boxes.size());
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("0083"), 0));
+    EXPECT_EQ(boxes.size(), shown);
+}
+
+TEST_F(VideoWallDispatcherTest, TheLayoutListCountsTheDevicesLayouts) {
+    walk({4});
+    EXPECT_TRUE(d.DispatchReply(0x99, hex("05AF"), 0));
+    EXPECT_EQ(state.giDeviceLayoutCount, 5);
+    EXPECT_TRUE(state.gbLayoutMarkerAF);
+    EXPECT_TRUE(d.DispatchReply(0x99, hex("05AF00"), 0));
+    EXPECT_FALSE(state.gbLayoutMarkerAF);
+    EXPECT_EQ(scenarioFills, (QList<int>{5, 5}));
+}
+
+} // namespace

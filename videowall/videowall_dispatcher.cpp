@@ -1,0 +1,280 @@
+#include "videowall/videowall_dispatcher.h"
+
+#include "videowall/videowall_state.h"
+
+#include "switcher/frame_codec.h"
+
+namespace {
+
+using namespace VideoWallCommands;
+
+constexpr int kEdidFailure = 240;
+constexpr std::uint8_t kCmdError = 0xFF;
+constexpr std::uint8_t kCmdModuleSettings = 0x9A;
+constexpr std::uint8_t kCmdModuleAt = 0x9B;
+constexpr std::uint8_t kCmdEdidBlock = 0xB8;
+constexpr std::uint8_t kCmdOutputPicture = 0xB3;
+constexpr std::uint8_t kCmdFirmwareBlock = 0xFE;
+constexpr std::uint8_t kCmdOsdFirst = 0x80;
+constexpr std::uint8_t kCmdOsdLast = 0x89;
+constexpr std::uint8_t kCmdOsdText = 0xBB;
+constexpr std::uint8_t kLayoutMarker = 0xAF;
+
+int byteAt(const QByteArray &d, int i) {
+    return static_cast<std::uint8_t>(d.at(i));
+}
+
+/// The OSD item a failed OSD command names, as language key and English text.
+std::pair<const char *, const char *> OsdItem(int command) {
+    switch (command) {
+    case 0x80: return {"String_Transparent", "Transparent "};
+    case 0x81: return {"String_Position", "Position "};
+    case 0x82: return {"String_Font", "Font "};
+    case 0x83: return {"String_SetColor", "Set Colour"};
+    case 0x85: return {"String_Text_Content", "Text Content "};
+    case 0x86: return {"String_Alpha", "Alpha"};
+    case 0x87: return {"String_Display", "Display "};
+    case 0x88: return {"String_SaveOrLoad", "Save or load"};
+    case 0x89: return {"String_OSD_Size", "OSD Size "};
+    default: return {nullptr, ""};
+    }
+}
+
+} // namespace
+
+bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {
+    if (frame.size() < FrameCodec::kOverhead + 1)
+        return true; // no unit byte: logged and matched by the link, nothing to dispatch
+    const QByteArray data = FrameData(frame);
+    if (data.isEmpty())
+        return true;
+    return DispatchReply(FrameCommand(frame), data.mid(1), byteAt(data, 0));
+}
+
+bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &d, int unit) {
+    const int count = m_state.chain.count;
+    if (unit > count || (unit == count && command != kCmdChain))
+        return false;
+    const int n = int(d.size());
+    switch (command) {
+    case kCmdRoute:
+        onRoute(d, unit);
+        break;
+    case kCmdStatusReport:
+        onStatusReport(d, unit);
+        break;
+    case kCmdChain:
+        onRegistration(d, unit);
+        break;
+    case kCmdWallConfig:
+        onWallConfig(d, unit);
+        break;
+    case kCmdLayoutList:
+        onLayoutList(d);
+        break;
+    case kCmdModuleSettings:
+        CallHook(pages.ParseRelayedModuleSettings, d);
+        break;
+    case kCmdModuleAt:
+        box(text("String_Success", "OK"));
+        break;
+    case kCmdEdidBlock:
+        onEdidBlock(d);
+        break;
+    case kCmdFirmwareBlock:
+        CallHook(hooks.firmwarePage.StepFirmwareProgress);
+        break;
+    case kCmdAudioOnly:
+    case kCmdSwitchOption:
+        break; // handled, nothing to show
+    case kCmdUnitReport:
+        onUnitReport(d, unit);
+        break;
+    case kCmdAutoPowerOn:
+        if (n >= 1)
+            m_state.chain.units[std::size_t(unit)].autoPowerOn = byteAt(d, 0) != 0;
+        break;
+    case kCmdLoopOut:
+        if (n >= 1)
+            invalidate(unit, byteAt(d, 0), 1);
+        break;
+    case kCmdError:
+        onError(d);
+        break;
+    default:
+        if ((command >= kCmdOsdFirst && command <= kCmdOsdLast) || command == kCmdOsdText)
+            CallHook(hooks.osdPage.HandleOsdReply, int(command), d);
+        break;
+    }
+    return true;
+}
+
+// ---- cases ----------------------------------------------------------------------------------
+
+void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
+    const int first = m_state.chain.firstOutput(unit);
+    if (m_state.gb_RouteByNumber) {
+        if (d.size() >= 2)
+            invalidate(first + byteAt(d, 1), byteAt(d, 0), 0);
+        return;
+    }
+    for (int i = 0; i + 1 < d.size(); i += 2)
+        for (int k = 0; k < 8; ++k)
+            if (byteAt(d, i + 1) & (1 << k))
+                invalidate(first + k, byteAt(d, i), 0);
+}
+
+void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
+    if (!m_state.gb_DeviceAnswered) {
+        m_state.gbFirstReadPending = true;
+        m_state.gbAllInfoPending = true;
+        CallHook(hooks.wallPage.FillScenarioCombos, 0);
+        if (m_state.giDevicePortCount < kLargeDevicePorts)
+            send(RequestScenarioList());
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(text("Hint_ReadInfo", "Reading"), text("Hint_MatrixRoute", "Matrix Route"), text("String_Success", "OK")));
+        m_state.gb_DeviceAnswered = true;
+    }
+    const int first = m_state.chain.firstOutput(unit);
+    for (int k = 0; k < d.size(); ++k)
+        invalidate(first + k, byteAt(d, k), 0);
+    if (m_state.gbFirstReadPending && m_state.gb_DeviceAnswered && unit == m_state.chain.count - 1) {
+        m_state.gbFirstReadPending = false;
+        CallHook(pages.SettingsCommand, CMD_READ_INPUTS);
+        CallHook(pages.SettingsCommand, CMD_READ_OUTPUTS);
+        CallHook(hooks.wallPage.Command, CMD_READ_WALL);
+    }
+}
+
+void VideoWallDispatcher::onRegistration(const QByteArray &d, int unit) {
+    const std::optional<ChainRegistration> r = m_state.chain.RegisterUnit(unit, d);
+    if (!r)
+        return; // no registration: the walk ends on the model-detect timer
+    m_state.gbPictureOnly = r->pictureOnly;
+    CallHook(pages.ShowPictureKind, r->pictureOnly);
+    m_state.gb_DeviceAnswered = true;
+    if (r->firstUnit) {
+        m_state.gbUhdFormatList = r->uhdFormatList;
+        m_state.gbLayoutMarkerAF = false;
+        CallHook(hooks.wallPage.RebuildWallMenus);
+        m_state.gb_RouteByNumber = true;
+        m_state.giModeCount = r->modeCount;
+        CallHook(pages.FillModeCombos);
+        m_state.giDevicePortCount = r->portCount;
+    }
+    CallHook(pages.RestartModelDetect);
+    send(ChainSetting(true, 0, 0, r->nextUnit));
+}
+
+void VideoWallDispatcher::onLayoutList(const QByteArray &d) {
+    if (d.isEmpty())
+        return;
+    m_state.giDeviceLayoutCount = byteAt(d, 0);
+    m_state.gbLayoutMarkerAF = d.size() == 2 && byteAt(d, 1) == kLayoutMarker;
+    CallHook(hooks.wallPage.FillScenarioCombos, byteAt(d, 0));
+}
+
+void VideoWallDispatcher::onWallConfig(const QByteArray &d, int unit) {
+    if (d.size() >= 2 && byteAt(d, 0) == 0 && m_state.giDevicePortCount >= kLargeDevicePorts) {
+        if ((byteAt(d, 1) & 0x80) == 0)
+            return;
+        CallHook(pages.ParseWallConfigReply, d.mid(2), 1, byteAt(d, 1) & 0x7F);
+    } else {
+        CallHook(pages.ParseWallConfigReply, d, 0, unit);
+    }
+    const QString reading = text("Hint_ReadInfo", "Reading");
+    const QString ok = text("String_Success", "OK");
+    status(QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_ScreenCombine", "Screen Combine"), ok));
+    if (m_state.gbAllInfoPending) {
+        m_state.gbAllInfoPending = false;
+        status(QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_AllInformation", "All Information"), ok));
+    }
+}
+
+void VideoWallDispatcher::onEdidBlock(const QByteArray &d) {
+    if (d.size() < 3)
+        return;
+    const int direction = byteAt(d, 1) & 0xC0;
+    if (direction == 0x80)
+        CallHook(hooks.edidPage.ReportEdidReadResult, byteAt(d, 0), byteAt(d, 2), d.mid(3), true);
+    else if (direction == 0x40)
+        CallHook(hooks.edidPage.ReportEdidWriteResult, byteAt(d, 0), byteAt(d, 2), d.mid(3), true);
+}
+
+void VideoWallDispatcher::onUnitReport(const QByteArray &d, int unit) {
+    if (d.isEmpty())
+        return;
+    invalidate(unit, byteAt(d, 0), 2);
+    if (d.size() < 5)
+        return;
+    ChainDeviceRecord &record = m_state.chain.units[std::size_t(unit)];
+    record.autoPowerOn = byteAt(d, 1) != 0;
+    record.noSignalMode = std::uint32_t(byteAt(d, 2));
+    record.testPatternOn = byteAt(d, 3) != 0;
+    CallHook(pages.ShowUnitNoSignalMode, int(record.noSignalMode), unit);
+    CallHook(pages.ShowUnitTestPattern, int(record.testPatternOn), unit);
+    invalidate(unit, byteAt(d, 4), 1);
+}
+
+void VideoWallDispatcher::onError(const QByteArray &d) {
+    status(QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    CallHook(hooks.link.ClearCommandQueue);
+    if (d.size() != 3)
+        return;
+    const int port = byteAt(d, 0);
+    const int failed = byteAt(d, 1);
+    const int code = byteAt(d, 2);
+    if (failed >= kCmdOsdFirst && failed <= kCmdOsdLast) {
+        const auto [key, english] = OsdItem(failed);
+        const QString item = key ? text(key, english) : QString();
+        box(QStringLiteral("%1:%2 %3!").arg(text("String_OSD_CTRL", "OSD Setup"), item, text("String_Failed", "failed")));
+    } else if (failed == kCmdOutputPicture) {
+        CallHook(hooks.picturePage.ResetOutputPictureSliders);
+        box(QStringLiteral("%1\r\n%2")
+                .arg(text("String_PositionFinetuneError", "This Board can not be set up"),
+                     text("String_PositionFinetuneCondition",
+                          "The input resolution of OutputBoard must be 1920x1080P;     and the output resolution of "
+                          "OutputBoard must be 1024x768P/1280x720P/1920x1080P if its output type is HDMI/DVI/VGA.")));
+    } else if (failed == kCmdEdidBlock) {
+        CallHook(hooks.edidPage.ClearBusyFlags);
+        if (code == 1)
+            CallHook(hooks.edidPage.ReportEdidReadResult, port, kEdidFailure, QByteArray(), true);
+        else if (code == 0)
+            CallHook(hooks.edidPage.ReportEdidWriteResult, port, kEdidFailure, QByteArray(), true);
+    } else if (failed == kCmdModuleSettings || failed == kCmdModuleAt) {
+        box(QStringLiteral("%1\r\n\r\n%2\r\n\r\n%3\r\n\r\n%4")
+                .arg(text("Hint_NetworkModuleError", "Network module operation failed. The possible reasons and solutions are:"),
+                     text("Hint_NetworkModuleError_Reason1", "1. Reboot the device, then try again;"),
+                     text("Hint_NetworkModuleError_Reason2",
+                          "2. Connect your PC and device to the same router (make sure DHCP is on), read the "
+                          "configuration via network;"),
+                     text("Hint_NetworkModuleError_Reason3",
+                          "3. The firmware of the network module not supported, please contact the manufacturer for updates")));
+    }
+}
+
+// ---- helpers --------------------------------------------------------------------------------
+
+void VideoWallDispatcher::invalidate(int row, int column, int group) {
+    CallHook(pages.InvalidateSwitchButton, row, column, group);
+}
+
+QString VideoWallDispatcher::text(const char *key, const char *english) const {
+    const QString fallback = QString::fromUtf8(english);
+    if (!hooks.mainWindow.LanguageText)
+        return fallback;
+    return hooks.mainWindow.LanguageText(QString::fromLatin1(key), fallback);
+}
+
+void VideoWallDispatcher::status(const QString &line) {
+    CallHook(hooks.switchPage.AppendStatusText, line, false);
+}
+
+void VideoWallDispatcher::box(const QString &message) {
+    CallHook(hooks.mainWindow.InformationBox, message, text("String_AppName", "Video Wall Controller"));
+}
+
+void VideoWallDispatcher::send(const DeviceCommand &command) {
+    if (m_send)
+        m_send(command);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The video-wall program's replies: every frame a device link cut out reaches HandleFrame, which
+// splits off the answering unit's byte and calls DispatchReply, a switch on the command code that
+// updates the chain table and the program state, calls the pages concerned and writes progress
+// lines into the Switch page's status box.  Logging and the expected-reply matching are the
+// link's (LinkContext); network-module datagrams go to the module, not here.
+//
+// User-interface thread only: the links hand over their frames in order.  Each case reads only the
+// bytes the reply holds; a shorter reply changes nothing.  Pages are reached through hooks, empty
+// until their page exists: the framework's ReplyHooks (wall, EDID, firmware, OSD, picture pages,
+// the link, the main window's texts and boxes, the Switch page's status box) and this program's
+// own VideoWallReplyHooks.
+#include "videowall/videowall_commands.h"
+
+#include "switcher/reply_hooks.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct VideoWallState;
+
+/// The pages of this program that the replies reach beyond the framework's hooks.
+struct VideoWallReplyHooks {
+    /// Switch page route grid: input column (0 HD A, 1 HD B) now feeds row of group 0 (video
+    /// outputs, row = global output), 1 (loop out, row = unit) or 2 (audio output, row = unit).
+    std::function<void(int row, int column, int group)> InvalidateSwitchButton;
+    /// Switch page: the mode combos for the mode count the first unit reported.
+    std::function<void()> FillModeCombos;
+    /// Main window: a unit registered; the model-detect timer starts its 500 ms again.
+    std::function<void()> RestartModelDetect;
+    /// Picture page caption and controls for picture-only units, then the tab items again.
+    std::function<void(bool pictureOnly)> ShowPictureKind;
+    /// Settings page: its commands of the read-all (6017 read every input, 6018 every output).
+    std::function<void(int id)> SettingsCommand;
+    /// Settings page: a unit's no-signal mode and test pattern (reply 0xD4).
+    std::function<void(int mode, int unit)> ShowUnitNoSignalMode;
+    std::function<void(int on, int unit)> ShowUnitTestPattern;
+    /// Network settings: the module settings a unit relayed (reply 0x9A, data after the unit byte).
+    std::function<void(const QByteArray &data)> ParseRelayedModuleSettings;
+    /// Video Wall page: a wall configuration reply (data, flag, unit).
+    std::function<void(const QByteArray &data, int flag, int unit)> ParseWallConfigReply;
+};
+
+class VideoWallDispatcher {
+  public:
+    /// Queues a follow-up command on the link that carries commands.
+    using Send = std::function<bool(const DeviceCommand &command)>;
+
+    static constexpr int CMD_READ_INPUTS = 6017;
+    static constexpr int CMD_READ_OUTPUTS = 6018;
+    static constexpr int CMD_READ_WALL = 5001;
+    /// The port count from which the device keeps its layouts and sends its wall per layout.
+    static constexpr int kLargeDevicePorts = 36;
+
+    VideoWallDispatcher(VideoWallState &state, Send send) : m_state(state), m_send(std::move(send)) {}
+
+    ReplyHooks hooks;
+    VideoWallReplyHooks pages;
+
+    /// A whole frame from a device link.  A frame without data bytes carries no unit byte and is
+    /// not dispatched.  Returns DispatchReply's result (true for a frame not dispatched).
+    bool HandleFrame(const QByteArray &frame);
+
+    /// One reply: data are the bytes after the unit byte.  False, and nothing changes, for a unit
+    /// beyond the chain table, and for the unit at its count unless the reply registers it (0x95).
+    bool DispatchReply(std::uint8_t command, const QByteArray &data, int unit);
+
+  private:
+    void onRoute(const QByteArray &d, int unit);
+    void onStatusReport(const QByteArray &d, int unit);
+    void onRegistration(const QByteArray &d, int unit);
+    void onLayoutList(const QByteArray &d);
+    void onWallConfig(const QByteArray &d, int unit);
+    void onEdidBlock(const QByteArray &d);
+    void onUnitReport(const QByteArray &d, int unit);
+    void onError(const QByteArray &d);
+
+    void invalidate(int row, int column, int group);
+    QString text(const char *key, const char *english) const;
+    void status(const QString &line);
+    void box(const QString &message);
+    void send(const DeviceCommand &command);
+
+    VideoWallState &m_state;
+    Send m_send;
+};
