@@ -161,8 +161,11 @@ void ChainModeWindow::apply() {
     }
     if (m_setup.lastPortChanged)
         m_setup.lastPortChanged(portName);
-    if (m_setup.sendChainSetting)
-        m_setup.sendChainSetting(list(UnitList)->currentIndex(), list(OutputList)->currentIndex());
+    if (m_setup.chainSetting) {
+        const DeviceCommand c = m_setup.chainSetting(list(UnitList)->currentIndex(), list(OutputList)->currentIndex());
+        if (c.isValid())
+            links->serialLink().push(c.frame, c.reply ? &*c.reply : nullptr, c.timeoutMs);
+    }
     close();
 }
 

@@ -7,6 +7,7 @@
 //
 // User-interface thread only.
 #include "switcher/control_page.h"
+#include "switcher/device_command.h"
 #include "switcher/shell_page.h"
 
 #include <QWidget>
@@ -21,8 +22,9 @@ struct ChainModeSetup {
     /// The text of a language key in the current language.
     std::function<QString(const QString &key)> text;
     SwitcherLinks *links = nullptr;
-    /// SendChainSetting in its setting form: the 0-based unit-ID and output-number indexes.
-    std::function<bool(int unitIndex, int outputIndex)> sendChainSetting;
+    /// The setting form of command 0x95 for the 0-based unit-ID and output-number indexes; it goes
+    /// out on the serial link whatever link carries the program's commands.
+    std::function<DeviceCommand(int unitIndex, int outputIndex)> chainSetting;
     /// g_wcsCOMPort_Last changed (emptied before the opening, the port name after it).
     std::function<void(const QString &portName)> lastPortChanged;
     QFont font;

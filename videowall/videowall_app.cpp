@@ -74,6 +74,10 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
             pageHooks.SetConnectedState(kind, connected);
     };
     seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
+    seams.commandGivenUp = [this](LinkKind kind, const QByteArray &frame) {
+        if (toolPages)
+            toolPages->CommandGivenUp(kind, frame);
+    };
     return seams;
 }
 

@@ -1,9 +1,12 @@
 #include "videowall/videowall_network.h"
 
 #include "videowall/videowall_app.h"
+#include "videowall/videowall_commands.h"
+#include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_pages.h"
 
 #include "switcher/link_message_box.h"
+#include "switcher/module_settings_report.h"
 #include "switcher/network_settings_page.h"
 
 namespace {
@@ -19,6 +22,12 @@ NetworkModule::Rules VideoWallModuleRules() {
 QWidget *MakeNetworkPage(VideoWallApp &app, QWidget *parent) {
     NetworkSettingsPage::Seams seams;
     seams.deviceLinkConnected = [&app] { return app.commandLinkOpen() && app.state.gb_DeviceAnswered; };
+    seams.requestModuleSettings = [&app] {
+        return app.links.SendCommand(VideoWallCommands::RequestModuleSettings());
+    };
+    seams.sendModuleAtCommand = [&app](const QByteArray &text) {
+        return app.links.SendCommand(VideoWallCommands::ModuleAtCommand(text));
+    };
     seams.ctrlMode = [&app] { return app.store.settings.ctrl_mode; };
     seams.languageText = [&app](const QString &key, const QString &english) {
         return VideoWallFrameworkText(app, key, english);
@@ -49,6 +58,12 @@ void InstallVideoWallNetwork(VideoWallApp &app) {
         if (ShellPage *switchPage = app.page(VideoWallWindow::Switch))
             switchPage->Command(VideoWallApp::CMD_CONNECT, -1);
     });
+}
+
+void PlugVideoWallNetworkInto(VideoWallApp &app, VideoWallReplyHooks &hooks) {
+    hooks.ParseRelayedModuleSettings = [module = app.network.get()](const QByteArray &data) {
+        module->ModuleSettingsReceived(ParseModuleSettingsReport(data));
+    };
 }
 
 NetworkSettingsPage *VideoWallNetworkPage(const VideoWallApp &app) {

@@ -11,6 +11,7 @@
 
 class NetworkSettingsPage;
 class VideoWallApp;
+struct VideoWallReplyHooks;
 
 /// How long a module request waits for its answer and how often it is sent.
 inline constexpr ModuleProtocol::RequestPolicy kVideoWallModulePolicy{500, 5};
@@ -22,6 +23,9 @@ QString VideoWallFrameworkText(const VideoWallApp &app, const QString &key, cons
 /// Gives the app's NetworkModule this program's rules and plugs the Network Settings page in; called
 /// once, after the module is made.
 void InstallVideoWallNetwork(VideoWallApp &app);
+
+/// The module settings a unit relays (reply 0x9A) fill the record in use.
+void PlugVideoWallNetworkInto(VideoWallApp &app, VideoWallReplyHooks &hooks);
 
 /// The Network Settings page while it exists, else null.
 NetworkSettingsPage *VideoWallNetworkPage(const VideoWallApp &app);

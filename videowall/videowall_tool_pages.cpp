@@ -5,7 +5,11 @@
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_pages.h"
 
+#include "videowall/videowall_commands.h"
+
+#include "switcher/edid_file.h"
 #include "switcher/gui_resources.h"
+#include "switcher/reply_hooks.h"
 #include "switcher/icon_table.h"
 
 namespace {
@@ -26,6 +30,44 @@ QString VideoWallToolPages::text(const QString &key) const {
     return m_app.store.language.text(key);
 }
 
+bool VideoWallToolPages::send(const DeviceCommands &commands) {
+    if (commands.isEmpty())
+        return false;
+    for (const DeviceCommand &c : commands)
+        if (!m_app.links.SendCommand(c))
+            return false;
+    return true;
+}
+
+void VideoWallToolPages::PlugInto(ReplyHooks &hooks) {
+    EdidPageHooks &h = hooks.edidPage;
+    EdidSession *edid = m_edid.get();
+    h.ReportEdidReadResult = [edid](int port, int offset, const QByteArray &data, bool show) {
+        edid->ReportEdidReadResult(port, offset, data, show);
+    };
+    h.ReportEdidWriteResult = [edid](int port, int offset, const QByteArray &data, bool show) {
+        edid->ReportEdidWriteResult(port, offset, data, show);
+    };
+    h.ClearBusyFlags = [edid] { edid->ClearBusyFlags(); };
+}
+
+// The frame: "{{", 0xB8, length, unit, local port, flags (bit 7: a read), offset, ...
+void VideoWallToolPages::CommandGivenUp(LinkKind, const QByteArray &frame) {
+    constexpr int kUnit = 4;
+    constexpr int kPort = 5;
+    constexpr int kFlags = 6;
+    if (frame.size() <= kFlags || std::uint8_t(frame[2]) != Commands::kCmdEdidBlock)
+        return;
+    const int unit = std::uint8_t(frame[kUnit]);
+    const int local = std::uint8_t(frame[kPort]);
+    const bool read = std::uint8_t(frame[kFlags]) & 0x80;
+    const int port = m_app.state.chain.ToGlobalPortIndex(!read, local, unit).value_or(local);
+    if (read)
+        m_edid->ReportEdidReadResult(port, EdidTransfer::kFailedOffset, {}, false);
+    else
+        m_edid->ReportEdidWriteResult(port, EdidTransfer::kFailedOffset, {}, false);
+}
+
 VideoWallEdidPage *VideoWallToolPages::edidPage() const {
     return qobject_cast<VideoWallEdidPage *>(m_app.window(VideoWallWindow::Edid));
 }
@@ -37,6 +79,16 @@ void VideoWallToolPages::installEdidPage() {
     setup.language = &m_app.store.language;
     setup.inputCount = [app] { return app->state.gi_InputNum; };
     setup.outputCount = [app] { return app->state.gi_OutputNum; };
+    setup.sendRead = [this, app](int output) { return send(VideoWallCommands::EdidRead(app->state.chain, output)); };
+    setup.sendWrite = [this, app](const QByteArray &edid, int input) {
+        QList<std::uint8_t> selected(input + 1, 0);
+        selected[input] = 1;
+        return send(VideoWallCommands::EdidWrite(
+            app->state.chain, EdidFile::bytesToViewText(edid), selected, app->state.gi_InputNum));
+    };
+    setup.sendMode = [app](bool, int unit, int mode) {
+        return app->links.SendCommand(VideoWallCommands::EdidMode(std::uint8_t(unit), std::uint8_t(mode)));
+    };
     setup.mainWindow = [app]() -> QWidget * { return app->mainWindow.get(); };
     // The fonts the GUI resources make; they are made here because the resources are loaded later.
     setup.font = CreateSmallFont();
@@ -57,6 +109,9 @@ void VideoWallToolPages::installChainModeWindow() {
         ChainModeSetup setup;
         setup.text = [this](const QString &key) { return text(key); };
         setup.links = &app->links;
+        setup.chainSetting = [](int unitIndex, int outputIndex) {
+            return VideoWallCommands::ChainSetting(false, std::uint8_t(unitIndex), std::uint8_t(outputIndex), 0);
+        };
         setup.lastPortChanged = [app](const QString &port) { app->store.settings.g_wcsCOMPort_Last = port; };
         setup.font = CreateSmallFont();
         setup.boldFont = setup.font;

@@ -4,6 +4,7 @@
 // Settings page and the string-debug window, with the links and reply reports that feed them.
 //
 // User-interface thread only.
+#include "switcher/device_command.h"
 #include "switcher/edid_window.h"
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 
 class VideoWallApp;
 class VideoWallEdidPage;
+struct ReplyHooks;
+enum class LinkKind;
 
 class VideoWallToolPages {
   public:
@@ -24,10 +27,19 @@ class VideoWallToolPages {
     /// The EDID page while it exists, else null.
     VideoWallEdidPage *edidPage() const;
 
+    /// The reply dispatcher's hooks of these pages (EDID blocks).
+    void PlugInto(ReplyHooks &hooks);
+    /// A command the link gave up: a lost EDID block fails its transfer at block 15, for the port
+    /// the program numbers (the frame names the unit and its local port).
+    void CommandGivenUp(LinkKind kind, const QByteArray &frame);
+
   private:
     void installEdidPage();
     void installChainModeWindow();
     QString text(const QString &key) const;
+    /// Queues every command on the link that carries commands; false at the first it refuses
+    /// (and for none at all).
+    bool send(const DeviceCommands &commands);
 
     VideoWallApp &m_app;
     std::unique_ptr<EdidSession> m_edid;
