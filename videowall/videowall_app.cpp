@@ -72,6 +72,8 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     seams.connectedState = [this](LinkKind kind, bool connected) {
         if (pageHooks.SetConnectedState)
             pageHooks.SetConnectedState(kind, connected);
+        if (toolPages)
+            toolPages->LinkConnectedState(kind, connected);
     };
     seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
     seams.commandGivenUp = [this](LinkKind kind, const QByteArray &frame) {

@@ -8,6 +8,7 @@
 #include "videowall/videowall_commands.h"
 
 #include "switcher/edid_file.h"
+#include "switcher/file_dialogs.h"
 #include "switcher/gui_resources.h"
 #include "switcher/reply_hooks.h"
 #include "switcher/icon_table.h"
@@ -22,6 +23,7 @@ constexpr int kChainModeIcon = 28;
 VideoWallToolPages::VideoWallToolPages(VideoWallApp &app) : m_app(app) {
     installEdidPage();
     installChainModeWindow();
+    installUartPage();
 }
 
 VideoWallToolPages::~VideoWallToolPages() = default;
@@ -49,6 +51,21 @@ void VideoWallToolPages::PlugInto(ReplyHooks &hooks) {
         edid->ReportEdidWriteResult(port, offset, data, show);
     };
     h.ClearBusyFlags = [edid] { edid->ClearBusyFlags(); };
+    hooks.firmwarePage.StepFirmwareProgress = [this] { m_upload.StepFirmwareProgress(); };
+}
+
+void VideoWallToolPages::LinkConnectedState(LinkKind kind, bool connected) {
+    if (kind != LinkKind::Serial)
+        return;
+    // A closing reported late, after the link opened again, ends nothing.
+    if (!connected && !m_app.links.isSerialOpen())
+        m_upload.end();
+    if (UartPage *page = uartPage())
+        page->ShowLinkState(connected);
+}
+
+UartPage *VideoWallToolPages::uartPage() const {
+    return qobject_cast<UartPage *>(m_app.window(VideoWallWindow::Uart));
 }
 
 // The frame: "{{", 0xB8, length, unit, local port, flags (bit 7: a read), offset, ...
@@ -56,6 +73,10 @@ void VideoWallToolPages::CommandGivenUp(LinkKind, const QByteArray &frame) {
     constexpr int kUnit = 4;
     constexpr int kPort = 5;
     constexpr int kFlags = 6;
+    if (frame.size() > 2 && std::uint8_t(frame[2]) == Firmware::kCmdFirmwareBlock) {
+        m_upload.end(); // the link dropped the blocks after it
+        return;
+    }
     if (frame.size() <= kFlags || std::uint8_t(frame[2]) != Commands::kCmdEdidBlock)
         return;
     const int unit = std::uint8_t(frame[kUnit]);
@@ -121,5 +142,26 @@ void VideoWallToolPages::installChainModeWindow() {
         const QRect r = window->geometry();
         app->program.descriptors[VideoWallWindow::ChainMode].rect = {r.x(), r.y(), r.width(), r.height()};
         return window;
+    });
+}
+
+void VideoWallToolPages::installUartPage() {
+    VideoWallApp *app = &m_app;
+    m_app.setPageFactory(VideoWallWindow::Uart, [this, app](QWidget *parent) -> QWidget * {
+        UartPageSetup setup;
+        setup.text = [this](const QString &key) { return text(key); };
+        setup.language = &app->store.language;
+        setup.links = &app->links;
+        setup.settings = &app->store.settings;
+        setup.units = [app] { return app->state.chain.count; };
+        setup.forgetChain = [app] {
+            app->state.gb_DeviceAnswered = false;
+            app->state.giDeviceLayoutCount = 0;
+            app->state.chain.ClearChainTable();
+        };
+        setup.chooseFile = [] { return ChooseHexFile(true); };
+        setup.owner = [app]() -> QWidget * { return app->mainWindow.get(); };
+        setup.font = CreateSmallFont();
+        return new UartPage(std::move(setup), m_upload, parent);
     });
 }

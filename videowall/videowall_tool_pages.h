@@ -7,6 +7,8 @@
 #include "switcher/device_command.h"
 #include "switcher/edid_window.h"
 
+#include "videowall/uart_page.h"
+
 #include <QByteArray>
 
 #include <memory>
@@ -27,15 +29,23 @@ class VideoWallToolPages {
     /// The EDID page while it exists, else null.
     VideoWallEdidPage *edidPage() const;
 
-    /// The reply dispatcher's hooks of these pages (EDID blocks).
+    UartUpload &upload() { return m_upload; }
+    /// The UART Settings page while it exists, else null.
+    UartPage *uartPage() const;
+    /// A link opened or closed: a closing ends the firmware upload.
+    void LinkConnectedState(LinkKind kind, bool connected);
+
+    /// The reply dispatcher's hooks of these pages (EDID blocks, firmware echoes).
     void PlugInto(ReplyHooks &hooks);
     /// A command the link gave up: a lost EDID block fails its transfer at block 15, for the port
-    /// the program numbers (the frame names the unit and its local port).
+    /// the program numbers (the frame names the unit and its local port); a lost firmware block
+    /// ends the upload.
     void CommandGivenUp(LinkKind kind, const QByteArray &frame);
 
   private:
     void installEdidPage();
     void installChainModeWindow();
+    void installUartPage();
     QString text(const QString &key) const;
     /// Queues every command on the link that carries commands; false at the first it refuses
     /// (and for none at all).
@@ -43,4 +53,5 @@ class VideoWallToolPages {
 
     VideoWallApp &m_app;
     std::unique_ptr<EdidSession> m_edid;
+    UartUpload m_upload;
 };
