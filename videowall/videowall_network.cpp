@@ -41,13 +41,14 @@ QWidget *MakeNetworkPage(VideoWallApp &app, QWidget *parent) {
 QString VideoWallFrameworkText(const VideoWallApp &app, const QString &key, const QString &english) {
     if (key == u"String_AppNameMatrix")
         return app.store.language.text(u"String_AppName");
-    return app.store.language.contains(key) ? app.store.language.text(key) : english;
+    return app.languageText(key, english);
 }
 
 void InstallVideoWallNetwork(VideoWallApp &app) {
     NetworkModule &module = *app.network;
     module.setRules(VideoWallModuleRules());
     module.setRequestPolicy(kVideoWallModulePolicy);
+    PlugVideoWallNetworkInto(app, app.dispatcher.pages);
     app.setPageFactory(VideoWallWindow::Network, [&app](QWidget *parent) { return MakeNetworkPage(app, parent); });
     QObject::connect(&module, &NetworkModule::informationBox, [&app](const QString &message) {
         ShowLinkMessageBox({LinkMessage::Icon::Information, app.store.language.text(u"String_AppName"), message});
@@ -71,10 +72,11 @@ NetworkSettingsPage *VideoWallNetworkPage(const VideoWallApp &app) {
 }
 
 bool PrepareVideoWallEndpoint(VideoWallApp &app) {
-    NetworkSettingsPage *page = VideoWallNetworkPage(app);
-    NetworkEndpoint endpoint;
-    if (!page || !page->GetSelectedDeviceEndpoint(endpoint))
-        return false;
-    app.links.setNetworkEndpoint(endpoint);
+    const NetworkSettingsPage *page = VideoWallNetworkPage(app);
+    const NetworkModule &module = *app.network;
+    const std::optional<NetworkEndpoint> found =
+        module.SelectedDeviceEndpoint(module.slotInUse(), page ? page->GetCheckedNetworkRadio() : 0);
+    if (found)
+        app.links.setNetworkEndpoint(*found);
     return true;
 }

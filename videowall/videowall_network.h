@@ -31,6 +31,6 @@ void PlugVideoWallNetworkInto(VideoWallApp &app, VideoWallReplyHooks &hooks);
 NetworkSettingsPage *VideoWallNetworkPage(const VideoWallApp &app);
 
 /// Before the network link opens: the endpoint of the device selected in the list in use, with the
-/// profile checked on the Network Settings page.  False (after the page's box, or silently for a
-/// work mode without one) when there is none.
+/// profile checked on the Network Settings page; without a selected device whose settings were read
+/// (or with a work mode that has no endpoint) the endpoint set last stays.  Always true.
 bool PrepareVideoWallEndpoint(VideoWallApp &app);

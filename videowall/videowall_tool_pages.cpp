@@ -24,9 +24,15 @@ VideoWallToolPages::VideoWallToolPages(VideoWallApp &app) : m_app(app) {
     installEdidPage();
     installChainModeWindow();
     installUartPage();
+    PlugInto(app.dispatcher.hooks);
+    app.pageHooks.ClearFirmwareBusy = [this] { m_upload.end(); };
 }
 
-VideoWallToolPages::~VideoWallToolPages() = default;
+VideoWallToolPages::~VideoWallToolPages() {
+    m_app.dispatcher.hooks.edidPage = {};
+    m_app.dispatcher.hooks.firmwarePage = {};
+    m_app.pageHooks.ClearFirmwareBusy = {};
+}
 
 QString VideoWallToolPages::text(const QString &key) const {
     return m_app.store.language.text(key);
@@ -66,27 +72,6 @@ void VideoWallToolPages::LinkConnectedState(LinkKind kind, bool connected) {
 
 UartPage *VideoWallToolPages::uartPage() const {
     return qobject_cast<UartPage *>(m_app.window(VideoWallWindow::Uart));
-}
-
-// The frame: "{{", 0xB8, length, unit, local port, flags (bit 7: a read), offset, ...
-void VideoWallToolPages::CommandGivenUp(LinkKind, const QByteArray &frame) {
-    constexpr int kUnit = 4;
-    constexpr int kPort = 5;
-    constexpr int kFlags = 6;
-    if (frame.size() > 2 && std::uint8_t(frame[2]) == Firmware::kCmdFirmwareBlock) {
-        m_upload.end(); // the link dropped the blocks after it
-        return;
-    }
-    if (frame.size() <= kFlags || std::uint8_t(frame[2]) != Commands::kCmdEdidBlock)
-        return;
-    const int unit = std::uint8_t(frame[kUnit]);
-    const int local = std::uint8_t(frame[kPort]);
-    const bool read = std::uint8_t(frame[kFlags]) & 0x80;
-    const int port = m_app.state.chain.ToGlobalPortIndex(!read, local, unit).value_or(local);
-    if (read)
-        m_edid->ReportEdidReadResult(port, EdidTransfer::kFailedOffset, {}, false);
-    else
-        m_edid->ReportEdidWriteResult(port, EdidTransfer::kFailedOffset, {}, false);
 }
 
 VideoWallEdidPage *VideoWallToolPages::edidPage() const {

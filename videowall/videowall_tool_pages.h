@@ -37,10 +37,6 @@ class VideoWallToolPages {
 
     /// The reply dispatcher's hooks of these pages (EDID blocks, firmware echoes).
     void PlugInto(ReplyHooks &hooks);
-    /// A command the link gave up: a lost EDID block fails its transfer at block 15, for the port
-    /// the program numbers (the frame names the unit and its local port); a lost firmware block
-    /// ends the upload.
-    void CommandGivenUp(LinkKind kind, const QByteArray &frame);
 
   private:
     void installEdidPage();

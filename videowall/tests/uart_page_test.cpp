@@ -152,6 +152,7 @@ TEST_F(UartPageTest, MissingEchoEmptiesTheQueueAndClearsTheFlag) {
 
 TEST_F(UartPageTest, RefusalsOfProgram) {
     open();
+    click(UartPage::DisconnectButton);
     click(UartPage::ProgramButton);
     EXPECT_EQ(prompts().last(), "COM port closed!");
     click(UartPage::ConnectButton);

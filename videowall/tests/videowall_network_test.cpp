@@ -7,6 +7,7 @@
 #include "switcher/device_list_binding.h"
 #include "switcher/network_settings_page.h"
 
+#include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fake_net_module.h"
 #include "testkit/net_lab.h"
@@ -96,24 +97,29 @@ TEST_F(VideoWallNetworkTest, SilentModuleHearsTheSearchFiveTimesHalfASecondApart
     EXPECT_EQ(fake.received(), QList<QByteArray>(5, QByteArray::fromHex("FF010102")));
 }
 
-TEST_F(VideoWallNetworkTest, StartUpReadsTheFirstModuleFoundAndAsksTheSwitchPageToConnect) {
+// As a new user starts it on the network link kind: the program finds the module, reads its
+// settings and connects to the chain behind it at the address and port of its first profile.
+TEST_F(VideoWallNetworkTest, StartUpFindsReadsAndConnectsToTheChain) {
     if (!labUp())
         GTEST_SKIP() << skipped.toStdString();
-    fake.setProfileCount(1); // a record of 67 + 63 bytes
+    fake.setProfileCount(1); // a record of 67 + 63 bytes: TCP server on port 5000
+    FakeChain chain{{4, 8, 4}};
+    FakeMatrix device;
+    device.setAnswerer(chain.answerer());
+    ASSERT_EQ(device.startTcpServer(QHostAddress(QStringLiteral("10.77.0.2")), 5000, lab.deviceNamespace()), 5000);
     make(true);
     start();
     ASSERT_TRUE(heard(2));
     EXPECT_EQ(fake.received()[0], QByteArray::fromHex("FF010102"));
     EXPECT_EQ(fake.received()[1], ReadConfigFrame());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->gb_AutoConnectPending; }, 3000));
-    EXPECT_FALSE(app->network->autoConnectPending());
-    const FoundDeviceRecord &record = app->network->record(NetworkModule::kSwitchPageSlot);
-    EXPECT_TRUE(record.recordValid);
-    EXPECT_EQ(record.profileCount, 1);
-    EXPECT_EQ(app->links.networkEndpoint().remotePort, 0) << "the endpoint is set only as the link opens";
-    ASSERT_TRUE(PrepareVideoWallEndpoint(*app));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device.received().isEmpty(); }, 5000)) << "a TCP connection";
+    EXPECT_EQ(device.received().first(), QByteArray::fromHex("7B7B950400000000897D7D"));
+    EXPECT_FALSE(app->gb_AutoConnectPending);
     EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress(QStringLiteral("10.77.0.2")));
     EXPECT_EQ(app->links.networkEndpoint().remotePort, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000)) << "the chain detected";
+    EXPECT_EQ(app->state.gi_InputNum, 6);
+    window().grab().save(QStringLiteral("videowall_autoconnect_switch_page.png"));
 }
 
 TEST_F(VideoWallNetworkTest, NetworkSettingsPageFindsReadsAndWritesTheModule) {
@@ -142,12 +148,19 @@ TEST_F(VideoWallNetworkTest, NetworkSettingsPageFindsReadsAndWritesTheModule) {
 
     const qsizetype before = fake.received().size();
     click(NetworkSettingsPage::IDC_SAVE_BASIC);
-    ASSERT_TRUE(heard(before + 2));
-    EXPECT_EQ(std::uint8_t(fake.received()[before][2]), 0x05) << "Transmission";
-    EXPECT_EQ(std::uint8_t(fake.received()[before + 1][2]), 0x04) << "then Save Config";
+    // Transmission, then Save Config (a request may go out again when its answer is late).
+    const auto operations = [&] {
+        QList<int> ops;
+        for (const QByteArray &command : fake.received().mid(before))
+            if (ops.isEmpty() || ops.last() != std::uint8_t(command[2]))
+                ops << std::uint8_t(command[2]);
+        return ops;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return operations().size() >= 2; }, 3000));
+    EXPECT_EQ(operations().mid(0, 2), (QList<int>{0x05, 0x04}));
     EXPECT_EQ(page->searchBusy(), NetworkSettingsPage::kSearchBusyValue);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->network->link().idle(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoxes().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoxes().contains(QStringLiteral("Save Config: OK!")); }, 3000));
     EXPECT_EQ(shownBoxes().count(QStringLiteral("Transmission: OK!")), 1) << shownBoxes().join(" | ").toStdString();
     EXPECT_EQ(shownBoxes().count(QStringLiteral("Save Config: OK!")), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->searchBusy() == 0; }, 4000)) << "IDT_DEVICE_SEARCH";
