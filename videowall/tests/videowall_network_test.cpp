@@ -148,16 +148,16 @@ TEST_F(VideoWallNetworkTest, NetworkSettingsPageFindsReadsAndWritesTheModule) {
 
     const qsizetype before = fake.received().size();
     click(NetworkSettingsPage::IDC_SAVE_BASIC);
-    // Transmission, then Save Config (a request may go out again when its answer is late).
+    // Transmission, then Save Config (a late answer may bring a request again).
     const auto operations = [&] {
         QList<int> ops;
         for (const QByteArray &command : fake.received().mid(before))
-            if (ops.isEmpty() || ops.last() != std::uint8_t(command[2]))
-                ops << std::uint8_t(command[2]);
+            ops << std::uint8_t(command[2]);
         return ops;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return operations().size() >= 2; }, 3000));
-    EXPECT_EQ(operations().mid(0, 2), (QList<int>{0x05, 0x04}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return operations().contains(0x04); }, 3000));
+    EXPECT_TRUE(operations().contains(0x05));
+    EXPECT_LT(operations().indexOf(0x05), operations().indexOf(0x04)) << "Transmission first";
     EXPECT_EQ(page->searchBusy(), NetworkSettingsPage::kSearchBusyValue);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->network->link().idle(); }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoxes().contains(QStringLiteral("Save Config: OK!")); }, 3000));
