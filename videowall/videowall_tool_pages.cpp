@@ -24,6 +24,7 @@ VideoWallToolPages::VideoWallToolPages(VideoWallApp &app) : m_app(app) {
     installEdidPage();
     installChainModeWindow();
     installUartPage();
+    installDebugWindow();
     PlugInto(app.dispatcher.hooks);
     app.pageHooks.ClearFirmwareBusy = [this] { m_upload.end(); };
 }
@@ -32,6 +33,7 @@ VideoWallToolPages::~VideoWallToolPages() {
     m_app.dispatcher.hooks.edidPage = {};
     m_app.dispatcher.hooks.firmwarePage = {};
     m_app.pageHooks.ClearFirmwareBusy = {};
+    m_app.pageHooks.AppendDebugLog = {};
 }
 
 QString VideoWallToolPages::text(const QString &key) const {
@@ -149,4 +151,42 @@ void VideoWallToolPages::installUartPage() {
         setup.font = CreateSmallFont();
         return new UartPage(std::move(setup), m_upload, parent);
     });
+}
+
+namespace {
+
+// This program's sizes of the console's controls: the note 6 average characters and 304 pixels
+// wide, fields 76, "Read" and "Write" 43, the log captions 152.
+DebugControlSet VideoWallDebugControls(int cx, int cy, const DebugWindowSetup &setup) {
+    DebugControlSizes sizes;
+    sizes.noteWidth = 6 * cx + 304;
+    sizes.fieldWidth = 76;
+    sizes.registerButtonWidth = 43;
+    sizes.sideLabelWidth = 152;
+    return DebugControls(sizes, cy, setup);
+}
+
+} // namespace
+
+void VideoWallToolPages::installDebugWindow() {
+    VideoWallApp *app = &m_app;
+    m_app.setPageFactory(VideoWallWindow::Debug, [this, app](QWidget *parent) -> QWidget * {
+        DebugWindowSetup setup;
+        setup.text = [this](const QString &key) { return text(key); };
+        setup.inputCount = [app] { return app->state.gi_InputNum; };
+        setup.outputCount = [app] { return app->state.gi_OutputNum; };
+        setup.sendHex = [app](const QString &hex) { return app->links.SendHexFromEdit(hex); };
+        setup.closed = [app] {
+            if (app->mainWindow)
+                app->mainWindow->ClearAdvancedMode();
+        };
+        setup.controls = VideoWallDebugControls;
+        setup.font = CreateSmallFont();
+        m_debug = CreateDebugWindow(std::move(setup), parent);
+        return m_debug;
+    });
+    m_app.pageHooks.AppendDebugLog = [this](TrafficSide side, const QString &hex) {
+        if (m_debug)
+            m_debug->AppendDebugLog(int(side), hex);
+    };
 }

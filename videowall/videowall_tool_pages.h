@@ -4,12 +4,14 @@
 // Settings page and the string-debug window, with the links and reply reports that feed them.
 //
 // User-interface thread only.
+#include "switcher/debug_window.h"
 #include "switcher/device_command.h"
 #include "switcher/edid_window.h"
 
 #include "videowall/uart_page.h"
 
 #include <QByteArray>
+#include <QPointer>
 
 #include <memory>
 
@@ -30,6 +32,7 @@ class VideoWallToolPages {
     VideoWallEdidPage *edidPage() const;
 
     UartUpload &upload() { return m_upload; }
+    DebugWindow *debugWindow() const { return m_debug; }
     /// The UART Settings page while it exists, else null.
     UartPage *uartPage() const;
     /// A link opened or closed: a closing ends the firmware upload.
@@ -42,6 +45,7 @@ class VideoWallToolPages {
     void installEdidPage();
     void installChainModeWindow();
     void installUartPage();
+    void installDebugWindow();
     QString text(const QString &key) const;
     /// Queues every command on the link that carries commands; false at the first it refuses
     /// (and for none at all).
@@ -50,4 +54,5 @@ class VideoWallToolPages {
     VideoWallApp &m_app;
     std::unique_ptr<EdidSession> m_edid;
     UartUpload m_upload;
+    QPointer<DebugWindow> m_debug;
 };
