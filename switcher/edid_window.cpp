@@ -39,20 +39,6 @@ const char *const kBoardPresets[] = {"4K60_2_0", "4K60_5_1", "4K60_7_1", "4K30_2
 const char *const kWideModelPresets[] = {"3440x1440", "2560x1600"};
 constexpr int kWideModel = 11;
 
-QString ColumnHeaderText() {
-    QStringList columns;
-    for (int c = 0; c < EdidTransfer::kBlockSize; ++c)
-        columns << QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-    return columns.join(QLatin1Char(' '));
-}
-
-QString RowHeaderText() {
-    QStringList rows;
-    for (int r = 0; r < EdidTransfer::kBlocks; ++r)
-        rows << QStringLiteral("%1").arg(r * EdidTransfer::kBlockSize, 2, 16, QLatin1Char('0')).toUpper();
-    return rows.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 bool HasEdidModes(int boardType) {
@@ -307,8 +293,8 @@ void EdidWindow::CreateEdidControls() {
 void EdidWindow::FillEdidPageLabels() {
     SetControlText(control(ZeroLabel), QStringLiteral("%1%").arg(0));
     SetControlText(control(HundredLabel), QStringLiteral("%1%").arg(100));
-    SetControlText(control(ColumnHeader), ColumnHeaderText());
-    SetControlText(control(RowHeader), RowHeaderText());
+    SetControlText(control(ColumnHeader), EdidColumnHeaderText());
+    SetControlText(control(RowHeader), EdidRowHeaderText());
     if (QProgressBar *bar = progressBar()) {
         bar->setRange(0, EdidTransfer::kBlocks);
         bar->setValue(0);

@@ -42,20 +42,6 @@ const char *const kModeNames[] = {"4K60-2.0CH",     "4K60-5.1CH",     "4K30-2.0C
                                   "1920x1200-2.0CH", "1680x1050-2.0CH", "1600x1200-2.0CH", "1440x900-2.0CH",
                                   "1400x1050-2.0CH", "1360x768-2.0CH",  "1280x1024-2.0CH", "MANUAL"};
 
-QString ColumnHeaderText() {
-    QStringList columns;
-    for (int c = 0; c < EdidTransfer::kBlockSize; ++c)
-        columns << QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-    return columns.join(QLatin1Char(' '));
-}
-
-QString RowHeaderText() {
-    QStringList rows;
-    for (int r = 0; r < EdidTransfer::kBlocks; ++r)
-        rows << QStringLiteral("%1").arg(r * EdidTransfer::kBlockSize, 2, 16, QLatin1Char('0')).toUpper();
-    return rows.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 QStringList VideoWallEdidPage::EdidModeNames() {
@@ -206,8 +192,8 @@ void VideoWallEdidPage::CreateEdidControls() {
 void VideoWallEdidPage::FillEdidPageLabels() {
     SetControlText(control(ZeroLabel), QStringLiteral("%1%").arg(0));
     SetControlText(control(HundredLabel), QStringLiteral("%1%").arg(100));
-    SetControlText(control(ColumnHeader), ColumnHeaderText());
-    SetControlText(control(RowHeader), RowHeaderText());
+    SetControlText(control(ColumnHeader), EdidColumnHeaderText());
+    SetControlText(control(RowHeader), EdidRowHeaderText());
     if (auto *list = qobject_cast<QComboBox *>(control(ModeList))) {
         list->clear();
         list->addItems(EdidModeNames());
