@@ -25,6 +25,15 @@ const QColor kNoteColour(255, 0, 0);
 } // namespace
 
 DebugControlSet MatrixDebugControls(int /*cx*/, int cy, const DebugWindowSetup &setup) {
+    DebugControlSizes sizes;
+    sizes.noteWidth = kLogWidth; // the note spans the logs (the width the window has), not more
+    sizes.fieldWidth = kFieldWidth;
+    sizes.registerButtonWidth = kButtonWidth;
+    sizes.sideLabelWidth = kSideLabelWidth;
+    return DebugControls(sizes, cy, setup);
+}
+
+DebugControlSet DebugControls(const DebugControlSizes &sizes, int cy, const DebugWindowSetup &setup) {
     const auto text = [&setup](const char *key) {
         const QString k = QString::fromLatin1(key);
         const auto source = setup.text;
@@ -34,31 +43,32 @@ DebugControlSet MatrixDebugControls(int /*cx*/, int cy, const DebugWindowSetup &
     const int field = cy + 4;
     const int below = Relation::kBelow | Relation::kLeftAligned;
     const int right = Relation::kRightOf | Relation::kTopAligned;
-    // The note spans the logs (the width the window has), not more.
+    const int fieldWidth = sizes.fieldWidth;
+    const int sideLabelWidth = sizes.sideLabelWidth;
     DebugControlSet set;
     set[0] = {
-        MakeControl(DebugWindow::NoteLabel, 0, Relation::kAbsolute, R{kMargin, kMargin, kLogWidth, field}, shown,
+        MakeControl(DebugWindow::NoteLabel, 0, Relation::kAbsolute, R{kMargin, kMargin, sizes.noteWidth, field}, shown,
                     text("String_Note")),
-        MakeControl(DebugWindow::PortLabel, DebugWindow::NoteLabel, below, R{0, 0, kFieldWidth, field, 0, 0, 0, cy / 2},
+        MakeControl(DebugWindow::PortLabel, DebugWindow::NoteLabel, below, R{0, 0, fieldWidth, field, 0, 0, 0, cy / 2},
                     shown | kStaticCenter, text("String_DebugPort")),
-        MakeControl(DebugWindow::DeviceAddressLabel, DebugWindow::PortLabel, right, R{0, 0, kFieldWidth, field},
+        MakeControl(DebugWindow::DeviceAddressLabel, DebugWindow::PortLabel, right, R{0, 0, fieldWidth, field},
                     shown | kStaticCenter, text("String_DeviceAddress")),
         MakeControl(DebugWindow::RegisterAddressLabel, DebugWindow::DeviceAddressLabel, right,
-                    R{0, 0, kFieldWidth, field}, shown | kStaticCenter, text("String_RegisterAddress")),
+                    R{0, 0, fieldWidth, field}, shown | kStaticCenter, text("String_RegisterAddress")),
         MakeControl(DebugWindow::RegisterValueLabel, DebugWindow::RegisterAddressLabel, right,
-                    R{0, 0, kFieldWidth, field}, shown | kStaticCenter, text("String_RegisterValue")),
+                    R{0, 0, fieldWidth, field}, shown | kStaticCenter, text("String_RegisterValue")),
         MakeControl(DebugWindow::ReceiveLabel, DebugWindow::PortList, below,
-                    R{0, 0, kSideLabelWidth, field, 0, 0, 0, (cy + 8) / 2}, shown, text("String_Hex_RX")),
+                    R{0, 0, sideLabelWidth, field, 0, 0, 0, (cy + 8) / 2}, shown, text("String_Hex_RX")),
         MakeControl(DebugWindow::SendLabel, DebugWindow::ReceiveLog, below,
-                    R{0, 0, kSideLabelWidth, field, 0, 0, 0, (cy + 8) / 2}, shown, text("String_Hex_TX")),
+                    R{0, 0, sideLabelWidth, field, 0, 0, 0, (cy + 8) / 2}, shown, text("String_Hex_TX")),
     };
     const int buttonHeight = cy + 8;
     const int buttonLeft = kMargin + kLogWidth - kButtonWidth; // right edges on the logs' right edge
     set[1] = {
         MakeControl(DebugWindow::ReadButton, DebugWindow::RegisterValueEdit, right,
-                    R{0, 0, kButtonWidth, buttonHeight, 0, 0, 0, -2}, shown | kTabStop, text("Button_Read")),
+                    R{0, 0, sizes.registerButtonWidth, buttonHeight, 0, 0, 0, -2}, shown | kTabStop, text("Button_Read")),
         MakeControl(DebugWindow::WriteButton, DebugWindow::ReadButton, right,
-                    R{0, 0, kButtonWidth, buttonHeight, 0, 0, 0, -2},
+                    R{0, 0, sizes.registerButtonWidth, buttonHeight, 0, 0, 0, -2},
                     shown | kTabStop, text("Button_Write")),
         MakeControl(DebugWindow::ClearReceived, DebugWindow::ReceiveLog, Relation::kBelow | Relation::kAbsoluteX,
                     R{buttonLeft, 0, kButtonWidth, buttonHeight}, shown | kTabStop, text("Button_Clear")),
@@ -69,15 +79,15 @@ DebugControlSet MatrixDebugControls(int /*cx*/, int cy, const DebugWindowSetup &
     };
     // A drop-down list as tall as the buttons: its frame and arrow need room around the text.
     set[2] = {MakeControl(DebugWindow::PortList, DebugWindow::PortLabel, below,
-                          R{0, 0, kFieldWidth, buttonHeight, 0, 0, 0, -2}, shown | kVScroll | kComboDropDownList)};
+                          R{0, 0, fieldWidth, buttonHeight, 0, 0, 0, -2}, shown | kVScroll | kComboDropDownList)};
     const uint32_t log = shown | kBorder | kVScroll | kEditMultiline;
     set[3] = {
         MakeControl(DebugWindow::DeviceAddressEdit, DebugWindow::DeviceAddressLabel, below,
-                    R{0, 0, kFieldWidth, field}, shown | kBorder | kTabStop),
+                    R{0, 0, fieldWidth, field}, shown | kBorder | kTabStop),
         MakeControl(DebugWindow::RegisterAddressEdit, DebugWindow::DeviceAddressEdit, right,
-                    R{0, 0, kFieldWidth, field}, shown | kBorder | kTabStop),
+                    R{0, 0, fieldWidth, field}, shown | kBorder | kTabStop),
         MakeControl(DebugWindow::RegisterValueEdit, DebugWindow::RegisterAddressEdit, right,
-                    R{0, 0, kFieldWidth, field}, shown | kBorder | kTabStop),
+                    R{0, 0, fieldWidth, field}, shown | kBorder | kTabStop),
         MakeControl(DebugWindow::ReceiveLog, DebugWindow::ReceiveLabel, below, R{0, 0, kLogWidth, kLogHeight}, log),
         MakeControl(DebugWindow::SendLog, DebugWindow::SendLabel, below, R{0, 0, kLogWidth, kLogHeight}, log),
     };

@@ -93,6 +93,18 @@ class DebugWindow : public QWidget, public ShellPage {
     std::array<ControlGroup, 4> m_groups;
 };
 
+/// What programs size differently in the console's control set; the rest (the logs 450 × 150, the
+/// log buttons, the placement) is the same for all.
+struct DebugControlSizes {
+    int noteWidth = 450;
+    int fieldWidth = 70;          ///< the port list, the register labels and edits
+    int registerButtonWidth = 110; ///< "Read" and "Write"
+    int sideLabelWidth = 210;     ///< "Receive (HEX)", "Send (HEX)"
+};
+
+/// The console's control set with these sizes for the GUI font's line height cy.
+DebugControlSet DebugControls(const DebugControlSizes &sizes, int cy, const DebugWindowSetup &setup);
+
 /// The matrix program's control set of the console.
 DebugControlSet MatrixDebugControls(int cx, int cy, const DebugWindowSetup &setup);
 

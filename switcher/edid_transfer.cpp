@@ -2,6 +2,8 @@
 
 #include "switcher/frame_codec.h"
 
+#include <QStringList>
+
 namespace {
 
 bool IsWhole(const QByteArray &data) {
@@ -58,4 +60,18 @@ QString AppendEdidViewLine(const QString &current, const QByteArray &data, bool 
     if (line.isEmpty())
         return current;
     return current.left(kEdidViewKeptChars) + QStringLiteral("\r\n") + line;
+}
+
+QString EdidColumnHeaderText() {
+    QStringList columns;
+    for (int c = 0; c < EdidTransfer::kBlockSize; ++c)
+        columns << QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+    return columns.join(QLatin1Char(' '));
+}
+
+QString EdidRowHeaderText() {
+    QStringList rows;
+    for (int r = 0; r < EdidTransfer::kBlocks; ++r)
+        rows << QStringLiteral("%1").arg(r * EdidTransfer::kBlockSize, 2, 16, QLatin1Char('0')).toUpper();
+    return rows.join(QLatin1Char('\n'));
 }

@@ -55,3 +55,8 @@ QString AppendEdidViewLine(const QString &current, const QByteArray &data, bool 
 /// The most characters of the view taken before a line is appended (16 lines of 47 and their line
 /// ends, with room for two more).
 inline constexpr int kEdidViewKeptChars = 784;
+
+/// The hex view's column header: 00 to 0F separated by blanks.
+QString EdidColumnHeaderText();
+/// The hex view's row header: 00 to F0 in steps of 0x10, one per line.
+QString EdidRowHeaderText();

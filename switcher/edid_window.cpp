@@ -39,20 +39,6 @@ const char *const kBoardPresets[] = {"4K60_2_0", "4K60_5_1", "4K60_7_1", "4K30_2
 const char *const kWideModelPresets[] = {"3440x1440", "2560x1600"};
 constexpr int kWideModel = 11;
 
-QString ColumnHeaderText() {
-    QStringList columns;
-    for (int c = 0; c < EdidTransfer::kBlockSize; ++c)
-        columns << QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-    return columns.join(QLatin1Char(' '));
-}
-
-QString RowHeaderText() {
-    QStringList rows;
-    for (int r = 0; r < EdidTransfer::kBlocks; ++r)
-        rows << QStringLiteral("%1").arg(r * EdidTransfer::kBlockSize, 2, 16, QLatin1Char('0')).toUpper();
-    return rows.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 bool HasEdidModes(int boardType) {
@@ -94,12 +80,10 @@ EdidWindow *EdidSession::CreateEdidWindow(QWidget *parent) {
 
 void EdidSession::ReportEdidReadResult(int output, int offset, const QByteArray &data, bool showBox) {
     const int block = EdidBlockOf(offset);
-    if (EdidWindow *w = m_window) {
-        if (QProgressBar *bar = w->progressBar())
-            bar->setValue(std::min(bar->maximum(), bar->value() + 1));
-        if (QPlainTextEdit *view = w->view())
-            view->setPlainText(AppendEdidViewLine(view->toPlainText(), data, block == 0));
-    }
+    if (m_bar)
+        m_bar->setValue(std::min(m_bar->maximum(), m_bar->value() + 1));
+    if (m_view)
+        m_view->setPlainText(AppendEdidViewLine(m_view->toPlainText(), data, block == 0));
     const EdidTransfer::Verdict verdict = m_transfer.readBlock(offset, data);
     if (verdict == EdidTransfer::Verdict::Running)
         return;
@@ -108,9 +92,8 @@ void EdidSession::ReportEdidReadResult(int output, int offset, const QByteArray 
 }
 
 void EdidSession::ReportEdidWriteResult(int input, int offset, const QByteArray &data, bool showBox) {
-    if (EdidWindow *w = m_window)
-        if (QProgressBar *bar = w->progressBar())
-            bar->setValue(std::min(bar->maximum(), bar->value() + 1));
+    if (m_bar)
+        m_bar->setValue(std::min(m_bar->maximum(), m_bar->value() + 1));
     const EdidTransfer::Verdict verdict = m_transfer.writeBlock(offset, data);
     if (verdict == EdidTransfer::Verdict::Running)
         return;
@@ -125,8 +108,8 @@ void EdidSession::finish(bool read, bool good, const QString &side, int port, bo
                                                  : (good ? "Info_WriteEDID_Success" : "Info_WriteEDID_Failed"));
     const QString message = QStringLiteral("%1 %2 %3").arg(side).arg(port + 1).arg(text(key));
     const auto show = [this, message, showBox] {
-        if (!m_transfer.busy() && m_window && m_window->progressBar())
-            m_window->progressBar()->setValue(0);
+        if (!m_transfer.busy() && m_bar)
+            m_bar->setValue(0);
         showVerdict(message, showBox);
     };
     if (good)
@@ -137,12 +120,44 @@ void EdidSession::finish(bool read, bool good, const QString &side, int port, bo
 
 void EdidSession::showVerdict(const QString &message, bool showBox) {
     if (showBox) {
-        QWidget *owner = m_window ? static_cast<QWidget *>(m_window) : (m_setup.mainWindow ? m_setup.mainWindow() : nullptr);
+        QWidget *owner = m_shown ? m_shown.data() : (m_setup.mainWindow ? m_setup.mainWindow() : nullptr);
         auto *box = new QMessageBox(QMessageBox::Information, kCaption, message, QMessageBox::Ok, owner);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
     emit verdictShown(message);
+}
+
+void EdidSession::ShowTransfersIn(QWidget *window, QProgressBar *bar, QPlainTextEdit *view) {
+    m_shown = window;
+    m_bar = bar;
+    m_view = view;
+}
+
+void EdidSession::fileBox(const QString &key, bool critical) {
+    Forms::MsgBox(text(key), Forms::MsgButtons::Ok, critical ? Forms::MsgIcon::Critical : Forms::MsgIcon::Information,
+                  kCaption, 1, m_shown);
+}
+
+void EdidSession::SaveViewToFile() {
+    if (!m_setup.language || !m_view)
+        return;
+    const EdidFile::Result result = EdidFile::SaveEdidFile(*m_setup.language, m_view->toPlainText());
+    if (const QString key = EdidFile::messageKey(result); !key.isEmpty())
+        fileBox(key, result != EdidFile::Result::ContentEmpty);
+}
+
+void EdidSession::LoadFileIntoView() {
+    if (!m_setup.language || !m_view)
+        return;
+    const QString path = ChooseEdidFile(*m_setup.language, true);
+    if (path.isEmpty())
+        return;
+    const EdidFile::LoadResult loaded = EdidFile::LoadEdidFile(path);
+    if (loaded.result == EdidFile::Result::Ok || loaded.result == EdidFile::Result::TooShort)
+        m_view->setPlainText(loaded.viewText);
+    if (const QString key = EdidFile::messageKey(loaded.result); !key.isEmpty())
+        fileBox(key, true);
 }
 
 void EdidSession::SyncEdidPortSelection(int input, int mode) {
@@ -166,6 +181,7 @@ EdidWindow::EdidWindow(EdidSession &session, QWidget *parent) : QWidget(parent, 
     setFont(session.setup().font);
     CreateEdidControls();
     FillEdidPageLabels();
+    session.ShowTransfersIn(this, progressBar(), view());
 }
 
 EdidWindow::~EdidWindow() {
@@ -277,8 +293,8 @@ void EdidWindow::CreateEdidControls() {
 void EdidWindow::FillEdidPageLabels() {
     SetControlText(control(ZeroLabel), QStringLiteral("%1%").arg(0));
     SetControlText(control(HundredLabel), QStringLiteral("%1%").arg(100));
-    SetControlText(control(ColumnHeader), ColumnHeaderText());
-    SetControlText(control(RowHeader), RowHeaderText());
+    SetControlText(control(ColumnHeader), EdidColumnHeaderText());
+    SetControlText(control(RowHeader), EdidRowHeaderText());
     if (QProgressBar *bar = progressBar()) {
         bar->setRange(0, EdidTransfer::kBlocks);
         bar->setValue(0);
@@ -346,7 +362,6 @@ void EdidWindow::OnCommand(int id, int code) {
     }
     if (code != ControlNotify::kClicked)
         return;
-    const EdidWindowSetup &setup = m_session.setup();
     switch (id) {
     case ReadButton:
         read();
@@ -355,27 +370,10 @@ void EdidWindow::OnCommand(int id, int code) {
         write();
         break;
     case SaveButton:
-        if (setup.language && view()) {
-            const EdidFile::Result result = EdidFile::SaveEdidFile(*setup.language, view()->toPlainText());
-            if (const QString key = EdidFile::messageKey(result); !key.isEmpty())
-                Forms::MsgBox(m_session.text(key), Forms::MsgButtons::Ok,
-                              result == EdidFile::Result::ContentEmpty ? Forms::MsgIcon::Information
-                                                                        : Forms::MsgIcon::Critical,
-                              kCaption, 1, this);
-        }
+        m_session.SaveViewToFile();
         break;
     case OpenButton:
-        if (setup.language && view()) {
-            const QString path = ChooseEdidFile(*setup.language, true);
-            if (path.isEmpty())
-                break;
-            const EdidFile::LoadResult loaded = EdidFile::LoadEdidFile(path);
-            if (loaded.result == EdidFile::Result::Ok || loaded.result == EdidFile::Result::TooShort)
-                view()->setPlainText(loaded.viewText);
-            if (const QString key = EdidFile::messageKey(loaded.result); !key.isEmpty())
-                Forms::MsgBox(m_session.text(key), Forms::MsgButtons::Ok, Forms::MsgIcon::Critical,
-                              kCaption, 1, this);
-        }
+        m_session.LoadFileIntoView();
         break;
     case ModeReadButton:
     case ModeSetButton:

@@ -70,6 +70,16 @@ class EdidSession : public QObject {
 
     /// CreateEdidWindow: makes the window (owned by parent) when there is none.
     EdidWindow *CreateEdidWindow(QWidget *parent);
+    /// The window that shows the transfers: its progress bar and hex view follow the reports, and
+    /// verdicts are shown over it while it exists.  EdidWindow calls it; a program's own EDID page
+    /// calls it in its place.
+    void ShowTransfersIn(QWidget *window, QProgressBar *bar, QPlainTextEdit *view);
+
+    /// "Save EDID file" of the window showing the transfers: its hex view into a ".bin" file the
+    /// user chooses, and a box when that fails.
+    void SaveViewToFile();
+    /// "Open EDID file": a file the user chooses into the hex view, and a box when that fails.
+    void LoadFileIntoView();
 
     /// One answered block of an output read, or its failure (offset 240 without bytes).
     void ReportEdidReadResult(int output, int offset, const QByteArray &data, bool showBox);
@@ -91,9 +101,14 @@ class EdidSession : public QObject {
     void finish(bool read, bool good, const QString &side, int port, bool showBox);
     void showVerdict(const QString &text, bool showBox);
 
+    void fileBox(const QString &key, bool critical);
+
     EdidWindowSetup m_setup;
     EdidTransfer m_transfer;
     QPointer<EdidWindow> m_window;
+    QPointer<QWidget> m_shown; // the window showing the transfers (m_window or a program's page)
+    QPointer<QProgressBar> m_bar;
+    QPointer<QPlainTextEdit> m_view;
 };
 
 class EdidWindow : public QWidget, public ShellPage {

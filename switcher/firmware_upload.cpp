@@ -30,17 +30,17 @@ QByteArray BlockFrame(const BlockHeader &header, const QByteArray &bytes) {
     return BuildFrame(kCmdFirmwareBlock, data + bytes.left(kBlockSize));
 }
 
-ExpectedReply BlockReply(const QByteArray &frame) {
+ExpectedReply BlockReply(const QByteArray &frame, int headerSize) {
     ExpectedReply reply;
     reply.pending = true;
     reply.matchPatterns = true;
     reply.clearOnFailure = true;
-    QByteArray pattern = frame.left(4 + kHeaderSize);
+    QByteArray pattern = frame.left(4 + headerSize);
     if (pattern.size() > 3)
-        pattern[3] = char(kHeaderSize);
+        pattern[3] = char(headerSize);
     reply.patterns[0] = pattern;
     reply.patternCount = 1;
-    reply.acceptedLengths = {FrameCodec::kOverhead + kHeaderSize, -1, -1, -1};
+    reply.acceptedLengths = {FrameCodec::kOverhead + headerSize, -1, -1, -1};
     reply.timeoutMs = kEchoTimeoutMs;
     reply.attempts = 1;
     return reply;

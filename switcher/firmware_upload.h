@@ -41,7 +41,8 @@ struct BlockHeader {
 QByteArray BlockFrame(const BlockHeader &header, const QByteArray &bytes);
 /// What a block awaits: the echo of its header ("{{", 0xFE, 6, the six header bytes), a frame of
 /// 13 bytes; 2000 ms, one attempt, the rest of the transfer dropped when it does not come.
-ExpectedReply BlockReply(const QByteArray &frame);
+/// headerSize: a program whose blocks carry a longer header awaits the echo of that header.
+ExpectedReply BlockReply(const QByteArray &frame, int headerSize = kHeaderSize);
 
 /// The progress of a transfer: each echo counts 128 bytes of the file, in percent.
 class Progress {

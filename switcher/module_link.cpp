@@ -33,7 +33,7 @@ bool AdmitModuleReply(const Reply &reply,
                       bool searchRuns) {
     switch (reply.kind) {
     case Reply::Kind::Status:
-        return true;
+        return awaited && inFlight && inFlight->operation == reply.status.operation;
     case Reply::Kind::Search:
         return searchRuns;
     case Reply::Kind::Settings:

@@ -187,7 +187,9 @@ void NetworkModule::onStatus(const StatusReply &status) {
     const QString name = operationName(status.operation);
     QString message;
     if (status.status == 'K') {
-        message = QStringLiteral("%1: %2!").arg(name, text("String_Success", "Succeeded"));
+        const QString ok = m_rules.okWord == Rules::OkWord::Ok ? QStringLiteral("OK")
+                                                               : text("String_Success", "Succeeded");
+        message = QStringLiteral("%1: %2!").arg(name, ok);
     } else {
         // The module link has already cancelled the request in flight and emptied its queue.
         const QString reason =
@@ -207,11 +209,22 @@ void NetworkModule::onSearchReply(const SearchReply &reply) {
     const FoundDeviceRow row = SearchReplyRow(reply);
     const int index = m_lists[slot].AddDeviceListRows(row);
     emit deviceListChanged(slot);
-    // A device heard on two interfaces answers twice; it is read once.
-    if (m_autoConnect && !IpDiffersFromLastConnect(row.ip) && m_records[slot].selectedRow != index + 1) {
+    if (m_autoConnect && autoConnectsTo(row, index)) {
         SelectListRow(index);
         SelectDevice(index);
     }
+}
+
+// A device heard on two interfaces answers twice; it is read once.
+bool NetworkModule::autoConnectsTo(const FoundDeviceRow &row, int index) const {
+    const int selectedRow = m_records[slotInUse()].selectedRow;
+    switch (m_rules.autoConnect) {
+    case Rules::AutoConnect::LastConnected:
+        return !IpDiffersFromLastConnect(row.ip) && selectedRow != index + 1;
+    case Rules::AutoConnect::FirstFound:
+        return selectedRow == 0;
+    }
+    return false;
 }
 
 void NetworkModule::storeSettings(FoundDeviceRecord &record, const ModuleSettings &settings) {
@@ -257,7 +270,13 @@ void NetworkModule::ModuleSettingsReceived(const ModuleSettingsReport &report) {
 
 void NetworkModule::StartWriteGuard() {
     m_writeReports = kWriteGuardArmed;
-    m_writeGuard.start();
+    if (m_rules.reports == Rules::Reports::WhileGuardRuns)
+        m_writeGuard.start();
+}
+
+void NetworkModule::SettingsPageClosed() {
+    if (m_rules.reports == Rules::Reports::UntilPageCloses)
+        stopWriteGuard();
 }
 
 void NetworkModule::stopWriteGuard() {

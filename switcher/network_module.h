@@ -5,6 +5,10 @@
 // (answer 0x9A), the two found-device lists with their records, and connecting to the last connected
 // device when the program asks for it at start-up.
 //
+// Programs built on the framework differ in a few rules (Rules): which found device the start-up
+// connects to, the word of a successful status, and how long a write's statuses are shown.  The
+// defaults are the matrix program's.
+//
 // Two pages show found devices, each with its own list and FoundDeviceRecord: the Switch page's are in
 // use while the Switch page is the current page, the Network Settings page's at all other times.
 // Pages learn of changes through the signals below; requests go out through the ModuleLink this object
@@ -56,12 +60,33 @@ class NetworkModule : public QObject {
         std::function<void(const QString &userName, const QString &password)> fillEmpty;
     };
 
+    /// Where programs differ; the defaults are the matrix program's.
+    struct Rules {
+        enum class AutoConnect {
+            LastConnected, ///< the device found at the last connected address (IpDiffersFromLastConnect)
+            FirstFound,    ///< the first device found
+        };
+        enum class Reports {
+            WhileGuardRuns,   ///< from StartWriteGuard for kWriteGuardMs
+            UntilPageCloses,  ///< from StartWriteGuard until SettingsPageClosed (g_ModuleReportMask)
+        };
+        enum class OkWord {
+            Succeeded, ///< the language's String_Success
+            Ok,        ///< "OK"
+        };
+        AutoConnect autoConnect = AutoConnect::LastConnected;
+        Reports reports = Reports::WhileGuardRuns;
+        OkWord okWord = OkWord::Succeeded;
+    };
+
     /// user: LastNetConnectIP1 to 4 (read and written), LocalNetworkPort and the module's default
     /// login (ModuleLoginName, ModulePassword); it must outlive this object.
     NetworkModule(UserData &user, Seams seams, const LinkClock &clock = LinkClock::steady());
     ~NetworkModule() override;
 
     void setRequestPolicy(const ModuleProtocol::RequestPolicy &policy) { m_policy = policy; }
+    void setRules(const Rules &rules) { m_rules = rules; }
+    const Rules &rules() const { return m_rules; }
     void setLoginEdits(LoginEdits edits) { m_loginEdits = std::move(edits); }
     ModuleLink &link() { return m_link; }
 
@@ -93,11 +118,14 @@ class NetworkModule : public QObject {
 
     // ---- write guard: statuses of Save Config, Transmission and Config Port are shown only while
     // it is set, each kind once ----
+    /// Arms the guard (bit 7 of g_ModuleReportMask) for the next write; see Rules::Reports.
     void StartWriteGuard();
     bool writeGuardSet() const { return m_writeReports & kWriteGuardArmed; }
+    /// The Network Settings page closed: under Reports::UntilPageCloses the guard ends.
+    void SettingsPageClosed();
 
     // ---- auto-connect (the program decides when, at start-up) ----
-    /// While pending, a search reply from the last connected address selects and reads that
+    /// While pending, a search reply of the device Rules::AutoConnect names selects and reads that
     /// device, and its settings reply asks the Switch page to connect (connectRequested).
     void setAutoConnectPending(bool pending) { m_autoConnect = pending; }
     bool autoConnectPending() const { return m_autoConnect; }
@@ -163,6 +191,7 @@ class NetworkModule : public QObject {
     QString operationName(std::uint8_t operation) const;
     void onStatus(const ModuleProtocol::StatusReply &status);
     bool mayReportStatus(std::uint8_t operation);
+    bool autoConnectsTo(const FoundDeviceRow &row, int index) const;
     void onSearchReply(const ModuleProtocol::SearchReply &reply);
     void onSettings(const ModuleSettings &settings);
     void storeSettings(FoundDeviceRecord &record, const ModuleSettings &settings);
@@ -173,6 +202,7 @@ class NetworkModule : public QObject {
     LoginEdits m_loginEdits;
     ModuleLink m_link;
     ModuleProtocol::RequestPolicy m_policy;
+    Rules m_rules;
     std::optional<ModuleCredentials> m_stored; // the default login until set
     std::array<FoundDeviceRecord, 2> m_records;
     std::array<FoundDeviceList, 2> m_lists;

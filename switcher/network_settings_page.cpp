@@ -53,7 +53,13 @@ NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWi
     });
     connect(
         &m_module, &NetworkModule::socketProfilesAvailable, this, &NetworkSettingsPage::EnableSocketProfiles);
-    connect(&m_module, &NetworkModule::loginRefused, this, [this] { EnableLoginFields(true); });
+    connect(&m_module, &NetworkModule::loginRefused, this, [this] {
+        Command(IDM_NETWORK_ADVANCED, IDM_NETWORK_ADVANCED);
+    });
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(kSearchBusyMs);
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { m_searchBusy = 0; });
 }
 
 NetworkSettingsPage::~NetworkSettingsPage() {
@@ -64,6 +70,7 @@ void NetworkSettingsPage::Unplug() {
     if (!m_moduleAlive)
         return;
     m_module.setLoginEdits({});
+    m_module.SettingsPageClosed();
     disconnect(&m_module, nullptr, this, nullptr);
     m_moduleAlive = nullptr;
 }
@@ -77,10 +84,18 @@ void NetworkSettingsPage::warn(const QString &message) {
                   this);
 }
 
+void NetworkSettingsPage::StartSearchTimer() {
+    m_searchBusy = kSearchBusyValue;
+    m_searchTimer->start();
+}
+
 void NetworkSettingsPage::Command(int id, int parameter) {
-    Q_UNUSED(parameter);
     if (id != IDM_NETWORK_ADVANCED)
         return;
+    if (parameter == IDM_NETWORK_ADVANCED) {
+        EnableLoginFields(true);
+        return;
+    }
     m_extendedFields = !m_extendedFields;
     EnableNetworkControls(m_extendedFields);
 }
@@ -306,6 +321,7 @@ void NetworkSettingsPage::SaveBasicConfig() {
             m_seams.sendModuleAtCommand(BuildWannAtCommand(m_module.recordInUse().module));
     } else {
         m_module.StartWriteGuard();
+        StartSearchTimer();
         m_module.SendModuleWrite();
     }
     if (m_seams.ctrlMode && m_seams.ctrlMode() == 1)
@@ -319,5 +335,6 @@ void NetworkSettingsPage::SaveSocketProfile() {
     if (m_foundViaRs232)
         return; // the module's profiles are written over the network only
     m_module.StartWriteGuard();
+    StartSearchTimer();
     m_module.SendModuleCommand(GetCheckedNetworkRadio());
 }

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -79,6 +80,12 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     /// The main window's command that toggles the rarely used fields (Ctrl+Shift+F12).
     static constexpr int IDM_NETWORK_ADVANCED = 40001;
     static constexpr int kListWidth = 490;
+    /// The page's timer after a write (IDT_DEVICE_SEARCH): gi_SearchBusy holds until it ends.
+    static constexpr int IDT_DEVICE_SEARCH = 3500;
+    static constexpr int kSearchBusyMs = 3500;
+    static constexpr int kSearchBusyValue = 128;
+    /// How far the search buttons move between the basic and the advanced layout.
+    static constexpr int kModeShift = 45;
 
     /// What the page needs of the rest of the program.
     struct Seams {
@@ -94,6 +101,9 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
         std::function<bool(const QUrl &address)> openWebAddress;
         /// The text of a language key (without its "NAMESPACE_...::" prefix), or its English default.
         std::function<QString(const QString &key, const QString &english)> languageText;
+        /// The advanced mode lays the page out (LayoutNetworkPageForMode) instead of only enabling
+        /// the serial parameter controls.
+        bool layoutFollowsMode = false;
     };
 
     NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent = nullptr);
@@ -118,14 +128,21 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     void EnableNetworkControls(bool on);
     /// The serial parameter controls; the main window passes its advanced mode.
     void EnableNetworkModeControls(bool on);
+    /// The serial parameter controls, and the search buttons moved kModeShift for the layout, "Load
+    /// Defaults" only in the advanced one.
+    void LayoutNetworkPageForMode(bool advanced);
+    /// gi_SearchBusy set for kSearchBusyMs.
+    void StartSearchTimer();
+    int searchBusy() const { return m_searchBusy; }
     void EnableLoginFields(bool on);
     void EnableStaticIpFields(bool on);
     void RefreshNetworkTexts();
 
     // ---- what the shell calls ----
-    void ApplyAdvancedMode(bool advanced) override { EnableNetworkModeControls(advanced); }
+    void ApplyAdvancedMode(bool advanced) override;
     void RefreshTexts() override { RefreshNetworkTexts(); }
-    /// IDM_NETWORK_ADVANCED toggles the extended fields.
+    /// IDM_NETWORK_ADVANCED toggles the extended fields; with IDM_NETWORK_ADVANCED as its parameter
+    /// (the module refused the login) it enables the login edits.
     void Command(int id, int parameter) override;
 
     // ---- the buttons ----
@@ -172,4 +189,8 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     QRadioButton *m_ports[3] = {};
     bool m_foundViaRs232 = false;
     bool m_extendedFields = false;
+    bool m_advancedLayout = false; // the layout LayoutNetworkPageForMode made last
+    int m_rs232Left = 0;           // "Find via RS-232" in the advanced layout
+    int m_searchBusy = 0;          // gi_SearchBusy
+    QTimer *m_searchTimer = nullptr;
 };

@@ -127,10 +127,13 @@ void NetworkSettingsPage::createControls() {
     m_list = DeviceListBinding::Bind(list, m_module, NetworkModule::kNetworkPageSlot, kListWidth);
     m_list->rowActivated = [this](int row) { onDeviceClicked(row); };
     m_controls.insert(IDC_DEVICE_LIST, list);
-    addButton(IDC_FIND_VIA_LAN, 54, 200, &NetworkSettingsPage::FindViaLan);
-    addButton(IDC_FIND_VIA_RS232, 176, 200, &NetworkSettingsPage::FindViaRs232);
-    addButton(IDC_OPEN_WEBSITE, 298, 200, &NetworkSettingsPage::OpenWebsite);
-    addButton(IDC_LOAD_DEFAULTS, 420, 200, &NetworkSettingsPage::LoadDefaults);
+    // A page laid out by the mode starts in the basic layout, 40 pixels further right.
+    const int shift = m_seams.layoutFollowsMode ? 40 : 0;
+    addButton(IDC_FIND_VIA_LAN, 54 + shift, 200, &NetworkSettingsPage::FindViaLan);
+    addButton(IDC_FIND_VIA_RS232, 176 + shift, 200, &NetworkSettingsPage::FindViaRs232);
+    addButton(IDC_OPEN_WEBSITE, 298 + shift, 200, &NetworkSettingsPage::OpenWebsite);
+    addButton(IDC_LOAD_DEFAULTS, 420 + shift + (shift ? 6 : 0), 200, &NetworkSettingsPage::LoadDefaults);
+    m_rs232Left = 176 + shift;
     addLabel(IDC_BASIC_CONFIG_TITLE, kLeft, 238, kListWidth);
     createBasicControls();
     createProfileControls();
@@ -286,6 +289,28 @@ void NetworkSettingsPage::EnableNetworkControls(bool on) {
 void NetworkSettingsPage::EnableNetworkModeControls(bool on) {
     setEnabled({6015, 6016, 6017, IDC_BAUD_RATE, IDC_PARITY, IDC_DATA_BITS, IDC_STOP_BITS, IDC_FLOW_CONTROL},
                on);
+}
+
+void NetworkSettingsPage::ApplyAdvancedMode(bool advanced) {
+    if (m_seams.layoutFollowsMode)
+        LayoutNetworkPageForMode(advanced);
+    else
+        EnableNetworkModeControls(advanced);
+}
+
+void NetworkSettingsPage::LayoutNetworkPageForMode(bool advanced) {
+    EnableNetworkModeControls(advanced);
+    if (advanced != m_advancedLayout) {
+        const int dx = advanced ? -kModeShift : kModeShift;
+        for (const int id : {IDC_FIND_VIA_LAN, IDC_OPEN_WEBSITE, IDC_LOAD_DEFAULTS})
+            control(id)->move(control(id)->pos() + QPoint(dx, 0));
+        m_rs232Left += dx;
+        m_advancedLayout = advanced;
+    }
+    control(IDC_LOAD_DEFAULTS)->setVisible(advanced);
+    QWidget *rs232 = control(IDC_FIND_VIA_RS232);
+    const int left = advanced ? m_rs232Left : m_rs232Left - (fontMetrics().averageCharWidth() + 120);
+    rs232->move(left, rs232->y());
 }
 
 void NetworkSettingsPage::EnableLoginFields(bool on) {

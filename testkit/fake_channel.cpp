@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,10 +86,18 @@ QString FakeChannel::startPty() {
     return m_pty->slavePath();
 }
 
-quint16 FakeChannel::startTcpServer(const QHostAddress &address) {
-    const int fd = boundSocket(SOCK_STREAM, address, 0);
-    if (fd < 0 || ::listen(fd, 4) != 0)
+quint16 FakeChannel::startTcpServer(const QHostAddress &address, quint16 port, int ns) {
+    // A socket belongs to the namespace it was made in; a short thread enters ns to make it, so
+    // neither the caller nor the channel's thread changes namespace.
+    int fd = -1;
+    std::thread([&] {
+        if (ns < 0 || ::setns(ns, CLONE_NEWNET) == 0)
+            fd = boundSocket(SOCK_STREAM, address, port);
+    }).join();
+    if (fd < 0 || ::listen(fd, 4) != 0) {
+        closeFd(fd);
         return 0;
+    }
     {
         std::lock_guard lock(m_lock);
         m_listen = fd;

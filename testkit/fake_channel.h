@@ -27,7 +27,9 @@ class FakeChannel {
 
     /// Each start returns once the channel is ready; empty or 0 on failure.
     QString startPty();                                  // the path the link opens as its port
-    quint16 startTcpServer(const QHostAddress &address); // the port the link connects to
+    /// The port the link connects to: a listening socket on address and port (0: any free port),
+    /// made inside the network namespace ns (a descriptor for setns; -1: the caller's own).
+    quint16 startTcpServer(const QHostAddress &address, quint16 port = 0, int ns = -1);
     quint16 startUdp(const QHostAddress &address);       // the port the link sends to
     /// Connects to the link's TCP server from the given local address (retrying until the server
     /// listens or the time runs out).  May be called again after a hang-up.

@@ -29,8 +29,8 @@ QString FakeMatrix::startPty() {
     return m_channel.startPty();
 }
 
-quint16 FakeMatrix::startTcpServer(const QHostAddress &address) {
-    return m_channel.startTcpServer(address);
+quint16 FakeMatrix::startTcpServer(const QHostAddress &address, quint16 port, int ns) {
+    return m_channel.startTcpServer(address, port, ns);
 }
 
 quint16 FakeMatrix::startUdp(const QHostAddress &address) {

@@ -27,7 +27,11 @@ class FakeMatrix {
 
     // ---- channels: each returns once the fake is ready ----
     QString startPty(); // the serial port path for the link
-    quint16 startTcpServer(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
+    /// Listens on address and port (0: any free port) inside the network namespace ns (a
+    /// descriptor for setns, as FakeNetModule::start takes; -1: the caller's own); the port.
+    quint16 startTcpServer(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost),
+                           quint16 port = 0,
+                           int ns = -1);
     quint16 startUdp(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
     /// Connects, as the device, to the link's TCP server; from chooses the device's address.
     bool connectToLink(quint16 port, const QHostAddress &from = QHostAddress(QHostAddress::LocalHost));

@@ -7,6 +7,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
+
+#include <chrono>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -151,6 +153,11 @@ QList<QByteArray> FakeNetModule::received() const {
     return m_received;
 }
 
+QList<qint64> FakeNetModule::receivedAtMs() const {
+    std::lock_guard lock(m_lock);
+    return m_receivedAt;
+}
+
 bool FakeNetModule::waitForCommands(int count, int timeoutMs) const {
     std::unique_lock lock(m_lock);
     return m_changed.wait_for(
@@ -234,6 +241,9 @@ void FakeNetModule::onDatagram(const QByteArray &datagram, std::uint32_t fromIp,
         if (commandChecksum(data) != std::uint8_t(datagram.back()))
             return;
         m_received << datagram;
+        m_receivedAt << std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
         if (!m_silent)
             replies = answer(data);
     }

@@ -63,6 +63,8 @@ class FakeNetModule {
     /// Every well-formed command it received (search requests included), in order.  Datagrams
     /// with a wrong length byte or checksum are not commands and are ignored.
     QList<QByteArray> received() const;
+    /// When each of them arrived, in milliseconds of the steady clock.
+    QList<qint64> receivedAtMs() const;
     /// Blocks until count commands arrived in all or the time ran out.
     bool waitForCommands(int count, int timeoutMs) const;
 
@@ -102,4 +104,5 @@ class FakeNetModule {
     bool m_silent = false;
 
     QList<QByteArray> m_received;
+    QList<qint64> m_receivedAt;
 };

@@ -1,8 +1,10 @@
 #include "videowall/videowall_app.h"
 
 #include "videowall/videowall_link_variant.h"
+#include "videowall/videowall_network.h"
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_switch_page.h"
+#include "videowall/videowall_tool_pages.h"
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
@@ -67,6 +69,8 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     addTimers();
     addHooks();
     makeNetworkModule();
+    InstallVideoWallNetwork(*this);
+    toolPages = std::make_unique<VideoWallToolPages>(*this);
     wireStore();
 }
 
@@ -81,7 +85,10 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     seams.connectedState = [this](LinkKind kind, bool connected) {
         if (pageHooks.SetConnectedState)
             pageHooks.SetConnectedState(kind, connected);
+        if (toolPages)
+            toolPages->LinkConnectedState(kind, connected);
     };
+    seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
     seams.frameReceived = [this](LinkKind, const QByteArray &frame) { dispatcher.HandleFrame(frame); };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
@@ -170,13 +177,11 @@ void VideoWallApp::makeNetworkModule() {
     seams.isSwitchPageCurrent = [this] {
         return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Switch));
     };
-    // The module names the program by the matrix program's key.
     seams.languageText = [this](const QString &key, const QString &english) {
-        if (key == u"String_AppNameMatrix")
-            return text("String_AppName");
-        return languageText(key, english);
+        return VideoWallFrameworkText(*this, key, english);
     };
     seams.messageBox = ShowLinkMessageBox;
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
     network = std::make_unique<NetworkModule>(moduleSettings, seams);
 }
 
@@ -233,6 +238,7 @@ void VideoWallApp::AutoConnect() {
         return;
     }
     gb_AutoConnectPending = true;
+    network->setAutoConnectPending(true);
     network->ResetDeviceList();
     network->SendSearchRequest();
 }

@@ -23,6 +23,7 @@
 #include <memory>
 
 class QApplication;
+class VideoWallToolPages;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -117,6 +118,7 @@ class VideoWallApp {
     ShellProgram program;
     VideoWallPageHooks pageHooks;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<VideoWallToolPages> toolPages;
 
     /// A device search started at start-up is to connect to the device it finds.
     bool gb_AutoConnectPending = false;

@@ -17,7 +17,7 @@ std::vector<PageDescriptor> Descriptors() {
     d[Picture] = TitledPage("String_PictureQuality", 1920, 1080);
     d[Debug] = TitledPage("String_Debug", 480, 555);
     d[Edid] = FixedPage("EDID", 620, 580);
-    d[ChainMode] = TitledPage("String_VW_CHAIN_TOP", 640, 480);
+    d[ChainMode] = TitledPage("String_VW_CHAIN_TOP", 540, 500);
     d[Wall] = TitledPage("String_TVWall", 1920, 1080);
     d[Uart] = TitledPage("String_SettingUART", 1920, 1080);
     d[Network] = TitledPage("String_SettingNetwork", 1920, 1080);

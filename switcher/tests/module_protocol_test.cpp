@@ -159,6 +159,11 @@ TEST(ModuleLinkGate, SettingsAreTakenOnlyForTheModuleAsked) {
     const Reply search = ParseReply(kSearchReply);
     EXPECT_TRUE(AdmitModuleReply(search, std::nullopt, false, true));
     EXPECT_FALSE(AdmitModuleReply(search, std::nullopt, false, false)) << "no search runs";
-    EXPECT_TRUE(AdmitModuleReply(ParseReply(Hex("ff010550")), std::nullopt, false, false));
+    const Reply transmissionRefused = ParseReply(Hex("ff010550"));
+    const CommandTarget transmission{Transmission, kMac};
+    EXPECT_TRUE(AdmitModuleReply(transmissionRefused, transmission, true, false));
+    EXPECT_FALSE(AdmitModuleReply(transmissionRefused, std::nullopt, false, false)) << "status nobody asked for";
+    EXPECT_FALSE(AdmitModuleReply(transmissionRefused, save, true, false)) << "status of another operation";
+    EXPECT_FALSE(AdmitModuleReply(transmissionRefused, transmission, false, false)) << "already answered";
     EXPECT_FALSE(AdmitModuleReply(ParseReply(Hex("ff010102")), std::nullopt, true, true));
 }

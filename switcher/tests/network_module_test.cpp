@@ -316,3 +316,50 @@ TEST_F(NetworkModuleReplies, LastConnectedAddressIsReadAndStoredStrictly) {
     EXPECT_EQ(user.LastNetConnectIP1, 10);
     EXPECT_EQ(user.LastNetConnectIP4, 9);
 }
+
+// ---- the rules of the video-wall program ---------------------------------------------------------
+
+namespace {
+
+NetworkModule::Rules VideoWallRules() {
+    NetworkModule::Rules rules;
+    rules.autoConnect = NetworkModule::Rules::AutoConnect::FirstFound;
+    rules.reports = NetworkModule::Rules::Reports::UntilPageCloses;
+    rules.okWord = NetworkModule::Rules::OkWord::Ok;
+    return rules;
+}
+
+} // namespace
+
+TEST_F(NetworkModuleLab, FirstFoundRuleConnectsToADeviceAtAnyAddress) {
+    pages.switchPageCurrent = true;
+    NetworkModule module(user, pages.seams()); // the last connected address is 192.168.0.247
+    module.setRules(VideoWallRules());
+    QSignalSpy connectRequested(&module, &NetworkModule::connectRequested);
+    module.setAutoConnectPending(true);
+    ASSERT_TRUE(module.ClearDeviceList());
+    ASSERT_TRUE(eventually([&] { return connectRequested.count() == 1; }));
+    EXPECT_EQ(module.record(NetworkModule::kSwitchPageSlot).selectedRow, 1);
+    EXPECT_EQ(fake.received(), (QList<QByteArray>{Hex("ff010102"), Command(3)}));
+    EXPECT_EQ(user.LastNetConnectIP4, 2) << "the device read is remembered";
+}
+
+TEST_F(NetworkModuleReplies, UntilPageClosesRuleShowsEachKindOnceUntilThePageCloses) {
+    module.setRules(VideoWallRules());
+    module.StartWriteGuard();
+    for (const char *status : {"ff01054b", "ff01054b", "ff01044b"})
+        module.HandleModuleReply(Hex(status));
+    EXPECT_EQ(pages.boxes, (QStringList{"Transmission: OK!", "Save Config: OK!"}));
+    EXPECT_TRUE(module.writeGuardSet());
+    module.SettingsPageClosed();
+    EXPECT_FALSE(module.writeGuardSet());
+    pages.boxes.clear();
+    module.HandleModuleReply(Hex("ff01064b"));
+    EXPECT_TRUE(pages.boxes.isEmpty()) << "the page closed: g_ModuleReportMask is 0";
+}
+
+TEST_F(NetworkModuleReplies, MatrixGuardIgnoresThePageClosing) {
+    module.StartWriteGuard();
+    module.SettingsPageClosed();
+    EXPECT_TRUE(module.writeGuardSet()) << "its own timer ends the matrix program's guard";
+}

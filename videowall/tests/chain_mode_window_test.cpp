@@ -1,0 +1,78 @@
+// The chain-mode window (Ctrl+Shift+F4) in the running program, over a pseudo-terminal pinned as
+// COM5: the unit-setting command it sends, and what it says without a port.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/chain_mode_window.h"
+
+#include "platform/serial_port_list.h"
+
+#include "testkit/fake_matrix.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+class ChainModeWindowTest : public VideoWallProgramTest {
+  protected:
+    ChainModeWindowTest() { qputenv(SerialPortList::kPinsVariable, "COM5=" + fake.startPty().toUtf8()); }
+    ~ChainModeWindowTest() override {
+        app.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+
+    ChainModeWindow &open() {
+        start();
+        activate();
+        pressCtrlShift(Qt::Key_F4);
+        auto *w = qobject_cast<ChainModeWindow *>(app->window(VideoWallWindow::ChainMode));
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    void click(ChainModeWindow &w, int id) {
+        QTest::mouseClick(qobject_cast<QPushButton *>(w.control(id)), Qt::LeftButton);
+    }
+    QStringList prompts() const {
+        QStringList texts;
+        for (const Forms::DialogRequest &r : dialogs.requests())
+            texts << r.prompt;
+        return texts;
+    }
+
+    FakeMatrix fake;
+};
+
+TEST_F(ChainModeWindowTest, ApplySendsTheSettingOverThePortChosenAndKeepsItOpen) {
+    ChainModeWindow &w = open();
+    QComboBox *ports = w.list(ChainModeWindow::PortList);
+    ASSERT_EQ(ports->count(), 64);
+    EXPECT_EQ(ports->itemText(0), "Not selected");
+    EXPECT_EQ(ports->itemText(63), "com 63");
+    ports->setCurrentIndex(ports->findText(QStringLiteral("com 5")));
+    w.list(ChainModeWindow::UnitList)->setCurrentIndex(w.list(ChainModeWindow::UnitList)->findText("3"));
+    w.list(ChainModeWindow::OutputList)->setCurrentIndex(w.list(ChainModeWindow::OutputList)->findText("9"));
+    QPointer<ChainModeWindow> alive(&w);
+    click(w, ChainModeWindow::ApplyButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.received().isEmpty(); }, 3000));
+    EXPECT_EQ(fake.received().first(), QByteArray::fromHex("7B7B9504FF010802937D7D"));
+    EXPECT_TRUE(app->links.isSerialOpen());
+    EXPECT_EQ(app->store.settings.g_wcsCOMPort_Last, "COM5");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000)) << "the window closes";
+}
+
+TEST_F(ChainModeWindowTest, ApplyWithoutAPortSaysSoAndDefaultResetsTheNumbers) {
+    ChainModeWindow &w = open();
+    w.list(ChainModeWindow::UnitList)->setCurrentIndex(6);
+    w.list(ChainModeWindow::OutputList)->setCurrentIndex(3);
+    click(w, ChainModeWindow::DefaultButton);
+    EXPECT_EQ(w.list(ChainModeWindow::UnitList)->currentText(), "1");
+    EXPECT_EQ(w.list(ChainModeWindow::OutputList)->currentText(), "1");
+    click(w, ChainModeWindow::ApplyButton);
+    EXPECT_EQ(prompts(), QStringList{"Please select the com port"});
+    EXPECT_FALSE(app->links.isSerialOpen());
+    EXPECT_TRUE(w.isVisible()) << "the window stays";
+    EXPECT_TRUE(fake.received().isEmpty());
+    w.grab().save(QStringLiteral("videowall_chain_mode.png"));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The string-debug window of the video-wall program: shown with the advanced mode, its controls
+// placed with this program's sizes, and a typed hexadecimal line sent to the device as those bytes.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/videowall_tool_pages.h"
+
+#include "switcher/gui_resources.h"
+
+#include "platform/serial_port_list.h"
+
+#include "testkit/fake_matrix.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class VideoWallDebugWindowTest : public VideoWallProgramTest {
+  protected:
+    VideoWallDebugWindowTest() {
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + fake.startPty().toUtf8());
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
+    }
+    ~VideoWallDebugWindowTest() override {
+        app.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+    QRect at(int id) const { return app->toolPages->debugWindow()->control(id)->geometry(); }
+
+    FakeMatrix fake;
+};
+
+TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReachesTheDevice) {
+    start();
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    DebugWindow *debug = app->toolPages->debugWindow();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_TRUE(debug->isVisible());
+
+    const CharMetrics m = MeasureFont(CreateSmallFont());
+    EXPECT_EQ(at(DebugWindow::NoteLabel), QRect(20, 20, 6 * m.cxChar + 304, m.cyChar + 4));
+    EXPECT_EQ(at(DebugWindow::PortLabel).width(), 76);
+    EXPECT_EQ(at(DebugWindow::DeviceAddressEdit).size(), QSize(76, m.cyChar + 4));
+    EXPECT_EQ(at(DebugWindow::ReadButton).size(), QSize(43, m.cyChar + 8));
+    EXPECT_GT(at(DebugWindow::WriteButton).left(), at(DebugWindow::ReadButton).right());
+    EXPECT_EQ(at(DebugWindow::ReceiveLabel).width(), 152);
+    EXPECT_EQ(at(DebugWindow::ReceiveLog).size(), QSize(450, 150));
+    EXPECT_GT(at(DebugWindow::ReceiveLog).top(), at(DebugWindow::ReceiveLabel).bottom());
+    EXPECT_EQ(at(DebugWindow::ClearReceived).right(), at(DebugWindow::ReceiveLog).right());
+    EXPECT_EQ(at(DebugWindow::SendButton).right(), at(DebugWindow::SendLog).right());
+    EXPECT_LT(at(DebugWindow::ClearSent).right(), at(DebugWindow::SendButton).left());
+    for (int id : {DebugWindow::NoteLabel, DebugWindow::ReceiveLog, DebugWindow::SendLog, DebugWindow::SendButton})
+        EXPECT_TRUE(debug->rect().contains(at(id))) << id;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.isSerialOpen(); }, 3000));
+    const int before = fake.receivedCount();
+    debug->log(DebugWindow::Sent)->setPlainText(QStringLiteral("7B 7B 12 02 01 00 9E 7D 7D"));
+    QTest::mouseClick(qobject_cast<QPushButton *>(debug->control(DebugWindow::SendButton)), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(QByteArray::fromHex("7B7B120201009E7D7D")); }, 3000))
+        << fake.receivedCount() - before;
+    debug->grab().save(QStringLiteral("videowall_debug_window.png"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The EDID page against a fake chain of units 4, 8 and 4 over a pseudo-terminal: a read fills the
+// hex view and its bar and saves to exactly the unit's image; a block that never comes ends the
+// read as failed once; a write sends 16 blocks and ends as done.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/edid_page.h"
+#include "videowall/videowall_tool_pages.h"
+
+#include "switcher/edid_file.h"
+#include "switcher/file_dialogs.h"
+
+#include "platform/serial_port_list.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using Page = VideoWallEdidPage;
+
+class EdidChainTest : public VideoWallProgramTest {
+  protected:
+    EdidChainTest() {
+        image = fileBytes(QStringLiteral(VELTARO_SOURCE_DIR "/matrix/tests/data/monitor_edid.bin"));
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + fake.startPty().toUtf8());
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
+        // Reads of 0xB8 answer with the image's block, except a block made silent.
+        fake.setAnswerer([this, chainAnswer = chain.answerer()](const QByteArray &frame) {
+            if (std::uint8_t(frame[2]) == 0xB8 && (std::uint8_t(frame[6]) & 0x80)) {
+                const int offset = std::uint8_t(frame[7]);
+                if (offset == silentOffset)
+                    return QList<QByteArray>();
+                return QList<QByteArray>{FakeMatrix::frame(0xB8, frame.mid(4, 4) + image.mid(offset, 16))};
+            }
+            return chainAnswer(frame);
+        });
+    }
+    ~EdidChainTest() override {
+        setFileDialogRunner({});
+        app.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+
+    /// The program detected the chain; the EDID page open.
+    Page &open() {
+        start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000)) << "the chain detected";
+        QWidget *w = app->classes.CreatePageWindow(
+            app->program.descriptors, VideoWallWindow::Edid, app->mainWindow.get(), app->store.language);
+        page = qobject_cast<Page *>(w);
+        page->show();
+        QObject::connect(&app->toolPages->edid(), &EdidSession::verdictShown, [this](const QString &t) { verdicts << t; });
+        return *page;
+    }
+    template <typename T> T *get(int id) { return qobject_cast<T *>(page->control(id)); }
+    void click(int id) { QTest::mouseClick(get<QPushButton>(id), Qt::LeftButton); }
+    void read(int output) {
+        get<QLineEdit>(Page::OutputEntry)->setText(QString::number(output));
+        click(Page::ReadButton);
+    }
+
+    QByteArray image;
+    int silentOffset = -1;
+    FakeChain chain{{4, 8, 4}};
+    FakeMatrix fake;
+    Page *page = nullptr;
+    QStringList verdicts;
+};
+
+TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
+    ASSERT_EQ(image.size(), 256);
+    open();
+    read(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
+    EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID done"});
+    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 0) << "back to 0 after the verdict";
+    const QByteArray first = fake.received().value(fake.received().indexOf(FakeMatrix::frame(0xB8, QByteArray::fromHex("0002800000000000000000000000000000000000"))));
+    EXPECT_FALSE(first.isEmpty()) << "unit 0, local output 2, block 0";
+
+    const QString path = userFile(QStringLiteral("read"));
+    setFileDialogRunner([path](const FileDialogRequest &) { return path; });
+    click(Page::SaveButton);
+    EXPECT_EQ(fileBytes(path + ".bin"), image);
+    QProcess decode;
+    decode.start(QStringLiteral("edid-decode"), {path + ".bin"});
+    if (decode.waitForStarted(3000)) {
+        decode.waitForFinished(5000);
+        EXPECT_TRUE(decode.readAllStandardOutput().contains("Block 0, Base EDID")) << "edid-decode reads it";
+    }
+    page->grab().save(QStringLiteral("videowall_edid_after_read.png"));
+}
+
+TEST_F(EdidChainTest, ASilentBlockFailsTheReadOnce) {
+    silentOffset = 0x50;
+    open();
+    read(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return verdicts.size() > 1; }, 2500));
+    EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID failed"});
+}
+
+TEST_F(EdidChainTest, WriteSendsSixteenBlocksToTheInput) {
+    open();
+    get<QPlainTextEdit>(Page::HexView)->setPlainText(EdidFile::bytesToViewText(image));
+    qobject_cast<QRadioButton *>(page->inputRadio(0))->click(); // 6 inputs: one radio per unit
+    click(Page::WriteButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
+    EXPECT_EQ(verdicts, QStringList{"Input 1 Writing EDID done"});
+    int writes = 0;
+    for (const QByteArray &f : fake.received())
+        writes += std::uint8_t(f[2]) == 0xB8 && std::uint8_t(f[6]) == 0x40 ? 1 : 0;
+    EXPECT_EQ(writes, 16);
+    // A read while a write runs is refused and sends nothing.
+    app->toolPages->edid().transfer().writeBusy = true;
+    const int before = fake.receivedCount();
+    read(3);
+    EXPECT_EQ(fake.receivedCount(), before);
+}
+
+} // namespace
