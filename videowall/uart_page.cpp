@@ -1,6 +1,6 @@
 #include "videowall/uart_page.h"
 
-#include "videowall/uart_firmware_block.h"
+#include "videowall/videowall_commands.h"
 #include "videowall/videowall_store.h"
 
 #include "switcher/com_port_list.h"
@@ -320,7 +320,7 @@ bool UartPage::queueBlocks() {
         const QByteArray bytes = file.read(kBlockSize);
         if (bytes.isEmpty())
             return true;
-        if (!m_setup.links->SendCommand(UartFirmware::UartFirmwareBlock(unit, total, number, bytes)))
+        if (!m_setup.links->SendCommand(VideoWallCommands::FirmwareBlock(unit, total, number, bytes)))
             return false;
         ++m_upload.blocksQueued;
     }

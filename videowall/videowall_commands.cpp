@@ -317,9 +317,14 @@ DeviceCommand TerminalType(std::uint8_t port, bool read, std::uint8_t value) {
     return command;
 }
 
-DeviceCommand FirmwareBlock(const Firmware::BlockHeader &header, const QByteArray &bytes) {
-    const QByteArray frame = Firmware::BlockFrame(header, bytes);
-    return {frame, Firmware::BlockReply(frame), Firmware::kEchoTimeoutMs};
+DeviceCommand FirmwareBlock(std::uint8_t unit, int total, int number, const QByteArray &bytes) {
+    const QByteArray data = CommandBytes::Data({unit, 0, 0, (total >> 8) & 0xFF, total & 0xFF, (number >> 8) & 0xFF,
+                                                number & 0xFF}) +
+                            bytes;
+    const QByteArray frame = CommandBytes::FullLengthFrame(Firmware::kCmdFirmwareBlock, data);
+    if (frame.isEmpty())
+        return {};
+    return {frame, Firmware::BlockReply(frame, kFirmwareHeaderSize), Firmware::kEchoTimeoutMs};
 }
 
 } // namespace VideoWallCommands

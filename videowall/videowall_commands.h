@@ -168,7 +168,10 @@ using Commands::OsdSize;
 DeviceCommand OutputPicture(std::uint8_t port, bool read, bool input, int parameter, int value);
 DeviceCommand TerminalType(std::uint8_t port, bool read, std::uint8_t value);
 
-/// 0xFE: one block of a firmware file with the echo it awaits.
-DeviceCommand FirmwareBlock(const Firmware::BlockHeader &header, const QByteArray &bytes);
+/// 0xFE: one block of a firmware file as a unit of the chain takes it, with a seven-byte header (the
+/// target unit, two zero bytes, the block count and the block number, each high byte first) and 1 to
+/// 128 bytes of the file, awaiting the echo of its header (a 14-byte frame) once.
+inline constexpr int kFirmwareHeaderSize = 7;
+DeviceCommand FirmwareBlock(std::uint8_t unit, int total, int number, const QByteArray &bytes);
 
 } // namespace VideoWallCommands
