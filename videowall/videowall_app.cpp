@@ -108,6 +108,7 @@ bool VideoWallApp::WinMain() {
     store.LoadLanguageAndConfig(state.gi_OutputNum);
     links.setCtrlMode(store.settings.ctrl_mode);
     links.setTexts(LanguageLinkTexts(store.language, program.appNameKey));
+    state.ports.AllocPortTables(state.gi_InputNum, state.gi_OutputNum);
     mainWindow = StartMainWindow(program,
                                  gui,
                                  classes,
@@ -274,6 +275,7 @@ void VideoWallApp::DetectModel() {
         state.gi_OutputNum = next.outputs;
         state.gi_InputNum = next.inputs;
         store.RebuildNamesTable(state.gi_OutputNum);
+        state.ports.AllocPortTables(state.gi_InputNum, state.gi_OutputNum);
         if (mainWindow)
             mainWindow->RebuildPages();
         if (pageHooks.SetConnectedState)
