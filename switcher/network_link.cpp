@@ -37,7 +37,7 @@ QHostAddress GetLocalIpAddress() {
     return QHostAddress(QHostAddress::AnyIPv4);
 }
 
-std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &options) {
+std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &options, QHostAddress (*localFallback)()) {
     if (m_network.isRunning())
         return nullptr;
     const NetworkEndpoint endpoint = networkEndpoint();
@@ -45,7 +45,7 @@ std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &op
     QHostAddress local =
         ChooseLocalAddress(endpoint.remoteAddress, LocalInterfaceAddresses(), QHostAddress());
     if (local.isNull() && (!endpoint.tcp || endpoint.server))
-        local = GetLocalIpAddress(); // a name lookup: only when it is needed, for a bind
+        local = localFallback(); // perhaps a name lookup: only when it is needed, for a bind
     std::unique_ptr<Transport> transport;
     if (!endpoint.tcp)
         transport = std::make_unique<UdpPeer>(

@@ -111,8 +111,10 @@ class SwitcherLinks {
     /// Closes a running network link, else opens it; returns the new state.
     bool ToggleNetworkLink();
     bool CloseNetworkSocket();
-    /// The framework's network socket set-up from networkEndpoint().
-    std::unique_ptr<Transport> OpenNetworkSocket(LinkStartOptions &options);
+    /// The framework's network socket set-up from networkEndpoint().  A socket that binds (UDP, TCP
+    /// server) takes the interface on the device's network, else the address localFallback gives.
+    std::unique_ptr<Transport> OpenNetworkSocket(LinkStartOptions &options,
+                                                 QHostAddress (*localFallback)() = GetLocalIpAddress);
 
     void ClearSerialTxQueue();
     void ClearNetworkTxQueue();

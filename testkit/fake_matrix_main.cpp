@@ -6,7 +6,9 @@
 //   veltaro_fake_matrix udp [addr]          waits for datagrams on a free loopback port
 //
 // It answers like an 8 x 8 matrix and prints every frame it receives in hex, until Ctrl+C.
+// With --chain 4,8,4 it answers as a chain of video-wall units with those output counts instead.
 // The faults of testkit/fault_options.h follow the mode (--help lists them).
+#include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fault_options.h"
 
@@ -20,7 +22,8 @@ namespace {
 
 int usage(FILE *out = stderr) {
     std::fprintf(out,
-                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]  [faults]\n%s",
+                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]  [--chain 4,8,4]"
+                 "  [faults]\n%s",
                  FaultOptions::help());
     return out == stdout ? 0 : 2;
 }
@@ -62,6 +65,15 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return usage();
     }
+    std::vector<int> chainUnits;
+    if (const qsizetype at = words.indexOf(QStringLiteral("--chain")); at >= 0) {
+        chainUnits = FakeChain::parseUnits(words.value(at + 1));
+        if (chainUnits.empty()) {
+            std::fprintf(stderr, "--chain takes the output counts of the units, as 4,8,4\n");
+            return usage();
+        }
+        words.remove(at, 2);
+    }
     if (words.isEmpty() || words.size() > 2)
         return usage();
     sigset_t stopSignals;
@@ -71,6 +83,8 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr); // before the fake's thread starts: it inherits the mask
 
     FakeMatrix fake;
+    if (!chainUnits.empty())
+        fake.setAnswerer(FakeChain(chainUnits).answerer());
     int printed = 0;
     if (faults.silent)
         fake.answerNothing();

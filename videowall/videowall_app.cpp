@@ -1,11 +1,14 @@
 #include "videowall/videowall_app.h"
 
+#include "videowall/videowall_link_variant.h"
 #include "videowall/videowall_pages.h"
+#include "videowall/videowall_switch_page.h"
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 
 #include "switcher/caption_frame.h"
+#include "switcher/com_port_list.h"
 #include "switcher/frame_codec.h"
 #include "switcher/link_message_box.h"
 #include "switcher/link_texts.h"
@@ -20,18 +23,21 @@
 
 namespace {
 
-constexpr std::uint8_t kCmdUnitStatus = 0x12;
+constexpr int kKeepAliveTimeoutMs = 2000;
 
-/// The status query of one unit of the chain (0-based).
-QByteArray UnitStatusQuery(int unit) {
-    QByteArray data(2, '\0');
-    data[0] = char(std::uint8_t(unit));
-    return BuildFrame(kCmdUnitStatus, data);
-}
+/// The port information window lies over the Switch page it belongs to; until it is built, its
+/// stand-in stays hidden so that the page shows.
+class HiddenPlaceholder final : public PlaceholderPage {
+  public:
+    using PlaceholderPage::PlaceholderPage;
+    void setVisible(bool) override { PlaceholderPage::setVisible(false); }
+};
 
 /// Windows whose own issue has not landed are placeholders; the string-debug, EDID and chain-mode
 /// windows are top-level windows owned by the main window.
 WindowFactory PlaceholderFactory(int descriptor) {
+    if (descriptor == VideoWallWindow::PortInfo)
+        return [](QWidget *parent) -> QWidget * { return new HiddenPlaceholder(parent); };
     const bool topLevel = IsTopLevelWindow(descriptor);
     return [topLevel](QWidget *parent) -> QWidget * {
         return new PlaceholderPage(parent, topLevel ? Qt::WindowFlags(Qt::Window) : Qt::WindowFlags());
@@ -40,10 +46,17 @@ WindowFactory PlaceholderFactory(int descriptor) {
 
 } // namespace
 
-VideoWallApp::VideoWallApp(const SettingsFolders &folders) : store(folders), links(linkSeams(), LinkVariant{}) {
+VideoWallApp::VideoWallApp(const SettingsFolders &folders)
+    : store(folders), links(linkSeams(), VideoWallLinkVariant()),
+      dispatcher(state, [this](const DeviceCommand &command) { return links.SendCommand(command); }) {
     VersionInfo::setCurrent(VersionInfo::kVideoWall);
     quit = [] { QCoreApplication::quit(); };
-    program = VideoWallShellProgram(state, PlaceholderFactory);
+    program = VideoWallShellProgram(state, [this](int descriptor) -> WindowFactory {
+        if (descriptor == VideoWallWindow::Switch)
+            return [this](QWidget *parent) { return makeSwitchPage(parent); };
+        return PlaceholderFactory(descriptor);
+    });
+    wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11), IDM_SIGNAL_ROW_COMBOS},
@@ -69,7 +82,87 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
         if (pageHooks.SetConnectedState)
             pageHooks.SetConnectedState(kind, connected);
     };
+    seams.frameReceived = [this](LinkKind, const QByteArray &frame) { dispatcher.HandleFrame(frame); };
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
+    seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
+    seams.readAllStarted = [this] { onReadAllStarted(); };
     return seams;
+}
+
+void VideoWallApp::wireDispatcher() {
+    ReplyHooks &h = dispatcher.hooks;
+    h.mainWindow.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
+    h.mainWindow.InformationBox = [this](const QString &message, const QString &caption) {
+        Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, mainWindow.get());
+    };
+    h.switchPage.AppendStatusText = [this](const QString &line, bool clear) { AppendStatusText(line, clear); };
+    h.link.ClearCommandQueue = [this] {
+        if (store.settings.ctrl_mode == 0)
+            links.ClearSerialTxQueue();
+        else if (store.settings.ctrl_mode == 1)
+            links.ClearNetworkTxQueue();
+    };
+    h.wallPage.Command = [this](int id) {
+        if (ShellPage *wall = page(VideoWallWindow::Wall))
+            wall->Command(id, -1);
+    };
+    VideoWallReplyHooks &p = dispatcher.pages;
+    p.RestartModelDetect = [this] {
+        if (mainWindow)
+            mainWindow->SetTimer(IDT_MODEL_DETECT);
+    };
+    p.ShowPictureKind = [this](bool) {
+        if (mainWindow)
+            mainWindow->FillMainTabItems();
+    };
+    p.SettingsCommand = [this](int id) {
+        if (ShellPage *settings = page(VideoWallWindow::Settings))
+            settings->Command(id, -1);
+    };
+}
+
+// Every read-all starts from an empty chain: the walk registers the units that answer now.
+void VideoWallApp::onReadAllStarted() {
+    state.chain.ClearChainTable();
+    state.gb_DeviceAnswered = false;
+    state.giDeviceLayoutCount = 0;
+    if (mainWindow)
+        mainWindow->SetTimer(IDT_MODEL_DETECT);
+    AppendStatusText(QStringLiteral("%1...").arg(text("Hint_ReadInfo")), true);
+}
+
+void VideoWallApp::onCommandGivenUp(const QByteArray &frame) {
+    const GivenUpCommand given = ClassifyGivenUpCommand(frame);
+    const EdidPageHooks &edid = dispatcher.hooks.edidPage;
+    switch (given.kind) {
+    case GivenUpCommand::Kind::EdidRead:
+        CallHook(edid.ReportEdidReadResult, given.port, 240, QByteArray(), true);
+        break;
+    case GivenUpCommand::Kind::EdidWrite:
+        CallHook(edid.ReportEdidWriteResult, given.port, 240, QByteArray(), true);
+        break;
+    case GivenUpCommand::Kind::FirmwareBlock:
+        CallHook(pageHooks.ClearFirmwareBusy);
+        break;
+    case GivenUpCommand::Kind::Other:
+        break;
+    }
+}
+
+QWidget *VideoWallApp::makeSwitchPage(QWidget *parent) {
+    return new VideoWallSwitchPage(*this, parent);
+}
+
+bool VideoWallApp::SendRequest(int id, int argument) {
+    if (id == VideoWallCommands::REQ_READ_ALL && argument > 0) {
+        state.gb_DeviceAnswered = false;
+        state.giDeviceLayoutCount = 0;
+    }
+    return links.SendRequest(id, argument);
+}
+
+QString VideoWallApp::languageText(const QString &key, const QString &english) const {
+    return store.language.contains(key) ? store.language.text(key) : english;
 }
 
 void VideoWallApp::makeNetworkModule() {
@@ -81,7 +174,7 @@ void VideoWallApp::makeNetworkModule() {
     seams.languageText = [this](const QString &key, const QString &english) {
         if (key == u"String_AppNameMatrix")
             return text("String_AppName");
-        return store.language.contains(key) ? store.language.text(key) : english;
+        return languageText(key, english);
     };
     seams.messageBox = ShowLinkMessageBox;
     network = std::make_unique<NetworkModule>(moduleSettings, seams);
@@ -106,7 +199,13 @@ QString VideoWallApp::text(const char *key) const {
 
 bool VideoWallApp::WinMain() {
     store.LoadLanguageAndConfig(state.gi_OutputNum);
+    state.chain.count = store.settings.gi_SavedDevNUM; // the last known units, not yet resolved
     links.setCtrlMode(store.settings.ctrl_mode);
+    links.setSerialSettings({ComPortPath(store.settings.g_wcsCOMPort_Last),
+                             store.settings.g_iIndex_BaudRate,
+                             store.settings.g_iIndex_DataBit,
+                             store.settings.g_iIndex_Parity,
+                             store.settings.g_iIndex_StopBit});
     links.setTexts(LanguageLinkTexts(store.language, program.appNameKey));
     state.ports.AllocPortTables(state.gi_InputNum, state.gi_OutputNum);
     mainWindow = StartMainWindow(program,
@@ -236,7 +335,10 @@ void VideoWallApp::addHooks() {
     h.tabPageShown = [this](int page) { onTabPageShown(page); };
     h.forwardKey = [this](QKeyEvent *event) { return forwardKey(event); };
     h.forwardWheel = [this](QWheelEvent *event) { return forwardWheel(event); };
-    h.saveConfig = [this] { store.SaveConfig(); };
+    h.saveConfig = [this] {
+        store.settings.g_iIndex_BaudRate = links.serialSettings().g_iIndex_BaudRate; // the link's forced rate
+        store.SaveConfig();
+    };
     h.quit = [this] {
         if (quit)
             quit();
@@ -245,7 +347,7 @@ void VideoWallApp::addHooks() {
 
 void VideoWallApp::onKeepAliveTimer() {
     if (state.gb_DeviceAnswered)
-        links.SendCommand(UnitStatusQuery(0), nullptr, ExpectedReply::kDefaultTimeoutMs);
+        links.SendCommand(VideoWallCommands::StatusQuery(0, kKeepAliveTimeoutMs));
 }
 
 // ---- the model-detect timer ------------------------------------------------------------------
@@ -295,7 +397,7 @@ void VideoWallApp::DetectModel() {
                                     text("String_Success")),
                      false);
     for (int unit : outcome.queriedUnits)
-        links.SendCommand(UnitStatusQuery(unit), nullptr, kStatusQueryTimeoutMs);
+        SendRequest(VideoWallCommands::REQ_READ_ALL, unit + 1);
     if (mainWindow) {
         mainWindow->PaintCaption();
         mainWindow->update();

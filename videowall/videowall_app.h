@@ -6,6 +6,7 @@
 //
 // One object per run; tests make their own with temporary folders.  User-interface thread only,
 // except what SwitcherLinks documents.
+#include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_state.h"
 #include "videowall/videowall_store.h"
 
@@ -43,6 +44,10 @@ struct VideoWallPageHooks {
     /// Video Wall page: the output is a panel of a spliced screen, the input is shown on one.
     std::function<bool(int output)> IsOutputInWall;
     std::function<bool(int input)> IsInputUsedInWall;
+    /// String-debug window: the links' traffic.
+    std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
+    /// UART page: a firmware block went unanswered; the transfer is over.
+    std::function<void()> ClearFirmwareBusy;
 };
 
 class VideoWallApp {
@@ -61,7 +66,6 @@ class VideoWallApp {
     static constexpr int CMD_READ_OUTPUTS = 6018;
     static constexpr int CMD_SETTINGS_ARROWS = 6027;
     static constexpr int kForwardedKeyParameter = 255;
-    static constexpr int kStatusQueryTimeoutMs = 1000;
 
     explicit VideoWallApp(const SettingsFolders &folders);
     ~VideoWallApp();
@@ -93,12 +97,21 @@ class VideoWallApp {
     /// The caption's title for the current model.
     QString captionTitle() const;
 
+    /// The program's request ids (VideoWallCommands::Request) on the link that carries commands;
+    /// a status query (REQ_READ_ALL with k > 0) makes its report the first since a read-all.
+    bool SendRequest(int id, int argument);
+    /// A built command on the link that carries commands.
+    bool SendCommand(const DeviceCommand &command) { return links.SendCommand(command); }
+    /// The text of a language key, or its English default where the language has none.
+    QString languageText(const QString &key, const QString &english) const;
+
     VideoWallStore store;
     VideoWallState state;
     /// The network module's settings (its local port, its default login); not stored by this
     /// program.
     UserData moduleSettings;
     SwitcherLinks links;
+    VideoWallDispatcher dispatcher;
     std::unique_ptr<NetworkModule> network;
     GuiResources gui;
     WindowClassTable classes;
@@ -113,6 +126,10 @@ class VideoWallApp {
 
   private:
     SwitcherLinkSeams linkSeams();
+    void wireDispatcher();
+    void onReadAllStarted();
+    void onCommandGivenUp(const QByteArray &frame);
+    QWidget *makeSwitchPage(QWidget *parent);
     void makeNetworkModule();
     void wireStore();
     void addCommands();

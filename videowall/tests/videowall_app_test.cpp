@@ -81,6 +81,7 @@ TEST_F(VideoWallProgramTest, ASecondUserActionWithinTheBusyGateIsRefused) {
 
 TEST_F(VideoWallProgramTest, SerialLinkKindConnectsThroughTheSwitchPageBeforeTheFirstEvent) {
     writeConfig("matrix_info.ctrl_mode=0\r\n");
+    makeWithoutSwitchPage();
     start();
     const QList<QPair<int, int>> connect{{VideoWallApp::CMD_CONNECT, -1}};
     EXPECT_EQ(placeholder(VideoWallWindow::Switch)->commands(), connect);
@@ -102,6 +103,7 @@ TEST_F(VideoWallProgramTest, DetectedModelRebuildsThePagesAndShowsItsTabsStatusA
 
     // The same installation again: nothing is rebuilt, the line follows.
     QWidget *rebuilt = app->window(VideoWallWindow::Switch);
+    app->state.gb_DeviceAnswered = true; // the units answered their status queries
     app->DetectModel();
     EXPECT_EQ(app->window(VideoWallWindow::Switch), rebuilt);
     EXPECT_EQ(app->state.statusText,
@@ -149,6 +151,7 @@ TEST_F(VideoWallProgramTest, ADetectionWithoutOutputsBuildsEmptyPages) {
 
 TEST_F(VideoWallProgramTest, ASilentDeviceOnAnOpenLinkOnlyReportsTheTimeout) {
     writeConfig("matrix_info.ctrl_mode=0\r\n");
+    makeWithoutSwitchPage();
     start();
     // No link is open yet: a detection that found nothing changes nothing.
     app->DetectModel();
@@ -241,6 +244,7 @@ class AnsweringSerialDevice : public VideoWallProgramTest {
     void SetUp() override {
         ASSERT_TRUE(pty.isOpen());
         writeConfig("matrix_info.ctrl_mode=0\r\n");
+        makeWithoutSwitchPage();
         start();
         SerialLinkSettings serial = app->links.serialSettings();
         serial.port = pty.slavePath();

@@ -10,6 +10,9 @@
 #include "switcher/main_tab_control.h"
 
 #include "platform/dialogs.h"
+#include "platform/serial_port_list.h"
+
+#include "testkit/pty_pair.h"
 
 #include "testkit/qstring_printer.h"
 
@@ -42,13 +45,25 @@ class VideoWallProgramTest : public ::testing::Test {
     /// config.ini in the per-user folder: [USER-DATA] with these lines.
     void writeConfig(const QByteArray &lines) { writeFile(userFile(QStringLiteral("config.ini")), "[USER-DATA]\r\n" + lines); }
 
-    /// Makes the program without starting it (to change its parts first).
+    /// Makes the program without starting it (to change its parts first).  Unless a test pins its
+    /// own, the serial port list holds a pseudo-terminal of the fixture's, listed last: a serial
+    /// auto-connect opens it, never a port of this machine.
     VideoWallApp &make(bool inLab = false) {
+        if (qEnvironmentVariableIsEmpty(SerialPortList::kPinsVariable)) {
+            qputenv(SerialPortList::kPinsVariable, "COM255=" + m_spareLine.slavePath().toUtf8());
+            m_pinnedSpare = true;
+        }
         app = std::make_unique<VideoWallApp>(folders());
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
         if (!inLab)
             app->network->link().setInterfaceList([] { return QList<QHostAddress>(); });
+        return *app;
+    }
+
+    /// The same with a stand-in for the Switch page, for tests that drive the links themselves.
+    VideoWallApp &makeWithoutSwitchPage() {
+        make().setPageFactory(VideoWallWindow::Switch, [](QWidget *parent) { return new PlaceholderPage(parent); });
         return *app;
     }
 
@@ -82,8 +97,14 @@ class VideoWallProgramTest : public ::testing::Test {
         app->state.gb_DeviceAnswered = true;
     }
 
-    ~VideoWallProgramTest() override { app.reset(); }
+    ~VideoWallProgramTest() override {
+        app.reset();
+        if (m_pinnedSpare)
+            qunsetenv(SerialPortList::kPinsVariable);
+    }
 
+    PtyPair m_spareLine;
+    bool m_pinnedSpare = false;
     QTemporaryDir m_user;
     QTemporaryDir m_program;
     Forms::ScriptedDialogs dialogs;

@@ -1,0 +1,308 @@
+// The video-wall program connecting to a fake chain of three units with 4, 8 and 4 outputs, over a
+// pseudo-terminal and over loopback TCP (client and server) and UDP: the chain walk unit by unit,
+// the status query of each unit once the walk has ended, the layout list after the first report,
+// and what the program then shows and stores.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/videowall_switch_page.h"
+
+#include "platform/serial_port_list.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fit_check.h"
+#include "testkit/fake_matrix.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTcpServer>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+enum class Channel { Serial, TcpClient, TcpServer, Udp };
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+/// The baud rate the serial line of a pseudo-terminal is set to.
+speed_t LineSpeed(const QString &path) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return B0;
+    termios t{};
+    const bool ok = ::tcgetattr(fd, &t) == 0;
+    ::close(fd);
+    return ok ? cfgetospeed(&t) : B0;
+}
+
+class VideoWallChainTest : public VideoWallProgramTest, public ::testing::WithParamInterface<Channel> {
+  protected:
+    ~VideoWallChainTest() override {
+        app.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+
+    /// Connects the program to the fake over the channel as a user would (the Switch page's
+    /// connect); false when the channel could not be made.
+    bool connect(Channel channel) {
+        fake.setAnswerer(chain.answerer());
+        switch (channel) {
+        case Channel::Serial: {
+            path = fake.startPty();
+            qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
+            writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
+            start(); // a serial link connects at start-up
+            return !path.isEmpty();
+        }
+        case Channel::TcpClient:
+            return connectNetwork({QHostAddress(QHostAddress::LocalHost), fake.startTcpServer(), 0, false, true});
+        case Channel::TcpServer: {
+            const quint16 port = freePort();
+            if (!connectNetwork({QHostAddress(QHostAddress::LocalHost), 0, port, true, true}))
+                return false;
+            return fake.connectToLink(port, deviceAddress);
+        }
+        case Channel::Udp:
+            return connectNetwork({QHostAddress(QHostAddress::LocalHost), fake.startUdp(), 0, false, false});
+        }
+        return false;
+    }
+
+    bool connectNetwork(const NetworkEndpoint &endpoint) {
+        writeConfig("matrix_info.ctrl_mode=1\r\n");
+        start();
+        app->links.setNetworkEndpoint(endpoint);
+        page()->Command(VideoWallSwitchPage::Connect, 0);
+        return app->links.isNetworkOpen();
+    }
+
+    VideoWallSwitchPage *page() { return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch)); }
+
+    int indexOf(const QByteArray &frame) const { return int(fake.received().indexOf(frame)); }
+
+    FakeChain chain{{4, 8, 4}};
+    FakeMatrix fake;
+    QString path;
+    QHostAddress deviceAddress{QHostAddress::LocalHost};
+};
+
+TEST_P(VideoWallChainTest, WalksTheChainUnitByUnitAndAsksEachUnitForItsRoutes) {
+    ASSERT_TRUE(connect(GetParam()));
+    const QByteArray layoutList = hex("7B7B9901008A7D7D");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(layoutList); }, 10000))
+        << fake.received().size() << " frames";
+    const QList<QByteArray> expected = {
+        hex("7B7B 95 04 00 00 00 00 89 7D7D"),
+        hex("7B7B 95 04 01 00 00 00 8A 7D7D"),
+        hex("7B7B 95 04 02 00 00 00 8B 7D7D"),
+        hex("7B7B 95 04 03 00 00 00 8C 7D7D"),
+        hex("7B7B 12 02 00 00 04 7D7D"),
+        hex("7B7B 12 02 01 00 05 7D7D"),
+        hex("7B7B 12 02 02 00 06 7D7D"),
+    };
+    const QList<QByteArray> received = fake.received();
+    ASSERT_GE(received.size(), expected.size() + 1);
+    EXPECT_EQ(received.mid(0, expected.size()), expected);
+    // The layout list follows the first report: after the first status query, before the last.
+    EXPECT_GT(indexOf(layoutList), indexOf(expected[4]));
+    // The walk ends 500 ms after the last registration; only then are the units asked.
+    const QList<qint64> at = fake.receivedAtMs();
+    EXPECT_GE(at[4] - at[2], 500);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 2000));
+    EXPECT_EQ(app->state.gi_InputNum, 6);
+    EXPECT_EQ(app->state.chain.count, 3);
+    EXPECT_TRUE(app->state.statusText.contains("Reading: Matrix Size 6x16 OK")) << app->state.statusText.toStdString();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->grid().outputs(), 16); // the page was rebuilt for the chain
+    EXPECT_EQ(page()->grid().units(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels,
+                         VideoWallChainTest,
+                         ::testing::Values(Channel::Serial, Channel::TcpClient, Channel::TcpServer, Channel::Udp));
+
+TEST_F(VideoWallChainTest, OverTheSerialLineTheRateIs57600AndTheChainIsStored) {
+    ASSERT_TRUE(connect(Channel::Serial));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000));
+    EXPECT_EQ(LineSpeed(path), speed_t(B57600));
+    app->program.hooks.saveConfig();
+    const QByteArray config = fileBytes(userFile("config.ini"));
+    EXPECT_TRUE(config.contains("gi_SavedDevNUM=3")) << config.constData();
+    EXPECT_TRUE(config.contains("g_iIndex_BaudRate=7"));
+    app->links.CloseSerialLink();
+}
+
+// Another loopback address is not the device: its datagrams and its connection are not taken.
+TEST_F(VideoWallChainTest, TrafficFromAnotherAddressIsIgnored) {
+    fake.replyFromOtherPeer(true);
+    ASSERT_TRUE(connect(Channel::Udp));
+    ASSERT_TRUE(fake.waitForFrames(1, 5000));
+    QTest::qWait(800);
+    EXPECT_EQ(fake.receivedCount(), 1); // no registration came back, so no unit was asked
+    EXPECT_EQ(app->state.chain.count, 0);
+}
+
+TEST_F(VideoWallChainTest, ATcpServerRefusesAnotherAddress) {
+    deviceAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(connect(Channel::TcpServer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.closedByPeer() > 0; }, 5000));
+    EXPECT_EQ(fake.receivedCount(), 0);
+    EXPECT_EQ(app->state.chain.count, 0);
+}
+
+// ---- the Switch page against the chain ---------------------------------------------------------
+
+class VideoWallSwitchPageTest : public VideoWallChainTest {
+  protected:
+    VideoWallSwitchPageTest() { VideoWallSwitchPage::setTimerSpeedUp(10); }
+    ~VideoWallSwitchPageTest() override { VideoWallSwitchPage::setTimerSpeedUp(1); }
+
+    /// Connected over the serial line with the chain detected and its reports shown.
+    void connectAndDetect() {
+        ASSERT_TRUE(connect(Channel::Serial));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B9901008A7D7D")); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 2000));
+        // The last unit's report has been shown: its last output shows input 0.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell(RouteGrid::VideoOutputs, 15, 0).state == SwitchButton::Selected; }, 3000));
+    }
+
+    SwitchButton &cell(int group, int row, int column) {
+        return page()->grid().records()[std::size_t(page()->grid().rowStart(group, row) + 1 + column)];
+    }
+    QColor shownColour(const SwitchButton &b) {
+        return b.button->grab().toImage().pixelColor(RouteCell::kWidth / 2, RouteCell::kHeight / 2);
+    }
+    void click(const SwitchButton &b) {
+        // One user action per busy-gate period.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+        QTest::mouseClick(b.button, Qt::LeftButton);
+    }
+};
+
+TEST_F(VideoWallSwitchPageTest, ARouteReportSelectsItsCellAndAClickRoutesAndBlinksUntilGivenUp) {
+    connectAndDetect();
+    SwitchButton &hdA = cell(RouteGrid::VideoOutputs, 5, 0);
+    SwitchButton &hdB = cell(RouteGrid::VideoOutputs, 5, 1);
+    ASSERT_EQ(hdA.state, SwitchButton::Selected);
+    // Unit 1's own report that its local output 1 (output 5) shows input 1.
+    const QByteArray route = hex("7B7B 01 03 01 01 01 F7 7D7D");
+    fake.send(route);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hdB.state == SwitchButton::Selected; }, 2000));
+    EXPECT_EQ(hdA.state, SwitchButton::NotSelected);
+    EXPECT_GT(shownColour(hdB).red(), 2 * shownColour(hdB).green()) << "red";
+    EXPECT_EQ(shownColour(hdA).red(), shownColour(hdA).green()) << "grey";
+
+    // The same cell clicked with the device silent: the frame goes out, the cell blinks, then
+    // turns grey (timers ten times faster here: 30 ms and 210 ms).
+    chain.setFault(FakeChain::Fault::Silent, 0x01);
+    hdB.state = SwitchButton::NotSelected;
+    const int before = fake.receivedCount();
+    click(hdB);
+    ASSERT_TRUE(fake.waitForFrames(before + 1, 3000));
+    EXPECT_EQ(fake.received().last(), route);
+    QList<int> seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400) {
+        if (seen.isEmpty() || seen.last() != hdB.state)
+            seen << hdB.state;
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(seen.contains(SwitchButton::WaitingRed));
+    EXPECT_TRUE(seen.contains(SwitchButton::WaitingGrey));
+    EXPECT_EQ(hdB.state, SwitchButton::NotSelected);
+    EXPECT_FALSE(hdB.blinking);
+    app->links.CloseSerialLink();
+}
+
+TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
+    connectAndDetect();
+    auto *inputs = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::AllOutputsTo));
+    ASSERT_NE(inputs, nullptr);
+    inputs->setCurrentIndex(1);
+    emit inputs->activated(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B0103FF01FFF37D7D")); }, 3000));
+
+    dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
+    page()->Command(VideoWallSwitchPage::FactoryReset, -1);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().buttons, Forms::MsgButtons::YesNo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7BAA03FF0101")
+                                                                          + char(0x9E) + hex("7D7D")); }, 3000));
+    EXPECT_EQ(app->state.chain.count, 0);
+    app->links.CloseSerialLink();
+}
+
+TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
+    writeConfig("matrix_info.ctrl_mode=1\r\n");
+    start();
+    // 9 outputs and one unit before any detection.
+    EXPECT_EQ(page()->buttonCount(), 16 + 3 * (10 + 4));
+    EXPECT_EQ(page()->editCount(), 1 + 9 + 8);
+    const RouteGrid small(4, 1);
+    EXPECT_EQ(small.records().size(), 27u);
+    EXPECT_EQ(small.rowStart(RouteGrid::AudioOutputs, 0), 24);
+
+    click(cell(RouteGrid::LoopOuts, 0, 1));
+    click(cell(RouteGrid::AudioOutputs, 0, 0));
+    ASSERT_EQ(dialogs.requests().size(), 2);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Please connect to the device");
+    EXPECT_EQ(dialogs.requests()[1].prompt, "Please connect to the device");
+    EXPECT_EQ(cell(RouteGrid::LoopOuts, 0, 1).state, SwitchButton::NotSelected);
+
+    // The serial link without a port chosen: a warning and nothing else.
+    page()->Command(VideoWallSwitchPage::Rs232, -1);
+    app->state.chain.count = 2;
+    auto *ports = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::ComPortList));
+    ports->setCurrentIndex(-1);
+    page()->Command(VideoWallSwitchPage::Connect, -1);
+    EXPECT_EQ(dialogs.requests().last().prompt, "Please select COM port!");
+    EXPECT_FALSE(app->links.isSerialOpen());
+    EXPECT_EQ(app->state.chain.count, 2);
+}
+
+TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {
+    writeConfig("matrix_info.ctrl_mode=1\r\nHDMI 6=Lobby\r\n");
+    start();
+    ASSERT_NE(page()->nameField(5), nullptr);
+    EXPECT_EQ(page()->nameField(5)->text(), "Lobby");
+    EXPECT_EQ(page()->nameField(0)->text(), "HDMI 1");
+    EXPECT_FALSE(page()->nameField(0)->isReadOnly());
+    page()->nameField(0)->setText("Foyer");
+    app->program.hooks.saveConfig();
+    const QByteArray config = fileBytes(userFile("config.ini"));
+    EXPECT_TRUE(config.contains("HDMI 6=Lobby")) << config.constData();
+    EXPECT_TRUE(config.contains("HDMI 1=Foyer"));
+}
+
+// Two units of four outputs each: the page as a user sees it, checked for cut or misplaced texts
+// and saved for a person to look at.
+TEST_F(VideoWallSwitchPageTest, APictureOfThePageForTwoUnits) {
+    writeConfig("matrix_info.ctrl_mode=1\r\n");
+    start();
+    chainFound({4, 4}, 8);
+    app->DetectModel();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->grid().units(), 2);
+    cell(RouteGrid::VideoOutputs, 2, 1).state = SwitchButton::Selected;
+    cell(RouteGrid::LoopOuts, 1, 0).state = SwitchButton::Selected;
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    const QString saved = FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_two_units"));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(FitCheck::Check(page()->widget(), QStringLiteral("Switch")), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,540 @@
+#include "videowall/videowall_switch_page.h"
+
+#include "videowall/videowall_app.h"
+#include "videowall/videowall_pages.h"
+
+#include "switcher/com_port_list.h"
+#include "switcher/control_groups.h"
+#include "switcher/device_list_binding.h"
+
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+using namespace ControlStyle;
+
+constexpr int kAbsolute = 0x88;
+constexpr int kCornerX = 118;
+constexpr int kCornerY = 44;
+constexpr int kTitleY = 22;
+/// Room between a section's last column and the next section's name column.
+constexpr int kSectionGap = 28;
+constexpr int kSectionWidth = 3 * RouteCell::kWidth + kSectionGap + VideoWallSwitchPage::kNameWidth;
+constexpr int kSerialLink = 0;
+constexpr int kNetworkLink = 1;
+constexpr int kAlpha = 235;
+const QString kDeviceListClass = QStringLiteral("VwDeviceList");
+
+int gSpeedUp = 1;
+
+int SectionX(int group) {
+    return kCornerX + group * kSectionWidth;
+}
+
+void RegisterPageClasses() {
+    if (IsControlClassRegistered(kDeviceListClass))
+        return;
+    RegisterControlClass(kDeviceListClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
+        auto *list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        return list;
+    });
+}
+
+} // namespace
+
+void VideoWallSwitchPage::setTimerSpeedUp(int speedUp) {
+    gSpeedUp = std::max(speedUp, 1);
+}
+
+VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
+    : QScrollArea(parent), m_app(app), m_content(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWindowOpacity(kAlpha / 255.0);
+    m_units = std::max(app.state.chain.count, 1);
+    m_grid = std::make_unique<RouteGrid>(app.state.gi_OutputNum, m_units);
+    BuildControlGroups();
+    createGrid();
+    placeSectionLabels();
+    FillSwitchCombos();
+    setWidget(m_content);
+    setWidgetResizable(false);
+    plugHooks();
+}
+
+VideoWallSwitchPage::~VideoWallSwitchPage() {
+    if (m_plugged)
+        Unplug(); // a page the shell let go of earlier must not unplug its successor
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+void VideoWallSwitchPage::BuildControlGroups() {
+    RegisterPageClasses();
+    const int line = fontMetrics().height();
+    const int buttonHeight = line + 8;
+    const int o = m_app.state.gi_OutputNum;
+    const int rows = std::max(o, m_units) + 1;
+    m_gridBottom = kCornerY + rows * RouteCell::kHeight + 12;
+    const int y0 = m_gridBottom;
+    const int y1 = y0 + buttonHeight + 10;
+    const int box = 2 * (line + 8);
+    const int y2 = y1 + box + 8;
+    const int y3 = y2 + 75 + 6;
+    const int noteY = y2 + 95 + 4; // below the status log
+    const auto key = [this](const char *k, const char *english) {
+        return [this, k, english] { return text(k, english); };
+    };
+    const uint32_t v = kChild | kVisible;
+    const uint32_t hidden = kChild;
+    const uint32_t push = v | kTabStop | kPushButton;
+    const uint32_t right = v | kStaticRight | kStaticCentreVertically;
+
+    std::vector<ControlPlace> statics = {
+        {AllOutputsToLabel, 0, kAbsolute, 6, y0, 151, buttonHeight, right, 0, key("String_Allset", "All Outputs to")},
+        {2023, 0, kAbsolute, 0, 0, 60, line, hidden, 0, key("String_Recall", "Recall")},
+        {2024, 0, kAbsolute, 0, 0, 60, line, hidden, 0, key("String_SaveAs", "SaveAs")},
+        {PortLabel, 0, kAbsolute, 380, y1 + 8, 60, buttonHeight, right, 0, key("String_Port", "Port")},
+        {StatusLabel, 0, kAbsolute, 572, y1 + 8, 60, buttonHeight, right, 0, key("String_Status", "Status")},
+        {WaitNote, 0, kAbsolute, 580, noteY, 300, 20, v, 0,
+         key("Note_PleaseWaitUntilReadDone", "Please wait until all the data is read")},
+        {2039, 0, kAbsolute, 0, 0, 120, line, hidden, 0, key("String_Audio_Switch_Mode", "Switch Mode")},
+        {VersionText, 0, kAbsolute, 880, noteY, 160, 20, right, 0,
+         [this] { return QStringLiteral("Veltaro VideoWall v%1").arg(m_app.gui.versionText); }},
+    };
+    std::vector<ControlPlace> edits = {
+        {StatusBox, 0, kAbsolute, 580, y2, 450, 95, v | kBorder | kVScroll | kEditMultiline | kEditReadOnly},
+    };
+    BuildSwitchControls(statics, edits);
+
+    std::vector<ControlPlace> buttons = {
+        {Edid, 0, kAbsolute, 260, y0, 120, buttonHeight, push, 0, key("Button_EDID", "EDID")},
+        {Connect, 0, kAbsolute, 638, y1 + 4, 130, buttonHeight, push, 0,
+         [this] { return text(m_app.commandLinkOpen() ? "String_Connected" : "String_Disconnected", "Disconnected"); }},
+        {FactoryReset, 0, kAbsolute, 390, y0, 120, buttonHeight, hidden | kPushButton, 0, key("Button_Reset", "Factory Reset")},
+        {FindViaLan, 0, kAbsolute, 6, y3, 130, buttonHeight, push, 0, key("Button_SearchDevice", "Find via LAN")},
+        {ConnectionType, 0, kAbsolute, 6, y1, 365, box, v | kGroupBox, 0, key("String_OP_Type", "Connection type")},
+        {Rs232, 0, kAbsolute, 26, y1 + line + 4, 88, line + 4, v | kTabStop | kAutoRadioButton, 0, key("String_OP_UART", "RS-232")},
+        {Network, 0, kAbsolute, 140, y1 + line + 4, 98, line + 4, v | kTabStop | kAutoRadioButton, 0, key("String_OP_NET", "Network")},
+        {FindViaRs232, 0, kAbsolute, 6, y3, 130, buttonHeight, push, 0, key("Button_FindViaUART", "Find via RS-232")},
+        {2014, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
+        {2015, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
+        {2016, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
+        {2017, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
+        {2018, 0, kAbsolute, 0, 0, 80, 20, hidden | kPushButton, 0, key("Button_Switch_UI", "Switch UI")},
+        {AudioOnly, 0, kAbsolute, 600, y0, 181, line + 11, hidden | kPushButton, 0,
+         key("String_Audio_Only_Unvailable", "Audio Only Unavailable")},
+        {2020, 0, kAbsolute, 0, 0, 100, line, hidden | kAutoRadioButton, 0, [] { return QStringLiteral("Follow Video"); }},
+        {2021, 0, kAbsolute, 0, 0, 100, line, hidden | kAutoRadioButton, 0, [] { return QStringLiteral("Manual"); }},
+    };
+    const uint32_t list = v | kTabStop | kComboDropDownList;
+    std::vector<ControlPlace> combos = {
+        {AllOutputsTo, 0, kAbsolute, 163, y0, 80, buttonHeight, list},
+        {ModeA, 0, kAbsolute, 0, 0, 80, buttonHeight, kChild | kComboDropDownList},
+        {ModeB, 0, kAbsolute, 0, 0, 80, buttonHeight, kChild | kComboDropDownList},
+        {ComPortList, 0, kAbsolute, 446, y1 + 4, 120, buttonHeight, list},
+    };
+    std::vector<ControlPlace> lists = {{DeviceList, 0, kAbsolute, 6, y2, 562, 75, v | kBorder}};
+
+    FillControlGroup(m_groups[0], QStringLiteral("Static"), statics, {});
+    FillControlGroup(m_groups[1], QStringLiteral("Button"), buttons, {});
+    FillControlGroup(m_groups[2], QStringLiteral("ComboBox"), combos, {});
+    FillControlGroup(m_groups[3], kDeviceListClass, lists, {});
+    FillControlGroup(m_groups[4], QStringLiteral("Edit"), edits, {});
+    GroupSetting setting{m_content, 6 * fontMetrics().averageCharWidth(), line + 10, font(),
+                         [this](int32_t id, int32_t code) {
+                             if (code == ControlNotify::kClicked)
+                                 Command(id, 0);
+                             else if (code == ControlNotify::kSelEndOk)
+                                 onComboChosen(id);
+                         }};
+    for (ControlGroup &group : m_groups) {
+        group.parent = setting.parent;
+        group.horizontalGap = setting.horizontalGap;
+        group.verticalGap = setting.verticalGap;
+        group.applyFont = [this](QWidget *c) { c->setFont(font()); };
+        group.commandSink = setting.commandSink;
+    }
+    SolveControlLayout(m_groups);
+    CreateControlGroups(m_groups);
+    m_content->resize(kPageWidth, std::max(y3 + buttonHeight, noteY + 20) + 10);
+    for (int k = 0; k < int(m_names.size()); ++k) {
+        m_names[std::size_t(k)] = qobject_cast<QLineEdit *>(FindControlWindow(m_groups, FirstNameField + k));
+    }
+    // Only the first name field is edited in place; the others show their names.
+    for (std::size_t k = 1; k < m_names.size(); ++k)
+        if (m_names[k])
+            m_names[k]->setReadOnly(true);
+}
+
+// The grid's name fields, section titles and hidden input names, in the names table's order.
+void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics, std::vector<ControlPlace> &edits) {
+    const int o = m_app.state.gi_OutputNum;
+    const int u = m_units;
+    const int count = o + 2 * u + 6;
+    m_names.assign(std::size_t(count), nullptr);
+    const int sectionRows[] = {o, u, u};
+    int k = 0;
+    for (int group = 0; group < 3; ++group) {
+        const int x = SectionX(group);
+        for (int row = 0; row < sectionRows[group]; ++row, ++k)
+            edits.push_back({FirstNameField + k, 0, kAbsolute, x - kNameWidth - 4, kCornerY + (row + 1) * RouteCell::kHeight,
+                             kNameWidth, RouteCell::kHeight, kChild | kVisible | kBorder, 0,
+                             [this, k] { return defaultName(k); }});
+        for (int input = 0; input < 2; ++input, ++k)
+            edits.push_back({FirstNameField + k, 0, kAbsolute, x + (input + 1) * RouteCell::kWidth, kTitleY,
+                             RouteCell::kWidth, RouteCell::kHeight, kChild | kBorder, 0,
+                             [this, k] { return defaultName(k); }});
+    }
+    const int titles[] = {VideoTitle, LoopTitle, AudioTitle};
+    const char *titleKeys[][2] = {{"String_Output_Title", "Video outputs"},
+                                  {"String_LoopOut_Title", "Loop out"},
+                                  {"String_AudioOut_Title", "Audio output"}};
+    for (int group = 0; group < 3; ++group) {
+        const int x = SectionX(group);
+        const char *titleKey = titleKeys[group][0];
+        const char *titleText = titleKeys[group][1];
+        statics.push_back({titles[group], 0, kAbsolute, x - kNameWidth - 4, kTitleY, kNameWidth, RouteCell::kHeight,
+                           kChild | kVisible | kStaticCenter | kStaticCentreVertically, 0,
+                           [this, titleKey, titleText] { return text(titleKey, titleText); }});
+        statics.push_back({2040 + group, 0, kAbsolute, x + RouteCell::kWidth, kTitleY, 2 * RouteCell::kWidth,
+                           RouteCell::kHeight, kChild | kVisible | kStaticCenter | kStaticCentreVertically, 0,
+                           [this] { return text("String_Input_Title", "Inputs"); }});
+    }
+}
+
+void VideoWallSwitchPage::createGrid() {
+    int k = 0;
+    for (SwitchButton &record : m_grid->records()) {
+        const int group = record.index < m_grid->sectionStart(1) ? 0 : record.index < m_grid->sectionStart(2) ? 1 : 2;
+        const int rowInSection = (record.index - m_grid->sectionStart(group)) / 3;
+        auto *cell = new RouteCell(record, [this](SwitchButton &b) { onCellClicked(b); }, gSpeedUp, m_content);
+        cell->setProperty("controlId", FirstGridCell + k++);
+        cell->move(SectionX(group) + (record.column + 1) * RouteCell::kWidth, kCornerY + rowInSection * RouteCell::kHeight);
+    }
+}
+
+// The section labels take the label font; their text stays with the window.
+void VideoWallSwitchPage::placeSectionLabels() {
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(14);
+    labelFont.setWeight(QFont::Medium);
+    for (int id : {int(VideoTitle), int(LoopTitle), int(AudioTitle), 2040, 2041, 2042})
+        if (auto *label = qobject_cast<QLabel *>(control(id))) {
+            label->setFont(labelFont);
+            label->setStyleSheet(QStringLiteral("color: rgb(50,50,50)"));
+        }
+}
+
+void VideoWallSwitchPage::FillSwitchCombos() {
+    if (auto *inputs = qobject_cast<QComboBox *>(control(AllOutputsTo))) {
+        inputs->clear();
+        inputs->addItems({QStringLiteral("HD A"), QStringLiteral("HD B")});
+        inputs->setCurrentIndex(0);
+    }
+    FillModeCombos();
+    if (auto *ports = qobject_cast<QComboBox *>(control(ComPortList)))
+        FillComPortList(ports, m_app.store.settings.g_wcsCOMPort_Last, text("Hint_NoComPort", ""));
+    if (auto *list = qobject_cast<QTreeWidget *>(control(DeviceList))) {
+        const DeviceListBinding::Text listText = [this](const QString &k, const QString &english) {
+            return m_app.languageText(k, english);
+        };
+        m_deviceList = DeviceListBinding::Bind(list, *m_app.network, NetworkModule::kSwitchPageSlot, 562, listText);
+        m_deviceList->rowActivated = [this](int row) { m_app.network->SelectDevice(row); };
+    }
+    showLinkButtons();
+}
+
+void VideoWallSwitchPage::FillModeCombos() {
+    const int modes = m_app.state.giModeCount > 0 ? m_app.state.giModeCount : 8;
+    for (int id : {int(ModeA), int(ModeB)})
+        if (auto *combo = qobject_cast<QComboBox *>(control(id))) {
+            combo->clear();
+            for (int n = 1; n <= modes; ++n)
+                combo->addItem(QStringLiteral("%1%2").arg(text("String_Mode", "Mode")).arg(n));
+            combo->setCurrentIndex(0);
+        }
+}
+
+void VideoWallSwitchPage::showLinkButtons() {
+    const int mode = m_app.store.settings.ctrl_mode;
+    if (auto *serial = qobject_cast<QAbstractButton *>(control(Rs232)))
+        serial->setChecked(mode == kSerialLink);
+    if (auto *network = qobject_cast<QAbstractButton *>(control(Network)))
+        network->setChecked(mode == kNetworkLink);
+    if (QWidget *lan = control(FindViaLan))
+        lan->setVisible(mode == kNetworkLink);
+    if (QWidget *uart = control(FindViaRs232))
+        uart->setVisible(mode == kSerialLink);
+    if (QWidget *edid = control(Edid))
+        edid->setVisible(m_app.state.gi_ModelIndex >= 0);
+}
+
+// ---- hooks ------------------------------------------------------------------------------------
+
+void VideoWallSwitchPage::plugHooks() {
+    VideoWallReplyHooks &pages = m_app.dispatcher.pages;
+    pages.InvalidateSwitchButton = [this](int row, int column, int group) {
+        m_grid->InvalidateSwitchButton(row, column, group);
+    };
+    pages.FillModeCombos = [this] { FillModeCombos(); };
+    VideoWallPageHooks &h = m_app.pageHooks;
+    h.ShowStatusText = [this](const QString &status) {
+        if (auto *box = qobject_cast<QPlainTextEdit *>(control(StatusBox))) {
+            box->setPlainText(status);
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        }
+    };
+    h.SetConnectedState = [this](LinkKind kind, bool connected) {
+        if (int(kind) == m_app.store.settings.ctrl_mode)
+            setConnected(connected);
+    };
+    h.PortLabel = [this](int k) { return GetLabelText(k); };
+    h.ShowStatusText(m_app.state.statusText);
+    m_plugged = true;
+}
+
+void VideoWallSwitchPage::Unplug() {
+    m_plugged = false;
+    VideoWallReplyHooks &pages = m_app.dispatcher.pages;
+    pages.InvalidateSwitchButton = {};
+    pages.FillModeCombos = {};
+    VideoWallPageHooks &h = m_app.pageHooks;
+    h.ShowStatusText = {};
+    h.SetConnectedState = {};
+    h.PortLabel = {};
+}
+
+void VideoWallSwitchPage::setConnected(bool connected) {
+    SetControlText(control(Connect), text(connected ? "String_Connected" : "String_Disconnected", "Disconnected"));
+    if (!connected)
+        ResetSwitchButtons();
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+void VideoWallSwitchPage::Command(int id, int parameter) {
+    // A click waits for the busy gate; the program's own commands (-1) do not.
+    const bool click = parameter != -1;
+    if (click && id >= FactoryReset && id <= FindViaRs232 && m_app.mainWindow && !m_app.mainWindow->BusyGate())
+        return;
+    switch (id) {
+    case FactoryReset:
+        factoryReset();
+        break;
+    case Connect:
+        connectLink();
+        break;
+    case Edid:
+        if (m_app.state.gi_ModelIndex >= 0 && m_app.mainWindow) {
+            QWidget *edid = m_app.window(VideoWallWindow::Edid);
+            if (!edid)
+                edid = m_app.classes.CreatePageWindow(
+                    m_app.program.descriptors, VideoWallWindow::Edid, m_app.mainWindow.get(), m_app.store.language);
+            if (edid)
+                edid->show();
+        }
+        break;
+    case FindViaLan:
+        m_app.network->ClearDeviceList();
+        break;
+    case Rs232:
+        changeLink(kSerialLink);
+        break;
+    case Network:
+        changeLink(kNetworkLink);
+        break;
+    case FindViaRs232:
+        m_app.network->ResetDeviceList();
+        m_app.SendCommand(VideoWallCommands::RequestModuleSettings());
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoWallSwitchPage::onComboChosen(int id) {
+    auto *combo = qobject_cast<QComboBox *>(control(id));
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    if (id == AllOutputsTo)
+        m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, combo->currentIndex());
+    else if (id == ComPortList)
+        m_app.store.settings.g_wcsCOMPort_Last = combo->currentText().left(260);
+}
+
+void VideoWallSwitchPage::connectLink() {
+    bool opened = false;
+    if (m_app.store.settings.ctrl_mode == kSerialLink) {
+        auto *ports = qobject_cast<QComboBox *>(control(ComPortList));
+        const QString port = ports ? ports->currentText().left(260) : QString();
+        if (port.isEmpty()) {
+            Forms::MsgBox(text("Hint_PleaseSelectPort", "Please select COM port"),
+                          Forms::MsgButtons::Ok,
+                          Forms::MsgIcon::Exclamation,
+                          text("String_AppName", "Video Wall Controller"),
+                          1,
+                          this);
+            return;
+        }
+        const VideoWallSettings &s = m_app.store.settings;
+        m_app.links.setSerialSettings(
+            {ComPortPath(port), s.g_iIndex_BaudRate, s.g_iIndex_DataBit, s.g_iIndex_Parity, s.g_iIndex_StopBit});
+        opened = m_app.links.OpenSerialLink();
+        if (opened) {
+            m_app.store.settings.g_wcsCOMPort_Last = port;
+            m_app.store.settings.g_iIndex_BaudRate = m_app.links.serialSettings().g_iIndex_BaudRate;
+        }
+    } else {
+        opened = m_app.links.ToggleNetworkLink();
+    }
+    m_app.state.gb_DeviceAnswered = false;
+    m_app.state.giDeviceLayoutCount = 0;
+    m_app.state.chain.ClearChainTable();
+    ResetSwitchButtons();
+    if (opened)
+        m_app.SendRequest(VideoWallCommands::REQ_READ_ALL, 0);
+    update();
+}
+
+void VideoWallSwitchPage::factoryReset() {
+    if (m_app.state.gi_ModelIndex < 0)
+        return;
+    const Forms::MsgAnswer answer = Forms::MsgBox(text("Info_RestoryFactoryConfirm", "Reset, are you sure?"),
+                                     Forms::MsgButtons::YesNo,
+                                     Forms::MsgIcon::Exclamation,
+                                     text("String_MatrixSwitch", "Switch"),
+                                     1,
+                                     this);
+    if (answer != Forms::MsgAnswer::Yes)
+        return;
+    m_app.state.gb_DeviceAnswered = false;
+    m_app.state.giDeviceLayoutCount = 0;
+    m_app.state.chain.ClearChainTable();
+    ResetSwitchButtons();
+    m_app.SendRequest(VideoWallCommands::REQ_FACTORY_RESET, 0);
+}
+
+void VideoWallSwitchPage::changeLink(int mode) {
+    m_app.state.gb_DeviceAnswered = false;
+    m_app.state.giDeviceLayoutCount = 0;
+    m_app.state.chain.ClearChainTable();
+    if (m_app.store.settings.ctrl_mode == mode)
+        return;
+    m_app.store.settings.ctrl_mode = mode;
+    m_app.links.setCtrlMode(mode);
+    ResetSwitchButtons();
+    if (mode == kSerialLink)
+        m_app.links.ClearSerialTxQueue();
+    else
+        m_app.links.ClearNetworkTxQueue();
+    if (m_app.commandLinkOpen())
+        m_app.SendRequest(VideoWallCommands::REQ_READ_ALL, 0);
+    setConnected(m_app.commandLinkOpen());
+    showLinkButtons();
+}
+
+void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
+    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
+        return;
+    const ChainTable &chain = m_app.state.chain;
+    if (cell.kind == SwitchButton::VideoOutput) {
+        cell.state = SwitchButton::WaitingRed;
+        m_app.SendCommand(VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber));
+        return;
+    }
+    if (!m_app.state.gb_DeviceAnswered) {
+        Forms::MsgBox(text("Hint_DeviceNotConnected", "Please connect to the device"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Exclamation,
+                      text("String_AppName", "Video Wall Controller"),
+                      1,
+                      m_app.mainWindow.get());
+        return;
+    }
+    if (cell.kind == SwitchButton::AudioOutput)
+        m_app.SendCommand(VideoWallCommands::InputSource(chain, cell.column, cell.row));
+    else
+        m_app.SendCommand(VideoWallCommands::LoopOut(chain, cell.column, cell.row));
+}
+
+void VideoWallSwitchPage::ResetSwitchButtons() {
+    m_grid->ResetSwitchButtons();
+    update();
+}
+
+// ---- texts ------------------------------------------------------------------------------------
+
+void VideoWallSwitchPage::RefreshTexts() {
+    if (QPlainTextEdit *box = qobject_cast<QPlainTextEdit *>(control(StatusBox)))
+        box->clear();
+    SetControlGroupTexts(m_groups);
+    FillSwitchCombos();
+    setConnected(m_app.commandLinkOpen());
+}
+
+QString VideoWallSwitchPage::text(const char *key, const char *english) const {
+    return m_app.languageText(QString::fromLatin1(key), QString::fromUtf8(english));
+}
+
+/// Name field k: the user's name when config.ini was read, else "HDMI n", "B/MAIN n", "Audio
+/// Output n" or "HD A"/"HD B".
+QString VideoWallSwitchPage::defaultName(int k) const {
+    if (m_app.store.gb_ConfigLoaded && k < m_app.store.names.portCount()) {
+        const QString name = m_app.store.names.portName(k);
+        if (!name.isEmpty())
+            return name;
+    }
+    const int o = m_app.state.gi_OutputNum;
+    const int u = m_units;
+    const auto letter = [](int i) { return QStringLiteral("HD %1").arg(QChar(u'A' + i)); };
+    if (k < o)
+        return QStringLiteral("HDMI %1").arg(k + 1);
+    if (k < o + 2)
+        return letter(k - o);
+    if (k < o + 2 + u)
+        return QStringLiteral("B/MAIN %1").arg(k - o - 1);
+    if (k < o + u + 4)
+        return letter(k - o - u - 2);
+    if (k < o + 2 * u + 4)
+        return QStringLiteral("%1 %2 %3").arg(text("String_Audio", "Audio"), text("String_Output", "Output")).arg(k - o - u - 3);
+    return letter(k - o - 2 * u - 4);
+}
+
+// ---- lookups ----------------------------------------------------------------------------------
+
+QWidget *VideoWallSwitchPage::control(int id) const {
+    return FindControlWindow(m_groups, id);
+}
+
+QLineEdit *VideoWallSwitchPage::nameField(int k) const {
+    return k >= 0 && k < int(m_names.size()) ? m_names[std::size_t(k)] : nullptr;
+}
+
+int VideoWallSwitchPage::buttonCount() const {
+    return m_groups[1].count + int(m_grid->records().size());
+}
+
+int VideoWallSwitchPage::editCount() const {
+    return m_groups[4].count;
+}
+
+std::optional<QString> VideoWallSwitchPage::GetLabelText(int index) const {
+    const QLineEdit *field = nameField(index);
+    if (!field || field->text().isEmpty())
+        return std::nullopt;
+    return field->text().left(260);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The video-wall program's Switch page: connecting to the chain (serial port or network, with the
+// search for devices), the route grid with the port names beside it, "All Outputs to", and the
+// status log.  It scrolls vertically; its controls are the framework's control groups, placed at
+// the positions the grid's size gives them.
+//
+// User-interface thread only.
+#include "videowall/route_grid.h"
+
+#include "matrix/control_place.h"
+
+#include "switcher/control_layout.h"
+#include "switcher/shell_page.h"
+
+#include <QScrollArea>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class DeviceListBinding;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class VideoWallApp;
+
+class VideoWallSwitchPage : public QScrollArea, public ShellPage {
+    Q_OBJECT
+  public:
+    enum Id : int {
+        FactoryReset = 2000,
+        Connect = 2001,
+        Edid = 2002,
+        FindViaLan = 2003,
+        ConnectionType = 2004,
+        Rs232 = 2005,
+        Network = 2006,
+        FindViaRs232 = 2013,
+        AudioOnly = 2019,
+        AllOutputsToLabel = 2022,
+        PortLabel = 2025,
+        StatusLabel = 2026,
+        WaitNote = 2035,
+        AudioTitle = 2036,
+        VideoTitle = 2037,
+        LoopTitle = 2038,
+        VersionText = 2044,
+        AllOutputsTo = 2045,
+        ModeA = 2046,
+        ModeB = 2047,
+        ComPortList = 2048,
+        DeviceList = 2049,
+        StatusBox = 3507,
+        FirstGridCell = 4016,
+        FirstNameField = 4416,
+    };
+    /// Width of the page's layout; the main window is made this wide.
+    static constexpr int kPageWidth = 1060;
+    static constexpr int kNameWidth = 108;
+
+    VideoWallSwitchPage(VideoWallApp &app, QWidget *parent);
+    ~VideoWallSwitchPage() override;
+
+    // ShellPage
+    void RefreshTexts() override;
+    void Command(int id, int parameter) override;
+    void Unplug() override;
+
+    /// Tests shorten the grid's blink and give-up timers.
+    static void setTimerSpeedUp(int speedUp);
+
+    RouteGrid &grid() { return *m_grid; }
+    /// Control id's window (not for grid cells and name fields, whose ids may overlap).
+    QWidget *control(int id) const;
+    QLineEdit *nameField(int k) const;
+    int nameFieldCount() const { return int(m_names.size()); }
+    /// Buttons and edits of the page's tables, grid cells and name fields included.
+    int buttonCount() const;
+    int editCount() const;
+
+    /// GetLabelText: the text of name field index; none beyond the fields or when empty.
+    std::optional<QString> GetLabelText(int index) const;
+    void ResetSwitchButtons();
+    /// The mode lists for the mode count the device reported.
+    void FillModeCombos();
+
+  private:
+    void BuildControlGroups();
+    void BuildSwitchControls(std::vector<ControlPlace> &statics, std::vector<ControlPlace> &edits);
+    void createGrid();
+    void placeSectionLabels();
+    void FillSwitchCombos();
+    void showLinkButtons();
+    void plugHooks();
+    void onCellClicked(SwitchButton &cell);
+    void onComboChosen(int id);
+    void connectLink();
+    void factoryReset();
+    void changeLink(int mode);
+    void setConnected(bool connected);
+    QString text(const char *key, const char *english) const;
+    QString defaultName(int k) const;
+
+    VideoWallApp &m_app;
+    QWidget *m_content;
+    std::unique_ptr<RouteGrid> m_grid;
+    std::array<ControlGroup, 5> m_groups;
+    std::vector<QLineEdit *> m_names;
+    DeviceListBinding *m_deviceList = nullptr; ///< a child of the list
+    int m_units = 1;
+    int m_gridBottom = 0;
+    bool m_plugged = false;
+};
