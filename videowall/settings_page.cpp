@@ -345,7 +345,7 @@ void SettingsPage::ShowOutputInterfaceRow(int port) {
     ShowOutputFormatRow(port, true);
 }
 
-void InstallSettingsPage(VideoWallApp &app, VideoWallDispatcher &dispatcher) {
+void InstallSettingsPage(VideoWallApp &app) {
     app.setPageFactory(VideoWallWindow::Settings,
-                       [&app, &dispatcher](QWidget *parent) -> QWidget * { return new SettingsPage(app, dispatcher, parent); });
+                       [&app](QWidget *parent) -> QWidget * { return new SettingsPage(app, app.dispatcher, parent); });
 }

@@ -175,4 +175,4 @@ class SettingsPage : public QWidget, public ShellPage {
 };
 
 /// Puts the Settings page into the video-wall program in place of its placeholder.
-void InstallSettingsPage(VideoWallApp &app, VideoWallDispatcher &dispatcher);
+void InstallSettingsPage(VideoWallApp &app);

@@ -1,6 +1,7 @@
 #include "videowall/videowall_app.h"
 
 #include "videowall/videowall_link_variant.h"
+#include "videowall/settings_page.h"
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_switch_page.h"
 
@@ -56,6 +57,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
             return [this](QWidget *parent) { return makeSwitchPage(parent); };
         return PlaceholderFactory(descriptor);
     });
+    InstallSettingsPage(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},

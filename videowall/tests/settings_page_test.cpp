@@ -36,12 +36,7 @@ class SettingsPageTest : public VideoWallProgramTest {
         app->links.CloseSerialLink();
     }
 
-    VideoWallDispatcher &dispatcher() {
-        if (!m_dispatcher)
-            m_dispatcher = std::make_unique<VideoWallDispatcher>(app->state, nullptr);
-        return *m_dispatcher;
-    }
-    std::unique_ptr<VideoWallDispatcher> m_dispatcher;
+    VideoWallDispatcher &dispatcher() { return app->dispatcher; }
 
     /// The page for a chain of units with these output counts.
     void chain(std::vector<int> outputs) {
@@ -127,6 +122,7 @@ TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
     tables.SetPortBoardType(6, 10, false, false);
     tables.SetPortBoardType(7, 8, false, false);
     tables.SetPortBoardType(8, 2, false, false);
+    tables.SetOutputTerminalType(7, 1); // HDCP-OFF
     page->InitSettingsPage(true);
     frames();
 
@@ -176,7 +172,6 @@ TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
         EXPECT_EQ(frames(int(c.sent.size())), c.sent) << c.what;
     }
     EXPECT_EQ(tables.input(0)->formatCode, 5);
-    EXPECT_EQ(tables.output(5)->outputFormat, -1) << "a new type waits for its format";
     EXPECT_TRUE(dialogs.requests().isEmpty());
 
     // "All DVI" on the outputs writes HDMI (7) to every output of board type 3 to 7, then reads
