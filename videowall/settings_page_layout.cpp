@@ -18,10 +18,8 @@ constexpr int kRowHeight = 26;
 constexpr int kControlHeight = 24;
 constexpr int kRowsTop = 90;
 constexpr int kInputLeft = 30;
-constexpr int kOutputLeft = 570;
+constexpr int kOutputLeft = 590;
 constexpr int kListWidth = 110;
-constexpr int kBasicInputShift = 201;
-constexpr int kBasicOutputShift = 191;
 constexpr int kPictureOnlyWiden = 42;
 
 /// Columns of a side's rows, left to right, from the side's left edge.
@@ -29,11 +27,15 @@ struct Column {
     int left, width;
 };
 // Inputs: label, type, signal, "HDMI", format, "Read".
-constexpr Column kInLabel{0, 60}, kInType{64, 78}, kInSignal{146, 100}, kInHdmi{250, 78}, kInFormat{332, 110},
-    kInRead{446, 60};
+constexpr Column kInLabel{0, 60}, kInType{64, 96}, kInSignal{164, 110}, kInHdmi{278, 70}, kInFormat{352, 124},
+    kInRead{480, 60};
 // Outputs: label, "HDMI", signal, type, format, "Read".
-constexpr Column kOutLabel{0, 60}, kOutHdmi{64, 78}, kOutSignal{146, 100}, kOutType{250, 78}, kOutFormat{332, 110},
-    kOutRead{446, 60};
+constexpr Column kOutLabel{0, 60}, kOutHdmi{64, 70}, kOutSignal{138, 110}, kOutType{252, 110}, kOutFormat{366, 124},
+    kOutRead{494, 60};
+/// The basic layout leaves out the "HDMI" text and format of the inputs, the "HDMI" text and
+/// signal of the outputs: what follows moves left by their room.
+constexpr int kBasicInputShift = kInRead.left - kInHdmi.left;
+constexpr int kBasicOutputShift = kOutType.left - kOutHdmi.left;
 
 int RowTop(int row) {
     return kRowsTop + row * kRowHeight;

@@ -226,7 +226,8 @@ TEST_F(SettingsPageTest, LayoutsAndInputFormatLists) {
     EXPECT_FALSE(shown(S::OutputSignalBase));
     EXPECT_FALSE(shown(S::AllOutputsToType));
     EXPECT_TRUE(shown(S::SetNoSignalMode));
-    EXPECT_EQ(page->control(S::InputReadId(0))->x(), advancedRead - 201);
+    EXPECT_EQ(page->control(S::InputReadId(0))->x(), page->control(S::InputHdmiBase)->x()) << "in the room the format left";
+    EXPECT_LT(page->control(S::InputReadId(0))->x(), advancedRead);
 
     page->ApplyAdvancedMode(true);
     EXPECT_FALSE(combo(S::InputFormatId(0))->isEnabled());
