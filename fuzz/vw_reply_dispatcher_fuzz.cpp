@@ -1,0 +1,78 @@
+// The video-wall program's reply dispatcher against any frames and any chain.  Input layout:
+//   byte 0      units counted at start-up (records left empty, as after reading gi_SavedDevNUM)
+//   byte 1      state flags: route by number, device answered, a large device (36 ports), the
+//               first read pending
+//   then records: command, length, data (the unit byte first); command 0 hands the data to the
+//   receive side as raw bytes instead of a frame.
+// Every unit a hook receives must have a record, every command queued must be a frame, and the
+// route grid takes every row and column the replies name.
+#include "videowall/route_grid.h"
+#include "videowall/videowall_dispatcher.h"
+#include "videowall/videowall_state.h"
+
+#include "switcher/frame_codec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void requireUnit(int unit) {
+    if (unit < 0 || unit >= ChainTable::kMaxUnits)
+        std::abort();
+}
+
+struct Program {
+    VideoWallState state;
+    VideoWallDispatcher dispatcher{state, [](const DeviceCommand &c) {
+                                       if (!c.isValid())
+                                           std::abort();
+                                       return true;
+                                   }};
+
+    Program() {
+        VideoWallReplyHooks &p = dispatcher.pages;
+        p.InvalidateSwitchButton = [this](int row, int column, int group) {
+            RouteGrid grid(state.chain.outputCount(), state.chain.count);
+            grid.InvalidateSwitchButton(row, column, group);
+        };
+        p.ShowUnitNoSignalMode = [](int, int unit) { requireUnit(unit); };
+        p.ShowUnitTestPattern = [](int, int unit) { requireUnit(unit); };
+        p.ParseWallConfigReply = [](const QByteArray &, int, int unit) { requireUnit(unit); };
+        dispatcher.hooks.edidPage.ReportEdidReadResult = [](int port, int, const QByteArray &, bool) {
+            if (port < 0 || port > 0xFF)
+                std::abort();
+        };
+    }
+
+    void configure(const std::uint8_t *data) {
+        state.chain.count = data[0] % (ChainTable::kMaxUnits + 1);
+        const std::uint8_t flags = data[1];
+        state.gb_RouteByNumber = flags & 0x01;
+        state.gb_DeviceAnswered = flags & 0x02;
+        state.giDevicePortCount = (flags & 0x04) ? 36 : 16;
+        state.gbFirstReadPending = flags & 0x08;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    constexpr std::size_t kHeader = 2;
+    if (size < kHeader)
+        return 0;
+    Program program;
+    program.configure(data);
+    std::size_t i = kHeader;
+    while (i + 2 <= size) {
+        const std::uint8_t command = data[i];
+        const std::size_t length = std::min<std::size_t>(data[i + 1], size - i - 2);
+        const QByteArray bytes(reinterpret_cast<const char *>(data + i + 2), qsizetype(length));
+        i += 2 + length;
+        program.dispatcher.HandleFrame(command == 0 ? bytes : BuildFrame(command, bytes, ChecksumRule::Plain));
+    }
+    if (program.state.chain.count < 0 || program.state.chain.count > ChainTable::kMaxUnits)
+        std::abort();
+    return 0;
+}
