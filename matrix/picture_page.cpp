@@ -21,8 +21,6 @@ namespace {
 constexpr int kListWidth = 110;
 constexpr int kQualityIndexes = 4;
 constexpr int kPositionIndexes = 4;
-constexpr int kUhdMaximum = 100;
-constexpr int kUhdPage = 5;
 
 QString SourceName(int type) {
     static const char *const names[] = {"Fiber", "SDI", "HDBT", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct",
@@ -131,14 +129,7 @@ bool PicturePage::isSplicedPanel(const Target &target) const {
 
 void PicturePage::EnablePictureControlsByPort(int output) {
     const OutputPortRecord *out = m_app.tables.output(output);
-    const bool on = !(out && BoardType::IsDirect(out->boardType));
-    for (int k = 0; k < kQualityIndexes; ++k) {
-        enable(staticControl(QualityLabels + k), on);
-        enable(trackBar(k), on);
-        enable(valueEdit(k), on);
-    }
-    enable(button(QualityReadAll), on);
-    enable(button(QualityReset), on);
+    EnableQualityGroup(!(out && BoardType::IsDirect(out->boardType)));
 }
 
 void PicturePage::ShowPictureRangesByBoard() {
@@ -148,9 +139,7 @@ void PicturePage::ShowPictureRangesByBoard() {
         return;
     EnablePictureGroups(false);
     EnablePictureControlsByPort(t.port);
-    for (int bar = 0; bar < kQualityIndexes; ++bar)
-        setRange(bar, kUhdMaximum, kUhdPage);
-    clearQualityValues();
+    ShowUhdQualityRanges();
 }
 
 void PicturePage::SelectPicturePort() {
@@ -225,18 +214,8 @@ void PicturePage::onButton(int id) {
 }
 
 void PicturePage::refuseForWall(bool post) {
-    const QString text =
-        m_text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed");
-    if (post && m_app.mainWindow) {
-        MainWindow *window = m_app.mainWindow.get();
-        const QString caption = window->windowTitle();
-        QMetaObject::invokeMethod(
-            window, [window, text, caption] { window->ShowMessageBox(Forms::MsgIcon::Information, text, caption); },
-            Qt::QueuedConnection);
-        return;
-    }
-    Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, QStringLiteral("Picture Settings"), 1,
-                  m_app.mainWindow.get());
+    MainWindow *window = m_app.mainWindow.get();
+    RefuseForWall(window, post, QStringLiteral("Picture Settings"), window ? window->windowTitle() : QString());
 }
 
 void PicturePage::readSource(const Target &target) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+class MainWindow;
 class QComboBox;
 class QLineEdit;
 class QSlider;
@@ -83,6 +84,10 @@ class PicturePageBase : public QWidget {
     void ShowPictureSliderSets(bool buttons);
     /// The gain row follows on; the offset row and the colour temperature stay disabled.
     void EnablePictureGroups(bool on);
+    /// The brightness-to-sharpness rows with their read and reset buttons.
+    void EnableQualityGroup(bool on);
+    /// The ranges of a 4K output board's quality rows (0 to 100, page 5), their values cleared.
+    void ShowUhdQualityRanges();
     /// Hides (hide) or shows the whole position area.
     void ShowPictureControls(bool hide);
     /// The texts of the five groups again, then the port lists; false when a control is missing.
@@ -124,6 +129,11 @@ class PicturePageBase : public QWidget {
     void clearQualityValues();
     static void enable(QWidget *control, bool enabled);
 
+    /// A position change refused for a port in a spliced screen of the video wall: a box over
+    /// window with boxCaption, or (post, for a track bar still held) a box the main window shows
+    /// once the page is back in the message loop, with postCaption.
+    void RefuseForWall(MainWindow *window, bool post, const QString &boxCaption, const QString &postCaption);
+
     TextSource m_text;
 
   private:
@@ -131,5 +141,7 @@ class PicturePageBase : public QWidget {
     QWidget *find(int group, int id) const;
 
     enum Group { Statics, Buttons, Lists, Bars, Edits, GroupCount };
+    bool m_positionHidden = false;
+    bool m_positionButtons = true; ///< the last choice of ShowPictureSliderSets
     std::array<ControlGroup, GroupCount> m_groups;
 };

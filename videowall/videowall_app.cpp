@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_link_variant.h"
 #include "videowall/settings_page.h"
+#include "videowall/videowall_picture_page.h"
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_switch_page.h"
 
@@ -58,6 +59,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
         return PlaceholderFactory(descriptor);
     });
     InstallSettingsPage(*this);
+    InstallPicturePage(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},
