@@ -47,12 +47,7 @@ PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
     ShowPictureSliderSets(true);
     ShowPictureControls(app.state.smallMatrix);
 
-    PicturePageHooks &h = app.dispatcher.hooks.picturePage;
-    h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
-    h.ShowPictureBoardControls = [this](int input, int type) { ShowPictureBoardControls(input, type); };
-    h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
-    h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
-    h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
+    PlugPictureHooks(app.dispatcher.hooks.picturePage);
     app.pageHooks.RefreshPictureSelection = [this] {
         SelectPicturePort();
         ShowPictureRangesByBoard();
@@ -76,20 +71,7 @@ void PicturePage::RefreshTexts() {
 }
 
 void PicturePage::FillPicturePortCombo() {
-    const QString inputWord = m_text("String_Input", "Input");
-    const QString outputWord = m_text("String_Output", "Output");
-    QStringList outputs;
-    QStringList all;
-    for (int k = 1; k <= m_app.tables.gi_OutputNum; ++k)
-        outputs << QStringLiteral("%1 %2").arg(outputWord).arg(k);
-    for (int k = 1; k <= m_app.tables.gi_InputNum; ++k)
-        all << QStringLiteral("%1 %2").arg(inputWord).arg(k);
-    all << outputs;
-    FillPortCombo(list(QualityPortList), outputs, 0, true, false, kListWidth);
-    FillPortCombo(list(TemperatureList),
-                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
-                  false, false, kListWidth);
-    FillPortCombo(list(PositionPortList), all, 0, true, false, kListWidth);
+    FillPortLists(m_app.tables.gi_InputNum, m_app.tables.gi_OutputNum, QStringLiteral("%1 %2"), kListWidth);
     InitPictureSliders(1);
     ShowPictureControls(m_app.state.smallMatrix);
 }
@@ -97,17 +79,11 @@ void PicturePage::FillPicturePortCombo() {
 // ---- targets --------------------------------------------------------------------------------------
 
 PicturePage::Target PicturePage::qualityTarget() const {
-    const QComboBox *ports = list(QualityPortList);
-    return {ports ? ports->currentIndex() : -1, false};
+    return QualityTarget();
 }
 
 PicturePage::Target PicturePage::positionTarget() const {
-    const QComboBox *ports = list(PositionPortList);
-    const int entry = ports ? ports->currentIndex() : -1;
-    if (entry < 0)
-        return {};
-    const int inputs = m_app.tables.gi_InputNum;
-    return entry < inputs ? Target{entry, true} : Target{entry - inputs, false};
+    return PositionTarget(m_app.tables.gi_InputNum);
 }
 
 PicturePage::TargetKind PicturePage::positionKind() const {

@@ -3,6 +3,8 @@
 #include "switcher/control_groups.h"
 #include "switcher/main_window.h"
 #include "switcher/placed_controls.h"
+#include "switcher/port_combo.h"
+#include "switcher/reply_hooks.h"
 
 #include "platform/dialogs.h"
 
@@ -370,4 +372,42 @@ void PicturePageBase::RefuseForWall(MainWindow *window, bool post, const QString
         return;
     }
     Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, boxCaption, 1, window);
+}
+
+PicturePageBase::PictureTarget PicturePageBase::QualityTarget() const {
+    const QComboBox *ports = list(QualityPortList);
+    return {ports ? ports->currentIndex() : -1, false};
+}
+
+PicturePageBase::PictureTarget PicturePageBase::PositionTarget(int inputs) const {
+    const QComboBox *ports = list(PositionPortList);
+    const int entry = ports ? ports->currentIndex() : -1;
+    if (entry < 0)
+        return {};
+    return entry < inputs ? PictureTarget{entry, true} : PictureTarget{entry - inputs, false};
+}
+
+void PicturePageBase::FillPortLists(int inputs, int outputs, const QString &nameFormat, int listWidth) {
+    const QString inputWord = m_text("String_Input", "Input");
+    const QString outputWord = m_text("String_Output", "Output");
+    QStringList outputNames;
+    QStringList all;
+    for (int k = 1; k <= outputs; ++k)
+        outputNames << nameFormat.arg(outputWord).arg(k);
+    for (int k = 1; k <= inputs; ++k)
+        all << nameFormat.arg(inputWord).arg(k);
+    all << outputNames;
+    FillPortCombo(list(QualityPortList), outputNames, 0, true, false, listWidth);
+    FillPortCombo(list(TemperatureList),
+                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
+                  false, false, listWidth);
+    FillPortCombo(list(PositionPortList), all, 0, true, false, listWidth);
+}
+
+void PicturePageBase::PlugPictureHooks(PicturePageHooks &h) {
+    h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
+    h.ShowPictureBoardControls = [this](int input, int type) { ShowPictureBoardControls(input, type); };
+    h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
+    h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
+    h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
 }

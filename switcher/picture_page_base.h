@@ -16,6 +16,7 @@
 #include <functional>
 
 class MainWindow;
+struct PicturePageHooks;
 class QComboBox;
 class QLineEdit;
 class QSlider;
@@ -128,6 +129,23 @@ class PicturePageBase : public QWidget {
     /// Every quality value to 0 with empty edits.
     void clearQualityValues();
     static void enable(QWidget *control, bool enabled);
+
+    /// Where a control acts: the output of the quality list, or the position list's port (its
+    /// entries below the input count are inputs, the others outputs).  Port -1: none chosen.
+    struct PictureTarget {
+        int port = -1;
+        bool input = false;
+    };
+    PictureTarget QualityTarget() const;
+    PictureTarget PositionTarget(int inputs) const;
+    /// The three lists, first entries chosen: an entry per output for the quality, the colour
+    /// temperatures, an entry per input then per output for the position.  A port's name is
+    /// nameFormat with the word ("Input", "Output") and the number from 1; lists listWidth wide.
+    void FillPortLists(int inputs, int outputs, const QString &nameFormat, int listWidth);
+    /// The reply dispatcher's picture hooks reach this page; an input's shown board type goes to
+    /// ShowPictureBoardControls.
+    void PlugPictureHooks(PicturePageHooks &hooks);
+    virtual void ShowPictureBoardControls(int input, int type) = 0;
 
     /// A position change refused for a port in a spliced screen of the video wall: a box over
     /// window with boxCaption, or (post, for a track bar still held) a box the main window shows

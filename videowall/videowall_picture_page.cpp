@@ -41,12 +41,7 @@ VideoWallPicturePage::VideoWallPicturePage(VideoWallApp &app, QWidget *parent)
     clearQualityValues();
     ShowPictureSliderSets(true);
 
-    PicturePageHooks &h = app.dispatcher.hooks.picturePage;
-    h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
-    h.ShowPictureBoardControls = [this](int input, int type) { RefreshPicturePage(input, type); };
-    h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
-    h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
-    h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
+    PlugPictureHooks(app.dispatcher.hooks.picturePage);
     app.pageHooks.RefreshPictureSelection = [this] {
         SelectPicturePort();
         ShowPicture4kControls();
@@ -70,20 +65,7 @@ void VideoWallPicturePage::RefreshTexts() {
 }
 
 void VideoWallPicturePage::FillPicturePortCombo() {
-    const QString inputWord = m_text("String_Input", "Input");
-    const QString outputWord = m_text("String_Output", "Output");
-    QStringList outputs;
-    QStringList all;
-    for (int k = 1; k <= m_app.state.ports.outputCount(); ++k)
-        outputs << QStringLiteral("%1%2").arg(outputWord).arg(k);
-    for (int k = 1; k <= m_app.state.ports.inputCount(); ++k)
-        all << QStringLiteral("%1%2").arg(inputWord).arg(k);
-    all << outputs;
-    FillPortCombo(list(QualityPortList), outputs, 0, true, false, kListWidth);
-    FillPortCombo(list(TemperatureList),
-                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
-                  false, false, kListWidth);
-    FillPortCombo(list(PositionPortList), all, 0, true, false, kListWidth);
+    FillPortLists(m_app.state.ports.inputCount(), m_app.state.ports.outputCount(), QStringLiteral("%1%2"), kListWidth);
     InitPictureSliders(1);
     ShowPictureControls(m_app.state.gbPictureOnly);
 }
@@ -91,17 +73,11 @@ void VideoWallPicturePage::FillPicturePortCombo() {
 // ---- targets ---------------------------------------------------------------------------------
 
 VideoWallPicturePage::Target VideoWallPicturePage::qualityTarget() const {
-    const QComboBox *ports = list(QualityPortList);
-    return {ports ? ports->currentIndex() : -1, false};
+    return QualityTarget();
 }
 
 VideoWallPicturePage::Target VideoWallPicturePage::positionTarget() const {
-    const QComboBox *ports = list(PositionPortList);
-    const int entry = ports ? ports->currentIndex() : -1;
-    if (entry < 0)
-        return {};
-    const int inputs = m_app.state.ports.inputCount();
-    return entry < inputs ? Target{entry, true} : Target{entry - inputs, false};
+    return PositionTarget(m_app.state.ports.inputCount());
 }
 
 int VideoWallPicturePage::outputBoard(int output) const {

@@ -30,6 +30,7 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
     void UpdatePictureControls();
     /// An input's board type was shown: the page follows it.
     void RefreshPicturePage(int input, int boardType);
+    void ShowPictureBoardControls(int input, int type) override { RefreshPicturePage(input, type); }
 
     /// The chosen position port is a VGA input.
     bool vgaInputSelected() const { return m_vgaInput; }
@@ -41,10 +42,7 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
     void FillPicturePortCombo() override;
 
   private:
-    struct Target {
-        int port = -1;
-        bool input = false;
-    };
+    using Target = PictureTarget;
     Target qualityTarget() const;
     Target positionTarget() const;
     int outputBoard(int output) const;

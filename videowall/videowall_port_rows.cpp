@@ -34,6 +34,16 @@ QString SignalOrEmpty(const SignalInfo &signal, const QString &none) {
     return signal.isValid() ? signal.text() : none;
 }
 
+/// The one-entry, disabled type list of a board whose type cannot be changed (0, 1, 2 and 8).
+std::optional<RowList> FixedTypeList(int type) {
+    static const char *const names[] = {"Fiber", "SDI", "HDBST"};
+    if (type >= BoardType::kFiber && type <= BoardType::kHdbt)
+        return RowList{{QString::fromLatin1(names[type])}, 0, false, false};
+    if (type == BoardType::kHdmiDirect)
+        return RowList{{QStringLiteral("HDMI-Direct")}, 0, false, false};
+    return std::nullopt;
+}
+
 QString EntryOr(const QStringList &list, int index, const QString &none) {
     return index >= 0 && index < list.size() ? list[index] : none;
 }
@@ -121,12 +131,8 @@ RowList InputFormatList(const InputPortRecord &input, const RowContext &context)
 std::optional<RowList> InputTypeList(const InputPortRecord &input) {
     const int type = input.boardType;
     RowList list;
-    if (type == BoardType::kFiber || type == BoardType::kSdi || type == BoardType::kHdbt ||
-        type == BoardType::kHdmiDirect) {
-        static const char *const names[] = {"Fiber", "SDI", "HDBST"};
-        list.entries = {type == BoardType::kHdmiDirect ? QStringLiteral("HDMI-Direct") : QString::fromLatin1(names[type])};
-        list.selection = 0;
-        list.enabled = false;
+    if (std::optional<RowList> fixed = FixedTypeList(type)) {
+        list = *fixed;
     } else if (type >= BoardType::kDvi && type <= BoardType::kHdmi) {
         list.entries = Words({"DVI", "CVBS", "YPbPr", "VGA"});
         list.selection = type == BoardType::kHdmi ? -1 : type - BoardType::kDvi;
@@ -208,12 +214,8 @@ RowList OutputFormatList(const OutputPortRecord &output, bool refill, const RowC
 std::optional<RowList> OutputTypeList(const OutputPortRecord &output) {
     const int type = output.boardType;
     RowList list;
-    if (type == BoardType::kFiber || type == BoardType::kSdi || type == BoardType::kHdbt ||
-        type == BoardType::kHdmiDirect) {
-        static const char *const names[] = {"Fiber", "SDI", "HDBST"};
-        list.entries = {type == BoardType::kHdmiDirect ? QStringLiteral("HDMI-Direct") : QString::fromLatin1(names[type])};
-        list.selection = 0;
-        list.enabled = false;
+    if (std::optional<RowList> fixed = FixedTypeList(type)) {
+        list = *fixed;
     } else if (type >= BoardType::kDvi && type <= BoardType::kHdmi) {
         list.entries = DefaultRowTypes();
         list.selection = type - BoardType::kDvi;

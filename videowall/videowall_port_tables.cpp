@@ -161,6 +161,11 @@ void PortTables::setInputFormat(int port, int value, bool fieldBit) {
     r->formatKnown = 1;
 }
 
+void PortTables::setSignalFormat(OutputPortRecord &r, int value) {
+    r.formatIndex = value;
+    r.formatCode = BoardType::IsUhd(r.boardType) ? value : FormatCodeOf(value);
+}
+
 void PortTables::markOutputSignal(int port) {
     OutputPortRecord *r = output(port);
     if (r->boardType != BoardType::kFiber && r->boardType != BoardType::kHdmiDirect) {
@@ -178,10 +183,9 @@ void PortTables::SetOutputResolution(int port, int value, bool fieldBit, bool is
     OutputPortRecord *r = output(port);
     if (!r)
         return;
-    if (fieldBit) {
-        r->formatIndex = value;
-        r->formatCode = BoardType::IsUhd(r->boardType) ? value : FormatCodeOf(value);
-    } else {
+    if (fieldBit)
+        setSignalFormat(*r, value);
+    else {
         r->outputFormat = value;
         r->formatKnown = 1;
     }
@@ -196,12 +200,10 @@ void PortTables::SetOutputFormatField(int port, int value, bool fieldBit, bool i
     OutputPortRecord *r = output(port);
     if (!r)
         return;
-    const bool uhd = BoardType::IsUhd(r->boardType);
-    if (fieldBit) {
-        r->formatIndex = value;
-        r->formatCode = uhd ? value : FormatCodeOf(value);
-    } else {
-        (uhd ? r->mirror : r->outputFormat) = value;
+    if (fieldBit)
+        setSignalFormat(*r, value);
+    else {
+        (BoardType::IsUhd(r->boardType) ? r->mirror : r->outputFormat) = value;
         r->formatKnown = 1;
     }
     markOutputSignal(port);

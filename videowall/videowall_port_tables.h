@@ -95,6 +95,8 @@ class PortTables {
 
   private:
     void setInputFormat(int port, int value, bool fieldBit);
+    /// The format of the signal an output sends (a report with the field bit set).
+    static void setSignalFormat(OutputPortRecord &r, int value);
     void markOutputSignal(int port);
     void call(const std::function<void(int, bool)> &hook, int port, bool isInput) const;
 
