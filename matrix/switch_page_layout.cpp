@@ -8,6 +8,7 @@
 #include "matrix/switching_context.h"
 
 #include "switcher/control_groups.h"
+#include "switcher/device_list_binding.h"
 #include "switcher/port_tables.h"
 #include "switcher/settings_store.h"
 
@@ -41,11 +42,7 @@ void RegisterPageClasses() {
         const SwitchingSeams *seams = context ? &static_cast<SwitchingContext *>(context)->seams : nullptr;
         if (seams && seams->MakeDeviceList)
             return seams->MakeDeviceList(parent);
-        auto *list = new QTreeWidget(parent);
-        list->setRootIsDecorated(false);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        return list;
+        return MakeFoundDeviceListView(parent);
     });
     RegisterControlClass(kAddressClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
         auto *edit = new QLineEdit(parent);

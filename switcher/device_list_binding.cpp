@@ -3,6 +3,14 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+QTreeWidget *MakeFoundDeviceListView(QWidget *parent) {
+    auto *list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return list;
+}
+
 DeviceListBinding *DeviceListBinding::Bind(
     QTreeWidget *list, NetworkModule &module, NetworkModule::Slot slot, int width, const Text &text) {
     auto *binding = new DeviceListBinding(list, module, slot, width);

@@ -15,6 +15,11 @@
 #include <functional>
 
 class QTreeWidget;
+class QWidget;
+
+/// The report view a page's layout makes for a found-device list: no root decoration, one whole
+/// row selected at a time.
+QTreeWidget *MakeFoundDeviceListView(QWidget *parent);
 
 class DeviceListBinding : public QObject {
     Q_OBJECT

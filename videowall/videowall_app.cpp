@@ -220,6 +220,11 @@ bool VideoWallApp::WinMain() {
                                  unsigned(VersionInfo::kVideoWall.build));
     if (!mainWindow)
         return false;
+    // The Switch page sized the window while it was being made, before its tab row had a height.
+    if (pageHooks.SizeSwitchPageToWorkArea) {
+        pageHooks.SizeSwitchPageToWorkArea();
+        mainWindow->MoveToStoredRect();
+    }
     if (state.gi_OutputNum > 8 || state.gi_InputNum > 8)
         state.gb_RouteByNumber = true;
     AutoConnect();

@@ -46,6 +46,8 @@ struct VideoWallPageHooks {
     std::function<bool(int input)> IsInputUsedInWall;
     /// String-debug window: the links' traffic.
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
+    /// Switch page: the main window's stored rectangle for the page's layout.
+    std::function<void()> SizeSwitchPageToWorkArea;
     /// UART page: a firmware block went unanswered; the transfer is over.
     std::function<void()> ClearFirmwareBusy;
 };

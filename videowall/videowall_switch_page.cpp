@@ -6,11 +6,14 @@
 #include "switcher/com_port_list.h"
 #include "switcher/control_groups.h"
 #include "switcher/device_list_binding.h"
+#include "switcher/main_tab_control.h"
 
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,11 +48,7 @@ void RegisterPageClasses() {
     if (IsControlClassRegistered(kDeviceListClass))
         return;
     RegisterControlClass(kDeviceListClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
-        auto *list = new QTreeWidget(parent);
-        list->setRootIsDecorated(false);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        return list;
+        return MakeFoundDeviceListView(parent);
     });
 }
 
@@ -73,6 +72,7 @@ VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
     setWidget(m_content);
     setWidgetResizable(false);
     plugHooks();
+    SizeSwitchPageToWorkArea();
 }
 
 VideoWallSwitchPage::~VideoWallSwitchPage() {
@@ -258,6 +258,22 @@ void VideoWallSwitchPage::FillSwitchCombos() {
     showLinkButtons();
 }
 
+void VideoWallSwitchPage::SizeSwitchPageToWorkArea() {
+    const QWidget *find = control(FindViaLan);
+    const int findBottom = find ? find->geometry().y() + find->geometry().height() : 0;
+    const SystemMetrics &m = m_app.gui.metrics;
+    const int pageTop = m_app.mainWindow ? m_app.mainWindow->tabControl()->pageTop() : 0;
+    const int height = std::clamp((m_app.state.gi_OutputNum <= 8 ? 10 : 0) + 2 * m.cyFrame + 10 + findBottom +
+                                      m.cyCaption + pageTop,
+                                  kMinimumWindowHeight,
+                                  kMaximumWindowHeight);
+    QRect work(0, 0, kPageWidth, height);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        work = screen->availableGeometry();
+    m_app.program.descriptors[VideoWallWindow::Main].rect = {
+        work.x() + (work.width() - kPageWidth) / 2, work.y() + (work.height() - height) / 2, kPageWidth, height};
+}
+
 void VideoWallSwitchPage::FillModeCombos() {
     const int modes = m_app.state.giModeCount > 0 ? m_app.state.giModeCount : 8;
     for (int id : {int(ModeA), int(ModeB)})
@@ -303,6 +319,7 @@ void VideoWallSwitchPage::plugHooks() {
             setConnected(connected);
     };
     h.PortLabel = [this](int k) { return GetLabelText(k); };
+    h.SizeSwitchPageToWorkArea = [this] { SizeSwitchPageToWorkArea(); };
     h.ShowStatusText(m_app.state.statusText);
     m_plugged = true;
 }
@@ -316,6 +333,7 @@ void VideoWallSwitchPage::Unplug() {
     h.ShowStatusText = {};
     h.SetConnectedState = {};
     h.PortLabel = {};
+    h.SizeSwitchPageToWorkArea = {};
 }
 
 void VideoWallSwitchPage::setConnected(bool connected) {

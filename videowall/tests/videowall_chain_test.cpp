@@ -276,6 +276,22 @@ TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
     EXPECT_EQ(app->state.chain.count, 2);
 }
 
+TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageAndStaysCentred) {
+    writeConfig("matrix_info.ctrl_mode=1\r\n");
+    start();
+    const QRect nine = window().geometry();
+    EXPECT_EQ(nine.width(), VideoWallSwitchPage::kPageWidth);
+    EXPECT_GE(nine.height(), VideoWallSwitchPage::kMinimumWindowHeight);
+    EXPECT_LE(nine.height(), VideoWallSwitchPage::kMaximumWindowHeight);
+    // A chain of 48 outputs: the window stops at its greatest height and the page scrolls.
+    chainFound({16, 16, 16}, 48);
+    app->DetectModel();
+    const QRect large = window().geometry();
+    EXPECT_EQ(large.height(), VideoWallSwitchPage::kMaximumWindowHeight);
+    EXPECT_EQ(large.center().x(), nine.center().x());
+    EXPECT_GT(page()->widget()->height(), page()->viewport()->height());
+}
+
 TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {
     writeConfig("matrix_info.ctrl_mode=1\r\nHDMI 6=Lobby\r\n");
     start();
