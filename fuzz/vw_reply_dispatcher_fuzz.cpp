@@ -4,10 +4,14 @@
 //               first read pending
 //   then records: command, length, data (the unit byte first); command 0 hands the data to the
 //   receive side as raw bytes instead of a frame.
-// Every unit a hook receives must have a record, every command queued must be a frame, and the
-// route grid takes every row and column the replies name.
+// The port tables hold two inputs a unit and 4 × (byte 1 >> 4) outputs.
+// Every unit a hook receives must have a record, every command queued must be a frame, the route
+// grid takes every row and column the replies name, and every row a port reply reaches is painted
+// from its record (a value that would index past a list shows up here); the tables keep their
+// sizes.
 #include "videowall/route_grid.h"
 #include "videowall/videowall_dispatcher.h"
+#include "videowall/videowall_port_rows.h"
 #include "videowall/videowall_state.h"
 
 #include "switcher/frame_codec.h"
@@ -21,6 +25,30 @@ namespace {
 void requireUnit(int unit) {
     if (unit < 0 || unit >= ChainTable::kMaxUnits)
         std::abort();
+}
+
+/// Every row of the port, as the Settings page paints it.
+void Paint(const VideoWallState &state, int port, bool isInput) {
+    const VideoWall::RowContext context{state.gbUhdFormatList, true};
+    if (isInput) {
+        const VideoWall::InputPortRecord *in = state.ports.input(port);
+        if (!in)
+            std::abort();
+        (void)VideoWall::InputTypeList(*in);
+        (void)VideoWall::InputFormatList(*in, context);
+        (void)VideoWall::InputSignalText(*in, context);
+        (void)VideoWall::InputAudioList(*in, false);
+        (void)VideoWall::InputSourceName(in->boardType);
+        return;
+    }
+    const VideoWall::OutputPortRecord *out = state.ports.output(port);
+    if (!out)
+        std::abort();
+    (void)VideoWall::OutputTypeList(*out);
+    (void)VideoWall::OutputFormatList(*out, true, context);
+    (void)VideoWall::OutputFormatList(*out, false, context);
+    (void)VideoWall::OutputSignalText(*out, context);
+    (void)VideoWall::OutputHdcpList(*out);
 }
 
 struct Program {
@@ -44,6 +72,16 @@ struct Program {
             if (port < 0 || port > 0xFF)
                 std::abort();
         };
+        SignalPageHooks &rows = dispatcher.hooks.signalPage;
+        rows.ShowInputInterfaceRow = [this](int p) { Paint(state, p, true); };
+        rows.ShowInputSignalText = [this](int p) { Paint(state, p, true); };
+        rows.ShowInputFormatRow = [this](int p) { Paint(state, p, true); };
+        rows.ShowOutputInterfaceRow = [this](int p) { Paint(state, p, false); };
+        rows.ShowOutputSignalText = [this](int p) { Paint(state, p, false); };
+        rows.ShowOutputFormatRow = [this](int p, bool) { Paint(state, p, false); };
+        rows.ShowOutputHdcpRow = [this](int p) { Paint(state, p, false); };
+        p.ShowInputAudioSelect = [this](int port, bool) { Paint(state, port, true); };
+        dispatcher.hooks.picturePage.ShowPictureBoardControls = [this](int port, int) { Paint(state, port, true); };
     }
 
     void configure(const std::uint8_t *data) {
@@ -53,6 +91,7 @@ struct Program {
         state.gb_DeviceAnswered = flags & 0x02;
         state.giDevicePortCount = (flags & 0x04) ? 36 : 16;
         state.gbFirstReadPending = flags & 0x08;
+        state.ports.AllocPortTables(2 * state.chain.count, 4 * (flags >> 4));
     }
 };
 
@@ -74,5 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (program.state.chain.count < 0 || program.state.chain.count > ChainTable::kMaxUnits)
         std::abort();
+    const VideoWallState &state = program.state;
+    if (state.ports.inputCount() != 2 * (data[0] % (ChainTable::kMaxUnits + 1)) || state.ports.outputCount() != 4 * (data[1] >> 4))
+        std::abort();
+    for (int p = 0; p < state.ports.outputCount(); ++p)
+        Paint(state, p, false);
+    for (int p = 0; p < state.ports.inputCount(); ++p)
+        Paint(state, p, true);
     return 0;
 }

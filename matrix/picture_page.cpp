@@ -21,8 +21,6 @@ namespace {
 constexpr int kListWidth = 110;
 constexpr int kQualityIndexes = 4;
 constexpr int kPositionIndexes = 4;
-constexpr int kUhdMaximum = 100;
-constexpr int kUhdPage = 5;
 
 QString SourceName(int type) {
     static const char *const names[] = {"Fiber", "SDI", "HDBT", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct",
@@ -49,12 +47,7 @@ PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
     ShowPictureSliderSets(true);
     ShowPictureControls(app.state.smallMatrix);
 
-    PicturePageHooks &h = app.dispatcher.hooks.picturePage;
-    h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
-    h.ShowPictureBoardControls = [this](int input, int type) { ShowPictureBoardControls(input, type); };
-    h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
-    h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
-    h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
+    PlugPictureHooks(app.dispatcher.hooks.picturePage);
     app.pageHooks.RefreshPictureSelection = [this] {
         SelectPicturePort();
         ShowPictureRangesByBoard();
@@ -78,20 +71,7 @@ void PicturePage::RefreshTexts() {
 }
 
 void PicturePage::FillPicturePortCombo() {
-    const QString inputWord = m_text("String_Input", "Input");
-    const QString outputWord = m_text("String_Output", "Output");
-    QStringList outputs;
-    QStringList all;
-    for (int k = 1; k <= m_app.tables.gi_OutputNum; ++k)
-        outputs << QStringLiteral("%1 %2").arg(outputWord).arg(k);
-    for (int k = 1; k <= m_app.tables.gi_InputNum; ++k)
-        all << QStringLiteral("%1 %2").arg(inputWord).arg(k);
-    all << outputs;
-    FillPortCombo(list(QualityPortList), outputs, 0, true, false, kListWidth);
-    FillPortCombo(list(TemperatureList),
-                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
-                  false, false, kListWidth);
-    FillPortCombo(list(PositionPortList), all, 0, true, false, kListWidth);
+    FillPortLists(m_app.tables.gi_InputNum, m_app.tables.gi_OutputNum, QStringLiteral("%1 %2"), kListWidth);
     InitPictureSliders(1);
     ShowPictureControls(m_app.state.smallMatrix);
 }
@@ -99,17 +79,11 @@ void PicturePage::FillPicturePortCombo() {
 // ---- targets --------------------------------------------------------------------------------------
 
 PicturePage::Target PicturePage::qualityTarget() const {
-    const QComboBox *ports = list(QualityPortList);
-    return {ports ? ports->currentIndex() : -1, false};
+    return QualityTarget();
 }
 
 PicturePage::Target PicturePage::positionTarget() const {
-    const QComboBox *ports = list(PositionPortList);
-    const int entry = ports ? ports->currentIndex() : -1;
-    if (entry < 0)
-        return {};
-    const int inputs = m_app.tables.gi_InputNum;
-    return entry < inputs ? Target{entry, true} : Target{entry - inputs, false};
+    return PositionTarget(m_app.tables.gi_InputNum);
 }
 
 PicturePage::TargetKind PicturePage::positionKind() const {
@@ -131,14 +105,7 @@ bool PicturePage::isSplicedPanel(const Target &target) const {
 
 void PicturePage::EnablePictureControlsByPort(int output) {
     const OutputPortRecord *out = m_app.tables.output(output);
-    const bool on = !(out && BoardType::IsDirect(out->boardType));
-    for (int k = 0; k < kQualityIndexes; ++k) {
-        enable(staticControl(QualityLabels + k), on);
-        enable(trackBar(k), on);
-        enable(valueEdit(k), on);
-    }
-    enable(button(QualityReadAll), on);
-    enable(button(QualityReset), on);
+    EnableQualityGroup(!(out && BoardType::IsDirect(out->boardType)));
 }
 
 void PicturePage::ShowPictureRangesByBoard() {
@@ -148,9 +115,7 @@ void PicturePage::ShowPictureRangesByBoard() {
         return;
     EnablePictureGroups(false);
     EnablePictureControlsByPort(t.port);
-    for (int bar = 0; bar < kQualityIndexes; ++bar)
-        setRange(bar, kUhdMaximum, kUhdPage);
-    clearQualityValues();
+    ShowUhdQualityRanges();
 }
 
 void PicturePage::SelectPicturePort() {
@@ -225,18 +190,8 @@ void PicturePage::onButton(int id) {
 }
 
 void PicturePage::refuseForWall(bool post) {
-    const QString text =
-        m_text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed");
-    if (post && m_app.mainWindow) {
-        MainWindow *window = m_app.mainWindow.get();
-        const QString caption = window->windowTitle();
-        QMetaObject::invokeMethod(
-            window, [window, text, caption] { window->ShowMessageBox(Forms::MsgIcon::Information, text, caption); },
-            Qt::QueuedConnection);
-        return;
-    }
-    Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, QStringLiteral("Picture Settings"), 1,
-                  m_app.mainWindow.get());
+    MainWindow *window = m_app.mainWindow.get();
+    RefuseForWall(window, post, QStringLiteral("Picture Settings"), window ? window->windowTitle() : QString());
 }
 
 void PicturePage::readSource(const Target &target) {

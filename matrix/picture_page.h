@@ -30,7 +30,7 @@ class PicturePage : public PicturePageBase, public ShellPage {
     void ShowPictureRangesByBoard();
     void EnablePictureControlsByPort(int output);
     void RefreshPicturePosition();
-    void ShowPictureBoardControls(int input, int type);
+    void ShowPictureBoardControls(int input, int type) override;
 
     TargetKind positionKind() const;
 
@@ -42,10 +42,7 @@ class PicturePage : public PicturePageBase, public ShellPage {
 
   private:
     bool m_unplugged = false;
-    struct Target {
-        int port = -1;
-        bool input = false;
-    };
+    using Target = PictureTarget;
     Target qualityTarget() const;
     Target positionTarget() const;
     bool isSplicedPanel(const Target &target) const;

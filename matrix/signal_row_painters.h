@@ -5,6 +5,7 @@
 // result names (a timing read, a crosspoint repaint, the matrix-chip flag).
 #include "matrix/signal_formats.h"
 
+#include "switcher/port_combo.h"
 #include "switcher/port_tables.h"
 
 #include <QStringList>
@@ -12,16 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-
-/// The contents of one drop-down list of a row.
-struct RowList {
-    QStringList entries;
-    int selection = -1; ///< -1: nothing selected
-    bool enabled = true;
-    bool wide = false; ///< the drop-down is wider than the list
-
-    friend bool operator==(const RowList &, const RowList &) = default;
-};
 
 /// The two read-only texts of a row.
 struct RowTexts {

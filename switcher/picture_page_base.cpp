@@ -1,7 +1,12 @@
 #include "switcher/picture_page_base.h"
 
 #include "switcher/control_groups.h"
+#include "switcher/main_window.h"
 #include "switcher/placed_controls.h"
+#include "switcher/port_combo.h"
+#include "switcher/reply_hooks.h"
+
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,6 +35,8 @@ struct Ranges {
 };
 constexpr Ranges kVariants[] = {{255, 10, 10, 1, 255, 10}, {100, 5, 100, 5, 254, 10}};
 constexpr int kPositionMaximum = 100;
+constexpr int kUhdQualityMaximum = 100;
+constexpr int kUhdQualityPage = 5;
 constexpr int kPositionPage = 5;
 
 } // namespace
@@ -229,14 +236,16 @@ void PicturePageBase::InitPictureSliders(int variant) {
 }
 
 void PicturePageBase::ShowPictureSliderSets(bool buttons) {
+    // A hidden position area stays hidden; the choice shows when the area does.
+    m_positionButtons = buttons;
     for (int id = FirstSetSteps; id < SecondSetSteps + 8; ++id)
         if (QWidget *b = button(id))
-            b->setVisible(buttons);
+            b->setVisible(buttons && !m_positionHidden);
     for (int bar = kFirstPositionBar; bar < kTrackBars; ++bar) {
         if (QSlider *s = trackBar(bar))
-            s->setVisible(!buttons);
+            s->setVisible(!buttons && !m_positionHidden);
         if (QLineEdit *e = valueEdit(bar))
-            e->setVisible(!buttons);
+            e->setVisible(!buttons && !m_positionHidden);
     }
 }
 
@@ -256,7 +265,24 @@ void PicturePageBase::EnablePictureGroups(bool on) {
         enable(w, false);
 }
 
+void PicturePageBase::EnableQualityGroup(bool on) {
+    for (int k = 0; k < kQualityBars; ++k) {
+        enable(staticControl(QualityLabels + k), on);
+        enable(trackBar(k), on);
+        enable(valueEdit(k), on);
+    }
+    enable(button(QualityReadAll), on);
+    enable(button(QualityReset), on);
+}
+
+void PicturePageBase::ShowUhdQualityRanges() {
+    for (int bar = 0; bar < kQualityBars; ++bar)
+        setRange(bar, kUhdQualityMaximum, kUhdQualityPage);
+    clearQualityValues();
+}
+
 void PicturePageBase::ShowPictureControls(bool hide) {
+    m_positionHidden = hide;
     for (int id = PositionTitle; id <= AutoConfigLabel; ++id)
         if (QWidget *s = staticControl(id))
             s->setVisible(!hide);
@@ -273,6 +299,8 @@ void PicturePageBase::ShowPictureControls(bool hide) {
     }
     if (QLineEdit *e = sourceEdit())
         e->setVisible(!hide);
+    if (!hide)
+        ShowPictureSliderSets(m_positionButtons);
 }
 
 bool PicturePageBase::RefreshPictureTexts() {
@@ -332,4 +360,54 @@ void PicturePageBase::clearQualityValues() {
         if (QLineEdit *e = valueEdit(bar))
             e->clear();
     }
+}
+
+void PicturePageBase::RefuseForWall(MainWindow *window, bool post, const QString &boxCaption, const QString &postCaption) {
+    const QString text =
+        m_text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed");
+    if (post && window) {
+        QMetaObject::invokeMethod(
+            window, [window, text, postCaption] { window->ShowMessageBox(Forms::MsgIcon::Information, text, postCaption); },
+            Qt::QueuedConnection);
+        return;
+    }
+    Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, boxCaption, 1, window);
+}
+
+PicturePageBase::PictureTarget PicturePageBase::QualityTarget() const {
+    const QComboBox *ports = list(QualityPortList);
+    return {ports ? ports->currentIndex() : -1, false};
+}
+
+PicturePageBase::PictureTarget PicturePageBase::PositionTarget(int inputs) const {
+    const QComboBox *ports = list(PositionPortList);
+    const int entry = ports ? ports->currentIndex() : -1;
+    if (entry < 0)
+        return {};
+    return entry < inputs ? PictureTarget{entry, true} : PictureTarget{entry - inputs, false};
+}
+
+void PicturePageBase::FillPortLists(int inputs, int outputs, const QString &nameFormat, int listWidth) {
+    const QString inputWord = m_text("String_Input", "Input");
+    const QString outputWord = m_text("String_Output", "Output");
+    QStringList outputNames;
+    QStringList all;
+    for (int k = 1; k <= outputs; ++k)
+        outputNames << nameFormat.arg(outputWord).arg(k);
+    for (int k = 1; k <= inputs; ++k)
+        all << nameFormat.arg(inputWord).arg(k);
+    all << outputNames;
+    FillPortCombo(list(QualityPortList), outputNames, 0, true, false, listWidth);
+    FillPortCombo(list(TemperatureList),
+                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
+                  false, false, listWidth);
+    FillPortCombo(list(PositionPortList), all, 0, true, false, listWidth);
+}
+
+void PicturePageBase::PlugPictureHooks(PicturePageHooks &h) {
+    h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
+    h.ShowPictureBoardControls = [this](int input, int type) { ShowPictureBoardControls(input, type); };
+    h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
+    h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
+    h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
 }

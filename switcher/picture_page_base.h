@@ -15,6 +15,8 @@
 #include <array>
 #include <functional>
 
+class MainWindow;
+struct PicturePageHooks;
 class QComboBox;
 class QLineEdit;
 class QSlider;
@@ -83,6 +85,10 @@ class PicturePageBase : public QWidget {
     void ShowPictureSliderSets(bool buttons);
     /// The gain row follows on; the offset row and the colour temperature stay disabled.
     void EnablePictureGroups(bool on);
+    /// The brightness-to-sharpness rows with their read and reset buttons.
+    void EnableQualityGroup(bool on);
+    /// The ranges of a 4K output board's quality rows (0 to 100, page 5), their values cleared.
+    void ShowUhdQualityRanges();
     /// Hides (hide) or shows the whole position area.
     void ShowPictureControls(bool hide);
     /// The texts of the five groups again, then the port lists; false when a control is missing.
@@ -124,6 +130,28 @@ class PicturePageBase : public QWidget {
     void clearQualityValues();
     static void enable(QWidget *control, bool enabled);
 
+    /// Where a control acts: the output of the quality list, or the position list's port (its
+    /// entries below the input count are inputs, the others outputs).  Port -1: none chosen.
+    struct PictureTarget {
+        int port = -1;
+        bool input = false;
+    };
+    PictureTarget QualityTarget() const;
+    PictureTarget PositionTarget(int inputs) const;
+    /// The three lists, first entries chosen: an entry per output for the quality, the colour
+    /// temperatures, an entry per input then per output for the position.  A port's name is
+    /// nameFormat with the word ("Input", "Output") and the number from 1; lists listWidth wide.
+    void FillPortLists(int inputs, int outputs, const QString &nameFormat, int listWidth);
+    /// The reply dispatcher's picture hooks reach this page; an input's shown board type goes to
+    /// ShowPictureBoardControls.
+    void PlugPictureHooks(PicturePageHooks &hooks);
+    virtual void ShowPictureBoardControls(int input, int type) = 0;
+
+    /// A position change refused for a port in a spliced screen of the video wall: a box over
+    /// window with boxCaption, or (post, for a track bar still held) a box the main window shows
+    /// once the page is back in the message loop, with postCaption.
+    void RefuseForWall(MainWindow *window, bool post, const QString &boxCaption, const QString &postCaption);
+
     TextSource m_text;
 
   private:
@@ -131,5 +159,7 @@ class PicturePageBase : public QWidget {
     QWidget *find(int group, int id) const;
 
     enum Group { Statics, Buttons, Lists, Bars, Edits, GroupCount };
+    bool m_positionHidden = false;
+    bool m_positionButtons = true; ///< the last choice of ShowPictureSliderSets
     std::array<ControlGroup, GroupCount> m_groups;
 };

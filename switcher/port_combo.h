@@ -5,11 +5,26 @@
 
 class QComboBox;
 
+/// The contents of one drop-down list of a row.
+struct RowList {
+    QStringList entries;
+    int selection = -1; ///< -1: nothing selected
+    bool enabled = true;
+    bool wide = false; ///< the drop-down is wider than the list
+
+    friend bool operator==(const RowList &, const RowList &) = default;
+};
+
 /// Empties the list, enables or disables it, adds the items and selects one (-1 or an index outside
 /// the list: none).  The drop-down is listWidth wide, 20 more when wide; each item is itemHeight
 /// high (0 leaves the style's).  A list that already holds exactly these items is not refilled.
 void FillPortCombo(QComboBox *combo, const QStringList &items, int selection, bool enabled, bool wide,
                    int listWidth, int itemHeight = 0);
+
+/// The same with a row's list contents.
+inline void FillPortCombo(QComboBox *combo, const RowList &list, int listWidth, int itemHeight = 0) {
+    FillPortCombo(combo, list.entries, list.selection, list.enabled, list.wide, listWidth, itemHeight);
+}
 
 /// The port of a row on a page of rowsPerPage rows.
 inline int PageRowToPort(int row, int rowsPerPage, int page) {

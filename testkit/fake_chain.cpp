@@ -15,7 +15,8 @@ int byteAt(const QByteArray &d, int i) {
 
 } // namespace
 
-FakeChain::FakeChain(std::vector<int> unitOutputs) : m_state(std::make_shared<State>()) {
+FakeChain::FakeChain(std::vector<int> unitOutputs)
+    : m_state(std::make_shared<State>()), m_ports(std::make_shared<FakeChainPorts>(unitOutputs)) {
     m_state->outputs = std::move(unitOutputs);
     for (int count : m_state->outputs)
         m_state->routes.emplace_back(std::size_t(count), 0);
@@ -71,6 +72,8 @@ QList<QByteArray> FakeChain::answer(const QByteArray &frame) {
             break;
         }
     }
+    if (std::optional<QList<QByteArray>> ports = m_ports->answer(frame))
+        return *ports;
     const int units = int(s.outputs.size());
     switch (command) {
     case 0x95: {

@@ -9,9 +9,11 @@
 //   0x12 [k, 0]         0x11 [k, the input of each of unit k's outputs]
 //   0x01 [u, i, o]      the route is kept and echoed (unit 255 and output 255: every one)
 //   0xD3, 0xD9          echoed
+//   0xB0, 0xB1, 0xB2, 0xB7  the ports' answers (FakeChainPorts)
 //   anything else       echoed, unless a fault says otherwise
 //
 // Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage.
+#include "testkit/fake_chain_ports.h"
 #include "testkit/fake_matrix.h"
 
 #include <QByteArray>
@@ -32,6 +34,8 @@ class FakeChain {
 
     /// Answers to frames with this command (-1: every command) are replaced by the fault.
     void setFault(Fault fault, int command = -1);
+    /// The board types, formats and timings of the chain's ports.
+    FakeChainPorts &ports() { return *m_ports; }
     /// The input unit u's local output o shows (as the chain keeps it).
     int route(int unit, int output) const;
 
@@ -50,4 +54,5 @@ class FakeChain {
         int faultCommand = -1;
     };
     std::shared_ptr<State> m_state;
+    std::shared_ptr<FakeChainPorts> m_ports;
 };

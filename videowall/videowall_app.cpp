@@ -1,8 +1,10 @@
 #include "videowall/videowall_app.h"
 
 #include "videowall/videowall_link_variant.h"
+#include "videowall/settings_page.h"
 #include "videowall/videowall_network.h"
 #include "videowall/videowall_pages.h"
+#include "videowall/videowall_picture_page.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 
@@ -58,6 +60,8 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
             return [this](QWidget *parent) { return makeSwitchPage(parent); };
         return PlaceholderFactory(descriptor);
     });
+    InstallSettingsPage(*this);
+    InstallPicturePage(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},
@@ -212,6 +216,7 @@ bool VideoWallApp::WinMain() {
                              store.settings.g_iIndex_Parity,
                              store.settings.g_iIndex_StopBit});
     links.setTexts(LanguageLinkTexts(store.language, program.appNameKey));
+    state.ports.AllocPortTables(state.gi_InputNum, state.gi_OutputNum);
     mainWindow = StartMainWindow(program,
                                  gui,
                                  classes,
@@ -387,6 +392,7 @@ void VideoWallApp::DetectModel() {
         state.gi_OutputNum = next.outputs;
         state.gi_InputNum = next.inputs;
         store.RebuildNamesTable(state.gi_OutputNum);
+        state.ports.AllocPortTables(state.gi_InputNum, state.gi_OutputNum);
         if (mainWindow)
             mainWindow->RebuildPages();
         if (pageHooks.SetConnectedState)

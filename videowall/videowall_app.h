@@ -42,6 +42,9 @@ struct VideoWallPageHooks {
     std::function<void(LinkKind kind, bool connected)> SetConnectedState;
     /// Switch page: the text of label k + 1 (the names table's port entry k); none without it.
     std::function<std::optional<QString>(int k)> PortLabel;
+    /// Video Wall page: the output is a panel of a spliced screen, the input is shown on one.
+    std::function<bool(int output)> IsOutputInWall;
+    std::function<bool(int input)> IsInputUsedInWall;
     /// String-debug window: the links' traffic.
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
     /// Switch page: the main window's stored rectangle for the page's layout.

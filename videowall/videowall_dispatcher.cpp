@@ -101,6 +101,29 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
     case kCmdError:
         onError(d);
         break;
+    case Commands::kCmdPortType:
+        onPortType(d, unit);
+        break;
+    case Commands::kCmdPortFormat:
+    case kCmdMirror:
+        onPortFormat(command, d, unit);
+        break;
+    case Commands::kCmdInputPicture:
+    case Commands::kCmdOutputPicture:
+        onPictureValue(command, d);
+        break;
+    case kCmdSignalTiming:
+        onSignalTiming(d, unit);
+        break;
+    case Commands::kCmdOutputStatus:
+        onPortStatus(d, unit);
+        break;
+    case Commands::kCmdTerminalType:
+        onTerminalType(d);
+        break;
+    case Commands::kCmdC4:
+        onAudioSelect(d);
+        break;
     default:
         if ((command >= kCmdOsdFirst && command <= kCmdOsdLast) || command == kCmdOsdText)
             CallHook(hooks.osdPage.HandleOsdReply, int(command), d);

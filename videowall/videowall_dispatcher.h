@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct VideoWallState;
 
@@ -38,6 +39,8 @@ struct VideoWallReplyHooks {
     /// Settings page: a unit's no-signal mode and test pattern (reply 0xD4).
     std::function<void(int mode, int unit)> ShowUnitNoSignalMode;
     std::function<void(int on, int unit)> ShowUnitTestPattern;
+    /// Settings page: an input row's audio list (refill: emptied to its two items).
+    std::function<void(int input, bool refill)> ShowInputAudioSelect;
     /// Network settings: the module settings a unit relayed (reply 0x9A, data after the unit byte).
     std::function<void(const QByteArray &data)> ParseRelayedModuleSettings;
     /// Video Wall page: a wall configuration reply (data, flag, unit).
@@ -77,6 +80,16 @@ class VideoWallDispatcher {
     void onEdidBlock(const QByteArray &d);
     void onUnitReport(const QByteArray &d, int unit);
     void onError(const QByteArray &d);
+    // videowall_dispatcher_ports.cpp
+    std::optional<int> globalPort(const QByteArray &d, int unit) const;
+    void portStatusLine(bool isInput, int port, const char *key, const char *english);
+    void onPortType(const QByteArray &d, int unit);
+    void onPortFormat(std::uint8_t command, const QByteArray &d, int unit);
+    void onPictureValue(std::uint8_t command, const QByteArray &d);
+    void onSignalTiming(const QByteArray &d, int unit);
+    void onPortStatus(const QByteArray &d, int unit);
+    void onTerminalType(const QByteArray &d);
+    void onAudioSelect(const QByteArray &d);
 
     void invalidate(int row, int column, int group);
     QString text(const char *key, const char *english) const;

@@ -2,6 +2,7 @@
 // The device and installation state of the video-wall program that the main window, the pages
 // and the reply dispatcher share.  User-interface thread only.
 #include "videowall/chain_table.h"
+#include "videowall/videowall_port_tables.h"
 
 #include <QString>
 
@@ -19,6 +20,8 @@ struct VideoWallState {
     bool gbInputFormatEdit = false;
     /// The units of the chain, filled by the chain walk and read when the model-detect timer fires.
     ChainTable chain;
+    /// What the units last reported of every input and output.
+    VideoWall::PortTables ports;
     /// Set by the first status report after a read-all, cleared by the last unit's report.
     bool gbFirstReadPending = false;
     /// Set by the first status report after a read-all, cleared by the next wall configuration.

@@ -37,6 +37,7 @@ CaptionPictures captionPictures(MainWindow &w, const QString &title) {
 }
 
 TEST_F(VideoWallProgramTest, NewUserSeesTheProgramNameOnlyTheSwitchTabAndAdvancedModeOnRequest) {
+    makeWithoutSwitchPage(); // the stand-ins record the layout calls
     start();
     EXPECT_EQ(window().captionTitle(), "Video Wall Controller");
     EXPECT_EQ(tabs(), QStringList{"Switch"});

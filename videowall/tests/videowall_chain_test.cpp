@@ -166,7 +166,10 @@ TEST_F(VideoWallChainTest, ATcpServerRefusesAnotherAddress) {
 
 class VideoWallSwitchPageTest : public VideoWallChainTest {
   protected:
-    VideoWallSwitchPageTest() { VideoWallSwitchPage::setTimerSpeedUp(10); }
+    VideoWallSwitchPageTest() {
+        VideoWallSwitchPage::setTimerSpeedUp(10);
+        standIns = {VideoWallWindow::Settings}; // its reads after the detection would mix with the routes
+    }
     ~VideoWallSwitchPageTest() override { VideoWallSwitchPage::setTimerSpeedUp(1); }
 
     /// Connected over the serial line with the chain detected and its reports shown.

@@ -56,15 +56,18 @@ class VideoWallProgramTest : public ::testing::Test {
         app = std::make_unique<VideoWallApp>(folders());
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
+        for (int page : standIns)
+            app->setPageFactory(page, [](QWidget *parent) { return new PlaceholderPage(parent); });
         if (!inLab)
             app->network->link().setInterfaceList([] { return QList<QHostAddress>(); });
         return *app;
     }
 
-    /// The same with a stand-in for the Switch page, for tests that drive the links themselves.
+    /// The same with a stand-in for the Switch page, for tests that drive the links themselves,
+    /// and stand-ins for the Settings and Picture pages, which record the commands they get.
     VideoWallApp &makeWithoutSwitchPage() {
-        make().setPageFactory(VideoWallWindow::Switch, [](QWidget *parent) { return new PlaceholderPage(parent); });
-        return *app;
+        standIns = {VideoWallWindow::Switch, VideoWallWindow::Settings, VideoWallWindow::Picture};
+        return make();
     }
 
     VideoWallApp &start() {
@@ -103,6 +106,9 @@ class VideoWallProgramTest : public ::testing::Test {
             qunsetenv(SerialPortList::kPinsVariable);
     }
 
+    /// Pages that make() replaces by stand-ins recording the commands they get (tests of the
+    /// links and the shell, whose frames the pages' own reads would mix with).
+    QList<int> standIns;
     PtyPair m_spareLine;
     bool m_pinnedSpare = false;
     QTemporaryDir m_user;

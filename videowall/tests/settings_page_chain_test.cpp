@@ -1,0 +1,223 @@
+// The Settings and Picture Settings pages as a user meets them: the program connects over a
+// pseudo-terminal to a fake chain of units with 4, 8 and 4 outputs, the Settings page reads every
+// port by itself and shows what the units answer, a changed type comes back on "Read", and the
+// pictures of both pages are saved for a person to look at.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/settings_page.h"
+#include "videowall/videowall_picture_page.h"
+
+#include "platform/serial_port_list.h"
+
+#include "switcher/frame_codec.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
+#include "testkit/fit_check.h"
+
+#include <QComboBox>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace {
+
+using S = SettingsPage;
+
+class SettingsPageChainTest : public VideoWallProgramTest {
+  protected:
+    ~SettingsPageChainTest() override {
+        app.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+
+    /// Connected at start-up over the serial line, the chain detected and every port read.
+    void connectAndRead() {
+        fake.setAnswerer(chain.answerer());
+        const QString path = fake.startPty();
+        ASSERT_FALSE(path.isEmpty());
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
+        start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return statusReads().size() == 22; }, 15000)) << statusReads().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputSignalBase + 15) == "1024x768p60"; }, 5000));
+    }
+
+    /// The status reads the fake received, as "unit local flags".
+    QStringList statusReads() const {
+        QStringList reads;
+        for (const QByteArray &f : fake.received())
+            if (FrameCommand(f) == 0xB7)
+                reads << QString::fromLatin1(FrameData(f).left(3).toHex(' '));
+        return reads;
+    }
+
+    SettingsPage *page() { return dynamic_cast<SettingsPage *>(app->page(VideoWallWindow::Settings)); }
+    QString text(int id) {
+        QWidget *w = page() ? page()->control(id) : nullptr;
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        return w ? w->property("text").toString() : QString();
+    }
+
+    FakeChain chain{{4, 8, 4}};
+    FakeMatrix fake;
+};
+
+TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedType) {
+    connectAndRead();
+    QStringList expected;
+    for (int i = 0; i < 6; ++i)
+        expected << QStringLiteral("%1 %2 c0").arg(i / 2, 2, 10, QChar(u'0')).arg(i % 2, 2, 10, QChar(u'0'));
+    for (int o = 0; o < 16; ++o) {
+        const int unit = o < 4 ? 0 : o < 12 ? 1 : 2;
+        expected << QStringLiteral("%1 %2 80").arg(unit, 2, 10, QChar(u'0')).arg(o - (unit == 0 ? 0 : unit == 1 ? 4 : 12), 2, 10, QChar(u'0'));
+    }
+    EXPECT_EQ(statusReads(), expected);
+
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(text(S::InputTypeId(r)), "DVI") << r;
+        EXPECT_EQ(text(S::InputSignalBase + r), "1920x1080p60") << r;
+        EXPECT_EQ(text(S::InputFormatId(r)), "1920x1080p60") << r;
+    }
+    for (int r = 0; r < 16; ++r) {
+        EXPECT_EQ(text(S::OutputTypeId(r)), "HDMI") << r;
+        EXPECT_EQ(text(S::OutputSignalBase + r), "1024x768p60") << r;
+        EXPECT_EQ(text(S::OutputFormatId(r)), "1920x1080p60") << r;
+    }
+    EXPECT_EQ(FitCheck::Check(page(), QStringLiteral("Settings")), QStringList());
+    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("settings_4_8_4"));
+
+    // Output 6 (unit 1, local 2) becomes VGA; its Read brings the unit's answer back.
+    QComboBox *type = page()->combo(S::OutputTypeId(6));
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.ports().output(1, 2).boardType == BoardType::kVga; }, 3000));
+    qobject_cast<QAbstractButton *>(page()->control(S::OutputReadId(6)))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputTypeId(6)) == "VGA"; }, 3000));
+    EXPECT_EQ(app->state.ports.output(6)->boardType, BoardType::kVga);
+    EXPECT_EQ(text(S::OutputTypeId(5)), "HDMI");
+}
+
+} // namespace
+
+namespace {
+
+using P = VideoWallPicturePage;
+
+class PicturePageChainTest : public SettingsPageChainTest {
+  protected:
+    void SetUp() override {
+        connectAndRead();
+        // The fake's units adjust the picture only; these adjust the position too.
+        app->state.gbPictureOnly = false;
+        picture()->ShowPictureControls(false);
+        ASSERT_TRUE(window().selectPage(VideoWallTab::Picture));
+        // Shown to a device that answers, the page reads input 1's source; the type read awaits
+        // the format command's shape, so the unit's answer ends it only at the second time-out.
+        const auto sourceReads = [&] {
+            int n = 0;
+            for (const QByteArray &f : fake.received())
+                n += FrameCommand(f) == 0xB0 && FrameData(f) == QByteArray::fromHex("0000e000");
+            return n;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sourceReads() == 2; }, 4000));
+        QTest::qWait(1100);
+        mark = int(fake.received().size());
+    }
+    VideoWallPicturePage *picture() { return dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture)); }
+
+    /// The next count frames the fake received (waiting up to 5 s), as "command data" hex texts.
+    QStringList sent(int count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fake.received().size() >= mark + count; }, 5000));
+        QTest::qWait(count == 0 ? 300 : 0);
+        const QList<QByteArray> next = fake.received().mid(mark, count == 0 ? -1 : count);
+        mark += int(next.size());
+        QStringList out;
+        for (const QByteArray &f : next)
+            out << QStringLiteral("%1 %2").arg(FrameCommand(f), 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
+        return out;
+    }
+    void choose(int id, int entry) {
+        QComboBox *c = picture()->list(id);
+        c->setCurrentIndex(entry);
+        emit c->activated(entry);
+    }
+    void click(int id) { qobject_cast<QAbstractButton *>(picture()->button(id))->click(); }
+
+    int mark = 0;
+};
+
+TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToItsPort) {
+    // Quality of output 6 (unit 1, local 2): the unit answers each read with 50.
+    choose(P::QualityPortList, 5 + 1);
+    click(P::QualityReadAll);
+    EXPECT_EQ(sent(4), QStringList({"b2 0102a000", "b2 0102a100", "b2 0102a200", "b2 0102a300"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "50"; }, 3000));
+    EXPECT_EQ(picture()->trackBar(0)->value(), 50);
+
+    // Position list: the inputs first; an input adjusts with the steps, its reads stay disabled.
+    choose(P::PositionPortList, 3);
+    EXPECT_TRUE(picture()->button(P::FirstSetSteps)->isVisibleTo(picture()));
+    EXPECT_FALSE(picture()->trackBar(P::kFirstPositionBar)->isVisibleTo(picture()));
+    EXPECT_FALSE(picture()->button(P::FirstSetReadAll)->isEnabled());
+    EXPECT_FALSE(picture()->button(P::SecondSetReadAll)->isEnabled());
+    EXPECT_FALSE(picture()->button(P::SecondSetSteps)->isEnabled());
+    EXPECT_EQ(sent(1), QStringList({"b7 0101c00000000000"})) << "input 3 is read again";
+    QTest::qWait(MainWindow::kBusyGateMs + 50); // clicks closer together are dropped
+    click(P::FirstSetSteps + 3);                // "-1" of V Start
+    EXPECT_EQ(sent(1).value(0).left(7), "b3 0351") << "input 3, a step of item 1";
+    EXPECT_EQ(picture()->sourceEdit()->text(), "DVI");
+
+    // An output of the position list: the track bars; a value goes out at the end of a change only.
+    choose(P::PositionPortList, 6 + 2);
+    QSlider *hStart = picture()->trackBar(P::kFirstPositionBar);
+    ASSERT_TRUE(hStart->isVisibleTo(picture()));
+    hStart->setSliderDown(true);
+    hStart->setValue(30);
+    EXPECT_EQ(picture()->valueEdit(P::kFirstPositionBar)->text(), "30");
+    EXPECT_TRUE(sent(0).isEmpty());
+    hStart->setSliderDown(false);
+    EXPECT_EQ(sent(1), QStringList({"b3 02201e"}));
+    hStart->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(sent(1), QStringList({"b3 022023"}));
+    EXPECT_EQ(FitCheck::Check(picture(), QStringLiteral("Picture Settings")), QStringList());
+    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("picture_4_8_4"));
+}
+
+TEST_F(PicturePageChainTest, BoardRulesWallRefusalsAndThePositionError) {
+    // An output of board type 12 keeps variant 0; 9 to 11 take the 4K ranges.
+    app->state.ports.SetPortBoardType(1, BoardType::kUhdHdmi22, false, false);
+    app->state.ports.SetPortBoardType(2, BoardType::kUhdDvi, false, false);
+    app->state.ports.SetPortBoardType(3, BoardType::kHdmiDirect, false, false);
+    choose(P::QualityPortList, 1);
+    EXPECT_EQ(picture()->trackBar(3)->maximum(), 10);
+    choose(P::QualityPortList, 2);
+    EXPECT_EQ(picture()->trackBar(3)->maximum(), 100);
+    EXPECT_EQ(picture()->trackBar(0)->maximum(), 100);
+    EXPECT_TRUE(picture()->trackBar(0)->isEnabled());
+    choose(P::QualityPortList, 3);
+    EXPECT_FALSE(picture()->trackBar(0)->isEnabled()) << "an HDMI-Direct board passes its picture through";
+
+    // A panel of a spliced screen: the moved bar is read back and the main window tells why.
+    app->pageHooks.IsOutputInWall = [](int output) { return output == 0; };
+    choose(P::PositionPortList, 6);
+    QSlider *vSize = picture()->trackBar(P::kFirstPositionBar + 3);
+    vSize->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(sent(1), QStringList({"b3 00a300"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests().isEmpty(); }, 2000));
+    EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
+    app->pageHooks.IsOutputInWall = {};
+
+    // A unit refusing a position value: two lines, and the position bars go back to 0.
+    picture()->SetOutputPictureValue(6, 0, 40);
+    app->dispatcher.DispatchReply(0xFF, QByteArray::fromHex("00b301"), 0);
+    EXPECT_EQ(picture()->trackBar(P::kFirstPositionBar)->value(), 0);
+    EXPECT_TRUE(picture()->valueEdit(P::kFirstPositionBar)->text().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().prompt.section(u'\n', 0, 0), "This Board can not be set up\r");
+}
+
+} // namespace

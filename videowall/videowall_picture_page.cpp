@@ -1,0 +1,301 @@
+#include "videowall/videowall_picture_page.h"
+
+#include "videowall/settings_page.h"
+#include "videowall/videowall_app.h"
+#include "videowall/videowall_pages.h"
+#include "videowall/videowall_port_rows.h"
+
+#include "switcher/control_groups.h"
+#include "switcher/port_combo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace {
+
+using namespace VideoWallCommands;
+
+constexpr int kListWidth = 110;
+constexpr int kPositionItems = 4;
+constexpr int kDefaultValue = -1; ///< asks the unit for the item's factory value
+
+/// The 4K output boards whose quality takes the 4K ranges (not 12).
+bool Has4kRanges(int type) {
+    return type >= BoardType::kUhdHdmi && type <= BoardType::kUhdHdmi14;
+}
+
+} // namespace
+
+VideoWallPicturePage::VideoWallPicturePage(VideoWallApp &app, QWidget *parent)
+    : PicturePageBase([&app](const char *key, const char *english) {
+          return app.languageText(QString::fromLatin1(key), QString::fromUtf8(english));
+      },
+                      parent),
+      m_app(app) {
+    setMinimumSize(600, 400);
+    CreatePictureControls();
+    FillPicturePortCombo();
+    EnablePictureGroups(false);
+    InitPictureSliders(0);
+    clearQualityValues();
+    ShowPictureSliderSets(true);
+
+    PlugPictureHooks(app.dispatcher.hooks.picturePage);
+    app.pageHooks.RefreshPictureSelection = [this] {
+        SelectPicturePort();
+        ShowPicture4kControls();
+    };
+}
+
+VideoWallPicturePage::~VideoWallPicturePage() {
+    Unplug();
+}
+
+void VideoWallPicturePage::Unplug() {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
+    m_app.dispatcher.hooks.picturePage = {};
+    m_app.pageHooks.RefreshPictureSelection = {};
+}
+
+void VideoWallPicturePage::RefreshTexts() {
+    RefreshPictureTexts();
+}
+
+void VideoWallPicturePage::FillPicturePortCombo() {
+    FillPortLists(m_app.state.ports.inputCount(), m_app.state.ports.outputCount(), QStringLiteral("%1%2"), kListWidth);
+    InitPictureSliders(1);
+    ShowPictureControls(m_app.state.gbPictureOnly);
+}
+
+// ---- targets ---------------------------------------------------------------------------------
+
+VideoWallPicturePage::Target VideoWallPicturePage::qualityTarget() const {
+    return QualityTarget();
+}
+
+VideoWallPicturePage::Target VideoWallPicturePage::positionTarget() const {
+    return PositionTarget(m_app.state.ports.inputCount());
+}
+
+int VideoWallPicturePage::outputBoard(int output) const {
+    const VideoWall::OutputPortRecord *out = m_app.state.ports.output(output);
+    return out ? out->boardType : -1;
+}
+
+bool VideoWallPicturePage::isSpliced(const Target &target) const {
+    const auto &inWall = m_app.pageHooks.IsOutputInWall;
+    return !target.input && target.port >= 0 && inWall && inWall(target.port);
+}
+
+// ---- the page's operations -------------------------------------------------------------------
+
+void VideoWallPicturePage::EnablePictureControlsByPort(int output) {
+    EnableQualityGroup(!BoardType::IsDirect(outputBoard(output)));
+}
+
+void VideoWallPicturePage::ShowPicture4kControls() {
+    const Target t = qualityTarget();
+    if (!Has4kRanges(outputBoard(t.port)))
+        return;
+    EnablePictureGroups(false);
+    EnablePictureControlsByPort(t.port);
+    ShowUhdQualityRanges();
+}
+
+QString VideoWallPicturePage::positionTitle(bool input) const {
+    return input ? m_text("String_Overscan_Fine_Tune", "Input board: CVBS or Component picture position adjust")
+                 : m_text("String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust");
+}
+
+void VideoWallPicturePage::UpdatePictureControls() {
+    const Target t = positionTarget();
+    const bool wasVga = m_vgaInput;
+    bool marked = false;
+    if (t.input) {
+        const VideoWall::InputPortRecord *in = m_app.state.ports.input(t.port);
+        const int type = in ? in->boardType : -1;
+        sourceEdit()->setText(VideoWall::InputSourceName(type));
+        m_vgaInput = type == BoardType::kVga;
+    } else {
+        sourceEdit()->setText(QStringLiteral("HDMI"));
+        m_vgaInput = false;
+        marked = BoardType::IsDirect(outputBoard(t.port));
+    }
+    ShowPictureSliderSets(t.input);
+    const bool first = !m_vgaInput && !marked;
+    const bool second = m_vgaInput;
+    for (int k = 0; k < kPositionItems; ++k) {
+        enable(staticControl(FirstSetLabels + k), first);
+        enable(valueEdit(kFirstPositionBar + k), first);
+        enable(trackBar(kFirstPositionBar + k), first);
+        enable(staticControl(SecondSetLabels + k), second);
+        enable(valueEdit(kSecondPositionBar + k), second);
+        enable(trackBar(kSecondPositionBar + k), second);
+    }
+    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
+        enable(button(id), first);
+    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
+        enable(button(id), second);
+    enable(staticControl(FirstSetTitle), first);
+    enable(staticControl(SecondSetTitle), second);
+    enable(button(FirstSetReadAll), first && !t.input);
+    enable(button(FirstSetReset), first && !t.input);
+    enable(button(SecondSetReadAll), first && !t.input);
+    enable(button(SecondSetReset), second);
+    for (QWidget *w : {button(AutoConfigOn), button(AutoConfigOff), staticControl(AutoConfigLabel)})
+        enable(w, first);
+    if (QWidget *title = staticControl(FirstSetTitle))
+        SetControlText(title, positionTitle(t.input));
+    if (wasVga != m_vgaInput)
+        update();
+}
+
+void VideoWallPicturePage::RefreshPicturePage(int input, int) {
+    const bool pictureOnly = m_app.state.gbPictureOnly;
+    ShowPictureControls(pictureOnly);
+    const Target t = positionTarget();
+    if (t.input && t.port == input)
+        UpdatePictureControls();
+    if (!pictureOnly)
+        UpdatePictureControls();
+    else
+        ShowPictureControls(pictureOnly);
+}
+
+// ---- user actions ----------------------------------------------------------------------------
+
+void VideoWallPicturePage::Command(int id, int parameter) {
+    if (parameter != 0 && id == SourceReadAll)
+        act(id);
+}
+
+void VideoWallPicturePage::onButton(int id) {
+    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
+        return;
+    act(id);
+}
+
+bool VideoWallPicturePage::send(const DeviceCommand &command) {
+    return command.isValid() && m_app.links.SendCommand(command);
+}
+
+void VideoWallPicturePage::refuseForWall(bool post) {
+    RefuseForWall(m_app.mainWindow.get(), post, windowTitle(), m_app.languageText(QStringLiteral("String_AppName"), QStringLiteral("Video Wall Controller")));
+}
+
+void VideoWallPicturePage::readSource(const Target &target) {
+    if (!target.input) {
+        sourceEdit()->setText(QStringLiteral("HDMI"));
+        return;
+    }
+    sourceEdit()->clear();
+    send(PortType(m_app.state.chain, target.port, true, true, true, 0));
+}
+
+void VideoWallPicturePage::act(int id) {
+    const ChainTable &chain = m_app.state.chain;
+    const Target t = id < SourceReadAll ? qualityTarget() : positionTarget();
+    if (t.port < 0)
+        return;
+    const auto port = std::uint8_t(t.port);
+    // The quality items of each button: brightness to sharpness, the gains, the offsets.
+    const auto quality = [&](int first, int last, bool read) {
+        for (int item = first; item <= last; ++item)
+            if (!send(InputPicture(chain, t.port, read, false, item, read ? 0 : kDefaultValue)))
+                return;
+    };
+    const int positionItems = t.input ? 1 : kPositionItems;
+    switch (id) {
+    case QualityReadAll: quality(0, 3, true); return;
+    case GainReadAll: quality(5, 7, true); return;
+    case OffsetReadAll: quality(8, 10, true); return;
+    case TemperatureReadAll: quality(4, 4, false); return;
+    case QualityReset: quality(0, 3, false); return;
+    case GainReset: quality(5, 7, false); return;
+    case OffsetReset: quality(8, 10, false); return;
+    case SourceReadAll:
+        readSource(t);
+        return;
+    case FirstSetReadAll:
+    case SecondSetReadAll:
+        for (int k = 0; k < positionItems; ++k)
+            send(OutputPicture(port, true, t.input, k, 0));
+        return;
+    case FirstSetReset:
+    case SecondSetReset:
+        if (id == FirstSetReset && isSpliced(t)) {
+            refuseForWall(false);
+            return;
+        }
+        if (id == SecondSetReset && t.input) {
+            send(CmdB5(port, false, true, 1));
+            return;
+        }
+        for (int k = 0; k < positionItems; ++k)
+            send(OutputPicture(port, false, t.input, k, kDefaultValue));
+        return;
+    case AutoConfigOn:
+    case AutoConfigOff:
+        send(CmdB5(port, false, t.input, id == AutoConfigOn ? 1 : 0));
+        return;
+    default:
+        break;
+    }
+    if (id >= FirstSetSteps && id < SecondSetSteps + 8) {
+        const int step = (id >= SecondSetSteps ? id - 8 : id) - FirstSetSteps;
+        send(Commands::OutputPictureStep(port, false, t.input, step / 2, step % 2 == 0 ? 1 : 0));
+    }
+}
+
+void VideoWallPicturePage::onListChosen(int id) {
+    if (id == QualityPortList) {
+        const Target t = qualityTarget();
+        EnablePictureGroups(false);
+        EnablePictureControlsByPort(t.port);
+        if (Has4kRanges(outputBoard(t.port)))
+            ShowPicture4kControls();
+        else
+            InitPictureSliders(0);
+        clearQualityValues();
+        return;
+    }
+    if (id != PositionPortList)
+        return;
+    ResetOutputPictureSliders();
+    sourceEdit()->clear();
+    UpdatePictureControls();
+    const Target t = positionTarget();
+    if (!t.input || (!m_app.links.isSerialOpen() && !m_app.links.isNetworkOpen()))
+        return;
+    if (auto *settings = dynamic_cast<SettingsPage *>(m_app.page(VideoWallWindow::Settings)))
+        settings->ReadPortSignal(t.port, true);
+}
+
+void VideoWallPicturePage::onTrackEnd(int bar) {
+    const QSlider *slider = trackBar(bar);
+    if (!slider)
+        return;
+    const int item = BarIndex(bar);
+    if (bar < kFirstPositionBar) {
+        const Target t = qualityTarget();
+        if (t.port >= 0)
+            send(InputPicture(m_app.state.chain, t.port, false, false, item, slider->value()));
+        return;
+    }
+    const Target t = positionTarget();
+    if (t.port < 0)
+        return;
+    if (isSpliced(t)) {
+        send(OutputPicture(std::uint8_t(t.port), true, false, item, 0));
+        refuseForWall(true);
+        return;
+    }
+    send(OutputPicture(std::uint8_t(t.port), false, t.input, item, slider->value()));
+}
+
+void InstallPicturePage(VideoWallApp &app) {
+    app.setPageFactory(VideoWallWindow::Picture, [&app](QWidget *parent) -> QWidget * { return new VideoWallPicturePage(app, parent); });
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The video-wall program's Picture Settings page: the picture quality of an output and the picture
+// position of an input or output, on the switcher's picture page.  Which controls act follows the
+// chosen port's board (the port tables); every button first asks the main window's busy gate.  The
+// units' values come back through the reply dispatcher's picture hooks.
+//
+// User-interface thread only.
+#include "switcher/picture_page_base.h"
+#include "switcher/shell_page.h"
+
+class VideoWallApp;
+struct DeviceCommand;
+
+class VideoWallPicturePage : public PicturePageBase, public ShellPage {
+    Q_OBJECT
+  public:
+    VideoWallPicturePage(VideoWallApp &app, QWidget *parent);
+    ~VideoWallPicturePage() override;
+    void Unplug() override;
+
+    /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
+    void Command(int id, int parameter) override;
+    void RefreshTexts() override;
+
+    /// A 4K output board (9 to 11) chosen for the quality: its ranges.
+    void ShowPicture4kControls();
+    /// The quality rows, unless the output's board passes its signal through (8, 13 to 16).
+    void EnablePictureControlsByPort(int output);
+    /// The position port's board decides which set acts.
+    void UpdatePictureControls();
+    /// An input's board type was shown: the page follows it.
+    void RefreshPicturePage(int input, int boardType);
+    void ShowPictureBoardControls(int input, int type) override { RefreshPicturePage(input, type); }
+
+    /// The chosen position port is a VGA input.
+    bool vgaInputSelected() const { return m_vgaInput; }
+
+  protected:
+    void onButton(int id) override;
+    void onListChosen(int id) override;
+    void onTrackEnd(int bar) override;
+    void FillPicturePortCombo() override;
+
+  private:
+    using Target = PictureTarget;
+    Target qualityTarget() const;
+    Target positionTarget() const;
+    int outputBoard(int output) const;
+    bool isSpliced(const Target &target) const;
+    void act(int id);
+    void readSource(const Target &target);
+    void refuseForWall(bool post);
+    bool send(const DeviceCommand &command);
+    QString positionTitle(bool input) const;
+
+    VideoWallApp &m_app;
+    bool m_vgaInput = false;
+    bool m_unplugged = false;
+};
+
+/// Puts the Picture Settings page into the video-wall program in place of its placeholder.
+void InstallPicturePage(VideoWallApp &app);
