@@ -199,9 +199,11 @@ void VideoWallDispatcher::onLayoutList(const QByteArray &d) {
 
 void VideoWallDispatcher::onWallConfig(const QByteArray &d, int unit) {
     if (d.size() >= 2 && byteAt(d, 0) == 0 && m_state.giDevicePortCount >= kLargeDevicePorts) {
-        if ((byteAt(d, 1) & 0x80) == 0)
+        // The large form names its unit in its second byte: a unit outside the chain is refused.
+        const int named = byteAt(d, 1) & 0x7F;
+        if ((byteAt(d, 1) & 0x80) == 0 || named >= m_state.chain.count)
             return;
-        CallHook(pages.ParseWallConfigReply, d.mid(2), 1, byteAt(d, 1) & 0x7F);
+        CallHook(pages.ParseWallConfigReply, d.mid(2), 1, named);
     } else {
         CallHook(pages.ParseWallConfigReply, d, 0, unit);
     }

@@ -185,3 +185,16 @@ TEST_F(VideoWallDispatcherTest, TheLayoutListCountsTheDevicesLayouts) {
 }
 
 } // namespace
+
+TEST_F(VideoWallDispatcherTest, AWallReplyOfALargeChainNamingAUnitOutsideItIsRefused) {
+    walk({16, 16, 8});
+    state.giDevicePortCount = 40; // a device this large answers in the form that names its unit
+    QList<int> parsed;
+    d.pages.ParseWallConfigReply = [&](const QByteArray &, int flag, int unit) { parsed << flag << unit; };
+    d.DispatchReply(0x93, hex("00810102"), 0);
+    EXPECT_EQ(parsed, (QList<int>{1, 1}));
+    parsed.clear();
+    for (const char *reply : {"00830102", "00FF0102", "00010102"}) // unit 3 = count, unit 127, no mark
+        d.DispatchReply(0x93, hex(reply), 0);
+    EXPECT_TRUE(parsed.isEmpty());
+}
