@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Reply reply = ParseReply(datagram);
     switch (reply.kind) {
     case Reply::Kind::Status:
-        if (size != 4 || !AdmitModuleReply(reply, std::nullopt, false, false))
+        // A status counts only while a request of its operation awaits it.
+        if (size != 4 || AdmitModuleReply(reply, std::nullopt, false, false) ||
+            !AdmitModuleReply(reply, CommandTarget{reply.status.operation, {}}, true, false))
             std::abort();
         break;
     case Reply::Kind::Search:

@@ -259,8 +259,13 @@ void VideoWallSwitchPage::FillSwitchCombos() {
 }
 
 void VideoWallSwitchPage::SizeSwitchPageToWorkArea() {
-    const QWidget *find = control(FindViaLan);
-    const int findBottom = find ? find->geometry().y() + find->geometry().height() : 0;
+    // The lowest of the page's controls (the search button, or the notes below the status log) and
+    // a margin below it, so the page shows whole without scrolling.
+    constexpr int kBottomMargin = 12;
+    int findBottom = 0;
+    for (int id : {int(FindViaLan), int(WaitNote), int(VersionText)})
+        if (const QWidget *c = control(id))
+            findBottom = std::max(findBottom, c->geometry().bottom() + 1 + kBottomMargin);
     const SystemMetrics &m = m_app.gui.metrics;
     const int pageTop = m_app.mainWindow ? m_app.mainWindow->tabControl()->pageTop() : 0;
     const int height = std::clamp((m_app.state.gi_OutputNum <= 8 ? 10 : 0) + 2 * m.cyFrame + 10 + findBottom +
