@@ -395,62 +395,27 @@ void FirmwarePage::loadFile() {
 void FirmwarePage::program() {
     FirmwareSession &s = m_session;
     const FirmwarePageSetup &setup = s.setup();
-    if (!s.gb_FirmwareUpgradeRunning)
-        s.progress.start(0);
-    if (!setup.links || !setup.links->isSerialOpen()) {
-        box(text("Hint_COM_Closed"), kProgramCaption, Information);
-        return;
-    }
-    if (s.gb_FirmwareUpgradeRunning) {
-        box(text("Info_WaitPatiently"), kProgramCaption, Information);
-        return;
-    }
-    if (s.g_FirmwarePath.isEmpty()) {
-        box(QStringLiteral("Please load firmware"), kProgramCaption, Information);
-        return;
-    }
-    s.gb_FirmwareUpgradeRunning = true;
-    SetFirmwareProgress(0);
-    if (!queueBlocks(s.g_FirmwarePath) || s.blocksQueued == 0)
-        s.gb_FirmwareUpgradeRunning = false;
-}
-
-// Reads the file and queues its blocks; false when nothing more is to come (the flag is cleared by
-// the caller).  The blocks go over the link that carries commands.
-bool FirmwarePage::queueBlocks(const QString &path) {
-    FirmwareSession &s = m_session;
-    s.blocksQueued = 0;
-    s.blocksEchoed = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        box(QStringLiteral("Firmware open failed"), kProgramCaption, Error);
-        return false;
-    }
-    const qint64 size = file.size();
-    if (!Firmware::FitsBlockCount(size)) {
-        box(QStringLiteral("Invalid Firmware!"), kProgramCaption, Error);
-        return false;
-    }
-    s.progress.start(size);
     const QComboBox *targets = list(TargetList);
     const QComboBox *cards = list(CardList);
-    const FirmwarePageSetup &setup = s.setup();
     Firmware::BlockHeader header;
     header.target = std::uint8_t(std::max(0, targets ? targets->currentIndex() : 0));
     header.card = Firmware::CardByte(header.target,
                                      cards ? cards->currentIndex() : 0,
                                      setup.outputCount ? setup.outputCount() : 0,
                                      setup.inputCount ? setup.inputCount() : 0);
-    header.total = int(Firmware::BlockCount(size));
-    for (;;) {
-        const QByteArray bytes = file.read(Firmware::kBlockSize);
-        if (bytes.isEmpty())
-            return true;
-        const QByteArray frame = Firmware::BlockFrame(header, bytes);
-        const ExpectedReply echo = Firmware::BlockReply(frame);
-        if (!setup.links->SendCommand(frame, &echo))
-            return false;
-        ++header.number;
-        ++s.blocksQueued;
-    }
+    // The blocks go over the link that carries commands.
+    Firmware::ProgramSteps steps{
+        [&setup] { return setup.links && setup.links->isSerialOpen(); },
+        [this](const QString &message, bool error) { box(message, kProgramCaption, error ? Error : Information); },
+        [this](const char *key) { return text(key); },
+        [this](int percent) { SetFirmwareProgress(percent); },
+        [&setup, &header](int number, int total, const QByteArray &bytes) {
+            header.number = number;
+            header.total = total;
+            const QByteArray frame = Firmware::BlockFrame(header, bytes);
+            const ExpectedReply echo = Firmware::BlockReply(frame);
+            return setup.links->SendCommand(frame, &echo);
+        }};
+    Firmware::ProgramFirmware(
+        s.g_FirmwarePath, {s.gb_FirmwareUpgradeRunning, s.blocksQueued, s.blocksEchoed, s.progress}, steps);
 }

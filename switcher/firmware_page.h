@@ -139,7 +139,6 @@ class FirmwarePage : public QWidget, public ShellPage {
     void disconnectPort();
     void loadFile();
     void program();
-    bool queueBlocks(const QString &path);
     void chooseVersionKind();
     bool ReadSerialSettingsFromUi();
     void box(const QString &text, const QString &caption, int icon);

@@ -2,6 +2,8 @@
 
 #include "switcher/frame_codec.h"
 
+#include <QFile>
+
 namespace Firmware {
 
 qint64 BlockCount(qint64 fileSize) {
@@ -58,6 +60,58 @@ int Progress::step() {
     m_progress = float(double(m_progress) + 12800.0 / double(m_size));
     m_percent = std::min(100, int(m_progress));
     return m_percent;
+}
+
+namespace {
+
+// Reads the file and queues its blocks; false when nothing more is to come.  The file is closed on
+// every path.
+bool QueueBlocks(const QString &path, UploadRun run, const ProgramSteps &steps) {
+    run.queued = 0;
+    run.echoed = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        steps.box(QStringLiteral("Firmware open failed"), true);
+        return false;
+    }
+    const qint64 size = file.size();
+    if (!FitsBlockCount(size)) {
+        steps.box(QStringLiteral("Invalid Firmware!"), true);
+        return false;
+    }
+    run.progress.start(size);
+    const int total = int(BlockCount(size));
+    for (int number = 0;; ++number) {
+        const QByteArray bytes = file.read(kBlockSize);
+        if (bytes.isEmpty())
+            return true;
+        if (!steps.sendBlock(number, total, bytes))
+            return false;
+        ++run.queued;
+    }
+}
+
+} // namespace
+
+void ProgramFirmware(const QString &path, UploadRun run, const ProgramSteps &steps) {
+    if (!run.busy)
+        run.progress.start(0);
+    if (!steps.serialOpen()) {
+        steps.box(steps.text("Hint_COM_Closed"), false);
+        return;
+    }
+    if (run.busy) {
+        steps.box(steps.text("Info_WaitPatiently"), false);
+        return;
+    }
+    if (path.isEmpty()) {
+        steps.box(QStringLiteral("Please load firmware"), false);
+        return;
+    }
+    run.busy = true;
+    steps.showProgress(0);
+    if (!QueueBlocks(path, run, steps) || run.queued == 0)
+        run.busy = false;
 }
 
 } // namespace Firmware

@@ -5,8 +5,10 @@
 #include "switcher/expected_reply.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace Firmware {
 
@@ -57,5 +59,31 @@ class Progress {
     float m_progress = 0;
     int m_percent = 0;
 };
+
+/// What a page keeps of a transfer: the busy flag, from the first queued block to the last echo (or
+/// the transfer dropped), the blocks queued and echoed, and the progress.
+struct UploadRun {
+    bool &busy;
+    int &queued;
+    int &echoed;
+    Progress &progress;
+};
+
+/// What "Program" needs of its page: whether the serial link is open, the page's box (its text and
+/// whether it tells an error), the language's texts, the progress bar, and how one block goes out
+/// (its number, the count of all, its bytes; false when the link refuses it).
+struct ProgramSteps {
+    std::function<bool()> serialOpen;
+    std::function<void(const QString &text, bool error)> box;
+    std::function<QString(const char *key)> text;
+    std::function<void(int percent)> showProgress;
+    std::function<bool(int number, int total, const QByteArray &bytes)> sendBlock;
+};
+
+/// "Program": refuses while the serial link is closed, while a transfer runs, or without a file;
+/// otherwise reads the file and queues every block of it.  The busy flag is cleared again, and the
+/// file closed, when the file cannot be opened, holds more blocks than the count can say ("Invalid
+/// Firmware!"), is empty, or a block cannot be queued.
+void ProgramFirmware(const QString &path, UploadRun run, const ProgramSteps &steps);
 
 } // namespace Firmware

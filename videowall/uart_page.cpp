@@ -278,50 +278,17 @@ void UartPage::loadFile() {
 }
 
 void UartPage::program() {
-    if (!m_upload.gbFirmwareBusy)
-        m_upload.progress.start(0);
-    if (!m_setup.links || !m_setup.links->isSerialOpen()) {
-        box(text("Hint_COM_Closed"), kProgramCaption, Information);
-        return;
-    }
-    if (m_upload.gbFirmwareBusy) {
-        box(text("Info_WaitPatiently"), kProgramCaption, Information);
-        return;
-    }
-    if (m_upload.g_wcsFirmwarePath.isEmpty()) {
-        box(QStringLiteral("Please load firmware"), kProgramCaption, Information);
-        return;
-    }
-    m_upload.gbFirmwareBusy = true;
-    SetFirmwareProgress(0);
-    if (!queueBlocks() || m_upload.blocksQueued == 0)
-        m_upload.gbFirmwareBusy = false;
-}
-
-// Reads the file and queues its blocks; false when nothing more is to come (the caller then clears
-// the flag).  The file is closed on every path.
-bool UartPage::queueBlocks() {
-    m_upload.blocksQueued = 0;
-    m_upload.blocksEchoed = 0;
-    QFile file(m_upload.g_wcsFirmwarePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        box(QStringLiteral("Firmware open failed"), kProgramCaption, Error);
-        return false;
-    }
-    const qint64 size = file.size();
-    if (!Firmware::FitsBlockCount(size)) {
-        box(QStringLiteral("Invalid Firmware!"), kProgramCaption, Error);
-        return false;
-    }
-    m_upload.progress.start(size);
     const auto unit = std::uint8_t(std::max(0, list(UnitList)->currentIndex()));
-    const int total = int(Firmware::BlockCount(size));
-    for (int number = 0;; ++number) {
-        const QByteArray bytes = file.read(kBlockSize);
-        if (bytes.isEmpty())
-            return true;
-        if (!m_setup.links->SendCommand(VideoWallCommands::FirmwareBlock(unit, total, number, bytes)))
-            return false;
-        ++m_upload.blocksQueued;
-    }
+    Firmware::ProgramSteps steps{
+        [this] { return m_setup.links && m_setup.links->isSerialOpen(); },
+        [this](const QString &message, bool error) { box(message, kProgramCaption, error ? Error : Information); },
+        [this](const char *key) { return text(key); },
+        [this](int percent) { SetFirmwareProgress(percent); },
+        [this, unit](int number, int total, const QByteArray &bytes) {
+            return m_setup.links->SendCommand(VideoWallCommands::FirmwareBlock(unit, total, number, bytes));
+        }};
+    Firmware::ProgramFirmware(
+        m_upload.g_wcsFirmwarePath,
+        {m_upload.gbFirmwareBusy, m_upload.blocksQueued, m_upload.blocksEchoed, m_upload.progress},
+        steps);
 }

@@ -125,7 +125,6 @@ class UartPage : public QWidget, public ShellPage {
     void disconnectPort();
     void loadFile();
     void program();
-    bool queueBlocks();
     void box(const QString &text, const QString &caption, int icon);
     QString text(const char *key) const;
 
