@@ -32,7 +32,7 @@ Q_LOGGING_CATEGORY(lcMatrixApp, "veltaro.matrix.app")
 
 namespace {
 
-/// Pages whose issue has not landed are placeholders; the string-debug and EDID windows are
+/// Pages not built yet are placeholders; the string-debug and EDID windows are
 /// top-level windows owned by the main window.
 WindowFactory PlaceholderFactory(int descriptor) {
     const bool topLevel = descriptor == MatrixWindow::Debug || descriptor == MatrixWindow::Edid;

@@ -35,8 +35,8 @@ namespace MatrixTab {
 enum : int { Switch = 0, Cec, Signal, Picture, Wall, Network, Firmware, Debug, Count };
 } // namespace MatrixTab
 
-/// The matrix program's descriptors, classes (each page made by makePage until its own issue
-/// brings it), tab rules (read from state) and build orders.  Accelerators, commands, timers and
+/// The matrix program's descriptors, classes (each page made by makePage until
+/// it is built), tab rules (read from state) and build orders.  Accelerators, commands, timers and
 /// hooks are the program's (MatrixApp).
 ShellProgram MatrixShellProgram(const MatrixState &state, std::function<WindowFactory(int descriptor)> makePage);
 

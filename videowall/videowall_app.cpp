@@ -37,7 +37,7 @@ class HiddenPlaceholder final : public PlaceholderPage {
     void setVisible(bool) override { PlaceholderPage::setVisible(false); }
 };
 
-/// Windows whose own issue has not landed are placeholders; the string-debug, EDID and chain-mode
+/// Windows not built yet are placeholders; the string-debug, EDID and chain-mode
 /// windows are top-level windows owned by the main window.
 WindowFactory PlaceholderFactory(int descriptor) {
     if (descriptor == VideoWallWindow::PortInfo)
