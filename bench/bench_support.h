@@ -9,6 +9,7 @@
 // from which scripts/bench makes its table.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,48 @@ inline void printRatio(const std::string& measure, const Stats& s, double target
 {
     std::printf("ratio\t%s\t%.3f\t%.3f\t%.3f\t%.2f\n", measure.c_str(), s.min, s.median, s.max, target);
     std::fflush(stdout);
+}
+
+/// One timed round of an exchange against its floor, the least time its designed pacing allows;
+/// frames names what was sent, where a benchmark shows it.
+struct FloorRound {
+    bool ok = false;
+    double ms = 0;
+    double floorMs = 0;
+    QString frames;
+};
+
+/// The rounds that finished: their times, their ratios to the floor, and the last of them.
+struct FloorRuns {
+    std::vector<double> times;
+    std::vector<double> ratios;
+    FloorRound last;
+};
+
+/// Runs `round` the given number of times and prints each; a round that did not finish is told
+/// under `label` and left out.
+inline FloorRuns runAgainstFloor(int rounds, const std::string& label, const std::function<FloorRound()>& round)
+{
+    FloorRuns runs;
+    for (int i = 0; i < rounds; ++i) {
+        const FloorRound r = round();
+        if (!r.ok) {
+            std::printf("%s: round %d did not finish\n", label.c_str(), i);
+            continue;
+        }
+        std::printf("  round %d: %.1f ms, floor %.0f ms\n", i, r.ms, r.floorMs);
+        runs.last = r;
+        runs.times.push_back(r.ms);
+        runs.ratios.push_back(r.ms / r.floorMs);
+    }
+    return runs;
+}
+
+/// Writes a settings file for a benchmark's program; false when it cannot.
+inline bool writeSettings(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 /// Folder of the built programs and fakes (bench/ and bin/ are siblings in the build tree).

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,12 +28,7 @@ constexpr int kPauseMs = 50;
 constexpr double kTarget = 1.1;
 constexpr int kQuietMs = 800;
 
-struct Round {
-    bool ok = false;
-    double ms = 0;
-    double floorMs = 0;
-    QString frames;
-};
+using Round = Bench::FloorRound;
 
 /// Makes the hook note the time after doing what it did.
 template <typename... Args> void chain(std::function<void(Args...)> &hook, std::function<void()> note) {
@@ -113,29 +107,17 @@ int main(int argc, char **argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     for (const int ports : {16, 64}) {
         QTemporaryDir user, program;
-        QFile config(user.filePath(QStringLiteral("config.ini")));
-        if (!config.open(QIODevice::WriteOnly))
+        if (!Bench::writeSettings(user.filePath(QStringLiteral("config.ini")),
+                                  "[USER-DATA]\r\ng_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n"
+                                  "g_wcsCOMPort_Last=COM3\r\ng_iIndex_BaudRate=8\r\n"))
             return 1;
-        config.write("[USER-DATA]\r\ng_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n"
-                     "g_wcsCOMPort_Last=COM3\r\ng_iIndex_BaudRate=8\r\n");
-        config.close();
-        std::vector<double> ratios, times;
-        Round shown;
-        for (int i = 0; i < rounds; ++i) {
-            const Round round = readAll(ports, {user.path(), program.path()});
-            if (!round.ok) {
-                std::printf("read-all %dx%d: round %d did not finish\n", ports, ports, i);
-                continue;
-            }
-            std::printf("  round %d: %.1f ms, floor %.0f ms\n", i, round.ms, round.floorMs);
-            shown = round;
-            times.push_back(round.ms);
-            ratios.push_back(round.ms / round.floorMs);
-        }
+        const std::string label = QStringLiteral("read-all %1x%1").arg(ports).toStdString();
+        const Bench::FloorRuns runs =
+            Bench::runAgainstFloor(rounds, label, [&] { return readAll(ports, {user.path(), program.path()}); });
         std::printf("read-all %dx%d over a pseudo-terminal: \"Reading...\" queued -> last reply dispatched, "
                     "median %.1f ms; floor %.0f ms = pauses before the frames after the first, frames sent: %s\n",
-                    ports, ports, Bench::statsOf(times).median, shown.floorMs, qPrintable(shown.frames));
-        Bench::printRatio(QStringLiteral("read-all %1x%1 / floor").arg(ports).toStdString(), Bench::statsOf(ratios),
+                    ports, ports, Bench::statsOf(runs.times).median, runs.last.floorMs, qPrintable(runs.last.frames));
+        Bench::printRatio(QStringLiteral("read-all %1x%1 / floor").arg(ports).toStdString(), Bench::statsOf(runs.ratios),
                           kTarget);
     }
     return 0;

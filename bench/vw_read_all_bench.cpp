@@ -14,7 +14,6 @@
 #include "testkit/fake_matrix.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,11 +27,7 @@ constexpr int kDetectMs = 500;
 constexpr double kTarget = 1.1;
 constexpr int kOutputsPerUnit = 4;
 
-struct Round {
-    bool ok = false;
-    double ms = 0;
-    double floorMs = 0;
-};
+using Round = Bench::FloorRound;
 
 Round connect(int units, const SettingsFolders &folders) {
     FakeMatrix fake;
@@ -76,29 +71,20 @@ int main(int argc, char **argv) {
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     for (const int units : {3, 10}) {
-        std::vector<double> ratios, times;
-        Round shown;
-        for (int i = 0; i < rounds; ++i) {
+        bool written = true;
+        const std::string label = "connect to " + std::to_string(units) + " units";
+        const Bench::FloorRuns runs = Bench::runAgainstFloor(rounds, label, [&] {
             QTemporaryDir user, program;
-            QFile config(user.filePath(QStringLiteral("config.ini")));
-            if (!config.open(QIODevice::WriteOnly))
-                return 1;
-            config.write("[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM3\r\n");
-            config.close();
-            const Round round = connect(units, {user.path(), program.path()});
-            if (!round.ok) {
-                std::printf("connect to %d units: round %d did not finish\n", units, i);
-                continue;
-            }
-            std::printf("  round %d: %.1f ms, floor %.0f ms\n", i, round.ms, round.floorMs);
-            shown = round;
-            times.push_back(round.ms);
-            ratios.push_back(round.ms / round.floorMs);
-        }
+            written = written && Bench::writeSettings(user.filePath(QStringLiteral("config.ini")),
+                                                      "[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM3\r\n");
+            return written ? connect(units, {user.path(), program.path()}) : Round{};
+        });
+        if (!written)
+            return 1;
         std::printf("connect to %d units over a pseudo-terminal: first chain query -> model-detect timer fired, median %.1f ms; "
                     "floor %.0f ms = 500 ms after the last registration + 50 ms before each later frame\n",
-                    units, Bench::statsOf(times).median, shown.floorMs);
-        Bench::printRatio(QStringLiteral("connect to %1 units / floor").arg(units).toStdString(), Bench::statsOf(ratios),
+                    units, Bench::statsOf(runs.times).median, runs.last.floorMs);
+        Bench::printRatio(QStringLiteral("connect to %1 units / floor").arg(units).toStdString(), Bench::statsOf(runs.ratios),
                           kTarget);
     }
     return 0;
