@@ -6,6 +6,7 @@
 //   then records: command, length, data; command 0 hands the data over as raw bytes instead of a frame.
 // Every port a hook receives must name an existing record; the Signal Settings painters run on it and
 // the power-on read's answered-port table takes every mark.
+#include "fuzz/frame_stream.h"
 #include "matrix/power_on_read.h"
 #include "matrix/signal_row_painters.h"
 
@@ -127,14 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     Program program;
     program.configure(data);
-    std::size_t i = kHeader;
-    while (i + 2 <= size) {
-        const std::uint8_t command = data[i];
-        const std::size_t length = std::min<std::size_t>(data[i + 1], size - i - 2);
-        const QByteArray bytes(reinterpret_cast<const char *>(data + i + 2), qsizetype(length));
-        i += 2 + length;
+    FuzzFrames::ForEachRecord(data, size, kHeader, [&](std::uint8_t command, const QByteArray &bytes) {
         program.dispatcher.DispatchReply(command == 0 ? bytes : BuildFrame(command, bytes));
-    }
+    });
     program.powerOn.WritePowerOnReadResult(true);
     return 0;
 }

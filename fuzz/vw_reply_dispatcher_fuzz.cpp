@@ -9,6 +9,7 @@
 // grid takes every row and column the replies name, and every row a port reply reaches is painted
 // from its record (a value that would index past a list shows up here); the tables keep their
 // sizes.
+#include "fuzz/frame_stream.h"
 #include "videowall/route_grid.h"
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_port_rows.h"
@@ -103,14 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     Program program;
     program.configure(data);
-    std::size_t i = kHeader;
-    while (i + 2 <= size) {
-        const std::uint8_t command = data[i];
-        const std::size_t length = std::min<std::size_t>(data[i + 1], size - i - 2);
-        const QByteArray bytes(reinterpret_cast<const char *>(data + i + 2), qsizetype(length));
-        i += 2 + length;
+    FuzzFrames::ForEachRecord(data, size, kHeader, [&](std::uint8_t command, const QByteArray &bytes) {
         program.dispatcher.HandleFrame(command == 0 ? bytes : BuildFrame(command, bytes, ChecksumRule::Plain));
-    }
+    });
     if (program.state.chain.count < 0 || program.state.chain.count > ChainTable::kMaxUnits)
         std::abort();
     const VideoWallState &state = program.state;
