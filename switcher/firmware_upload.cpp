@@ -2,7 +2,9 @@
 
 #include "switcher/frame_codec.h"
 
-#include <QFile>
+#include "platform/file_layer.h"
+
+#include <QFileInfo>
 
 namespace Firmware {
 
@@ -64,31 +66,34 @@ int Progress::step() {
 
 namespace {
 
-// Reads the file and queues its blocks; false when nothing more is to come.  The file is closed on
-// every path.
+// Reads the file and queues its blocks; false when nothing more is to come.  The file is read
+// whole through the file layer, which takes only a regular file and never waits on a pipe or a
+// device, so the window cannot hang on a wrong choice.
 bool QueueBlocks(const QString &path, UploadRun run, const ProgramSteps &steps) {
     run.queued = 0;
     run.echoed = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        steps.box(QStringLiteral("Firmware open failed"), true);
-        return false;
-    }
-    const qint64 size = file.size();
-    if (!FitsBlockCount(size)) {
+    const QFileInfo info(path);
+    if (info.isFile() && !FitsBlockCount(info.size())) {
         steps.box(QStringLiteral("Invalid Firmware!"), true);
         return false;
     }
-    run.progress.start(size);
-    const int total = int(BlockCount(size));
-    for (int number = 0;; ++number) {
-        const QByteArray bytes = file.read(kBlockSize);
-        if (bytes.isEmpty())
-            return true;
-        if (!steps.sendBlock(number, total, bytes))
+    QByteArray file;
+    if (!FileLayer::readWholeFile(path, file)) {
+        steps.box(QStringLiteral("Firmware open failed"), true);
+        return false;
+    }
+    if (!FitsBlockCount(file.size())) { // grown since it was looked at
+        steps.box(QStringLiteral("Invalid Firmware!"), true);
+        return false;
+    }
+    run.progress.start(file.size());
+    const int total = int(BlockCount(file.size()));
+    for (int number = 0; number < total; ++number) {
+        if (!steps.sendBlock(number, total, file.mid(qsizetype(number) * kBlockSize, kBlockSize)))
             return false;
         ++run.queued;
     }
+    return true;
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Pattern(int size) {
@@ -170,6 +172,14 @@ TEST_F(FirmwarePageTest, FilesThatCannotBeSentAreRefused) {
     EXPECT_FALSE(session().gb_FirmwareUpgradeRunning);
     QTest::qWait(100);
     EXPECT_TRUE(firmwareFrames().isEmpty());
+
+    // A pipe in the file's place: refused at once, never waited on.
+    const QString pipe = folder.filePath(QStringLiteral("pipe-MAIN.bin"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    session().g_FirmwarePath = pipe;
+    press(FirmwarePage::ProgramButton);
+    EXPECT_EQ(dialogTexts().last(), "Firmware open failed");
+    EXPECT_FALSE(session().gb_FirmwareUpgradeRunning);
 
     press(FirmwarePage::DisconnectButton);
     EXPECT_EQ(dialogTexts().last(), "COM port closed!");
