@@ -117,11 +117,16 @@ TEST_F(EdidChainTest, WriteSendsSixteenBlocksToTheInput) {
     for (const QByteArray &f : fake.received())
         writes += std::uint8_t(f[2]) == 0xB8 && std::uint8_t(f[6]) == 0x40 ? 1 : 0;
     EXPECT_EQ(writes, 16);
-    // A read while a write runs is refused and sends nothing.
+    // A read while a write runs is refused and sends no EDID frame (the program's own periodic
+    // queries may still go out meanwhile).
     app->toolPages->edid().transfer().writeBusy = true;
     const int before = fake.receivedCount();
     read(3);
-    EXPECT_EQ(fake.receivedCount(), before);
+    QTest::qWait(200);
+    int edidFrames = 0;
+    for (const QByteArray &f : fake.received().mid(before))
+        edidFrames += std::uint8_t(f[2]) == 0xB8 ? 1 : 0;
+    EXPECT_EQ(edidFrames, 0);
 }
 
 } // namespace
