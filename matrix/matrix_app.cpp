@@ -76,7 +76,12 @@ MatrixApp::~MatrixApp() {
 
 SwitcherLinkSeams MatrixApp::linkSeams() {
     SwitcherLinkSeams seams;
-    seams.frameReceived = [this](LinkKind, const QByteArray &frame) { dispatcher.DispatchReply(frame); };
+    seams.frameReceived = [this](LinkKind, const QByteArray &frame) {
+        // Replies reach every page: pages waiting to be built are built before the first one.
+        if (mainWindow)
+            mainWindow->BuildWaitingPages();
+        dispatcher.DispatchReply(frame);
+    };
     seams.messageBox = ShowLinkMessageBox;
     seams.connectedState = [this](LinkKind kind, bool connected) {
         const SwitchPageHooks &hooks = dispatcher.hooks.switchPage;

@@ -6,20 +6,20 @@
 
 #include "platform/dialogs.h"
 
-SignalPages::SignalPages(MatrixApp &app) : m_powerOn(app.tables, app.store.folders()) {
+SignalPages::SignalPages(MatrixApp &app) : m_app(app), m_powerOn(app.tables, app.store.folders()) {
     PowerOnRead::Seams &s = m_powerOn.seams;
     s.clearSendQueues = [&app] {
         app.links.ClearNetworkTxQueue();
         app.links.ClearSerialTxQueue();
     };
     s.blankRows = [this] {
-        if (m_page)
-            m_page->BlankAllRows();
+        if (SignalPage *signal = page())
+            signal->BlankAllRows();
     };
     s.readAll = [this] {
-        if (m_page) {
-            m_page->Command(SignalPage::ReadAllInputs, SignalPage::kFromControl);
-            m_page->Command(SignalPage::ReadAllOutputs, SignalPage::kFromControl);
+        if (SignalPage *signal = page()) {
+            signal->Command(SignalPage::ReadAllInputs, SignalPage::kFromControl);
+            signal->Command(SignalPage::ReadAllOutputs, SignalPage::kFromControl);
         }
     };
     s.showError = [&app](const QString &text) {
@@ -43,6 +43,7 @@ SignalPages::SignalPages(MatrixApp &app) : m_powerOn(app.tables, app.store.folde
 }
 
 SignalPage *SignalPages::page() const {
+    m_app.window(MatrixWindow::Signal);
     return m_page;
 }
 

@@ -17,10 +17,11 @@ class SignalPages {
     explicit SignalPages(MatrixApp &app);
 
     PowerOnRead &powerOn() { return m_powerOn; }
-    /// The page while it exists.
+    /// The page, built now if it was waiting for its tab.
     SignalPage *page() const;
 
   private:
+    MatrixApp &m_app;
     PowerOnRead m_powerOn;
     QPointer<SignalPage> m_page;
 };

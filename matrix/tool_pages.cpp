@@ -33,6 +33,11 @@ ToolPages::~ToolPages() {
     m_app.pageHooks.LinkConnectedState = {};
 }
 
+FirmwarePage *ToolPages::firmwarePage() const {
+    m_app.window(MatrixWindow::Firmware);
+    return m_firmware->page();
+}
+
 QString ToolPages::text(const QString &key) const {
     return m_app.store.language.text(key);
 }

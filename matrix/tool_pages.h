@@ -29,7 +29,8 @@ class ToolPages {
     DebugWindow *debugWindow() const { return m_debug; }
     EdidSession &edid() { return *m_edid; }
     FirmwareSession &firmware() { return *m_firmware; }
-    FirmwarePage *firmwarePage() const { return m_firmware->page(); }
+    /// The Firmware upgrade page, built now if it was waiting for its tab.
+    FirmwarePage *firmwarePage() const;
 
   private:
     void installDebugWindow();

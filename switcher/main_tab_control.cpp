@@ -100,7 +100,9 @@ void MainTabControl::onCurrentChanged(int index) {
 
 void MainTabControl::ShowCurrentPage() {
     for (int page = 0; page < int(m_program.tabPages.size()); ++page) {
-        QWidget *window = m_program.window(m_program.tabPages[std::size_t(page)].descriptor);
+        // The page shown is built now if it was waiting; the others are only hidden.
+        const int descriptor = m_program.tabPages[std::size_t(page)].descriptor;
+        QWidget *window = page == m_currentPage ? m_program.window(descriptor) : m_program.builtWindow(descriptor);
         if (window == nullptr)
             continue;
         if (page == m_currentPage) {
@@ -115,7 +117,7 @@ void MainTabControl::ShowCurrentPage() {
 bool MainTabControl::IsCurrentTabPage(const QWidget *window) const {
     if (window == nullptr || m_currentPage < 0 || m_currentPage >= int(m_program.tabPages.size()))
         return false;
-    return m_program.window(m_program.tabPages[std::size_t(m_currentPage)].descriptor) == window;
+    return m_program.builtWindow(m_program.tabPages[std::size_t(m_currentPage)].descriptor) == window;
 }
 
 QStringList MainTabControl::tabTexts() const {

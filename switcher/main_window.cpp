@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 void LanguageCombo::showPopup() {
     emit aboutToDropDown();
     QComboBox::showPopup();
@@ -34,10 +36,13 @@ MainWindow::MainWindow(ShellProgram &program,
     setWindowTitle(captionTitle());
     setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
     m_program.descriptors.at(0).window = this;
+    m_program.buildWaitingPage = [this](int descriptor) { return BuildWaitingPage(descriptor); };
     BuildContents();
 }
 
 MainWindow::~MainWindow() {
+    m_program.buildWaitingPage = nullptr;
+    m_waitingPages.clear();
     // Pages may reach back into the program while they go; they go first.
     DestroyPages();
     for (const RetiredPage &retired : std::as_const(m_retiredPages))
@@ -120,6 +125,7 @@ void MainWindow::RebuildPages() {
 void MainWindow::DestroyPages() {
     const int loopLevel = QThread::currentThread()->loopLevel();
     const bool insideBox = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    m_waitingPages.clear();
     for (int descriptor : m_program.destroyOrder) {
         PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
         QPointer<QWidget> old = page.window;
@@ -156,26 +162,97 @@ void MainWindow::ReapRetiredPages() {
         QTimer::singleShot(kRetryMs, this, &MainWindow::ReapRetiredPages);
 }
 
+// A page the program builds on demand waits unless it is the tab page shown now; a window inside a
+// page waits with it.
 void MainWindow::CreatePages() {
+    m_waitingPages.clear();
+    const int current = m_tabs->currentPage();
+    const int shown = current >= 0 && current < int(m_program.tabPages.size())
+                          ? m_program.tabPages[std::size_t(current)].descriptor
+                          : -1;
+    const auto waiting = [this](int descriptor) {
+        return std::any_of(m_waitingPages.begin(), m_waitingPages.end(),
+                           [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+    };
     for (const PageBuildStep &step : m_program.buildOrder) {
-        QWidget *parent = step.parentDescriptor < 0 ? m_client : m_program.window(step.parentDescriptor);
-        if (parent == nullptr)
-            continue;
-        QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
-        if (page == nullptr)
-            continue;
-        // Pages of the main window wait for their tab; a window inside a page shows with it.
-        page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
-        if (step.descriptor == m_program.followerDescriptor && m_program.followerShowsInAdvancedMode)
-            page->installEventFilter(this);
+        const auto &onDemand = m_program.builtOnDemand;
+        const bool waits = step.parentDescriptor >= 0
+                               ? waiting(step.parentDescriptor)
+                               : step.descriptor != shown &&
+                                     std::find(onDemand.begin(), onDemand.end(), step.descriptor) != onDemand.end();
+        if (waits && !m_buildAllPages)
+            m_waitingPages.push_back(step);
+        else
+            CreatePage(step);
     }
     if (m_program.followerShowsInAdvancedMode && gb_AdvancedMode)
         ShowFollowerForMode();
 }
 
+QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
+    QWidget *parent = step.parentDescriptor < 0 ? m_client : m_program.builtWindow(step.parentDescriptor);
+    if (parent == nullptr)
+        return nullptr;
+    QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
+    if (page == nullptr)
+        return nullptr;
+    // Pages of the main window wait for their tab; a window inside a page shows with it.
+    page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
+    if (step.descriptor == m_program.followerDescriptor && m_program.followerShowsInAdvancedMode)
+        page->installEventFilter(this);
+    return page;
+}
+
+// A waiting page is made as the page build would have made it, with the windows inside it, then
+// told about advanced mode and fitted to its texts; it stays hidden until its tab shows it.
+QWidget *MainWindow::BuildWaitingPage(int descriptor) {
+    const auto at = std::find_if(m_waitingPages.begin(), m_waitingPages.end(),
+                                 [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+    if (at == m_waitingPages.end())
+        return m_program.builtWindow(descriptor);
+    const PageBuildStep step = *at;
+    if (step.parentDescriptor >= 0) {
+        BuildWaitingPage(step.parentDescriptor);
+        return m_program.builtWindow(descriptor);
+    }
+    m_waitingPages.erase(at);
+    QWidget *page = CreatePage(step);
+    if (page == nullptr)
+        return nullptr;
+    std::vector<PageBuildStep> inside;
+    for (auto it = m_waitingPages.begin(); it != m_waitingPages.end();) {
+        if (it->parentDescriptor == descriptor) {
+            inside.push_back(*it);
+            it = m_waitingPages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PageBuildStep &child : inside)
+        CreatePage(child);
+    const auto &advanced = m_program.advancedModeOrder;
+    if (std::find(advanced.begin(), advanced.end(), descriptor) != advanced.end()) {
+        if (ShellPage *shellPage = AsShellPage(page))
+            shellPage->ApplyAdvancedMode(gb_AdvancedMode);
+    }
+    Forms::FitCaptions(page);
+    return m_program.builtWindow(descriptor);
+}
+
+void MainWindow::BuildWaitingPages() {
+    m_buildAllPages = true;
+    while (!m_waitingPages.empty())
+        BuildWaitingPage(m_waitingPages.front().descriptor);
+}
+
+bool MainWindow::isPageWaiting(int descriptor) const {
+    return std::any_of(m_waitingPages.begin(), m_waitingPages.end(),
+                       [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+}
+
 void MainWindow::ApplyAdvancedModeToPages() {
     for (int descriptor : m_program.advancedModeOrder) {
-        if (ShellPage *page = AsShellPage(m_program.window(descriptor)))
+        if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->ApplyAdvancedMode(gb_AdvancedMode);
     }
 }
@@ -247,7 +324,8 @@ void MainWindow::ToggleAdvancedMode() {
 }
 
 void MainWindow::ShowFollowerForMode() {
-    QWidget *follower = m_program.window(m_program.followerDescriptor);
+    QWidget *follower = gb_AdvancedMode ? m_program.window(m_program.followerDescriptor)
+                                        : m_program.builtWindow(m_program.followerDescriptor);
     if (follower == nullptr)
         return;
     if (gb_AdvancedMode) {
@@ -260,7 +338,7 @@ void MainWindow::ShowFollowerForMode() {
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // The user closed the follower: advanced mode ends, the pages keep their layout.
-    if (event->type() == QEvent::Close && watched == m_program.window(m_program.followerDescriptor))
+    if (event->type() == QEvent::Close && watched == m_program.builtWindow(m_program.followerDescriptor))
         gb_AdvancedMode = false;
     return QWidget::eventFilter(watched, event);
 }
@@ -309,7 +387,7 @@ void MainWindow::OnLanguageSelected(int index) {
         return;
     FillMainTabItems();
     for (int descriptor : m_program.textRefreshOrder) {
-        if (ShellPage *page = AsShellPage(m_program.window(descriptor)))
+        if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->RefreshTexts();
     }
     PaintCaption();
@@ -380,7 +458,7 @@ void MainWindow::moveEvent(QMoveEvent *) {
 }
 
 void MainWindow::MoveFollower() {
-    QWidget *follower = m_program.window(m_program.followerDescriptor);
+    QWidget *follower = m_program.builtWindow(m_program.followerDescriptor);
     if (follower == nullptr || !follower->isWindow())
         return;
     const PageRect &r = m_program.descriptors.at(std::size_t(m_program.followerDescriptor)).rect;

@@ -17,11 +17,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class LanguageTable;
 class MainTabControl;
 class QTimer;
 class WindowClassTable;
+struct PageBuildStep;
 struct ShellProgram;
 
 /// The language list; refills itself each time it drops down (CBN_DROPDOWN).
@@ -54,8 +56,14 @@ class MainWindow : public QWidget {
     /// UM_BUSY_GATE: true (go ahead) when no user action was accepted in the last 250 ms; the
     /// caller drops the click on false.
     bool BusyGate();
-    /// UM_REBUILD_PAGES: destroys and re-creates every page for the current matrix size.
+    /// UM_REBUILD_PAGES: destroys and re-creates every page for the current matrix size.  Pages the
+    /// program builds on demand wait until they are shown or asked for (ShellProgram::window).
     void RebuildPages();
+    /// Builds every page still waiting; from then on a rebuild builds all pages at once.  The program
+    /// calls it before the device's first reply reaches the pages.
+    void BuildWaitingPages();
+    /// The page of a descriptor waits to be built.
+    bool isPageWaiting(int descriptor) const;
     /// UM_MSGBOX_INFO, _WARNING, _ERROR: a modal box owned by this window.
     void ShowMessageBox(Forms::MsgIcon icon, const QString &text, const QString &caption);
 
@@ -120,6 +128,8 @@ class MainWindow : public QWidget {
     void DestroyPages();
     void ReapRetiredPages();
     void CreatePages();
+    QWidget *CreatePage(const PageBuildStep &step);
+    QWidget *BuildWaitingPage(int descriptor);
     void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();
     void FillLanguageList();
@@ -148,6 +158,9 @@ class MainWindow : public QWidget {
         bool insideBox = false; ///< a modal box or menu was open then
     };
     QList<RetiredPage> m_retiredPages;
+    /// Build steps of the pages not built yet, in build order.
+    std::vector<PageBuildStep> m_waitingPages;
+    bool m_buildAllPages = false;
     CharMetrics m_charMetrics;
     CaptionHitTracker m_captionButtons;
     bool gb_AdvancedMode = false;

@@ -3,6 +3,13 @@
 #include <QWidget>
 
 QWidget *ShellProgram::window(int descriptor) const {
+    QWidget *built = builtWindow(descriptor);
+    if (built == nullptr && buildWaitingPage && descriptor >= 0 && descriptor < int(descriptors.size()))
+        return buildWaitingPage(descriptor);
+    return built;
+}
+
+QWidget *ShellProgram::builtWindow(int descriptor) const {
     if (descriptor < 0 || descriptor >= int(descriptors.size()))
         return nullptr;
     return descriptors[std::size_t(descriptor)].window;

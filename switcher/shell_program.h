@@ -88,6 +88,10 @@ struct ShellProgram {
     int clientSizedDescriptor = -1;
     std::vector<int> destroyOrder;            ///< descriptors a page build destroys
     std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
+    /// Pages of the build order made only when first shown or first asked for (window()), with the
+    /// windows inside them; until then the page does not exist (its hooks are empty).  A program
+    /// lists pages that take what they show from the program's state when they are made.
+    std::vector<int> builtOnDemand;
     std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
     std::vector<int> textRefreshOrder;        ///< pages given new texts after a language change
     std::vector<Accelerator> accelerators;
@@ -95,8 +99,12 @@ struct ShellProgram {
     std::vector<ShellTimer> timers;
     ShellHooks hooks;
 
-    /// The window of a descriptor, or null.
+    /// The window of a descriptor, or null; a page waiting to be built on demand is built first.
     QWidget *window(int descriptor) const;
+    /// The window of a descriptor while it exists: a page still waiting stays unbuilt (null).
+    QWidget *builtWindow(int descriptor) const;
+    /// Builds a waiting page and returns it (set by the main window while it has pages waiting).
+    std::function<QWidget *(int descriptor)> buildWaitingPage;
     /// Replaces the maker of a window (before the main window is made).
     void setPageFactory(int descriptor, WindowFactory factory);
 };

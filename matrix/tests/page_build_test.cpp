@@ -1,0 +1,81 @@
+// The matrix program's hidden pages are built when they are first shown or asked for, or before the
+// device's first reply reaches the pages; what the user sees and what a reply does stay the same.
+#include "matrix_test_support.h"
+
+#include "switcher/main_tab_control.h"
+
+#include "testkit/fake_matrix.h"
+
+namespace {
+
+using namespace MatrixWindow;
+
+const int kBuiltOnDemand[] = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching};
+
+TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksForThem) {
+    usePlaceholderPage(Wall);
+    start();
+    for (int page : kBuiltOnDemand) {
+        EXPECT_TRUE(window().isPageWaiting(page)) << page;
+        EXPECT_EQ(app->program.builtWindow(page), nullptr) << page;
+    }
+    for (int page : {Switch, PortInfo, Network, Debug})
+        EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
+
+    // A tab click builds its page and shows it, below the tab strip like the pages built at start.
+    app->state.gi_ModelIndex = 2; // identified: the Signal Settings tab is there
+    window().FillMainTabItems();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    QWidget *signal = app->program.builtWindow(Signal);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_TRUE(signal->isVisible());
+    EXPECT_EQ(signal->parentWidget(), window().clientArea());
+    EXPECT_EQ(signal->pos(), QPoint(0, window().tabControl()->pageTop()));
+    EXPECT_FALSE(app->window(Switch)->isVisible());
+    EXPECT_FALSE(window().isPageWaiting(Signal));
+
+    // Asked for while hidden: built, kept hidden, and told that advanced mode is on.
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().isPageWaiting(Wall));
+    ASSERT_NE(placeholder(Wall), nullptr);
+    EXPECT_FALSE(placeholder(Wall)->isVisible());
+    EXPECT_TRUE(placeholder(Wall)->advancedMode());
+    EXPECT_EQ(app->window(Signal), signal) << "a page is built once";
+}
+
+TEST_F(MatrixProgramTest, ARebuildLeavesHiddenPagesWaitingAndBuildsTheShownOne) {
+    start();
+    app->state.gi_ModelIndex = 2;
+    window().FillMainTabItems();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Picture));
+    window().RebuildPages();
+    EXPECT_FALSE(window().isPageWaiting(Picture));
+    EXPECT_TRUE(app->program.builtWindow(Picture)->isVisible());
+    EXPECT_TRUE(window().isPageWaiting(Signal));
+}
+
+class PagesAndTheDevice : public MatrixProgramTest {
+  protected:
+    void TearDown() override { endProgram(); }
+    FakeMatrix fake;
+};
+
+// Pages take some replies only while they exist (a board's version, a route report that makes the
+// Signal Settings page read every port): the first reply finds every page built, and so do the
+// replies after a rebuild for a new matrix size.
+TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsEveryPageBuilt) {
+    fake.setMatrixSize(8, 8);
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    start();
+    ASSERT_TRUE(window().isPageWaiting(Signal));
+    reportFoundDevice(fake.startTcpServer());
+    ASSERT_TRUE(app->links.OpenNetworkLink());
+    ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 0));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 5000));
+    for (int page : kBuiltOnDemand) {
+        EXPECT_FALSE(window().isPageWaiting(page)) << page;
+        EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
+    }
+}
+
+} // namespace
