@@ -2,8 +2,13 @@
 // dialog, offscreen, with the serial link on the fake multiviewer over a pseudo-terminal (the main
 // window's own poll stopped, as it is while the dialog is open).  The time runs from the dialog being
 // shown (its read-back starts as it loads) to the end of the read-back (the buttons that wait for it
-// become usable).  The reference is the floor of the dialog's 100 ms poll: one tick for every command
-// the read-back sent plus the tick that takes the last answer.
+// become usable).  The reference is the floor of the dialog's 100 ms poll as its steps are laid out,
+// with no time on the wire (a pseudo-terminal): the read-back runs one step per tick, so it takes a
+// tick for each of its steps 1 to 3, two for each version query (one sends it, the next takes its
+// answer), one for the step that finds no query left, and one for each of the thirteen parameter
+// steps 6 to 18, whether the model has the parameter or the step skips it; a preparing command
+// (full-screen view, input switched through) is sent and waited for in 100 ms cycles inside its
+// tick, and the tick that falls due meanwhile is lost: one more tick each.
 #include "bench/bench_support.h"
 
 #include "multiviewer/frm_main.h"
@@ -21,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,6 +34,20 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kTickMs = 100;
 constexpr double kTarget = 1.1;
+
+/// The ticks of one read-back with the first answer to every request: steps 1 to 3, the empty step
+/// 4, the thirteen parameter steps, two per version query, one more per preparing command.
+int floorTicks(const QStringList& commands)
+{
+    const auto count = [&commands](const QString& part) {
+        return int(std::count_if(commands.begin(), commands.end(),
+                                 [&part](const QString& command) { return command.contains(part); }));
+    };
+    constexpr int kFixedSteps = 3 + 1 + 13;
+    const int versionQueries = count(QStringLiteral("VERSION"));
+    const int preparing = count(QStringLiteral("MULTIVIEW SINGLE")) + count(QStringLiteral("SET IN SOURCE"));
+    return kFixedSteps + 2 * versionQueries + preparing;
+}
 
 /// Notes when a widget becomes enabled.
 class EnabledWatch : public QObject {
@@ -89,15 +109,16 @@ int main(int argc, char** argv)
             continue;
         }
         commands = fake.received();
-        floorMs = double(commands.size() + 1) * kTickMs;
+        floorMs = double(floorTicks(commands)) * kTickMs;
         times.push_back(done.at);
         ratios.push_back(done.at / floorMs);
         dialog.Unload();
     }
     std::printf("settings read-back of the multiviewer (VMV-44W) over a pseudo-terminal: dialog shown -> read-back "
-                "done, median %.1f ms; floor %.0f ms = (%lld commands + 1) x the %d ms tick: %s\n",
-                Bench::statsOf(times).median, floorMs, static_cast<long long>(commands.size()), kTickMs,
-                qPrintable(commands.join(QStringLiteral(" | "))));
+                "done, median %.1f ms; floor %.0f ms = %d ticks of %d ms (17 steps, two per version query, one "
+                "more per preparing command; nothing on the wire) for the %lld commands sent: %s\n",
+                Bench::statsOf(times).median, floorMs, floorTicks(commands), kTickMs,
+                static_cast<long long>(commands.size()), qPrintable(commands.join(QStringLiteral(" | "))));
     Bench::printRatio("settings read-back multiviewer / floor", Bench::statsOf(ratios), kTarget);
     return 0;
 }
