@@ -19,6 +19,16 @@
 
 #include <algorithm>
 
+namespace {
+
+template <typename Steps>
+auto FindStep(Steps &steps, int descriptor) {
+    return std::find_if(
+        steps.begin(), steps.end(), [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+}
+
+} // namespace
+
 void LanguageCombo::showPopup() {
     emit aboutToDropDown();
     QComboBox::showPopup();
@@ -170,14 +180,10 @@ void MainWindow::CreatePages() {
     const int shown = current >= 0 && current < int(m_program.tabPages.size())
                           ? m_program.tabPages[std::size_t(current)].descriptor
                           : -1;
-    const auto waiting = [this](int descriptor) {
-        return std::any_of(m_waitingPages.begin(), m_waitingPages.end(),
-                           [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
-    };
+    const auto &onDemand = m_program.builtOnDemand;
     for (const PageBuildStep &step : m_program.buildOrder) {
-        const auto &onDemand = m_program.builtOnDemand;
         const bool waits = step.parentDescriptor >= 0
-                               ? waiting(step.parentDescriptor)
+                               ? isPageWaiting(step.parentDescriptor)
                                : step.descriptor != shown &&
                                      std::find(onDemand.begin(), onDemand.end(), step.descriptor) != onDemand.end();
         if (waits && !m_buildAllPages)
@@ -203,40 +209,36 @@ QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
     return page;
 }
 
-// A waiting page is made as the page build would have made it, with the windows inside it, then
-// told about advanced mode and fitted to its texts; it stays hidden until its tab shows it.
+// A waiting page is made as the page build would have made it, with the windows inside it; they
+// are told about advanced mode and fitted to their texts, and stay hidden until a tab shows them.
 QWidget *MainWindow::BuildWaitingPage(int descriptor) {
-    const auto at = std::find_if(m_waitingPages.begin(), m_waitingPages.end(),
-                                 [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+    const auto at = FindStep(m_waitingPages, descriptor);
     if (at == m_waitingPages.end())
         return m_program.builtWindow(descriptor);
-    const PageBuildStep step = *at;
-    if (step.parentDescriptor >= 0) {
-        BuildWaitingPage(step.parentDescriptor);
+    if (at->parentDescriptor >= 0 && isPageWaiting(at->parentDescriptor)) {
+        BuildWaitingPage(at->parentDescriptor);
         return m_program.builtWindow(descriptor);
     }
+    std::vector<PageBuildStep> steps{*at};
     m_waitingPages.erase(at);
-    QWidget *page = CreatePage(step);
-    if (page == nullptr)
-        return nullptr;
-    std::vector<PageBuildStep> inside;
     for (auto it = m_waitingPages.begin(); it != m_waitingPages.end();) {
-        if (it->parentDescriptor == descriptor) {
-            inside.push_back(*it);
-            it = m_waitingPages.erase(it);
-        } else {
-            ++it;
+        const bool inside = it->parentDescriptor == descriptor;
+        if (inside)
+            steps.push_back(*it);
+        it = inside ? m_waitingPages.erase(it) : it + 1;
+    }
+    const auto &advanced = m_program.advancedModeOrder;
+    for (const PageBuildStep &step : steps) {
+        QWidget *page = CreatePage(step);
+        if (page != nullptr && std::find(advanced.begin(), advanced.end(), step.descriptor) != advanced.end()) {
+            if (ShellPage *shellPage = AsShellPage(page))
+                shellPage->ApplyAdvancedMode(gb_AdvancedMode);
         }
     }
-    for (const PageBuildStep &child : inside)
-        CreatePage(child);
-    const auto &advanced = m_program.advancedModeOrder;
-    if (std::find(advanced.begin(), advanced.end(), descriptor) != advanced.end()) {
-        if (ShellPage *shellPage = AsShellPage(page))
-            shellPage->ApplyAdvancedMode(gb_AdvancedMode);
-    }
-    Forms::FitCaptions(page);
-    return m_program.builtWindow(descriptor);
+    QWidget *page = m_program.builtWindow(descriptor);
+    if (page != nullptr)
+        Forms::FitCaptions(page);
+    return page;
 }
 
 void MainWindow::BuildWaitingPages() {
@@ -246,8 +248,7 @@ void MainWindow::BuildWaitingPages() {
 }
 
 bool MainWindow::isPageWaiting(int descriptor) const {
-    return std::any_of(m_waitingPages.begin(), m_waitingPages.end(),
-                       [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+    return FindStep(m_waitingPages, descriptor) != m_waitingPages.end();
 }
 
 void MainWindow::ApplyAdvancedModeToPages() {
