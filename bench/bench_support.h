@@ -109,6 +109,7 @@ struct ChildRun {
     double ms = 0;       ///< from the start of the process (just before it is created) to the line
     std::string line;    ///< the line, without its line end
     long maxRssKb = 0;   ///< the child's peak resident memory
+    double cpuMs = 0;    ///< the child's CPU time, user and system, as the kernel accounted it
 };
 
 /// Starts program with arguments and extra environment ("NAME=value") and the window probe loaded,
@@ -171,6 +172,8 @@ inline ChildRun runUntilLine(const QString& program, const QStringList& argument
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.maxRssKb = usage.ru_maxrss;
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     const std::size_t end = received.find('\n');
     run.ok = end != std::string::npos;
     run.line = received.substr(0, end);

@@ -4,7 +4,9 @@
 // runs from just before the process is created to the end of the first paint of its main window
 // (the window probe, loaded into both alike, reports it and ends the process).  The reference is the
 // bare program of the same round: a QApplication with an empty 640 x 480 QWidget, built with
-// nothing of the project linked.  Also compared: the peak memory at that moment.
+// nothing of the project linked.  Also compared: the CPU time each spent up to then, the peak memory
+// at that moment, and, for what the window's own size costs (its backing store), the peak memory
+// of the bare program with a window of the program's size, started a few times after the rounds.
 #include "bench/bench_programs.h"
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr int kRounds = 15;
+constexpr int kSizedRounds = 3;
 constexpr int kTimeoutMs = 30000;
 constexpr double kTarget = 1.3;
 
@@ -28,7 +31,7 @@ int main(int argc, char** argv)
     for (const QString& name : programs) {
         Bench::ProgramSetup setup(name);
         const QStringList environment = setup.environment() << QStringLiteral("VELTARO_PROBE=first-paint");
-        std::vector<double> bare, program, ratios, memory;
+        std::vector<double> bare, program, ratios, memory, cpu;
         QString window;
         for (int round = 0; round < rounds; ++round) {
             const Bench::ChildRun b = Bench::runUntilLine(Bench::bareProgram(), {}, environment, kTimeoutMs);
@@ -43,13 +46,33 @@ int main(int argc, char** argv)
             program.push_back(p.ms);
             ratios.push_back(p.ms / b.ms);
             memory.push_back(double(p.maxRssKb) / double(b.maxRssKb));
+            cpu.push_back(p.cpuMs / b.cpuMs);
+        }
+        // The window's size from the probe's line "first-paint <class> <width>x<height> <title>".
+        const QString size = window.section(u' ', 2, 2);
+        std::vector<double> sized;
+        for (int round = 0; round < kSizedRounds && !window.isEmpty(); ++round) {
+            const Bench::ChildRun b = Bench::runUntilLine(Bench::bareProgram(), {QStringLiteral("--size"), size},
+                                                          environment, kTimeoutMs);
+            const Bench::ChildRun p = Bench::runUntilLine(setup.program(), {}, environment, kTimeoutMs);
+            if (b.ok && p.ok)
+                sized.push_back(double(p.maxRssKb) / double(b.maxRssKb));
         }
         const Bench::Stats t = Bench::statsOf(program), r = Bench::statsOf(bare);
         std::printf("start-up %s: process created -> main window's first paint done (%s), %zu rounds on %s: "
                     "median %.1f ms; the bare Qt window's median %.1f ms\n",
                     qPrintable(name), qPrintable(window), program.size(), qPrintable(display), t.median, r.median);
         Bench::printRatio(("start-up " + name).toStdString(), Bench::statsOf(ratios), kTarget);
+        // CPU time spent up to the first paint, which the machine's load disturbs less than the clock.
+        const Bench::Stats c = Bench::statsOf(cpu);
+        std::printf("start-up %s: CPU time (user and system) up to the first paint against the bare program's: "
+                    "median %.3f (min %.3f, max %.3f)\n",
+                    qPrintable(name), c.median, c.min, c.max);
         Bench::printRatio(("peak memory at first paint " + name).toStdString(), Bench::statsOf(memory), kTarget);
+        const Bench::Stats m = Bench::statsOf(sized);
+        std::printf("peak memory at first paint %s against the bare program with a %s window (%zu rounds): "
+                    "median %.3f (min %.3f, max %.3f)\n",
+                    qPrintable(name), qPrintable(size), sized.size(), m.median, m.min, m.max);
     }
     return 0;
 }

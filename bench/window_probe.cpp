@@ -5,7 +5,7 @@
 //
 //   VELTARO_PROBE=first-paint   at the end of the first paint of a window (once the whole window has
 //                               been drawn and flushed) prints
-//                               "first-paint <class> <title>" and ends.
+//                               "first-paint <class> <width>x<height> <title>" and ends.
 //   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle for 2 s, then for
 //                               <ms> milliseconds counts paint events and the process's CPU time (all
 //                               threads, from the kernel's accounting); prints
@@ -83,7 +83,8 @@ private:
     void firstPaintDone(const QPointer<QWidget>& window)
     {
         if (m_idleMs <= 0 && window)
-            reportAndEnd("first-paint " + describe(window) + ' ' + window->windowTitle().toStdString());
+            reportAndEnd("first-paint " + describe(window) + ' ' + std::to_string(window->width()) + 'x' +
+                         std::to_string(window->height()) + ' ' + window->windowTitle().toStdString());
         if (m_idleMs <= 0)
             reportAndEnd("first-paint (a window that is gone)");
         QTimer::singleShot(kSettleMs, this, [this] {
