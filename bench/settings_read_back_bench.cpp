@@ -6,9 +6,10 @@
 // with no time on the wire (a pseudo-terminal): the read-back runs one step per tick, so it takes a
 // tick for each of its steps 1 to 3, two for each version query (one sends it, the next takes its
 // answer), one for the step that finds no query left, and one for each of the thirteen parameter
-// steps 6 to 18, whether the model has the parameter or the step skips it; a preparing command
-// (full-screen view, input switched through) is sent and waited for in 100 ms cycles inside its
-// tick, and the tick that falls due meanwhile is lost: one more tick each.
+// steps 6 to 18, whether the model has the parameter or the step skips it.  A preparing command
+// (full-screen view, input switched through) is waited for inside its own tick; the tick that falls
+// due meanwhile may be lost, which the floor does not count.  The poll timer may fire a little early
+// (Qt's coarse timers), so a round can end just below the floor.
 #include "bench/bench_support.h"
 
 #include "multiviewer/frm_main.h"
@@ -36,17 +37,13 @@ constexpr int kTickMs = 100;
 constexpr double kTarget = 1.1;
 
 /// The ticks of one read-back with the first answer to every request: steps 1 to 3, the empty step
-/// 4, the thirteen parameter steps, two per version query, one more per preparing command.
+/// 4 and the thirteen parameter steps, and two per version query.
 int floorTicks(const QStringList& commands)
 {
-    const auto count = [&commands](const QString& part) {
-        return int(std::count_if(commands.begin(), commands.end(),
-                                 [&part](const QString& command) { return command.contains(part); }));
-    };
     constexpr int kFixedSteps = 3 + 1 + 13;
-    const int versionQueries = count(QStringLiteral("VERSION"));
-    const int preparing = count(QStringLiteral("MULTIVIEW SINGLE")) + count(QStringLiteral("SET IN SOURCE"));
-    return kFixedSteps + 2 * versionQueries + preparing;
+    const auto versionQueries = std::count_if(commands.begin(), commands.end(),
+                                              [](const QString& command) { return command.contains(u"VERSION"); });
+    return kFixedSteps + 2 * int(versionQueries);
 }
 
 /// Notes when a widget becomes enabled.
@@ -115,8 +112,8 @@ int main(int argc, char** argv)
         dialog.Unload();
     }
     std::printf("settings read-back of the multiviewer (VMV-44W) over a pseudo-terminal: dialog shown -> read-back "
-                "done, median %.1f ms; floor %.0f ms = %d ticks of %d ms (17 steps, two per version query, one "
-                "more per preparing command; nothing on the wire) for the %lld commands sent: %s\n",
+                "done, median %.1f ms; floor %.0f ms = %d ticks of %d ms (17 steps and two per version query; "
+                "nothing on the wire) for the %lld commands sent: %s\n",
                 Bench::statsOf(times).median, floorMs, floorTicks(commands), kTickMs,
                 static_cast<long long>(commands.size()), qPrintable(commands.join(QStringLiteral(" | "))));
     Bench::printRatio("settings read-back multiviewer / floor", Bench::statsOf(ratios), kTarget);
