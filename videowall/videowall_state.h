@@ -21,7 +21,7 @@ struct VideoWallState {
     /// The units of the chain, filled by the chain walk and read when the model-detect timer fires.
     ChainTable chain;
     /// What the units last reported of every input and output.
-    VideoWall::PortTables ports;
+    VideoWallProgram::PortTables ports;
     /// Set by the first status report after a read-all, cleared by the last unit's report.
     bool gbFirstReadPending = false;
     /// Set by the first status report after a read-all, cleared by the next wall configuration.
