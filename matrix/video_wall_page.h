@@ -83,6 +83,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     /// The page's controls by id, the canvas, the menu shown last, the hover tip.
     QWidget *control(int id) const;
     WallCanvas *canvas() const { return m_canvas; }
+    WallPageProgram &program() const { return m_wall; }
     QMenu *contextMenu() const { return m_menu; }
     QString tipText() const { return m_tipText; }
     QLabel *tip() const { return m_tip; }
