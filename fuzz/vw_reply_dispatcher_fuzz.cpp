@@ -68,7 +68,7 @@ struct Program {
         };
         p.ShowUnitNoSignalMode = [](int, int unit) { requireUnit(unit); };
         p.ShowUnitTestPattern = [](int, int unit) { requireUnit(unit); };
-        p.ParseWallConfigReply = [](const QByteArray &, int, int unit) { requireUnit(unit); };
+        dispatcher.hooks.wallPage.ParseWallConfigReply = [](const QByteArray &, bool, int unit) { requireUnit(unit); };
         dispatcher.hooks.edidPage.ReportEdidReadResult = [](int port, int, const QByteArray &, bool) {
             if (port < 0 || port > 0xFF)
                 std::abort();

@@ -9,6 +9,7 @@
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_state.h"
 #include "videowall/videowall_store.h"
+#include "videowall/wall_config_exchange.h"
 
 #include "switcher/gui_resources.h"
 #include "switcher/main_window.h"
@@ -115,6 +116,8 @@ class VideoWallApp {
     UserData moduleSettings;
     SwitcherLinks links;
     VideoWallDispatcher dispatcher;
+    /// The units' wall configuration: written after each change of the wall, read after a connect.
+    WallConfigExchange wallConfig;
     std::unique_ptr<NetworkModule> network;
     GuiResources gui;
     WindowClassTable classes;
@@ -130,6 +133,7 @@ class VideoWallApp {
 
   private:
     SwitcherLinkSeams linkSeams();
+    WallConfigExchange::Seams wallConfigSeams();
     void wireDispatcher();
     void onReadAllStarted();
     void onCommandGivenUp(const QByteArray &frame);
