@@ -7,6 +7,7 @@
 #include "videowall/videowall_picture_page.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
+#include "videowall/videowall_wall_install.h"
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
@@ -63,6 +64,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     });
     InstallSettingsPage(*this);
     InstallPicturePage(*this);
+    InstallWallPage(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},

@@ -36,6 +36,8 @@ struct VideoWallState {
     int giDevicePortCount = 0;
     int giModeCount = 8;
     bool gbUhdFormatList = false;
+    /// While above 0 the OSD clock holds its time sync back (a wall or menu command was just sent).
+    int gi_OsdReplyTicks = 0;
     /// The Switch page's status box.
     QString statusText;
 };
