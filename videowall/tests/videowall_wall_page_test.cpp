@@ -209,4 +209,26 @@ TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) 
               app->languageText("Notification_Auto_Exit_TVWall", "Exiting Video Wall, as long as all the outputs are not in Splicing mode"));
 }
 
+TEST_F(WallPageChainTest, AfterARestartTheGroupComesBackFromTheUnits) {
+    connectAndShow();
+    drag(0, 5);
+    const int before = mark();
+    menuItem(0, "Screen Splicing");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000));
+
+    // The program ends and starts again on the same chain, which kept its configuration.
+    app.reset();
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().HasSplicedScreen(); }, 5000)) << "the read after the connect";
+    for (const int member : {0, 1, 4, 5}) {
+        const PanelRecord &p = wall().panels()[std::size_t(member)];
+        EXPECT_TRUE(p.spliced && p.anchorIndex == 0) << member;
+    }
+    EXPECT_EQ(std::tuple(wall().panels()[0].groupRows, wall().panels()[0].groupColumns), std::tuple(2, 2));
+    EXPECT_FALSE(wall().panels()[2].spliced);
+    EXPECT_TRUE(std::any_of(dialogs.requests().begin(), dialogs.requests().end(),
+                            [](const Forms::DialogRequest &r) { return r.prompt.startsWith("Reading data ok"); }));
+}
+
 } // namespace
