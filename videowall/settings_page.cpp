@@ -322,6 +322,8 @@ void SettingsPage::ShowOutputSignalText(int port) {
 }
 
 void SettingsPage::ShowOutputFormatRow(int port, bool refill) {
+    if (m_app.pageHooks.SetPanelOutputFormat && m_app.state.ports.output(port))
+        m_app.pageHooks.SetPanelOutputFormat(port, m_app.state.ports.output(port)->outputFormat);
     const int row = rowOf(port, false);
     if (row < 0)
         return;
@@ -330,6 +332,9 @@ void SettingsPage::ShowOutputFormatRow(int port, bool refill) {
 }
 
 void SettingsPage::ShowOutputInterfaceRow(int port) {
+    if (const VideoWallProgram::OutputPortRecord *r = m_app.state.ports.output(port);
+        r && m_app.pageHooks.SetPanelOutputType && r->boardType <= BoardType::kUhdHdmi22)
+        m_app.pageHooks.SetPanelOutputType(port, r->boardType);
     const int row = rowOf(port, false);
     if (row < 0)
         return;

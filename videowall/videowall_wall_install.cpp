@@ -63,6 +63,8 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
             a->pageHooks.AppendDebugLog(TrafficSide::Sent, line);
     };
     s.owner = [a]() -> QWidget * { return a->mainWindow.get(); };
+    s.sendWallConfig = [a](const VideoWall &wall) { return a->wallConfig.SendWallConfigToUnits(wall); };
+    s.requestWallConfig = [a] { a->wallConfig.RequestWallConfig(); };
     return s;
 }
 
@@ -90,6 +92,18 @@ void InstallWallPage(VideoWallApp &app) {
     app.wallLayouts = std::make_unique<WallLayouts>(program->wall(), app.state, app.wallConfig, LayoutSeamsOf(app, program));
     app.setPageFactory(VideoWallWindow::Wall,
                        [program](QWidget *parent) -> QWidget * { return CreateWallWindow(*program, parent); });
+    // A configuration the units completed replaces the wall and is shown by the page.
+    VideoWallApp *a = &app;
+    app.wallConfig.configReady = [program, a](WallGroupTable config) {
+        if (!a->wallConfig.ApplyWallConfigToWall(program->wall(), config, program->text("String_Screen", "Screen")))
+            return;
+        program->notifyReplaced();
+        a->wallConfig.ReportWallConfigRead(a->window(VideoWallWindow::Wall));
+    };
     app.pageHooks.IsOutputInWall = [program](int output) { return program->wall().IsOutputInWall(output); };
     app.pageHooks.IsInputUsedInWall = [program](int input) { return program->wall().IsInputUsedInWall(input); };
+    app.pageHooks.SetPanelOutputType = [program](int output, int type) { program->wall().SetPanelOutputType(output, type); };
+    app.pageHooks.SetPanelOutputFormat = [program](int output, int format) {
+        program->wall().SetPanelOutputFormat(output, format);
+    };
 }
