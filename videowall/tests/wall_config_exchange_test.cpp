@@ -3,14 +3,12 @@
 // over a pseudo-terminal.
 #include "videowall/wall_config_exchange.h"
 
-#include "videowall/tests/videowall_test_support.h"
+#include "videowall/tests/fake_chain_program.h"
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_state.h"
 
 #include "switcher/frame_codec.h"
 
-#include "testkit/fake_chain.h"
-#include "testkit/fake_matrix.h"
 
 #include <QElapsedTimer>
 
@@ -297,15 +295,16 @@ TEST(WallConfigAssemblyTest, LengthRulesOfTheReplyForms) {
 
 // ---- against the fake chain ---------------------------------------------------------------------
 
-class WallConfigChainTest : public VideoWallProgramTest {
+/// The Video Wall page is a stand-in: the test takes the completed configurations itself.
+class WallConfigChainTest : public FakeChainProgramTest {
   protected:
-    ~WallConfigChainTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
+    void startOnChain() {
+        standIns = {VideoWallWindow::Settings, VideoWallWindow::Wall};
+        makeOnChain();
+        app->wallConfig.configReady = [this](WallGroupTable config) { ready << config; };
+        start();
     }
-
-    FakeChain chain{{4, 4}};
-    FakeMatrix fake;
+    QList<WallGroupTable> ready;
 };
 
 // After the connect every unit is asked in turn; the two answers together give the wall, handed to
@@ -313,16 +312,7 @@ class WallConfigChainTest : public VideoWallProgramTest {
 TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
     chain.setWallConfig(0, body(8, 2, 4, 0, 4, 1, {1, 2}));
     chain.setWallConfig(1, body(8, 2, 4, 0, 4, 5, {5, 6}));
-    fake.setAnswerer(chain.answerer());
-    const QString path = fake.startPty();
-    ASSERT_FALSE(path.isEmpty());
-    qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-    writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
-    standIns = {VideoWallWindow::Settings, VideoWallWindow::Wall};
-    make();
-    QList<WallGroupTable> ready;
-    app->wallConfig.configReady = [&ready](WallGroupTable config) { ready << config; };
-    start();
+    startOnChain();
 
     const QByteArray read0 = hex("7B7B 93 06 00 00 80 00 00 00 09 7D7D");
     const QByteArray read1 = hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D");
@@ -354,15 +344,7 @@ TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
 
 // What the program writes is what a unit answers with on the next read.
 TEST_F(WallConfigChainTest, TheUnitsKeepWhatWasWritten) {
-    fake.setAnswerer(chain.answerer());
-    const QString path = fake.startPty();
-    qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-    writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
-    standIns = {VideoWallWindow::Settings, VideoWallWindow::Wall};
-    make();
-    QList<WallGroupTable> ready;
-    app->wallConfig.configReady = [&ready](WallGroupTable config) { ready << config; };
-    start();
+    startOnChain();
     // Nothing kept yet: the first read after the connect completes nothing.
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D")); }, 10000));
     ASSERT_EQ(app->state.gi_OutputNum, 8);

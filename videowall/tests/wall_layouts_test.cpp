@@ -2,7 +2,7 @@
 // slot, what it refuses) and in the device (0x97 and 0x98, here and against the fake chain).
 #include "videowall/wall_layouts.h"
 
-#include "videowall/tests/videowall_test_support.h"
+#include "videowall/tests/fake_chain_program.h"
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_state.h"
 #include "videowall/wall_config_exchange.h"
@@ -11,9 +11,11 @@
 #include "switcher/frame_codec.h"
 #include "switcher/scenario_file.h"
 #include "switcher/video_wall.h"
+#include "switcher/wall_splicing.h"
 
-#include "testkit/fake_chain.h"
-#include "testkit/fake_matrix.h"
+#include "matrix/video_wall_page.h"
+#include "matrix/wall_page_program.h"
+
 
 namespace {
 
@@ -295,22 +297,11 @@ TEST_F(WallLayoutsTest, ARecallInTheDeviceStartsTheConfigurationRepliesAfresh) {
 
 // ---- against the fake chain ---------------------------------------------------------------------
 
-class WallLayoutsChainTest : public VideoWallProgramTest {
-  protected:
-    ~WallLayoutsChainTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
-    FakeChain chain{{4, 4}};
-    FakeMatrix fake;
-};
+using WallLayoutsChainTest = FakeChainProgramTest;
 
 TEST_F(WallLayoutsChainTest, AfterTheDeviceReportsFourLayoutsTheButtonsUseTheDevice) {
-    fake.setAnswerer(chain.answerer());
-    const QString line = fake.startPty();
-    qputenv(SerialPortList::kPinsVariable, "COM1=" + line.toUtf8());
-    writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
     standIns = {VideoWallWindow::Settings};
+    makeOnChain();
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count == 2; }, 10000));
     fake.send(FakeMatrix::frame(kCmdLayoutList, hex("00 04")));
@@ -322,5 +313,45 @@ TEST_F(WallLayoutsChainTest, AfterTheDeviceReportsFourLayoutsTheButtonsUseTheDev
     EXPECT_TRUE(fake.received().contains(SaveLayout(1).frame));
     EXPECT_LT(fake.received().indexOf(SaveLayout(1).frame), fake.received().indexOf(RecallLayout(2).frame));
     EXPECT_TRUE(dialogs.requests().isEmpty());
+    app->links.CloseSerialLink();
+}
+
+// As a user would: a spliced group saved as layout 3, the wall changed, layout 3 loaded: the page
+// and the units have the group back, and the units' answer to the next read shows it too.
+TEST_F(WallLayoutsChainTest, AFileLayoutBringsTheGroupBackToThePageAndTheUnits) {
+    standIns = {VideoWallWindow::Settings};
+    makeOnChain();
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(WallConfig(hex("01 00 80 00 00 00")).frame); }, 10000));
+    auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(page, nullptr);
+    WallPageProgram &program = page->program();
+    VideoWall &wall = program.wall();
+    ASSERT_EQ(wall.panelCount(), 8);
+    splice(wall, 0, 2, 2);
+    ASSERT_TRUE(program.SendWallState());
+    ASSERT_EQ(app->wallLayouts->SaveWallLayout(3), 1);
+    EXPECT_TRUE(QFile::exists(userFile(SceneFile::kFileName)));
+
+    CancelAllSplicing(wall, program.sender());
+    ASSERT_TRUE(program.SendWallState());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.wallConfig(1).size() > 3 && chain.wallConfig(1).at(3) == 0; }, 5000));
+
+    const qsizetype before = fake.received().size();
+    ASSERT_EQ(app->wallLayouts->LoadWallLayout(3), 1);
+    EXPECT_TRUE(wall.panels()[5].spliced && wall.panels()[5].groupRows == 2);
+    EXPECT_EQ(dialogs.requests().last().prompt, "Layout loaded\r\nPlease wait a moment for device processing...");
+    // Unit 1's local output 1 (screen 6) is spliced again, and unit 1 keeps the group's entries.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(before).contains(Splice(app->state.chain, 5, 2, 2, 2, 2).frame); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.wallConfig(1).size() > 3 && chain.wallConfig(1).at(3) == 1; }, 5000));
+
+    // The units' own copy replaces the page's wall on the next read.
+    for (PanelRecord &p : wall.panels())
+        VideoWall::FreePanel(p);
+    program.RequestWallConfig();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall.panels()[0].groupAnchor; }, 8000));
+    for (const int k : {0, 1, 4, 5})
+        EXPECT_TRUE(wall.panels()[std::size_t(k)].spliced) << k;
+    EXPECT_EQ(dialogs.requests().last().prompt, "Reading data ok");
     app->links.CloseSerialLink();
 }
