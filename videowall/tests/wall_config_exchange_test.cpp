@@ -209,6 +209,32 @@ TEST_F(WallConfigExchangeTest, AReadOverTwoUnitsCompletesOnceWithGlobalOutputs) 
     EXPECT_FALSE(w.panels()[2].spliced);
 }
 
+// A completed configuration is applied within the wall: no more screens than it has cells, and an
+// entry whose leader lies outside the wall or whose output the chain does not have is a free screen.
+TEST_F(WallConfigExchangeTest, AConfigurationIsAppliedWithinTheWall) {
+    state.gi_OutputNum = 8;
+    WallGroupTable config{2, 2, {}};
+    for (int k = 0; k < 6; ++k)
+        config.entries.push_back({1, 0, std::uint8_t(k), 0, 0, 0, 0, 0});
+    config.entries[1].anchor = 9; // outside a 2 × 2 wall
+    config.entries[2].output = 8; // no output of the chain
+    VideoWall w(VideoWall::kWallProgramSide);
+    ASSERT_TRUE(exchange->ApplyWallConfigToWall(w, config, QStringLiteral("Screen")));
+    EXPECT_EQ(w.panelCount(), 4);
+    EXPECT_EQ(w.available(), 4);
+    EXPECT_TRUE(w.panels()[0].spliced);
+    EXPECT_FALSE(w.panels()[1].spliced);
+    EXPECT_FALSE(w.panels()[2].spliced);
+    EXPECT_LT(w.panels()[2].outputPort, 8);
+}
+
+TEST_F(WallConfigExchangeTest, AReadIsReportedWithTheZoomTipOnlyOnThePage) {
+    exchange->ReportWallConfigRead(nullptr);
+    pageCurrent = false;
+    exchange->ReportWallConfigRead(nullptr);
+    EXPECT_EQ(boxes, (QStringList{"Reading data ok\r\n\r\nTip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out", "Reading data ok"}));
+}
+
 TEST_F(WallConfigExchangeTest, ARepeatedNumberCountsOnceSoTheSetCompletes) {
     state.chain = chainOf({4, 4});
     exchange->RequestWallConfig();
