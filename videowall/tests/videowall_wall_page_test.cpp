@@ -31,10 +31,7 @@ using P = VideoWallPage;
 
 class WallPageChainTest : public VideoWallProgramTest {
   protected:
-    ~WallPageChainTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
+    ~WallPageChainTest() override { app.reset(); } // before the fake goes
 
     /// Outputs of both units are HDMI boards; the program connects at start-up over the serial
     /// line and detects the chain; the Video Wall tab is shown.
@@ -42,12 +39,7 @@ class WallPageChainTest : public VideoWallProgramTest {
         for (int u = 0; u < 2; ++u)
             for (int o = 0; o < 4; ++o)
                 chain.ports().setOutput(u, o, {BoardType::kHdmi, 7, 9, 1920, 1080, 60});
-        fake.setAnswerer(chain.answerer());
-        const QString path = fake.startPty();
-        ASSERT_FALSE(path.isEmpty());
-        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
-        start();
+        startOnChain(fake, chain);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
         ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
@@ -120,6 +112,13 @@ TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
     qobject_cast<QSlider *>(page().control(P::ColumnsBar))->setValue(32);
     EXPECT_EQ(qobject_cast<QSlider *>(page().control(P::AvailableBar))->maximum(), 8);
     EXPECT_EQ(label(P::AvailableLabel), "Available 8");
+
+    // The bezel mode buttons hold the OSD clock back.
+    app->state.gi_OsdReplyTicks = 0;
+    QTest::mouseClick(page().control(P::ModeB), Qt::LeftButton);
+    EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
+    EXPECT_TRUE(page().control(P::OuterWidthEdit)->isVisibleTo(&page()));
+    QTest::mouseClick(page().control(P::ModeA), Qt::LeftButton);
 
     // A pixel box keeps one byte.
     auto *left = qobject_cast<QLineEdit *>(page().control(P::LeftEdit));
