@@ -33,12 +33,9 @@ class WallPageChainTest : public VideoWallProgramTest {
   protected:
     ~WallPageChainTest() override { app.reset(); } // before the fake goes
 
-    /// Outputs of both units are HDMI boards; the program connects at start-up over the serial
-    /// line and detects the chain; the Video Wall tab is shown.
+    /// The program connects at start-up over the serial line to the chain (HDMI outputs unless a
+    /// test says otherwise) and detects it; the Video Wall tab is shown.
     void connectAndShow() {
-        for (int u = 0; u < 2; ++u)
-            for (int o = 0; o < 4; ++o)
-                chain.ports().setOutput(u, o, {BoardType::kHdmi, 7, 9, 1920, 1080, 60});
         startOnChain(fake, chain);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
@@ -97,7 +94,11 @@ class WallPageChainTest : public VideoWallProgramTest {
 };
 
 TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
+    chain.ports().setOutput(1, 3, {BoardType::kFiber, 0, 9, 1920, 1080, 60});
     connectAndShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[7].outputType == BoardType::kFiber; }, 5000))
+        << "screens take the type their output reports";
+    EXPECT_EQ(wall().SelectWallRectangle(centre(2), centre(7)), 0) << "a Fiber output is not spliced";
     EXPECT_EQ(std::tuple(wall().rows(), wall().columns(), wall().available()), std::tuple(2, 4, 8));
     const auto label = [&](int id) { return qobject_cast<QLabel *>(page().control(id))->text(); };
     EXPECT_EQ(label(P::RowsLabel), "Rows 2");
