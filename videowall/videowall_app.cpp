@@ -8,6 +8,7 @@
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 #include "videowall/videowall_wall_install.h"
+#include "videowall/wall_layouts.h"
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"

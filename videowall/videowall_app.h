@@ -25,6 +25,7 @@
 
 class QApplication;
 class VideoWallToolPages;
+class WallLayouts;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -123,6 +124,8 @@ class VideoWallApp {
     VideoWallDispatcher dispatcher;
     /// The units' wall configuration: written after each change of the wall, read after a connect.
     WallConfigExchange wallConfig;
+    /// The wall's layouts, in the device or in the layout file; made with the Video Wall page's wall.
+    std::unique_ptr<WallLayouts> wallLayouts;
     std::unique_ptr<NetworkModule> network;
     GuiResources gui;
     WindowClassTable classes;

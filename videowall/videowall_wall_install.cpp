@@ -5,10 +5,16 @@
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_wall_page.h"
+#include "videowall/wall_layouts.h"
 
 #include "matrix/video_wall_page.h"
 
 #include "switcher/reply_hooks.h"
+#include "switcher/scenario_file.h"
+
+#include "platform/dialogs.h"
+
+#include <QDir>
 
 #include <memory>
 
@@ -62,12 +68,28 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
     return s;
 }
 
+WallLayouts::Seams LayoutSeamsOf(VideoWallApp &app, const std::shared_ptr<VideoWallPageProgram> &program) {
+    VideoWallApp *a = &app;
+    WallLayouts::Seams s;
+    s.send = [a](const DeviceCommand &command) { return a->SendCommand(command); };
+    s.information = [a](const QString &message) {
+        Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information,
+                      a->languageText(QStringLiteral("String_TVWall"), QStringLiteral("Video Wall")), 1, a->mainWindow.get());
+    };
+    s.text = [a](const QString &key, const QString &english) { return a->languageText(key, english); };
+    s.filePath = [a] { return QDir(a->store.folders().user).filePath(SceneFile::kFileName); };
+    s.matchLeaderOutputMode = [p = program.get()](int index) { p->MatchLeaderOutputMode(index); };
+    s.wallReplaced = [program] { program->notifyReplaced(); }; // keeps the wall as long as the layouts
+    return s;
+}
+
 } // namespace
 
 void InstallWallPage(VideoWallApp &app) {
     // The wall outlives every page made of it: the page is rebuilt when the chain changes size.
     auto program = std::make_shared<VideoWallPageProgram>(SetupOf(app));
     program->BuildStartWall();
+    app.wallLayouts = std::make_unique<WallLayouts>(program->wall(), app.state, app.wallConfig, LayoutSeamsOf(app, program));
     app.setPageFactory(VideoWallWindow::Wall,
                        [program](QWidget *parent) -> QWidget * { return CreateWallWindow(*program, parent); });
     // A configuration the units completed replaces the wall and is shown by the page.

@@ -3,14 +3,12 @@
 // over a pseudo-terminal.
 #include "videowall/wall_config_exchange.h"
 
-#include "videowall/tests/videowall_test_support.h"
+#include "videowall/tests/fake_chain_program.h"
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_state.h"
 
 #include "switcher/frame_codec.h"
 
-#include "testkit/fake_chain.h"
-#include "testkit/fake_matrix.h"
 
 #include <QElapsedTimer>
 
@@ -211,6 +209,32 @@ TEST_F(WallConfigExchangeTest, AReadOverTwoUnitsCompletesOnceWithGlobalOutputs) 
     EXPECT_FALSE(w.panels()[2].spliced);
 }
 
+// A completed configuration is applied within the wall: no more screens than it has cells, and an
+// entry whose leader lies outside the wall or whose output the chain does not have is a free screen.
+TEST_F(WallConfigExchangeTest, AConfigurationIsAppliedWithinTheWall) {
+    state.gi_OutputNum = 8;
+    WallGroupTable config{2, 2, {}};
+    for (int k = 0; k < 6; ++k)
+        config.entries.push_back({1, 0, std::uint8_t(k), 0, 0, 0, 0, 0});
+    config.entries[1].anchor = 9; // outside a 2 × 2 wall
+    config.entries[2].output = 8; // no output of the chain
+    VideoWall w(VideoWall::kWallProgramSide);
+    ASSERT_TRUE(exchange->ApplyWallConfigToWall(w, config, QStringLiteral("Screen")));
+    EXPECT_EQ(w.panelCount(), 4);
+    EXPECT_EQ(w.available(), 4);
+    EXPECT_TRUE(w.panels()[0].spliced);
+    EXPECT_FALSE(w.panels()[1].spliced);
+    EXPECT_FALSE(w.panels()[2].spliced);
+    EXPECT_LT(w.panels()[2].outputPort, 8);
+}
+
+TEST_F(WallConfigExchangeTest, AReadIsReportedWithTheZoomTipOnlyOnThePage) {
+    exchange->ReportWallConfigRead(nullptr);
+    pageCurrent = false;
+    exchange->ReportWallConfigRead(nullptr);
+    EXPECT_EQ(boxes, (QStringList{"Reading data ok\r\n\r\nTip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out", "Reading data ok"}));
+}
+
 TEST_F(WallConfigExchangeTest, ARepeatedNumberCountsOnceSoTheSetCompletes) {
     state.chain = chainOf({4, 4});
     exchange->RequestWallConfig();
@@ -297,15 +321,16 @@ TEST(WallConfigAssemblyTest, LengthRulesOfTheReplyForms) {
 
 // ---- against the fake chain ---------------------------------------------------------------------
 
-class WallConfigChainTest : public VideoWallProgramTest {
+/// The Video Wall page is a stand-in: the test takes the completed configurations itself.
+class WallConfigChainTest : public FakeChainProgramTest {
   protected:
-    ~WallConfigChainTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
+    void startOnChain() {
+        standIns = {VideoWallWindow::Settings, VideoWallWindow::Wall};
+        makeOnChain();
+        app->wallConfig.configReady = [this](WallGroupTable config) { ready << config; };
+        start();
     }
-
-    FakeChain chain{{4, 4}};
-    FakeMatrix fake;
+    QList<WallGroupTable> ready;
 };
 
 // After the connect every unit is asked in turn; the two answers together give the wall, handed to
@@ -313,16 +338,7 @@ class WallConfigChainTest : public VideoWallProgramTest {
 TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
     chain.setWallConfig(0, body(8, 2, 4, 0, 4, 1, {1, 2}));
     chain.setWallConfig(1, body(8, 2, 4, 0, 4, 5, {5, 6}));
-    fake.setAnswerer(chain.answerer());
-    const QString path = fake.startPty();
-    ASSERT_FALSE(path.isEmpty());
-    qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-    writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
-    standIns = {VideoWallWindow::Settings, VideoWallWindow::Wall};
-    make();
-    QList<WallGroupTable> ready;
-    app->wallConfig.configReady = [&ready](WallGroupTable config) { ready << config; };
-    start();
+    startOnChain();
 
     const QByteArray read0 = hex("7B7B 93 06 00 00 80 00 00 00 09 7D7D");
     const QByteArray read1 = hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D");
@@ -354,15 +370,7 @@ TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
 
 // What the program writes is what a unit answers with on the next read.
 TEST_F(WallConfigChainTest, TheUnitsKeepWhatWasWritten) {
-    fake.setAnswerer(chain.answerer());
-    const QString path = fake.startPty();
-    qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-    writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
-    standIns = {VideoWallWindow::Settings, VideoWallWindow::Wall};
-    make();
-    QList<WallGroupTable> ready;
-    app->wallConfig.configReady = [&ready](WallGroupTable config) { ready << config; };
-    start();
+    startOnChain();
     // Nothing kept yet: the first read after the connect completes nothing.
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D")); }, 10000));
     ASSERT_EQ(app->state.gi_OutputNum, 8);
