@@ -3,7 +3,7 @@
 // start-up wall, a rubber band and the screen menu splice four screens with each unit's frames, the
 // side panel's boxes and the Device Setting block send what they hold, and a picture of the page
 // with a spliced group and one screen out of splice is saved for a person to look at.
-#include "videowall/tests/videowall_test_support.h"
+#include "videowall/tests/fake_chain_program.h"
 
 #include "videowall/videowall_wall_page.h"
 
@@ -29,14 +29,13 @@ namespace {
 
 using P = VideoWallPage;
 
-class WallPageChainTest : public VideoWallProgramTest {
+class WallPageChainTest : public FakeChainProgramTest {
   protected:
-    ~WallPageChainTest() override { app.reset(); } // before the fake goes
-
     /// The program connects at start-up over the serial line to the chain (HDMI outputs unless a
     /// test says otherwise) and detects it; the Video Wall tab is shown.
     void connectAndShow() {
-        startOnChain(fake, chain);
+        makeOnChain();
+        start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
         ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
@@ -88,9 +87,6 @@ class WallPageChainTest : public VideoWallProgramTest {
         }
         FAIL() << "no menu item " << text.toStdString();
     }
-
-    FakeChain chain{{4, 4}};
-    FakeMatrix fake;
 };
 
 TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
