@@ -34,6 +34,8 @@ void VideoWallPage::onControl(int id, int code) {
             clampPixelBox(id);
         return;
     }
+    if ((id == Build || id == BezelSet || id == ModeA || id == ModeB) && m_wall.buttonBusyTicks() > 0)
+        m_wall.setOsdBusyTicks(m_wall.buttonBusyTicks());
     switch (id) {
     case Build:
         askNewWall();
@@ -153,6 +155,8 @@ std::vector<WallMenuEntry> VideoWallPage::MenuFor(int index) const {
 }
 
 void VideoWallPage::showContextMenu(int index, QPoint global) {
+    // The hover that began before the right click ends: no tip over the menu.
+    m_hoverTimer.stop();
     hideTip();
     ShowPanelInfo();
     const VideoWall &wall = m_wall.wall();

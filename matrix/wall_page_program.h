@@ -41,6 +41,8 @@ class WallPageProgram {
     virtual bool deviceAnswered() const = 0;
     /// Holds the OSD clock's time sync back for this many ticks.
     virtual void setOsdBusyTicks(int ticks) = 0;
+    /// Ticks the OSD clock holds back after a click on "Set", the bezel "Set" or A / B (0: none).
+    virtual int buttonBusyTicks() const { return 0; }
     /// The caption of the program's own boxes ("Matrix Switcher", "Video Wall Controller").
     virtual QString programCaption() const = 0;
 

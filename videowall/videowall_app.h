@@ -50,6 +50,8 @@ struct VideoWallPageHooks {
     /// Video Wall page: the screens of an output take its reported type or format.
     std::function<void(int output, int type)> SetPanelOutputType;
     std::function<void(int output, int format)> SetPanelOutputFormat;
+    /// Video Wall page: a route button sent input to output; the output's screens show it.
+    std::function<void(int output, int input)> ShowWallInput;
     /// String-debug window: the links' traffic.
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
     /// Switch page: the main window's stored rectangle for the page's layout.

@@ -476,7 +476,9 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
     const ChainTable &chain = m_app.state.chain;
     if (cell.kind == SwitchButton::VideoOutput) {
         cell.state = SwitchButton::WaitingRed;
-        m_app.SendCommand(VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber));
+        if (m_app.SendCommand(VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber)) &&
+            m_app.pageHooks.ShowWallInput)
+            m_app.pageHooks.ShowWallInput(cell.row, cell.column);
         return;
     }
     if (!m_app.state.gb_DeviceAnswered) {

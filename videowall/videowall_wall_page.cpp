@@ -10,7 +10,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcWallPage, "veltaro.videowall.wall")
 
-/// Menu commands hold the OSD clock's time sync back this many ticks.
 constexpr int kAdjustItems = 10;
 constexpr int kStartBars[3] = {2, 2, 4};
 constexpr int kListItems = 255;
@@ -120,13 +119,17 @@ WallSender VideoWallPageProgram::sender() {
 bool VideoWallPageProgram::RouteInputToWallOutput(int output, int input) {
     const bool byNumber = m_setup.routeByNumber && m_setup.routeByNumber();
     sendCommand(VideoWallCommands::Route(*m_setup.chain, output, input, byNumber));
+    ShowWallInput(output, input);
+    return true;
+}
+
+void VideoWallPageProgram::ShowWallInput(int output, int input) {
     for (PanelRecord &p : m_wall.panels()) {
         if (p.outputPort == output)
             p.inputPort = input;
     }
     if (m_setup.storeInput)
         m_setup.storeInput(output, input);
-    return true;
 }
 
 void VideoWallPageProgram::MatchLeaderOutputMode(int i) {

@@ -78,6 +78,7 @@ class VideoWallPageProgram : public WallPageProgram {
     bool deviceAnswered() const override;
     void setOsdBusyTicks(int ticks) override;
     QString programCaption() const override;
+    int buttonBusyTicks() const override { return kButtonBusyTicks; }
     WallSender sender() override;
     bool SendWallState() override;
     void RequestWallConfig() override;
@@ -98,6 +99,8 @@ class VideoWallPageProgram : public WallPageProgram {
     void BuildStartWall();
     /// Routes input to output and shows it on every screen of that output.
     bool RouteInputToWallOutput(int output, int input);
+    /// The wall's half of a route: every screen of the output shows the input.
+    void ShowWallInput(int output, int input);
     /// Brings screen i's output mode to what its group needs: CVBS, YPbPr and VGA become HDMI
     /// (stored only), a UHD screen takes its leader's type and format (sent), any other screen
     /// format 1920x1080p60 (stored only).
@@ -105,6 +108,7 @@ class VideoWallPageProgram : public WallPageProgram {
 
     /// Rows and columns of the program's wall at most.
     static constexpr int kSide = VideoWall::kWallProgramSide;
+    static constexpr int kButtonBusyTicks = 5;
     /// The start-up wall.
     static constexpr int kStartRows = 2;
     static constexpr int kStartColumns = 4;

@@ -9,21 +9,11 @@
 
 class FakeChainProgramTest : public VideoWallProgramTest {
   protected:
-    ~FakeChainProgramTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
+    ~FakeChainProgramTest() override { app.reset(); } // before the fake goes
 
     /// The line to the fake, the settings that use it and the program, not yet started; pages in
     /// standIns are stand-ins.
-    void makeOnChain() {
-        fake.setAnswerer(chain.answerer());
-        const QString line = fake.startPty();
-        ASSERT_FALSE(line.isEmpty());
-        qputenv(SerialPortList::kPinsVariable, "COM1=" + line.toUtf8());
-        writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
-        make();
-    }
+    void makeOnChain() { VideoWallProgramTest::makeOnChain(fake, chain); }
 
     FakeChain chain{{4, 4}};
     FakeMatrix fake;

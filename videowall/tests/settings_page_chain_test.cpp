@@ -26,19 +26,11 @@ using S = SettingsPage;
 
 class SettingsPageChainTest : public VideoWallProgramTest {
   protected:
-    ~SettingsPageChainTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
+    ~SettingsPageChainTest() override { app.reset(); } // before the fake goes
 
     /// Connected at start-up over the serial line, the chain detected and every port read.
     void connectAndRead() {
-        fake.setAnswerer(chain.answerer());
-        const QString path = fake.startPty();
-        ASSERT_FALSE(path.isEmpty());
-        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
-        start();
+        startOnChain(fake, chain);
         ASSERT_TRUE(QTest::qWaitFor([&] { return statusReads().size() == 22; }, 15000)) << statusReads().size();
         ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputSignalBase + 15) == "1024x768p60"; }, 5000));
     }

@@ -12,6 +12,8 @@
 #include "platform/dialogs.h"
 #include "platform/serial_port_list.h"
 
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
 #include "testkit/pty_pair.h"
 
 #include "testkit/qstring_printer.h"
@@ -75,6 +77,22 @@ class VideoWallProgramTest : public ::testing::Test {
             make();
         EXPECT_TRUE(app->WinMain());
         return *app;
+    }
+
+    /// Makes the program on a serial link to the fake, which answers as the chain: started, it
+    /// connects at start-up as a user's saved settings make it.
+    void makeOnChain(FakeMatrix &fake, FakeChain &chain) {
+        fake.setAnswerer(chain.answerer());
+        const QString path = fake.startPty();
+        ASSERT_FALSE(path.isEmpty());
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
+        m_pinnedSpare = true; // unpinned when the test ends
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
+        make();
+    }
+    void startOnChain(FakeMatrix &fake, FakeChain &chain) {
+        makeOnChain(fake, chain);
+        start();
     }
 
     MainWindow &window() { return *app->mainWindow; }

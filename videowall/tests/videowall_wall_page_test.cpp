@@ -3,7 +3,7 @@
 // start-up wall, a rubber band and the screen menu splice four screens with each unit's frames, the
 // side panel's boxes and the Device Setting block send what they hold, and a picture of the page
 // with a spliced group and one screen out of splice is saved for a person to look at.
-#include "videowall/tests/videowall_test_support.h"
+#include "videowall/tests/fake_chain_program.h"
 
 #include "videowall/videowall_wall_page.h"
 
@@ -29,24 +29,12 @@ namespace {
 
 using P = VideoWallPage;
 
-class WallPageChainTest : public VideoWallProgramTest {
+class WallPageChainTest : public FakeChainProgramTest {
   protected:
-    ~WallPageChainTest() override {
-        app.reset();
-        qunsetenv(SerialPortList::kPinsVariable);
-    }
-
-    /// Outputs of both units are HDMI boards; the program connects at start-up over the serial
-    /// line and detects the chain; the Video Wall tab is shown.
+    /// The program connects at start-up over the serial line to the chain (HDMI outputs unless a
+    /// test says otherwise) and detects it; the Video Wall tab is shown.
     void connectAndShow() {
-        for (int u = 0; u < 2; ++u)
-            for (int o = 0; o < 4; ++o)
-                chain.ports().setOutput(u, o, {BoardType::kHdmi, 7, 9, 1920, 1080, 60});
-        fake.setAnswerer(chain.answerer());
-        const QString path = fake.startPty();
-        ASSERT_FALSE(path.isEmpty());
-        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
-        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
+        makeOnChain();
         start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
@@ -99,13 +87,14 @@ class WallPageChainTest : public VideoWallProgramTest {
         }
         FAIL() << "no menu item " << text.toStdString();
     }
-
-    FakeChain chain{{4, 4}};
-    FakeMatrix fake;
 };
 
 TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
+    chain.ports().setOutput(1, 3, {BoardType::kFiber, 0, 9, 1920, 1080, 60});
     connectAndShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[7].outputType == BoardType::kFiber; }, 5000))
+        << "screens take the type their output reports";
+    EXPECT_EQ(wall().SelectWallRectangle(centre(2), centre(7)), 0) << "a Fiber output is not spliced";
     EXPECT_EQ(std::tuple(wall().rows(), wall().columns(), wall().available()), std::tuple(2, 4, 8));
     const auto label = [&](int id) { return qobject_cast<QLabel *>(page().control(id))->text(); };
     EXPECT_EQ(label(P::RowsLabel), "Rows 2");
@@ -120,6 +109,13 @@ TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
     qobject_cast<QSlider *>(page().control(P::ColumnsBar))->setValue(32);
     EXPECT_EQ(qobject_cast<QSlider *>(page().control(P::AvailableBar))->maximum(), 8);
     EXPECT_EQ(label(P::AvailableLabel), "Available 8");
+
+    // The bezel mode buttons hold the OSD clock back.
+    app->state.gi_OsdReplyTicks = 0;
+    QTest::mouseClick(page().control(P::ModeB), Qt::LeftButton);
+    EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
+    EXPECT_TRUE(page().control(P::OuterWidthEdit)->isVisibleTo(&page()));
+    QTest::mouseClick(page().control(P::ModeA), Qt::LeftButton);
 
     // A pixel box keeps one byte.
     auto *left = qobject_cast<QLineEdit *>(page().control(P::LeftEdit));
