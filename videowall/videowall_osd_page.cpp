@@ -132,6 +132,8 @@ bool VideoWallOsdPage::send(const DeviceCommand &command) {
 }
 
 bool VideoWallOsdPage::programCommand(int id) {
+    if (!m_model)
+        return false; // the model applies its stored settings while it is made
     OsdPageModel &page = *m_model;
     const auto target = std::uint8_t(page.gi_OsdPort);
     switch (id) {
