@@ -22,8 +22,6 @@ class VideoWallOsdPage : public OsdPageHost {
     /// Board types of a port that draws an OSD.
     static constexpr int kFirstOsdBoard = 1;
     static constexpr int kLastOsdBoard = 7;
-    /// Reply waits after a port is chosen, the Self-Clocking box and "Read".
-    static constexpr int kReplyTicksShort = 5;
     /// Mode number of the factory settings in the mode store.
     static constexpr int kFactoryMode = 8;
     static constexpr int kModeCount = 8;
