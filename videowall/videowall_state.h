@@ -36,8 +36,9 @@ struct VideoWallState {
     int giDevicePortCount = 0;
     int giModeCount = 8;
     bool gbUhdFormatList = false;
-    /// OSD page: the reply wait in one-second clock ticks (the time sync waits, text lines await
-    /// their echo while it is above 0; a wall or menu command just sent sets it), and the time-sync frames still to send.
+    /// The reply wait in one-second OSD clock ticks: while it is above 0 the time sync waits and
+    /// text lines await their echo; a wall or menu command just sent sets it.  Then the time-sync
+    /// frames still to send.
     int gi_OsdReplyTicks = 0;
     int gi_OsdTimeSyncCount = 0;
     /// The Switch page's status box.
