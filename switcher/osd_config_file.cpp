@@ -69,7 +69,7 @@ void addLineKeys(IniSection& section, std::vector<QString>& lines)
 std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
 {
     std::set<int> named;
-    for (const QString& line : IniStore::readIniLines(fileBytes)) {
+    IniStore::forEachIniLine(fileBytes, [&named, limit](QStringView line) {
         for (qsizetype at = line.indexOf(u"line_", 0, Qt::CaseInsensitive); at >= 0;
              at = line.indexOf(u"line_", at + 1, Qt::CaseInsensitive)) {
             qsizetype end = at + 5;
@@ -81,7 +81,7 @@ std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
             if (k >= 1 && k <= limit)
                 named.insert(int(k));
         }
-    }
+    });
     return named;
 }
 
