@@ -22,7 +22,8 @@ QRect GlyphEditor::CellRect(int row, int column) {
 }
 
 void GlyphEditor::LoadBuiltIn() {
-    *m_bytes = BuiltInDigitFont().at(std::size_t(m_index));
+    static const DigitFont builtIn = BuiltInDigitFont(); // made once, not once per glyph
+    *m_bytes = builtIn.at(std::size_t(m_index));
     SetGlyph();
 }
 
