@@ -9,11 +9,6 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace IniFilesAPI {
 namespace {
@@ -48,35 +43,25 @@ FileEncoding& encodingOf(State& s, qint32 handle)
 }
 
 // Where the line from position from ends (at its first CR or LF), or the size when it does not.
-// Both line ends are looked for in one pass: with SSE2 16 bytes a step, else with memchr for CR and
-// then for LF before it.
+// The line is searched with memchr in windows that double in size: the second search of a window
+// finds it still in the cache, and a short line costs no more than a few hundred bytes of search.
 qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
 {
-    const char* const data = bytes.data();
-    const qsizetype size = bytes.size();
-#if defined(__SSE2__)
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    for (; from + 16 <= size; from += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const int ends = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
-        if (ends != 0)
-            return from + std::countr_zero(unsigned(ends));
+    constexpr qsizetype kFirstWindow = 256;
+    constexpr qsizetype kLargestWindow = 64 * 1024;
+    for (qsizetype window = kFirstWindow; from < bytes.size();
+         window = std::min(window * 2, kLargestWindow)) {
+        const QByteArrayView part = bytes.sliced(from, std::min(window, bytes.size() - from));
+        const qsizetype carriageReturn = part.indexOf('\r');
+        const qsizetype lineFeed =
+            part.first(carriageReturn < 0 ? part.size() : carriageReturn).indexOf('\n');
+        if (lineFeed >= 0)
+            return from + lineFeed;
+        if (carriageReturn >= 0)
+            return from + carriageReturn;
+        from += part.size();
     }
-    for (; from < size; ++from) {
-        if (data[from] == '\r' || data[from] == '\n')
-            return from;
-    }
-    return size;
-#else
-    const QByteArrayView rest = bytes.sliced(from);
-    const qsizetype carriageReturn = rest.indexOf('\r');
-    const qsizetype lineFeed = rest.first(carriageReturn < 0 ? rest.size() : carriageReturn).indexOf('\n');
-    if (lineFeed >= 0)
-        return from + lineFeed;
-    return carriageReturn >= 0 ? from + carriageReturn : size;
-#endif
+    return bytes.size();
 }
 
 // The bytes of one line, without its end, as a view into the file's bytes (nothing is copied);
