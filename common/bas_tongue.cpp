@@ -254,8 +254,7 @@ void ReadLanguageFrom(const QByteArray& fileBytes)
     s.gTongueItems = QList<TongueItem>{TongueItem()};
     s.gTongueMessages = QList<TongueMessage>{TongueMessage()};
     LineReader reader;
-    for (const IniFilesAPI::KeyValue& pair : IniFilesAPI::ParseKeyValues(fileBytes, 0))
-        reader.read(pair.key, pair.value);
+    IniFilesAPI::ForEachKeyValue(fileBytes, 0, [&reader](const QString& key, const QString& value) { reader.read(key, value); });
 }
 
 QString UnescapeText(const QString& text)

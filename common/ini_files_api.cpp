@@ -205,17 +205,26 @@ bool ReadKeyValue(qint32 handle, QStringView keyQuotes, QStringView valueQuotes)
 std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStringView keyQuotes,
                                      QStringView valueQuotes)
 {
+    std::vector<KeyValue> pairs;
+    ForEachKeyValue(
+        bytes, mode, [&pairs](const QString& key, const QString& value) { pairs.push_back({key, value}); },
+        keyQuotes, valueQuotes);
+    return pairs;
+}
+
+void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
+                     const std::function<void(const QString& key, const QString& value)>& handle,
+                     QStringView keyQuotes, QStringView valueQuotes)
+{
     State s; // the parse leaves the state of open files alone
     s.gIniEOF = false;
     FileEncoding e = readingEncoding(mode);
     e.content = bytes;
-    std::vector<KeyValue> pairs;
     while (!s.gIniEOF) {
         decodeNextLine(s, e, '\r');
         if (splitKeyValue(s, keyQuotes, valueQuotes))
-            pairs.push_back({s.gIniKey, s.gIniValue});
+            handle(s.gIniKey, s.gIniValue);
     }
-    return pairs;
 }
 
 qint32 WriteLine(qint32 handle, QStringView text)

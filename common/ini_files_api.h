@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -79,6 +80,11 @@ bool ReadKeyValue(qint32 handle, QStringView keyQuotes = {}, QStringView valueQu
 /// the quote sets read them; no file and no state are touched.
 std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStringView keyQuotes = {},
                                      QStringView valueQuotes = {});
+
+/// The same lines handed to handle one by one as they are cut, none of them kept.
+void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
+                     const std::function<void(const QString& key, const QString& value)>& handle,
+                     QStringView keyQuotes = {}, QStringView valueQuotes = {});
 
 /// Writes the text and CR LF in the file's encoding (the byte-order mark first when it is still
 /// due); returns the error code of the write.

@@ -18,8 +18,8 @@ constexpr qint32 kUtf8WithMark = 1;
 
 void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle)
 {
-    for (const IniFilesAPI::KeyValue& pair : IniFilesAPI::ParseKeyValues(bytes, kDetectEncoding))
-        handle(pair.key.toLower(), pair.value);
+    IniFilesAPI::ForEachKeyValue(bytes, kDetectEncoding,
+                                 [&handle](const QString& key, const QString& value) { handle(key.toLower(), value); });
 }
 
 bool ReadKeyValueBytes(const QString& path, QByteArray& bytes)

@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Qvo_add {
@@ -40,7 +41,7 @@ bool isDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-double readHex(const QString& s, qsizetype pos)
+double readHex(QStringView s, qsizetype pos)
 {
     quint64 value = 0;
     for (; pos < s.size() && hexDigit(s[pos]) >= 0; ++pos) {
@@ -52,7 +53,7 @@ double readHex(const QString& s, qsizetype pos)
 }
 
 // Copies the digits from pos on into out; returns how many.
-int appendDigits(const QString& s, qsizetype& pos, std::string& out)
+int appendDigits(QStringView s, qsizetype& pos, std::string& out)
 {
     int count = 0;
     for (; pos < s.size() && isDigit(s[pos]); ++pos, ++count)
@@ -61,7 +62,7 @@ int appendDigits(const QString& s, qsizetype& pos, std::string& out)
 }
 
 // The exponent part ("E" or "D", optional sign, digits); nothing when it has no digits.
-void appendExponent(const QString& s, qsizetype pos, std::string& out)
+void appendExponent(QStringView s, qsizetype pos, std::string& out)
 {
     if (pos >= s.size() || !QStringView(u"EeDd").contains(s[pos]))
         return;
@@ -73,7 +74,7 @@ void appendExponent(const QString& s, qsizetype pos, std::string& out)
         out += exponent;
 }
 
-double readDecimal(const QString& s, qsizetype pos)
+double readDecimal(QStringView s, qsizetype pos)
 {
     bool negative = false;
     if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-'))
@@ -118,15 +119,19 @@ void ResetState()
 
 double Val(QStringView text)
 {
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text) {
-        if (!isSkippedInNumber(c))
-            s.append(c);
+    // The blanks are left out; a text without any is read where it stands.
+    QString withoutBlanks;
+    if (std::any_of(text.begin(), text.end(), isSkippedInNumber)) {
+        withoutBlanks.reserve(text.size());
+        for (QChar c : text) {
+            if (!isSkippedInNumber(c))
+                withoutBlanks.append(c);
+        }
+        text = withoutBlanks;
     }
-    if (s.startsWith(u"&H", Qt::CaseInsensitive))
-        return readHex(s, 2);
-    return readDecimal(s, 0);
+    if (text.startsWith(u"&H", Qt::CaseInsensitive))
+        return readHex(text, 2);
+    return readDecimal(text, 0);
 }
 
 qint32 ToLong(double value)
@@ -417,11 +422,34 @@ QByteArray EncodeUTF8(QStringView text)
 
 namespace {
 
+#if defined(__x86_64__)
+// The AVX2 form of the widening below, 32 bytes a step, for processors that have it.
+__attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+{
+    while (i + 32 <= size) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        if (_mm256_movemask_epi8(bytes) != 0) // a byte with its top bit set
+            break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+        i += 32;
+        to += 32;
+    }
+    return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Copies the run of ASCII bytes from position i to to, one UTF-16 unit each, and returns where
-// the run ends.  Where the processor has SSE2, 16 bytes are tested and widened a step, so a long
-// text is read once at memory speed.
+// the run ends.  Where the processor has SSE2, 16 bytes are tested and widened a step (32 with
+// AVX2), so a long text is read once at memory speed.
 qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
 {
+#if defined(__x86_64__)
+    if (kHasAvx2 && size - i >= 64)
+        i = widenAsciiAvx2(data, i, size, to);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= size) {

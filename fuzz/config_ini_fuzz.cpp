@@ -11,12 +11,17 @@
 namespace {
 QByteArray readAndWrite(const QByteArray& file)
 {
-    static const LanguageTable english(matrixLanguageDefinition());
+    // The default names table is built once; each input starts from a copy of it.
+    static const NamesTable defaultNames = [] {
+        const LanguageTable english(matrixLanguageDefinition());
+        NamesTable table;
+        table.BuildNamesTable(8, 8, english);
+        return table;
+    }();
     UserData user;
     OsdSettings osd;
     PasswordData passwords;
-    NamesTable names;
-    names.BuildNamesTable(8, 8, english);
+    NamesTable names = defaultNames;
     std::array<IniSection, 1> sections{userDataSection(user, osd, passwords, names)};
     IniStore::parseIni(file, sections);
     return IniStore::serializeIni(sections);

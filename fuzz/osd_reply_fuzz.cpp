@@ -1,6 +1,7 @@
 // The OSD page's handling of the device's OSD replies: a run of replies from any bytes, each a
-// command selector, a length and that many data bytes, handed to a page for an 8 x 8 device.  The
-// page must stay consistent: list selections inside their lists, the track bar inside its range.
+// command selector, a length and that many data bytes, handed to a page for an 8 x 8 device, the
+// page's timer ticking after the replies whose selector has its top bit set.  The page must stay
+// consistent: list selections inside their lists, the track bar inside its range.
 #include "switcher/command_set.h"
 #include "switcher/matrix_state.h"
 #include "switcher/osd_page_model.h"
@@ -38,10 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (at < size && (data[at++] & 1))
         page.gi_OsdPort = 255;
     while (at + 2 <= size) {
-        const int command = kCommands[data[at] % std::size(kCommands)];
+        // The selector's top bit lets the page's one-second tick follow the reply.
+        const int command = kCommands[(data[at] & 0x7F) % std::size(kCommands)];
+        const bool tick = (data[at] & 0x80) != 0;
         const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
         page.HandleOsdReply(command, QByteArray(reinterpret_cast<const char *>(data + at + 2), qsizetype(length)));
-        page.OnTimer();
+        if (tick)
+            page.OnTimer();
         at += 2 + length;
     }
     for (const auto &[id, control] : page.controls()) {

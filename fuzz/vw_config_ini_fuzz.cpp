@@ -10,8 +10,14 @@
 
 namespace {
 QByteArray readAndWrite(const QByteArray &file) {
-    VideoWallStore store(SettingsFolders{});
-    store.names.BuildNamesTable(2, 9);
+    // The store with its language table and names table is built once; each input starts from a
+    // copy of it.
+    static const VideoWallStore fresh = [] {
+        VideoWallStore built(SettingsFolders{});
+        built.names.BuildNamesTable(2, 9);
+        return built;
+    }();
+    VideoWallStore store = fresh;
     std::array<IniSection, 1> sections{store.configSection()};
     HintedIni::parse(file, sections);
     return IniStore::serializeIni(sections);

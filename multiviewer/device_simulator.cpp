@@ -6,6 +6,7 @@
 #include "common/qvo_add.h"
 
 #include <array>
+#include <utility>
 
 namespace IO {
 
@@ -202,9 +203,8 @@ void simulateQuery(const QString& firstWord, QString rest)
     }
 }
 
-} // namespace
-
-void SimInitTable()
+// Fills this state's simulator table with the simulated device's defaults.
+void fillDefaultTable()
 {
     State& s = state();
     s.gSimKeys = QStringList{QStringLiteral("Invalid query")};
@@ -231,6 +231,21 @@ void SimInitTable()
     SimAddKey(QStringLiteral("IN AUDIO-SRC"), QStringLiteral("EMBEDDED"));
     for (int input = 1; input <= kSimOutputs; ++input)
         SimAddKey(QStringLiteral("IN%1 EDIDMODE").arg(input), QStringLiteral("4K60-2.0"));
+}
+
+} // namespace
+
+void SimInitTable()
+{
+    // The defaults never change: they are built once (in this state's lists) and every later table
+    // starts as a shared copy of them.
+    static const std::pair<QStringList, QStringList> defaults = [] {
+        fillDefaultTable();
+        return std::pair{state().gSimKeys, state().gSimValues};
+    }();
+    State& s = state();
+    s.gSimKeys = defaults.first;
+    s.gSimValues = defaults.second;
 }
 
 void SimAddKey(const QString& key, const QString& value)

@@ -28,7 +28,8 @@ Globals& g()
 
 void ResetGlobals()
 {
-    instance() = Globals{};
+    static const Globals defaults; // made once; a reset shares its lists
+    instance() = defaults;
 }
 
 DeviceModel& CurrentModel()

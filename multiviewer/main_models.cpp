@@ -215,30 +215,36 @@ void ModelsReader::apply(const QString& key, const QString& value)
 
 void DefaultModel(DeviceModel& model, int languageCount)
 {
+    // All but the id and the number of local names is the same for every model: it is made once,
+    // and each model starts as a shared copy of it.
+    static const DeviceModel defaults = [] {
+        DeviceModel m;
+        m.Name = QStringLiteral("Unknown");
+        m.ComBauds = QStringList{QString(), QStringLiteral("9600")};
+        m.DefaultComBaud = QStringLiteral("9600");
+        m.DefaultIPParameters = QStringLiteral("192.168.0.247,255.255.255.0,192.168.0.1,23");
+        m.ShowInputsInARow = 4;
+        for (QStringList* list : {&m.DefaultInputNames,
+                                  &m.InputCodes,
+                                  &m.EDIDModes,
+                                  &m.Resolutions,
+                                  &m.Duckings,
+                                  &m.TestPatterns,
+                                  &m.TestTimings,
+                                  &m.OutputRotations})
+            *list = QStringList{QString()};
+        m.MicVolume = QList<int>{0};
+        m.MicOn = QList<int>{0};
+        m.Outputs = QList<ModelOutput>(2);
+        m.VersionQuery = QStringLiteral("VERSION");
+        ResetOutputs(m);
+        ResetVideoWallState(m);
+        return m;
+    }();
     const int id = model.Id;
-    model = DeviceModel{};
+    model = defaults;
     model.Id = id;
-    model.Name = QStringLiteral("Unknown");
     model.LocalNames = QStringList(qMax(0, languageCount) + 1);
-    model.ComBauds = QStringList{QString(), QStringLiteral("9600")};
-    model.DefaultComBaud = QStringLiteral("9600");
-    model.DefaultIPParameters = QStringLiteral("192.168.0.247,255.255.255.0,192.168.0.1,23");
-    model.ShowInputsInARow = 4;
-    for (QStringList* list : {&model.DefaultInputNames,
-                              &model.InputCodes,
-                              &model.EDIDModes,
-                              &model.Resolutions,
-                              &model.Duckings,
-                              &model.TestPatterns,
-                              &model.TestTimings,
-                              &model.OutputRotations})
-        *list = QStringList{QString()};
-    model.MicVolume = QList<int>{0};
-    model.MicOn = QList<int>{0};
-    model.Outputs = QList<ModelOutput>(2);
-    model.VersionQuery = QStringLiteral("VERSION");
-    ResetOutputs(model);
-    ResetVideoWallState(model);
 }
 
 void ResetOutputs(DeviceModel& model)

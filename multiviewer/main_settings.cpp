@@ -9,6 +9,7 @@
 
 #include "platform/app_folders.h"
 
+#include <algorithm>
 
 namespace MAIN {
 
@@ -22,7 +23,14 @@ public:
 
     void text(const char* key, const QString& value)
     {
-        m_lines.append(QLatin1String(key) + QLatin1Char('=') + StripControlCharacters(value));
+        const QLatin1String name(key);
+        const QString clean = StripControlCharacters(value);
+        QString line;
+        line.reserve(name.size() + 1 + clean.size());
+        line += name;
+        line += u'=';
+        line += clean;
+        m_lines.append(std::move(line));
     }
     void number(const char* key, int value) { text(key, QString::number(value)); }
 
@@ -112,10 +120,14 @@ QString userSettingsFolder()
 
 QString StripControlCharacters(const QString& text)
 {
+    // The control characters (category Cc) are U+0000 to U+001F and U+007F to U+009F.
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text; // shared, not copied
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control)
+        if (!isControl(c))
             clean.append(c);
     }
     return clean;

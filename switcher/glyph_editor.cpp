@@ -22,7 +22,8 @@ QRect GlyphEditor::CellRect(int row, int column) {
 }
 
 void GlyphEditor::LoadBuiltIn() {
-    *m_bytes = BuiltInDigitFont().at(std::size_t(m_index));
+    static const DigitFont builtIn = BuiltInDigitFont(); // made once, not once per glyph
+    *m_bytes = builtIn.at(std::size_t(m_index));
     SetGlyph();
 }
 
@@ -37,9 +38,12 @@ void GlyphEditor::GetGlyph() {
 }
 
 void GlyphEditor::SetGlyph() {
-    for (int row = 0; row < kCells; ++row)
+    // The inverse of GetGlyph: each row is two bytes, low byte first, bit n for column n.
+    for (int row = 0; row < kCells; ++row) {
+        const int value = (*m_bytes)[std::size_t(2 * row)] | ((*m_bytes)[std::size_t(2 * row + 1)] << 8);
         for (int column = 0; column < kCells; ++column)
-            m_cells[std::size_t(row * kCells + column)] = GlyphPixel(*m_bytes, row, column);
+            m_cells[std::size_t(row * kCells + column)] = (value >> column) & 1;
+    }
     ++repaints;
 }
 

@@ -2,9 +2,12 @@
 
 #include "platform/file_layer.h"
 
-#include <QHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcIniStore, "veltaro.switcher.ini", QtInfoMsg)
@@ -23,26 +26,65 @@ QStringView trimBlanks(QStringView text)
 }
 
 // Keys are matched ignoring case over their whole length; the first key of the table with a name
-// wins, integer keys before text keys.
+// wins, integer keys before text keys.  The names are folded together in one string and looked up
+// in a sorted list, so building the index costs a few allocations however many keys the table has.
 class KeyIndex {
 public:
     explicit KeyIndex(IniSection& section)
     {
-        for (IniKey& key : section.integerKeys)
-            add(key);
-        for (IniKey& key : section.textKeys)
-            add(key);
+        std::vector<std::pair<qsizetype, IniKey*>> starts;
+        starts.reserve(section.integerKeys.size() + section.textKeys.size());
+        qsizetype reserved = qsizetype(section.integerKeys.size() + section.textKeys.size());
+        for (const std::vector<IniKey>* keys : {&section.integerKeys, &section.textKeys}) {
+            for (const IniKey& key : *keys)
+                reserved += key.name.size();
+        }
+        QString names;
+        names.reserve(reserved);
+        for (std::vector<IniKey>* keys : {&section.integerKeys, &section.textKeys}) {
+            for (IniKey& key : *keys) {
+                starts.emplace_back(names.size(), &key);
+                names += key.name;
+                names += u'\0'; // keeps a surrogate at the end of one name from pairing with the next
+            }
+        }
+        const qsizetype length = names.size();
+        m_folded = std::move(names).toCaseFolded();
+        if (m_folded.size() != length) { // a fold that changed a length: each name on its own
+            m_folded.clear();
+            for (auto& [start, key] : starts) {
+                start = m_folded.size();
+                m_folded += key->name.toCaseFolded();
+                m_folded += u'\0';
+            }
+        }
+        // Views into m_folded are taken once it no longer grows.
+        m_entries.reserve(starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const qsizetype end = (i + 1 < starts.size() ? starts[i + 1].first : m_folded.size()) - 1;
+            m_entries.push_back({QStringView(m_folded).sliced(starts[i].first, end - starts[i].first), starts[i].second});
+        }
+        // Sorted by the order the lookup compares in.
+        std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+        });
     }
-    IniKey* find(QStringView name) const { return m_keys.value(name.toString().toCaseFolded(), nullptr); }
+    IniKey* find(QStringView name) const
+    {
+        // Ignoring case, the name compares as its folded form against the folded names.
+        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), name, [](const Entry& a, QStringView b) {
+            return a.name.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        return found != m_entries.end() && found->name.compare(name, Qt::CaseInsensitive) == 0 ? found->key : nullptr;
+    }
 
 private:
-    void add(IniKey& key)
-    {
-        const QString folded = key.name.toCaseFolded();
-        if (!m_keys.contains(folded))
-            m_keys.insert(folded, &key);
-    }
-    QHash<QString, IniKey*> m_keys;
+    struct Entry {
+        QStringView name;
+        IniKey* key;
+    };
+    QString m_folded;
+    std::vector<Entry> m_entries;
 };
 
 IniSection* sectionOfHeader(QStringView line, std::span<IniSection> sections)
@@ -54,6 +96,16 @@ IniSection* sectionOfHeader(QStringView line, std::span<IniSection> sections)
     return nullptr;
 }
 
+// How much of a text value the store keeps: kMaxValueLength units, without splitting a surrogate pair.
+qsizetype keptLength(QStringView value)
+{
+    if (value.size() <= IniStore::kMaxValueLength)
+        return value.size();
+    return value.at(IniStore::kMaxValueLength - 1).isHighSurrogate() ? IniStore::kMaxValueLength - 1
+                                                                      : IniStore::kMaxValueLength;
+}
+
+// Applies one trimmed line, free of control characters, to the section's keys.
 void applyKeyLine(QStringView line, const KeyIndex& keys)
 {
     const qsizetype equals = line.indexOf(u'=');
@@ -70,10 +122,11 @@ void applyKeyLine(QStringView line, const KeyIndex& keys)
         *key->integer = IniStore::parseIniInteger(value);
     } else if (key->text != nullptr) {
         // Cut to the buffer's length; a blank left at the end would not survive the next read.
-        QString text = IniStore::toIniText(value);
+        QStringView text = value.left(keptLength(value));
         while (text.endsWith(u' '))
             text.chop(1);
-        *key->text = text;
+        if (*key->text != text)
+            *key->text = text.toString();
     }
 }
 
@@ -83,20 +136,65 @@ bool isControl(char16_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-QString toIniControlFree(QStringView value)
+// Turns every control character of a file's text but the line ends into a blank.
+void blankControlsInLines(QString& text)
 {
-    QString text = value.toString();
-    for (QChar& c : text) {
-        if (isControl(c.unicode()))
-            c = u' ';
+    // The search runs in the regular-expression engine: a file without control characters, as
+    // files are, is looked through once and not written to.
+    static const QRegularExpression controlInLine(
+        QStringLiteral("[\\x{0}-\\x{9}\\x{B}\\x{C}\\x{E}-\\x{1F}\\x{7F}-\\x{9F}]"));
+    const qsizetype first = text.indexOf(controlInLine);
+    if (first < 0)
+        return;
+    for (auto c = text.begin() + first; c != text.end(); ++c) {
+        if (isControl(c->unicode()) && *c != u'\r' && *c != u'\n')
+            *c = u' ';
     }
-    return text;
 }
 
-void appendLine(QString& out, const QString& line)
+// Appends the text value as the store keeps and writes it (see toIniText).
+void appendIniText(QString& out, QStringView value)
 {
-    out += line;
-    out += QLatin1String("\r\n");
+    const QStringView kept = value.left(keptLength(value));
+    const auto firstControl = std::find_if(kept.begin(), kept.end(), [](QChar c) { return isControl(c.unicode()); });
+    out += kept;
+    if (firstControl == kept.end())
+        return;
+    for (auto c = out.end() - (kept.end() - firstControl); c != out.end(); ++c) {
+        if (isControl(c->unicode()))
+            *c = u' ';
+    }
+}
+
+// Calls handle with every line of the file's text (see readIniLines), control characters other
+// than the line ends turned into blanks when blanked is set.
+template <typename Handle>
+void forEachLine(const QByteArray& fileBytes, bool blanked, Handle&& handle)
+{
+    QByteArrayView bytes(fileBytes);
+    if (bytes.startsWith(kUtf8Bom))
+        bytes = bytes.sliced(kUtf8Bom.size());
+    QString text = QString::fromUtf8(bytes);
+    if (blanked)
+        blankControlsInLines(text);
+    // The line ends are found by the string search, CR and LF each looked for again only once passed.
+    const QStringView all(text);
+    qsizetype nextCr = -2;
+    qsizetype nextLf = -2;
+    qsizetype start = 0;
+    while (start < all.size()) {
+        if (nextCr != -1 && nextCr < start)
+            nextCr = all.indexOf(u'\r', start);
+        if (nextLf != -1 && nextLf < start)
+            nextLf = all.indexOf(u'\n', start);
+        const qsizetype end = nextCr < 0 ? nextLf : nextLf < 0 ? nextCr : std::min(nextCr, nextLf);
+        if (end < 0)
+            break;
+        handle(all.sliced(start, end - start));
+        start = end + (all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n' ? 2 : 1);
+    }
+    if (start < all.size())
+        handle(all.sliced(start));
 }
 
 } // namespace
@@ -106,13 +204,8 @@ namespace IniStore {
 QString toIniText(QStringView value)
 {
     // Only what is kept is cleaned: a long value costs no more than a short one.
-    QString text = toIniControlFree(value.left(kMaxValueLength + 1));
-    if (text.size() > kMaxValueLength) {
-        qsizetype length = kMaxValueLength;
-        if (text.at(length - 1).isHighSurrogate())
-            --length;
-        text.truncate(length);
-    }
+    QString text;
+    appendIniText(text, value);
     return text;
 }
 
@@ -150,24 +243,14 @@ int32_t parseIniInteger(QStringView value)
 
 QStringList readIniLines(const QByteArray& fileBytes)
 {
-    QByteArrayView bytes(fileBytes);
-    if (bytes.startsWith(kUtf8Bom))
-        bytes = bytes.sliced(kUtf8Bom.size());
-    const QString text = QString::fromUtf8(bytes);
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
+    forEachLine(fileBytes, false, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
+}
+
+void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStringView line)>& handle)
+{
+    forEachLine(fileBytes, false, handle);
 }
 
 void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections)
@@ -178,36 +261,47 @@ void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections)
         indexes.emplace_back(section);
 
     const KeyIndex* current = nullptr;
-    for (const QString& rawLine : readIniLines(fileBytes)) {
-        // TAB and every other control character count as a blank.
-        const QString line = toIniControlFree(rawLine);
+    // TAB and every other control character count as a blank.
+    forEachLine(fileBytes, true, [&](QStringView line) {
         const QStringView trimmed = trimBlanks(line);
         if (trimmed.isEmpty())
-            continue;
+            return;
         if (trimmed.front() == u'[') {
             // A header that names no section of the table leaves the current section as it was.
             if (IniSection* section = sectionOfHeader(trimmed, sections))
                 current = &indexes[static_cast<size_t>(section - sections.data())];
-            continue;
+            return;
         }
         if (current != nullptr)
             applyKeyLine(trimmed, *current);
-    }
+    });
 }
 
 QByteArray serializeIni(std::span<const IniSection> sections)
 {
+    // Appended in place: writing a table allocates a few times, however many keys it has.
     QString text;
     bool first = true;
     for (const IniSection& section : sections) {
         if (!first)
-            appendLine(text, QString());
+            text += QLatin1String("\r\n");
         first = false;
-        appendLine(text, section.name);
-        for (const IniKey& key : section.integerKeys)
-            appendLine(text, key.name + u'=' + QString::number(*key.integer));
-        for (const IniKey& key : section.textKeys)
-            appendLine(text, key.name + u'=' + toIniText(*key.text));
+        text += section.name;
+        text += QLatin1String("\r\n");
+        for (const IniKey& key : section.integerKeys) {
+            char digits[16];
+            const auto end = std::to_chars(std::begin(digits), std::end(digits), *key.integer).ptr;
+            text += key.name;
+            text += u'=';
+            text += QLatin1StringView(digits, end - digits);
+            text += QLatin1String("\r\n");
+        }
+        for (const IniKey& key : section.textKeys) {
+            text += key.name;
+            text += u'=';
+            appendIniText(text, *key.text);
+            text += QLatin1String("\r\n");
+        }
     }
     return kUtf8Bom + text.toUtf8();
 }

@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,10 @@ int32_t parseIniInteger(QStringView value);
 /// The lines of a settings file: UTF-8 with or without a byte-order mark; CR, CR LF and a lone LF
 /// each end a line.  Lines are returned whole, however long.
 QStringList readIniLines(const QByteArray& fileBytes);
+
+/// Calls handle with each of those lines in turn, as views into one decoded text: going through
+/// a file allocates once, however many lines it has.
+void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStringView line)>& handle);
 
 /// Applies the lines of a file to the sections (the rules of ReadIniFile).
 void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections);

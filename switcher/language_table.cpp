@@ -9,15 +9,18 @@ LanguageTable::LanguageTable(const LanguageDefinition& definition)
 {
     for (size_t s = 0; s < definition.sections.size(); ++s) {
         std::vector<QString> texts;
+        std::vector<QString> keys;
         texts.reserve(definition.sections[s].texts.size());
+        keys.reserve(definition.sections[s].texts.size());
         for (size_t e = 0; e < definition.sections[s].texts.size(); ++e) {
             const LanguageText& entry = definition.sections[s].texts[e];
             texts.push_back(QString::fromUtf8(entry.english));
-            const QString key = QString::fromLatin1(entry.key);
-            if (!m_firstOf.contains(key))
-                m_firstOf.insert(key, {s, e});
+            keys.push_back(QString::fromLatin1(entry.key));
+            if (!m_firstOf.contains(keys.back()))
+                m_firstOf.insert(keys.back(), {s, e});
         }
         m_texts.push_back(std::move(texts));
+        m_keys.push_back(std::move(keys));
     }
 }
 
@@ -39,13 +42,16 @@ bool LanguageTable::contains(QStringView key) const
 std::vector<IniSection> LanguageTable::sections()
 {
     std::vector<IniSection> sections;
+    sections.reserve(m_texts.size());
     for (size_t s = 0; s < m_texts.size(); ++s) {
         const LanguageSectionDefinition& definition = m_definition->sections[s];
         IniSection section{QString::fromLatin1(definition.header), {}, {}};
         if (s == 0)
             section.integerKeys.push_back({QStringLiteral("SystemLocationID"), &SystemLocationID, nullptr});
+        // The names are the table's own, shared: handing out the sections copies no text.
+        section.textKeys.reserve(definition.texts.size());
         for (size_t e = 0; e < definition.texts.size(); ++e)
-            section.textKeys.push_back({QString::fromLatin1(definition.texts[e].key), nullptr, &m_texts[s][e]});
+            section.textKeys.push_back({m_keys[s][e], nullptr, &m_texts[s][e]});
         sections.push_back(std::move(section));
     }
     return sections;

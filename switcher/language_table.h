@@ -52,5 +52,6 @@ public:
 private:
     const LanguageDefinition* m_definition;
     std::vector<std::vector<QString>> m_texts;            // [section][entry]
+    std::vector<std::vector<QString>> m_keys;             // [section][entry], shared by every copy
     QHash<QString, std::pair<size_t, size_t>> m_firstOf;  // key -> its first entry
 };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -60,6 +62,7 @@ IniSection osdSection(OsdSettings& osd, QString& language)
 
 void addLineKeys(IniSection& section, std::vector<QString>& lines)
 {
+    section.textKeys.reserve(section.textKeys.size() + lines.size());
     for (size_t k = 0; k < lines.size(); ++k)
         section.textKeys.push_back({OsdConfigFile::lineKey(static_cast<int>(k) + 1), nullptr, &lines[k]});
 }
@@ -69,7 +72,7 @@ void addLineKeys(IniSection& section, std::vector<QString>& lines)
 std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
 {
     std::set<int> named;
-    for (const QString& line : IniStore::readIniLines(fileBytes)) {
+    IniStore::forEachIniLine(fileBytes, [&named, limit](QStringView line) {
         for (qsizetype at = line.indexOf(u"line_", 0, Qt::CaseInsensitive); at >= 0;
              at = line.indexOf(u"line_", at + 1, Qt::CaseInsensitive)) {
             qsizetype end = at + 5;
@@ -81,7 +84,7 @@ std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
             if (k >= 1 && k <= limit)
                 named.insert(int(k));
         }
-    }
+    });
     return named;
 }
 
@@ -97,7 +100,20 @@ namespace OsdConfigFile {
 
 QString lineKey(int k)
 {
-    return QStringLiteral("Line_%1").arg(k, 3, 10, QChar(u'0'));
+    if (k < 0)
+        return QStringLiteral("Line_%1").arg(k, 3, 10, QChar(u'0'));
+    // "Line_" and the number with at least three digits, without the formatting machinery: an
+    // export writes one key per line.
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), k).ptr;
+    const qsizetype count = end - digits;
+    QString key;
+    key.reserve(5 + std::max<qsizetype>(count, 3));
+    key += QLatin1String("Line_");
+    for (qsizetype pad = count; pad < 3; ++pad)
+        key += u'0';
+    key += QLatin1StringView(digits, count);
+    return key;
 }
 
 QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QStringList& lines)

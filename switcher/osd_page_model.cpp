@@ -86,7 +86,7 @@ void OsdPageModel::add(int id, OsdControlKind kind, const char *key, const char 
         control.key = QString::fromLatin1(key);
     if (english)
         control.text = QString::fromLatin1(english);
-    m_controls[id] = control;
+    m_controls.insert_or_assign(id, std::move(control));
 }
 
 void OsdPageModel::createControls() {

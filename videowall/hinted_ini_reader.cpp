@@ -68,7 +68,7 @@ namespace HintedIni {
 void parse(const QByteArray &fileBytes, std::span<IniSection> sections) {
     std::vector<Hints> hints(sections.size());
     std::ptrdiff_t current = -1;
-    for (const QString &line : IniStore::readIniLines(fileBytes)) {
+    IniStore::forEachIniLine(fileBytes, [&](QStringView line) {
         if (line.startsWith(u'[')) {
             bool header = false;
             for (std::size_t i = 0; i < sections.size() && !header; ++i) {
@@ -78,11 +78,11 @@ void parse(const QByteArray &fileBytes, std::span<IniSection> sections) {
                 }
             }
             if (header)
-                continue;
+                return;
         }
         if (current >= 0)
             applyLine(line, sections[std::size_t(current)], hints[std::size_t(current)]);
-    }
+    });
 }
 
 ReadResult read(const QString &path, std::span<IniSection> sections) {
