@@ -10,9 +10,12 @@
 //   0x01 [u, i, o]      the route is kept and echoed (unit 255 and output 255: every one)
 //   0xD3, 0xD9          echoed
 //   0xB0, 0xB1, 0xB2, 0xB7  the ports' answers (FakeChainPorts)
+//   0x80 to 0x89, 0xBB  the on-screen display's answers (FakeChainOsd), without a unit byte in
+//                       the frame; a mode-store report is sent by FakeChainOsd::ModeStoreReport
 //   anything else       echoed, unless a fault says otherwise
 //
 // Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage.
+#include "testkit/fake_chain_osd.h"
 #include "testkit/fake_chain_ports.h"
 #include "testkit/fake_matrix.h"
 
@@ -36,6 +39,8 @@ class FakeChain {
     void setFault(Fault fault, int command = -1);
     /// The board types, formats and timings of the chain's ports.
     FakeChainPorts &ports() { return *m_ports; }
+    /// The on-screen display of the chain's outputs and inputs.
+    FakeChainOsd &osd() { return *m_osd; }
     /// The input unit u's local output o shows (as the chain keeps it).
     int route(int unit, int output) const;
 
@@ -55,4 +60,5 @@ class FakeChain {
     };
     std::shared_ptr<State> m_state;
     std::shared_ptr<FakeChainPorts> m_ports;
+    std::shared_ptr<FakeChainOsd> m_osd;
 };
