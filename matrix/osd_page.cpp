@@ -4,26 +4,10 @@
 #include "matrix/matrix_pages.h"
 #include "switcher/colour_dialog.h"
 #include "switcher/file_dialogs.h"
+#include "switcher/osd_page_boxes.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QTimer>
-
-namespace {
-
-/// A box of the page that never holds up the replies that follow.
-void ShowModelessBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QWidget *owner,
-                     const QString &name = {}) {
-    auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok, owner);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
-
-constexpr const char *kWaitingBoxName = "OsdWaitingBox";
-
-} // namespace
 
 OsdPage::OsdPage(MatrixApp &app, QWidget *parent) : QWidget(parent), m_app(app) {
     setVisible(false);
@@ -80,21 +64,13 @@ OsdPageSeams OsdPage::seams() {
     s.ClearSerialTxQueue = [&app] { app.links.ClearSerialTxQueue(); };
     // The page's boxes never hold up the replies that follow.
     s.InformationBox = [&app](const QString &text, const QString &caption) {
-        ShowModelessBox(QMessageBox::Information, text, caption, app.mainWindow.get());
+        ShowOsdPageBox(QMessageBox::Information, text, caption, app.mainWindow.get());
     };
     s.WarningBox = [&app](const QString &text, const QString &caption) {
-        ShowModelessBox(QMessageBox::Warning, text, caption, app.mainWindow.get());
+        ShowOsdPageBox(QMessageBox::Warning, text, caption, app.mainWindow.get());
     };
-    s.ShowWaitingBox = [&app](const QString &text) {
-        ShowModelessBox(QMessageBox::Information, text, text, app.mainWindow.get(), QLatin1String(kWaitingBoxName));
-    };
-    s.CloseWaitingBox = [] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && (window->objectName() == QLatin1String(kWaitingBoxName) ||
-                                        window->windowTitle() == QLatin1String(kWaitingBoxTitle)))
-                window->close();
-        }
-    };
+    s.ShowWaitingBox = [&app](const QString &text) { ShowOsdWaitingBox(text, app.mainWindow.get()); };
+    s.CloseWaitingBox = CloseOsdWaitingBoxes;
     s.BusyGate = [&app] { return !app.mainWindow || app.mainWindow->BusyGate(); };
     s.ShowOsdModeDialog = [&app](bool save, int port) { app.ShowSaveLoadDialog(save, SaveLoadKind::OsdMode, port); };
     s.ChooseOsdConfigFile = [&app](bool open) { return ChooseOsdConfigFile(app.store.language, open); };

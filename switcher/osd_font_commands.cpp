@@ -2,7 +2,7 @@
 // glyphs read from and written to the device (command 0xBB).
 #include "switcher/osd_page_model.h"
 
-#include "switcher/command_set.h"
+#include "switcher/osd_wall_commands.h"
 #include "switcher/digit_font_file.h"
 
 #include "platform/file_layer.h"
@@ -70,8 +70,7 @@ void OsdPageModel::RestoreFontData(bool controlHeld) {
 void OsdPageModel::WriteFontData(int port) {
     for (GlyphEditor &editor : m_glyphEditors) {
         editor.GetGlyph();
-        if (m_seams.commands)
-            m_seams.commands->SendOsdGlyph(false, std::uint8_t(port), std::uint8_t(editor.index()), editor.bytes());
+        send(Commands::OsdGlyph(false, std::uint8_t(port), std::uint8_t(editor.index()), editor.bytes()));
     }
 }
 
@@ -82,7 +81,6 @@ void OsdPageModel::ReadFontData() {
         editor.SetGlyph();
     }
     for (GlyphEditor &editor : m_glyphEditors) {
-        if (m_seams.commands)
-            m_seams.commands->SendOsdGlyph(true, std::uint8_t(gi_OsdPort), std::uint8_t(editor.index()), editor.bytes());
+        send(Commands::OsdGlyph(true, std::uint8_t(gi_OsdPort), std::uint8_t(editor.index()), editor.bytes()));
     }
 }

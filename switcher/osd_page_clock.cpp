@@ -2,7 +2,7 @@
 // sends the PC's local time to every port of the device.
 #include "switcher/osd_page_model.h"
 
-#include "switcher/command_set.h"
+#include "switcher/osd_wall_commands.h"
 
 namespace {
 
@@ -79,6 +79,5 @@ void OsdPageModel::SendOsdTimeSync() {
     int &count = *m_seams.timeSyncCount;
     --count;
     const QDateTime now = m_seams.Now ? m_seams.Now() : QDateTime::currentDateTime();
-    if (m_seams.commands)
-        m_seams.commands->SendOsdLine(kAllPortsOfDevice, count > 0 ? 0 : kLastSyncMode, 0, 0, TimeSyncDigits(now));
+    sendLine(kAllPortsOfDevice, count > 0 ? 0 : kLastSyncMode, 0, TimeSyncDigits(now));
 }

@@ -60,24 +60,22 @@ void OsdPageModel::Command(int id, int parameter, OsdCommandSource source) {
 
 void OsdPageModel::apply(int id, int parameter) {
     const auto port = std::uint8_t(gi_OsdPort);
-    CommandSet *commands = m_seams.commands;
+    if (m_seams.ProgramCommand && m_seams.ProgramCommand(id, parameter))
+        return;
     if (id >= FirstTextSwatch && id < FirstTextSwatch + kSwatches) {
         sendSwatch(id - FirstTextSwatch);
         return;
     }
     switch (id) {
     case DisplayOn:
-    case DisplayOff:
-        if (commands) {
-            const bool input = gi_OsdPort >= outputs();
-            const int target = input ? gi_OsdPort - outputs() : gi_OsdPort;
-            commands->SendOsdDisplay(std::uint8_t(target), input, id == DisplayOn ? 1 : 0);
-        }
+    case DisplayOff: {
+        const bool input = gi_OsdPort >= outputs();
+        sendDisplay(input ? gi_OsdPort - outputs() : gi_OsdPort, input, id == DisplayOn ? 1 : 0);
         break;
+    }
     case TransparentOn:
     case TransparentOff:
-        if (commands)
-            commands->SendOsdBkTransparent(port, id == TransparentOn ? 1 : 0);
+        send(Commands::OsdBkTransparent(port, id == TransparentOn ? 1 : 0));
         if (!(textModeNormal() && m_osd.OSD_Mode == 0) && m_seams.ShowWaitingBox)
             m_seams.ShowWaitingBox(text("Hint_Wait_Device_Handle", "Please patiently waiting for device response!"));
         break;
@@ -88,9 +86,8 @@ void OsdPageModel::apply(int id, int parameter) {
         sendAlpha();
         break;
     case FontSet:
-        if (commands)
-            commands->SendOsdFont(port, std::uint8_t(std::max(0, control(FontList).selection)),
-                                  std::uint8_t(std::max(0, control(GlyphSizeList).selection) * 32));
+        send(Commands::OsdFont(port, std::uint8_t(std::max(0, control(FontList).selection)),
+                               std::uint8_t(std::max(0, control(GlyphSizeList).selection) * 32)));
         break;
     case RelativeSet:
     case AbsoluteSet:
@@ -141,12 +138,10 @@ void OsdPageModel::apply(int id, int parameter) {
         break;
     }
     case SaveFactory:
-        if (commands)
-            commands->SendOsdModeStore(kAllPortsOfDevice, false, 8);
+        send(Commands::OsdModeStore(kAllPortsOfDevice, false, 8));
         break;
     case AllOutputOff:
-        if (commands)
-            commands->SendOsdDisplay(kAllOutputs, false, 0);
+        sendDisplay(kAllOutputs, false, 0);
         break;
     case ObviousRadio:
         m_osd.OSD_OH_SETTING = 0;
@@ -251,8 +246,7 @@ void OsdPageModel::sendSwatch(int swatch) {
     const std::uint32_t colour = g_OsdSwatchColours[std::size_t(swatch)];
     if (m_seams.LogReceived)
         m_seams.LogReceived(SwatchLogLines(colour));
-    if (m_seams.commands)
-        m_seams.commands->SendOsdColour(std::uint8_t(gi_OsdPort), swatch >= 5 ? 1 : 0, colour);
+    send(Commands::OsdColour(std::uint8_t(gi_OsdPort), swatch >= 5 ? 1 : 0, colour));
 }
 
 void OsdPageModel::chooseSwatchColour(int swatch) {
@@ -264,16 +258,14 @@ void OsdPageModel::chooseSwatchColour(int swatch) {
 void OsdPageModel::sendAlpha() {
     // Single precision, as the device's own tools compute it: 50 gives 128.
     const float scaled = float(100 - control(AlphaBar).position) * 2.55f + 0.5f;
-    if (m_seams.commands)
-        m_seams.commands->SendOsdAlpha(std::uint8_t(gi_OsdPort), std::uint8_t(int(scaled) & 0xFF));
+    send(Commands::OsdAlpha(std::uint8_t(gi_OsdPort), std::uint8_t(int(scaled) & 0xFF)));
 }
 
 void OsdPageModel::sendPosition(bool absolute) {
     const int x = std::clamp(control(XEdit).text.trimmed().toInt(), 0, kMaxPositionX);
     const int y = std::clamp(control(YEdit).text.trimmed().toInt(), 0, kMaxPositionY);
     const int place = (std::max(0, control(VerticalList).selection) * 4 + std::max(0, control(HorizonList).selection)) & 15;
-    if (m_seams.commands)
-        m_seams.commands->SendOsdPosition(std::uint8_t(gi_OsdPort), absolute, place, x, y);
+    send(Commands::OsdPosition(std::uint8_t(gi_OsdPort), absolute, place, x, y));
     SetEditText(XEdit, QString::number(x));
     SetEditText(YEdit, QString::number(y));
 }
@@ -348,7 +340,7 @@ bool OsdPageModel::ExportOsdConfig() {
         return true;
     if (m_seams.WarningBox)
         m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"),
-                           text("String_OSD_CTRL", "OSD CTRL"));
+                           title());
     return false;
 }
 
@@ -361,7 +353,7 @@ bool OsdPageModel::ImportOsdConfig() {
     const std::optional<QStringList> lines = OsdConfigFile::ImportOsdConfigFile(path, m_osd, language);
     if (!lines) {
         if (m_seams.WarningBox)
-            m_seams.WarningBox(text("Info_ConfigFile_ReadFail", "Read config file fail!"), text("String_OSD_CTRL", "OSD CTRL"));
+            m_seams.WarningBox(text("Info_ConfigFile_ReadFail", "Read config file fail!"), title());
         return false;
     }
     if (m_osd.OSD_Mode == 0) {
@@ -387,13 +379,11 @@ void OsdPageModel::sendImportedSettings(int output) {
     gi_OsdPort = output;
     const auto port = std::uint8_t(output);
     busyTicks() = kBusyTicksSet;
-    if (CommandSet *commands = m_seams.commands) {
-        commands->SendOsdDisplay(port, false, 0);
-        commands->SendOsdBkTransparent(port, m_osd.OSD_BK_TRANSPARENT != 0 ? 1 : 0);
-        commands->SendOsdAlpha(port, std::uint8_t(m_osd.OSD_ALPHA));
-        commands->SendOsdColour(port, 0, std::uint32_t(m_osd.OSD_TEXT_COLOR));
-        commands->SendOsdColour(port, 1, std::uint32_t(m_osd.OSD_BK_COLOR));
-    }
+    sendDisplay(port, false, 0);
+    send(Commands::OsdBkTransparent(port, m_osd.OSD_BK_TRANSPARENT != 0 ? 1 : 0));
+    send(Commands::OsdAlpha(port, std::uint8_t(m_osd.OSD_ALPHA)));
+    send(Commands::OsdColour(port, 0, std::uint32_t(m_osd.OSD_TEXT_COLOR)));
+    send(Commands::OsdColour(port, 1, std::uint32_t(m_osd.OSD_BK_COLOR)));
     if (m_osd.OSD_Mode == 0) {
         c(WidthEdit).text = QString::number(m_osd.OSD_SIZE_WIDTH);
         c(HeightEdit).text = QString::number(m_osd.OSD_SIZE_HEIGHT);

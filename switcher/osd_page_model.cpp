@@ -192,7 +192,7 @@ void OsdPageModel::createControls() {
     add(1018, K::Button);
     add(AllInputOn, K::Button, nullptr, "All Input OSD ON");
     add(AllInputOff, K::Button, nullptr, "All Input OSD OFF");
-    add(1036, K::Button, nullptr, "Factory Reset");
+    add(FactoryReset, K::Button, nullptr, "Factory Reset");
     add(1096, K::Label, nullptr, "Show Second");
     add(1046, K::CheckBox);
     const char *anchorLabels[] = {"Line", "Column", "Before", "After", "Save", "Load"};
@@ -252,6 +252,30 @@ int OsdPageModel::outputs() const {
 
 int &OsdPageModel::busyTicks() {
     return m_seams.busyTicks ? *m_seams.busyTicks : m_ownBusyTicks;
+}
+
+QString OsdPageModel::title() const {
+    return m_seams.Text ? m_seams.Text(QStringLiteral("String_OSD_CTRL"), m_seams.titleEnglish) : m_seams.titleEnglish;
+}
+
+bool OsdPageModel::send(const DeviceCommand &command) {
+    if (m_seams.Queue)
+        return m_seams.Queue(command);
+    return m_seams.commands && m_seams.commands->queue(command);
+}
+
+bool OsdPageModel::sendAll(const DeviceCommands &commands) {
+    return std::all_of(commands.begin(), commands.end(), [this](const DeviceCommand &c) { return send(c); });
+}
+
+void OsdPageModel::sendDisplay(int port, bool inputSide, int on) {
+    const auto p = std::uint8_t(port), value = std::uint8_t(on);
+    send(m_seams.DisplayFrame ? m_seams.DisplayFrame(p, inputSide, value) : Commands::OsdDisplay(p, inputSide, value));
+}
+
+void OsdPageModel::sendLine(int port, int mode, int line, const QByteArray &text) {
+    // A text line awaits its echo only while the page waits for the device.
+    send(Commands::OsdLine(std::uint8_t(port), mode, std::uint8_t(line), 0, text, busyTicks() != 0));
 }
 
 void OsdPageModel::CreateOsdBrushes() {
@@ -331,6 +355,8 @@ QByteArray OsdPageModel::StoredSettingsRecord() const {
 void OsdPageModel::ResetOsdPage() {
     for (int id : kNeverShown)
         c(id).shown = false;
+    if (m_seams.modeListsShown)
+        show({ModeList1, ModeList2, FactoryReset}, true);
     ShowOsdGroups(false);
 }
 
@@ -408,7 +434,7 @@ void OsdPageModel::hiddenLayout() {
 
 void OsdPageModel::ShowOsdPageForMode(bool advanced) {
     show({AllOutputImport, SaveFactory, AllOutputOff}, advanced);
-    show({AllInputOn, AllInputOff}, false);
+    show({AllInputOn, AllInputOff}, advanced && m_seams.modeListsShown);
     // The hidden layout again, so that the digit-font controls follow the new flag.
     if (control(HiddenRadio).checked)
         applyEditMode(false, advanced);
@@ -444,8 +470,11 @@ void OsdPageModel::LockOsdPage(bool lock) {
             enable({BoardAddressLabel, DisplayLabel, DisplayOn, DisplayOff, PortList}, true);
     }
     if (lock) {
-        if (control(PortList).selection >= 0 && deviceIdentified())
-            enable({DisplayOn, DisplayOff, DisplayLabel}, false);
+        const int selection = control(PortList).selection;
+        if (selection >= 0 && deviceIdentified()) {
+            const bool capable = m_seams.InputCapable && m_seams.InputCapable(selection - outputs());
+            enable({DisplayOn, DisplayOff, DisplayLabel}, capable);
+        }
         gb_OsdPortUsable = true;
     }
 }
@@ -457,6 +486,8 @@ bool OsdPageModel::EnableOsdForOutputType(int port) {
         enableAll(capable);
         if (!capable)
             enable({BoardAddressLabel, PortList}, true);
+        if (!capable && m_seams.incapableKeepsRead)
+            enable({ReadButton}, true);
     }
     gb_OsdPortUsable = capable;
     return capable;
@@ -469,12 +500,10 @@ bool OsdPageModel::LoadOsdSettingsForPort(bool readConfiguration) {
     enable({DisplayOn, DisplayOff, TransparentOn, TransparentOff}, true);
     c(WidthEdit).text.clear();
     c(HeightEdit).text.clear();
-    if (!m_seams.commands)
-        return false;
-    m_seams.commands->RequestOsdSettings(std::uint8_t(gi_OsdPort));
+    sendAll(Commands::RequestOsdSettings(std::uint8_t(gi_OsdPort)));
     if (readConfiguration) {
         busyTicks() = 5;
-        m_seams.commands->queue(Commands::OsdConfigRead(std::uint8_t(gi_OsdPort)));
+        send(Commands::OsdConfigRead(std::uint8_t(gi_OsdPort)));
     }
     return false;
 }
@@ -495,9 +524,11 @@ void OsdPageModel::SelectOsdPort(int position) {
     if (position < outputs()) {
         busyTicks() = 5;
         m_osd.gbSyncTime = 0;
-        if (m_seams.ClearSerialTxQueue)
-            m_seams.ClearSerialTxQueue();
-        LoadOsdSettingsForPort(true);
+        if (m_seams.readOnPortSelect) {
+            if (m_seams.ClearSerialTxQueue)
+                m_seams.ClearSerialTxQueue();
+            LoadOsdSettingsForPort(true);
+        }
     }
     gb_OsdConfigLoaded = false;
 }

@@ -7,6 +7,7 @@
 //
 // What the programs built on the switcher framework do differently enters through OsdPageSeams.
 // User-interface thread only.
+#include "switcher/device_command.h"
 #include "switcher/digit_font.h"
 #include "switcher/glyph_editor.h"
 #include "switcher/osd_settings.h"
@@ -86,6 +87,28 @@ struct OsdPageSeams {
     std::function<void()> RestartClock;
     /// The Ctrl key is held (the alternative of "Restore Font Data").
     std::function<bool()> ControlKeyHeld;
+    /// Where the page's frames go (true: queued).  Without it they go to `commands`.
+    std::function<bool(const DeviceCommand &command)> Queue;
+    /// The display on/off frame of a port, numbered within its side.  Without it: 0x87 for an
+    /// output, 0xD7 for an input.
+    std::function<DeviceCommand(std::uint8_t port, bool inputSide, std::uint8_t on)> DisplayFrame;
+    /// A program's own handling of a command id, asked before the page's own: true when handled.
+    std::function<bool(int id, int parameter)> ProgramCommand;
+    /// While an input is selected, the Display buttons follow its OSD capability (0-based input).
+    /// Without it they are disabled once the device is identified.
+    std::function<bool(int input)> InputCapable;
+    /// The page's title in English (language key String_OSD_CTRL): the caption of its boxes.
+    QString titleEnglish = QStringLiteral("OSD CTRL");
+    /// After the text Set of the hidden OSD and of the line modes the page shows Transparent as on,
+    /// as the device's answer would.
+    bool transparentAfterLineSet = false;
+    /// Choosing an output in the port list reads its OSD settings.
+    bool readOnPortSelect = true;
+    /// An output without OSD keeps "Read" enabled besides the port list and its label.
+    bool incapableKeepsRead = false;
+    /// The OSD-mode lists stand on the page (with "Factory Reset"), and the all-inputs buttons
+    /// follow the advanced mode as the all-outputs buttons do.
+    bool modeListsShown = false;
     /// The program's language name, which ".osd" files carry.
     QString *currentLanguage = nullptr;
     /// One-second countdown after OSD actions; the time sync waits while it is above 0.
@@ -127,6 +150,7 @@ class OsdPageModel {
         ShowIdLabel = 1135, ShowIdBox = 1137, IdEdit = 1136, AllOutputImport = 1025, SaveFactory = 1026,
         AllOutputOff = 1027, AllInputOn = 1024, AllInputOff = 1028, FirstFontButton = 1039,
         LastFontButton = 1044, WidthEdit = 1118, HeightEdit = 1119, ModeList1 = 1107, ModeList2 = 1108,
+        FactoryReset = 1036, SizeSet = 1020,
     };
     static constexpr int kTextModeNormal = 2; ///< text-mode list item of "Normal"
     static constexpr int kFontSetMove = 80;
@@ -241,6 +265,12 @@ class OsdPageModel {
     DigitFont digitFont = BuiltInDigitFont();
 
     OsdSettings &osd() { return m_osd; }
+    /// The page's title in the current language.
+    QString title() const;
+    /// Queues a frame on the program's link; false when none takes it.
+    bool send(const DeviceCommand &command);
+    /// Queues every frame; stops at the first refused.
+    bool sendAll(const DeviceCommands &commands);
 
   private:
     OsdControl &c(int id);
@@ -256,6 +286,8 @@ class OsdPageModel {
     bool deviceIdentified() const;
     int outputs() const;
     int &busyTicks();
+    void sendDisplay(int port, bool inputSide, int on);
+    void sendLine(int port, int mode, int line, const QByteArray &text);
     void applyEditMode(bool obvious, bool advanced);
     void hiddenLayout();
     void setFontSetMoved(bool moved);
@@ -272,6 +304,7 @@ class OsdPageModel {
     void sendAlpha();
     void sendImportedSettings(int port);
     void sendHiddenText(int idNumber);
+    void showTransparentAfterLineSet(int port);
     void sendObviousText();
     void sendNormalText(int port, bool sync);
     void sendLineModeText(int port, bool sync, int textMode);

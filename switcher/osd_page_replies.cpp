@@ -141,8 +141,7 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         m_osd.OSD_ON_OFF = b(2) != 0 ? 1 : 0;
         break;
     case Commands::kCmdOsdModeStore: {
-        if (m_seams.commands)
-            m_seams.commands->queue(Commands::OsdConfigRead(std::uint8_t(gi_OsdPort)));
+        send(Commands::OsdConfigRead(std::uint8_t(gi_OsdPort)));
         LoadOsdSettingsForPort(false);
         QString message;
         if (b(2) >= 8)
@@ -152,7 +151,7 @@ bool OsdPageModel::HandleOsdReply(int command, const QByteArray &data) {
         else
             message = text("Hint_OSD_Mode_Save_Done", "Save OSD mode done!");
         if (m_seams.InformationBox)
-            m_seams.InformationBox(message, text("String_OSD_CTRL", "OSD CTRL"));
+            m_seams.InformationBox(message, title());
         break;
     }
     case Commands::kCmdOsdSize:

@@ -89,6 +89,13 @@ Commands::OsdConfigHeader OsdPageModel::clockHeader(int port, int textMode, bool
     return header;
 }
 
+void OsdPageModel::showTransparentAfterLineSet(int port) {
+    if (m_seams.transparentAfterLineSet) {
+        const char reply[] = {char(port), char(0x80), 1};
+        HandleOsdReply(Commands::kCmdOsdBkTransparent, QByteArray(reply, sizeof reply));
+    }
+}
+
 void OsdPageModel::SendOsdText() {
     const int idNumber = control(IdEdit).text.trimmed().toInt();
     c(IdEdit).text = QStringLiteral("%1").arg(idNumber, 4, 10, QLatin1Char('0'));
@@ -108,9 +115,7 @@ void OsdPageModel::SendOsdText() {
 void OsdPageModel::sendHiddenText(int idNumber) {
     const auto port = std::uint8_t(gi_OsdPort);
     gb_OsdSkipBusyGate = true;
-    CommandSet *commands = m_seams.commands;
-    if (commands)
-        commands->SendOsdDisplay(port, false, 0);
+    sendDisplay(port, false, 0);
     apply(FontSet, 0);
     const bool year = control(ShowYearBox).checked, id = m_osd.OSD_SHOW_ID != 0;
     int row = year || id ? 2 : 3;
@@ -138,13 +143,11 @@ void OsdPageModel::sendHiddenText(int idNumber) {
     data.append(char(kHiddenMarker));
     data.append(char((idNumber >> 8) & 0xFF));
     data.append(char(idNumber & 0xFF));
-    if (!commands)
-        return;
-    commands->SendOsdConfig(header, false, data);
-    commands->SendOsdDisplay(port, false, 1);
+    sendAll(Commands::OsdConfig(header, data));
+    sendDisplay(port, false, 1);
     for (int i = 0; i < kLines; ++i)
-        commands->SendOsdLine(port, -1, std::uint8_t(i), 0,
-                              Ansi::encode(control(FirstLineEdit + i).text.left(kHiddenLineCharacters)));
+        sendLine(port, -1, i, Ansi::encode(control(FirstLineEdit + i).text.left(kHiddenLineCharacters)));
+    showTransparentAfterLineSet(port);
 }
 
 void OsdPageModel::sendObviousText() {
@@ -155,8 +158,7 @@ void OsdPageModel::sendObviousText() {
         return;
     const auto port = std::uint8_t(gi_OsdPort);
     gb_OsdSkipBusyGate = true;
-    if (m_seams.commands)
-        m_seams.commands->SendOsdDisplay(port, false, 0);
+    sendDisplay(port, false, 0);
     apply(FontSet, 0);
     if (textMode == kTextModeNormal)
         sendNormalText(port, sync);
@@ -204,20 +206,15 @@ void OsdPageModel::sendNormalText(int port, bool sync) {
     }
     const QByteArray characters = CharacterList(pool, QStringLiteral("0123456789 \r\n"));
 
-    CommandSet *commands = m_seams.commands;
-    if (commands)
-        commands->SendOsdSize(std::uint8_t(port), std::uint8_t(width), std::uint8_t(count));
+    send(Commands::OsdSize(std::uint8_t(port), std::uint8_t(width), std::uint8_t(count)));
     m_osd.gi_LastOSDWidth = width;
-    if (commands)
-        commands->SendOsdConfig(clockHeader(port, 0, sync, dateColumn, timeColumn), false, characters);
+    sendAll(Commands::OsdConfig(clockHeader(port, 0, sync, dateColumn, timeColumn), characters));
     c(WidthEdit).text = QString::number(width);
     c(HeightEdit).text = QString::number(count);
-    if (!commands)
-        return;
-    commands->SendOsdDisplay(std::uint8_t(port), false, 1);
+    sendDisplay(port, false, 1);
     for (int i = 0; i < count; ++i) {
         const QString line = WithClock(lines[i], sync && i == dateLine, sync && i == timeLine, date, time, kNormalLineBytes);
-        commands->SendOsdLine(std::uint8_t(port), -1, std::uint8_t(i), 0, Ansi::encode(line).left(kNormalSentBytes));
+        sendLine(port, -1, i, Ansi::encode(line).left(kNormalSentBytes));
     }
 }
 
@@ -242,14 +239,12 @@ void OsdPageModel::sendLineModeText(int port, bool sync, int textMode) {
             timeColumn = i == dateLine ? dateColumn + 1 + Bytes(date) : Bytes(line);
         }
     }
-    CommandSet *commands = m_seams.commands;
-    if (!commands)
-        return;
-    commands->SendOsdConfig(clockHeader(port, textMode + 1, sync, dateColumn, timeColumn), false,
-                            CharacterList(pool, QStringLiteral("0123456789 ")));
-    commands->SendOsdDisplay(std::uint8_t(port), false, 1);
+    sendAll(Commands::OsdConfig(clockHeader(port, textMode + 1, sync, dateColumn, timeColumn),
+                                CharacterList(pool, QStringLiteral("0123456789 "))));
+    sendDisplay(port, false, 1);
     for (int i = 0; i < kLines; ++i) {
         const QString line = WithClock(lines[i], sync && i == dateLine, sync && i == timeLine, date, time, limit);
-        commands->SendOsdLine(std::uint8_t(port), -1, std::uint8_t(i), 0, Ansi::encode(line));
+        sendLine(port, -1, i, Ansi::encode(line));
     }
+    showTransparentAfterLineSet(port);
 }

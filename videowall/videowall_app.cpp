@@ -4,6 +4,7 @@
 #include "videowall/settings_page.h"
 #include "videowall/videowall_network.h"
 #include "videowall/videowall_pages.h"
+#include "videowall/videowall_osd_page.h"
 #include "videowall/videowall_picture_page.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
@@ -62,6 +63,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     });
     InstallSettingsPage(*this);
     InstallPicturePage(*this);
+    InstallVideoWallOsdPage(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},

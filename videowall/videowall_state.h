@@ -36,6 +36,10 @@ struct VideoWallState {
     int giDevicePortCount = 0;
     int giModeCount = 8;
     bool gbUhdFormatList = false;
+    /// OSD page: the reply wait in one-second clock ticks (the time sync waits, text lines await
+    /// their echo while it is above 0), and the time-sync frames still to send.
+    int gi_OsdReplyTicks = 0;
+    int gi_OsdTimeSyncCount = 0;
     /// The Switch page's status box.
     QString statusText;
 };
