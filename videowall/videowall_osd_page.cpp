@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_commands.h"
+#include "videowall/videowall_osd_replies.h"
 #include "videowall/videowall_pages.h"
 
 #include "switcher/colour_dialog.h"
@@ -30,9 +31,7 @@ VideoWallOsdPage::VideoWallOsdPage(VideoWallApp &app, QWidget *parent) : QWidget
     setVisible(false);
     m_model = std::make_unique<OsdPageModel>(app.store.osd, seams());
     OsdPageHooks &hooks = app.dispatcher.hooks.osdPage;
-    hooks.HandleOsdReply = [this](int command, const QByteArray &data) {
-        return m_model->HandleOsdReply(command, data);
-    };
+    VideoWallOsd::PlugReplies(hooks, *m_model);
     hooks.OpenOsdForPort = [this] { return m_model->OpenOsdForPort(); };
     m_clock = new QTimer(this);
     m_clock->setInterval(kClockMs);
@@ -50,7 +49,7 @@ void VideoWallOsdPage::Unplug() {
     m_unplugged = true;
     m_clock->stop();
     OsdPageHooks &hooks = m_app.dispatcher.hooks.osdPage;
-    hooks.HandleOsdReply = nullptr;
+    VideoWallOsd::UnplugReplies(hooks);
     hooks.OpenOsdForPort = nullptr;
 }
 
@@ -132,6 +131,8 @@ bool VideoWallOsdPage::send(const DeviceCommand &command) {
 }
 
 bool VideoWallOsdPage::programCommand(int id) {
+    if (!m_model)
+        return false; // the model applies its stored settings while it is made
     OsdPageModel &page = *m_model;
     const auto target = std::uint8_t(page.gi_OsdPort);
     switch (id) {
