@@ -209,6 +209,11 @@ int FakeChainOsd::inputDisplay(int input) const {
     return m_inputDisplay.at(std::size_t(input));
 }
 
+void FakeChainOsd::setInputDisplay(int input, int on) {
+    std::lock_guard lock(m_lock);
+    m_inputDisplay.at(std::size_t(input)) = on;
+}
+
 QByteArray FakeChainOsd::timeSync() const {
     std::lock_guard lock(m_lock);
     return m_timeSync;

@@ -60,6 +60,7 @@ class FakeChainOsd {
     void setOutput(int port, const Port &value);
     /// Display state of an input (0x87 with bit 6).
     int inputDisplay(int input) const;
+    void setInputDisplay(int input, int on);
     /// The time-sync digits last sent to port 254 (empty until then).
     QByteArray timeSync() const;
 
