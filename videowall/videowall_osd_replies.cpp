@@ -4,22 +4,14 @@
 #include "switcher/osd_wall_commands.h"
 #include "switcher/reply_hooks.h"
 
-namespace {
-
-constexpr int kReadValue = 0x80;
-constexpr int kHiddenOsd = 0x10;
-
-} // namespace
-
 namespace VideoWallOsd {
 
 bool HandleOsdReply(OsdPageModel &page, int command, const QByteArray &data) {
     if (!page.HandleOsdReply(command, data))
         return false;
-    const int flags = std::uint8_t(data.at(1));
-    const bool lineModeSettings = command == Commands::kCmdOsdConfig && (flags & kReadValue) && !(flags & kHiddenOsd) &&
-                                  page.osd().OSD_Mode != 0;
-    if (lineModeSettings)
+    // The eight line edits hold no more than their text mode allows, whatever a reply put there.
+    const bool lineEdits = page.osd().OSD_Mode != 0 && page.osd().OSD_OH_SETTING == 0;
+    if (lineEdits && (command == Commands::kCmdOsdConfig || command == Commands::kCmdOsdLine))
         page.SetOsdLineLimit(page.gi_OsdLineLimit);
     return true;
 }

@@ -4,8 +4,9 @@
 // reply (OsdPageModel::HandleOsdReply, as in the matrix program): a reply for another port than the
 // selected one is refused, a reply shorter than what its command reads changes nothing, and a
 // mode-store report (0x88) queues the port's settings read and its eight OSD reads before it shows
-// its box, which never holds back the replies that follow.  Besides, a settings reply that chooses
-// "3x3" or "3x4" cuts the eight line edits to the new limit at once.
+// its box, which never holds back the replies that follow.  Besides, in text modes "3x3" and
+// "3x4" the eight line edits are cut to the mode's limit after a settings reply (which may have
+// changed the mode) and after a text line (which may be longer than the mode allows).
 //
 // User-interface thread only.
 #include <QByteArray>

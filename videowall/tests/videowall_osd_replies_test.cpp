@@ -125,6 +125,12 @@ TEST_F(OsdRepliesTest, EachReplyShowsAndKeepsWhatItCarries) {
                  EXPECT_EQ(t.model().control(M::FirstLineEdit + i).text, QString()) << i;
              EXPECT_EQ(t.model().control(M::TextEdit).text, QString());
          }},
+        {"a line longer than 3x4 allows", [](OsdRepliesTest &t) {
+             t.baseline();
+             t.reply(0x84, "0082000100000000000000000000");
+         },
+         0x85, LineReply(0, 2, "ABCDEFGHIJKLMNOP"), true,
+         [](OsdRepliesTest &t) { EXPECT_EQ(t.model().control(M::FirstLineEdit + 2).text, "ABCDEFGHIJK"); }},
         {"alpha 128", port(0), 0x86, QByteArray::fromHex("000080"), true, [](OsdRepliesTest &t) {
              EXPECT_EQ(t.model().control(M::AlphaBar).position, 49);
              EXPECT_EQ(t.model().control(M::AlphaLabel).text, "Alpha 49");
