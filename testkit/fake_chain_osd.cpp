@@ -1,5 +1,6 @@
 #include "testkit/fake_chain_osd.h"
 
+#include "testkit/fake_bytes.h"
 #include "testkit/fake_matrix.h"
 
 namespace {
@@ -15,16 +16,8 @@ constexpr int kConfigTail = 5;
 constexpr int kLineReadFlags = 0xA3;
 constexpr char kAnsweringUnit = 0;
 
-int byteAt(const QByteArray &d, int i) {
-    return static_cast<std::uint8_t>(d.at(i));
-}
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values)
-        out += char(std::uint8_t(v));
-    return out;
-}
+using FakeBytes::byteAt;
+using FakeBytes::Bytes;
 
 QByteArray Answer(std::uint8_t command, const QByteArray &data) {
     return FakeMatrix::frame(command, kAnsweringUnit + data);
