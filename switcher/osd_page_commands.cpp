@@ -30,12 +30,13 @@ QString Hex2(double value) {
 QString OsdPageModel::SwatchLogLines(std::uint32_t colour) {
     // Swatch values are 0x00BBGGRR: red is the low byte.
     const double r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    const double y601 = 16 + 0.257 * r + 0.504 * g + 0.098 * b;
-    const double u601 = 128 - 0.148 * r - 0.291 * g + 0.439 * b;
-    const double v601 = 128 + 0.439 * r - 0.368 * g - 0.071 * b;
-    const double y709 = 16 + 0.183 * r + 0.614 * g + 0.062 * b;
-    const double u709 = 128 - 0.101 * r - 0.338 * g + 0.439 * b;
-    const double v709 = 128 + 0.439 * r - 0.399 * g - 0.040 * b;
+    // Summed in this order, the offset last: white's U after BT.709 truncates to 7F.
+    const double y601 = 0.257 * r + 0.504 * g + 0.098 * b + 16;
+    const double u601 = -0.148 * r - 0.291 * g + 0.439 * b + 128;
+    const double v601 = 0.439 * r - 0.368 * g - 0.071 * b + 128;
+    const double y709 = 0.183 * r + 0.614 * g + 0.062 * b + 16;
+    const double u709 = -0.101 * r - 0.338 * g + 0.439 * b + 128;
+    const double v709 = 0.439 * r - 0.399 * g - 0.040 * b + 128;
     return QStringLiteral("\r\n SDTV RGB( 0 -255)\tY601:%1, U:%2, V:%3").arg(Hex2(y601), Hex2(u601), Hex2(v601)) +
            QStringLiteral("\r\n HDTV RGB( 0 -255)\tY709:%1, U:%2, V:%3\r\n").arg(Hex2(y709), Hex2(u709), Hex2(v709));
 }
@@ -275,10 +276,15 @@ void OsdPageModel::SetEditText(int id, const QString &value, int caret) {
     edit.text = value;
     edit.caret = caret < 0 ? int(value.size()) : std::min(caret, int(value.size()));
     if (id == TextEdit && value.contains(QLatin1Char('\t'))) {
-        // A tab becomes four blanks; the caret moves on by the characters added before it.
+        // A tab becomes four blanks and the caret moves on by the characters added before it, as
+        // long as the text stays within its limit; beyond it each tab becomes one blank, so that
+        // the text neither grows past the limit nor loses what was typed.
+        const int tabs = int(value.count(QLatin1Char('\t')));
+        const bool room = value.size() + qsizetype(tabs) * (kTabBlanks - 1) <= kMaxFreeText;
+        const int blanks = room ? kTabBlanks : 1;
         const int tabsBeforeCaret = int(value.left(edit.caret).count(QLatin1Char('\t')));
-        edit.text.replace(QLatin1Char('\t'), QString(kTabBlanks, QLatin1Char(' ')));
-        edit.caret += tabsBeforeCaret * (kTabBlanks - 1);
+        edit.text.replace(QLatin1Char('\t'), QString(blanks, QLatin1Char(' ')));
+        edit.caret += tabsBeforeCaret * (blanks - 1);
     } else if (id >= FirstLineEdit && id < FirstLineEdit + kLines && edit.text.size() > gi_OsdLineLimit) {
         edit.text.truncate(gi_OsdLineLimit);
         edit.caret = std::min(edit.caret, gi_OsdLineLimit);

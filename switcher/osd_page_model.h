@@ -161,6 +161,8 @@ class OsdPageModel {
     static constexpr int kMaxPositionX = 1920;
     static constexpr int kMaxPositionY = 1080;
     static constexpr int kTabBlanks = 4;
+    /// Tab expansion never makes the free text longer than this.
+    static constexpr int kMaxFreeText = 1023;
     /// Busy ticks: after a Set sequence or an import step, and after recalling a mode.
     static constexpr int kBusyTicksSet = 20;
     static constexpr int kBusyTicksModeLoad = 10;

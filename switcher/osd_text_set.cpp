@@ -178,12 +178,13 @@ void OsdPageModel::sendNormalText(int port, bool sync) {
     const bool absolute = gb_OsdImporting ? m_osd.OSD_POS_ABS != 0 : control(PositionModeList).selection == 1;
     apply(absolute ? AbsoluteSet : RelativeSet, 0);
 
+    // Each line as the device takes it: at most 85 bytes in the code page, shown so in the edit.
     QStringList lines;
     int width = 0;
     for (int i = 0; i < count; ++i) {
-        const QString line = edited.value(i).left(kMaxLineCharacters);
-        width = std::max(width, int(std::min<qsizetype>(Ansi::encode(line).size(), kNormalLineBytes)));
-        lines << line;
+        const QByteArray bytes = Ansi::encode(edited.value(i).left(kMaxLineCharacters)).left(kNormalLineBytes - 1);
+        width = std::max(width, int(bytes.size()));
+        lines << Ansi::decode(bytes);
     }
     SetEditText(TextEdit, lines.join(QStringLiteral("\r\n")));
     QString pool = lines.join(QString());
