@@ -103,7 +103,7 @@ std::optional<QList<QByteArray>> FakeChainOsd::answer(const QByteArray &frame) {
                     state->now = *state->modes[std::size_t(mode)];
             }
         }
-        return QList<QByteArray>{ModeStoreReport(port, recall, mode)};
+        return QList<QByteArray>{frame};
     }
     if (isRead)
         return port == kAllPorts ? QList<QByteArray>{} : read(command, port, d);

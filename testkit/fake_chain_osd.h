@@ -9,8 +9,9 @@
 //                            0, text]
 //   0x81, 0x84, 0x85 write   kept, and the frame comes back unchanged (the link awaits that echo);
 //                            0x85 to port 254 is the time sync and changes no line
-//   0x88 [port, r << 7, m]   store (r = 0) or recall (r = 1) mode m of the port, then the report
-//                            [0, port, r << 7, m]
+//   0x88 [port, r << 7, m]   store (r = 0) or recall (r = 1) mode m of the port; the frame comes
+//                            back unchanged (the mode-store report is ModeStoreReport's, sent when
+//                            a test or the command line asks)
 //   any other write          kept, and reported back as [0, data ...]
 //
 // Ports outside the chain are not answered.  Thread-safe: the fake device's thread answers while a
