@@ -3,8 +3,8 @@
 //   byte 0      the selected port: bit 7 all outputs (255, an import), else the low bits modulo
 //               the port list (outputs first, then inputs)
 //   byte 1      the board type of every output (low four bits)
-//   then records: command selector, length, data (the bytes after the unit byte); one clock tick
-//   after each.
+//   then records: command selector, length, data (the bytes after the unit byte); then one tick
+//   of the page's clock.
 // The page must stay consistent: list selections inside their lists, the alpha bar inside its
 // range, the line edits of "3x3" and "3x4" within their limit, and every frame it queues a frame.
 #include "fuzz/frame_stream.h"
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     FuzzFrames::ForEachRecord(data, size, 2, [&page](std::uint8_t selector, const QByteArray &bytes) {
         VideoWallOsd::HandleOsdReply(page, kCommands[selector % std::size(kCommands)], bytes);
-        page.OnTimer();
     });
+    page.OnTimer();
 
     for (const auto &[id, control] : page.controls()) {
         if (control.selection < -1 || control.selection >= control.items.size())

@@ -37,9 +37,11 @@ void GlyphEditor::GetGlyph() {
 }
 
 void GlyphEditor::SetGlyph() {
-    for (int row = 0; row < kCells; ++row)
+    for (int row = 0; row < kCells; ++row) {
+        const int value = (*m_bytes)[std::size_t(2 * row)] | ((*m_bytes)[std::size_t(2 * row + 1)] << 8);
         for (int column = 0; column < kCells; ++column)
-            m_cells[std::size_t(row * kCells + column)] = GlyphPixel(*m_bytes, row, column);
+            m_cells[std::size_t(row * kCells + column)] = (value >> column) & 1;
+    }
     ++repaints;
 }
 
