@@ -2,39 +2,9 @@
 
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
-#include "switcher/colour_dialog.h"
-#include "switcher/file_dialogs.h"
-#include "switcher/osd_page_boxes.h"
 
-#include <QGuiApplication>
-#include <QTimer>
-
-OsdPage::OsdPage(MatrixApp &app, QWidget *parent) : QWidget(parent), m_app(app) {
-    setVisible(false);
-    m_model = std::make_unique<OsdPageModel>(app.store.osd, seams());
-    OsdPageHooks &hooks = app.dispatcher.hooks.osdPage;
-    hooks.HandleOsdReply = [this](int command, const QByteArray &data) {
-        return m_model->HandleOsdReply(command, data);
-    };
-    hooks.OpenOsdForPort = [this] { return m_model->OpenOsdForPort(); };
-    m_clock = new QTimer(this);
-    m_clock->setInterval(kClockMs);
-    connect(m_clock, &QTimer::timeout, this, [this] { m_model->OnTimer(); });
-    m_clock->start();
-}
-
-OsdPage::~OsdPage() {
-    Unplug();
-}
-
-void OsdPage::Unplug() {
-    if (m_unplugged)
-        return;
-    m_unplugged = true;
-    m_clock->stop();
-    OsdPageHooks &hooks = m_app.dispatcher.hooks.osdPage;
-    hooks.HandleOsdReply = nullptr;
-    hooks.OpenOsdForPort = nullptr;
+OsdPage::OsdPage(MatrixApp &app, QWidget *parent) : OsdPageHost(app.dispatcher.hooks.osdPage, parent), m_app(app) {
+    plugIn(app.store.osd, seams());
 }
 
 OsdPageSeams OsdPage::seams() {
@@ -62,47 +32,18 @@ OsdPageSeams OsdPage::seams() {
     s.AdvancedMode = [&app] { return app.mainWindow && app.mainWindow->advancedMode(); };
     s.Now = [] { return QDateTime::currentDateTime(); };
     s.ClearSerialTxQueue = [&app] { app.links.ClearSerialTxQueue(); };
-    // The page's boxes never hold up the replies that follow.
-    s.InformationBox = [&app](const QString &text, const QString &caption) {
-        ShowOsdPageBox(QMessageBox::Information, text, caption, app.mainWindow.get());
-    };
-    s.WarningBox = [&app](const QString &text, const QString &caption) {
-        ShowOsdPageBox(QMessageBox::Warning, text, caption, app.mainWindow.get());
-    };
-    s.ShowWaitingBox = [&app](const QString &text) { ShowOsdWaitingBox(text, app.mainWindow.get()); };
-    s.CloseWaitingBox = CloseOsdWaitingBoxes;
+    fillDialogSeams(s, app.store.language, [&app] { return app.mainWindow.get(); });
     s.BusyGate = [&app] { return !app.mainWindow || app.mainWindow->BusyGate(); };
     s.ShowOsdModeDialog = [&app](bool save, int port) { app.ShowSaveLoadDialog(save, SaveLoadKind::OsdMode, port); };
-    s.ChooseOsdConfigFile = [&app](bool open) { return ChooseOsdConfigFile(app.store.language, open); };
-    s.ChooseFlashDataFile = [&app](bool open) { return ChooseFlashDataFile(app.store.language, open); };
-    s.ChooseColour = [&app](std::uint32_t &colour) { return ChooseColourDialog(colour, app.mainWindow.get()); };
     s.LogReceived = [&app](const QString &text) {
         if (app.pageHooks.AppendDebugLog)
             app.pageHooks.AppendDebugLog(TrafficSide::Received, text);
     };
-    s.RestartClock = [this] {
-        if (m_clock && !m_unplugged)
-            m_clock->start();
-    };
-    s.ControlKeyHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
     s.currentLanguage = &app.store.userData.CurrentLanguage;
     s.busyTicks = &app.state.gi_OsdBusyTicks;
     s.timeSyncCount = &app.state.gi_OsdTimeSyncCount;
     s.commands = &app.commands;
     return s;
-}
-
-void OsdPage::ApplyAdvancedMode(bool advanced) {
-    m_model->ShowOsdPageForMode(advanced);
-}
-
-void OsdPage::RefreshTexts() {
-    m_model->RefreshOsdTexts();
-}
-
-void OsdPage::Command(int id, int parameter) {
-    // Commands reaching the page from other windows carry no control of its own.
-    m_model->Command(id, parameter, OsdCommandSource::Forwarded);
 }
 
 void InstallOsdPage(MatrixApp &app) {

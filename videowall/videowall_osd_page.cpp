@@ -5,15 +5,9 @@
 #include "videowall/videowall_osd_replies.h"
 #include "videowall/videowall_pages.h"
 
-#include "switcher/colour_dialog.h"
-#include "switcher/file_dialogs.h"
-#include "switcher/osd_page_boxes.h"
 #include "switcher/reply_hooks.h"
 
 #include "platform/dialogs.h"
-
-#include <QGuiApplication>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -27,30 +21,11 @@ bool VideoWallOsdBoard(int boardType) {
     return boardType >= VideoWallOsdPage::kFirstOsdBoard && boardType <= VideoWallOsdPage::kLastOsdBoard;
 }
 
-VideoWallOsdPage::VideoWallOsdPage(VideoWallApp &app, QWidget *parent) : QWidget(parent), m_app(app) {
-    setVisible(false);
-    m_model = std::make_unique<OsdPageModel>(app.store.osd, seams());
-    OsdPageHooks &hooks = app.dispatcher.hooks.osdPage;
-    VideoWallOsd::PlugReplies(hooks, *m_model);
-    hooks.OpenOsdForPort = [this] { return m_model->OpenOsdForPort(); };
-    m_clock = new QTimer(this);
-    m_clock->setInterval(kClockMs);
-    connect(m_clock, &QTimer::timeout, this, &VideoWallOsdPage::OnClockTick);
-    m_clock->start();
-}
-
-VideoWallOsdPage::~VideoWallOsdPage() {
-    Unplug();
-}
-
-void VideoWallOsdPage::Unplug() {
-    if (m_unplugged)
-        return;
-    m_unplugged = true;
-    m_clock->stop();
-    OsdPageHooks &hooks = m_app.dispatcher.hooks.osdPage;
-    VideoWallOsd::UnplugReplies(hooks);
-    hooks.OpenOsdForPort = nullptr;
+VideoWallOsdPage::VideoWallOsdPage(VideoWallApp &app, QWidget *parent)
+    : OsdPageHost(app.dispatcher.hooks.osdPage, parent), m_app(app) {
+    plugIn(app.store.osd, seams());
+    // The replies go through this program's handling, which wraps the page's.
+    VideoWallOsd::PlugReplies(app.dispatcher.hooks.osdPage, model());
 }
 
 QString VideoWallOsdPage::text(const char *key, const char *english) const {
@@ -88,27 +63,12 @@ OsdPageSeams VideoWallOsdPage::seams() {
     s.AdvancedMode = [&app] { return app.mainWindow && app.mainWindow->advancedMode(); };
     s.Now = [this] { return clock(); };
     s.ClearSerialTxQueue = [&app] { app.links.ClearSerialTxQueue(); };
-    s.InformationBox = [&app](const QString &message, const QString &caption) {
-        ShowOsdPageBox(QMessageBox::Information, message, caption, app.mainWindow.get());
-    };
-    s.WarningBox = [&app](const QString &message, const QString &caption) {
-        ShowOsdPageBox(QMessageBox::Warning, message, caption, app.mainWindow.get());
-    };
-    s.ShowWaitingBox = [&app](const QString &message) { ShowOsdWaitingBox(message, app.mainWindow.get()); };
-    s.CloseWaitingBox = CloseOsdWaitingBoxes;
+    fillDialogSeams(s, app.store.language, [&app] { return app.mainWindow.get(); });
     s.BusyGate = [&app] { return !app.mainWindow || app.mainWindow->BusyGate(); };
-    s.ChooseOsdConfigFile = [&app](bool open) { return ChooseOsdConfigFile(app.store.language, open); };
-    s.ChooseFlashDataFile = [&app](bool open) { return ChooseFlashDataFile(app.store.language, open); };
-    s.ChooseColour = [&app](std::uint32_t &colour) { return ChooseColourDialog(colour, app.mainWindow.get()); };
     s.LogReceived = [&app](const QString &line) {
         if (app.pageHooks.AppendDebugLog)
             app.pageHooks.AppendDebugLog(TrafficSide::Received, line);
     };
-    s.RestartClock = [this] {
-        if (m_clock && !m_unplugged)
-            m_clock->start();
-    };
-    s.ControlKeyHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
     s.currentLanguage = &app.store.settings.CurrentLanguage;
     s.busyTicks = &app.state.gi_OsdReplyTicks;
     s.timeSyncCount = &app.state.gi_OsdTimeSyncCount;
@@ -131,9 +91,9 @@ bool VideoWallOsdPage::send(const DeviceCommand &command) {
 }
 
 bool VideoWallOsdPage::programCommand(int id) {
-    if (!m_model)
+    if (!hasModel())
         return false; // the model applies its stored settings while it is made
-    OsdPageModel &page = *m_model;
+    OsdPageModel &page = model();
     const auto target = std::uint8_t(page.gi_OsdPort);
     switch (id) {
     case M::SizeSet:
@@ -163,7 +123,7 @@ bool VideoWallOsdPage::programCommand(int id) {
 }
 
 void VideoWallOsdPage::sendSize() {
-    OsdPageModel &page = *m_model;
+    OsdPageModel &page = model();
     int width = std::min(page.control(M::WidthEdit).text.trimmed().toInt(), kMaxWidth);
     int height = std::min(page.control(M::HeightEdit).text.trimmed().toInt(), kMaxHeight);
     if (width > 0 && width * height > kMaxCells)
@@ -178,25 +138,9 @@ void VideoWallOsdPage::sendSize() {
 void VideoWallOsdPage::factoryReset() {
     const Forms::MsgAnswer answer =
         Forms::MsgBox(text("Hint_OSD_Reset", "Are you sure?"), Forms::MsgButtons::YesNo, Forms::MsgIcon::Exclamation,
-                      m_model->title(), 1, m_app.mainWindow.get());
+                      model().title(), 1, m_app.mainWindow.get());
     if (answer == Forms::MsgAnswer::Yes)
-        send(Commands::OsdModeStore(std::uint8_t(m_model->gi_OsdPort), true, kFactoryMode));
-}
-
-void VideoWallOsdPage::ApplyAdvancedMode(bool advanced) {
-    m_model->ShowOsdPageForMode(advanced);
-}
-
-void VideoWallOsdPage::RefreshTexts() {
-    m_model->RefreshOsdTexts();
-}
-
-void VideoWallOsdPage::Command(int id, int parameter) {
-    m_model->Command(id, parameter, OsdCommandSource::Forwarded);
-}
-
-void VideoWallOsdPage::OnClockTick() {
-    m_model->OnTimer();
+        send(Commands::OsdModeStore(std::uint8_t(model().gi_OsdPort), true, kFactoryMode));
 }
 
 void InstallVideoWallOsdPage(VideoWallApp &app) {

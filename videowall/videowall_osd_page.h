@@ -8,28 +8,20 @@
 // date and time samples fresh and sends the time sync.
 //
 // User-interface thread only.
-#include "switcher/osd_page_model.h"
-#include "switcher/shell_page.h"
+#include "switcher/osd_page_host.h"
 
 #include <QDateTime>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class VideoWallApp;
-class QTimer;
 
-class VideoWallOsdPage : public QWidget, public ShellPage {
+class VideoWallOsdPage : public OsdPageHost {
     Q_OBJECT
   public:
-    static constexpr int IDT_OSD_CLOCK = 1000;
-    static constexpr int kClockMs = 1000;
     /// Board types of a port that draws an OSD.
     static constexpr int kFirstOsdBoard = 1;
     static constexpr int kLastOsdBoard = 7;
-    /// Reply waits after a port is chosen, the Self-Clocking box and "Read".
-    static constexpr int kReplyTicksShort = 5;
     /// Mode number of the factory settings in the mode store.
     static constexpr int kFactoryMode = 8;
     static constexpr int kModeCount = 8;
@@ -39,20 +31,9 @@ class VideoWallOsdPage : public QWidget, public ShellPage {
     static constexpr int kMaxCells = 1024;
 
     VideoWallOsdPage(VideoWallApp &app, QWidget *parent);
-    ~VideoWallOsdPage() override;
-    void Unplug() override;
 
-    void ApplyAdvancedMode(bool advanced) override;
-    /// RefreshOsdTexts.
-    void RefreshTexts() override;
-    /// A command another window forwards (the Settings page's OSD buttons): it passes the busy gate.
-    void Command(int id, int parameter) override;
-
-    OsdPageModel &model() { return *m_model; }
     /// The PC's local time as the page reads it (date and time samples, time sync).
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
-    /// One tick of IDT_OSD_CLOCK: the samples, then one time-sync step.
-    void OnClockTick();
 
   private:
     OsdPageSeams seams();
@@ -64,9 +45,6 @@ class VideoWallOsdPage : public QWidget, public ShellPage {
     QString text(const char *key, const char *english) const;
 
     VideoWallApp &m_app;
-    bool m_unplugged = false;
-    std::unique_ptr<OsdPageModel> m_model;
-    QTimer *m_clock = nullptr;
 };
 
 /// The OSD page's maker for the shell.

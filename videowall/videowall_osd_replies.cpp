@@ -20,8 +20,4 @@ void PlugReplies(OsdPageHooks &hooks, OsdPageModel &page) {
     hooks.HandleOsdReply = [&page](int command, const QByteArray &data) { return HandleOsdReply(page, command, data); };
 }
 
-void UnplugReplies(OsdPageHooks &hooks) {
-    hooks.HandleOsdReply = nullptr;
-}
-
 } // namespace VideoWallOsd

@@ -19,8 +19,8 @@ namespace VideoWallOsd {
 /// One reply with its data bytes: false for another port or a reply too short for its command.
 bool HandleOsdReply(OsdPageModel &page, int command, const QByteArray &data);
 
-/// The dispatcher's OSD replies go to the page from now on; UnplugReplies ends that.
+/// The dispatcher's OSD replies go to HandleOsdReply for the page from now on (until the page's
+/// host empties the hook again).
 void PlugReplies(OsdPageHooks &hooks, OsdPageModel &page);
-void UnplugReplies(OsdPageHooks &hooks);
 
 } // namespace VideoWallOsd

@@ -1,6 +1,7 @@
 // The video-wall Settings page, offscreen, on a serial link over a pseudo-terminal: paging, the row
 // labels, the frames each row change and button sends, the refusals that send nothing, the layouts
 // and the input format lists.
+#include "received_frames.h"
 #include "videowall_test_support.h"
 
 #include "videowall/settings_page.h"
@@ -66,27 +67,11 @@ class SettingsPageTest : public VideoWallProgramTest {
         b->click();
     }
 
-    /// The next count frames the device received (waiting for them up to 5 s; with a count of 0,
-    /// whatever arrives within 300 ms), as hex texts of command and data.
-    QStringList frames(int count = 0) {
-        QElapsedTimer clock;
-        clock.start();
-        if (count == 0)
-            QTest::qWait(300);
-        while (fake.receivedCount() < m_seen + count && clock.elapsed() < 5000)
-            QTest::qWait(10);
-        const QList<QByteArray> all = fake.received();
-        const QList<QByteArray> next = count == 0 ? all.mid(m_seen) : all.mid(m_seen, count);
-        QStringList out;
-        for (const QByteArray &f : next)
-            out << QStringLiteral("%1 %2").arg(FrameCommand(f), 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
-        m_seen += int(next.size());
-        return out;
-    }
+    QStringList frames(int count = 0) { return m_frames.next(count); }
 
     FakeMatrix fake;
+    ReceivedFrames m_frames{fake};
     std::shared_ptr<FakeChainPorts> ports;
-    int m_seen = 0;
     std::unique_ptr<SettingsPage> page;
 };
 

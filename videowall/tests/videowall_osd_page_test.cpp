@@ -2,6 +2,7 @@
 // its commands (received by a fake device over a pseudo-terminal, which echoes every OSD frame),
 // the text Set sequence, the ".osd" import to every output, the busy gate of forwarded commands,
 // the time sync on an injected clock, the colour log lines and the digit-font files.
+#include "received_frames.h"
 #include "videowall_test_support.h"
 
 #include "videowall/videowall_osd_page.h"
@@ -66,25 +67,7 @@ class OsdSetupPageTest : public VideoWallProgramTest {
         page()->clock = [this] { return now; };
     }
 
-    /// The next count frames the device received (up to 5 s; with a count of 0, whatever arrives
-    /// until the link has been quiet for 300 ms), as "command data" in hex.
-    QStringList frames(int count = 0) {
-        QElapsedTimer clock;
-        clock.start();
-        for (int before = -1; count == 0 && before != fake.receivedCount() && clock.elapsed() < 10000;) {
-            before = fake.receivedCount();
-            QTest::qWait(300);
-        }
-        while (fake.receivedCount() < m_seen + count && clock.elapsed() < 5000)
-            QTest::qWait(10);
-        const QList<QByteArray> all = fake.received();
-        const QList<QByteArray> next = count == 0 ? all.mid(m_seen) : all.mid(m_seen, count);
-        QStringList out;
-        for (const QByteArray &f : next)
-            out << QStringLiteral("%1 %2").arg(FrameCommand(f), 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
-        m_seen += int(next.size());
-        return out;
-    }
+    QStringList frames(int count = 0) { return m_frames.next(count); }
 
     /// The page's open boxes as "caption|text".
     static QStringList boxes() {
@@ -116,8 +99,8 @@ class OsdSetupPageTest : public VideoWallProgramTest {
     QStringList fileAnswers;
     FakeChain chain{{9}};
     FakeMatrix fake;
+    ReceivedFrames m_frames{fake};
     bool m_pinnedChain = false;
-    int m_seen = 0;
 };
 
 // ---- page model ----
