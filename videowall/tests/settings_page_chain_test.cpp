@@ -4,6 +4,8 @@
 // pictures of both pages are saved for a person to look at.
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/tests/open_boxes.h"
+
 #include "videowall/settings_page.h"
 #include "videowall/videowall_osd_page.h"
 #include "videowall/videowall_picture_page.h"
@@ -16,9 +18,7 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QSlider>
@@ -119,11 +119,11 @@ QStringList OsdFramesFrom(const FakeMatrix &fake, int mark) {
 /// The texts of the OSD setup page's open boxes (other boxes, such as the main window's about a
 /// read of another page that timed out, are not the test's).
 QStringList OsdBoxes() {
-    QStringList shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->windowTitle() == "OSD Setup")
-            shown << box->text();
-    return shown;
+    QStringList texts;
+    for (const QString &box : OpenBoxes())
+        if (box.startsWith(u"OSD Setup|"))
+            texts << box.section(u'|', 1);
+    return texts;
 }
 
 TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWithoutAUnitByte) {
@@ -183,9 +183,7 @@ TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRep
     EXPECT_TRUE(QTest::qWaitFor([&] { return osd->model().control(OsdPageModel::AlphaBar).position == 0; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->store.osd.OSD_BK_TRANSPARENT == 1; }, 3000));
     EXPECT_EQ(OsdBoxes(), QStringList{"Recall OSD mode done!"});
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            box->close();
+    CloseBoxes();
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 
 #include "videowall/videowall_osd_page.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "videowall/tests/open_boxes.h"
 
 #include <functional>
 
@@ -21,7 +20,7 @@ class OsdRepliesTest : public VideoWallProgramTest {
         page = qobject_cast<VideoWallOsdPage *>(app->window(VideoWallWindow::Osd));
         ASSERT_NE(page, nullptr);
     }
-    void TearDown() override { closeBoxes(); }
+    void TearDown() override { CloseBoxes(); }
 
     OsdPageModel &model() { return page->model(); }
     OsdSettings &osd() { return app->store.osd; }
@@ -34,19 +33,6 @@ class OsdRepliesTest : public VideoWallProgramTest {
     }
     bool reply(int command, const char *hex) { return reply(command, QByteArray::fromHex(hex)); }
 
-    /// The program's open boxes as "caption|text".
-    static QStringList boxes() {
-        QStringList shown;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-                shown << box->windowTitle() + u'|' + box->text();
-        return shown;
-    }
-    static void closeBoxes() {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-                box->close();
-    }
 
     /// Port 0 selected in text mode Normal without Self-Clocking, every text empty.
     void baseline() {
@@ -137,17 +123,17 @@ TEST_F(OsdRepliesTest, EachReplyShowsAndKeepsWhatItCarries) {
              EXPECT_EQ(t.osd().OSD_ALPHA, 128);
          }},
         {"mode 3 recalled", port(0), 0x88, QByteArray::fromHex("008003"), true,
-         [](OsdRepliesTest &t) { EXPECT_EQ(t.boxes(), QStringList{"OSD Setup|Recall OSD mode done!"}); }},
+         [](OsdRepliesTest &) { EXPECT_EQ(OpenBoxes(), QStringList{"OSD Setup|Recall OSD mode done!"}); }},
         {"mode 3 saved", port(0), 0x88, QByteArray::fromHex("000003"), true,
-         [](OsdRepliesTest &t) { EXPECT_EQ(t.boxes(), QStringList{"OSD Setup|Save OSD mode done!"}); }},
+         [](OsdRepliesTest &) { EXPECT_EQ(OpenBoxes(), QStringList{"OSD Setup|Save OSD mode done!"}); }},
         {"factory data stored", port(0), 0x88, QByteArray::fromHex("000008"), true,
-         [](OsdRepliesTest &t) { EXPECT_EQ(t.boxes(), QStringList{"OSD Setup|OSD operation done!"}); }},
+         [](OsdRepliesTest &) { EXPECT_EQ(OpenBoxes(), QStringList{"OSD Setup|OSD operation done!"}); }},
         {"another port", port(0), 0x87, QByteArray::fromHex("030001"), false, [](OsdRepliesTest &t) {
              EXPECT_EQ(t.osd().OSD_ON_OFF, 0);
-             EXPECT_TRUE(t.boxes().isEmpty());
+             EXPECT_TRUE(OpenBoxes().isEmpty());
          }},
         {"another port's mode report", port(0), 0x88, QByteArray::fromHex("038003"), false,
-         [](OsdRepliesTest &t) { EXPECT_TRUE(t.boxes().isEmpty()); }},
+         [](OsdRepliesTest &) { EXPECT_TRUE(OpenBoxes().isEmpty()); }},
         {"any port while all outputs are imported", port(255), 0x87, QByteArray::fromHex("030001"), true,
          [](OsdRepliesTest &t) {
              EXPECT_EQ(t.osd().OSD_ON_OFF, 1);
@@ -157,7 +143,7 @@ TEST_F(OsdRepliesTest, EachReplyShowsAndKeepsWhatItCarries) {
     };
     for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
-        closeBoxes();
+        CloseBoxes();
         osd().OSD_ON_OFF = 0;
         c.prepare(*this);
         EXPECT_EQ(reply(c.command, c.data), c.handled);
@@ -185,7 +171,7 @@ TEST_F(OsdRepliesTest, AReplyShorterThanItsCommandReadsChangesNothing) {
             EXPECT_TRUE(model().controls() == controls);
             EXPECT_EQ(osd(), settings);
             EXPECT_EQ(app->state.gi_OsdReplyTicks, ticks);
-            EXPECT_TRUE(boxes().isEmpty());
+            EXPECT_TRUE(OpenBoxes().isEmpty());
         }
     }
 }
