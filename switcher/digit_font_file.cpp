@@ -2,28 +2,27 @@
 
 #include "switcher/gui_utils.h"
 
-#include <QList>
+#include <QByteArrayView>
 
 namespace {
 
 constexpr char kLineBreak[] = "\r\r\n";
+constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr int kHeaderLineLimit = 519;
+constexpr int kFileSize = 4000; // the written file of any font is a little shorter
 
-/// The file's lines without their line ends (any run of CR before an LF, or a last line without one).
-QList<QByteArray> Lines(QByteArray file) {
-    if (file.startsWith("\xEF\xBB\xBF"))
-        file.remove(0, 3);
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    for (QByteArray &line : lines) {
-        while (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return lines;
+/// The next line of text without its line end (any run of CR before an LF, or a last line
+/// without one); the rest of the text moves past it.  An empty view once the text is used up.
+QByteArrayView NextLine(QByteArrayView &text) {
+    const qsizetype end = text.indexOf('\n');
+    QByteArrayView line = end < 0 ? text : text.first(end);
+    text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
+    while (line.endsWith('\r'))
+        line.chop(1);
+    return line;
 }
 
-DigitGlyph ReadGlyph(const QByteArray &line) {
+DigitGlyph ReadGlyph(QByteArrayView line) {
     DigitGlyph glyph{};
     qsizetype at = 0;
     for (std::size_t k = 0; k < glyph.size(); ++k) {
@@ -43,27 +42,40 @@ DigitGlyph ReadGlyph(const QByteArray &line) {
 namespace DigitFontFile {
 
 QByteArray Write(const DigitFont &font) {
-    QByteArray file = QByteArray(kHeader) + kLineBreak;
+    QByteArray file;
+    file.reserve(kFileSize);
+    file += kHeader;
+    file += kLineBreak;
     for (int g = 0; g < kDigitGlyphs; ++g) {
-        QByteArray line = "\t{";
+        file += "\t{";
         for (int k = 0; k < kDigitGlyphBytes; ++k) {
-            line += "0x" + QByteArray::number(font[std::size_t(g)][std::size_t(k)], 16).rightJustified(2, '0');
+            const std::uint8_t byte = font[std::size_t(g)][std::size_t(k)];
+            file += "0x";
+            file += kHexDigits[byte >> 4];
+            file += kHexDigits[byte & 15];
             if (k < kDigitGlyphBytes - 1)
-                line += k % 2 == 1 ? ", " : ",";
+                file += k % 2 == 1 ? ", " : ",";
         }
-        line += "}, //" + QByteArray::number(g % 10) + (g < 10 ? "-Normal" : "-Start");
-        file += line + kLineBreak;
+        file += "}, //";
+        file += char('0' + g % 10);
+        file += g < 10 ? "-Normal" : "-Start";
+        file += kLineBreak;
     }
-    return file + "};" + kLineBreak;
+    file += "};";
+    file += kLineBreak;
+    return file;
 }
 
 std::optional<DigitFont> Read(const QByteArray &file) {
-    const QList<QByteArray> lines = Lines(file);
-    if (lines.isEmpty() || !lines.first().left(kHeaderLineLimit).contains(kHeader))
+    QByteArrayView text(file);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    const QByteArrayView first = NextLine(text);
+    if (!first.first(std::min<qsizetype>(first.size(), kHeaderLineLimit)).contains(kHeader))
         return std::nullopt;
     DigitFont font{};
-    for (int g = 0; g < kDigitGlyphs && g + 1 < lines.size(); ++g)
-        font[std::size_t(g)] = ReadGlyph(lines[g + 1]);
+    for (int g = 0; g < kDigitGlyphs && !text.isEmpty(); ++g)
+        font[std::size_t(g)] = ReadGlyph(NextLine(text));
     return font;
 }
 

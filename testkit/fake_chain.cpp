@@ -10,6 +10,7 @@ constexpr std::uint8_t kAllUnits = 255;
 constexpr int kModes = 8;
 /// From this many outputs on, a unit names itself in its wall configuration reply.
 constexpr int kLongFormOutputs = 36;
+constexpr int kInputsPerUnit = 2;
 
 int byteAt(const QByteArray &d, int i) {
     return static_cast<std::uint8_t>(d.at(i));
@@ -18,7 +19,9 @@ int byteAt(const QByteArray &d, int i) {
 } // namespace
 
 FakeChain::FakeChain(std::vector<int> unitOutputs)
-    : m_state(std::make_shared<State>()), m_ports(std::make_shared<FakeChainPorts>(unitOutputs)) {
+    : m_state(std::make_shared<State>()), m_ports(std::make_shared<FakeChainPorts>(unitOutputs)),
+      m_osd(std::make_shared<FakeChainOsd>(std::accumulate(unitOutputs.begin(), unitOutputs.end(), 0),
+                                           kInputsPerUnit * int(unitOutputs.size()))) {
     m_state->outputs = std::move(unitOutputs);
     for (int count : m_state->outputs)
         m_state->routes.emplace_back(std::size_t(count), 0);
@@ -88,6 +91,8 @@ QList<QByteArray> FakeChain::answer(const QByteArray &frame) {
     }
     if (std::optional<QList<QByteArray>> ports = m_ports->answer(frame))
         return *ports;
+    if (std::optional<QList<QByteArray>> osd = m_osd->answer(frame))
+        return *osd;
     const int units = int(s.outputs.size());
     switch (command) {
     case 0x95: {

@@ -14,9 +14,12 @@
 //   0x93 [u, 0, 0x80 …]  a read: 0x93 [u, kept body], or [u, 0, 0x80 | u, kept body] on a chain of
 //                       36 outputs or more; echoed while the unit keeps none
 //   0xB0, 0xB1, 0xB2, 0xB7  the ports' answers (FakeChainPorts)
+//   0x80 to 0x89, 0xBB  the on-screen display's answers (FakeChainOsd), without a unit byte in
+//                       the frame; a mode-store report is sent by FakeChainOsd::ModeStoreReport
 //   anything else       echoed, unless a fault says otherwise
 //
 // Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage.
+#include "testkit/fake_chain_osd.h"
 #include "testkit/fake_chain_ports.h"
 #include "testkit/fake_matrix.h"
 
@@ -40,6 +43,8 @@ class FakeChain {
     void setFault(Fault fault, int command = -1);
     /// The board types, formats and timings of the chain's ports.
     FakeChainPorts &ports() { return *m_ports; }
+    /// The on-screen display of the chain's outputs and inputs.
+    FakeChainOsd &osd() { return *m_osd; }
     /// The input unit u's local output o shows (as the chain keeps it).
     int route(int unit, int output) const;
     /// The wall configuration unit u keeps (empty: none), and one to keep.
@@ -63,4 +68,5 @@ class FakeChain {
     };
     std::shared_ptr<State> m_state;
     std::shared_ptr<FakeChainPorts> m_ports;
+    std::shared_ptr<FakeChainOsd> m_osd;
 };

@@ -1,5 +1,6 @@
 #include "testkit/fake_chain_ports.h"
 
+#include "testkit/fake_bytes.h"
 #include "testkit/fake_matrix.h"
 
 namespace {
@@ -11,16 +12,8 @@ constexpr int kAllUnits = 255;
 constexpr int kAllPorts = 254;
 constexpr int kPictureValue = 50;
 
-int byteAt(const QByteArray &d, int i) {
-    return static_cast<std::uint8_t>(d.at(i));
-}
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values)
-        out += char(std::uint8_t(v));
-    return out;
-}
+using FakeBytes::byteAt;
+using FakeBytes::Bytes;
 
 } // namespace
 

@@ -6,7 +6,9 @@
 //   veltaro_fake_matrix udp [addr]          waits for datagrams on a free loopback port
 //
 // It answers like an 8 x 8 matrix and prints every frame it receives in hex, until Ctrl+C.
-// With --chain 4,8,4 it answers as a chain of video-wall units with those output counts instead.
+// With --chain 4,8,4 it answers as a chain of video-wall units with those output counts instead;
+// --osd-recall SEC then has unit 0 report, SEC seconds after the start, that OSD mode 1 of output 1
+// was recalled on the device (as when someone recalls it at the unit itself).
 // The faults of testkit/fault_options.h follow the mode (--help lists them).
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -22,8 +24,8 @@ namespace {
 
 int usage(FILE *out = stderr) {
     std::fprintf(out,
-                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]  [--chain 4,8,4]"
-                 "  [faults]\n%s",
+                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]"
+                 "  [--chain 4,8,4 [--osd-recall SEC]]  [faults]\n%s",
                  FaultOptions::help());
     return out == stdout ? 0 : 2;
 }
@@ -74,6 +76,16 @@ int main(int argc, char **argv) {
         }
         words.remove(at, 2);
     }
+    int osdRecallSeconds = 0;
+    if (const qsizetype at = words.indexOf(QStringLiteral("--osd-recall")); at >= 0) {
+        bool ok = false;
+        osdRecallSeconds = words.value(at + 1).toInt(&ok);
+        if (!ok || osdRecallSeconds < 1 || chainUnits.empty()) {
+            std::fprintf(stderr, "--osd-recall takes a number of seconds of 1 or more, after --chain\n");
+            return usage();
+        }
+        words.remove(at, 2);
+    }
     if (words.isEmpty() || words.size() > 2)
         return usage();
     sigset_t stopSignals;
@@ -101,6 +113,10 @@ int main(int argc, char **argv) {
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         faults.onTick(
             fake.elapsedMs(), [&fake](const QByteArray &bytes) { fake.send(bytes); }, [&fake] { fake.hangUp(); });
+        if (osdRecallSeconds > 0 && fake.elapsedMs() >= osdRecallSeconds * 1000LL) {
+            fake.send(FakeChainOsd::ModeStoreReport(0, true, 0));
+            osdRecallSeconds = 0;
+        }
         const QList<QByteArray> frames = fake.received();
         for (; printed < frames.size(); ++printed)
             std::printf("RX %s\n", frames[printed].toHex(' ').toUpper().constData());

@@ -254,7 +254,7 @@ const LanguageText kMatrixCtrl[] = {
     {"String_Export", "Export"},
     {"Hint_OSD_Mode_Save_Done", "Save OSD mode done!"},
     {"Hint_OSD_Mode_Recall_Done", "Recall OSD mode done!"},
-    {"Hint_OSD_OP_Success", "OSD operation success!"},
+    {"Hint_OSD_OP_Success", "OSD operation done!"},
     {"Hint_OSD_Reset", "Are you sure?"},
     {"Hint_Wait_Device_Handle", "Please patiently waiting for device response!"},
     {"wcsEDIDBinFileFilter", "bin Files(*.bin)"},

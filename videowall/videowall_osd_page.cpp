@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_commands.h"
+#include "videowall/videowall_osd_replies.h"
 #include "videowall/videowall_pages.h"
 
 #include "switcher/reply_hooks.h"
@@ -23,6 +24,8 @@ bool VideoWallOsdBoard(int boardType) {
 VideoWallOsdPage::VideoWallOsdPage(VideoWallApp &app, QWidget *parent)
     : OsdPageHost(app.dispatcher.hooks.osdPage, parent), m_app(app) {
     plugIn(app.store.osd, seams());
+    // The replies go through this program's handling, which wraps the page's.
+    VideoWallOsd::PlugReplies(app.dispatcher.hooks.osdPage, model());
 }
 
 QString VideoWallOsdPage::text(const char *key, const char *english) const {

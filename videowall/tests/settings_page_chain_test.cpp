@@ -4,7 +4,10 @@
 // pictures of both pages are saved for a person to look at.
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/tests/open_boxes.h"
+
 #include "videowall/settings_page.h"
+#include "videowall/videowall_osd_page.h"
 #include "videowall/videowall_picture_page.h"
 
 #include "platform/serial_port_list.h"
@@ -92,6 +95,87 @@ TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedTyp
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputTypeId(6)) == "VGA"; }, 3000));
     EXPECT_EQ(app->state.ports.output(6)->boardType, BoardType::kVga);
     EXPECT_EQ(text(S::OutputTypeId(5)), "HDMI");
+}
+
+/// The OSD frames the fake received from the index mark on, as "command data" in hex.
+QStringList OsdFramesFrom(const FakeMatrix &fake, int mark) {
+    QStringList frames;
+    for (const QByteArray &f : fake.received().mid(mark)) {
+        const int command = FrameCommand(f);
+        if ((command >= 0x80 && command <= 0x89) || command == 0xBB)
+            frames << QStringLiteral("%1 %2").arg(command, 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
+    }
+    return frames;
+}
+
+/// The texts of the OSD setup page's open boxes (other boxes, such as the main window's about a
+/// read of another page that timed out, are not the test's).
+QStringList OsdBoxes() {
+    QStringList texts;
+    for (const QString &box : OpenBoxes())
+        if (box.startsWith(u"OSD Setup|"))
+            texts << box.section(u'|', 1);
+    return texts;
+}
+
+TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWithoutAUnitByte) {
+    connectAndRead();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    // The OSD buttons belong to the advanced layout.
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    ASSERT_TRUE(window().advancedMode());
+    auto *allInputsOn = qobject_cast<QAbstractButton *>(page()->control(S::AllInputOsdOn));
+    auto *saveFactory = qobject_cast<QAbstractButton *>(page()->control(S::SaveFactoryData));
+    ASSERT_TRUE(allInputsOn && saveFactory);
+    ASSERT_TRUE(allInputsOn->isVisible() && saveFactory->isVisible());
+    EXPECT_EQ(allInputsOn->text(), "All Input OSD ON");
+    EXPECT_EQ(saveFactory->text(), "Save factory data");
+    for (int i = 0; i < 6; ++i)
+        chain.osd().setInputDisplay(i, 0);
+
+    int mark = fake.receivedCount();
+    QTest::mouseClick(allInputsOn, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OsdFramesFrom(fake, mark).size() >= 6; }, 5000));
+    EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"87 004001", "87 014001", "87 024001", "87 034001", "87 044001", "87 054001"}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(chain.osd().inputDisplay(i), 1) << "input " << i;
+
+    QTest::qWait(MainWindow::kBusyGateMs + 50); // clicks closer together are dropped
+    mark = fake.receivedCount();
+    QTest::mouseClick(saveFactory, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !OsdFramesFrom(fake, mark).isEmpty(); }, 5000));
+    EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"88 fe0008"})) << "mode 8 stored at every port";
+}
+
+TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRepliesFlow) {
+    connectAndRead();
+    ASSERT_EQ(app->state.ports.output(0)->boardType, 7);
+    FakeChainOsd::Port output1 = chain.osd().output(0);
+    output1.alpha = 255;
+    output1.transparent = 1;
+    chain.osd().setOutput(0, output1);
+
+    const int mark = fake.receivedCount();
+    fake.send(FakeChainOsd::ModeStoreReport(0, true, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OsdFramesFrom(fake, mark).size() >= 9; }, 5000));
+    EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"84 0080000000000000000000000000", "87 008000", "80 008000",
+                                                       "89 00800000", "82 00800000", "86 008000", "81 008000000000",
+                                                       "83 0080000000", "83 0081000000"}));
+    for (const QByteArray &f : fake.received().mid(mark))
+        if (FrameCommand(f) == 0x87) {
+            EXPECT_EQ(f.toHex(' '), "7b 7b 87 03 00 80 00 fa 7d 7d");
+            break;
+        }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !OsdBoxes().isEmpty(); }, 3000));
+    EXPECT_EQ(OsdBoxes(), QStringList{"Recall OSD mode done!"});
+    // The box waits for the user; the answers to the reads reach the page meanwhile.
+    auto *osd = qobject_cast<VideoWallOsdPage *>(app->window(VideoWallWindow::Osd));
+    ASSERT_NE(osd, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return osd->model().control(OsdPageModel::AlphaBar).position == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->store.osd.OSD_BK_TRANSPARENT == 1; }, 3000));
+    EXPECT_EQ(OsdBoxes(), QStringList{"Recall OSD mode done!"});
+    CloseBoxes();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "received_frames.h"
 #include "videowall_test_support.h"
 
+#include "videowall/tests/open_boxes.h"
+
 #include "videowall/videowall_osd_page.h"
 
 #include "switcher/file_dialogs.h"
@@ -70,18 +72,8 @@ class OsdSetupPageTest : public VideoWallProgramTest {
     QStringList frames(int count = 0) { return m_frames.next(count); }
 
     /// The page's open boxes as "caption|text".
-    static QStringList boxes() {
-        QStringList shown;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-                shown << box->windowTitle() + u'|' + box->text();
-        return shown;
-    }
-    static void closeBoxes() {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox *>(w))
-                w->close();
-    }
+    static QStringList boxes() { return OpenBoxes(); }
+    static void closeBoxes() { CloseBoxes(); }
 
     VideoWallOsdPage *page() { return qobject_cast<VideoWallOsdPage *>(app->window(VideoWallWindow::Osd)); }
     M &model() { return page()->model(); }
