@@ -149,8 +149,9 @@ void PortInfoWindow::LayoutPortInfoWindow() {
     PortInfoExtent extent;
     extent.cancelLeft = cancel->left;
     extent.buttonWidth = buttonWidth;
-    const ControlRect *name = rectOf(NameBox);
-    extent.nameRight = name ? name->left + name->width : cancel->left + buttonWidth;
+    extent.controlsRight = std::max(cancel->left + buttonWidth, status->left + status->width);
+    if (const ControlRect *name = rectOf(NameBox))
+        extent.controlsRight = std::max(extent.controlsRight, name->left + name->width);
     extent.contentHeight = std::max(p->top + p->height, status->top + status->height) + 10;
     const QRect place = m_context.portInfoGeometry(extent);
     setGeometry(place);

@@ -52,7 +52,7 @@ struct PortPanelStyle {
 struct PortInfoExtent {
     int cancelLeft = 0;   ///< left edge of "Cancel"
     int buttonWidth = 0;  ///< width of the four buttons
-    int nameRight = 0;    ///< right edge of the name entry
+    int controlsRight = 0; ///< right edge of the rightmost control (name entry, status box, buttons)
     int contentHeight = 0; ///< the panel and the controls, with a margin below
 };
 

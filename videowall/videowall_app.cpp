@@ -5,6 +5,7 @@
 #include "videowall/videowall_network.h"
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_picture_page.h"
+#include "videowall/videowall_port_panel.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 
@@ -29,19 +30,9 @@ namespace {
 
 constexpr int kKeepAliveTimeoutMs = 2000;
 
-/// The port information window lies over the Switch page it belongs to; until it is built, its
-/// stand-in stays hidden so that the page shows.
-class HiddenPlaceholder final : public PlaceholderPage {
-  public:
-    using PlaceholderPage::PlaceholderPage;
-    void setVisible(bool) override { PlaceholderPage::setVisible(false); }
-};
-
 /// Windows not built yet are placeholders; the string-debug, EDID and chain-mode
 /// windows are top-level windows owned by the main window.
 WindowFactory PlaceholderFactory(int descriptor) {
-    if (descriptor == VideoWallWindow::PortInfo)
-        return [](QWidget *parent) -> QWidget * { return new HiddenPlaceholder(parent); };
     const bool topLevel = IsTopLevelWindow(descriptor);
     return [topLevel](QWidget *parent) -> QWidget * {
         return new PlaceholderPage(parent, topLevel ? Qt::WindowFlags(Qt::Window) : Qt::WindowFlags());
@@ -62,6 +53,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     });
     InstallSettingsPage(*this);
     InstallPicturePage(*this);
+    InstallPortPanel(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},

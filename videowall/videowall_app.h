@@ -23,6 +23,7 @@
 #include <memory>
 
 class QApplication;
+class VideoWallPortPanel;
 class VideoWallToolPages;
 class QKeyEvent;
 class QWheelEvent;
@@ -122,6 +123,8 @@ class VideoWallApp {
     VideoWallPageHooks pageHooks;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<VideoWallToolPages> toolPages;
+    /// The port-button panel and its port information window on the Switch page.
+    std::unique_ptr<VideoWallPortPanel> portPanel;
 
     /// A device search started at start-up is to connect to the device it finds.
     bool gb_AutoConnectPending = false;
