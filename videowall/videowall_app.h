@@ -52,6 +52,11 @@ struct VideoWallPageHooks {
     std::function<void()> SizeSwitchPageToWorkArea;
     /// UART page: a firmware block went unanswered; the transfer is over.
     std::function<void()> ClearFirmwareBusy;
+    /// Video Wall page: LoadWallLayout and SaveWallLayout of layout n (0-based).
+    std::function<void(int n)> LoadWallLayout;
+    std::function<void(int n)> SaveWallLayout;
+    /// OSD page: its replies are awaited for that many more ticks (gi_OsdReplyTicks).
+    std::function<void(int ticks)> HoldOsdReplies;
 };
 
 class VideoWallApp {
