@@ -239,6 +239,13 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
     EXPECT_LE(status->geometry().bottom(), info().height()) << "the status box shows without scrolling";
     EXPECT_LE(info().control(PortInfoWindow::Panel)->geometry().bottom(), info().height());
     EXPECT_EQ(FitCheck::Check(&info(), QStringLiteral("port information")), QStringList());
+    // It scrolls by lines of its font, over the panel's height.
+    const int line = context().look.cyChar;
+    QScrollBar *bar = info().scrollBar();
+    EXPECT_EQ(bar->maximum(), info().control(PortInfoWindow::Panel)->height() / line + 1);
+    bar->setValue(2);
+    EXPECT_EQ(info().content()->y(), -2 * line);
+    bar->setValue(0);
 
     page()->verticalScrollBar()->setValue(page()->verticalScrollBar()->maximum());
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_page_port_panel_icons"));
