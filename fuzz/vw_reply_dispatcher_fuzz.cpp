@@ -30,26 +30,26 @@ void requireUnit(int unit) {
 
 /// Every row of the port, as the Settings page paints it.
 void Paint(const VideoWallState &state, int port, bool isInput) {
-    const VideoWall::RowContext context{state.gbUhdFormatList, true};
+    const VideoWallProgram::RowContext context{state.gbUhdFormatList, true};
     if (isInput) {
-        const VideoWall::InputPortRecord *in = state.ports.input(port);
+        const VideoWallProgram::InputPortRecord *in = state.ports.input(port);
         if (!in)
             std::abort();
-        (void)VideoWall::InputTypeList(*in);
-        (void)VideoWall::InputFormatList(*in, context);
-        (void)VideoWall::InputSignalText(*in, context);
-        (void)VideoWall::InputAudioList(*in, false);
-        (void)VideoWall::InputSourceName(in->boardType);
+        (void)VideoWallProgram::InputTypeList(*in);
+        (void)VideoWallProgram::InputFormatList(*in, context);
+        (void)VideoWallProgram::InputSignalText(*in, context);
+        (void)VideoWallProgram::InputAudioList(*in, false);
+        (void)VideoWallProgram::InputSourceName(in->boardType);
         return;
     }
-    const VideoWall::OutputPortRecord *out = state.ports.output(port);
+    const VideoWallProgram::OutputPortRecord *out = state.ports.output(port);
     if (!out)
         std::abort();
-    (void)VideoWall::OutputTypeList(*out);
-    (void)VideoWall::OutputFormatList(*out, true, context);
-    (void)VideoWall::OutputFormatList(*out, false, context);
-    (void)VideoWall::OutputSignalText(*out, context);
-    (void)VideoWall::OutputHdcpList(*out);
+    (void)VideoWallProgram::OutputTypeList(*out);
+    (void)VideoWallProgram::OutputFormatList(*out, true, context);
+    (void)VideoWallProgram::OutputFormatList(*out, false, context);
+    (void)VideoWallProgram::OutputSignalText(*out, context);
+    (void)VideoWallProgram::OutputHdcpList(*out);
 }
 
 struct Program {
@@ -68,7 +68,7 @@ struct Program {
         };
         p.ShowUnitNoSignalMode = [](int, int unit) { requireUnit(unit); };
         p.ShowUnitTestPattern = [](int, int unit) { requireUnit(unit); };
-        p.ParseWallConfigReply = [](const QByteArray &, int, int unit) { requireUnit(unit); };
+        dispatcher.hooks.wallPage.ParseWallConfigReply = [](const QByteArray &, bool, int unit) { requireUnit(unit); };
         dispatcher.hooks.edidPage.ReportEdidReadResult = [](int port, int, const QByteArray &, bool) {
             if (port < 0 || port > 0xFF)
                 std::abort();

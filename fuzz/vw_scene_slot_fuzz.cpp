@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int slot = -1; slot <= SceneFile::kSlotCount; ++slot) {
         WallLayoutHeader header;
         std::vector<PanelRecord> records;
-        if (!VideoWall::WallSceneSlotOf(file, slot, header, records))
+        if (!VideoWallProgram::WallSceneSlotOf(file, slot, header, records))
             continue;
-        if (!VideoWall::IsTrustedLayout(header, records) || records.size() != std::size_t(header.panelCount))
+        if (!VideoWallProgram::IsTrustedLayout(header, records) || records.size() != std::size_t(header.panelCount))
             std::abort();
     }
     return 0;

@@ -4,9 +4,10 @@
 // sound: only outputs of the device, anchors inside the wall, screens inside the wall, a hit test
 // that never divides by zero; and the wall's own state, packed in the 8-byte form, reads back
 // unchanged.
+#include "fuzz/wall_checks.h"
+
 #include "switcher/wall_state.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -28,27 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wall.setOrigin({10, 40});
     if (!ApplyWallConfig(wall, *table, outputs, QStringLiteral("Screen"), nullptr))
         return 0;
-    const int count = wall.panelCount();
-    if (count != table->rows * table->columns || wall.available() > outputs)
+    if (wall.panelCount() != table->rows * table->columns)
         std::abort();
-    for (const PanelRecord& p : wall.panels()) {
-        if (p.outputPort < 0 || p.outputPort >= outputs || p.anchorIndex < 0 || p.anchorIndex >= count)
-            std::abort();
-        if (p.groupMember && (p.groupRows < 1 || p.groupColumns < 1 || p.groupRows > wall.rows() ||
-                              p.groupColumns > wall.columns() || p.rowInGroup > p.groupRows ||
-                              p.columnInGroup > p.groupColumns))
-            std::abort();
-    }
-    const QRect frame = wall.wallRect();
-    const int stepX = std::max(7, frame.width() / 48);
-    const int stepY = std::max(7, frame.height() / 48);
-    for (int x = frame.left() - 1; x <= frame.right() + 1; x += stepX) {
-        for (int y = frame.top() - 1; y <= frame.bottom() + 1; y += stepY) {
-            const int cell = wall.HitTestWallCell(x, y);
-            if (cell < 0 || cell > count)
-                std::abort();
-        }
-    }
+    FuzzWall::RequireSoundWall(wall, outputs);
 
     const WallGroupTable own = BuildWallGroupTable(wall, outputs, nullptr);
     const std::optional<QByteArray> packed = PackWallState(own, {true, true});

@@ -1,9 +1,9 @@
 #include "matrix/video_wall_page.h"
 
 #include "matrix/matrix_app.h"
-#include "matrix/matrix_pages.h"
 #include "matrix/video_wall_layout.h"
 #include "matrix/video_wall_seams.h"
+#include "matrix/wall_page_program.h"
 #include "switcher/wall_canvas.h"
 
 #include "switcher/control_groups.h"
@@ -33,11 +33,10 @@ constexpr int kScenarioSlots = 10;
 const QColor kGroupFramePen(186, 186, 186);
 } // namespace
 
-VideoWallPage::VideoWallPage(MatrixApp &app, QWidget *parent)
-    : QWidget(parent), m_app(app), m_wall(*app.videoWall) {
+VideoWallPage::VideoWallPage(WallPageProgram &program, QWidget *parent) : QWidget(parent), m_wall(program) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(600, 400);
-    m_advanced = app.mainWindow && app.mainWindow->advancedMode();
+    m_advanced = program.advancedMode();
     buildControls();
     SolveControlLayout(m_groups);
     CreateControlGroups(m_groups);
@@ -68,13 +67,14 @@ VideoWallPage::VideoWallPage(MatrixApp &app, QWidget *parent)
     m_tipTimer.setInterval(kTipMs);
     connect(&m_tipTimer, &QTimer::timeout, this, [this] { hideTip(); });
 
-    WallPageHooks &h = app.dispatcher.hooks.wallPage;
+    WallPageHooks &h = program.hooks();
     h.FillScenarioCombos = [this](int count) { FillScenarioCombos(count); };
     h.RebuildWallMenus = [this] { RebuildWallMenus(); };
     m_wall.wallReplaced = [this] { wallChanged(); };
 
     InitWallPage();
-    ShowWallSize();
+    if (!program.startBarPositions())
+        ShowWallSize();
 }
 
 VideoWallPage::~VideoWallPage() {
@@ -87,31 +87,30 @@ void VideoWallPage::Unplug() {
     m_unplugged = true;
     m_hoverTimer.stop();
     m_tipTimer.stop();
-    WallPageHooks &h = m_app.dispatcher.hooks.wallPage;
+    WallPageHooks &h = m_wall.hooks();
     h.FillScenarioCombos = {};
     h.RebuildWallMenus = {};
     m_wall.wallReplaced = {};
 }
 
-VideoWallPage *CreateWallWindow(MatrixApp &app, QWidget *parent) {
-    auto *page = new VideoWallPage(app, parent);
+VideoWallPage *CreateWallWindow(WallPageProgram &program, QWidget *parent) {
+    auto *page = new VideoWallPage(program, parent);
     page->hide();
     return page;
+}
+
+VideoWallPage *CreateWallWindow(MatrixApp &app, QWidget *parent) {
+    return CreateWallWindow(*app.videoWall, parent);
 }
 
 // ---- texts and set-up -----------------------------------------------------------------------------
 
 QString VideoWallPage::text(const char *key, const char *english) const {
-    const auto &lookup = m_app.dispatcher.hooks.mainWindow.LanguageText;
-    return lookup ? lookup(QString::fromLatin1(key), QString::fromUtf8(english)) : QString::fromUtf8(english);
-}
-
-WallMenuWords VideoWallPage::words() const {
-    return {[this](const char *key, const char *english) { return text(key, english); }};
+    return m_wall.text(key, english);
 }
 
 bool VideoWallPage::splicer() const {
-    return m_app.state.smallMatrix;
+    return m_wall.splicer();
 }
 
 void VideoWallPage::RefreshTexts() {
@@ -119,7 +118,8 @@ void VideoWallPage::RefreshTexts() {
     if (!SetControlGroupTexts(m_groups))
         return;
     InitWallPage();
-    ShowWallSize();
+    if (!m_wall.startBarPositions())
+        ShowWallSize();
 }
 
 void VideoWallPage::ApplyAdvancedMode(bool advanced) {
@@ -145,15 +145,16 @@ void VideoWallPage::InitWallPage() {
 }
 
 void VideoWallPage::InitWallTrackBars() {
-    for (const int id : {RowsBar, ColumnsBar, AvailableBar}) {
-        QSlider *b = bar(id);
+    const std::array<int, 3> positions = m_wall.startBarPositions().value_or(std::array<int, 3>{1, 1, 1});
+    for (std::size_t k = 0; k < kSizeBars.size(); ++k) {
+        QSlider *b = bar(kSizeBars[k].bar);
         const QSignalBlocker quiet(b);
-        b->setRange(1, VideoWall::kMatrixSide);
+        b->setRange(1, m_wall.wall().maxSide());
         b->setPageStep(1);
-        b->setValue(1);
+        b->setValue(positions[k]);
     }
-    for (const int id : {RowsBar, ColumnsBar, AvailableBar})
-        onTrackBar(id);
+    for (const SizeBar &b : kSizeBars)
+        onTrackBar(b.bar);
 }
 
 void VideoWallPage::FillScenarioCombos(int count) {
@@ -163,13 +164,13 @@ void VideoWallPage::FillScenarioCombos(int count) {
         QComboBox *c = combo(id);
         c->clear();
         for (int k = 0; k < count; ++k)
-            c->addItem(GetSaveLoadItemName(m_app.store, k, SaveLoadKind::Scenario));
+            c->addItem(m_wall.layoutName(k));
         c->setCurrentIndex(0);
     }
 }
 
 void VideoWallPage::ShowWallModelControls(bool shown) {
-    const bool visible = shown && !splicer();
+    const bool visible = m_wall.deviceSettingsShown(shown);
     for (const int id : {DeviceTitle, InputsLabel, OutputsLabel, InputsCombo, OutputsCombo, DeviceSet})
         show(id, visible);
     combo(InputsCombo)->setCurrentIndex(-1);
@@ -247,7 +248,7 @@ void VideoWallPage::ShowWallSize() {
     QSlider *available = bar(AvailableBar);
     {
         const QSignalBlocker quiet(available);
-        available->setRange(1, std::max(1, std::min(wall.panelCount(), m_app.tables.gi_OutputNum)));
+        available->setRange(1, std::max(1, std::min(wall.panelCount(), m_wall.outputCount())));
         available->setValue(wall.available());
     }
     onTrackBar(AvailableBar);
@@ -268,7 +269,7 @@ void VideoWallPage::onTrackBar(int id) {
     if (id == AvailableBar)
         return;
     // A new size offers every panel it can show; nothing is built until "Set".
-    const int most = std::max(1, std::min(bar(RowsBar)->value() * bar(ColumnsBar)->value(), m_app.tables.gi_OutputNum));
+    const int most = std::max(1, std::min(bar(RowsBar)->value() * bar(ColumnsBar)->value(), m_wall.outputCount()));
     QSlider *available = bar(AvailableBar);
     {
         const QSignalBlocker quiet(available);
@@ -294,7 +295,7 @@ void VideoWallPage::paintEvent(QPaintEvent *) {
     painter.setPen(QPen(kGroupFramePen, 1));
     painter.setBrush(Qt::NoBrush);
     const bool bezelShown = m_bezelMode != BezelHidden;
-    const bool deviceShown = m_advanced && !splicer();
+    const bool deviceShown = m_wall.deviceSettingsShown(m_advanced);
     for (int group = 0; group < 4; ++group) {
         if ((group == 1 && !bezelShown) || (group == 3 && !deviceShown))
             continue;
@@ -329,7 +330,7 @@ void VideoWallPage::showTip() {
     if (m_tip->isVisible() || m_canvas->dragging() || cell == 0 || cell - 1 >= wall.available())
         return;
     const PanelRecord &panel = wall.panels()[std::size_t(cell - 1)];
-    m_tipText = WallPanelTip(panel, menuContext(panel), words());
+    m_tipText = m_wall.tipFor(panel);
     QString rows;
     for (const QString &line : m_tipText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const QStringList cells = line.split(QLatin1Char('\t'));

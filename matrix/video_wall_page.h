@@ -2,8 +2,9 @@
 // The Video Wall page (window class "Video Wall"): a side panel with the wall size, the bezel
 // settings, the scenario buttons and the device's matrix size, and right of it the canvas on which
 // the user builds a wall, drags a rubber band over panels and right-clicks a panel for its menu.
-// The wall itself belongs to the program (MatrixVideoWall); the page shows it and carries out the
-// menu's commands through the wall's splicing operations.
+// The wall itself belongs to the program (a WallPageProgram: the matrix program's MatrixVideoWall,
+// the video-wall program's own); the page shows it and carries out the menu's commands through the
+// wall's splicing operations and the program's command set.
 //
 // User-interface thread only.
 #include "switcher/control_layout.h"
@@ -17,7 +18,7 @@
 #include <vector>
 
 class MatrixApp;
-class MatrixVideoWall;
+class WallPageProgram;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -68,7 +69,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     static constexpr int kBezelGroupHeight = 190;
     static constexpr int kTipMs = 8000;
 
-    VideoWallPage(MatrixApp &app, QWidget *parent);
+    VideoWallPage(WallPageProgram &program, QWidget *parent);
     ~VideoWallPage() override;
     /// Lets go of the hooks this page filled; the page may be deleted later.
     void Unplug() override;
@@ -82,6 +83,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     /// The page's controls by id, the canvas, the menu shown last, the hover tip.
     QWidget *control(int id) const;
     WallCanvas *canvas() const { return m_canvas; }
+    WallPageProgram &program() const { return m_wall; }
     QMenu *contextMenu() const { return m_menu; }
     QString tipText() const { return m_tipText; }
     QLabel *tip() const { return m_tip; }
@@ -120,19 +122,16 @@ class VideoWallPage : public QWidget, public ShellPage {
     void onControl(int id, int code);
     void askNewWall();
     void setBezel();
-    void setMatrixSize();
+    void setDevice();
     void scenarioCombo(int id);
     void clampPixelBox(int id);
     void showContextMenu(int index, QPoint global);
-    void panelCommand(int id);
     void hover(QPoint at);
     void showTip();
     void hideTip();
     void wallChanged();
     void placeGroups();
     QString text(const char *key, const char *english) const;
-    WallMenuWords words() const;
-    WallMenuContext menuContext(const PanelRecord &panel) const;
     void information(const QString &text, const QString &caption);
     QSlider *bar(int id) const;
     QLineEdit *edit(int id) const;
@@ -140,8 +139,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     void show(int id, bool visible);
     bool splicer() const;
 
-    MatrixApp &m_app;
-    MatrixVideoWall &m_wall;
+    WallPageProgram &m_wall;
     std::array<ControlGroup, 5> m_groups;
     WallCanvas *m_canvas = nullptr;
     QMenu *m_menu = nullptr;
@@ -156,4 +154,5 @@ class VideoWallPage : public QWidget, public ShellPage {
 };
 
 /// Makes the page for the main window: hidden, with its track-bar labels showing their values.
+VideoWallPage *CreateWallWindow(WallPageProgram &program, QWidget *parent);
 VideoWallPage *CreateWallWindow(MatrixApp &app, QWidget *parent);

@@ -2,8 +2,7 @@
 // with the splicing and per-panel commands it carries out.
 #include "matrix/video_wall_page.h"
 
-#include "matrix/matrix_app.h"
-#include "matrix/video_wall_seams.h"
+#include "matrix/wall_page_program.h"
 #include "switcher/wall_canvas.h"
 
 #include "platform/dialogs.h"
@@ -22,8 +21,6 @@ constexpr int kBusyTicks = 10;
 constexpr int kSpliceBusyTicks = 5;
 constexpr int kSaveBusyTicks = 5;
 constexpr int kLoadBusyTicks = 10;
-constexpr int kAdjustLimit = 10;
-constexpr int kSplicerAdjustLimit = 101;
 constexpr int kPixelMax = 255;
 } // namespace
 
@@ -46,7 +43,7 @@ void VideoWallPage::onControl(int id, int code) {
         break;
     case SaveLayout:
     case LoadLayout:
-        m_app.ShowSaveLoadDialog(id == SaveLayout, SaveLoadKind::Scenario);
+        m_wall.layoutButton(id == SaveLayout);
         break;
     case ModeA:
         ShowBezelPanel(BezelPixels);
@@ -58,7 +55,7 @@ void VideoWallPage::onControl(int id, int code) {
         setBezel();
         break;
     case DeviceSet:
-        setMatrixSize();
+        setDevice();
         break;
     case SaveCombo:
     case LoadCombo:
@@ -77,7 +74,7 @@ void VideoWallPage::askNewWall() {
     if (Forms::MsgBox(question, Forms::MsgButtons::YesNo, Forms::MsgIcon::Exclamation, text("String_TVWall", "Video Wall"),
                       1, this) != Forms::MsgAnswer::Yes)
         return;
-    const int available = std::min(bar(AvailableBar)->value(), m_app.tables.gi_OutputNum);
+    const int available = std::min(bar(AvailableBar)->value(), m_wall.outputCount());
     m_wall.BuildNewWall(bar(RowsBar)->value(), bar(ColumnsBar)->value(), available);
     wallChanged();
 }
@@ -110,7 +107,7 @@ void VideoWallPage::setBezel() {
                 p.innerHeightMm = innerHeight;
             }
         }
-        const QPoint pixels = BezelPixelsFromMm(cursor->outputFormat, outerWidth, innerWidth, outerHeight, innerHeight);
+        const QPoint pixels = m_wall.bezelFromMm(cursor->outputFormat, outerWidth, innerWidth, outerHeight, innerHeight);
         left = right = pixels.x();
         top = bottom = pixels.y();
     } else {
@@ -125,53 +122,34 @@ void VideoWallPage::setBezel() {
     m_canvas->update();
 }
 
-void VideoWallPage::setMatrixSize() {
-    const int outputs = combo(OutputsCombo)->currentIndex();
-    const int inputs = combo(InputsCombo)->currentIndex();
-    if (outputs < 0 || inputs < 0)
+void VideoWallPage::setDevice() {
+    const int first = combo(InputsCombo)->currentIndex();
+    const int second = combo(OutputsCombo)->currentIndex();
+    if (first < 0 || second < 0)
         return;
-    m_app.commands.SendChainSetting(false, std::uint8_t(outputs + 1), std::uint8_t(inputs + 1));
+    m_wall.deviceSetting(first, second);
 }
 
 void VideoWallPage::scenarioCombo(int id) {
-    if (!m_app.state.gb_DeviceIdentified) {
+    if (!m_wall.deviceAnswered()) {
         information(text("Notification_ConnectToMatrixFirst", "Device is not detected. Please connect to a VW device first"),
-                    text("String_AppNameMatrix", "Matrix Switcher"));
+                    m_wall.programCaption());
         return;
     }
     const int n = combo(id)->currentIndex();
     if (n < 0)
         return;
-    if (id == SaveCombo) {
-        m_app.state.gi_OsdBusyTicks = kSaveBusyTicks;
-        m_wall.SaveWallLayout(n);
-    } else {
-        m_app.state.gi_OsdBusyTicks = kLoadBusyTicks;
-        m_wall.LoadWallLayout(n);
-    }
+    m_wall.setOsdBusyTicks(id == SaveCombo ? kSaveBusyTicks : kLoadBusyTicks);
+    m_wall.layoutChosen(id == SaveCombo, n);
 }
 
 // ---- context menu ---------------------------------------------------------------------------------
-
-WallMenuContext VideoWallPage::menuContext(const PanelRecord &panel) const {
-    WallMenuContext c;
-    c.inputs = m_app.tables.gi_InputNum;
-    c.outputs = m_app.tables.gi_OutputNum;
-    c.splicer = splicer();
-    c.selectedCount = m_wall.wall().selectedCount();
-    if (const OutputPortRecord *r = m_app.tables.output(panel.outputPort)) {
-        c.boardModel = r->boardModel;
-        c.timingText = r->timing.text();
-    }
-    return c;
-}
 
 std::vector<WallMenuEntry> VideoWallPage::MenuFor(int index) const {
     const VideoWall &wall = m_wall.wall();
     if (index < 0 || index >= wall.panelCount())
         return {};
-    const PanelRecord &panel = wall.panels()[std::size_t(index)];
-    return BuildWallMenu(panel, menuContext(panel), words());
+    return m_wall.menuFor(wall.panels()[std::size_t(index)]);
 }
 
 void VideoWallPage::showContextMenu(int index, QPoint global) {
@@ -213,13 +191,13 @@ void VideoWallPage::MenuCommand(int id) {
     using namespace WallMenuId;
     VideoWall &wall = m_wall.wall();
     const WallSender send = m_wall.sender();
-    m_app.state.gi_OsdBusyTicks = id == kSplice ? kSpliceBusyTicks : kBusyTicks;
+    m_wall.setOsdBusyTicks(id == kSplice ? kSpliceBusyTicks : kBusyTicks);
     const QString wallCaption = text("String_TVWall", "Video Wall");
-    const QString programCaption = text("String_AppNameMatrix", "Matrix Switcher");
+    const QString programCaption = m_wall.programCaption();
     switch (id) {
     case kSplice: {
         WallWords w{text("String_Screen", "Screen"), text("String_Output", "Output"), text("String_Input", "Input")};
-        const SpliceResult result = DoScreenSplice(wall, m_app.state.gb_DeviceIdentified, send, w);
+        const SpliceResult result = DoScreenSplice(wall, m_wall.deviceAnswered(), send, w);
         if (result == SpliceResult::Unsupported)
             information(text("Notification_ScreenStichingNotSupport", "Selected output ports do not support Screen Splicing"),
                         programCaption);
@@ -264,67 +242,9 @@ void VideoWallPage::MenuCommand(int id) {
                         wallCaption);
             return;
         }
-        panelCommand(id);
+        m_wall.panelCommand(id);
         break;
     }
     ShowPanelInfo();
     m_canvas->update();
-}
-
-void VideoWallPage::panelCommand(int id) {
-    using namespace WallMenuId;
-    VideoWall &wall = m_wall.wall();
-    PanelRecord *cursor = CursorPanel(wall);
-    if (!cursor)
-        return;
-    const WallSender send = m_wall.sender();
-    PortTables &tables = m_app.tables;
-    const int output = cursor->outputPort;
-    const auto storeMirror = [&tables](int o, int value) {
-        if (OutputPortRecord *r = tables.output(o))
-            r->mirror = value;
-    };
-    const auto storeType = [&tables](int o, int type) {
-        if (OutputPortRecord *r = tables.output(o))
-            r->boardType = type;
-    };
-    if (id >= kInputBase && id < kInputBase + tables.gi_InputNum) {
-        m_wall.RouteInputToWallScreen(output, id - kInputBase);
-        return; // the route sends the wall state itself
-    }
-    const int adjustLimit = splicer() ? kSplicerAdjustLimit : kAdjustLimit;
-    if (id >= kOutputBase && id < kOutputBase + tables.gi_OutputNum) {
-        const int o = id - kOutputBase;
-        SelectPanelOutput(wall, o, {m_wall.boardModelOf(o), m_wall.defaultsOf(o)}, storeType, send);
-    } else if (id >= kTypeBase && id < kTypeBase + BoardType::kCount) {
-        // Only the types the panel's menu offers: never on a spliced or pass-through panel.
-        const std::vector<WallMenuEntry> menu = MenuFor(cursor->index);
-        const WallMenuItem *offered = FindWallMenuItem(menu, id);
-        if (!offered || !offered->enabled)
-            return;
-        const bool uhd = BoardType::IsUhd(cursor->outputType);
-        const int type = uhd ? BoardType::kUhdHdmi + (id - kTypeBase) : id - kTypeBase;
-        wall.SetPanelOutputType(output, type);
-        storeType(output, type);
-        send.portType(output, type, true);
-    } else if (id >= kMirrorBase && id <= kMirrorBase + 3) {
-        ApplyMirror(wall, id - kMirrorBase, true, [this](int o) { return m_wall.boardModelOf(o); }, storeMirror, send);
-    } else if (id >= kPanelMirrorBase && id <= kPanelMirrorBase + 3) {
-        ApplyMirror(wall, id - kPanelMirrorBase, false, {}, storeMirror, send);
-    } else if (id == kTestPatternBase || id == kTestPatternBase + 1) {
-        if (cursor->spliced)
-            return;
-        cursor->testPattern = id - kTestPatternBase;
-        if (OutputPortRecord *r = tables.output(output))
-            r->testPattern = cursor->testPattern;
-        send.testPattern(output, cursor->testPattern);
-    } else if (id >= kHorizontalBase && id < kHorizontalBase + adjustLimit) {
-        ApplyAdjust(wall, true, id - kHorizontalBase, splicer(), send);
-    } else if (id >= kVerticalBase && id < kVerticalBase + adjustLimit) {
-        ApplyAdjust(wall, false, id - kVerticalBase, splicer(), send);
-    } else {
-        return;
-    }
-    if (CursorPanel(wall) && CursorPanel(wall)->spliced)
-        m_wall.SendWallState();
 }

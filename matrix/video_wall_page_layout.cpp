@@ -4,6 +4,7 @@
 #include "matrix/video_wall_page.h"
 
 #include "matrix/video_wall_layout.h"
+#include "matrix/wall_page_program.h"
 
 #include "switcher/control_groups.h"
 #include "switcher/placed_controls.h"
@@ -93,10 +94,11 @@ void VideoWallPage::buildControls() {
     y = kDeviceTop + 4;
     statics.add(DeviceTitle, kLeft, y, kWidth, kRow, title, key("String_DeviceConfig", "Device Settings"));
     y += kPitch;
-    statics.add(InputsLabel, kLeft, y, kBoxLabelWidth, kRow, label, key("String_Matrix_Size_N", "Inputs"));
+    const std::array<WallPageProgram::Label, 2> deviceLabels = m_wall.deviceListLabels();
+    statics.add(InputsLabel, kLeft, y, kBoxLabelWidth, kRow, label, key(deviceLabels[0].key, deviceLabels[0].english));
     lists.add(InputsCombo, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, list);
     y += kPitch;
-    statics.add(OutputsLabel, kLeft, y, kBoxLabelWidth, kRow, label, key("String_Matrix_Size_M", "Outputs"));
+    statics.add(OutputsLabel, kLeft, y, kBoxLabelWidth, kRow, label, key(deviceLabels[1].key, deviceLabels[1].english));
     lists.add(OutputsCombo, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, list);
     y += kPitch;
     buttons.add(DeviceSet, kLeft + kWidth - kHalf, y, kHalf, kRow, push, key("Button_Set", "Set"));

@@ -136,11 +136,6 @@ void MatrixVideoWall::ParseWallGroupReply(const QByteArray &data) {
         notifyReplaced();
 }
 
-void MatrixVideoWall::notifyReplaced() const {
-    if (wallReplaced)
-        wallReplaced();
-}
-
 int MatrixVideoWall::boardModelOf(int output) const {
     const OutputPortRecord *r = m_app.tables.output(output);
     return r ? r->boardModel : 0;

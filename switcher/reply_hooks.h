@@ -94,6 +94,9 @@ struct OsdPageHooks {
 /// Video Wall page and its scenarios.
 struct WallPageHooks {
     std::function<void(const QByteArray &data)> ParseWallGroupReply;
+    /// A chained unit's wall configuration reply: its body, whether the reply named its unit
+    /// itself (the long form), and that unit's index in the chain.
+    std::function<void(const QByteArray &body, bool longForm, int unit)> ParseWallConfigReply;
     std::function<void(int count)> FillScenarioCombos;
     std::function<void()> RebuildWallMenus;
     /// WM_COMMAND ids from the read-all sequence (5001: read the wall groups).

@@ -126,12 +126,11 @@ void VideoWall::ClearWallMarks()
         panel.marked = false;
 }
 
-namespace {
-bool blocksSplice(const PanelRecord &panel)
+bool VideoWall::blocksSplice(const PanelRecord &panel) const
 {
-    return !panel.active || panel.spliced || BoardType::IsDirect(panel.outputType);
+    const bool refused = refusesType_ ? refusesType_(panel.outputType) : BoardType::IsDirect(panel.outputType);
+    return !panel.active || panel.spliced || refused;
 }
-} // namespace
 
 int VideoWall::SelectWallRectangle(QPoint from, QPoint to)
 {

@@ -59,6 +59,9 @@ public:
     int selectionColumns() const { return selectionColumns_; }
     int selectionRows() const { return selectionRows_; }
 
+    /// Which output types a rubber band refuses to splice; unset: the pass-through types.
+    void setSpliceRefusal(std::function<bool(int outputType)> refuses) { refusesType_ = std::move(refuses); }
+
     /// The canvas's top-left corner: the first cell starts here.
     void setOrigin(QPoint origin) { origin_ = origin; }
     QPoint origin() const { return origin_; }
@@ -120,6 +123,8 @@ private:
     bool inWall(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
     /// Row and column of the cell under a point, or false.
     bool cellAt(QPoint point, int &row, int &column) const;
+    /// The panel cannot join a spliced screen (inactive, spliced, or a refused output type).
+    bool blocksSplice(const PanelRecord &panel) const;
 
     int maxSide_;
     int rows_ = 0;
@@ -134,4 +139,5 @@ private:
     QPoint origin_;
     QRect wallRect_;
     std::vector<PanelRecord> panels_;
+    std::function<bool(int outputType)> refusesType_;
 };

@@ -130,6 +130,88 @@ QStringList WallFormatNames(int type, int boardModel, const QString &timingText,
                  "1920x1080p30", "1920x1080p60", "1280x720p50", "1920x1080p50", "1920x1200p60"});
 }
 
+QStringList ControllerTypeNames() {
+    return list({"Fiber", "SDI", "HDBST", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct", "UHD-HDMI", "UHD-DVI",
+                 "UHD-HDMI-1.4", "UHD-HDMI-2.2"});
+}
+
+QStringList ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal) {
+    switch (type) {
+    case BoardType::kSdi:
+        return list({"1280x720p60", "1920x1080p30", "1920x1080p60"});
+    case BoardType::kCvbs:
+        return list({"NTSC", "PAL"});
+    case BoardType::kYPbPr:
+        return list({"1280x720p60", "1920x1080p60"});
+    case BoardType::kHdmiDirect:
+        return {signalText.isEmpty() ? noSignal : signalText};
+    default:
+        break;
+    }
+    if (BoardType::IsUhd(type)) {
+        if (!uhdFormatList)
+            return uhdCommon();
+        return list({"3840x2160@60", "3840x2160@50", "1920x1200@60", "1920x1080@60", "1920x1080@50", "1600x1200@60",
+                     "1400x1050@60", "1366x768@60", "1360x768@60", "1280x1024@60", "1280x768@60", "1280x720@60",
+                     "1280x720@50", "1024x768@60", "", ""});
+    }
+    return list({"1024x768p60", "1280x720p60", "1280x1024p60", "1360x768p60", "1600x1200p60", "1680x1050p60",
+                 "1920x1080p30", "1920x1080p60"});
+}
+
+std::vector<WallMenuEntry> BuildControllerWallMenu(const PanelRecord &p, const WallMenuContext &c,
+                                                   const WallMenuWords &w) {
+    std::vector<WallMenuEntry> menu;
+    const bool uhd = BoardType::IsUhd(p.outputType);
+    const QString cancel = w("String_CancelStitching", "Cancel Splicing");
+    menu.push_back(item({kSplice, w("String_ScreenStitching", "Screen Splicing"),
+                         c.selectedCount > 1 && p.selected && !p.spliced, false}));
+    menu.push_back(item({kCancel, cancel, p.spliced, false}));
+    if (c.splicer)
+        menu.push_back(item({kDetach, QStringLiteral("%1 %2 - %3").arg(w("String_Screen", "Screen")).arg(p.index + 1).arg(cancel),
+                             p.spliced, p.spliced && p.detached}));
+    menu.push_back(separator());
+
+    std::vector<WallMenuItem> inputs;
+    for (int k = 0; k < c.inputs; ++k)
+        inputs.push_back({kInputBase + k, QStringLiteral("HD %1").arg(QChar(u'A' + k)), true, k == p.inputPort});
+    menu.push_back(submenu(w("String_Input_Select", "Input Select"), std::move(inputs)));
+    menu.push_back(separator());
+    menu.push_back(submenu(w("String_Output_Select", "Output Select"),
+                           numbered(QStringLiteral("HDMI"), c.outputs, kOutputBase, p.outputPort, !p.spliced)));
+
+    std::vector<WallMenuItem> types;
+    if (uhd) {
+        types = named(WallUhdTypeNames(), kTypeBase, p.outputType - BoardType::kUhdHdmi, !p.spliced);
+    } else {
+        types = named(ControllerTypeNames().mid(0, BoardType::kHdmiDirect + 1), kTypeBase, p.outputType, true);
+        // DVI, CVBS, YPbPr, VGA and HDMI are the choices, and only from one of them.
+        const bool changeable = !p.spliced && p.outputType >= BoardType::kDvi && p.outputType != BoardType::kHdmiDirect;
+        for (std::size_t k = 0; k < types.size(); ++k)
+            types[k].enabled = changeable && k >= std::size_t(BoardType::kDvi) && k != std::size_t(BoardType::kHdmiDirect);
+    }
+    menu.push_back(submenu(w("String_OutputType", "Output Type"), std::move(types)));
+
+    const QStringList formats =
+        c.formatNames.isEmpty() ? ControllerFormatNames(p.outputType, c.uhdFormatList, c.timingText, w("String_NoSignal", "No Signal"))
+                                : c.formatNames;
+    const bool formatsLocked = p.spliced || p.outputType == BoardType::kHdmiDirect;
+    menu.push_back(submenu(w("String_OutputFormat", "Output Format"), named(formats, kFormatBase, p.outputFormat, !formatsLocked)));
+    menu.push_back(separator());
+
+    const QStringList offOn = {w("String_OFF", "OFF"), w("String_ON", "ON")};
+    menu.push_back(submenu(w("String_Mirror", "Mirror"), named(offOn, kMirrorBase, uhd ? p.mirror : -1, !p.spliced)));
+    menu.push_back(submenu(w("String_TestPattern", "Test Pattern"),
+                           named(offOn, kTestPatternBase, uhd ? p.testPattern : -1, !p.spliced)));
+    if (!c.splicer) {
+        const QString pixel = w("String_Pixel", "Pixel");
+        menu.push_back(separator());
+        menu.push_back(submenu(w("String_Horizonal_Margin", "Horizontal adjust (%)"), adjust(pixel, kHorizontalBase, p.bezelLeft)));
+        menu.push_back(submenu(w("String_Vertical_Margin", "Vertical adjust (%)"), adjust(pixel, kVerticalBase, p.bezelTop)));
+    }
+    return menu;
+}
+
 std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuContext &c, const WallMenuWords &w) {
     std::vector<WallMenuEntry> menu;
     const bool uhd = BoardType::IsUhd(p.outputType);
@@ -227,12 +309,17 @@ QString WallPanelTip(const PanelRecord &p, const WallMenuContext &c, const WallM
                 QStringLiteral("%1 %2").arg(w("String_Input", "Input")).arg(p.inputPort + 1));
     tip += line(w("String_Output_Select", "Output Select"),
                 QStringLiteral("%1 %2").arg(w("String_Output", "Output")).arg(p.outputPort + 1));
-    const QStringList types = BoardType::IsUhd(p.outputType) ? WallUhdTypeNames() : WallTypeNames();
-    const int typeIndex = BoardType::IsUhd(p.outputType) ? p.outputType - 9 : p.outputType;
+    const bool ownTypes = !c.typeNames.isEmpty();
+    const QStringList types = ownTypes ? c.typeNames : BoardType::IsUhd(p.outputType) ? WallUhdTypeNames() : WallTypeNames();
+    const int typeIndex = !ownTypes && BoardType::IsUhd(p.outputType) ? p.outputType - 9 : p.outputType;
     tip += line(w("String_OutputType", "Output Type"), types.value(typeIndex));
-    const QStringList formats = WallFormatNames(p.outputType, c.boardModel, c.timingText, w("String_NoSignal", "No Signal"));
+    const QStringList formats = c.formatNames.isEmpty()
+                                    ? WallFormatNames(p.outputType, c.boardModel, c.timingText, w("String_NoSignal", "No Signal"))
+                                    : c.formatNames;
     const int formatIndex = BoardType::IsDirect(p.outputType) ? 0 : p.outputFormat;
-    tip += line(w("String_OutputFormat", "Output Format"), formats.value(formatIndex));
+    // A format outside the type's list has no line of its own program's lists.
+    if (c.formatNames.isEmpty() || (formatIndex >= 0 && formatIndex < formats.size()))
+        tip += line(w("String_OutputFormat", "Output Format"), formats.value(formatIndex));
     const QString pixel = w("String_Pixel", "Pixel");
     const struct {
         const char *key;

@@ -124,8 +124,10 @@ SpliceResult DoScreenSplice(VideoWall &wall, bool deviceIdentified, const WallSe
             pairs.append({p.inputPort, p.outputPort});
             send.recordInput(p.outputPort, p.inputPort);
         }
+        if (send.joined)
+            send.joined(p, *anchor);
     }
-    if (!pairs.isEmpty())
+    if (!pairs.isEmpty() && send.routes)
         send.routes(pairs);
     for (const PanelRecord &p : panels) {
         if (p.selected && p.spliced)
@@ -221,7 +223,12 @@ DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
     return DetachResult::Kept;
 }
 
-QSize WallFormatPixels(int format) {
+QSize WallFormatPixels(int format, bool uhdList) {
+    static const QSize uhdSizes[] = {{3840, 2160}, {3840, 2160}, {1920, 1200}, {1920, 1080}, {1920, 1080}, {1600, 1200},
+                                     {1400, 1050}, {1366, 768},  {1360, 768},  {1280, 1024}, {1280, 768},  {1280, 720},
+                                     {1280, 720},  {1024, 768},  {0, 0},       {0, 0}};
+    if (uhdList)
+        return format >= 0 && format < int(std::size(uhdSizes)) ? uhdSizes[format] : QSize(0, 0);
     static const QSize sizes[] = {{1280, 720},  {1280, 720},  {1920, 1080}, {1920, 1080}, {3840, 2160}, {3840, 2160},
                                   {3840, 2160}, {3840, 2160}, {1024, 768},  {1280, 768},  {1280, 1024}, {1360, 768},
                                   {1366, 768},  {1400, 1050}, {1600, 1200}, {1920, 1200}};
@@ -230,8 +237,8 @@ QSize WallFormatPixels(int format) {
     return sizes[format];
 }
 
-QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) {
-    const QSize pixels = WallFormatPixels(format);
+QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight, bool uhdList) {
+    const QSize pixels = WallFormatPixels(format, uhdList);
     const auto side = [](int outer, int inner, int size) {
         if (outer == 0 || inner == 0 || size == 0)
             return 0;
@@ -351,6 +358,10 @@ void SelectPanelOutput(VideoWall &wall, int o, const WallOutputInfo &info,
         p->outputType = BoardType::kHdmi;
         storeType(o, BoardType::kHdmi);
         send.portType(o, BoardType::kHdmi, false);
+    }
+    if (send.portFormat && p->outputFormat != kSpliceFormat) {
+        p->outputFormat = kSpliceFormat;
+        send.portFormat(o, kSpliceFormat);
     }
     send.splice(o, p->groupRows, p->groupColumns, p->rowInGroup, p->columnInGroup);
 }

@@ -15,10 +15,18 @@
 #include <array>
 #include <functional>
 
-/// Where the wall's commands go.  Every member is required.
+/// Where the wall's commands go.  Every member is required unless it says otherwise.
 struct WallSender {
     std::function<void(int output, int input)> route;                    ///< 0x01
-    std::function<void(const QList<Commands::RoutePair> &pairs)> routes; ///< 0x94, list form
+    /// 0x94, list form.  Optional: without it a member taking its anchor's input when a screen is
+    /// spliced is only recorded (recordInput), the device's splice brings the picture along.
+    std::function<void(const QList<Commands::RoutePair> &pairs)> routes;
+    /// Optional: a member joined its screen (after taking the leader's input); the program brings
+    /// the member's output mode to what the screen needs.
+    std::function<void(PanelRecord &member, const PanelRecord &leader)> joined;
+    /// Optional: 0xB1, the output's format, stored in the output's record too.  With it, a spliced
+    /// panel that takes another output also gets format kSpliceFormat.
+    std::function<void(int output, int format)> portFormat;
     std::function<void(int output, int rows, int columns, int row, int column)> splice;
     /// 0x90 with the panel's group, sync lock, bezels and input (values in that order).
     std::function<void(int output, const std::array<std::uint8_t, 10> &values, int length)> spliceExt;
@@ -32,6 +40,9 @@ struct WallSender {
     /// A line for the debug console's send side.
     std::function<void(const QString &line)> debugLine;
 };
+
+/// The format (1920x1080p60 in the lists of ordinary outputs) a panel gets when it enters a screen.
+inline constexpr int kSpliceFormat = 7;
 
 /// What the program knows of an output beyond the panels.
 struct WallOutputInfo {
@@ -66,11 +77,13 @@ enum class DetachResult { NotSpliced, Dissolved, Kept };
 DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
                                const std::function<int(int output)> &boardModelOf);
 
-/// Pixel size of an output format index (0, 0 for indexes without one).
-QSize WallFormatPixels(int format);
+/// Pixel size of an output format index (0, 0 for indexes without one); uhdList: the format list
+/// of units that report the UHD list.
+QSize WallFormatPixels(int format, bool uhdList = false);
 /// The bezel in pixels from the screens' outer and inner size in millimetres: (horizontal,
-/// vertical); a zero size or a format without pixels gives 0.
-QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight);
+/// vertical), each within 0 … 255; a zero size or a format without pixels gives 0.
+QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight,
+                         bool uhdList = false);
 /// Bezel "Set": every member of the cursor screen takes the values (on a splicer its outer edges
 /// keep 0) and gets its 0x91.  False when the cursor panel is not spliced.
 bool ApplyBezel(VideoWall &wall, int left, int right, int top, int bottom, bool splicer, const WallSender &send);

@@ -7,11 +7,23 @@
 namespace {
 constexpr int kHeaderBytes = 5;
 constexpr int kReplyCounts = 3;
-constexpr int kFullEntry = 8;
 constexpr int kShortReplyEntry = 5;
 
 std::uint8_t low(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 } // namespace
+
+void AppendWallEntry(QByteArray &data, const WallGroupEntry &e)
+{
+    data.append(char(e.flags)).append(char(e.anchor)).append(char(e.output));
+    data.append(char(e.bezelLeft)).append(char(e.bezelRight)).append(char(e.bezelTop)).append(char(e.bezelBottom));
+    data.append(char(e.input));
+}
+
+WallGroupEntry ReadWallEntry(const QByteArray &data, qsizetype at)
+{
+    const auto byte = [&data, at](qsizetype i) { return static_cast<std::uint8_t>(data[at + i]); };
+    return {byte(0), byte(1), byte(2), byte(3), byte(4), byte(5), byte(6), byte(7)};
+}
 
 WallGroupTable BuildWallGroupTable(const VideoWall &wall, int outputCount, const std::function<int(int output)> &inputOf)
 {
@@ -39,20 +51,20 @@ WallGroupTable BuildWallGroupTable(const VideoWall &wall, int outputCount, const
 
 std::optional<QByteArray> PackWallState(const WallGroupTable &table, WallEntryForm form)
 {
-    const int entryBytes = form.full ? kFullEntry : (form.withInput ? 5 : 4);
+    const int entryBytes = form.full ? kWallEntryFullBytes : (form.withInput ? 5 : 4);
     const qsizetype count = static_cast<qsizetype>(table.entries.size());
     if (count > 255 || kHeaderBytes + count * entryBytes > Commands::kWallConfigMaxData)
         return std::nullopt;
     QByteArray data;
     data.append(char(0)).append(char(0)).append(char(count)).append(char(table.rows)).append(char(table.columns));
     for (const WallGroupEntry &e : table.entries) {
-        data.append(char(e.flags)).append(char(e.anchor)).append(char(e.output));
         if (form.full) {
-            data.append(char(e.bezelLeft)).append(char(e.bezelRight)).append(char(e.bezelTop)).append(char(e.bezelBottom));
-        } else {
-            data.append(char(((e.bezelLeft & 15) << 4) | (e.bezelTop & 15)));
+            AppendWallEntry(data, e);
+            continue;
         }
-        if (form.full || form.withInput)
+        data.append(char(e.flags)).append(char(e.anchor)).append(char(e.output));
+        data.append(char(((e.bezelLeft & 15) << 4) | (e.bezelTop & 15)));
+        if (form.withInput)
             data.append(char(e.input));
     }
     return data;
@@ -73,26 +85,22 @@ std::optional<WallGroupTable> ParseWallState(const QByteArray &data, bool full, 
     table.columns = byte(2);
     if (table.rows < 1 || table.rows > maxSide || table.columns < 1 || table.columns > maxSide)
         return std::nullopt;
-    const int entryBytes = full ? kFullEntry : kShortReplyEntry;
+    const int entryBytes = full ? kWallEntryFullBytes : kShortReplyEntry;
     const qsizetype held = (data.size() - kReplyCounts) / entryBytes;
     const qsizetype count = std::min<qsizetype>({byte(0), held, qsizetype(table.rows) * table.columns});
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype at = kReplyCounts + k * entryBytes;
+        if (full) {
+            table.entries.push_back(ReadWallEntry(data, at));
+            continue;
+        }
         WallGroupEntry e;
         e.flags = byte(at);
         e.anchor = byte(at + 1);
         e.output = byte(at + 2);
-        if (full) {
-            e.bezelLeft = byte(at + 3);
-            e.bezelRight = byte(at + 4);
-            e.bezelTop = byte(at + 5);
-            e.bezelBottom = byte(at + 6);
-            e.input = byte(at + 7);
-        } else {
-            e.bezelLeft = e.bezelRight = byte(at + 3) >> 4;
-            e.bezelTop = e.bezelBottom = byte(at + 3) & 15;
-            e.input = byte(at + 4);
-        }
+        e.bezelLeft = e.bezelRight = byte(at + 3) >> 4;
+        e.bezelTop = e.bezelBottom = byte(at + 3) & 15;
+        e.input = byte(at + 4);
         table.entries.push_back(e);
     }
     return table;

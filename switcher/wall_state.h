@@ -45,6 +45,11 @@ struct WallEntryForm {
     bool withInput = false;
 };
 
+inline constexpr int kWallEntryFullBytes = 8;
+/// One entry in the full form: its 8 bytes appended, or read from data[at] on (8 bytes there).
+void AppendWallEntry(QByteArray &data, const WallGroupEntry &entry);
+WallGroupEntry ReadWallEntry(const QByteArray &data, qsizetype at);
+
 /// The table of the first min(available, outputCount) panels; inputOf gives the input an output
 /// shows.
 WallGroupTable BuildWallGroupTable(const VideoWall &wall, int outputCount, const std::function<int(int output)> &inputOf);

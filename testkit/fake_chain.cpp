@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::uint8_t kAllUnits = 255;
 constexpr int kModes = 8;
+/// From this many outputs on, a unit names itself in its wall configuration reply.
+constexpr int kLongFormOutputs = 36;
 
 int byteAt(const QByteArray &d, int i) {
     return static_cast<std::uint8_t>(d.at(i));
@@ -20,6 +22,7 @@ FakeChain::FakeChain(std::vector<int> unitOutputs)
     m_state->outputs = std::move(unitOutputs);
     for (int count : m_state->outputs)
         m_state->routes.emplace_back(std::size_t(count), 0);
+    m_state->wallConfigs.resize(m_state->outputs.size());
 }
 
 FakeMatrix::Answerer FakeChain::answerer() {
@@ -37,6 +40,17 @@ int FakeChain::route(int unit, int output) const {
     if (unit < 0 || unit >= int(m_state->routes.size()) || output < 0 || output >= int(m_state->routes[std::size_t(unit)].size()))
         return -1;
     return m_state->routes[std::size_t(unit)][std::size_t(output)];
+}
+
+QByteArray FakeChain::wallConfig(int unit) const {
+    std::lock_guard lock(m_state->lock);
+    return unit >= 0 && unit < int(m_state->wallConfigs.size()) ? m_state->wallConfigs[std::size_t(unit)] : QByteArray();
+}
+
+void FakeChain::setWallConfig(int unit, const QByteArray &body) {
+    std::lock_guard lock(m_state->lock);
+    if (unit >= 0 && unit < int(m_state->wallConfigs.size()))
+        m_state->wallConfigs[std::size_t(unit)] = body;
 }
 
 std::vector<int> FakeChain::parseUnits(const QString &text) {
@@ -107,6 +121,22 @@ QList<QByteArray> FakeChain::answer(const QByteArray &frame) {
                 if ((unit == kAllUnits || unit == u) && (output == 255 || output == o))
                     s.routes[std::size_t(u)][std::size_t(o)] = input;
         return {frame};
+    }
+    case 0x93: {
+        if (data.size() < 6 || byteAt(data, 0) >= units)
+            return {};
+        const int u = byteAt(data, 0);
+        QByteArray &kept = s.wallConfigs[std::size_t(u)];
+        if ((byteAt(data, 2) & 0x80) == 0) {
+            kept = data.mid(3);
+            return {};
+        }
+        if (kept.isEmpty())
+            return {frame};
+        QByteArray reply(1, char(u));
+        if (std::accumulate(s.outputs.begin(), s.outputs.end(), 0) >= kLongFormOutputs)
+            reply.append('\0').append(char(0x80 | u));
+        return {FakeMatrix::frame(0x93, reply + kept)};
     }
     default:
         return {frame};

@@ -9,6 +9,10 @@
 //   0x12 [k, 0]         0x11 [k, the input of each of unit k's outputs]
 //   0x01 [u, i, o]      the route is kept and echoed (unit 255 and output 255: every one)
 //   0xD3, 0xD9          echoed
+//   0x93 [u, 0, k, body] a wall configuration write: unit u keeps the body (count, rows, columns,
+//                       entries), no answer
+//   0x93 [u, 0, 0x80 …]  a read: 0x93 [u, kept body], or [u, 0, 0x80 | u, kept body] on a chain of
+//                       36 outputs or more; echoed while the unit keeps none
 //   0xB0, 0xB1, 0xB2, 0xB7  the ports' answers (FakeChainPorts)
 //   anything else       echoed, unless a fault says otherwise
 //
@@ -38,6 +42,9 @@ class FakeChain {
     FakeChainPorts &ports() { return *m_ports; }
     /// The input unit u's local output o shows (as the chain keeps it).
     int route(int unit, int output) const;
+    /// The wall configuration unit u keeps (empty: none), and one to keep.
+    QByteArray wallConfig(int unit) const;
+    void setWallConfig(int unit, const QByteArray &body);
 
     /// "4,8,4" to output counts; empty for a text that is not such a list (1 to 100 units of 0 to
     /// 255 outputs).
@@ -50,6 +57,7 @@ class FakeChain {
         std::mutex lock;
         std::vector<int> outputs;
         std::vector<std::vector<int>> routes;
+        std::vector<QByteArray> wallConfigs;
         Fault fault = Fault::None;
         int faultCommand = -1;
     };

@@ -1,9 +1,9 @@
 #include "videowall/layout_dialog.h"
 
 #include "videowall/videowall_app.h"
+#include "videowall/wall_layouts.h"
 
 #include "switcher/gui_resources.h"
-#include "switcher/reply_hooks.h"
 
 #include <algorithm>
 
@@ -43,9 +43,15 @@ QString LayoutName(const VideoWallStore &store, int index) {
 SaveLoadActions LayoutDialogActions(VideoWallApp &app) {
     SaveLoadActions actions;
     VideoWallApp *a = &app;
-    actions.loadScenario = [a](int n) { CallHook(a->pageHooks.LoadWallLayout, n); };
-    actions.saveScenario = [a](int n) { CallHook(a->pageHooks.SaveWallLayout, n); };
-    actions.holdOsdTimeSync = [a](int ticks) { CallHook(a->pageHooks.HoldOsdReplies, ticks); };
+    actions.loadScenario = [a](int n) {
+        if (a->wallLayouts)
+            a->wallLayouts->LoadWallLayout(n);
+    };
+    actions.saveScenario = [a](int n) {
+        if (a->wallLayouts)
+            a->wallLayouts->SaveWallLayout(n);
+    };
+    actions.holdOsdTimeSync = [a](int ticks) { a->state.gi_OsdReplyTicks += ticks; };
     SaveLoadNames &names = actions.names;
     names.slotName = [a](int index) { return LayoutName(a->store, index); };
     names.renameSlot = [a](const QString &name, int index) { a->store.RenameScene(name, index); };

@@ -106,7 +106,7 @@ QString SettingsPage::text(const char *key, const char *english) const {
     return fallback;
 }
 
-VideoWall::RowContext SettingsPage::rowContext() const {
+VideoWallProgram::RowContext SettingsPage::rowContext() const {
     return {m_app.state.gbUhdFormatList, m_app.state.gbInputFormatEdit, text("String_NoSignal", "No Signal")};
 }
 
@@ -173,13 +173,13 @@ void SettingsPage::ResetSettingsRows() {
     m_app.state.gbInputFormatEdit = false;
     for (int r = 0; r < kRows; ++r) {
         for (const bool isInput : {true, false}) {
-            FillPortCombo(combo(isInput ? InputTypeId(r) : OutputTypeId(r)), VideoWall::DefaultRowTypes(), -1, true, false, kListWidth);
-            const VideoWall::PortFormatList formats = isInput ? VideoWall::PortFormatList::L7 : VideoWall::PortFormatList::L8;
-            FillPortCombo(combo(isInput ? InputFormatId(r) : OutputFormatId(r)), VideoWall::PortFormatEntries(formats), -1, !isInput,
+            FillPortCombo(combo(isInput ? InputTypeId(r) : OutputTypeId(r)), VideoWallProgram::DefaultRowTypes(), -1, true, false, kListWidth);
+            const VideoWallProgram::PortFormatList formats = isInput ? VideoWallProgram::PortFormatList::L7 : VideoWallProgram::PortFormatList::L8;
+            FillPortCombo(combo(isInput ? InputFormatId(r) : OutputFormatId(r)), VideoWallProgram::PortFormatEntries(formats), -1, !isInput,
                           false, kListWidth);
             blankRow(r, isInput);
         }
-        FillPortCombo(combo(InputAudioId(r)), VideoWall::InputAudioList({}, true), kListWidth);
+        FillPortCombo(combo(InputAudioId(r)), VideoWallProgram::InputAudioList({}, true), kListWidth);
     }
     FillPortCombo(combo(BoardKindList),
                   {QStringLiteral("Main Board"), QStringLiteral("Keyboard"), text("String_OutputBoard", "Output Information"),
@@ -271,31 +271,31 @@ void SettingsPage::ShowInputAudioSelect(int port, bool refill) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    FillPortCombo(combo(InputAudioId(row)), VideoWall::InputAudioList(*m_app.state.ports.input(port), refill), kListWidth);
+    FillPortCombo(combo(InputAudioId(row)), VideoWallProgram::InputAudioList(*m_app.state.ports.input(port), refill), kListWidth);
 }
 
 void SettingsPage::ShowInputSignalText(int port) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    const VideoWall::InputPortRecord &in = *m_app.state.ports.input(port);
-    edit(InputHdmiBase + row)->setText(VideoWall::InputHdmiLabel(in));
-    edit(InputSignalBase + row)->setText(VideoWall::InputSignalText(in, rowContext()));
+    const VideoWallProgram::InputPortRecord &in = *m_app.state.ports.input(port);
+    edit(InputHdmiBase + row)->setText(VideoWallProgram::InputHdmiLabel(in));
+    edit(InputSignalBase + row)->setText(VideoWallProgram::InputSignalText(in, rowContext()));
 }
 
 void SettingsPage::ShowInputFormatRow(int port) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    FillPortCombo(combo(InputFormatId(row)), VideoWall::InputFormatList(*m_app.state.ports.input(port), rowContext()), kListWidth);
+    FillPortCombo(combo(InputFormatId(row)), VideoWallProgram::InputFormatList(*m_app.state.ports.input(port), rowContext()), kListWidth);
 }
 
 void SettingsPage::ShowInputInterfaceRow(int port) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    const VideoWall::InputPortRecord &in = *m_app.state.ports.input(port);
-    const std::optional<RowList> list = VideoWall::InputTypeList(in);
+    const VideoWallProgram::InputPortRecord &in = *m_app.state.ports.input(port);
+    const std::optional<RowList> list = VideoWallProgram::InputTypeList(in);
     if (!list)
         return;
     FillPortCombo(combo(InputTypeId(row)), *list, kListWidth);
@@ -306,7 +306,7 @@ void SettingsPage::ShowOutputHdcpRow(int port) {
     const int row = rowOf(port, false);
     if (row < 0)
         return;
-    if (const std::optional<RowList> list = VideoWall::OutputHdcpList(*m_app.state.ports.output(port)))
+    if (const std::optional<RowList> list = VideoWallProgram::OutputHdcpList(*m_app.state.ports.output(port)))
         FillPortCombo(combo(OutputTypeId(row)), *list, kListWidth);
 }
 
@@ -314,32 +314,37 @@ void SettingsPage::ShowOutputSignalText(int port) {
     const int row = rowOf(port, false);
     if (row < 0)
         return;
-    const VideoWall::OutputPortRecord &out = *m_app.state.ports.output(port);
-    edit(OutputHdmiBase + row)->setText(VideoWall::OutputHdmiLabel(out));
-    edit(OutputSignalBase + row)->setText(VideoWall::OutputSignalText(out, rowContext()));
+    const VideoWallProgram::OutputPortRecord &out = *m_app.state.ports.output(port);
+    edit(OutputHdmiBase + row)->setText(VideoWallProgram::OutputHdmiLabel(out));
+    edit(OutputSignalBase + row)->setText(VideoWallProgram::OutputSignalText(out, rowContext()));
     if (out.boardType == BoardType::kFiber || out.boardType == BoardType::kHdmiDirect)
         ShowOutputFormatRow(port, false);
 }
 
 void SettingsPage::ShowOutputFormatRow(int port, bool refill) {
+    if (m_app.pageHooks.SetPanelOutputFormat && m_app.state.ports.output(port))
+        m_app.pageHooks.SetPanelOutputFormat(port, m_app.state.ports.output(port)->outputFormat);
     const int row = rowOf(port, false);
     if (row < 0)
         return;
-    FillPortCombo(combo(OutputFormatId(row)), VideoWall::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()),
+    FillPortCombo(combo(OutputFormatId(row)), VideoWallProgram::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()),
                   kListWidth);
 }
 
 void SettingsPage::ShowOutputInterfaceRow(int port) {
+    if (const VideoWallProgram::OutputPortRecord *r = m_app.state.ports.output(port);
+        r && m_app.pageHooks.SetPanelOutputType && r->boardType <= BoardType::kUhdHdmi22)
+        m_app.pageHooks.SetPanelOutputType(port, r->boardType);
     const int row = rowOf(port, false);
     if (row < 0)
         return;
-    const VideoWall::OutputPortRecord &out = *m_app.state.ports.output(port);
-    const std::optional<RowList> list = VideoWall::OutputTypeList(out);
+    const VideoWallProgram::OutputPortRecord &out = *m_app.state.ports.output(port);
+    const std::optional<RowList> list = VideoWallProgram::OutputTypeList(out);
     if (!list)
         return;
     FillPortCombo(combo(OutputTypeId(row)), *list, kListWidth);
     if (out.boardType == BoardType::kFiber) {
-        edit(OutputHdmiBase + row)->setText(VideoWall::OutputHdmiLabel(out));
+        edit(OutputHdmiBase + row)->setText(VideoWallProgram::OutputHdmiLabel(out));
         send(VideoWallCommands::PortStatus(m_app.state.chain, port, true, false, false));
     }
     ShowOutputFormatRow(port, true);

@@ -160,7 +160,7 @@ class SettingsPage : public QWidget, public ShellPage {
     void blankRow(int row, bool isInput);
     /// The ids of a row's two texts, left to right.
     static std::array<int, 2> rowTexts(int row, bool isInput);
-    VideoWall::RowContext rowContext() const;
+    VideoWallProgram::RowContext rowContext() const;
     QString text(const char *key, const char *english) const;
     void show(int id, bool visible);
     void installHooks();

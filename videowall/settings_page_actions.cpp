@@ -116,7 +116,7 @@ void SettingsPage::readAll(bool isInput) {
 // ---- all ports of a side ---------------------------------------------------------------------
 
 void SettingsPage::setAllTypes(bool isInput, int value) {
-    const VideoWall::PortTables &ports = m_app.state.ports;
+    const VideoWallProgram::PortTables &ports = m_app.state.ports;
     for (int port = 0; port < count(isInput); ++port) {
         const int type = isInput ? ports.input(port)->boardType : ports.output(port)->boardType;
         if (type >= BoardType::kDvi && type <= BoardType::kHdmi)
@@ -225,7 +225,7 @@ void SettingsPage::onListChosen(int id) {
 
 void SettingsPage::onRowTypeChosen(int row, bool isInput, int selection) {
     const int port = portOf(row, isInput);
-    VideoWall::PortTables &ports = m_app.state.ports;
+    VideoWallProgram::PortTables &ports = m_app.state.ports;
     if (port >= count(isInput))
         return;
     if (!isInput && m_app.pageHooks.IsOutputInWall && m_app.pageHooks.IsOutputInWall(port) &&
@@ -263,7 +263,7 @@ void SettingsPage::onRowTypeChosen(int row, bool isInput, int selection) {
 
 void SettingsPage::onRowFormatChosen(int row, bool isInput, int selection) {
     const int port = portOf(row, isInput);
-    VideoWall::PortTables &ports = m_app.state.ports;
+    VideoWallProgram::PortTables &ports = m_app.state.ports;
     if (port >= count(isInput))
         return;
     if (!isInput && combo(OutputTypeId(row))->currentIndex() < 0) {

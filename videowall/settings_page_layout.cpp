@@ -216,7 +216,7 @@ void SettingsPage::ShowSignalPageControls(bool showAll) {
 
 void SettingsPage::FillAllOutputsFormatCombo(bool isInput) {
     FillPortCombo(combo(AllOutputsFormatList),
-                  VideoWall::AllOutputsFormats(m_app.state.ports, isInput, m_app.state.gbUhdFormatList),
+                  VideoWallProgram::AllOutputsFormats(m_app.state.ports, isInput, m_app.state.gbUhdFormatList),
                   -1,
                   true,
                   true,
@@ -231,6 +231,6 @@ void SettingsPage::SelectAllOutputsSide(bool isInput, bool refillSide) {
                       true,
                       false,
                       kListWidth);
-    FillPortCombo(combo(AllOutputsTypeList), VideoWall::AllOutputsTypes(isInput), -1, true, !isInput, 240);
+    FillPortCombo(combo(AllOutputsTypeList), VideoWallProgram::AllOutputsTypes(isInput), -1, true, !isInput, 240);
     FillAllOutputsFormatCombo(isInput);
 }

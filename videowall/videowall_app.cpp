@@ -8,6 +8,8 @@
 #include "videowall/videowall_port_panel.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
+#include "videowall/videowall_wall_install.h"
+#include "videowall/wall_layouts.h"
 
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
@@ -43,7 +45,8 @@ WindowFactory PlaceholderFactory(int descriptor) {
 
 VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     : store(folders), links(linkSeams(), VideoWallLinkVariant()),
-      dispatcher(state, [this](const DeviceCommand &command) { return links.SendCommand(command); }) {
+      dispatcher(state, [this](const DeviceCommand &command) { return links.SendCommand(command); }),
+      wallConfig(state, wallConfigSeams()) {
     VersionInfo::setCurrent(VersionInfo::kVideoWall);
     quit = [] { QCoreApplication::quit(); };
     program = VideoWallShellProgram(state, [this](int descriptor) -> WindowFactory {
@@ -54,6 +57,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     InstallSettingsPage(*this);
     InstallPicturePage(*this);
     InstallPortPanel(*this);
+    InstallWallPage(*this);
     wireDispatcher();
     program.accelerators = {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), IDM_NETWORK_ADVANCED},
@@ -92,6 +96,18 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     return seams;
 }
 
+WallConfigExchange::Seams VideoWallApp::wallConfigSeams() {
+    WallConfigExchange::Seams seams;
+    seams.send = [this](const DeviceCommand &command) { return links.SendCommand(command); };
+    seams.isPageCurrent = [this] { return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Wall)); };
+    seams.information = [this](const QString &message, const QString &caption, QWidget *owner) {
+        Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1,
+                      owner ? owner : mainWindow.get());
+    };
+    seams.text = [this](const QString &key, const QString &english) { return languageText(key, english); };
+    return seams;
+}
+
 void VideoWallApp::wireDispatcher() {
     ReplyHooks &h = dispatcher.hooks;
     h.mainWindow.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
@@ -106,8 +122,13 @@ void VideoWallApp::wireDispatcher() {
             links.ClearNetworkTxQueue();
     };
     h.wallPage.Command = [this](int id) {
-        if (ShellPage *wall = page(VideoWallWindow::Wall))
+        if (id == VideoWallDispatcher::CMD_READ_WALL)
+            wallConfig.RequestWallConfig();
+        else if (ShellPage *wall = page(VideoWallWindow::Wall))
             wall->Command(id, -1);
+    };
+    h.wallPage.ParseWallConfigReply = [this](const QByteArray &body, bool longForm, int unit) {
+        wallConfig.ParseWallConfigReply(body, longForm, unit);
     };
     VideoWallReplyHooks &p = dispatcher.pages;
     p.RestartModelDetect = [this] {

@@ -9,6 +9,7 @@
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_state.h"
 #include "videowall/videowall_store.h"
+#include "videowall/wall_config_exchange.h"
 
 #include "switcher/gui_resources.h"
 #include "switcher/main_window.h"
@@ -25,6 +26,7 @@
 class QApplication;
 class VideoWallPortPanel;
 class VideoWallToolPages;
+class WallLayouts;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -46,17 +48,15 @@ struct VideoWallPageHooks {
     /// Video Wall page: the output is a panel of a spliced screen, the input is shown on one.
     std::function<bool(int output)> IsOutputInWall;
     std::function<bool(int input)> IsInputUsedInWall;
+    /// Video Wall page: the screens of an output take its reported type or format.
+    std::function<void(int output, int type)> SetPanelOutputType;
+    std::function<void(int output, int format)> SetPanelOutputFormat;
     /// String-debug window: the links' traffic.
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
     /// Switch page: the main window's stored rectangle for the page's layout.
     std::function<void()> SizeSwitchPageToWorkArea;
     /// UART page: a firmware block went unanswered; the transfer is over.
     std::function<void()> ClearFirmwareBusy;
-    /// Video Wall page: LoadWallLayout and SaveWallLayout of layout n (0-based).
-    std::function<void(int n)> LoadWallLayout;
-    std::function<void(int n)> SaveWallLayout;
-    /// OSD page: its replies are awaited for that many more ticks (gi_OsdReplyTicks).
-    std::function<void(int ticks)> HoldOsdReplies;
 };
 
 class VideoWallApp {
@@ -121,6 +121,10 @@ class VideoWallApp {
     UserData moduleSettings;
     SwitcherLinks links;
     VideoWallDispatcher dispatcher;
+    /// The units' wall configuration: written after each change of the wall, read after a connect.
+    WallConfigExchange wallConfig;
+    /// The wall's layouts, in the device or in the layout file; made with the Video Wall page's wall.
+    std::unique_ptr<WallLayouts> wallLayouts;
     std::unique_ptr<NetworkModule> network;
     GuiResources gui;
     WindowClassTable classes;
@@ -138,6 +142,7 @@ class VideoWallApp {
 
   private:
     SwitcherLinkSeams linkSeams();
+    WallConfigExchange::Seams wallConfigSeams();
     void wireDispatcher();
     void onReadAllStarted();
     void onCommandGivenUp(const QByteArray &frame);

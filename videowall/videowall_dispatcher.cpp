@@ -203,9 +203,9 @@ void VideoWallDispatcher::onWallConfig(const QByteArray &d, int unit) {
         const int named = byteAt(d, 1) & 0x7F;
         if ((byteAt(d, 1) & 0x80) == 0 || named >= m_state.chain.count)
             return;
-        CallHook(pages.ParseWallConfigReply, d.mid(2), 1, named);
+        CallHook(hooks.wallPage.ParseWallConfigReply, d.mid(2), true, named);
     } else {
-        CallHook(pages.ParseWallConfigReply, d, 0, unit);
+        CallHook(hooks.wallPage.ParseWallConfigReply, d, false, unit);
     }
     const QString reading = text("Hint_ReadInfo", "Reading");
     const QString ok = text("String_Success", "OK");

@@ -43,8 +43,6 @@ struct VideoWallReplyHooks {
     std::function<void(int input, bool refill)> ShowInputAudioSelect;
     /// Network settings: the module settings a unit relayed (reply 0x9A, data after the unit byte).
     std::function<void(const QByteArray &data)> ParseRelayedModuleSettings;
-    /// Video Wall page: a wall configuration reply (data, flag, unit).
-    std::function<void(const QByteArray &data, int flag, int unit)> ParseWallConfigReply;
 };
 
 class VideoWallDispatcher {

@@ -59,7 +59,7 @@ void VideoWallDispatcher::onPortType(const QByteArray &d, int unit) {
     const int type = byteAt(d, 2);
     const bool isInput = (flags & kInputBit) != 0;
     const bool field = (flags & kFieldBit) != 0;
-    VideoWall::PortTables &ports = m_state.ports;
+    VideoWallProgram::PortTables &ports = m_state.ports;
     if (d.size() == kShortReply && !isInput && !field && ports.OutputBoardTypeModulo(*global) == BoardType::kHdbt) {
         // An HDBST output answers its terminal type with the type command.
         ports.SetOutputTerminalType(*global, type);
@@ -86,7 +86,7 @@ void VideoWallDispatcher::onPortFormat(std::uint8_t command, const QByteArray &d
         return;
     const bool isInput = (byteAt(d, 1) & kInputBit) != 0;
     const bool field = (byteAt(d, 1) & kFieldBit) != 0;
-    VideoWall::PortTables &ports = m_state.ports;
+    VideoWallProgram::PortTables &ports = m_state.ports;
     if (command == Commands::kCmdPortFormat) {
         ports.SetOutputResolution(*global, byteAt(d, 2), field, isInput);
         if (isInput && *global < ports.inputCount()) {
@@ -129,7 +129,7 @@ void VideoWallDispatcher::onSignalTiming(const QByteArray &d, int unit) {
     if (!global)
         return;
     const bool isInput = (byteAt(d, 1) & kInputBit) != 0;
-    VideoWall::SignalInfo signal;
+    VideoWallProgram::SignalInfo signal;
     signal.width = byteAt(d, 2) * 256 + byteAt(d, 3);
     signal.height = byteAt(d, 4) * 256 + byteAt(d, 5);
     if (signal.width == kUhdSingleWidth && signal.height == kUhdHeight)

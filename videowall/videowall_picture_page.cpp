@@ -81,7 +81,7 @@ VideoWallPicturePage::Target VideoWallPicturePage::positionTarget() const {
 }
 
 int VideoWallPicturePage::outputBoard(int output) const {
-    const VideoWall::OutputPortRecord *out = m_app.state.ports.output(output);
+    const VideoWallProgram::OutputPortRecord *out = m_app.state.ports.output(output);
     return out ? out->boardType : -1;
 }
 
@@ -115,9 +115,9 @@ void VideoWallPicturePage::UpdatePictureControls() {
     const bool wasVga = m_vgaInput;
     bool marked = false;
     if (t.input) {
-        const VideoWall::InputPortRecord *in = m_app.state.ports.input(t.port);
+        const VideoWallProgram::InputPortRecord *in = m_app.state.ports.input(t.port);
         const int type = in ? in->boardType : -1;
-        sourceEdit()->setText(VideoWall::InputSourceName(type));
+        sourceEdit()->setText(VideoWallProgram::InputSourceName(type));
         m_vgaInput = type == BoardType::kVga;
     } else {
         sourceEdit()->setText(QStringLiteral("HDMI"));

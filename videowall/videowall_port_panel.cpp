@@ -121,12 +121,20 @@ void VideoWallPortPanel::ApplyLayoutMode() {
     stored = mode;
 }
 
+void VideoWallPortPanel::SetRoutedInput(int output, int input) {
+    const int index = records.indexOf(false, output);
+    if (PortRecord *r = records.at(index)) {
+        r->routedInput = records.input(input) ? input : -1;
+        RepaintPortButton(index);
+    }
+}
+
 void VideoWallPortPanel::UpdatePortSignalFlag(int port, bool isInput) {
     const int index = records.indexOf(isInput, port);
     PortRecord *r = records.at(index);
     if (!r)
         return;
-    const VideoWall::PortTables &tables = m_app.state.ports;
+    const VideoWallProgram::PortTables &tables = m_app.state.ports;
     if (isInput)
         r->signalValid = tables.input(port) ? tables.input(port)->signalValid : 0;
     else
@@ -139,7 +147,7 @@ void VideoWallPortPanel::UpdatePortBoardType(int port, bool isInput) {
     PortRecord *r = records.at(index);
     if (!r)
         return;
-    const VideoWall::PortTables &tables = m_app.state.ports;
+    const VideoWallProgram::PortTables &tables = m_app.state.ports;
     if (isInput && tables.input(port))
         r->inputBoardType = tables.input(port)->boardType;
     else if (!isInput && tables.output(port))

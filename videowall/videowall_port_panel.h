@@ -45,6 +45,8 @@ class VideoWallPortPanel : public PortPanelContext {
     /// ApplyLayoutMode: the next mode after XInt_route_switch_mode (3 and 4 only when a port has a
     /// name of its own), applied and stored.
     void ApplyLayoutMode();
+    /// Output's button shows input as its route (-1, or an input that does not exist: none).
+    void SetRoutedInput(int output, int input);
     /// UpdatePortSignalFlag and UpdatePortBoardType: the port tables' values copied to a record.
     void UpdatePortSignalFlag(int port, bool isInput);
     void UpdatePortBoardType(int port, bool isInput);

@@ -2,7 +2,7 @@
 
 #include "matrix/signal_formats.h"
 
-namespace VideoWall {
+namespace VideoWallProgram {
 
 namespace {
 
@@ -252,4 +252,4 @@ QStringList AllOutputsFormats(const PortTables &tables, bool isInput, bool uhdFo
     return PortFormatEntries(isInput ? PortFormatList::L7 : PortFormatList::L8);
 }
 
-} // namespace VideoWall
+} // namespace VideoWallProgram

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace VideoWall {
+namespace VideoWallProgram {
 
 /// The format lists of the program's boards.
 enum class PortFormatList {
@@ -70,4 +70,4 @@ std::optional<RowList> OutputHdcpList(const OutputPortRecord &output);
 /// The output format list of "All Outputs to" for a side.
 QStringList AllOutputsFormats(const PortTables &tables, bool isInput, bool uhdFormatList);
 
-} // namespace VideoWall
+} // namespace VideoWallProgram

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace VideoWall {
+namespace VideoWallProgram {
 
 namespace {
 
@@ -216,4 +216,4 @@ void PortTables::SetOutputTerminalType(int port, int value) {
     }
 }
 
-} // namespace VideoWall
+} // namespace VideoWallProgram

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace VideoWall {
+namespace VideoWallProgram {
 
 /// The timing a unit reports for a port; text() is "1920x1080p60".
 using SignalInfo = SignalTiming;
@@ -104,4 +104,4 @@ class PortTables {
     std::vector<OutputPortRecord> m_outputs;
 };
 
-} // namespace VideoWall
+} // namespace VideoWallProgram

@@ -21,7 +21,7 @@ struct VideoWallState {
     /// The units of the chain, filled by the chain walk and read when the model-detect timer fires.
     ChainTable chain;
     /// What the units last reported of every input and output.
-    VideoWall::PortTables ports;
+    VideoWallProgram::PortTables ports;
     /// Set by the first status report after a read-all, cleared by the last unit's report.
     bool gbFirstReadPending = false;
     /// Set by the first status report after a read-all, cleared by the next wall configuration.
@@ -36,6 +36,8 @@ struct VideoWallState {
     int giDevicePortCount = 0;
     int giModeCount = 8;
     bool gbUhdFormatList = false;
+    /// While above 0 the OSD clock holds its time sync back (a wall or menu command was just sent).
+    int gi_OsdReplyTicks = 0;
     /// The Switch page's status box.
     QString statusText;
 };

@@ -1,6 +1,6 @@
 #include "videowall/wall_scene_file.h"
 
-namespace VideoWall {
+namespace VideoWallProgram {
 
 bool IsTrustedLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records) {
     const auto side = [](int32_t n) { return n >= 1 && n <= kMaxWallSide; };
@@ -53,4 +53,4 @@ SceneFile::WriteStatus WriteWallSceneSlot(const QString &path,
     return ::WriteWallSceneSlot(path, slot, header, records, kSceneLayout);
 }
 
-} // namespace VideoWall
+} // namespace VideoWallProgram

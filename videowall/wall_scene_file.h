@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace VideoWall {
+namespace VideoWallProgram {
 
 inline constexpr int kMaxWallSide = 32;
 inline constexpr SceneFile::Layout kSceneLayout{1024 * SceneFile::kRecordSize, 1024};
@@ -32,4 +32,4 @@ SceneFile::WriteStatus WriteWallSceneSlot(const QString &path,
                                           const WallLayoutHeader &header,
                                           const std::vector<PanelRecord> &records);
 
-} // namespace VideoWall
+} // namespace VideoWallProgram

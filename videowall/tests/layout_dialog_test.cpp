@@ -1,7 +1,7 @@
-// The Layout dialog of the video-wall program, offscreen in the program: its number list, the name
-// shown before and after config.ini was read, the name entry of load mode, a save renaming the
-// layout in config.ini before the wall is saved (a name that cannot add a line or a key), and a load
-// holding the OSD replies back before the wall is loaded.
+// The Layout dialog of the video-wall program, offscreen in the program without a device (its
+// layouts in the layout file): its number list, the name shown before and after config.ini was
+// read, the name entry of load mode, a save renaming the layout in config.ini before the wall is
+// saved (a name that cannot add a line or a key), and a load holding the OSD replies back.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/layout_dialog.h"
@@ -17,15 +17,12 @@ namespace {
 
 class LayoutDialogTest : public VideoWallProgramTest {
   protected:
-    /// The program without a device; its page's layout actions log what they are asked.
-    void startLogging() {
-        start();
-        app->pageHooks.SaveWallLayout = [this](int n) {
-            log << QStringLiteral("save %1, named %2").arg(n).arg(app->store.GetSceneName(n));
-            configAtSave = fileBytes(userFile(QStringLiteral("config.ini")));
-        };
-        app->pageHooks.LoadWallLayout = [this](int n) { log << QStringLiteral("load %1").arg(n); };
-        app->pageHooks.HoldOsdReplies = [this](int ticks) { log << QStringLiteral("hold %1").arg(ticks); };
+    /// The messages the program showed since the test began.
+    QStringList shown() const {
+        QStringList texts;
+        for (const Forms::DialogRequest &r : dialogs.requests())
+            texts << r.prompt;
+        return texts;
     }
 
     /// Opens the dialog as the page's button does; `use` works it while it shows.
@@ -54,8 +51,6 @@ class LayoutDialogTest : public VideoWallProgramTest {
         return texts;
     }
 
-    QStringList log;
-    QByteArray configAtSave;
 };
 
 TEST(LayoutDialogRules, NumberListAndLayout) {
@@ -82,7 +77,7 @@ TEST(LayoutDialogRules, NumberListAndLayout) {
 }
 
 TEST_F(LayoutDialogTest, WithoutConfigTheNamesAreLayoutNAndAnEmptyNameIsSavedAsOne) {
-    startLogging();
+    start();
     ASSERT_FALSE(app->store.gb_ConfigLoaded);
     run(true, [&](SaveLoadDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Save Layout");
@@ -97,32 +92,41 @@ TEST_F(LayoutDialogTest, WithoutConfigTheNamesAreLayoutNAndAnEmptyNameIsSavedAsO
         dialog.nameEdit()->clear();
         dialog.saveLoadButton()->click();
     });
-    EXPECT_EQ(log, QStringList({"save 2, named Layout 3"}));
-    EXPECT_TRUE(configAtSave.contains("\r\nScenario 3=Layout 3\r\n")) << "config.ini was written before the save";
+    EXPECT_EQ(shown(), QStringList({"Layout saved"}));
+    EXPECT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 3=Layout 3\r\n"));
+    EXPECT_FALSE(fileBytes(userFile(QStringLiteral("Config_TVWall.ini"))).isEmpty());
 }
 
 TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled) {
-    startLogging();
-    app->state.giDeviceLayoutCount = 4;
+    start();
+    app->state.gbLayoutMarkerAF = true; // an empty list from the device: the layouts stay in the file
+    app->state.giDeviceLayoutCount = 0;
     run(false, [&](SaveLoadDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Load Layout");
-        EXPECT_EQ(items(dialog), QStringList({"1", "2", "3", "4"}));
+        EXPECT_EQ(items(dialog), QStringList());
+        dialog.saveLoadButton()->click(); // nothing chosen: it closes
+    });
+    EXPECT_TRUE(shown().isEmpty());
+    app->state.gbLayoutMarkerAF = false;
+    run(false, [&](SaveLoadDialog &dialog) {
+        EXPECT_EQ(items(dialog).size(), 10);
         EXPECT_FALSE(dialog.nameEdit()->isEnabled());
         EXPECT_EQ(dialog.nameEdit()->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
         FitCheck::SavePicture(&dialog, QStringLiteral("videowall"), QStringLiteral("layout_dialog_load"));
         choose(dialog, 3);
         dialog.saveLoadButton()->click();
     });
-    EXPECT_EQ(log, QStringList({"hold 5", "load 3"}));
+    EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
+    EXPECT_EQ(shown(), QStringList({"No data saved before"}));
 
     run(false, [](SaveLoadDialog &dialog) { dialog.cancelButton()->click(); });
-    EXPECT_EQ(log.size(), 2) << "Cancel does nothing";
+    EXPECT_EQ(shown().size(), 1) << "Cancel does nothing";
 }
 
 // The name goes into config.ini through the settings writer: cut, and no line of its own.
 TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARestart) {
     writeConfig("matrix_info.ctrl_mode=1\r\n");
-    startLogging();
+    start();
     ASSERT_TRUE(app->store.gb_ConfigLoaded);
     const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") + QString(300, QLatin1Char('x'));
     run(true, [&](SaveLoadDialog &dialog) {
@@ -141,7 +145,7 @@ TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARest
     EXPECT_EQ(lines.count("matrix_info.ctrl_mode=0\r"), 0);
 
     app.reset();
-    startLogging();
+    start();
     EXPECT_EQ(app->store.settings.ctrl_mode, 1);
     run(false, [&](SaveLoadDialog &dialog) {
         choose(dialog, 1);

@@ -113,7 +113,7 @@ TEST_F(SettingsPageTest, PagingWrapsBothWaysAndRowsCountFromThePageStart) {
 
 TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
     chain({4, 8, 4});
-    VideoWall::PortTables &tables = app->state.ports;
+    VideoWallProgram::PortTables &tables = app->state.ports;
     for (int p : {0, 1})
         tables.SetPortBoardType(p, 5, true, true); // YPbPr inputs
     tables.SetPortBoardType(4, 9, true, true);      // a 4K input: its type is fixed

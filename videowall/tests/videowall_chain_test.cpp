@@ -179,6 +179,8 @@ class VideoWallSwitchPageTest : public VideoWallChainTest {
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 2000));
         // The last unit's report has been shown: its last output shows input 0.
         ASSERT_TRUE(QTest::qWaitFor([&] { return cell(RouteGrid::VideoOutputs, 15, 0).state == SwitchButton::Selected; }, 3000));
+        // Then every unit is asked for its wall configuration, the last unit last.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(VideoWallCommands::WallConfig(hex("020080000000")).frame); }, 3000));
     }
 
     SwitchButton &cell(int group, int row, int column) {

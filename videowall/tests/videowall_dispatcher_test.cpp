@@ -190,7 +190,7 @@ TEST_F(VideoWallDispatcherTest, AWallReplyOfALargeChainNamingAUnitOutsideItIsRef
     walk({16, 16, 8});
     state.giDevicePortCount = 40; // a device this large answers in the form that names its unit
     QList<int> parsed;
-    d.pages.ParseWallConfigReply = [&](const QByteArray &, int flag, int unit) { parsed << flag << unit; };
+    d.hooks.wallPage.ParseWallConfigReply = [&](const QByteArray &, bool longForm, int unit) { parsed << int(longForm) << unit; };
     d.DispatchReply(0x93, hex("00810102"), 0);
     EXPECT_EQ(parsed, (QList<int>{1, 1}));
     parsed.clear();

@@ -12,8 +12,8 @@
 
 namespace {
 
-using VideoWall::InputPortRecord;
-using VideoWall::OutputPortRecord;
+using VideoWallProgram::InputPortRecord;
+using VideoWallProgram::OutputPortRecord;
 
 QByteArray hex(const char *text) {
     return QByteArray::fromHex(text);
@@ -158,7 +158,7 @@ TEST_F(VideoWallPortCasesTest, TerminalAndAudioRepliesTakeThePortByteAsItCame) {
 
 TEST_F(VideoWallPortCasesTest, ShortOrOutOfRangeRepliesChangeNothing) {
     state.ports.SetPortBoardType(0, 2, false, false);
-    const VideoWall::PortTables before = state.ports;
+    const VideoWallProgram::PortTables before = state.ports;
     const struct {
         std::uint8_t command;
         const char *data;

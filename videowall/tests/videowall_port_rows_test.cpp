@@ -7,10 +7,10 @@
 
 namespace {
 
-using VideoWall::InputPortRecord;
-using VideoWall::OutputPortRecord;
-using VideoWall::PortTables;
-using namespace VideoWall; // the row functions
+using VideoWallProgram::InputPortRecord;
+using VideoWallProgram::OutputPortRecord;
+using VideoWallProgram::PortTables;
+using namespace VideoWallProgram; // the row functions
 
 TEST(VideoWallPortTables, SettersFollowTheBoardAndTheFieldBit) {
     PortTables t;

@@ -41,7 +41,7 @@ class WallSceneFileTest : public ::testing::Test {
 
 TEST_F(WallSceneFileTest, SlotNineInANewFileSitsAfterNineFullSlotsAndReadsBack) {
     const WallLayoutHeader header = wall(2, 3);
-    ASSERT_EQ(VideoWall::WriteWallSceneSlot(path(), 9, header, panels(6)), SceneFile::WriteStatus::Written);
+    ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 9, header, panels(6)), SceneFile::WriteStatus::Written);
     EXPECT_EQ(QFile(path()).size(), 600 + 9 * 335872 + 6 * 328);
 
     QProcess python;
@@ -59,10 +59,10 @@ print(rows, cols, avail, count, data[9 * 60 + 56], first, any(data[:9 * 60]))
 
     WallLayoutHeader read;
     std::vector<PanelRecord> records;
-    ASSERT_TRUE(VideoWall::ReadWallSceneSlot(path(), 9, read, records));
+    ASSERT_TRUE(VideoWallProgram::ReadWallSceneSlot(path(), 9, read, records));
     EXPECT_EQ(read.columns, 3);
     EXPECT_EQ(records, panels(6));
-    EXPECT_FALSE(VideoWall::ReadWallSceneSlot(path(), 8, read, records)) << "a slot never written";
+    EXPECT_FALSE(VideoWallProgram::ReadWallSceneSlot(path(), 8, read, records)) << "a slot never written";
 }
 
 TEST_F(WallSceneFileTest, HeadersThatDescribeNoWallReadAsAnEmptySlot) {
@@ -84,16 +84,16 @@ TEST_F(WallSceneFileTest, HeadersThatDescribeNoWallReadAsAnEmptySlot) {
         std::vector<PanelRecord> written = panels(c.header.panelCount);
         if (!written.empty())
             written.back().anchorIndex = c.leaderOfLast;
-        ASSERT_EQ(VideoWall::WriteWallSceneSlot(path(), 0, c.header, written), SceneFile::WriteStatus::Written);
+        ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 0, c.header, written), SceneFile::WriteStatus::Written);
         WallLayoutHeader header = wall(1, 1);
         std::vector<PanelRecord> records = panels(1);
-        EXPECT_FALSE(VideoWall::ReadWallSceneSlot(path(), 0, header, records));
+        EXPECT_FALSE(VideoWallProgram::ReadWallSceneSlot(path(), 0, header, records));
         EXPECT_EQ(header.rows, 1) << "the caller's header stays";
         EXPECT_EQ(records, panels(1)) << "the caller's records stay";
     }
     WallLayoutHeader big = wall(32, 33);
-    EXPECT_EQ(VideoWall::WriteWallSceneSlot(path(), 1, big, panels(32 * 33)), SceneFile::WriteStatus::Refused);
-    EXPECT_EQ(VideoWall::WriteWallSceneSlot(path(), 1, wall(32, 32), panels(1024)), SceneFile::WriteStatus::Written);
+    EXPECT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 1, big, panels(32 * 33)), SceneFile::WriteStatus::Refused);
+    EXPECT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 1, wall(32, 32), panels(1024)), SceneFile::WriteStatus::Written);
 }
 
 } // namespace

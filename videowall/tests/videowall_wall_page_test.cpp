@@ -1,0 +1,234 @@
+// The Video Wall page of the video-wall program as a user meets it: the program connects over a
+// pseudo-terminal to a fake chain of two units with four HDMI outputs each, the page shows the
+// start-up wall, a rubber band and the screen menu splice four screens with each unit's frames, the
+// side panel's boxes and the Device Setting block send what they hold, and a picture of the page
+// with a spliced group and one screen out of splice is saved for a person to look at.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/videowall_wall_page.h"
+
+#include "matrix/video_wall_page.h"
+
+#include "platform/serial_port_list.h"
+
+#include "switcher/frame_codec.h"
+#include "switcher/port_tables.h"
+#include "switcher/wall_canvas.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
+#include "testkit/fit_check.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+
+namespace {
+
+using P = VideoWallPage;
+
+class WallPageChainTest : public VideoWallProgramTest {
+  protected:
+    ~WallPageChainTest() override {
+        app.reset();
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+
+    /// Outputs of both units are HDMI boards; the program connects at start-up over the serial
+    /// line and detects the chain; the Video Wall tab is shown.
+    void connectAndShow() {
+        for (int u = 0; u < 2; ++u)
+            for (int o = 0; o < 4; ++o)
+                chain.ports().setOutput(u, o, {BoardType::kHdmi, 7, 9, 1920, 1080, 60});
+        fake.setAnswerer(chain.answerer());
+        const QString path = fake.startPty();
+        ASSERT_FALSE(path.isEmpty());
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
+        start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
+        ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page()));
+    }
+
+    VideoWallPage &page() { return *dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall)); }
+    VideoWall &wall() { return page().program().wall(); }
+    QWidget &canvas() { return *page().canvas(); }
+
+    /// The data of the frames with this command the fake received since `from`, in hex.
+    QStringList frames(std::uint8_t command, int from = 0) const {
+        QStringList out;
+        for (const QByteArray &f : fake.received().mid(from))
+            if (FrameCommand(f) == command)
+                out << QString::fromLatin1(FrameData(f).toHex(' '));
+        return out;
+    }
+    int mark() const { return int(fake.received().size()); }
+    /// The wall configuration writes since `from` (a read of the connect may still go out).
+    QStringList configWrites(int from) const {
+        QStringList writes = frames(0x93, from);
+        writes.removeIf([](const QString &w) { return w.mid(6, 2) == "80"; });
+        return writes;
+    }
+
+    QPoint centre(int i) {
+        const PanelRecord &p = wall().panels()[std::size_t(i)];
+        return {(p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2};
+    }
+    void drag(int from, int to) {
+        QTest::mousePress(&canvas(), Qt::LeftButton, Qt::NoModifier, centre(from));
+        QTest::mouseMove(&canvas(), centre(to));
+        QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, centre(to));
+    }
+    /// Opens the screen menu of panel i and triggers the item with this text (sub-menus too).
+    void menuItem(int i, const QString &text) {
+        QTest::mouseClick(&canvas(), Qt::RightButton, Qt::NoModifier, centre(i));
+        QMenu *menu = page().contextMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        for (QAction *a : menu->actions()) {
+            if (a->text() == text) {
+                ASSERT_TRUE(a->isEnabled()) << text.toStdString();
+                menu->close();
+                a->trigger();
+                return;
+            }
+        }
+        FAIL() << "no menu item " << text.toStdString();
+    }
+
+    FakeChain chain{{4, 4}};
+    FakeMatrix fake;
+};
+
+TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
+    connectAndShow();
+    EXPECT_EQ(std::tuple(wall().rows(), wall().columns(), wall().available()), std::tuple(2, 4, 8));
+    const auto label = [&](int id) { return qobject_cast<QLabel *>(page().control(id))->text(); };
+    EXPECT_EQ(label(P::RowsLabel), "Rows 2");
+    EXPECT_EQ(label(P::ColumnsLabel), "Columns 2");
+    EXPECT_EQ(label(P::AvailableLabel), "Available 4");
+    EXPECT_TRUE(page().control(P::BezelSet)->isVisibleTo(&page())) << "the units are of the device variant";
+    EXPECT_FALSE(page().control(P::DeviceSet)->isVisibleTo(&page()));
+
+    // Rows and Columns offer at most the chain's eight outputs.
+    auto *rows = qobject_cast<QSlider *>(page().control(P::RowsBar));
+    rows->setValue(32);
+    qobject_cast<QSlider *>(page().control(P::ColumnsBar))->setValue(32);
+    EXPECT_EQ(qobject_cast<QSlider *>(page().control(P::AvailableBar))->maximum(), 8);
+    EXPECT_EQ(label(P::AvailableLabel), "Available 8");
+
+    // A pixel box keeps one byte.
+    auto *left = qobject_cast<QLineEdit *>(page().control(P::LeftEdit));
+    left->setEnabled(true);
+    left->setFocus();
+    QTest::keyClicks(left, "300");
+    EXPECT_EQ(left->text(), "255");
+
+    // Device Setting: device ID "3", first output "9".
+    const int before = mark();
+    qobject_cast<QComboBox *>(page().control(P::InputsCombo))->setCurrentIndex(2);
+    qobject_cast<QComboBox *>(page().control(P::OutputsCombo))->setCurrentIndex(8);
+    page().Command(P::DeviceSet, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x95, before).isEmpty(); }, 3000));
+    QByteArray setting;
+    for (const QByteArray &f : fake.received().mid(before))
+        if (FrameCommand(f) == 0x95 && setting.isEmpty())
+            setting = f;
+    EXPECT_EQ(setting.toHex(' '), "7b 7b 95 04 ff 01 08 02 93 7d 7d");
+}
+
+TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
+    connectAndShow();
+    app->state.ports.output(4)->wallInput = 1; // screen 5 shows another input than its leader
+    wall().panels()[4].inputPort = 1;
+
+    drag(0, 5);
+    ASSERT_EQ(wall().selectedCount(), 4);
+    const int before = mark();
+    menuItem(0, "Screen Splicing");
+    EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000));
+    EXPECT_EQ(frames(0x90, before),
+              (QStringList{"00 00 00 02 02 01 01", "00 01 00 02 02 01 02", "01 00 00 02 02 02 01", "01 01 00 02 02 02 02"}));
+    EXPECT_TRUE(frames(0x01, before).isEmpty()) << "a member takes its leader's input without a route";
+    EXPECT_TRUE(frames(0x94, before).isEmpty());
+    EXPECT_EQ(app->state.ports.output(4)->wallInput, 0);
+    const QStringList writes = configWrites(before);
+    EXPECT_TRUE(writes[0].startsWith("00 00 00 08 02 04")) << writes[0].toStdString();
+    EXPECT_TRUE(writes[1].startsWith("01 00 01 08 02 04")) << writes[1].toStdString();
+    EXPECT_TRUE(app->pageHooks.IsOutputInWall(5));
+    EXPECT_FALSE(app->pageHooks.IsOutputInWall(6));
+
+    // Screen 6 out of splice, then a picture of the page for a person to look at.
+    wall().SelectWallScreen(5);
+    const int out = mark();
+    menuItem(5, "Screen 6 - Cancel Splicing");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x90, out).isEmpty(); }, 5000));
+    EXPECT_EQ(frames(0x90, out), QStringList{"01 01 00 00 00 00 00"});
+    EXPECT_TRUE(wall().panels()[5].detached);
+    wall().SelectWallScreen(0);
+    EXPECT_EQ(FitCheck::Check(&page(), QStringLiteral("Video Wall")), QStringList());
+    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("wall_spliced_one_out"));
+
+    // A free screen whose output serves the group elsewhere refuses its settings.
+    wall().panels()[2].outputPort = 1;
+    wall().SelectWallScreen(2);
+    const int refused = mark();
+    page().MenuCommand(WallMenuId::kTypeBase + 3);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
+    EXPECT_EQ(mark(), refused);
+}
+
+TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) {
+    connectAndShow();
+    drag(1, 2);
+    ASSERT_EQ(wall().selectedCount(), 2);
+    app->state.gb_DeviceAnswered = false;
+    const int before = mark();
+    menuItem(1, "Screen Splicing");
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().prompt, "Device is not detected. Please connect to a VW device first");
+    EXPECT_EQ(dialogs.requests().last().title, "Video Wall Controller");
+    EXPECT_FALSE(wall().panels()[1].spliced);
+    EXPECT_EQ(mark(), before);
+
+    app->state.gb_DeviceAnswered = true;
+    menuItem(1, "Screen Splicing");
+    ASSERT_TRUE(wall().panels()[2].spliced);
+    for (const int screen : {1, 2}) {
+        wall().SelectWallScreen(screen);
+        page().MenuCommand(WallMenuId::kDetach);
+    }
+    EXPECT_FALSE(wall().HasSplicedScreen()) << "the last member out dissolves the group";
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              app->languageText("Notification_Auto_Exit_TVWall", "Exiting Video Wall, as long as all the outputs are not in Splicing mode"));
+}
+
+TEST_F(WallPageChainTest, AfterARestartTheGroupComesBackFromTheUnits) {
+    connectAndShow();
+    drag(0, 5);
+    const int before = mark();
+    menuItem(0, "Screen Splicing");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000));
+
+    // The program ends and starts again on the same chain, which kept its configuration.
+    app.reset();
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().HasSplicedScreen(); }, 5000)) << "the read after the connect";
+    for (const int member : {0, 1, 4, 5}) {
+        const PanelRecord &p = wall().panels()[std::size_t(member)];
+        EXPECT_TRUE(p.spliced && p.anchorIndex == 0) << member;
+    }
+    EXPECT_EQ(std::tuple(wall().panels()[0].groupRows, wall().panels()[0].groupColumns), std::tuple(2, 2));
+    EXPECT_FALSE(wall().panels()[2].spliced);
+    EXPECT_TRUE(std::any_of(dialogs.requests().begin(), dialogs.requests().end(),
+                            [](const Forms::DialogRequest &r) { return r.prompt.startsWith("Reading data ok"); }));
+}
+
+} // namespace
