@@ -50,6 +50,8 @@ struct VideoWallPageHooks {
     std::function<bool(int input)> IsInputUsedInWall;
     /// Video Wall page: the screens of an output take its reported type or format.
     std::function<void(int output, int type)> SetPanelOutputType;
+    /// Video Wall page: the screens of the output show the input (routed elsewhere).
+    std::function<void(int output, int input)> SetPanelInputSource;
     std::function<void(int output, int format)> SetPanelOutputFormat;
     /// String-debug window: the links' traffic.
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;

@@ -7,6 +7,7 @@
 
 #include "matrix/port_info_window.h"
 
+#include "switcher/reply_hooks.h"
 #include "switcher/shell_program.h"
 
 #include <algorithm>
@@ -27,6 +28,22 @@ int FirstFitting(std::initializer_list<GridRule> rules, int outputs, int inputs,
 }
 
 } // namespace
+
+std::vector<std::pair<int, int>> PanelRouteOutputs(const QByteArray &route) {
+    std::vector<std::pair<int, int>> routes;
+    if (route.size() < 3)
+        return routes;
+    const int input = std::uint8_t(route[1]);
+    if (route[0] == char(PortSelection::kOneToOne)) {
+        routes.emplace_back(std::uint8_t(route[2]), input);
+        return routes;
+    }
+    for (int byte = 2; byte < route.size(); ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+            if (std::uint8_t(route[byte]) & (0x80 >> bit))
+                routes.emplace_back((byte - 2) * 8 + bit, input);
+    return routes;
+}
 
 int ChoosePortGridColumns(int outputs, int inputs) {
     return FirstFitting({{16, 16}, {72, 18}, {80, 20}, {144, 26}, {160, 32}, {170, 34}}, outputs, inputs, 36);
@@ -168,8 +185,18 @@ void VideoWallPortPanel::focusSwitchPage() {
         switchPage->setFocus();
 }
 
+// The routes go out as the wall page's do: the program takes them as made once they are queued,
+// so the port buttons, the outputs' records and the wall's screens show them (and a saved layout
+// keeps them).
 void VideoWallPortPanel::sendPanelRoute(const QByteArray &route) {
-    m_app.SendCommand(VideoWallCommands::MultiRoute(route));
+    if (!m_app.SendCommand(VideoWallCommands::MultiRoute(route)))
+        return;
+    for (const auto &[output, input] : PanelRouteOutputs(route)) {
+        if (VideoWallProgram::OutputPortRecord *r = m_app.state.ports.output(output))
+            r->wallInput = input;
+        SetRoutedInput(output, input);
+        CallHook(m_app.pageHooks.SetPanelInputSource, output, input);
+    }
 }
 
 void VideoWallPortPanel::portRenamed(int index) {

@@ -108,6 +108,9 @@ void InstallWallPage(VideoWallApp &app) {
     app.pageHooks.IsOutputInWall = [program](int output) { return program->wall().IsOutputInWall(output); };
     app.pageHooks.IsInputUsedInWall = [program](int input) { return program->wall().IsInputUsedInWall(input); };
     app.pageHooks.SetPanelOutputType = [program](int output, int type) { program->wall().SetPanelOutputType(output, type); };
+    app.pageHooks.SetPanelInputSource = [program](int output, int input) {
+        program->wall().SetPanelInputSource(output, input);
+    };
     app.pageHooks.SetPanelOutputFormat = [program](int output, int format) {
         program->wall().SetPanelOutputFormat(output, format);
     };

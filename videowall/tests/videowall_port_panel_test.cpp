@@ -15,9 +15,17 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 
+#include "matrix/video_wall_page.h"
+#include "matrix/wall_page_program.h"
+
+#include "switcher/save_load_dialog.h"
+
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -314,6 +322,65 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
     EXPECT_EQ(record(false, 1).name, "Stage");
     EXPECT_EQ(record(true, 1).name, "Camera");
     EXPECT_EQ(PortButtonText(record(false, 1), LayoutMode::kNames, QStringLiteral("Output2")), "Stage");
+}
+
+// As a new user would: a route made on the icon buttons, the wall saved as "Lobby" in layout 3 with
+// the Video Wall page's "Save Layout", the route changed, "Lobby" loaded with "Load Layout": the
+// screens and the port buttons show the route again and the units are sent it.
+TEST_F(VideoWallPortPanelTest, ARouteFromThePanelComesBackWithTheLayoutItWasSavedIn) {
+    startOnChain({4, 4}, 1);
+    auto *wallPage = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(wallPage, nullptr);
+    WallPageProgram &program = wallPage->program();
+    const auto screenInput = [&](int output) {
+        for (const PanelRecord &p : program.wall().panels())
+            if (p.active && p.outputPort == output)
+                return p.inputPort;
+        return -1;
+    };
+    const auto useDialog = [&](bool save, const QString &name) {
+        waitForGate();
+        QTimer::singleShot(0, [&] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            dialog->idList()->setCurrentIndex(2);
+            emit dialog->idList()->activated(2);
+            if (save)
+                dialog->nameEdit()->setText(name);
+            else
+                EXPECT_EQ(dialog->nameEdit()->text(), name);
+            dialog->saveLoadButton()->click();
+        });
+        program.layoutButton(save);
+    };
+
+    clickPort(true, 2);
+    clickPort(false, 1);
+    clickPort(false, 6);
+    clickInfo(PortInfoWindow::SwitchButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff020242"))); }, 5000));
+    EXPECT_EQ(record(false, 1).routedInput, 2);
+    EXPECT_EQ(screenInput(1), 2);
+    EXPECT_EQ(screenInput(6), 2);
+
+    useDialog(true, QStringLiteral("Lobby"));
+    EXPECT_EQ(app->store.GetSceneName(2), "Lobby");
+    EXPECT_EQ(dialogs.requests().last().prompt, "Layout saved");
+
+    clickPort(false, 1);
+    clickPort(true, 0);
+    clickInfo(PortInfoWindow::SwitchButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000001"))); }, 5000));
+    EXPECT_EQ(screenInput(1), 0);
+
+    const qsizetype before = fake->received().size();
+    useDialog(false, QStringLiteral("Lobby"));
+    EXPECT_EQ(screenInput(1), 2);
+    EXPECT_EQ(screenInput(6), 2);
+    EXPECT_EQ(dialogs.requests().last().prompt, "Layout loaded\r\nPlease wait a moment for device processing...");
+    // The route that differs goes out as a route list: input 2 to output 1.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake->received().mid(before).contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff010201"))); }, 5000));
+    app->links.CloseSerialLink();
 }
 
 } // namespace
