@@ -13,8 +13,15 @@ int NextLayoutMode(int stored, bool allNamesDefault) {
     return mode;
 }
 
+ButtonGeometry FixedPortGrid(bool large, int, int) {
+    return large ? kLargeButtons : kSmallButtons;
+}
+
 PortButtonBlocks LayoutPortButtons(PortRecords &records, bool large, int cxChar) {
-    const ButtonGeometry g = large ? kLargeButtons : kSmallButtons;
+    return LayoutPortButtons(records, FixedPortGrid(large, records.outputCount(), records.inputCount()), cxChar);
+}
+
+PortButtonBlocks LayoutPortButtons(PortRecords &records, const ButtonGeometry &g, int cxChar) {
     const int outputs = records.outputCount();
     const int inputs = records.inputCount();
     int perRow = g.perRow;
@@ -102,7 +109,10 @@ int PortKindIconId(const PortRecord &r) {
 }
 
 QString PortButtonText(const PortRecord &r, int mode, const PortLabelWords &words) {
-    const QString label = DefaultPortLabel(words, r.isInput, r.portIndex);
+    return PortButtonText(r, mode, DefaultPortLabel(words, r.isInput, r.portIndex));
+}
+
+QString PortButtonText(const PortRecord &r, int mode, const QString &label) {
     switch (mode) {
     case LayoutMode::kIcons:
         return QString::number(r.portIndex + 1);

@@ -31,6 +31,8 @@ struct ButtonGeometry {
 };
 inline constexpr ButtonGeometry kSmallButtons{32, 60, 16, 2, 3};
 inline constexpr ButtonGeometry kLargeButtons{63, 33, 10, 2, 3};
+/// The matrix program's grids: 16 small buttons or 10 large ones a row, whatever the counts.
+ButtonGeometry FixedPortGrid(bool large, int outputs, int inputs);
 
 /// A block of buttons: left, top, right and bottom edges.
 struct ButtonBlock {
@@ -49,6 +51,9 @@ struct PortButtonBlocks {
 /// LayoutPortButtons: the rectangle of every record's button (inputs in rows on top, outputs in rows
 /// below them) and the rectangles around the two blocks; cxChar is the GUI font's character width.
 PortButtonBlocks LayoutPortButtons(PortRecords &records, bool large, int cxChar);
+/// The same for a grid of buttons; when both sides have fewer ports than a row holds, a row holds
+/// the larger count.
+PortButtonBlocks LayoutPortButtons(PortRecords &records, const ButtonGeometry &grid, int cxChar);
 
 // ---- a button's look ---------------------------------------------------------------------------
 
@@ -59,3 +64,5 @@ int PortKindIconId(const PortRecord &r);
 /// The text of a button: the number + 1 in mode 1; the label in mode 2; the name in mode 3; the
 /// label and, when the name differs from it, a line break and the name in mode 4.
 QString PortButtonText(const PortRecord &r, int mode, const PortLabelWords &words);
+/// The same with the record's default caption given.
+QString PortButtonText(const PortRecord &r, int mode, const QString &caption);

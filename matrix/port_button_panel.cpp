@@ -1,7 +1,7 @@
 #include "matrix/port_button_panel.h"
 
 #include "matrix/port_info_window.h"
-#include "matrix/switching_context.h"
+#include "matrix/port_panel_context.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,8 +26,8 @@ void DrawSideWord(QPainter &painter, int cxChar, int top, int bottom, const QStr
 
 } // namespace
 
-PortButtonPanel::PortButtonPanel(SwitchingContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
-    setFont(context.look.font);
+PortButtonPanel::PortButtonPanel(PortPanelContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
+    setFont(context.panelLook().font);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, kPageColour);
@@ -48,7 +48,9 @@ void PortButtonPanel::CreatePortButtons() {
 }
 
 bool PortButtonPanel::LayoutPortButtons(bool large) {
-    m_blocks = ::LayoutPortButtons(m_context.records, large, m_context.look.cxChar);
+    PortRecords &records = m_context.records;
+    const ButtonGeometry grid = m_context.style.grid(large, records.outputCount(), records.inputCount());
+    m_blocks = ::LayoutPortButtons(records, grid, m_context.panelLook().cxChar);
     return true;
 }
 
@@ -71,10 +73,19 @@ PortButton *PortButtonPanel::button(int index) const {
 void PortButtonPanel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setPen(Qt::black);
-    const int cxChar = m_context.look.cxChar;
+    const int cxChar = m_context.panelLook().cxChar;
     const int outputTop = m_blocks.outputs.top - 10;
-    DrawSideWord(painter, cxChar, 2, outputTop, m_context.text(u"String_IN"));
-    DrawSideWord(painter, cxChar, outputTop, m_blocks.outputs.bottom + 10, m_context.text(u"String_OUT"));
+    if (m_context.style.separator) {
+        painter.setPen(QPen(QColor(186, 186, 186), 1));
+        painter.drawLine(0, outputTop, m_blocks.outputs.left + m_blocks.outputs.right + 10, outputTop);
+        painter.setPen(Qt::black);
+    }
+    DrawSideWord(painter, cxChar, 2, outputTop, m_context.panelText(QStringLiteral("String_IN"), QStringLiteral("IN")));
+    DrawSideWord(painter,
+                 cxChar,
+                 outputTop,
+                 m_blocks.outputs.bottom + 10,
+                 m_context.panelText(QStringLiteral("String_OUT"), QStringLiteral("OUT")));
 }
 
 void PortButtonPanel::mouseReleaseEvent(QMouseEvent *) {
@@ -83,7 +94,7 @@ void PortButtonPanel::mouseReleaseEvent(QMouseEvent *) {
 
 // ---- PortButton ---------------------------------------------------------------------------------
 
-PortButton::PortButton(SwitchingContext &context, int index, QWidget *parent)
+PortButton::PortButton(PortPanelContext &context, int index, QWidget *parent)
     : QAbstractButton(parent), m_context(context), m_index(index) {
     setText(QString::number(index));
     setFocusPolicy(Qt::NoFocus);
@@ -97,11 +108,11 @@ void PortButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QRect area = rect();
     painter.fillRect(area, PortButtonBackground(*r, mode));
-    const QString text = PortButtonText(*r, mode, m_context.words());
+    const QString text = PortButtonText(*r, mode, m_context.caption(*r));
     painter.setPen(PortButtonTextColour(*r, mode));
     if (mode == LayoutMode::kIcons) {
-        if (m_context.look.icon)
-            m_context.look.icon(PortKindIconId(*r)).paint(&painter, area);
+        if (m_context.panelLook().icon)
+            m_context.panelLook().icon(m_context.style.iconId(*r)).paint(&painter, area);
         painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);
     } else {
         const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -3,7 +3,7 @@
 // top, the outputs in a block below.  The user clicks a port, then ports of the other side, and the
 // port information window's "Switch" sends the route; the buttons show the selection, the links of
 // the chosen port and the port under the mouse in colours.  It lives in the port information window
-// and is shown in the layout modes 1 to 4.
+// and is shown in the layout modes 1 to 4.  What it shows and sends comes from its PortPanelContext.
 //
 // User-interface thread only.
 #include "matrix/port_button_layout.h"
@@ -14,14 +14,15 @@
 #include <QWidget>
 
 class PortButton;
-class SwitchingContext;
+class PortPanelContext;
+struct PortRecord;
 
 class PortButtonPanel : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kControlId = 3506;
 
-    PortButtonPanel(SwitchingContext &context, QWidget *parent);
+    PortButtonPanel(PortPanelContext &context, QWidget *parent);
     ~PortButtonPanel() override;
 
     /// LayoutPortButtons: every record's button rectangle and the two blocks, for the small (mode 1)
@@ -44,7 +45,7 @@ class PortButtonPanel : public QWidget {
   private:
     void CreatePortButtons();
 
-    SwitchingContext &m_context;
+    PortPanelContext &m_context;
     QList<QPointer<PortButton>> m_buttons;
     PortButtonBlocks m_blocks;
 };
@@ -53,7 +54,7 @@ class PortButtonPanel : public QWidget {
 class PortButton : public QAbstractButton {
     Q_OBJECT
   public:
-    PortButton(SwitchingContext &context, int index, QWidget *parent);
+    PortButton(PortPanelContext &context, int index, QWidget *parent);
 
     int recordIndex() const { return m_index; }
 
@@ -67,6 +68,6 @@ class PortButton : public QAbstractButton {
   private:
     void paintOutline(QPainter &painter, const PortRecord &r, int mode);
 
-    SwitchingContext &m_context;
+    PortPanelContext &m_context;
     int m_index;
 };

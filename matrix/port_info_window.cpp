@@ -1,15 +1,11 @@
 #include "matrix/port_info_window.h"
 
-#include "matrix/crosspoint_geometry.h"
 #include "matrix/port_button_panel.h"
 #include "matrix/port_info_text.h"
-#include "matrix/switching_context.h"
+#include "matrix/port_panel_context.h"
 
-#include "switcher/command_set.h"
 #include "switcher/control_groups.h"
 #include "switcher/control_page.h"
-#include "switcher/matrix_state.h"
-#include "switcher/port_tables.h"
 
 #include "platform/dialogs.h"
 
@@ -22,31 +18,29 @@
 
 namespace {
 
-constexpr int kButtonWidth = 123;
 constexpr int kStatusWidth = 184;
 constexpr int kMaxNameLength = 260;
-constexpr int kMaxHeight = 400;
 constexpr int kWheelDelta = 120;
 const QString kPanelClass = QStringLiteral("GUI_SUB_WIN");
 
 using namespace ControlStyle;
 using R = ControlRect;
 
-/// The panel is a control class of its own; its create parameter is the switching context.
+/// The panel is a control class of its own; its create parameter is the panel's context.
 void RegisterPanelClass() {
     if (IsControlClassRegistered(kPanelClass))
         return;
     RegisterControlClass(kPanelClass, [](QWidget *parent, uint32_t, uint32_t, void *parameter) -> QWidget * {
-        return parameter ? new PortButtonPanel(*static_cast<SwitchingContext *>(parameter), parent) : nullptr;
+        return parameter ? new PortButtonPanel(*static_cast<PortPanelContext *>(parameter), parent) : nullptr;
     });
 }
 
 } // namespace
 
-PortInfoWindow::PortInfoWindow(SwitchingContext &context, QWidget *parent)
+PortInfoWindow::PortInfoWindow(PortPanelContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_content(new QWidget(this)), m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
-    setFont(context.look.font);
-    m_content->setFont(context.look.font);
+    setFont(context.panelLook().font);
+    m_content->setFont(context.panelLook().font);
     m_context.portInfo = this;
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int position) { onScroll(position); });
     CreatePortInfoControls();
@@ -57,23 +51,24 @@ PortInfoWindow::~PortInfoWindow() = default;
 
 void PortInfoWindow::CreatePortInfoControls() {
     RegisterPanelClass();
-    const int line = m_context.look.cyChar;
-    const int cx = m_context.look.cxChar;
-    const auto text = [this](const char16_t *key) {
+    const int line = m_context.panelLook().cyChar;
+    const int cx = m_context.panelLook().cxChar;
+    const auto text = [this](const char16_t *key, const char *english) {
         const QString k = QString::fromUtf16(key);
-        return [this, k] { return m_context.text(k); };
+        const QString e = QString::fromLatin1(english);
+        return [this, k, e] { return m_context.panelText(k, e); };
     };
     const ControlTemplate panel[] = {MakeControl(Panel, 0, Relation::kAbsolute, R{10, 10, 150, 100}, kChild | kVisible)};
     const ControlTemplate buttons[] = {
         MakeControl(SwitchButton, Panel, 0x42, R{0, 0, 58, line + 8, 0, 0, 0, line / 2}, kChild | kVisible | kTabStop,
-                text(u"Button_Swtich")),
-        MakeControl(CancelButton, SwitchButton, 0x42, R{}, 0, text(u"Button_Cancel")),
-        MakeControl(ModifyButton, NameBox, 0x24, R{0, 0, 0, 0, 0, 0, 0, 2 - line}, 0, text(u"Button_Modify")),
-        MakeControl(RestoreButton, ModifyButton, 0x42, R{}, 0, text(u"Button_Restore")),
+                text(u"Button_Swtich", "Switch")),
+        MakeControl(CancelButton, SwitchButton, 0x42, R{}, 0, text(u"Button_Cancel", "Cancel")),
+        MakeControl(ModifyButton, NameBox, 0x24, R{0, 0, 0, 0, 0, 0, 0, 2 - line}, 0, text(u"Button_Modify", "Modify")),
+        MakeControl(RestoreButton, ModifyButton, 0x42, R{}, 0, text(u"Button_Restore", "Restore")),
     };
     const ControlTemplate statics[] = {
-        MakeControl(PortNameLabel, SwitchButton, 0x24, R{0, 0, 120, line + 4}, kChild | kVisible, text(u"String_Port_Name")),
-        MakeControl(PortStatusLabel, ModifyButton, 0x24, R{}, 0, text(u"String_Port_Status")),
+        MakeControl(PortNameLabel, SwitchButton, 0x24, R{0, 0, 120, line + 4}, kChild | kVisible, text(u"String_Port_Name", "Port Name:")),
+        MakeControl(PortStatusLabel, ModifyButton, 0x24, R{}, 0, text(u"String_Port_Status", "Port status:")),
     };
     const ControlTemplate edits[] = {
         MakeControl(NameBox, PortNameLabel, 0x24, R{0, 0, cx + 116, line + 4, 0, 0, 0, 1 - line},
@@ -97,7 +92,7 @@ void PortInfoWindow::CreatePortInfoControls() {
         group.horizontalGap = 6 * cx;
         group.verticalGap = line;
         group.parent = m_content;
-        group.applyFont = [this](QWidget *control) { control->setFont(m_context.look.font); };
+        group.applyFont = [this](QWidget *control) { control->setFont(m_context.panelLook().font); };
         group.commandSink = [this](int32_t id, int32_t code) {
             if (code == ControlNotify::kClicked && m_context.busyGate())
                 OnCommand(id);
@@ -142,21 +137,35 @@ void PortInfoWindow::LayoutPortInfoWindow() {
                 r->left = left;
     };
     setLeft({SwitchButton, ModifyButton, PortNameLabel, PortStatusLabel, NameBox, StatusBox}, x);
-    setLeft({CancelButton, RestoreButton}, x + m_context.look.cxChar + kButtonWidth);
+    const int buttonWidth = infoButtonWidth();
+    setLeft({CancelButton, RestoreButton}, x + m_context.panelLook().cxChar + buttonWidth);
     for (int id : {SwitchButton, CancelButton, ModifyButton, RestoreButton})
         if (ControlRect *r = rectOf(id))
-            r->width = kButtonWidth;
+            r->width = buttonWidth;
     status->width = kStatusWidth;
-    status->height = std::max(136, b.outputs.bottom - status->top + 20);
+    status->height = std::max(kMinStatusHeight, b.outputs.bottom - status->top + 20);
     MoveControlGroups(m_groups);
 
-    int width = cancel->left + 40 + kButtonWidth + (m_context.state.gb_Matrix4x4 ? 40 : 0);
-    const QSize view = Crosspoint::ViewSize(m_context.tables.gi_OutputNum, m_context.tables.gi_InputNum);
-    if (width < view.width())
-        width = view.width() - 30;
-    setGeometry(0, 0, width, std::min(view.height(), kMaxHeight));
-    m_content->resize(width, std::max(p->top + p->height, status->top + status->height) + 10);
+    PortInfoExtent extent;
+    extent.cancelLeft = cancel->left;
+    extent.buttonWidth = buttonWidth;
+    extent.controlsRight = std::max(cancel->left + buttonWidth, status->left + status->width);
+    if (const ControlRect *name = rectOf(NameBox))
+        extent.controlsRight = std::max(extent.controlsRight, name->left + name->width);
+    extent.contentHeight = std::max(p->top + p->height, status->top + status->height) + 10;
+    const QRect place = m_context.portInfoGeometry(extent);
+    setGeometry(place);
+    m_content->resize(place.width(), extent.contentHeight);
     resetScroll();
+}
+
+// The style's width, or the widest caption's where that is wider, so that no caption is cut.
+int PortInfoWindow::infoButtonWidth() const {
+    int width = m_context.style.infoButtonWidth;
+    for (int id : {SwitchButton, CancelButton, ModifyButton, RestoreButton})
+        if (const auto *b = qobject_cast<const QPushButton *>(control(id)))
+            width = std::max(width, b->fontMetrics().horizontalAdvance(b->text()) + 12);
+    return width;
 }
 
 ControlRect *PortInfoWindow::rectOf(int id) {
@@ -171,7 +180,7 @@ void PortInfoWindow::resizeEvent(QResizeEvent *) {
 
 // The scroll range counts lines of the GUI font: the panel's height in lines, one page a window high.
 void PortInfoWindow::resetScroll() {
-    const int line = std::max(1, m_context.look.cyChar);
+    const int line = std::max(1, m_context.panelLook().cyChar);
     const ControlRect *p = rectOf(Panel);
     const int panelHeight = p ? p->height : 0;
     m_scrollBar->setRange(0, panelHeight / line + 1);
@@ -182,7 +191,7 @@ void PortInfoWindow::resetScroll() {
 
 void PortInfoWindow::onScroll(int position) {
     m_scrollPosition = position;
-    m_content->move(0, -position * std::max(1, m_context.look.cyChar));
+    m_content->move(0, -position * std::max(1, m_context.panelLook().cyChar));
 }
 
 void PortInfoWindow::wheelEvent(QWheelEvent *event) {
@@ -254,8 +263,7 @@ void PortInfoWindow::RefreshTexts() {
 void PortInfoWindow::OnCommand(int id) {
     switch (id) {
     case SwitchButton:
-        if (const std::optional<QByteArray> route = m_context.selection.SelectPortButton())
-            m_context.commands.SendMultiRoute(*route);
+        m_context.SendPanelRoute();
         break;
     case CancelButton:
         m_context.selection.ResetPortButtonStates();
@@ -275,14 +283,15 @@ void PortInfoWindow::OnCommand(int id) {
 void PortInfoWindow::modify() {
     PortRecord *record = m_context.records.at(m_current);
     QLineEdit *box = nameBox();
-    if (!record || !box)
+    if (!record || !box) {
+        ClearPortInfo(); // nothing to rename: both boxes empty, no message
         return;
+    }
     record->name = box->text().left(kMaxNameLength);
     m_context.RepaintPortButton(m_current);
-    if (m_context.seams.SetPortListName)
-        m_context.seams.SetPortListName(m_current);
+    m_context.portRenamed(m_current);
     RefreshPortInfo(m_current, true);
-    const QString done = m_context.text(u"String_Modify_Success");
+    const QString done = m_context.panelText(QStringLiteral("String_Modify_Success"), QStringLiteral("Modified"));
     Forms::MsgBox(done, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, done, 1, this);
 }
 

@@ -3,8 +3,9 @@
 // to 4.  It holds the port-button panel on its left and, to the right, the port shown last: its
 // editable name and a status text listing its routes, with "Switch" (send the route of the panel's
 // selection), "Cancel" (drop the selection), "Modify" (store the edited name) and "Restore" (undo
-// the edit).  It sits on the Switch page where the crosspoint view is in mode 0, and scrolls
-// vertically when the panel is taller than the window.
+// the edit).  It sits on the Switch page (in the matrix program where the crosspoint view is in
+// mode 0), and scrolls vertically by lines of the font when the panel is taller than the window.
+// Its context says where it stands and where routes and new names go.
 //
 // User-interface thread only.
 #include "switcher/control_layout.h"
@@ -20,7 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class PortButtonPanel;
-class SwitchingContext;
+class PortPanelContext;
 
 class PortInfoWindow : public QWidget, public ShellPage {
     Q_OBJECT
@@ -37,10 +38,14 @@ class PortInfoWindow : public QWidget, public ShellPage {
         NameBox = 3508,
     };
 
-    PortInfoWindow(SwitchingContext &context, QWidget *parent);
+    /// The status box is never lower than this.
+    static constexpr int kMinStatusHeight = 136;
+
+    PortInfoWindow(PortPanelContext &context, QWidget *parent);
     ~PortInfoWindow() override;
 
-    /// LayoutPortInfoWindow: the panel and the controls right of it, then the window's own size.
+    /// LayoutPortInfoWindow (PlacePortPanel): the panel and the controls right of it, then the
+    /// window's own rectangle from the context.
     void LayoutPortInfoWindow();
     /// RefreshPortInfo: show = true: the record at index (when there is one) becomes the current
     /// port and the boxes show the current port; false without one (the boxes are emptied).
@@ -72,10 +77,11 @@ class PortInfoWindow : public QWidget, public ShellPage {
     void onScroll(int position);
     void resetScroll();
     ControlRect *rectOf(int id);
+    int infoButtonWidth() const;
     QLineEdit *nameBox() const;
     QPlainTextEdit *statusBox() const;
 
-    SwitchingContext &m_context;
+    PortPanelContext &m_context;
     QWidget *m_content;
     QScrollBar *m_scrollBar;
     std::array<ControlGroup, 4> m_groups;

@@ -1,5 +1,6 @@
 #include "matrix/port_selection.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -143,6 +144,22 @@ std::optional<QByteArray> PortSelection::SelectPortButton() {
         return Bytes({kOneToMask, input->portIndex}) + mask;
     }
     return std::nullopt;
+}
+
+bool PortSelection::RouteFits(int maxBytes) const {
+    const auto fitsByte = [](const PortRecord &r) { return r.portIndex <= 0xFF; };
+    int highestOutput = -1;
+    for (const PortRecord &r : m_records.all()) {
+        if (m_mode == None || !(r.chosen || r.checked))
+            continue;
+        if (r.chosen && !fitsByte(r))
+            return false;
+        if (m_mode == OutputChosen && r.checked && r.isInput && !fitsByte(r))
+            return false;
+        if (m_mode == InputChosen && r.checked && !r.isInput)
+            highestOutput = std::max(highestOutput, int(r.portIndex));
+    }
+    return highestOutput < 0 || highestOutput / 8 + 3 <= maxBytes;
 }
 
 int PortSelection::chosenIndex() const {

@@ -46,6 +46,9 @@ class PortSelection {
     /// selection names no route (no port picked on the other side).  The picked ports' checked marks
     /// are cleared; the selection ends either way, its chosen and linked marks stay.
     std::optional<QByteArray> SelectPortButton();
+    /// Whether the route SelectPortButton would give now fits into maxBytes bytes with every port
+    /// number in one byte.  No route at all fits.
+    bool RouteFits(int maxBytes) const;
 
     /// The index of the first record with chosen, or -1.
     int chosenIndex() const;

@@ -1,11 +1,12 @@
 #include "matrix/switching_context.h"
 
+#include "matrix/crosspoint_geometry.h"
 #include "matrix/crosspoint_view.h"
 #include "matrix/port_button_layout.h"
-#include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
 #include "matrix/switch_page.h"
 
+#include "switcher/command_set.h"
 #include "switcher/matrix_state.h"
 #include "switcher/port_tables.h"
 #include "switcher/settings_store.h"
@@ -20,8 +21,8 @@ QString SwitchingContext::text(QStringView key) const {
     return store.language.text(key);
 }
 
-PortLabelWords SwitchingContext::words() const {
-    return {text(u"String_Output"), text(u"String_Input")};
+QString SwitchingContext::panelText(const QString &key, const QString &english) const {
+    return store.language.contains(key) ? store.language.text(key) : english;
 }
 
 QString SwitchingContext::initialPortName(bool isInput, int n) const {
@@ -40,6 +41,24 @@ bool SwitchingContext::busyGate() const {
 void SwitchingContext::focusSwitchPage() {
     if (switchPage)
         switchPage->setFocus();
+}
+
+void SwitchingContext::sendPanelRoute(const QByteArray &route) {
+    commands.SendMultiRoute(route);
+}
+
+void SwitchingContext::portRenamed(int index) {
+    if (seams.SetPortListName)
+        seams.SetPortListName(index);
+}
+
+QRect SwitchingContext::portInfoGeometry(const PortInfoExtent &extent) {
+    constexpr int kMaxHeight = 400;
+    int width = extent.cancelLeft + 40 + extent.buttonWidth + (state.gb_Matrix4x4 ? 40 : 0);
+    const QSize view = Crosspoint::ViewSize(tables.gi_OutputNum, tables.gi_InputNum);
+    if (width < view.width())
+        width = view.width() - 30;
+    return QRect(0, 0, width, std::min(view.height(), kMaxHeight));
 }
 
 // ---- reports of the device ----------------------------------------------------------------------
@@ -91,27 +110,15 @@ void SwitchingContext::UpdatePortFormat(int port, bool isInput) {
     RepaintPortButton(records.indexOf(isInput, port));
 }
 
-void SwitchingContext::RepaintPortButton(int index) {
-    if (panel)
-        panel->RepaintPortButton(index);
-}
-
 // ---- layout mode --------------------------------------------------------------------------------
 
 void SwitchingContext::ApplyLayoutMode() {
     int32_t &stored = store.userData.XInt_route_switch_mode;
-    const int mode = NextLayoutMode(stored, records.AllPortNamesDefault(words()));
+    const int mode = NextLayoutMode(stored, PortNamesAreDefault());
     gi_LayoutMode = mode;
-    if (mode == LayoutMode::kCrosspoint) {
-        if (crosspoint)
-            crosspoint->ShowCrosspointPage();
-    } else if (panel) {
-        panel->LayoutPortButtons(mode != LayoutMode::kIcons);
-        panel->MovePortButtons();
-        panel->update();
-    }
-    if (portInfo)
-        portInfo->LayoutPortInfoWindow();
+    if (mode == LayoutMode::kCrosspoint && crosspoint)
+        crosspoint->ShowCrosspointPage();
+    ShowLayoutMode(mode);
     if (switchPage)
         switchPage->ShowAudioControls(mode == LayoutMode::kCrosspoint);
     if (portInfo)

@@ -8,8 +8,7 @@
 //
 // The views register themselves here while they exist, so that a report of the device reaches
 // whichever of them is shown.  User-interface thread only.
-#include "matrix/port_record.h"
-#include "matrix/port_selection.h"
+#include "matrix/port_panel_context.h"
 
 #include <QFont>
 #include <QIcon>
@@ -21,8 +20,6 @@
 
 class CommandSet;
 class CrosspointView;
-class PortButtonPanel;
-class PortInfoWindow;
 class PortTables;
 class QTreeWidget;
 class QWidget;
@@ -78,26 +75,20 @@ struct SwitchingSeams {
 };
 
 /// The look of the views: the GUI font with its metrics and the pictures by resource id.
-struct SwitchingLook {
-    QFont font;
-    int cxChar = 7;
-    int cyChar = 14;
-    std::function<QIcon(int resourceId)> icon;
+struct SwitchingLook : PortPanelLook {
     QString versionText = QStringLiteral("0.0");
     int cyFrame = 4;    ///< SM_CYFRAME
     int cyCaption = 23; ///< SM_CYCAPTION
 };
 
-class SwitchingContext {
+class SwitchingContext : public PortPanelContext {
   public:
     SwitchingContext(MatrixState &state,
                      PortTables &tables,
                      CommandSet &commands,
                      SwitcherLinks &links,
                      SettingsStore &store);
-    ~SwitchingContext();
-    SwitchingContext(const SwitchingContext &) = delete;
-    SwitchingContext &operator=(const SwitchingContext &) = delete;
+    ~SwitchingContext() override;
 
     MatrixState &state;
     PortTables &tables;
@@ -107,11 +98,8 @@ class SwitchingContext {
     SwitchingSeams seams;
     SwitchingLook look;
 
-    PortRecords records;
-    PortSelection selection{records};
     int gi_OutputPage = 0;
     int gi_InputPage = 0;
-    int gi_LayoutMode = 0;
     /// gb_AudioFollowsVideo: "Audio Follows Video" is checked.
     bool gb_AudioFollowsVideo = true;
     /// gb_ExtraControls: the typed-address row, "Test Matrix" and "App Auto Connect" are shown.
@@ -127,20 +115,26 @@ class SwitchingContext {
     // The views, while they exist.
     QPointer<SwitchPage> switchPage;
     QPointer<CrosspointView> crosspoint;
-    QPointer<PortButtonPanel> panel;
-    QPointer<PortInfoWindow> portInfo;
 
     /// The text of a language key in the current language.
     QString text(QStringView key) const;
-    /// "Output" and "Input" in the current language.
-    PortLabelWords words() const;
     /// The name a port record starts with: the names table's while config.ini was read, else the
     /// default label.
     QString initialPortName(bool isInput, int n) const;
 
-    bool busyGate() const;
+    // PortPanelContext
+    QString panelText(const QString &key, const QString &english) const override;
+    const PortPanelLook &panelLook() const override { return look; }
+    bool busyGate() const override;
     /// The keyboard focus back to the Switch page (after a click on one of its views).
-    void focusSwitchPage();
+    void focusSwitchPage() override;
+    /// The multi-route command (0x94).
+    void sendPanelRoute(const QByteArray &route) override;
+    /// The Advanced Switching lists follow.
+    void portRenamed(int index) override;
+    /// At the top of the Switch page, at least as wide as the crosspoint view would be, and at most
+    /// as high as it, or 400.
+    QRect portInfoGeometry(const PortInfoExtent &extent) override;
 
     // ---- what the device's reports and the pages call (reply hooks, port-table hooks) ----
     /// RefreshPortState of the crosspoint view (the records are updated without a view too).
@@ -153,8 +147,6 @@ class SwitchingContext {
     /// UpdatePortSignalFlag and UpdatePortFormat: copies of the port state tables' values.
     void UpdatePortSignalFlag(int port, bool isInput);
     void UpdatePortFormat(int port, bool isInput);
-    /// Repaints the button of a record.
-    void RepaintPortButton(int index);
     /// ApplyLayoutMode: the next layout mode (the "Switch UI" command).
     void ApplyLayoutMode();
 

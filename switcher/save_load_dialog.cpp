@@ -1,6 +1,7 @@
 #include "switcher/save_load_dialog.h"
 
 #include "switcher/icon_table.h"
+#include "switcher/language_table.h"
 #include "switcher/send_command.h"
 #include "switcher/settings_store.h"
 
@@ -84,15 +85,37 @@ SaveLoadDialog::SaveLoadDialog(SettingsStore &store,
                                int osdParameter,
                                int rowHeight,
                                QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), m_store(store), m_actions(actions),
-      m_memory(memory), m_save(save), m_kind(kind), m_osdParameter(osdParameter), m_rowHeight(rowHeight) {
-    setWindowTitle(m_store.language.text(u"String_Password_Authentication"));
+    : SaveLoadDialog(&store, store.language, actions, memory, save, kind, osdParameter, rowHeight, owner) {}
+
+SaveLoadDialog::SaveLoadDialog(const LanguageTable &language,
+                               const SaveLoadActions &actions,
+                               SaveLoadMemory &memory,
+                               bool save,
+                               SaveLoadKind kind,
+                               int rowHeight,
+                               QWidget *owner)
+    : SaveLoadDialog(nullptr, language, actions, memory, save, kind, 0, rowHeight, owner) {}
+
+SaveLoadDialog::SaveLoadDialog(SettingsStore *store,
+                               const LanguageTable &language,
+                               const SaveLoadActions &actions,
+                               SaveLoadMemory &memory,
+                               bool save,
+                               SaveLoadKind kind,
+                               int osdParameter,
+                               int rowHeight,
+                               QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), m_store(store), m_language(language),
+      m_actions(actions), m_memory(memory), m_save(save), m_kind(kind), m_osdParameter(osdParameter),
+      m_rowHeight(rowHeight) {
+    setWindowTitle(text("String_Password_Authentication"));
     setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(218, 222, 232));
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
-    setFont(Forms::DesignedFont(QStringLiteral("Consolas"), 10));
+    const QString family = m_actions.names.fontFamily;
+    setFont(Forms::DesignedFont(family.isEmpty() ? QStringLiteral("Consolas") : family, 10));
     createControls();
     placeControls();
     fillIdList();
@@ -111,12 +134,11 @@ SaveLoadDialog *SaveLoadDialog::current() {
 
 void SaveLoadDialog::createControls() {
     const KindTexts texts = TextsOf(m_kind);
-    const LanguageTable &language = m_store.language;
-    m_idLabel = new QLabel(language.text(QString::fromLatin1(texts.idLabel)), this);
-    m_nameLabel = new QLabel(language.text(QString::fromLatin1(texts.nameLabel)), this);
-    m_saveLoad = new QPushButton(language.text(m_save ? u"String_Save" : u"String_Load"), this);
+    m_idLabel = new QLabel(text(texts.idLabel), this);
+    m_nameLabel = new QLabel(text(texts.nameLabel), this);
+    m_saveLoad = new QPushButton(text(m_save ? "String_Save" : "String_Load"), this);
     m_saveLoad->setDefault(true);
-    m_cancel = new QPushButton(language.text(u"String_Cancel"), this);
+    m_cancel = new QPushButton(text("String_Cancel"), this);
     m_idList = new QComboBox(this);
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setMaxLength(kSaveLoadNameLength);
@@ -125,7 +147,7 @@ void SaveLoadDialog::createControls() {
     for (int i = 0; i < 6; ++i)
         controls[i]->setProperty("controlId", ids[i]);
 
-    setWindowTitle(language.text(QString::fromLatin1(m_save ? texts.saveTitle : texts.loadTitle)));
+    setWindowTitle(text(m_save ? texts.saveTitle : texts.loadTitle));
     // In load mode the name only shows the slot's name: painted as a static text on white.
     m_nameEdit->setEnabled(m_save);
     QPalette editPalette = m_nameEdit->palette();
@@ -134,7 +156,8 @@ void SaveLoadDialog::createControls() {
     m_nameEdit->setPalette(editPalette);
 
     connect(m_idList, &QComboBox::activated, this, [this](int index) {
-        m_nameEdit->setText(GetSaveLoadItemName(m_store, index, m_kind));
+        if (index >= 0)
+            m_nameEdit->setText(itemName(index));
     });
     connect(m_saveLoad, &QPushButton::clicked, this, &SaveLoadDialog::onSaveLoad);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(0); });
@@ -144,7 +167,8 @@ void SaveLoadDialog::createControls() {
 }
 
 void SaveLoadDialog::placeControls() {
-    const SaveLoadLayout layout = CalcSaveLoadLayout(m_rowHeight);
+    const SaveLoadLayout layout =
+        m_actions.names.layout ? m_actions.names.layout(m_rowHeight) : CalcSaveLoadLayout(m_rowHeight);
     QWidget *controls[] = {m_idLabel, m_nameLabel, m_saveLoad, m_cancel, m_idList, m_nameEdit};
     for (int i = 0; i < 6; ++i)
         controls[i]->setGeometry(layout.controls[std::size_t(i)]);
@@ -182,18 +206,54 @@ int SaveLoadDialog::preselection() const {
 }
 
 void SaveLoadDialog::fillIdList() {
-    const int count = itemCount();
-    for (int i = 0; i < count; ++i)
-        m_idList->addItem(QStringLiteral("%1  %2").arg(i + 1).arg(GetSaveLoadItemName(m_store, i, m_kind)));
+    int selected = 0;
+    if (m_actions.names.items) {
+        m_idList->addItems(m_actions.names.items());
+    } else {
+        const int count = itemCount();
+        for (int i = 0; i < count; ++i)
+            m_idList->addItem(QStringLiteral("%1  %2").arg(i + 1).arg(itemName(i)));
+        selected = preselection() < count ? preselection() : 0;
+    }
+    const int count = m_idList->count();
     m_idList->setMaxVisibleItems(std::max(10, m_idList->maxVisibleItems()));
-    const int selected = preselection() < count ? preselection() : 0;
     m_idList->setCurrentIndex(count > 0 ? selected : -1);
-    m_nameEdit->setText(count > 0 ? GetSaveLoadItemName(m_store, selected, m_kind) : QString());
+    m_nameEdit->setText(count > 0 ? itemName(selected) : QString());
     m_nameEdit->setFocus();
 }
 
 QString SaveLoadDialog::defaultName(const char *wordKey, int index) const {
-    return QStringLiteral("%1 %2").arg(m_store.language.text(QString::fromLatin1(wordKey))).arg(index + 1);
+    return QStringLiteral("%1 %2").arg(text(wordKey)).arg(index + 1);
+}
+
+QString SaveLoadDialog::itemName(int index) const {
+    if (m_actions.names.slotName)
+        return m_actions.names.slotName(index);
+    return m_store ? GetSaveLoadItemName(*m_store, index, m_kind) : QString();
+}
+
+void SaveLoadDialog::rename(const QString &name, int index) {
+    if (m_actions.names.renameSlot) {
+        m_actions.names.renameSlot(name, index);
+        return;
+    }
+    if (!m_store)
+        return;
+    switch (m_kind) {
+    case SaveLoadKind::Scenario:
+        m_store->RenameScenario(name, index);
+        break;
+    case SaveLoadKind::RoutePreset:
+        m_store->RenameRoutePreset(name, index);
+        break;
+    case SaveLoadKind::OsdMode:
+        m_store->RenameOsdMode(name, index);
+        break;
+    }
+}
+
+QString SaveLoadDialog::text(const char *key) const {
+    return m_language.text(QString::fromLatin1(key));
 }
 
 void SaveLoadDialog::onSaveLoad() {
@@ -219,7 +279,7 @@ void SaveLoadDialog::runScenario(int index, QString name) {
     if (m_save) {
         if (name.isEmpty())
             name = defaultName("String_Scene", index);
-        m_store.RenameScenario(name, index);
+        rename(name, index);
         if (m_actions.saveScenario)
             m_actions.saveScenario(index);
     } else {
@@ -235,7 +295,7 @@ void SaveLoadDialog::runRoutePreset(int index, QString name) {
     if (m_save) {
         if (name.isEmpty())
             name = defaultName("String_Mode", index);
-        m_store.RenameRoutePreset(name, index);
+        rename(name, index);
     }
     if (m_actions.sendRequest)
         m_actions.sendRequest(m_save ? REQ_SAVE_PRESET : REQ_RECALL_PRESET, index);
@@ -246,7 +306,7 @@ void SaveLoadDialog::runOsdMode(int index, QString name) {
     if (m_save) {
         if (name.isEmpty())
             name = defaultName("String_Mode", index);
-        m_store.RenameOsdMode(name, index);
+        rename(name, index);
     }
     if (m_actions.sendOsdModeStore)
         m_actions.sendOsdModeStore(m_osdParameter, !m_save, index);
@@ -270,6 +330,18 @@ int ShowSaveLoadDialog(SettingsStore &store,
                        int rowHeight,
                        QWidget *owner) {
     SaveLoadDialog dialog(store, actions, memory, save, kind, osdParameter, rowHeight, owner);
+    dialog.exec();
+    return 0;
+}
+
+int ShowSaveLoadDialog(const LanguageTable &language,
+                       const SaveLoadActions &actions,
+                       SaveLoadMemory &memory,
+                       bool save,
+                       SaveLoadKind kind,
+                       int rowHeight,
+                       QWidget *owner) {
+    SaveLoadDialog dialog(language, actions, memory, save, kind, rowHeight, owner);
     dialog.exec();
     return 0;
 }

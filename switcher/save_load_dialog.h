@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 
+class LanguageTable;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +22,30 @@ class QPushButton;
 class SettingsStore;
 
 enum class SaveLoadKind { Scenario = 0, RoutePreset = 1, OsdMode = 2 };
+
+/// The pixel layout of the dialog for a row height r (cyChar + 6): the six controls by id
+/// (200 to 205) and the window's size.
+struct SaveLoadLayout {
+    std::array<QRect, 6> controls; ///< index = id - 200
+    QSize window;
+};
+SaveLoadLayout CalcSaveLoadLayout(int rowHeight);
+
+/// Where a program keeps its slots' names and how its dialog lists them, for a program without the
+/// matrix program's settings store (the video-wall program's Layout dialog).  With slotName set the
+/// dialog uses these and needs no store; the first item is selected when it opens.
+struct SaveLoadNames {
+    /// The name shown for slot index (0-based).
+    std::function<QString(int index)> slotName;
+    /// Gives slot index its new name and saves config.ini.
+    std::function<void(const QString &name, int index)> renameSlot;
+    /// The ID list's items.
+    std::function<QStringList()> items;
+    /// The dialog's layout for the row height; empty: CalcSaveLoadLayout.
+    std::function<SaveLoadLayout(int rowHeight)> layout;
+    /// The dialog's font family; empty: the framework's.
+    QString fontFamily;
+};
 
 /// What the dialog does besides renaming: the pages' and the link's parts.
 struct SaveLoadActions {
@@ -31,6 +57,8 @@ struct SaveLoadActions {
     std::function<void(int ticks)> holdOsdTimeSync;
     std::function<bool(int id, int parameter)> sendRequest;
     std::function<bool(int target, bool recall, int mode)> sendOsdModeStore;
+    /// The program's own names; empty: the settings store's names table.
+    SaveLoadNames names;
 };
 
 /// The slots chosen last, kept for the run.
@@ -38,14 +66,6 @@ struct SaveLoadMemory {
     int lastScenario = 0;
     int lastRoutePreset = 0;
 };
-
-/// The pixel layout of the dialog for a row height r (cyChar + 6): the six controls by id
-/// (200 to 205) and the window's size.
-struct SaveLoadLayout {
-    std::array<QRect, 6> controls; ///< index = id - 200
-    QSize window;
-};
-SaveLoadLayout CalcSaveLoadLayout(int rowHeight);
 
 /// The name shown for a slot: the names table's while config.ini was read, else "Scenario n" or
 /// "Preset n" in the current language.
@@ -68,6 +88,14 @@ class SaveLoadDialog : public QDialog {
                    int osdParameter,
                    int rowHeight,
                    QWidget *owner);
+    /// A dialog with the program's own names (actions.names.slotName set) and texts.
+    SaveLoadDialog(const LanguageTable &language,
+                   const SaveLoadActions &actions,
+                   SaveLoadMemory &memory,
+                   bool save,
+                   SaveLoadKind kind,
+                   int rowHeight,
+                   QWidget *owner);
     ~SaveLoadDialog() override;
 
     /// The dialog open now, or null (its owner for boxes shown while it is open).
@@ -82,6 +110,15 @@ class SaveLoadDialog : public QDialog {
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    SaveLoadDialog(SettingsStore *store,
+                   const LanguageTable &language,
+                   const SaveLoadActions &actions,
+                   SaveLoadMemory &memory,
+                   bool save,
+                   SaveLoadKind kind,
+                   int osdParameter,
+                   int rowHeight,
+                   QWidget *owner);
     void createControls();
     void placeControls();
     void fillIdList();
@@ -92,8 +129,12 @@ class SaveLoadDialog : public QDialog {
     void runRoutePreset(int index, QString name);
     void runOsdMode(int index, QString name);
     QString defaultName(const char *wordKey, int index) const;
+    QString itemName(int index) const;
+    void rename(const QString &name, int index);
+    QString text(const char *key) const;
 
-    SettingsStore &m_store;
+    SettingsStore *m_store; ///< null for a dialog with its own names
+    const LanguageTable &m_language;
     const SaveLoadActions &m_actions;
     SaveLoadMemory &m_memory;
     const bool m_save;
@@ -115,5 +156,13 @@ int ShowSaveLoadDialog(SettingsStore &store,
                        bool save,
                        SaveLoadKind kind,
                        int osdParameter,
+                       int rowHeight,
+                       QWidget *owner);
+/// The same with the program's own names (actions.names.slotName set).
+int ShowSaveLoadDialog(const LanguageTable &language,
+                       const SaveLoadActions &actions,
+                       SaveLoadMemory &memory,
+                       bool save,
+                       SaveLoadKind kind,
                        int rowHeight,
                        QWidget *owner);

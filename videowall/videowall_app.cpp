@@ -6,6 +6,7 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_osd_page.h"
 #include "videowall/videowall_picture_page.h"
+#include "videowall/videowall_port_panel.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 #include "videowall/videowall_wall_install.h"
@@ -32,19 +33,9 @@ namespace {
 
 constexpr int kKeepAliveTimeoutMs = 2000;
 
-/// The port information window lies over the Switch page it belongs to; until it is built, its
-/// stand-in stays hidden so that the page shows.
-class HiddenPlaceholder final : public PlaceholderPage {
-  public:
-    using PlaceholderPage::PlaceholderPage;
-    void setVisible(bool) override { PlaceholderPage::setVisible(false); }
-};
-
 /// Windows not built yet are placeholders; the string-debug, EDID and chain-mode
 /// windows are top-level windows owned by the main window.
 WindowFactory PlaceholderFactory(int descriptor) {
-    if (descriptor == VideoWallWindow::PortInfo)
-        return [](QWidget *parent) -> QWidget * { return new HiddenPlaceholder(parent); };
     const bool topLevel = IsTopLevelWindow(descriptor);
     return [topLevel](QWidget *parent) -> QWidget * {
         return new PlaceholderPage(parent, topLevel ? Qt::WindowFlags(Qt::Window) : Qt::WindowFlags());
@@ -66,6 +57,7 @@ VideoWallApp::VideoWallApp(const SettingsFolders &folders)
     });
     InstallSettingsPage(*this);
     InstallPicturePage(*this);
+    InstallPortPanel(*this);
     InstallWallPage(*this);
     InstallVideoWallOsdPage(*this);
     wireDispatcher();

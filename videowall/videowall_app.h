@@ -24,6 +24,7 @@
 #include <memory>
 
 class QApplication;
+class VideoWallPortPanel;
 class VideoWallToolPages;
 class WallLayouts;
 class QKeyEvent;
@@ -50,7 +51,8 @@ struct VideoWallPageHooks {
     /// Video Wall page: the screens of an output take its reported type or format.
     std::function<void(int output, int type)> SetPanelOutputType;
     std::function<void(int output, int format)> SetPanelOutputFormat;
-    /// Video Wall page: a route button sent input to output; the output's screens show it.
+    /// Video Wall page: a route was sent from input to output (route button or port panel); the
+    /// output's screens show it.
     std::function<void(int output, int input)> ShowWallInput;
     /// String-debug window: the links' traffic.
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
@@ -133,6 +135,8 @@ class VideoWallApp {
     VideoWallPageHooks pageHooks;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<VideoWallToolPages> toolPages;
+    /// The port-button panel and its port information window on the Switch page.
+    std::unique_ptr<VideoWallPortPanel> portPanel;
 
     /// A device search started at start-up is to connect to the device it finds.
     bool gb_AutoConnectPending = false;

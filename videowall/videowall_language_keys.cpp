@@ -295,9 +295,9 @@ const LanguageText kMatrixCtrl[] = {
     {"String_ScreenNUM_Line", "Rows"},
     {"String_ScreenNUM_Column", "Columns"},
     {"String_ScreenNUM_Using", "Available"},
-    {"String_SaveScene", "Save layout"},
-    {"String_LoadScene", "Load layout"},
-    {"String_Scene", "Scenario"},
+    {"String_SaveScene", "Save Layout"},
+    {"String_LoadScene", "Load Layout"},
+    {"String_Scene", "Layout"},
     {"String_Screen", "Screen"},
     {"String_CombineScreen", "CombineScreen"},
     {"String_CreateMenuError", "Create Menu Error!"},
@@ -528,8 +528,8 @@ const LanguageText kSettingPage[] = {
     {"String_Admin", "Admin"},
     {"Hint_Passwd_config_file_error", "Password file damaged!"},
     {"Hint_Access_Denied", "Access denied"},
-    {"String_TVWALL_SCENE_ID", "Scenario ID"},
-    {"String_TVWALL_SCENE_NAME", "Scenario Name"},
+    {"String_TVWALL_SCENE_ID", "Layout ID"},
+    {"String_TVWALL_SCENE_NAME", "Layout Name"},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_pages.h"
+#include "videowall/videowall_port_panel.h"
 
 #include "switcher/com_port_list.h"
 #include "switcher/control_groups.h"
@@ -71,6 +72,8 @@ VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
     FillSwitchCombos();
     setWidget(m_content);
     setWidgetResizable(false);
+    if (app.portPanel)
+        app.portPanel->CreatePortRecords(*this);
     plugHooks();
     SizeSwitchPageToWorkArea();
 }
@@ -170,7 +173,8 @@ void VideoWallSwitchPage::BuildControlGroups() {
     }
     SolveControlLayout(m_groups);
     CreateControlGroups(m_groups);
-    m_content->resize(kPageWidth, std::max(y3 + buttonHeight, noteY + 20) + 10);
+    m_controlsBottom = std::max(y3 + buttonHeight, noteY + 20) + 10;
+    m_content->resize(kPageWidth, m_controlsBottom);
     for (int k = 0; k < int(m_names.size()); ++k) {
         m_names[std::size_t(k)] = qobject_cast<QLineEdit *>(FindControlWindow(m_groups, FirstNameField + k));
     }
@@ -537,6 +541,22 @@ QString VideoWallSwitchPage::defaultName(int k) const {
     if (k < o + 2 * u + 4)
         return QStringLiteral("%1 %2 %3").arg(text("String_Audio", "Audio"), text("String_Output", "Output")).arg(k - o - u - 3);
     return letter(k - o - 2 * u - 4);
+}
+
+// ---- the port information window below the controls ------------------------------------------
+
+void VideoWallSwitchPage::ReserveRoomBelow(const QSize &size) {
+    const int width = std::max(kPageWidth, size.width());
+    m_content->resize(width, m_controlsBottom + (size.isEmpty() ? 0 : size.height() + 10));
+    setHorizontalScrollBarPolicy(width > kPageWidth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void VideoWallSwitchPage::SetPortName(bool isInput, int n, const QString &name) {
+    const int o = m_app.state.gi_OutputNum;
+    if (n < 0 || (isInput ? n >= 2 : n >= o))
+        return;
+    if (QLineEdit *field = nameField(isInput ? o + n : n))
+        field->setText(name);
 }
 
 // ---- lookups ----------------------------------------------------------------------------------

@@ -78,6 +78,15 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     int buttonCount() const;
     int editCount() const;
 
+    /// The scrolled contents, which hold the controls and, below them, the port information window.
+    QWidget *content() const { return m_content; }
+    /// The bottom of the page's own controls (with a margin) in the contents.
+    int controlsBottom() const { return m_controlsBottom; }
+    /// The contents reach below the controls by the size of what stands there (empty: nothing).
+    void ReserveRoomBelow(const QSize &size);
+    /// The name field of output n or of input 0 or 1 shows a new name; other inputs have none.
+    void SetPortName(bool isInput, int n, const QString &name);
+
     /// GetLabelText: the text of name field index; none beyond the fields or when empty.
     std::optional<QString> GetLabelText(int index) const;
     void ResetSwitchButtons();
@@ -114,5 +123,6 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     DeviceListBinding *m_deviceList = nullptr; ///< a child of the list
     int m_units = 1;
     int m_gridBottom = 0;
+    int m_controlsBottom = 0;
     bool m_plugged = false;
 };

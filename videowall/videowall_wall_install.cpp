@@ -5,6 +5,8 @@
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_wall_page.h"
+#include "videowall/layout_dialog.h"
+#include "videowall/videowall_port_panel.h"
 #include "videowall/wall_layouts.h"
 
 #include "matrix/video_wall_page.h"
@@ -57,7 +59,10 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
     s.storeInput = [a](int output, int input) {
         if (VideoWallProgram::OutputPortRecord *r = a->state.ports.output(output))
             r->wallInput = input;
+        if (a->portPanel)
+            a->portPanel->SetRoutedInput(output, input);
     };
+    s.layoutButton = [a](bool save) { ShowLayoutDialog(*a, save, a->mainWindow.get()); };
     s.debugLine = [a](const QString &line) {
         if (a->pageHooks.AppendDebugLog)
             a->pageHooks.AppendDebugLog(TrafficSide::Sent, line);

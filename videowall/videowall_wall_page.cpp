@@ -124,10 +124,7 @@ bool VideoWallPageProgram::RouteInputToWallOutput(int output, int input) {
 }
 
 void VideoWallPageProgram::ShowWallInput(int output, int input) {
-    for (PanelRecord &p : m_wall.panels()) {
-        if (p.outputPort == output)
-            p.inputPort = input;
-    }
+    m_wall.SetPanelInputSource(output, input);
     if (m_setup.storeInput)
         m_setup.storeInput(output, input);
 }
@@ -290,4 +287,9 @@ void VideoWallPageProgram::deviceSetting(int deviceIdList, int firstOutputList) 
 
 QString VideoWallPageProgram::layoutName(int k) const {
     return QStringLiteral("%1 %2").arg(text("String_Scene", "Layout")).arg(k + 1);
+}
+
+void VideoWallPageProgram::layoutButton(bool save) {
+    if (m_setup.layoutButton)
+        m_setup.layoutButton(save);
 }

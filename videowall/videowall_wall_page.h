@@ -62,6 +62,8 @@ struct VideoWallPageSetup {
     std::function<void()> requestWallConfig;
     /// The owner of the page's boxes that belong to the program (the main window).
     std::function<QWidget *()> owner;
+    /// "Save Layout" (true) or "Load Layout": the Layout dialog.
+    std::function<void(bool save)> layoutButton;
 };
 
 class VideoWallPageProgram : public WallPageProgram {
@@ -92,7 +94,7 @@ class VideoWallPageProgram : public WallPageProgram {
     std::optional<std::array<int, 3>> startBarPositions() const override;
     void deviceSetting(int deviceIdList, int firstOutputList) override;
     QString layoutName(int k) const override;
-    void layoutButton(bool) override {}
+    void layoutButton(bool save) override;
     void layoutChosen(bool, int) override {}
 
     /// The start-up wall: 2 rows of 4 screens, all present.

@@ -1,0 +1,156 @@
+// The Layout dialog of the video-wall program, offscreen in the program without a device (its
+// layouts in the layout file): its number list, the name shown before and after config.ini was
+// read, the name entry of load mode, a save renaming the layout in config.ini before the wall is
+// saved (a name that cannot add a line or a key), and a load holding the OSD replies back.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/layout_dialog.h"
+
+#include "testkit/fit_check.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class LayoutDialogTest : public VideoWallProgramTest {
+  protected:
+    /// The messages the program showed since the test began.
+    QStringList shown() const {
+        QStringList texts;
+        for (const Forms::DialogRequest &r : dialogs.requests())
+            texts << r.prompt;
+        return texts;
+    }
+
+    /// Opens the dialog as the page's button does; `use` works it while it shows.
+    void run(bool save, const std::function<void(SaveLoadDialog &)> &use) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            use(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(ShowLayoutDialog(*app, save, &window()), 0);
+        EXPECT_TRUE(shown);
+    }
+
+    static void choose(SaveLoadDialog &dialog, int index) {
+        dialog.idList()->setCurrentIndex(index);
+        emit dialog.idList()->activated(index);
+    }
+    static QStringList items(const SaveLoadDialog &dialog) {
+        QStringList texts;
+        for (int i = 0; i < dialog.idList()->count(); ++i)
+            texts << dialog.idList()->itemText(i);
+        return texts;
+    }
+
+};
+
+TEST(LayoutDialogRules, NumberListAndLayout) {
+    struct Case {
+        int count;
+        bool marker;
+        int items;
+    } cases[] = {{0, false, 10}, {1, false, 1}, {4, false, 4}, {10, false, 10}, {11, false, 10},
+                 {12, true, 12}, {0, true, 0},  {-1, false, 10}};
+    for (const Case &c : cases) {
+        const QStringList items = LayoutNumberItems(c.count, c.marker);
+        EXPECT_EQ(items.size(), c.items) << c.count << " " << c.marker;
+        if (!items.isEmpty()) {
+            EXPECT_EQ(items.first(), "1");
+            EXPECT_EQ(items.last(), QString::number(c.items));
+        }
+    }
+    const SaveLoadLayout layout = LayoutSaveLoadDialog(14);
+    EXPECT_EQ(layout.controls[1], QRect(65, 65, 80, 20));
+    EXPECT_EQ(layout.controls[2], QRect(65, 115, 80, 30));
+    EXPECT_EQ(layout.controls[3], QRect(215, 115, 80, 30));
+    EXPECT_EQ(layout.controls[5], QRect(155, 63, 140, 20));
+    EXPECT_EQ(layout.window, QSize(376, 205));
+}
+
+TEST_F(LayoutDialogTest, WithoutConfigTheNamesAreLayoutNAndAnEmptyNameIsSavedAsOne) {
+    start();
+    ASSERT_FALSE(app->store.gb_ConfigLoaded);
+    run(true, [&](SaveLoadDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Save Layout");
+        EXPECT_EQ(items(dialog), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        EXPECT_EQ(dialog.idList()->currentIndex(), 0);
+        EXPECT_TRUE(dialog.nameEdit()->isEnabled());
+        EXPECT_EQ(dialog.nameEdit()->text(), "Layout 1");
+        choose(dialog, 2);
+        EXPECT_EQ(dialog.nameEdit()->text(), "Layout 3");
+        EXPECT_EQ(FitCheck::Check(&dialog, QStringLiteral("Layout dialog")), QStringList());
+        FitCheck::SavePicture(&dialog, QStringLiteral("videowall"), QStringLiteral("layout_dialog_save"));
+        dialog.nameEdit()->clear();
+        dialog.saveLoadButton()->click();
+    });
+    EXPECT_EQ(shown(), QStringList({"Layout saved"}));
+    EXPECT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 3=Layout 3\r\n"));
+    EXPECT_FALSE(fileBytes(userFile(QStringLiteral("Config_TVWall.ini"))).isEmpty());
+}
+
+TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled) {
+    start();
+    app->state.gbLayoutMarkerAF = true; // an empty list from the device: the layouts stay in the file
+    app->state.giDeviceLayoutCount = 0;
+    run(false, [&](SaveLoadDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Load Layout");
+        EXPECT_EQ(items(dialog), QStringList());
+        dialog.saveLoadButton()->click(); // nothing chosen: it closes
+    });
+    EXPECT_TRUE(shown().isEmpty());
+    app->state.gbLayoutMarkerAF = false;
+    run(false, [&](SaveLoadDialog &dialog) {
+        EXPECT_EQ(items(dialog).size(), 10);
+        EXPECT_FALSE(dialog.nameEdit()->isEnabled());
+        EXPECT_EQ(dialog.nameEdit()->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+        FitCheck::SavePicture(&dialog, QStringLiteral("videowall"), QStringLiteral("layout_dialog_load"));
+        choose(dialog, 3);
+        dialog.saveLoadButton()->click();
+    });
+    EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
+    EXPECT_EQ(shown(), QStringList({"No data saved before"}));
+
+    run(false, [](SaveLoadDialog &dialog) { dialog.cancelButton()->click(); });
+    EXPECT_EQ(shown().size(), 1) << "Cancel does nothing";
+}
+
+// The name goes into config.ini through the settings writer: cut, and no line of its own.
+TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARestart) {
+    writeConfig("matrix_info.ctrl_mode=1\r\n");
+    start();
+    ASSERT_TRUE(app->store.gb_ConfigLoaded);
+    const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") + QString(300, QLatin1Char('x'));
+    run(true, [&](SaveLoadDialog &dialog) {
+        EXPECT_EQ(dialog.nameEdit()->text(), "Scenario 1") << "the names table's name";
+        choose(dialog, 1);
+        dialog.nameEdit()->setText(name);
+        dialog.saveLoadButton()->click();
+    });
+    const QList<QByteArray> lines = fileBytes(userFile(QStringLiteral("config.ini"))).split('\n');
+    QByteArray stored;
+    for (const QByteArray &line : lines)
+        if (line.startsWith("Scenario 2="))
+            stored = line.mid(11).chopped(1);
+    EXPECT_TRUE(stored.startsWith("Lobby  [USER-DATA]  matrix_info.ctrl_mode=0  xx")) << stored.constData();
+    EXPECT_EQ(stored.size(), 259);
+    EXPECT_EQ(lines.count("matrix_info.ctrl_mode=0\r"), 0);
+
+    app.reset();
+    start();
+    EXPECT_EQ(app->store.settings.ctrl_mode, 1);
+    run(false, [&](SaveLoadDialog &dialog) {
+        choose(dialog, 1);
+        EXPECT_EQ(dialog.nameEdit()->text(), QString::fromUtf8(stored));
+    });
+}
+
+} // namespace

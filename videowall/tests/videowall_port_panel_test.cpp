@@ -1,0 +1,386 @@
+// The port-button panel of the video-wall program and its port information window: the grid
+// rules, the button positions, the captions and icons, and in the running program against a fake
+// chain on a pseudo-terminal the route a selection sends, the busy gate, renaming a port (on its
+// button, in the Switch page's name field, in config.ini and after a restart), "Restore" and
+// "Cancel", and where the window stands on the Switch page.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/videowall_port_panel.h"
+#include "videowall/videowall_switch_page.h"
+
+#include "matrix/port_button_panel.h"
+#include "matrix/port_info_window.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
+#include "testkit/fit_check.h"
+
+#include "matrix/video_wall_page.h"
+#include "matrix/wall_page_program.h"
+
+#include "switcher/save_load_dialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const PortLabelWords kWords{QStringLiteral("Output"), QStringLiteral("Input")};
+
+PortRecords Records(int outputs, int inputs) {
+    PortRecords records;
+    records.Create(outputs, inputs, [](bool isInput, int n) { return PanelPortCaption(kWords, isInput, n); });
+    return records;
+}
+
+TEST(VideoWallPortGrid, ButtonsPerRowFollowThePortCounts) {
+    struct Case {
+        int outputs;
+        int inputs;
+        int icons;
+        int captions;
+    } cases[] = {
+        {16, 16, 16, 8}, {9, 2, 16, 8},    {36, 36, 18, 9},   {37, 2, 18, 12},  {72, 72, 18, 12},
+        {80, 10, 20, 10}, {81, 10, 26, 12}, {144, 2, 26, 12}, {160, 2, 32, 16}, {161, 2, 34, 18},
+        {170, 170, 34, 18}, {171, 2, 36, 18}, {170, 171, 36, 18},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ChoosePortGridColumns(c.outputs, c.inputs), c.icons) << c.outputs << " " << c.inputs;
+        EXPECT_EQ(ChooseCompactPortGrid(c.outputs, c.inputs), c.captions) << c.outputs << " " << c.inputs;
+    }
+    const ButtonGeometry compact = VideoWallPortGrid(true, 16, 16);
+    EXPECT_EQ(compact.width, 63);
+    EXPECT_EQ(compact.height, 37);
+}
+
+TEST(VideoWallPortGrid, NineOutputsAndTwoInputsStandInRowsOfNineInputsOnTop) {
+    constexpr int kCx = 7;
+    constexpr int kLeft = kCx + 17;
+    PortRecords records = Records(9, 2);
+    const PortButtonBlocks blocks = LayoutPortButtons(records, VideoWallPortGrid(false, 9, 2), kCx);
+    EXPECT_EQ(records.input(0)->y, 10);
+    EXPECT_EQ(records.input(1)->x, kLeft + 34);
+    const int outputTop = 10 + (10 + 60) + 10; // their own top, moved down by the inputs' bottom + 10
+    EXPECT_EQ(records.output(0)->x, kLeft);
+    EXPECT_EQ(records.output(0)->y, outputTop);
+    EXPECT_EQ(records.output(8)->x, kLeft + 8 * 34);
+    EXPECT_EQ(records.output(8)->y, outputTop) << "all nine outputs in one row";
+    // Both blocks end at the ninth column; the inputs' block ends there though it has two buttons.
+    EXPECT_EQ(blocks.outputs, (ButtonBlock{kLeft, outputTop, kLeft + 8 * 34 + 32, outputTop + 60}));
+    EXPECT_EQ(blocks.inputs, (ButtonBlock{kLeft, 10, kLeft + 8 * 34 + 32, 70}));
+
+    // Twenty outputs in caption buttons: 9 a row, the third row holds two.
+    PortRecords many = Records(20, 2);
+    LayoutPortButtons(many, VideoWallPortGrid(true, 20, 2), kCx);
+    EXPECT_EQ(many.output(19)->x, kLeft + 65);
+    EXPECT_EQ(many.output(19)->y, many.output(0)->y + 2 * 40);
+}
+
+TEST(VideoWallPortGrid, CaptionsHaveNoBlankAndIconsFollowTheCodeAlone) {
+    EXPECT_EQ(PanelPortCaption(kWords, true, 0), "Input1");
+    EXPECT_EQ(PanelPortCaption(kWords, false, 11), "Output12");
+
+    struct Case {
+        int type;
+        int withSignal;
+    } cases[] = {{0, 128}, {1, 134}, {2, 130},  {3, 126},  {4, 140},  {5, 138}, {6, 136},
+                 {7, 132}, {9, 132}, {10, 132}, {11, 132}, {12, 126}, {13, 132}, {16, 132}, {17, 126}, {-1, 126}};
+    for (const Case &c : cases) {
+        PortRecord output;
+        output.outputBoardType = c.type;
+        output.inputBoardType = 6; // not read for an output
+        EXPECT_EQ(PanelPortIconId(output), c.withSignal + 1) << c.type;
+        output.signalValid = 1;
+        EXPECT_EQ(PanelPortIconId(output), c.withSignal) << c.type;
+    }
+}
+
+TEST(VideoWallPortGrid, ARouteTheCommandCannotCarryIsNotSent) {
+    PortRecords records = Records(2100, 300);
+    PortSelection selection(records);
+    selection.UpdatePortButtonStates(records.indexOf(true, 1));
+    selection.UpdatePortButtonStates(records.indexOf(false, 1999)); // mask byte 249: 252 bytes
+    EXPECT_TRUE(selection.RouteFits(VideoWallPortPanel::kMaxRouteBytes));
+    selection.UpdatePortButtonStates(records.indexOf(false, 2000));
+    EXPECT_FALSE(selection.RouteFits(VideoWallPortPanel::kMaxRouteBytes));
+
+    // One output, one input: each number in one byte.
+    selection.UpdatePortButtonStates(records.indexOf(false, 255));
+    selection.UpdatePortButtonStates(records.indexOf(true, 255));
+    EXPECT_TRUE(selection.RouteFits(VideoWallPortPanel::kMaxRouteBytes));
+    selection.UpdatePortButtonStates(records.indexOf(true, 256));
+    EXPECT_FALSE(selection.RouteFits(VideoWallPortPanel::kMaxRouteBytes));
+    selection.UpdatePortButtonStates(records.indexOf(false, 256));
+    EXPECT_FALSE(selection.RouteFits(VideoWallPortPanel::kMaxRouteBytes));
+}
+
+// ---- in the running program ---------------------------------------------------------------------
+
+class VideoWallPortPanelTest : public VideoWallProgramTest {
+  protected:
+    ~VideoWallPortPanelTest() override {
+        app.reset(); // the program goes before the device
+        qunsetenv(SerialPortList::kPinsVariable);
+    }
+
+    /// The program on the serial line to a fresh fake chain of these units, the panel in this
+    /// mode (mode -1: config.ini as the last run left it), until the pages were rebuilt for the chain.
+    void startOnChain(std::vector<int> units, int mode) {
+        chain = std::make_unique<FakeChain>(units);
+        fake = std::make_unique<FakeMatrix>();
+        fake->setAnswerer(chain->answerer());
+        const QString path = fake->startPty();
+        ASSERT_FALSE(path.isEmpty());
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
+        if (mode >= 0)
+            writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n"
+                        "XInt_route_switch_mode=" + QByteArray::number(mode) + "\r\n");
+        standIns = {VideoWallWindow::Settings}; // its reads would mix with the routes
+        start();
+        int outputs = 0;
+        for (int u : units)
+            outputs += u;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == outputs && app->state.gb_DeviceAnswered; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->buttonCount() == outputs + int(units.size()) * 2; }, 2000));
+    }
+
+    VideoWallPortPanel &context() { return *app->portPanel; }
+    PortButtonPanel *panel() { return context().panel; }
+    PortInfoWindow &info() { return *context().portInfo; }
+    VideoWallSwitchPage *page() { return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch)); }
+    const PortRecord &record(bool isInput, int n) { return *context().records.at(context().records.indexOf(isInput, n)); }
+    QLineEdit *nameBox() { return qobject_cast<QLineEdit *>(info().control(PortInfoWindow::NameBox)); }
+    QString statusText() {
+        return qobject_cast<QPlainTextEdit *>(info().control(PortInfoWindow::StatusBox))->toPlainText();
+    }
+
+    void waitForGate() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    }
+    void clickNow(QWidget *w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+    /// One click per opening of the busy gate, as a person clicks.
+    void click(QWidget *w) {
+        waitForGate();
+        clickNow(w);
+    }
+    void clickPort(bool isInput, int n) { click(panel()->button(context().records.indexOf(isInput, n))); }
+    void clickInfo(int id) { click(info().control(id)); }
+
+    QList<QByteArray> routeFrames() const {
+        QList<QByteArray> frames;
+        for (const QByteArray &f : fake->received())
+            if (std::uint8_t(f.at(2)) == 0x94)
+                frames << f;
+        return frames;
+    }
+
+    std::unique_ptr<FakeChain> chain;
+    std::unique_ptr<FakeMatrix> fake;
+};
+
+TEST_F(VideoWallPortPanelTest, ASelectionGoesOutAsOneMultiRouteToEveryUnit) {
+    startOnChain({8, 8, 4}, 1);
+    EXPECT_EQ(context().gi_LayoutMode, 1);
+    EXPECT_TRUE(info().isVisible());
+
+    clickPort(true, 1);
+    clickPort(false, 0);
+    clickPort(false, 9);
+    clickPort(false, 17);
+    clickInfo(PortInfoWindow::SwitchButton);
+    const QByteArray expected = FakeMatrix::frame(0x94, QByteArray::fromHex("ff02018040" "40"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(expected); }, 5000)) << routeFrames().size();
+    EXPECT_EQ(context().selection.mode(), PortSelection::None);
+
+    // No selection under way: "Switch" sends nothing.
+    clickInfo(PortInfoWindow::SwitchButton);
+    QTest::qWait(300);
+    EXPECT_EQ(routeFrames().size(), 1);
+
+    // An output with its input: [0, input, output].
+    clickPort(false, 5);
+    clickPort(true, 3);
+    clickInfo(PortInfoWindow::SwitchButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000305"))); }, 5000));
+
+    // A click while the gate of the one before is shut changes nothing.
+    clickPort(false, 2);
+    clickNow(panel()->button(context().records.indexOf(false, 4)));
+    EXPECT_TRUE(record(false, 2).chosen);
+    EXPECT_FALSE(record(false, 4).chosen);
+    EXPECT_FALSE(record(false, 4).checked);
+    EXPECT_EQ(context().selection.mode(), PortSelection::OutputChosen);
+}
+
+TEST_F(VideoWallPortPanelTest, ARouteTooLongForTheCommandIsRefusedWithAMessage) {
+    startOnChain({4, 4}, 1);
+    // An installation far larger than a chain can be, in the program's own records.
+    PortRecords &records = context().records;
+    records.Create(2100, 4, {});
+    context().selection.UpdatePortButtonStates(records.indexOf(true, 0));
+    context().selection.UpdatePortButtonStates(records.indexOf(false, 2050));
+    const int boxes = int(dialogs.requests().size());
+    context().SendPanelRoute();
+    ASSERT_EQ(int(dialogs.requests().size()), boxes + 1);
+    EXPECT_TRUE(dialogs.requests().last().prompt.contains("route")) << dialogs.requests().last().prompt.toStdString();
+    QTest::qWait(200);
+    EXPECT_TRUE(routeFrames().isEmpty());
+    EXPECT_EQ(context().selection.mode(), PortSelection::InputChosen) << "the selection stays to be made smaller";
+}
+
+TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAndTheStatusBoxInIt) {
+    startOnChain({4, 4}, 1);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(info().parentWidget(), page()->content());
+    EXPECT_EQ(info().y(), page()->controlsBottom());
+    EXPECT_LE(info().height(), VideoWallPortPanel::kMaxInfoHeight);
+    EXPECT_GE(page()->content()->height(), info().geometry().bottom());
+    QWidget *status = info().control(PortInfoWindow::StatusBox);
+    EXPECT_GE(status->height(), PortInfoWindow::kMinStatusHeight);
+    EXPECT_LE(status->geometry().bottom(), info().height()) << "the status box shows without scrolling";
+    EXPECT_LE(info().control(PortInfoWindow::Panel)->geometry().bottom(), info().height());
+    EXPECT_EQ(FitCheck::Check(&info(), QStringLiteral("port information")), QStringList());
+    // It scrolls by lines of its font, over the panel's height.
+    const int line = context().look.cyChar;
+    QScrollBar *bar = info().scrollBar();
+    EXPECT_EQ(bar->maximum(), info().control(PortInfoWindow::Panel)->height() / line + 1);
+    bar->setValue(2);
+    EXPECT_EQ(info().content()->y(), -2 * line);
+    bar->setValue(0);
+
+    page()->verticalScrollBar()->setValue(page()->verticalScrollBar()->maximum());
+    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_page_port_panel_icons"));
+    FitCheck::SavePicture(page()->content(), QStringLiteral("videowall"), QStringLiteral("switch_page_whole"));
+
+    // Mode 0 hides the window and the page is as high as its controls again.
+    app->store.settings.XInt_route_switch_mode = 4;
+    app->pageHooks.ApplyLayoutMode();
+    EXPECT_EQ(context().gi_LayoutMode, 0);
+    EXPECT_FALSE(info().isVisible());
+    EXPECT_EQ(page()->content()->height(), page()->controlsBottom());
+}
+
+TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
+    startOnChain({4, 4}, 2);
+    EXPECT_EQ(context().gi_LayoutMode, 2);
+    const int boxes = int(dialogs.requests().size());
+
+    // Nothing picked: both boxes empty, no message.
+    nameBox()->setText("Typed");
+    clickInfo(PortInfoWindow::ModifyButton);
+    EXPECT_EQ(nameBox()->text(), "");
+    EXPECT_EQ(statusText(), "");
+    EXPECT_EQ(int(dialogs.requests().size()), boxes);
+
+    clickPort(false, 1);
+    EXPECT_EQ(nameBox()->text(), "HDMI 2") << "the name of the Switch page's field";
+    EXPECT_EQ(statusText(), "Output 2 (HDMI 2)\n<---\n");
+
+    nameBox()->setText("Stage");
+    clickInfo(PortInfoWindow::ModifyButton);
+    EXPECT_EQ(record(false, 1).name, "Stage");
+    EXPECT_EQ(page()->nameField(1)->text(), "Stage");
+    EXPECT_EQ(statusText(), "Output 2 (Stage)\n<---\n");
+    ASSERT_EQ(int(dialogs.requests().size()), boxes + 1);
+    EXPECT_EQ(dialogs.requests().last().prompt, "Modified");
+
+    // Restore brings the stored name back into the entry; the record keeps it.
+    nameBox()->setText("Other");
+    clickInfo(PortInfoWindow::RestoreButton);
+    EXPECT_EQ(nameBox()->text(), "Stage");
+    EXPECT_EQ(record(false, 1).name, "Stage");
+
+    // An input with a name field of its own.
+    clickPort(true, 1);
+    nameBox()->setText("Camera");
+    clickInfo(PortInfoWindow::ModifyButton);
+    EXPECT_EQ(page()->nameField(8 + 1)->text(), "Camera");
+
+    // Cancel drops the selection and the port shown.
+    clickInfo(PortInfoWindow::CancelButton);
+    EXPECT_EQ(context().selection.mode(), PortSelection::None);
+    EXPECT_FALSE(record(true, 1).chosen);
+    EXPECT_EQ(nameBox()->text(), "");
+    EXPECT_EQ(info().currentPort(), -1);
+    clickInfo(PortInfoWindow::RestoreButton);
+    EXPECT_EQ(nameBox()->text(), "");
+
+    // At exit config.ini takes the names; the next run shows them on the page and the buttons.
+    app->program.hooks.saveConfig();
+    EXPECT_TRUE(fileBytes(userFile("config.ini")).contains("Stage"));
+    app.reset();
+    startOnChain({4, 4}, -1);
+    EXPECT_EQ(context().gi_LayoutMode, 2);
+    EXPECT_EQ(page()->nameField(1)->text(), "Stage");
+    EXPECT_EQ(record(false, 1).name, "Stage");
+    EXPECT_EQ(record(true, 1).name, "Camera");
+    EXPECT_EQ(PortButtonText(record(false, 1), LayoutMode::kNames, QStringLiteral("Output2")), "Stage");
+}
+
+// As a new user would: a route made on the icon buttons, the wall saved as "Lobby" in layout 3 with
+// the Video Wall page's "Save Layout", the route changed, "Lobby" loaded with "Load Layout": the
+// screens and the port buttons show the route again and the units are sent it.
+TEST_F(VideoWallPortPanelTest, ARouteFromThePanelComesBackWithTheLayoutItWasSavedIn) {
+    startOnChain({4, 4}, 1);
+    auto *wallPage = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(wallPage, nullptr);
+    WallPageProgram &program = wallPage->program();
+    const auto screenInput = [&](int output) {
+        for (const PanelRecord &p : program.wall().panels())
+            if (p.active && p.outputPort == output)
+                return p.inputPort;
+        return -1;
+    };
+    const auto useDialog = [&](bool save, const QString &name) {
+        waitForGate();
+        QTimer::singleShot(0, [&] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            dialog->idList()->setCurrentIndex(2);
+            emit dialog->idList()->activated(2);
+            if (save)
+                dialog->nameEdit()->setText(name);
+            else
+                EXPECT_EQ(dialog->nameEdit()->text(), name);
+            dialog->saveLoadButton()->click();
+        });
+        program.layoutButton(save);
+    };
+
+    clickPort(true, 2);
+    clickPort(false, 1);
+    clickPort(false, 6);
+    clickInfo(PortInfoWindow::SwitchButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff020242"))); }, 5000));
+    EXPECT_EQ(record(false, 1).routedInput, 2);
+    EXPECT_EQ(screenInput(1), 2);
+    EXPECT_EQ(screenInput(6), 2);
+
+    useDialog(true, QStringLiteral("Lobby"));
+    EXPECT_EQ(app->store.GetSceneName(2), "Lobby");
+    EXPECT_EQ(dialogs.requests().last().prompt, "Layout saved");
+
+    clickPort(false, 1);
+    clickPort(true, 0);
+    clickInfo(PortInfoWindow::SwitchButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000001"))); }, 5000));
+    EXPECT_EQ(screenInput(1), 0);
+
+    const qsizetype before = fake->received().size();
+    useDialog(false, QStringLiteral("Lobby"));
+    EXPECT_EQ(screenInput(1), 2);
+    EXPECT_EQ(screenInput(6), 2);
+    EXPECT_EQ(dialogs.requests().last().prompt, "Layout loaded\r\nPlease wait a moment for device processing...");
+    // The route that differs goes out as a route list: input 2 to output 1.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake->received().mid(before).contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff010201"))); }, 5000));
+    app->links.CloseSerialLink();
+}
+
+} // namespace
