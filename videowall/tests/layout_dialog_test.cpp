@@ -108,6 +108,7 @@ TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled)
     });
     EXPECT_TRUE(shown().isEmpty());
     app->state.gbLayoutMarkerAF = false;
+    app->state.gi_OsdReplyTicks = 0; // the OSD page's reads after the connect may have set it
     run(false, [&](SaveLoadDialog &dialog) {
         EXPECT_EQ(items(dialog).size(), 10);
         EXPECT_FALSE(dialog.nameEdit()->isEnabled());
@@ -116,7 +117,9 @@ TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled)
         choose(dialog, 3);
         dialog.saveLoadButton()->click();
     });
-    EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
+    // The load holds the time sync back five ticks of the one-second clock (one may have passed).
+    EXPECT_GE(app->state.gi_OsdReplyTicks, 4);
+    EXPECT_LE(app->state.gi_OsdReplyTicks, 5);
     EXPECT_EQ(shown(), QStringList({"No data saved before"}));
 
     run(false, [](SaveLoadDialog &dialog) { dialog.cancelButton()->click(); });
