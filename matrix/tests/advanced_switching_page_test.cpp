@@ -268,7 +268,8 @@ TEST_F(AdvancedSwitchingTest, OneLoopEndsWithItsBoxAndAnIdlePage) {
     edit(Page::Period)->setText("20");
     const int before = fake.receivedCount();
     press(Page::Start);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return idle(); }, 5000));
+    // The page is idle once the last route is handed to the link; the fake gets it a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle() && receivedSince(before, 0x94).size() >= 3; }, 5000));
     EXPECT_EQ(boxTexts(), QStringList({"Info: One loop finished"}));
     EXPECT_EQ(receivedSince(before, 0x94),
               QList<QByteArray>({FakeMatrix::frame(0x94, QByteArray::fromHex("0100000301")),
