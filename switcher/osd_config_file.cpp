@@ -118,7 +118,12 @@ QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QSt
     const std::array<IniSection, 1> sections{osdSection(osd, language)};
     // The text lines follow the section's own keys, written straight into one text: an export
     // costs no key string or table entry per line.
+    qsizetype textSize = 0;
+    for (qsizetype k = 0; k < std::min(count, lines.size()); ++k)
+        textSize += std::min<qsizetype>(lines[k].size(), IniStore::kMaxValueLength);
+    const qsizetype keySize = qsizetype(sizeof "Line_=\r\n") - 1 + std::max<qsizetype>(3, QByteArray::number(count).size());
     QString text;
+    text.reserve(textSize + count * keySize);
     for (qsizetype k = 0; k < count; ++k) {
         appendLineKey(text, int(k + 1));
         text += u'=';
