@@ -64,56 +64,32 @@ qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
     return bytes.size();
 }
 
-// Where the next line starts: after the line end passed last (a CR LF counts as one).
-qsizetype startOfNextLine(FileEncoding& e)
-{
-    qsizetype start = e.position;
-    if (e.skipLineFeed && start < e.content.size() && e.content.at(start) == '\n')
-        ++start; // the LF of a CR LF
-    e.skipLineFeed = false;
-    return start;
-}
-
-// Moves past the line that ends at stop (the line end's position, or the size when the bytes end
-// first); sets gIniEOF when they do.
-void passLineEnd(State& s, FileEncoding& e, qsizetype stop, char terminator)
-{
-    if (stop == e.content.size()) {
-        s.gIniEOF = true;
-        e.position = stop;
-    } else {
-        e.skipLineFeed = terminator == '\r' && e.content.at(stop) == '\r';
-        e.position = stop + 1;
-    }
-}
-
 // The bytes of one line, without its end, as a view into the file's bytes (nothing is copied);
 // sets gIniEOF when the bytes end before a line end.  Reading a whole file costs in proportion to
 // its size, whatever its lines.
 QByteArrayView readLineBytes(State& s, FileEncoding& e, char terminator)
 {
     const QByteArray& bytes = e.content;
-    const qsizetype start = startOfNextLine(e);
+    const qsizetype size = bytes.size();
+    qsizetype start = e.position;
+    if (e.skipLineFeed && start < size && bytes.at(start) == '\n')
+        ++start; // the LF of a CR LF
+    e.skipLineFeed = false;
     // With CR as terminator a lone LF ends a line too, as editors on Linux write it.
-    qsizetype stop = bytes.size();
+    qsizetype stop = size;
     if (terminator == '\r') {
         stop = endOfLine(bytes, start);
     } else if (const qsizetype at = QByteArrayView(bytes).sliced(start).indexOf(terminator); at >= 0) {
         stop = start + at;
     }
-    passLineEnd(s, e, stop, terminator);
+    if (stop == size) {
+        s.gIniEOF = true;
+        e.position = size;
+    } else {
+        e.skipLineFeed = terminator == '\r' && bytes.at(stop) == '\r';
+        e.position = stop + 1;
+    }
     return QByteArrayView(bytes).sliced(start, stop - start);
-}
-
-// Decodes the next line of a UTF-8 file ended by CR or LF into gIniValue: the line end is found
-// while the bytes are decoded, so a long line is gone through once.
-void decodeNextUtf8Line(State& s, FileEncoding& e)
-{
-    const qsizetype start = startOfNextLine(e);
-    const QByteArrayView rest = QByteArrayView(e.content).sliced(start);
-    qsizetype length = 0;
-    s.gIniValue = Qvo_add::DecodeUTF8Line(rest, length);
-    passLineEnd(s, e, start + length, '\r');
 }
 
 // Splits a decoded line into gIniKey and gIniValue; false for a line without a key.
@@ -136,12 +112,6 @@ bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
 void decodeNextLine(State& s, FileEncoding& e, char terminator)
 {
     s.gIniValue.clear();
-    if (terminator == '\r' && e.utf8 && !e.markPending) {
-        s.gIniUTF8 = true;
-        s.gIniMarkPending = false;
-        decodeNextUtf8Line(s, e);
-        return;
-    }
     QByteArrayView line = readLineBytes(s, e, terminator);
     QByteArray withoutCarriageReturns; // CR is dropped from a line ended by LF
     if (terminator == '\n' && line.contains('\r')) {
