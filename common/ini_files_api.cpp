@@ -64,32 +64,65 @@ qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
     return bytes.size();
 }
 
+// Where the next line starts: after the line end passed last (a CR LF counts as one).
+qsizetype startOfNextLine(FileEncoding& e)
+{
+    qsizetype start = e.position;
+    if (e.skipLineFeed && start < e.content.size() && e.content.at(start) == '\n')
+        ++start; // the LF of a CR LF
+    e.skipLineFeed = false;
+    return start;
+}
+
+// Moves past the line that ends at stop (the line end's position, or the size when the bytes end
+// first); sets gIniEOF when they do.
+void passLineEnd(State& s, FileEncoding& e, qsizetype stop, char terminator)
+{
+    if (stop == e.content.size()) {
+        s.gIniEOF = true;
+        e.position = stop;
+    } else {
+        e.skipLineFeed = terminator == '\r' && e.content.at(stop) == '\r';
+        e.position = stop + 1;
+    }
+}
+
 // The bytes of one line, without its end, as a view into the file's bytes (nothing is copied);
 // sets gIniEOF when the bytes end before a line end.  Reading a whole file costs in proportion to
 // its size, whatever its lines.
 QByteArrayView readLineBytes(State& s, FileEncoding& e, char terminator)
 {
     const QByteArray& bytes = e.content;
-    const qsizetype size = bytes.size();
-    qsizetype start = e.position;
-    if (e.skipLineFeed && start < size && bytes.at(start) == '\n')
-        ++start; // the LF of a CR LF
-    e.skipLineFeed = false;
+    const qsizetype start = startOfNextLine(e);
     // With CR as terminator a lone LF ends a line too, as editors on Linux write it.
-    qsizetype stop = size;
+    qsizetype stop = bytes.size();
     if (terminator == '\r') {
         stop = endOfLine(bytes, start);
     } else if (const qsizetype at = QByteArrayView(bytes).sliced(start).indexOf(terminator); at >= 0) {
         stop = start + at;
     }
-    if (stop == size) {
-        s.gIniEOF = true;
-        e.position = size;
-    } else {
-        e.skipLineFeed = terminator == '\r' && bytes.at(stop) == '\r';
-        e.position = stop + 1;
-    }
+    passLineEnd(s, e, stop, terminator);
     return QByteArrayView(bytes).sliced(start, stop - start);
+}
+
+// Decodes the next line of a UTF-8 file ended by CR or LF into gIniValue.  A line that does not
+// end within its first kLongLine bytes is decoded while its end is searched, so a long line is
+// gone through once; its text is made as long as the rest of the file at first, which a long
+// line makes worth it.
+void decodeNextUtf8Line(State& s, FileEncoding& e)
+{
+    constexpr qsizetype kLongLine = 64 * 1024;
+    const qsizetype start = startOfNextLine(e);
+    const QByteArrayView rest = QByteArrayView(e.content).sliced(start);
+    const QByteArrayView first = rest.first(std::min(rest.size(), kLongLine));
+    qsizetype length = endOfLine(first, 0);
+    if (length < first.size() || first.size() == rest.size()) {
+        s.gIniValue = Qvo_add::DecodeUTF8(first.first(length));
+    } else {
+        s.gIniValue = Qvo_add::DecodeUTF8Line(rest, length);
+        s.gIniValue.squeeze();
+    }
+    passLineEnd(s, e, start + length, '\r');
 }
 
 // Splits a decoded line into gIniKey and gIniValue; false for a line without a key.
@@ -112,6 +145,12 @@ bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
 void decodeNextLine(State& s, FileEncoding& e, char terminator)
 {
     s.gIniValue.clear();
+    if (terminator == '\r' && e.utf8 && !e.markPending) {
+        s.gIniUTF8 = true;
+        s.gIniMarkPending = false;
+        decodeNextUtf8Line(s, e);
+        return;
+    }
     QByteArrayView line = readLineBytes(s, e, terminator);
     QByteArray withoutCarriageReturns; // CR is dropped from a line ended by LF
     if (terminator == '\n' && line.contains('\r')) {

@@ -422,13 +422,23 @@ QByteArray EncodeUTF8(QStringView text)
 
 namespace {
 
+// Whether widening stops at a line end (CR or LF) too, or only at a byte that is not ASCII.
+enum class LineEnds { Pass, Stop };
+
 #if defined(__x86_64__)
 // The AVX2 form of the widening below, 32 bytes a step, for processors that have it.
+template <LineEnds ends>
 __attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
 {
+    const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
     while (i + 32 <= size) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        if (_mm256_movemask_epi8(bytes) != 0) // a byte with its top bit set
+        __m256i stop = bytes; // a byte with its top bit set
+        if constexpr (ends == LineEnds::Stop)
+            stop = _mm256_or_si256(stop, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, carriageReturn),
+                                                         _mm256_cmpeq_epi8(bytes, lineFeed)));
+        if (_mm256_movemask_epi8(stop) != 0)
             break;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
@@ -442,19 +452,25 @@ const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Copies the run of ASCII bytes from position i to to, one UTF-16 unit each, and returns where
-// the run ends.  Where the processor has SSE2, 16 bytes are tested and widened a step (32 with
-// AVX2), so a long text is read once at memory speed.
+// the run ends (with LineEnds::Stop, at a CR or LF too).  Where the processor has SSE2, 16 bytes
+// are tested and widened a step (32 with AVX2), so a long text is read once at memory speed.
+template <LineEnds ends>
 qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
 {
 #if defined(__x86_64__)
     if (kHasAvx2 && size - i >= 64)
-        i = widenAsciiAvx2(data, i, size, to);
+        i = widenAsciiAvx2<ends>(data, i, size, to);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
     while (i + 16 <= size) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        if (_mm_movemask_epi8(bytes) != 0) // a byte with its top bit set
+        __m128i stop = bytes; // a byte with its top bit set
+        if constexpr (ends == LineEnds::Stop)
+            stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed)));
+        if (_mm_movemask_epi8(stop) != 0)
             break;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
@@ -462,7 +478,7 @@ qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& 
         to += 16;
     }
 #endif
-    while (i < size && data[i] < 0x80)
+    while (i < size && data[i] < 0x80 && (ends == LineEnds::Pass || (data[i] != '\r' && data[i] != '\n')))
         *to++ = data[i++];
     return i;
 }
@@ -488,6 +504,22 @@ void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
     }
 }
 
+// Decodes the sequence of the lead byte at data[i] (not ASCII) to to, and returns where the next
+// one starts.  Writes at most two units.
+qsizetype decodeSequence(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+{
+    const uchar b = data[i];
+    if (b < 0xC0) { // a continuation byte without its lead
+        *to++ = kReplacement;
+        return i + 1;
+    }
+    qsizetype n = 0;
+    while (i + 1 + n < size && (data[i + 1 + n] & 0xC0) == 0x80)
+        ++n;
+    putSequence(to, b, data + i + 1, n);
+    return i + 1 + n;
+}
+
 } // namespace
 
 QString DecodeUTF8(QByteArrayView bytes)
@@ -499,20 +531,24 @@ QString DecodeUTF8(QByteArrayView bytes)
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin;
     qsizetype i = 0;
-    while ((i = widenAscii(data, i, size, to)) < size) {
-        const uchar b = data[i];
-        if (b < 0xC0) { // a continuation byte without its lead
-            *to++ = kReplacement;
-            ++i;
-            continue;
-        }
-        qsizetype n = 0;
-        while (i + 1 + n < size && (data[i + 1 + n] & 0xC0) == 0x80)
-            ++n;
-        putSequence(to, b, data + i + 1, n);
-        i += 1 + n;
-    }
+    while ((i = widenAscii<LineEnds::Pass>(data, i, size, to)) < size)
+        i = decodeSequence(data, i, size, to);
     out.truncate(to - begin);
+    return out;
+}
+
+QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    QString out(size, Qt::Uninitialized); // never more units than bytes, as in DecodeUTF8
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* to = begin;
+    qsizetype i = 0;
+    while ((i = widenAscii<LineEnds::Stop>(data, i, size, to)) < size && data[i] >= 0x80)
+        i = decodeSequence(data, i, size, to);
+    out.truncate(to - begin);
+    lineEnd = i;
     return out;
 }
 

@@ -144,6 +144,11 @@ QByteArray EncodeUTF8(QStringView text);
 /// continuation bytes of the wrong length, becomes one U+FFFD.  Never fails.
 QString DecodeUTF8(QByteArrayView bytes);
 
+/// DecodeUTF8 of the bytes up to the first CR or LF (or all of them), found while decoding;
+/// lineEnd is set to that CR's or LF's position (the size when there is none).  The text is
+/// first made as long as all the bytes: meant for a line known to be long.
+QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd);
+
 // --- Paths -----------------------------------------------------------------------------------
 
 /// The folder part: up to the last "/" without it; "/" when nothing is left; "" without a "/".

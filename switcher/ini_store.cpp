@@ -105,8 +105,10 @@ qsizetype keptLength(QStringView value)
                                                                       : IniStore::kMaxValueLength;
 }
 
-// Applies one trimmed line, free of control characters, to the section's keys.
-void applyKeyLine(QStringView line, const KeyIndex& keys)
+// Applies one trimmed line, free of control characters, to the section's keys; a key the table
+// lacks goes to otherKey when it is set.
+void applyKeyLine(QStringView line, const IniSection& section, const KeyIndex& keys,
+                  const IniStore::OtherKeyHandler& otherKey)
 {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
@@ -116,18 +118,20 @@ void applyKeyLine(QStringView line, const KeyIndex& keys)
     if (name.isEmpty() || value.isEmpty())
         return;  // an empty value never clears a setting
     IniKey* key = keys.find(name);
-    if (key == nullptr)
-        return;
-    if (key->integer != nullptr) {
+    if (key != nullptr && key->integer != nullptr) {
         *key->integer = IniStore::parseIniInteger(value);
-    } else if (key->text != nullptr) {
-        // Cut to the buffer's length; a blank left at the end would not survive the next read.
-        QStringView text = value.left(keptLength(value));
-        while (text.endsWith(u' '))
-            text.chop(1);
-        if (*key->text != text)
-            *key->text = text.toString();
+        return;
     }
+    if (key == nullptr && !otherKey)
+        return;
+    // Cut to the buffer's length; a blank left at the end would not survive the next read.
+    QStringView text = value.left(keptLength(value));
+    while (text.endsWith(u' '))
+        text.chop(1);
+    if (key == nullptr)
+        otherKey(section, name, text);
+    else if (key->text != nullptr && *key->text != text)
+        *key->text = text.toString();
 }
 
 // The control characters (category Cc): U+0000 to U+001F and U+007F to U+009F.
@@ -148,20 +152,6 @@ void blankControlsInLines(QString& text)
         return;
     for (auto c = text.begin() + first; c != text.end(); ++c) {
         if (isControl(c->unicode()) && *c != u'\r' && *c != u'\n')
-            *c = u' ';
-    }
-}
-
-// Appends the text value as the store keeps and writes it (see toIniText).
-void appendIniText(QString& out, QStringView value)
-{
-    const QStringView kept = value.left(keptLength(value));
-    const auto firstControl = std::find_if(kept.begin(), kept.end(), [](QChar c) { return isControl(c.unicode()); });
-    out += kept;
-    if (firstControl == kept.end())
-        return;
-    for (auto c = out.end() - (kept.end() - firstControl); c != out.end(); ++c) {
-        if (isControl(c->unicode()))
             *c = u' ';
     }
 }
@@ -200,6 +190,19 @@ void forEachLine(const QByteArray& fileBytes, bool blanked, Handle&& handle)
 } // namespace
 
 namespace IniStore {
+
+void appendIniText(QString& out, QStringView value)
+{
+    const QStringView kept = value.left(keptLength(value));
+    const auto firstControl = std::find_if(kept.begin(), kept.end(), [](QChar c) { return isControl(c.unicode()); });
+    out += kept;
+    if (firstControl == kept.end())
+        return;
+    for (auto c = out.end() - (kept.end() - firstControl); c != out.end(); ++c) {
+        if (isControl(c->unicode()))
+            *c = u' ';
+    }
+}
 
 QString toIniText(QStringView value)
 {
@@ -253,14 +256,14 @@ void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStrin
     forEachLine(fileBytes, false, handle);
 }
 
-void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections)
+void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const OtherKeyHandler& otherKey)
 {
     std::vector<KeyIndex> indexes;
     indexes.reserve(sections.size());
     for (IniSection& section : sections)
         indexes.emplace_back(section);
 
-    const KeyIndex* current = nullptr;
+    size_t current = indexes.size();
     // TAB and every other control character count as a blank.
     forEachLine(fileBytes, true, [&](QStringView line) {
         const QStringView trimmed = trimBlanks(line);
@@ -269,11 +272,11 @@ void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections)
         if (trimmed.front() == u'[') {
             // A header that names no section of the table leaves the current section as it was.
             if (IniSection* section = sectionOfHeader(trimmed, sections))
-                current = &indexes[static_cast<size_t>(section - sections.data())];
+                current = static_cast<size_t>(section - sections.data());
             return;
         }
-        if (current != nullptr)
-            applyKeyLine(trimmed, *current);
+        if (current < indexes.size())
+            applyKeyLine(trimmed, sections[current], indexes[current], otherKey);
     });
 }
 

@@ -58,8 +58,18 @@ QStringList readIniLines(const QByteArray& fileBytes);
 /// a file allocates once, however many lines it has.
 void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStringView line)>& handle);
 
-/// Applies the lines of a file to the sections (the rules of ReadIniFile).
-void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections);
+/// A key line of a section whose table has no key of that name: the section, the name and the
+/// value as a text key would keep it (cut to kMaxValueLength, never empty).
+using OtherKeyHandler = std::function<void(const IniSection& section, QStringView name, QStringView text)>;
+
+/// Applies the lines of a file to the sections (the rules of ReadIniFile).  Key lines that name no
+/// key of their section go to otherKey when it is set, so a file whose key names follow a pattern
+/// (numbered lines ...) is read without a table entry per key.
+void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const OtherKeyHandler& otherKey = {});
+
+/// Appends a text value as the store keeps and writes it (see toIniText): a file written without
+/// a table entry per key writes its values by the same rule.
+void appendIniText(QString& out, QStringView value);
 
 /// The file as WriteIniFile writes it: UTF-8 with a byte-order mark, CR LF line ends, each section's
 /// header (an empty line before every header but the first), then "key=value" per integer key and

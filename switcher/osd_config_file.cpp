@@ -10,8 +10,6 @@
 #include <array>
 #include <charconv>
 #include <iterator>
-#include <map>
-#include <set>
 
 Q_LOGGING_CATEGORY(lcOsdFile, "veltaro.switcher.osdfile")
 
@@ -60,32 +58,37 @@ IniSection osdSection(OsdSettings& osd, QString& language)
     return section;
 }
 
-void addLineKeys(IniSection& section, std::vector<QString>& lines)
+// The number k of a text line's key, "Line_" and k with at least three digits ("Line_001",
+// "Line_1000", any case), when 1 <= k <= limit; 0 for any other name.
+int lineNumberOfKey(QStringView name, int limit)
 {
-    section.textKeys.reserve(section.textKeys.size() + lines.size());
-    for (size_t k = 0; k < lines.size(); ++k)
-        section.textKeys.push_back({OsdConfigFile::lineKey(static_cast<int>(k) + 1), nullptr, &lines[k]});
+    constexpr qsizetype kPrefix = 5;
+    if (name.size() < kPrefix + 3 || !name.startsWith(u"line_", Qt::CaseInsensitive))
+        return 0;
+    const QStringView digits = name.sliced(kPrefix);
+    if (digits.size() > 3 && digits.front() == u'0')
+        return 0; // zeros only pad to three digits
+    qint64 k = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        k = k * 10 + (c.unicode() - u'0');
+        if (k > limit)
+            return 0;
+    }
+    return int(k);
 }
 
-// The line numbers the file may name, up to limit: every number after a "Line_" it holds.  A
-// number named here that the file does not really hold as a key is simply not found later.
-std::set<int> namedLineNumbers(const QByteArray& fileBytes, int limit)
+// Appends the key of text line k (see OsdConfigFile::lineKey) without a string of its own.
+void appendLineKey(QString& out, int k)
 {
-    std::set<int> named;
-    IniStore::forEachIniLine(fileBytes, [&named, limit](QStringView line) {
-        for (qsizetype at = line.indexOf(u"line_", 0, Qt::CaseInsensitive); at >= 0;
-             at = line.indexOf(u"line_", at + 1, Qt::CaseInsensitive)) {
-            qsizetype end = at + 5;
-            while (end < line.size() && line.at(end) == u'0')
-                ++end;
-            qint64 k = 0;
-            for (; end < line.size() && line.at(end).isDigit() && line.at(end).unicode() < 0x80 && k <= limit; ++end)
-                k = k * 10 + (line.at(end).unicode() - u'0');
-            if (k >= 1 && k <= limit)
-                named.insert(int(k));
-        }
-    });
-    return named;
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), k).ptr;
+    const qsizetype count = end - digits;
+    out += QLatin1String("Line_");
+    for (qsizetype pad = count; pad < 3; ++pad)
+        out += u'0';
+    out += QLatin1StringView(digits, count);
 }
 
 // How many lines the file has, whichever line ends it uses.
@@ -102,37 +105,48 @@ QString lineKey(int k)
 {
     if (k < 0)
         return QStringLiteral("Line_%1").arg(k, 3, 10, QChar(u'0'));
-    // "Line_" and the number with at least three digits, without the formatting machinery: an
-    // export writes one key per line.
-    char digits[16];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), k).ptr;
-    const qsizetype count = end - digits;
     QString key;
-    key.reserve(5 + std::max<qsizetype>(count, 3));
-    key += QLatin1String("Line_");
-    for (qsizetype pad = count; pad < 3; ++pad)
-        key += u'0';
-    key += QLatin1StringView(digits, count);
+    appendLineKey(key, k);
     return key;
 }
 
 QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QStringList& lines)
 {
-    std::vector<QString> texts(lines.cbegin(), lines.cend());
-    if (osd.OSD_Mode != 0)
-        texts.resize(kModeLineCount);
-    osd.OSD_CONTENT_LINES = static_cast<int32_t>(texts.size());
+    const qsizetype count = osd.OSD_Mode != 0 ? kModeLineCount : lines.size();
+    osd.OSD_CONTENT_LINES = static_cast<int32_t>(count);
     QString language = currentLanguage;
-    std::array<IniSection, 1> sections{osdSection(osd, language)};
-    addLineKeys(sections[0], texts);
-    return IniStore::serializeIni(sections);
+    const std::array<IniSection, 1> sections{osdSection(osd, language)};
+    // The text lines follow the section's own keys, written straight into one text: an export
+    // costs no key string or table entry per line.
+    qsizetype textSize = 0;
+    for (qsizetype k = 0; k < std::min(count, lines.size()); ++k)
+        textSize += std::min<qsizetype>(lines[k].size(), IniStore::kMaxValueLength);
+    const qsizetype keySize = qsizetype(sizeof "Line_=\r\n") - 1 + std::max<qsizetype>(3, QByteArray::number(count).size());
+    QString text;
+    text.reserve(textSize + count * keySize);
+    for (qsizetype k = 0; k < count; ++k) {
+        appendLineKey(text, int(k + 1));
+        text += u'=';
+        if (k < lines.size())
+            IniStore::appendIniText(text, lines[k]);
+        text += QLatin1String("\r\n");
+    }
+    return IniStore::serializeIni(sections) + text.toUtf8();
 }
 
 QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& currentLanguage)
 {
     QString language = currentLanguage;
     std::array<IniSection, 1> sections{osdSection(osd, language)};
-    IniStore::parseIni(fileBytes, sections);
+    // The text lines' keys are numbered, and how many count is known only once the whole file is
+    // read: each line key is kept with its number as it comes (later lines win), and only the
+    // ones within the count are used.  No key table of the count's size is built, so a huge count
+    // in a small file costs nothing.
+    std::vector<std::pair<int, QString>> held;
+    IniStore::parseIni(fileBytes, sections, [&held](const IniSection&, QStringView name, QStringView text) {
+        if (const int k = lineNumberOfKey(name, kMaxNormalLines); k != 0)
+            held.emplace_back(k, text.toString());
+    });
     if (language != currentLanguage && isSafeFileNamePart(language))
         currentLanguage = language;
     else if (language != currentLanguage)
@@ -140,20 +154,13 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
 
     const int claimed =
         osd.OSD_Mode != 0 ? kModeLineCount : std::clamp(osd.OSD_CONTENT_LINES, 0, kMaxNormalLines);
-    // Second pass: the line keys are known only now.  Only the lines the file names get a key,
-    // so a huge count in a small file costs no key table of its size.
-    std::map<int, QString> held;
-    std::array<IniSection, 1> lineSection{IniSection{sections[0].name, {}, {}}};
-    for (const int k : namedLineNumbers(fileBytes, claimed))
-        lineSection[0].textKeys.push_back({lineKey(k), nullptr, &held[k]});
-    IniStore::parseIni(fileBytes, lineSection);
     // The claimed count gives empty lines for the ones the file lacks, but no more of them than
     // the file has lines: a few lines claiming thousands get the lines they hold, up to the last
     // one, and the work stays in proportion to the file.
     int last = 0;
     for (const auto& [k, text] : held) {
-        if (!text.isEmpty())
-            last = k;
+        if (k <= claimed)
+            last = std::max(last, k);
     }
     if (osd.OSD_Mode == 0)
         osd.OSD_CONTENT_LINES = std::min<qsizetype>(claimed, std::max<qsizetype>(last, lineCount(fileBytes)));

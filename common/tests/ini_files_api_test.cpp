@@ -181,16 +181,20 @@ TEST_F(IniFiles, LinesOfEveryLengthEndWhereTheirEndStands)
 {
     // A line end just inside or beyond the parser's search steps, each ending style, and a value
     // whose non-ASCII letter sits on either side of a 16-byte step.
-    for (const qsizetype length : {0, 15, 16, 17, 255, 256, 257, 70000}) {
+    // Lines of 65531 and 65537 bytes sit on either side of where a line counts as long; the long
+    // line comes first (with the byte-order mark) or after a comment line.
+    for (const qsizetype length : {0, 15, 16, 17, 255, 256, 257, 32762, 32764, 70000}) {
         for (const char* end : {"\r\n", "\r", "\n"}) {
-            const QByteArray value = QByteArray(length, 'v') + "\xD0\x96" + QByteArray(length % 17, 'w');
-            const QByteArray bytes =
-                "\xEF\xBB\xBF" + QByteArray(length + 1, 'k') + "=" + value + end + "b=2" + end;
-            const std::vector<KeyValue> pairs = ParseKeyValues(bytes, 0);
-            ASSERT_EQ(pairs.size(), 2u) << length << " " << QByteArray(end).toHex().constData();
-            EXPECT_EQ(pairs[0].key, QString(length + 1, u'k'));
-            EXPECT_EQ(pairs[0].value, QString::fromUtf8(value));
-            EXPECT_EQ(pairs[1].value, "2");
+            for (const QByteArray& comment : {QByteArray(), ";c" + QByteArray(end)}) {
+                const QByteArray value = QByteArray(length, 'v') + "\xD0\x96" + QByteArray(length % 17, 'w');
+                const QByteArray bytes =
+                    "\xEF\xBB\xBF" + comment + QByteArray(length + 1, 'k') + "=" + value + end + "b=2" + end;
+                const std::vector<KeyValue> pairs = ParseKeyValues(bytes, 0);
+                ASSERT_EQ(pairs.size(), 2u) << length << " " << QByteArray(end).toHex().constData();
+                EXPECT_EQ(pairs[0].key, QString(length + 1, u'k'));
+                EXPECT_EQ(pairs[0].value, QString::fromUtf8(value));
+                EXPECT_EQ(pairs[1].value, "2");
+            }
         }
     }
 }

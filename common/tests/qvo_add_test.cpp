@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace Qvo_add;
@@ -288,6 +290,34 @@ TEST_F(QvoAdd, AnyTextSurvivesEncodeThenDecode)
             text.append(QChar(unit));
         }
         ASSERT_EQ(DecodeUTF8(EncodeUTF8(text)), text) << EncodeUTF8(text).toHex().constData();
+    }
+}
+
+TEST_F(QvoAdd, DecodingALineStopsAtItsFirstLineEnd)
+{
+    // Random bytes with runs of ASCII long and short, broken and whole sequences and line ends at
+    // any place: the line decoded in one pass is the bytes before the first CR or LF decoded.
+    auto* random = QRandomGenerator::global();
+    const QByteArray pieces[] = {"x", QByteArray(37, 'a'), QByteArray(300, 'b'), QByteArray(5000, 'c'),
+                                 "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x82", "\x80", "\xC3\xA9\xA9", "\r", "\n"};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int count = random->bounded(12);
+        for (int i = 0; i < count; ++i) {
+            const int pick = random->bounded(int(std::size(pieces)));
+            // Line ends are rarer than the rest, so that long lines come up.
+            const bool isLineEnd = pieces[pick] == "\r" || pieces[pick] == "\n";
+            if (!isLineEnd || random->bounded(4) == 0)
+                bytes += pieces[pick];
+        }
+        qsizetype firstEnd = bytes.size();
+        for (const char end : {'\r', '\n'}) {
+            if (const qsizetype at = bytes.indexOf(end); at >= 0)
+                firstEnd = std::min(firstEnd, at);
+        }
+        qsizetype lineEnd = -1;
+        ASSERT_EQ(DecodeUTF8Line(bytes, lineEnd), DecodeUTF8(bytes.first(firstEnd))) << bytes.toHex().constData();
+        ASSERT_EQ(lineEnd, firstEnd) << bytes.toHex().constData();
     }
 }
 

@@ -80,6 +80,38 @@ TEST(OsdConfigFile, TextModeImportFillsEightLinesWhateverTheCount)
     EXPECT_EQ(osd.OSD_CONTENT_LINES, 8);
 }
 
+TEST(OsdConfigFile, OnlyKeysSpelledAsLineKeysGiveTextLines)
+{
+    // Each key line in turn, in a file counting four lines: which of them fills which line.
+    const struct {
+        const char* keyLine;
+        QStringList lines;
+    } cases[] = {
+        {"Line_002=b", {"", "b", "", ""}},
+        {"line_003=any case", {"", "", "any case", ""}},
+        {"  LINE_004  =  blanks around  ", {"", "", "", "blanks around"}},
+        {"Line_2=unpadded", {"", "", "", ""}},
+        {"Line_0002=padded too far", {"", "", "", ""}},
+        {"Line_000=zero", {"", "", "", ""}},
+        {"Line_005=past the count", {"", "", "", ""}},
+        {"Line_002x=suffix", {"", "", "", ""}},
+        {"Line_\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93=wide digits", {"", "", "", ""}},
+        {"Line_001=first\r\nLine_001=\r\nLine_001=second", {"second", "", "", ""}},
+        {"Line_001=x\r\n[OTHER]\r\nLine_002=still the section", {"x", "still the section", "", ""}},
+    };
+    for (const auto& c : cases) {
+        OsdSettings osd;
+        QString language;
+        const QStringList lines =
+            OsdConfigFile::parse(osdFile(QByteArray("OSD_CONTENT_LINES=4\r\n") + c.keyLine + "\r\n"), osd, language);
+        EXPECT_EQ(lines, c.lines) << c.keyLine;
+    }
+    OsdSettings osd;
+    QString language;
+    EXPECT_EQ(OsdConfigFile::parse("Line_001=before the section\r\n" + osdFile("OSD_CONTENT_LINES=1\r\n"), osd, language),
+              QStringList{""});
+}
+
 TEST(OsdConfigFile, AnImportedLanguageNameThatLeadsElsewhereIsRefused)
 {
     OsdSettings osd;
