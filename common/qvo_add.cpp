@@ -486,10 +486,15 @@ qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& 
 // Writes the character of a lead byte b and its n continuation bytes c, or U+FFFD, to to.
 void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
 {
+    // An overlong form (a character written with more bytes than it needs) is refused like a
+    // broken sequence: no writer makes one, and C0 8A would otherwise smuggle a line end into a
+    // value, which the next save would turn into a line of its own.
     if (n == 1 && b <= 0xDF) {
-        *to++ = char16_t(((b & 0x1F) << 6) | (c[0] & 0x3F));
+        const char16_t code = char16_t(((b & 0x1F) << 6) | (c[0] & 0x3F));
+        *to++ = code >= 0x80 ? code : kReplacement;
     } else if (n == 2 && b >= 0xE0 && b <= 0xEF) {
-        *to++ = char16_t(((b & 0x0F) << 12) | ((c[0] & 0x3F) << 6) | (c[1] & 0x3F));
+        const char16_t code = char16_t(((b & 0x0F) << 12) | ((c[0] & 0x3F) << 6) | (c[1] & 0x3F));
+        *to++ = code >= 0x800 ? code : kReplacement;
     } else if (n == 3 && b >= 0xF0 && b <= 0xF7) {
         const char32_t code = char32_t((b & 0x07) << 18) | char32_t((c[0] & 0x3F) << 12) |
                               char32_t((c[1] & 0x3F) << 6) | char32_t(c[2] & 0x3F);

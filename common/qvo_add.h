@@ -141,7 +141,7 @@ QByteArray EncodeUTF8(QStringView text);
 /// Decodes UTF-8 leniently: 1-, 2- and 3-byte sequences by their formulas (3-byte surrogate
 /// halves written by older files come back as the halves), a 4-byte sequence of U+10000 ..
 /// U+10FFFF as a surrogate pair; a stray continuation byte, or a lead byte with a run of
-/// continuation bytes of the wrong length, becomes one U+FFFD.  Never fails.
+/// continuation bytes of the wrong length, or an overlong form, becomes one U+FFFD.  Never fails.
 QString DecodeUTF8(QByteArrayView bytes);
 
 /// DecodeUTF8 of the bytes up to the first CR or LF (or all of them), found while decoding;

@@ -265,7 +265,13 @@ TEST_F(QvoAdd, DecodesUtf8LenientlyWithOneReplacementPerBrokenSequence)
         {"f4908080", fffd},                      // beyond U+10FFFF
         {"f0808080", fffd},                      // 4-byte overlong
         {"f888808080", fffd},                    // 5-byte form
-        {"c080", QString(QChar(0))},             // 2-byte overlong taken by its formula
+        {"c080", fffd},                          // overlong forms, a line end among them
+        {"c08a", fffd},
+        {"41c18d42", "A" + fffd + "B"},
+        {"e0808a", fffd},
+        {"e09fbf", fffd},
+        {"c280", QString(QChar(0x80))},          // the shortest forms next to them
+        {"e0a080", QString(QChar(0x800))},
         {"ff", fffd},
         {"f09f98", fffd},                        // truncated at the end
     };
