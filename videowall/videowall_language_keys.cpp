@@ -277,7 +277,7 @@ const LanguageText kMatrixCtrl[] = {
     {"String_VideoWallSetting", "VideoWall Settings"},
     {"String_BezelSetting", "Bezel Settings"},
     {"String_PanelIndex", "Panel Index"},
-    {"String_SceneSaveLoad", "Scenario Save/Load"},
+    {"String_SceneSaveLoad", "Layout Save/Load"},
     {"String_DeviceConfig", "Device Settings"},
     {"String_DeviceStartOutputIndex", "Start Output"},
     {"String_DeviceID", "Device ID"},
