@@ -63,6 +63,7 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
             a->portPanel->SetRoutedInput(output, input);
     };
     s.layoutButton = [a](bool save) { ShowLayoutDialog(*a, save, a->mainWindow.get()); };
+    s.layoutName = [a](int k) { return LayoutName(a->store, k); };
     s.debugLine = [a](const QString &line) {
         if (a->pageHooks.AppendDebugLog)
             a->pageHooks.AppendDebugLog(TrafficSide::Sent, line);

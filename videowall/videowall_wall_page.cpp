@@ -286,7 +286,7 @@ void VideoWallPageProgram::deviceSetting(int deviceIdList, int firstOutputList) 
 }
 
 QString VideoWallPageProgram::layoutName(int k) const {
-    return QStringLiteral("%1 %2").arg(text("String_Scene", "Layout")).arg(k + 1);
+    return m_setup.layoutName ? m_setup.layoutName(k) : QString::number(k + 1);
 }
 
 void VideoWallPageProgram::layoutButton(bool save) {

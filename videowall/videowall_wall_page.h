@@ -64,6 +64,8 @@ struct VideoWallPageSetup {
     std::function<QWidget *()> owner;
     /// "Save Layout" (true) or "Load Layout": the Layout dialog.
     std::function<void(bool save)> layoutButton;
+    /// The name of layout k (0-based) in the layout lists: the Layout dialog's.
+    std::function<QString(int k)> layoutName;
 };
 
 class VideoWallPageProgram : public WallPageProgram {
