@@ -61,9 +61,12 @@ void VideoWallDispatcher::onPortType(const QByteArray &d, int unit) {
     const bool field = (flags & kFieldBit) != 0;
     VideoWallProgram::PortTables &ports = m_state.ports;
     if (d.size() == kShortReply && !isInput && !field && ports.OutputBoardTypeModulo(*global) == BoardType::kHdbt) {
-        // An HDBST output answers its terminal type with the type command.
-        ports.SetOutputTerminalType(*global, type);
-        CallHook(hooks.signalPage.ShowOutputHdcpRow, *global);
+        // An HDBST output answers its terminal type with the type command.  The output is the one
+        // whose board type was looked at, as the terminal-type reply takes its port: a port past
+        // the table wraps round it rather than reaching a row nobody has.
+        const int output = *global % ports.outputCount();
+        ports.SetOutputTerminalType(output, type);
+        CallHook(hooks.signalPage.ShowOutputHdcpRow, output);
         return;
     }
     ports.SetPortBoardType(*global, type, field, isInput);

@@ -123,6 +123,15 @@ TEST_F(VideoWallPortCasesTest, AThreeByteTypeOfAnHdbstOutputIsItsTerminalType) {
     EXPECT_TRUE(status.isEmpty());
 }
 
+TEST_F(VideoWallPortCasesTest, AnHdbstTerminalTypePastTheTableWrapsRoundItAsTheTerminalReplyDoes) {
+    // Local output 21 of unit 1 is port 25, past the 16 outputs: it is output 9, whose row shows it.
+    state.ports.SetPortBoardType(9, 2, false, false);
+    ASSERT_TRUE(d.DispatchReply(0xB0, hex("150001"), 1));
+    EXPECT_EQ(state.ports.output(9)->terminalKnown, 1);
+    EXPECT_EQ(state.ports.output(9)->terminalType, 1);
+    EXPECT_EQ(rows, QStringList({"out-hdcp 9"}));
+}
+
 TEST_F(VideoWallPortCasesTest, TheEchoOfAnInputTypeSettingRefreshesThePicturePage) {
     ASSERT_TRUE(d.DispatchReply(0xB0, hex("006006"), 2)); // input 4, set, field bit
     EXPECT_EQ(state.ports.input(4)->boardType, 6);
