@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QThread>
 
@@ -31,13 +30,21 @@ struct DeviceOrder {
     }
 };
 
+// The length of the run of decimal digits that ends text.
+qsizetype trailingDigits(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n].isDigit())
+        ++n;
+    return n;
+}
+
 DeviceOrder orderOf(const QString& path)
 {
-    static const QRegularExpression trailingNumber(QStringLiteral("^(.*?)(\\d*)$"));
     const QString name = deviceNameOf(path);
-    const QRegularExpressionMatch m = trailingNumber.match(name);
-    const QString stem = m.captured(1);
-    const QString digits = m.captured(2).right(15); // keeps the number inside 64 bits
+    const qsizetype digitCount = trailingDigits(name);
+    const QString stem = name.left(name.size() - digitCount);
+    const QString digits = name.right(std::min<qsizetype>(digitCount, 15)); // keeps the number inside 64 bits
     const long long number = digits.isEmpty() ? -1 : digits.toLongLong();
     int group = 3;
     if (stem == QLatin1String("ttyUSB"))
@@ -103,10 +110,15 @@ QString deviceNameOf(const QString& path)
 
 int numberFromName(const QString& name)
 {
-    static const QRegularExpression portName(QStringLiteral("^COM(\\d{1,9})$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = portName.match(name.trimmed());
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    // "COM" in any case and one to nine digits.  Plain string tests: the regular-expression engine
+    // would be paged in for this one test at every start.
+    const QString text = name.trimmed();
+    const QLatin1String com("COM");
+    const qsizetype digitCount = text.size() - com.size();
+    if (digitCount < 1 || digitCount > 9 || !text.startsWith(com, Qt::CaseInsensitive) ||
+        trailingDigits(text) != digitCount)
+        return 0;
+    return text.mid(com.size()).toInt();
 }
 
 QMap<int, QString> parsePins(const QString& pinList)

@@ -35,6 +35,11 @@ TEST(SerialPortList, PresentPortsAreNumberedUsbThenAcmThenSerialThenTheRestEachB
     EXPECT_EQ(describe(number(present, {})).toStdString(),
               "1=ttyUSB2 2=ttyUSB10 3=ttyACM0 4=ttyS0 5=ttyS1 6=ttyS2 7=ttyS10 8=rfcomm0 9=ttyAMA0");
     EXPECT_EQ(describe(number({}, {})), "");
+    // Names without a number sort before the numbered ones of their stem; a number of more than
+    // fifteen digits is ordered by its last fifteen.
+    EXPECT_EQ(describe(number({"/dev/ttyS12", "/dev/ttyS", "/dev/ttyS3", "/dev/x9999999999999999", "/dev/x7"}, {}))
+                  .toStdString(),
+              "1=ttyS 2=ttyS3 3=ttyS12 4=x7 5=x9999999999999999");
 }
 
 TEST(SerialPortList, PinsWinTakeTheirPathOutOfTheNumberingAndListOnlyWhenPresent)
@@ -60,6 +65,12 @@ TEST(SerialPortList, PortNamesGiveTheirNumber)
     EXPECT_EQ(SerialPortList::numberFromName("COM"), 0);
     EXPECT_EQ(SerialPortList::numberFromName("COM1x"), 0);
     EXPECT_EQ(SerialPortList::numberFromName("/dev/ttyS0"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName("CoM999999999"), 999999999);
+    EXPECT_EQ(SerialPortList::numberFromName("COM1234567890"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName("COM 3"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName("XCOM3"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName("COM-3"), 0);
+    EXPECT_EQ(SerialPortList::numberFromName(""), 0);
 }
 
 // A pseudo-terminal pinned as COM5 through the environment, as the tests of the links use it.
