@@ -1,9 +1,12 @@
 #include "platform/serial_port_list.h"
 
+#include "platform/posix_fd.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSerialPortInfo>
 #include <QThread>
 #include <QThreadPool>
 
@@ -14,6 +17,10 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 
 Q_LOGGING_CATEGORY(lcPortList, "veltaro.platform.serialports")
 
@@ -62,12 +69,26 @@ DeviceOrder orderOf(const QString& path)
     return {group, stem, number, name};
 }
 
+// A legacy 8250 UART slot is a port only when a UART answers in it: an empty slot reports its type
+// as unknown.
+bool isFitted8250(const QString& path)
+{
+    const Posix::UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    serial_struct info{};
+    return fd.valid() && ::ioctl(fd.get(), TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+}
+
+// Terminals without a device behind them that are serial links all the same: Bluetooth RFCOMM,
+// tty0tty null-modem pairs and USB gadget serial functions.
+bool isDevicelessSerial(const QString& name)
+{
+    return name.startsWith(QLatin1String("rfcomm")) || name.startsWith(QLatin1String("tnt")) ||
+           name.startsWith(QLatin1String("ttyGS"));
+}
+
 QStringList listSystemPorts()
 {
-    QStringList paths;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        paths.append(info.systemLocation());
-    return paths;
+    return systemPortsIn(QStringLiteral("/sys/class/tty"));
 }
 
 // The list StartReading reads in the background.  The worker runs in the global thread pool, which
@@ -154,6 +175,26 @@ int numberFromName(const QString& name)
         trailingDigits(text) != digitCount)
         return 0;
     return text.mid(com.size()).toInt();
+}
+
+QStringList systemPortsIn(const QString& ttyClassFolder)
+{
+    QStringList paths;
+    const QDir ttys(ttyClassFolder);
+    for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = QStringLiteral("/dev/") + name;
+        const QFileInfo device(ttys.filePath(name + QStringLiteral("/device")));
+        if (!device.exists()) {
+            if (isDevicelessSerial(name))
+                paths.append(path);
+            continue;
+        }
+        const QString driver = QFileInfo(device.filePath() + QStringLiteral("/driver")).symLinkTarget();
+        if (QFileInfo(driver).fileName() == QLatin1String("serial8250") && !isFitted8250(path))
+            continue;
+        paths.append(path);
+    }
+    return paths;
 }
 
 QMap<int, QString> parsePins(const QString& pinList)

@@ -3,8 +3,11 @@
 #include "testkit/pty_pair.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,38 @@ TEST(SerialPortList, PinListAcceptsOnlyComNumbersWithAbsolutePaths)
         " COM5=/dev/pts/7 ,com6=/dev/ttyUSB3,COM0=/dev/a,COM256=/dev/b,COM7=relative,COMX=/dev/c,"
         "LPT1=/dev/d,COM8,COM5=/dev/other,COM12 = /dev/ttyS4");
     EXPECT_EQ(pins, (QMap<int, QString>{{5, "/dev/pts/7"}, {6, "/dev/ttyUSB3"}, {12, "/dev/ttyS4"}}));
+}
+
+// A folder laid out as /sys/class/tty: each terminal a folder, its device a link to a device
+// folder, the device's driver a link to a driver folder.
+TEST(SerialPortList, SystemPortsAreTheTerminalsWithASerialDeviceBehindThem)
+{
+    QTemporaryDir sys;
+    ASSERT_TRUE(sys.isValid());
+    QDir root(sys.path());
+    for (const char* driver : {"drivers/serial8250", "drivers/ftdi_sio", "drivers/uart-pl011"})
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(driver)));
+    const auto terminal = [&](const QString& name, const char* driver) {
+        ASSERT_TRUE(root.mkpath("class/tty/" + name));
+        if (driver == nullptr)
+            return;
+        const QString device = root.filePath("devices/" + name);
+        ASSERT_TRUE(root.mkpath(device));
+        ASSERT_TRUE(QFile::link(root.filePath(QString::fromLatin1(driver)), device + "/driver"));
+        ASSERT_TRUE(QFile::link(device, root.filePath("class/tty/" + name + "/device")));
+    };
+    terminal("tty1", nullptr);
+    terminal("ptmx", nullptr);
+    terminal("rfcomm0", nullptr);
+    terminal("ttyGS0", nullptr);
+    terminal("ttyUSB0", "drivers/ftdi_sio");
+    terminal("ttyAMA0", "drivers/uart-pl011");
+    // No such device node here: a slot whose UART cannot be asked is an empty slot.
+    terminal("ttyS99", "drivers/serial8250");
+
+    EXPECT_EQ(SerialPortList::systemPortsIn(root.filePath("class/tty")),
+              (QStringList{"/dev/rfcomm0", "/dev/ttyAMA0", "/dev/ttyGS0", "/dev/ttyUSB0"}));
+    EXPECT_EQ(SerialPortList::systemPortsIn(root.filePath("no-such-folder")), QStringList());
 }
 
 TEST(SerialPortList, PortNamesGiveTheirNumber)
