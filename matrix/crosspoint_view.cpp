@@ -370,7 +370,8 @@ void CrosspointView::mouseReleaseEvent(QMouseEvent *) {
 
 CrosspointCellButton::CrosspointCellButton(CrosspointView &view, int controlId)
     : QAbstractButton(&view), m_view(view), m_controlId(controlId) {
-    setText(QString::number(controlId));
+    // No text: the view paints the cell, and a text would give each of the page's cells a text
+    // and an accessibility record of its own to keep from the start.
     setFocusPolicy(Qt::NoFocus);
 }
 

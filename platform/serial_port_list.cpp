@@ -1,14 +1,26 @@
 #include "platform/serial_port_list.h"
 
+#include "platform/posix_fd.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
-#include <QSerialPortInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <tuple>
+#include <utility>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 
 Q_LOGGING_CATEGORY(lcPortList, "veltaro.platform.serialports")
 
@@ -31,13 +43,21 @@ struct DeviceOrder {
     }
 };
 
+// The length of the run of decimal digits that ends text.
+qsizetype trailingDigits(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n].isDigit())
+        ++n;
+    return n;
+}
+
 DeviceOrder orderOf(const QString& path)
 {
-    static const QRegularExpression trailingNumber(QStringLiteral("^(.*?)(\\d*)$"));
     const QString name = deviceNameOf(path);
-    const QRegularExpressionMatch m = trailingNumber.match(name);
-    const QString stem = m.captured(1);
-    const QString digits = m.captured(2).right(15); // keeps the number inside 64 bits
+    const qsizetype digitCount = trailingDigits(name);
+    const QString stem = name.left(name.size() - digitCount);
+    const QString digits = name.right(std::min<qsizetype>(digitCount, 15)); // keeps the number inside 64 bits
     const long long number = digits.isEmpty() ? -1 : digits.toLongLong();
     int group = 3;
     if (stem == QLatin1String("ttyUSB"))
@@ -49,17 +69,59 @@ DeviceOrder orderOf(const QString& path)
     return {group, stem, number, name};
 }
 
+// A legacy 8250 UART slot is a port only when a UART answers in it: an empty slot reports its type
+// as unknown.
+bool isFitted8250(const QString& path)
+{
+    const Posix::UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    serial_struct info{};
+    return fd.valid() && ::ioctl(fd.get(), TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+}
+
+// Terminals without a device behind them that are serial links all the same: Bluetooth RFCOMM,
+// tty0tty null-modem pairs and USB gadget serial functions.
+bool isDevicelessSerial(const QString& name)
+{
+    return name.startsWith(QLatin1String("rfcomm")) || name.startsWith(QLatin1String("tnt")) ||
+           name.startsWith(QLatin1String("ttyGS"));
+}
+
 QStringList listSystemPorts()
 {
-    QStringList paths;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        paths.append(info.systemLocation());
-    return paths;
+    return systemPortsIn(QStringLiteral("/sys/class/tty"));
+}
+
+// The list StartReading reads in the background.  The worker runs in the global thread pool, which
+// the application object waits for when it goes, so no read outlives the libraries it uses.
+struct EarlyRead {
+    std::mutex lock;
+    std::future<QStringList> list; // valid while a list read so waits to be taken
+};
+
+EarlyRead& earlyRead()
+{
+    static EarlyRead read;
+    return read;
+}
+
+// The list read in the background (waiting for the worker if need be), once; nothing when none was
+// started or it was taken or dropped.
+std::optional<QStringList> takeEarlyRead()
+{
+    std::future<QStringList> list;
+    {
+        const std::lock_guard lock(earlyRead().lock);
+        list = std::exchange(earlyRead().list, {});
+    }
+    if (!list.valid())
+        return std::nullopt;
+    return list.get();
 }
 
 // The system's serial devices.  Listing them reads the whole device tree, and a window that fills
 // its port lists asks several times in a row: on the user-interface thread the list is read once
-// per pass of its event loop.
+// per pass of its event loop, the first time from the background read of the start-up when there
+// is one.
 QStringList systemPorts()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -68,7 +130,8 @@ QStringList systemPorts()
     static QStringList listed;
     static bool fresh = false;
     if (!fresh) {
-        listed = listSystemPorts();
+        std::optional<QStringList> early = takeEarlyRead();
+        listed = early ? std::move(*early) : listSystemPorts();
         fresh = true;
         QMetaObject::invokeMethod(application, [] { fresh = false; }, Qt::QueuedConnection);
     }
@@ -103,10 +166,35 @@ QString deviceNameOf(const QString& path)
 
 int numberFromName(const QString& name)
 {
-    static const QRegularExpression portName(QStringLiteral("^COM(\\d{1,9})$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = portName.match(name.trimmed());
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    // "COM" in any case and one to nine digits.  Plain string tests: the regular-expression engine
+    // would be paged in for this one test at every start.
+    const QString text = name.trimmed();
+    const QLatin1String com("COM");
+    const qsizetype digitCount = text.size() - com.size();
+    if (digitCount < 1 || digitCount > 9 || !text.startsWith(com, Qt::CaseInsensitive) ||
+        trailingDigits(text) != digitCount)
+        return 0;
+    return text.mid(com.size()).toInt();
+}
+
+QStringList systemPortsIn(const QString& ttyClassFolder)
+{
+    QStringList paths;
+    const QDir ttys(ttyClassFolder);
+    for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = QStringLiteral("/dev/") + name;
+        const QFileInfo device(ttys.filePath(name + QStringLiteral("/device")));
+        if (!device.exists()) {
+            if (isDevicelessSerial(name))
+                paths.append(path);
+            continue;
+        }
+        const QString driver = QFileInfo(device.filePath() + QStringLiteral("/driver")).symLinkTarget();
+        if (QFileInfo(driver).fileName() == QLatin1String("serial8250") && !isFitted8250(path))
+            continue;
+        paths.append(path);
+    }
+    return paths;
 }
 
 QMap<int, QString> parsePins(const QString& pinList)
@@ -155,6 +243,32 @@ QList<Port> numberPorts(const QStringList& present,
     }
     std::sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.number < b.number; });
     return ports;
+}
+
+void StartReading()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    {
+        const std::lock_guard lock(earlyRead().lock);
+        if (earlyRead().list.valid())
+            return;
+        auto task = std::make_shared<std::packaged_task<QStringList()>>(listSystemPorts);
+        std::future<QStringList> list = task->get_future();
+        if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); }))
+            return; // no worker to be had: the first read lists the ports itself
+        earlyRead().list = std::move(list);
+    }
+    // A list still untaken when the event loop runs is older than what a read then expects.
+    // Dropping it does not wait for the worker.
+    QMetaObject::invokeMethod(
+        application,
+        [] {
+            const std::lock_guard lock(earlyRead().lock);
+            earlyRead().list = {};
+        },
+        Qt::QueuedConnection);
 }
 
 QList<Port> presentPorts()

@@ -3,7 +3,6 @@
 #include "platform/file_layer.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -140,18 +139,16 @@ bool isControl(char16_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-// Turns every control character of a file's text but the line ends into a blank.
+// Turns every control character of a file's text but the line ends into a blank.  A file without
+// control characters, as files are, is looked through once and not written to.
 void blankControlsInLines(QString& text)
 {
-    // The search runs in the regular-expression engine: a file without control characters, as
-    // files are, is looked through once and not written to.
-    static const QRegularExpression controlInLine(
-        QStringLiteral("[\\x{0}-\\x{9}\\x{B}\\x{C}\\x{E}-\\x{1F}\\x{7F}-\\x{9F}]"));
-    const qsizetype first = text.indexOf(controlInLine);
-    if (first < 0)
+    const auto toBlank = [](QChar c) { return isControl(c.unicode()) && c != u'\r' && c != u'\n'; };
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), toBlank) - text.cbegin();
+    if (first == text.size())
         return;
     for (auto c = text.begin() + first; c != text.end(); ++c) {
-        if (isControl(c->unicode()) && *c != u'\r' && *c != u'\n')
+        if (toBlank(*c))
             *c = u' ';
     }
 }

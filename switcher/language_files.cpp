@@ -10,10 +10,13 @@ void appendLanguagesOf(const QString& folder, QStringList& names)
 {
     if (folder.isEmpty())
         return;
-    // Names beginning "Language-" and ending in "ini" (no dot needed before it).
-    const QStringList files =
-        QDir(folder).entryList({kPrefix + QLatin1String("*ini")}, QDir::Files, QDir::Name);
+    // Names beginning "Language-" and ending in "ini" (no dot needed before it), in any case.  Tested
+    // here rather than by a name filter, which the folder listing matches by regular expression.
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& file : files) {
+        if (!file.startsWith(kPrefix, Qt::CaseInsensitive) ||
+            !file.endsWith(QLatin1String("ini"), Qt::CaseInsensitive) || file.size() < kPrefix.size() + 3)
+            continue;
         QString name = file.mid(kPrefix.size());
         const qsizetype dot = name.lastIndexOf(u'.');
         if (dot >= 0)

@@ -117,6 +117,15 @@ TEST(IniStore, TextsAreCleanedOfControlCharactersAndCutWithoutSplittingAPair)
     EXPECT_FALSE(cut.back().isHighSurrogate());
 }
 
+TEST(IniStore, ControlCharactersOfAFileLineReadAsBlanks)
+{
+    // C0 and C1 controls and DEL inside a value; the line ends still end lines.
+    EXPECT_EQ(parsed("[USER-DATA]\nOutput 1=a\x01" "b\x7f" "c\xC2\x85" "d\x0B" "e\x1F" "f\xC2\x9F" "g\n").name,
+              "a b c d e f g");
+    EXPECT_EQ(parsed("[USER-DATA]\r\nOutput 1=\xC2\xA0" "Desk 2\r\n").name, "\u00A0" "Desk 2");
+    EXPECT_EQ(parsed("[USER-DATA]\rOutput 1=x\x1By\rLocalNetworkPort=7\r").port, 7);
+}
+
 TEST(IniStore, WrittenFileHoldsEveryKeyInTableOrder)
 {
     Values v;

@@ -1,9 +1,14 @@
 #include "switcher/language_table.h"
 
+#include "switcher/language_files.h"
+
 #include "switcher/language_keys.h"
 #include "switcher/tests/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +55,25 @@ TEST(LanguageTable, AFileValueOfATwiceListedKeyReachesTheFirstEntryOnly)
     }
     EXPECT_EQ(values, (QStringList{"Zeilenfehler", "Line value error, it ranges from 1 to OSD height"}));
     EXPECT_EQ(table.text(u"Hint_LineValueError"), "Zeilenfehler");
+}
+
+TEST(LanguageFiles, ListsTheLanguageFilesOfBothFoldersByTheirNames)
+{
+    QTemporaryDir program, user;
+    ASSERT_TRUE(program.isValid() && user.isValid());
+    const auto touch = [](const QTemporaryDir& dir, const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    // Names begin "Language-" and end in "ini" in any case; anything else in the folders is not one.
+    for (const char* name : {"Language-German.ini", "language-French.INI", "Language-Dutchini", "Language-ini",
+                             "Language-Old.ini.bak", "Language-Spanish.txt", "Languages.ini", "Notes.ini"})
+        touch(program, QString::fromLatin1(name));
+    QDir(program.path()).mkdir(QStringLiteral("Language-Folder.ini"));
+    for (const char* name : {"Language-English.ini", "Language-German.ini"})
+        touch(user, QString::fromLatin1(name));
+
+    const SettingsFolders folders{user.path(), program.path()};
+    EXPECT_EQ(LanguageFiles::listLanguages(folders),
+              (QStringList{"Dutchini", "German", "ini", "French", "English"}));
 }
