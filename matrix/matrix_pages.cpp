@@ -84,9 +84,10 @@ ShellProgram MatrixShellProgram(const MatrixState &state, std::function<WindowFa
     program.buildOrder = {{Cec}, {Osd}, {Picture}, {Debug}, {Wall}, {Firmware}, {Network}, {Signal}, {Switch},
                           {AdvancedSwitching}, {PortInfo, Switch}};
     // Built with the window: the Switch page (the page build re-applies its port panel's layout
-    // mode), the Network Settings page and the string-debug console, which follow the network
-    // module and the links' traffic from the start.
+    // mode).  Right after its first paint, before the link opens: the Network Settings page and
+    // the string-debug console, which follow the network module and the links' traffic from then on.
     program.builtOnDemand = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching};
+    program.builtAfterFirstPaint = {Network, Debug};
     program.advancedModeOrder = {Osd, Cec, Network, Signal, Wall, AdvancedSwitching};
     program.textRefreshOrder = {Osd, Cec, Picture, Debug, Wall, Network, Signal, Switch, Firmware, PortInfo,
                                 AdvancedSwitching, Edid};

@@ -7,6 +7,7 @@
 #include "switcher/window_classes.h"
 
 #include "platform/caption_fit.h"
+#include "platform/first_drawn.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +49,8 @@ MainWindow::MainWindow(ShellProgram &program,
     m_program.descriptors.at(0).window = this;
     m_program.buildWaitingPage = [this](int descriptor) { return BuildWaitingPage(descriptor); };
     BuildContents();
+    // Registered before any work of the program that follows the first paint, so it runs first.
+    Forms::AfterFirstDrawn(this, [this] { BuildPagesAfterFirstPaint(); });
 }
 
 MainWindow::~MainWindow() {
@@ -180,12 +183,15 @@ void MainWindow::CreatePages() {
     const int shown = current >= 0 && current < int(m_program.tabPages.size())
                           ? m_program.tabPages[std::size_t(current)].descriptor
                           : -1;
-    const auto &onDemand = m_program.builtOnDemand;
+    const auto listed = [](const std::vector<int> &pages, int descriptor) {
+        return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
+    };
     for (const PageBuildStep &step : m_program.buildOrder) {
         const bool waits = step.parentDescriptor >= 0
                                ? isPageWaiting(step.parentDescriptor)
                                : step.descriptor != shown &&
-                                     std::find(onDemand.begin(), onDemand.end(), step.descriptor) != onDemand.end();
+                                     (listed(m_program.builtOnDemand, step.descriptor) ||
+                                      (!m_drawn && listed(m_program.builtAfterFirstPaint, step.descriptor)));
         if (waits && !m_buildAllPages)
             m_waitingPages.push_back(step);
         else
@@ -239,6 +245,14 @@ QWidget *MainWindow::BuildWaitingPage(int descriptor) {
     if (page != nullptr)
         Forms::FitCaptions(page);
     return page;
+}
+
+void MainWindow::BuildPagesAfterFirstPaint() {
+    m_drawn = true;
+    for (int descriptor : m_program.builtAfterFirstPaint) {
+        if (isPageWaiting(descriptor))
+            BuildWaitingPage(descriptor);
+    }
 }
 
 void MainWindow::BuildWaitingPages() {

@@ -57,7 +57,8 @@ class MainWindow : public QWidget {
     /// caller drops the click on false.
     bool BusyGate();
     /// UM_REBUILD_PAGES: destroys and re-creates every page for the current matrix size.  Pages the
-    /// program builds on demand wait until they are shown or asked for (ShellProgram::window).
+    /// program builds on demand wait until they are shown or asked for (ShellProgram::window), and
+    /// until the first paint so do the pages it builds after it.
     void RebuildPages();
     /// Builds every page still waiting; from then on a rebuild builds all pages at once.  The program
     /// calls it before the device's first reply reaches the pages.
@@ -130,6 +131,7 @@ class MainWindow : public QWidget {
     void CreatePages();
     QWidget *CreatePage(const PageBuildStep &step);
     QWidget *BuildWaitingPage(int descriptor);
+    void BuildPagesAfterFirstPaint();
     void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();
     void FillLanguageList();
@@ -161,6 +163,7 @@ class MainWindow : public QWidget {
     /// Build steps of the pages not built yet, in build order.
     std::vector<PageBuildStep> m_waitingPages;
     bool m_buildAllPages = false;
+    bool m_drawn = false; ///< the window has been drawn once
     CharMetrics m_charMetrics;
     CaptionHitTracker m_captionButtons;
     bool gb_AdvancedMode = false;

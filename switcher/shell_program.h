@@ -92,6 +92,12 @@ struct ShellProgram {
     /// windows inside them; until then the page does not exist (its hooks are empty).  A program
     /// lists pages that take what they show from the program's state when they are made.
     std::vector<int> builtOnDemand;
+    /// Pages of the build order that a page build makes only once the main window has been drawn:
+    /// until its first paint they wait as the pages built on demand do, right after it they are
+    /// made, before the work that follows the first paint, and from then on they are built with the
+    /// window.  A program lists pages that are not shown at start but follow what happens from the
+    /// first paint on.
+    std::vector<int> builtAfterFirstPaint;
     std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
     std::vector<int> textRefreshOrder;        ///< pages given new texts after a language change
     std::vector<Accelerator> accelerators;

@@ -54,6 +54,25 @@ TEST_F(MatrixProgramTest, ARebuildLeavesHiddenPagesWaitingAndBuildsTheShownOne) 
     EXPECT_TRUE(window().isPageWaiting(Signal));
 }
 
+// The string-debug console and the Network Settings page are not part of the window's first picture:
+// they are made right after it, and from then on with every page build.
+TEST_F(MatrixProgramTest, PagesBuiltAfterTheFirstPaintWaitOnlyForIt) {
+    writeConfig("g_AppAutoConnectFlag=0\r\n");
+    make();
+    ASSERT_TRUE(program->start());
+    for (int page : {Network, Debug})
+        EXPECT_TRUE(window().isPageWaiting(page)) << page;
+    waitUntilDrawn();
+    for (int page : {Network, Debug}) {
+        EXPECT_FALSE(window().isPageWaiting(page)) << page;
+        ASSERT_NE(app->program.builtWindow(page), nullptr) << page;
+        EXPECT_FALSE(app->program.builtWindow(page)->isVisible()) << page;
+    }
+    window().RebuildPages();
+    for (int page : {Network, Debug})
+        EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
+}
+
 class PagesAndTheDevice : public MatrixProgramTest {
   protected:
     void TearDown() override { endProgram(); }
