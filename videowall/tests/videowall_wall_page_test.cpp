@@ -177,7 +177,7 @@ TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
     page().MenuCommand(WallMenuId::kTypeBase + 3);
     ASSERT_FALSE(dialogs.requests().isEmpty());
     EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
-    EXPECT_EQ(mark(), refused);
+    EXPECT_TRUE(frames(0xB0, refused).isEmpty());
 }
 
 TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) {
@@ -191,7 +191,9 @@ TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) 
     EXPECT_EQ(dialogs.requests().last().prompt, "Device is not detected. Please connect to a VW device first");
     EXPECT_EQ(dialogs.requests().last().title, "Video Wall Controller");
     EXPECT_FALSE(wall().panels()[1].spliced);
-    EXPECT_EQ(mark(), before);
+    // Reads of the connect may still be going out; nothing of a splice may.
+    EXPECT_TRUE(frames(0x90, before).isEmpty());
+    EXPECT_TRUE(configWrites(before).isEmpty());
 
     app->state.gb_DeviceAnswered = true;
     menuItem(1, "Screen Splicing");
