@@ -22,13 +22,25 @@ void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle)
                                  [&handle](const QString& key, const QString& value) { handle(key.toLower(), value); });
 }
 
-bool ReadKeyValueBytes(const QString& path, QByteArray& bytes)
+bool ForEachKeyValueInFile(const QString& path, const KeyValueHandler& handle)
 {
-    if (FileLayer::readWholeFile(path, bytes))
-        return true;
-    if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
-        qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
-    return false;
+    // The lines are kept until the file has been read to its end: a file that fails halfway
+    // hands over nothing, as one that cannot be opened.
+    std::vector<IniFilesAPI::KeyValue> lines;
+    IniFilesAPI::KeyValueParser parser(kDetectEncoding, [&lines](const QString& key, const QString& value) {
+        lines.push_back({key.toLower(), value});
+    });
+    const bool read = FileLayer::readWholeFileInPieces(
+        path, [&parser](QByteArrayView piece, qsizetype still) { parser.feed(piece, still); });
+    if (!read) {
+        if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
+            qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+        return false;
+    }
+    parser.finish();
+    for (const IniFilesAPI::KeyValue& line : lines)
+        handle(line.key, line.value);
+    return true;
 }
 
 bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines)

@@ -426,13 +426,16 @@ namespace {
 enum class LineEnds { Pass, Stop };
 
 #if defined(__x86_64__)
-// The AVX2 form of the widening below, 32 bytes a step, for processors that have it.
-template <LineEnds ends>
-__attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+// The AVX2 steps of the widening below, 32 bytes a step, up to end or a byte where it stops.
+// Streamed stores (32-byte aligned) go past the cache: a long text's lines are not read first
+// only to be overwritten, and the cache keeps what is read next.
+template <LineEnds ends, bool stream>
+__attribute__((target("avx2"))) inline qsizetype widenStepsAvx2(const uchar* data, qsizetype i, qsizetype end,
+                                                               char16_t*& to)
 {
     const __m256i carriageReturn = _mm256_set1_epi8('\r');
     const __m256i lineFeed = _mm256_set1_epi8('\n');
-    while (i + 32 <= size) {
+    while (i + 32 <= end) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
         __m256i stop = bytes; // a byte with its top bit set
         if constexpr (ends == LineEnds::Stop)
@@ -440,11 +443,40 @@ __attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsiz
                                                          _mm256_cmpeq_epi8(bytes, lineFeed)));
         if (_mm256_movemask_epi8(stop) != 0)
             break;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+        const __m256i low = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes));
+        const __m256i high = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1));
+        if constexpr (stream) {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(to), low);
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(to + 16), high);
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), high);
+        }
         i += 32;
         to += 32;
     }
+    return i;
+}
+
+// The first bytes of a run widened through the cache (a short text is read back at once); past
+// them, a run streams.
+constexpr qsizetype kCachedRun = 64 * 1024;
+
+// The AVX2 form of the widening below, for processors that have it.
+template <LineEnds ends>
+__attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+{
+    const qsizetype cachedEnd = size - i > kCachedRun ? i + kCachedRun : size;
+    i = widenStepsAvx2<ends, false>(data, i, cachedEnd, to);
+    if (i != cachedEnd || cachedEnd == size)
+        return i; // stopped, or all went through the cache
+    for (; (reinterpret_cast<quintptr>(to) & 31) != 0; ++i) { // up to where a streamed store may go
+        if (i == size || data[i] >= 0x80 || (ends == LineEnds::Stop && (data[i] == '\r' || data[i] == '\n')))
+            return i;
+        *to++ = data[i];
+    }
+    i = widenStepsAvx2<ends, true>(data, i, size, to);
+    _mm_sfence(); // the streamed stores are seen before anything later
     return i;
 }
 
@@ -509,51 +541,78 @@ void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
     }
 }
 
-// Decodes the sequence of the lead byte at data[i] (not ASCII) to to, and returns where the next
-// one starts.  Writes at most two units.
-qsizetype decodeSequence(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+} // namespace
+
+template <bool stopAtLineEnd>
+qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
 {
-    const uchar b = data[i];
-    if (b < 0xC0) { // a continuation byte without its lead
-        *to++ = kReplacement;
-        return i + 1;
+    constexpr LineEnds ends = stopAtLineEnd ? LineEnds::Stop : LineEnds::Pass;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    for (;;) {
+        if (lead_ != 0) { // a sequence is open: its continuation bytes, then the character
+            for (; i < size && (data[i] & 0xC0) == 0x80; ++i, ++count_) {
+                if (count_ < qsizetype(sizeof continuation_))
+                    continuation_[count_] = data[i];
+            }
+            if (i == size)
+                return i; // the next bytes may still continue it
+            finish(to);
+        }
+        i = widenAscii<ends>(data, i, size, to);
+        if (i == size || data[i] < 0x80)
+            return i; // the end, or a line end
+        if (data[i] < 0xC0) { // a continuation byte without its lead
+            *to++ = kReplacement;
+            ++i;
+        } else {
+            lead_ = data[i++];
+        }
     }
-    qsizetype n = 0;
-    while (i + 1 + n < size && (data[i + 1 + n] & 0xC0) == 0x80)
-        ++n;
-    putSequence(to, b, data + i + 1, n);
-    return i + 1 + n;
 }
 
-} // namespace
+qsizetype Utf8Decoder::decode(QByteArrayView bytes, char16_t*& to)
+{
+    return decodeRun<false>(bytes, to);
+}
+
+qsizetype Utf8Decoder::decodeLine(QByteArrayView bytes, char16_t*& to)
+{
+    return decodeRun<true>(bytes, to);
+}
+
+void Utf8Decoder::finish(char16_t*& to)
+{
+    if (lead_ == 0)
+        return;
+    putSequence(to, lead_, continuation_, count_);
+    lead_ = 0;
+    count_ = 0;
+}
 
 QString DecodeUTF8(QByteArrayView bytes)
 {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype size = bytes.size();
     // Never more units than bytes: a sequence of 2 to 4 bytes gives one or two, a broken byte one.
-    QString out(size, Qt::Uninitialized);
+    QString out(bytes.size(), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin;
-    qsizetype i = 0;
-    while ((i = widenAscii<LineEnds::Pass>(data, i, size, to)) < size)
-        i = decodeSequence(data, i, size, to);
+    Utf8Decoder decoder;
+    decoder.decode(bytes, to);
+    decoder.finish(to);
     out.truncate(to - begin);
     return out;
 }
 
 QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd)
 {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype size = bytes.size();
-    QString out(size, Qt::Uninitialized); // never more units than bytes, as in DecodeUTF8
+    QString out(bytes.size(), Qt::Uninitialized); // never more units than bytes, as in DecodeUTF8
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin;
-    qsizetype i = 0;
-    while ((i = widenAscii<LineEnds::Stop>(data, i, size, to)) < size && data[i] >= 0x80)
-        i = decodeSequence(data, i, size, to);
+    Utf8Decoder decoder;
+    lineEnd = decoder.decodeLine(bytes, to);
+    decoder.finish(to);
     out.truncate(to - begin);
-    lineEnd = i;
     return out;
 }
 

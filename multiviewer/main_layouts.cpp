@@ -138,27 +138,30 @@ void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QS
         entry.Mode = Qvo_add::ValLong(value);
 }
 
-} // namespace
-
-void BuildLayoutsFrom(const QByteArray& fileBytes)
+// Starts the table with the empty layout and the PIP user layouts; the handler that adds a key
+// of the file.
+KeyValueFile::KeyValueHandler startLayouts()
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
-    const int languageCount = int(tongueCodes.size()) - 1;
     QList<LayoutEntry>& layouts = g().gLayouts;
     layouts.clear();
     layouts.append(LayoutEntry{});
     layouts[0].LocalNames = QStringList{QString()};
-    addPIPUserLayouts(languageCount);
-    KeyValueFile::ForEachKeyValueIn(fileBytes, [&tongueCodes](const QString& key, const QString& value) {
-        applyLayoutKey(tongueCodes, key, value);
-    });
+    addPIPUserLayouts(int(tongueCodes.size()) - 1);
+    return [&tongueCodes](const QString& key, const QString& value) { applyLayoutKey(tongueCodes, key, value); };
+}
+
+} // namespace
+
+void BuildLayoutsFrom(const QByteArray& fileBytes)
+{
+    KeyValueFile::ForEachKeyValueIn(fileBytes, startLayouts());
 }
 
 void BuildLayouts()
 {
-    QByteArray bytes;
-    KeyValueFile::ReadKeyValueBytes(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName), bytes);
-    BuildLayoutsFrom(bytes);
+    KeyValueFile::ForEachKeyValueInFile(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
+                                        startLayouts());
 }
 
 int FindLayout(const QString& id)
