@@ -269,9 +269,10 @@ void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
     parser.finish();
 }
 
-KeyValueParser::KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes, QStringView valueQuotes)
+KeyValueParser::KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes, QStringView valueQuotes,
+                               KeyCase keys)
     : handle_(std::move(handle)), keyQuotes_(keyQuotes.toString()), valueQuotes_(valueQuotes.toString()),
-      e_(readingEncoding(mode))
+      keys_(keys), e_(readingEncoding(mode))
 {
 }
 
@@ -385,8 +386,11 @@ void KeyValueParser::endLine()
 
 void KeyValueParser::handOver()
 {
-    if (splitKeyValue(s_, keyQuotes_, valueQuotes_))
-        handle_(s_.gIniKey, s_.gIniValue);
+    if (!splitKeyValue(s_, keyQuotes_, valueQuotes_))
+        return;
+    if (keys_ == KeyCase::Lower)
+        s_.gIniKey = std::move(s_.gIniKey).toLower(); // in its own buffer
+    handle_(s_.gIniKey, s_.gIniValue);
 }
 
 qint32 WriteLine(qint32 handle, QStringView text)

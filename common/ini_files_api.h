@@ -93,8 +93,10 @@ void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
 class KeyValueParser {
 public:
     using Handler = std::function<void(const QString& key, const QString& value)>;
+    enum class KeyCase { AsWritten, Lower };
 
-    KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes = {}, QStringView valueQuotes = {});
+    KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes = {}, QStringView valueQuotes = {},
+                   KeyCase keys = KeyCase::AsWritten);
 
     /// Hands over the lines the piece ends; still is how many bytes are expected after it (a
     /// line found long is given room for them at once).
@@ -113,6 +115,7 @@ private:
     Handler handle_;
     QString keyQuotes_;
     QString valueQuotes_;
+    KeyCase keys_;
     State s_;                 // the line's key and value as they are cut
     FileEncoding e_;
     bool lineOpen_ = false;   // a line runs on past the bytes fed so far

@@ -223,7 +223,14 @@ void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading
         text.clear();
         return;
     }
-    token = text.left(at);
+    // A token of its own with room keeps its buffer, so that a parser splitting line after line
+    // into the same token allocates none.
+    if (token.isDetached() && token.capacity() >= at) {
+        token.resize(at);
+        std::copy(text.cbegin(), text.cbegin() + at, token.begin());
+    } else {
+        token = text.left(at);
+    }
     // Cut in place: dropping the front of a QString costs nothing, however long the rest.
     text.remove(0, at + 1);
     qsizetype blanks = 0;

@@ -85,6 +85,17 @@ TEST_F(Simulator, FindsAKeyExtendedByTheLeadingWordsOfTheRest)
     EXPECT_EQ(IO::SimFindKey(key, rest), 0);
     EXPECT_EQ(key, "PIP");
     EXPECT_EQ(rest, "COLOR RED");
+
+    // Runs of blanks between the words of the rest count as one; blanks alone add no word.
+    key = "OUT1 WINDOW1";
+    rest = "  IN   HDMI2  x";
+    EXPECT_EQ(IO::SimFindKey(key, rest), 80);
+    EXPECT_EQ(key, "OUT1 WINDOW1 IN");
+    EXPECT_EQ(rest, "HDMI2  x");
+    key = "OUT1";
+    rest = "   ";
+    EXPECT_EQ(IO::SimFindKey(key, rest), 0);
+    EXPECT_EQ(rest, "   ");
 }
 
 TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser)
