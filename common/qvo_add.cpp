@@ -402,28 +402,30 @@ qint32 UnsignedCode(qint32 code)
 
 QByteArray EncodeUTF8(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char32_t unit = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-            bytes.append(char(0xF0 | (code >> 18)));
-            bytes.append(char(0x80 | ((code >> 12) & 0x3F)));
-            bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
-            bytes.append(char(0x80 | (code & 0x3F)));
-        } else if (unit < 0x80) {
-            bytes.append(char(unit));
+    QByteArray bytes(text.size() * 3, Qt::Uninitialized); // a unit gives at most 3 bytes, a pair 4
+    char* to = bytes.data();
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    while (from < end) {
+        const char32_t unit = *from++;
+        if (unit < 0x80) {
+            *to++ = char(unit);
         } else if (unit < 0x800) {
-            bytes.append(char(0xC0 | (unit >> 6)));
-            bytes.append(char(0x80 | (unit & 0x3F)));
+            *to++ = char(0xC0 | (unit >> 6));
+            *to++ = char(0x80 | (unit & 0x3F));
+        } else if (QChar::isHighSurrogate(unit) && from < end && QChar::isLowSurrogate(*from)) {
+            const char32_t code = QChar::surrogateToUcs4(char16_t(unit), *from++);
+            *to++ = char(0xF0 | (code >> 18));
+            *to++ = char(0x80 | ((code >> 12) & 0x3F));
+            *to++ = char(0x80 | ((code >> 6) & 0x3F));
+            *to++ = char(0x80 | (code & 0x3F));
         } else {
-            bytes.append(char(0xE0 | (unit >> 12)));
-            bytes.append(char(0x80 | ((unit >> 6) & 0x3F)));
-            bytes.append(char(0x80 | (unit & 0x3F)));
+            *to++ = char(0xE0 | (unit >> 12));
+            *to++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *to++ = char(0x80 | (unit & 0x3F));
         }
     }
+    bytes.truncate(to - bytes.constData());
     return bytes;
 }
 

@@ -92,15 +92,16 @@ void setCommand(LayoutEntry& entry, const QString& value)
 void setDrawing(LayoutEntry& entry, const QString& value)
 {
     QString rest = value;
+    QString number; // one buffer for all sixteen numbers
+    const auto next = [&rest, &number](int previewLength, int gridLength) {
+        Qvo_add::SplitToken(rest, number, QLatin1Char(','), false);
+        return Qvo_add::ToLong(Qvo_add::Val(number) * previewLength / gridLength);
+    };
     for (int w = 1; w <= 4; ++w) {
-        entry.WinX[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
-        entry.WinY[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
-        entry.WinW[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
-        entry.WinH[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
+        entry.WinX[w] = next(3840, 1920);
+        entry.WinY[w] = next(2160, 1080);
+        entry.WinW[w] = next(3840, 1920);
+        entry.WinH[w] = next(2160, 1080);
     }
 }
 
