@@ -276,8 +276,12 @@ void SimAddKey(const QString& key, const QString& value)
 qint32 SimFindKey(QString& key, QString& rest)
 {
     const QStringList& keys = state().gSimKeys;
+    const QChar first = key.isEmpty() ? QChar() : key.front();
     for (qint32 entry = 1; entry < keys.size(); ++entry) {
-        const QStringView candidate = keys.at(entry);
+        const QStringView candidate = keys.constData()[entry];
+        // Most entries differ in their first letter, the cheap test.
+        if (!key.isEmpty() && (candidate.isEmpty() || candidate.front() != first))
+            continue;
         if (!candidate.startsWith(key))
             continue; // extending the key only appends: it can never become this one
         // The key grows by the words of rest while it is still the start of the candidate; the
@@ -286,7 +290,7 @@ qint32 SimFindKey(QString& key, QString& rest)
         qsizetype used = 0; // how much of rest the key has taken
         for (;;) {
             if (length == candidate.size()) {
-                key = keys.at(entry);
+                key = keys.constData()[entry];
                 rest.remove(0, used);
                 return entry;
             }
