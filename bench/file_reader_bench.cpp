@@ -1,6 +1,6 @@
 // Reading a settings file that holds one ten-megabyte line: the programs' key=value reader (the
-// file layer's whole-file read and the in-memory line parser) against a bare QFile::readAll of the
-// same bytes.  Each timed read runs from the file's open to the last key and value handed over and
+// file layer reads the file a piece at a time, the line parser decodes each piece as it comes)
+// against a bare QFile::readAll of the same bytes.  Each timed read runs from the file's open to the last key and value handed over and
 // the reader's buffers given back (for the reference: to readAll's bytes given back).  The two reads alternate, so that a change of the machine's
 // load falls on both; each round sums a few reads of each, and its ratio is the reader's sum over
 // readAll's.  The ratio should stay under 3.
@@ -26,20 +26,16 @@ constexpr double kTarget = 3.0;
 
 volatile qsizetype g_sink = 0; // keeps the reads from being left out
 
-/// The reader: the file layer reads the file whole, the parser hands over each key and value.
+/// The reader: the file layer reads the file in pieces, the parser hands over each key and value.
 /// Negative when the long line did not come back whole.
 qint64 readerNs(const QString& path)
 {
     QElapsedTimer clock;
     clock.start();
     qsizetype longest = 0;
-    {
-        QByteArray bytes;
-        KeyValueFile::ReadKeyValueBytes(path, bytes);
-        KeyValueFile::ForEachKeyValueIn(bytes, [&longest](const QString&, const QString& value) {
-            longest = std::max(longest, value.size());
-        });
-    }
+    KeyValueFile::ForEachKeyValueInFile(path, [&longest](const QString&, const QString& value) {
+        longest = std::max(longest, value.size());
+    });
     const qint64 ns = clock.nsecsElapsed();
     g_sink = longest;
     return longest == kLineBytes ? ns : -1;
@@ -74,8 +70,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("file reader: a settings file of one 10 MiB line (\"Title=\" and 10 MiB of 'x'), read by the "
-                "programs' key=value reader (the file layer's whole-file read, then the line parser handing "
-                "over each key and value), timed from the open to the last value handed over and the buffers given back; reference: "
+                "programs' key=value reader (the file layer's read in pieces, the line parser decoding each "
+                "piece and handing over each key and value), timed from the open to the last value handed over and the buffers given back; reference: "
                 "QFile::open and readAll of the same file, timed from the open to its bytes given back; "
                 "%d rounds of %d reads of each, alternating\n",
                 kRounds, kReadsPerRound);

@@ -238,23 +238,31 @@ void ListLanguages()
     }
 }
 
-void LoadLanguage(const QString& code)
-{
-    const QString path = isSafeCode(code) ? languageFile(code) : QString();
-    QByteArray bytes;
-    if (!path.isEmpty())
-        KeyValueFile::ReadKeyValueBytes(path, bytes);
-    ReadLanguageFrom(bytes);
-}
+namespace {
 
-void ReadLanguageFrom(const QByteArray& fileBytes)
+// Empties the tables of the language in use; the handler that reads a line of a language file.
+KeyValueFile::KeyValueHandler startLanguage()
 {
     State& s = state();
     s.CollectMessages = false;
     s.gTongueItems = QList<TongueItem>{TongueItem()};
     s.gTongueMessages = QList<TongueMessage>{TongueMessage()};
-    LineReader reader;
-    IniFilesAPI::ForEachKeyValue(fileBytes, 0, [&reader](const QString& key, const QString& value) { reader.read(key, value); });
+    return [reader = LineReader()](const QString& key, const QString& value) mutable { reader.read(key, value); };
+}
+
+} // namespace
+
+void LoadLanguage(const QString& code)
+{
+    const QString path = isSafeCode(code) ? languageFile(code) : QString();
+    const KeyValueFile::KeyValueHandler read = startLanguage();
+    if (!path.isEmpty())
+        KeyValueFile::ForEachKeyValueInFile(path, read);
+}
+
+void ReadLanguageFrom(const QByteArray& fileBytes)
+{
+    IniFilesAPI::ForEachKeyValue(fileBytes, 0, startLanguage());
 }
 
 QString UnescapeText(const QString& text)

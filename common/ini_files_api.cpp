@@ -42,6 +42,9 @@ FileEncoding& encodingOf(State& s, qint32 handle)
     return e;
 }
 
+// A line that does not end within its first kLongLine bytes is decoded while its end is searched.
+constexpr qsizetype kLongLine = 64 * 1024;
+
 // Where the line from position from ends (at its first CR or LF), or the size when it does not.
 // The line is searched with memchr in windows that double in size: the second search of a window
 // finds it still in the cache, and a short line costs no more than a few hundred bytes of search.
@@ -111,7 +114,6 @@ QByteArrayView readLineBytes(State& s, FileEncoding& e, char terminator)
 // line makes worth it.
 void decodeNextUtf8Line(State& s, FileEncoding& e)
 {
-    constexpr qsizetype kLongLine = 64 * 1024;
     const qsizetype start = startOfNextLine(e);
     const QByteArrayView rest = QByteArrayView(e.content).sliced(start);
     const QByteArrayView first = rest.first(std::min(rest.size(), kLongLine));
@@ -141,6 +143,20 @@ bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
     return true;
 }
 
+// The text of one line's bytes (its end left out) in the file's encoding; a first line is tested
+// for the byte-order mark, which makes the file UTF-8.
+QString decodeLine(FileEncoding& e, QByteArrayView line)
+{
+    if (e.markPending) {
+        e.markPending = false;
+        if (line.startsWith(kByteOrderMark)) {
+            line = line.sliced(kByteOrderMark.size());
+            e.utf8 = true;
+        }
+    }
+    return e.utf8 ? Qvo_add::DecodeUTF8(line) : Ansi::decode(line);
+}
+
 // Decodes the next line of the file into gIniValue.
 void decodeNextLine(State& s, FileEncoding& e, char terminator)
 {
@@ -157,16 +173,9 @@ void decodeNextLine(State& s, FileEncoding& e, char terminator)
         withoutCarriageReturns = line.toByteArray().replace("\r", "");
         line = withoutCarriageReturns;
     }
-    if (e.markPending) {
-        e.markPending = false;
-        if (line.startsWith(kByteOrderMark)) {
-            line = line.sliced(kByteOrderMark.size());
-            e.utf8 = true;
-        }
-    }
+    s.gIniValue = decodeLine(e, line);
     s.gIniUTF8 = e.utf8;
     s.gIniMarkPending = false;
-    s.gIniValue = e.utf8 ? Qvo_add::DecodeUTF8(line) : Ansi::decode(line);
 }
 
 } // namespace
@@ -255,15 +264,133 @@ void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
                      const std::function<void(const QString& key, const QString& value)>& handle,
                      QStringView keyQuotes, QStringView valueQuotes)
 {
-    State s; // the parse leaves the state of open files alone
-    s.gIniEOF = false;
-    FileEncoding e = readingEncoding(mode);
-    e.content = bytes;
-    while (!s.gIniEOF) {
-        decodeNextLine(s, e, '\r');
-        if (splitKeyValue(s, keyQuotes, valueQuotes))
-            handle(s.gIniKey, s.gIniValue);
+    KeyValueParser parser(mode, handle, keyQuotes, valueQuotes);
+    parser.feed(bytes);
+    parser.finish();
+}
+
+KeyValueParser::KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes, QStringView valueQuotes,
+                               KeyCase keys)
+    : handle_(std::move(handle)), keyQuotes_(keyQuotes.toString()), valueQuotes_(valueQuotes.toString()),
+      keys_(keys), e_(readingEncoding(mode))
+{
+}
+
+void KeyValueParser::feed(QByteArrayView piece, qsizetype still)
+{
+    qsizetype at = 0;
+    while (at < piece.size()) {
+        if (e_.skipLineFeed) {
+            e_.skipLineFeed = false;
+            if (piece.at(at) == '\n') { // the LF of a CR LF
+                ++at;
+                continue;
+            }
+        }
+        qsizetype end = -1;
+        if (!lineOpen_) {
+            // A line that ends within its first kLongLine bytes is decoded at its length.
+            const QByteArrayView window = piece.sliced(at, std::min(piece.size() - at, kLongLine));
+            if (const qsizetype length = endOfLine(window, 0); length < window.size()) {
+                takeWholeLine(window.first(length));
+                end = at + length;
+            }
+        }
+        if (end < 0) {
+            lineOpen_ = true;
+            end = at + continueLine(piece.sliced(at), still);
+            if (end == piece.size())
+                return; // the line runs on into the next piece
+            endLine();
+        }
+        e_.skipLineFeed = piece.at(end) == '\r';
+        at = end + 1;
     }
+}
+
+void KeyValueParser::finish()
+{
+    if (lineOpen_)
+        endLine();
+}
+
+void KeyValueParser::takeWholeLine(QByteArrayView line)
+{
+    s_.gIniValue = decodeLine(e_, line);
+    handOver();
+}
+
+// Takes the bytes of the open line up to its end (its position in rest, or rest's size when the
+// line runs on).  A UTF-8 line is decoded while its end is searched, so a long line is gone
+// through once.
+qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still)
+{
+    if (e_.markPending) {
+        const qsizetype end = endOfLine(rest, 0);
+        firstLine_.append(rest.first(end));
+        return end;
+    }
+    if (!e_.utf8) {
+        const qsizetype end = endOfLine(rest, 0);
+        const QString part = Ansi::decode(rest.first(end));
+        makeRoom(part.size(), still);
+        std::copy(part.cbegin(), part.cend(), text_.begin() + used_);
+        used_ += part.size();
+        return end;
+    }
+    makeRoom(rest.size(), still);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text_.data());
+    char16_t* to = begin + used_;
+    const qsizetype end = utf8_.decodeLine(rest, to);
+    used_ = to - begin;
+    return end;
+}
+
+// Makes room in the open line's text for more units (and the two a UTF-8 sequence held back
+// may give).  A line that has grown long gets room for the bytes still expected at once, so its
+// text is not copied as it grows.
+void KeyValueParser::makeRoom(qsizetype more, qsizetype still)
+{
+    const qsizetype needed = used_ + more + 2;
+    if (needed <= text_.size())
+        return;
+    qsizetype room = std::max(needed, 2 * text_.size());
+    if (needed >= kLongLine)
+        room = std::max(room, needed + still);
+    QString larger(room, Qt::Uninitialized);
+    std::copy(text_.cbegin(), text_.cbegin() + used_, larger.begin());
+    text_ = std::move(larger);
+}
+
+void KeyValueParser::endLine()
+{
+    lineOpen_ = false;
+    if (e_.markPending) {
+        s_.gIniValue = decodeLine(e_, firstLine_);
+        firstLine_.clear();
+    } else {
+        if (e_.utf8) {
+            char16_t* const begin = reinterpret_cast<char16_t*>(text_.data());
+            char16_t* to = begin + used_;
+            utf8_.finish(to);
+            used_ = to - begin;
+        }
+        text_.truncate(used_);
+        text_.squeeze();
+        s_.gIniValue = std::move(text_);
+        text_ = QString();
+        used_ = 0;
+    }
+    handOver();
+}
+
+void KeyValueParser::handOver()
+{
+    if (!splitKeyValue(s_, keyQuotes_, valueQuotes_))
+        return;
+    if (keys_ == KeyCase::Lower)
+        s_.gIniKey = std::move(s_.gIniKey).toLower(); // in its own buffer
+    handle_(s_.gIniKey, s_.gIniValue);
 }
 
 qint32 WriteLine(qint32 handle, QStringView text)

@@ -15,6 +15,8 @@
 // Lines end at CR, CR LF or a lone LF (a missing end on the last line is fine) and are written
 // with CR LF.  A line splits at its first "=" after any leading "="; key and value are trimmed of
 // blanks (tabs stay); a line whose key is empty or begins with ";" carries no key.
+#include "common/qvo_add.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -85,6 +87,43 @@ std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStri
 void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
                      const std::function<void(const QString& key, const QString& value)>& handle,
                      QStringView keyQuotes = {}, QStringView valueQuotes = {});
+
+/// The lines of ForEachKeyValue from bytes that come in pieces (a file read a piece at a time):
+/// cut, decoded and handed over as if the bytes were whole, whatever the cuts.
+class KeyValueParser {
+public:
+    using Handler = std::function<void(const QString& key, const QString& value)>;
+    enum class KeyCase { AsWritten, Lower };
+
+    KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes = {}, QStringView valueQuotes = {},
+                   KeyCase keys = KeyCase::AsWritten);
+
+    /// Hands over the lines the piece ends; still is how many bytes are expected after it (a
+    /// line found long is given room for them at once).
+    void feed(QByteArrayView piece, qsizetype still = 0);
+
+    /// The bytes have ended: hands over the last line.
+    void finish();
+
+private:
+    void takeWholeLine(QByteArrayView line);
+    qsizetype continueLine(QByteArrayView rest, qsizetype still);
+    void makeRoom(qsizetype more, qsizetype still);
+    void endLine();
+    void handOver();
+
+    Handler handle_;
+    QString keyQuotes_;
+    QString valueQuotes_;
+    KeyCase keys_;
+    State s_;                 // the line's key and value as they are cut
+    FileEncoding e_;
+    bool lineOpen_ = false;   // a line runs on past the bytes fed so far
+    QString text_;            // its text so far (its first used_ units)
+    qsizetype used_ = 0;
+    QByteArray firstLine_;    // the bytes so far of a first line still to be tested for the mark
+    Qvo_add::Utf8Decoder utf8_;
+};
 
 /// Writes the text and CR LF in the file's encoding (the byte-order mark first when it is still
 /// due); returns the error code of the write.

@@ -14,21 +14,42 @@ namespace KeyValueFile {
 namespace {
 constexpr qint32 kDetectEncoding = 0; // UTF-8 behind a byte-order mark, else the ANSI code page
 constexpr qint32 kUtf8WithMark = 1;
+
+// The parser of the key=value files, its keys lower-cased; take gets each line.
+IniFilesAPI::KeyValueParser parserFor(const KeyValueHandler& take)
+{
+    return IniFilesAPI::KeyValueParser(
+        kDetectEncoding, [&take](const QString& key, const QString& value) { take(key, value); }, {}, {},
+        IniFilesAPI::KeyValueParser::KeyCase::Lower);
+}
+
 } // namespace
 
 void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle)
 {
-    IniFilesAPI::ForEachKeyValue(bytes, kDetectEncoding,
-                                 [&handle](const QString& key, const QString& value) { handle(key.toLower(), value); });
+    IniFilesAPI::KeyValueParser parser = parserFor(handle);
+    parser.feed(bytes);
+    parser.finish();
 }
 
-bool ReadKeyValueBytes(const QString& path, QByteArray& bytes)
+bool ForEachKeyValueInFile(const QString& path, const KeyValueHandler& handle)
 {
-    if (FileLayer::readWholeFile(path, bytes))
-        return true;
-    if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
-        qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
-    return false;
+    // The lines are kept until the file has been read to its end: a file that fails halfway
+    // hands over nothing, as one that cannot be opened.
+    std::vector<IniFilesAPI::KeyValue> lines;
+    const KeyValueHandler keep = [&lines](const QString& key, const QString& value) { lines.push_back({key, value}); };
+    IniFilesAPI::KeyValueParser parser = parserFor(keep);
+    const bool read = FileLayer::readWholeFileInPieces(
+        path, [&parser](QByteArrayView piece, qsizetype still) { parser.feed(piece, still); });
+    if (!read) {
+        if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
+            qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+        return false;
+    }
+    parser.finish();
+    for (const IniFilesAPI::KeyValue& line : lines)
+        handle(line.key, line.value);
+    return true;
 }
 
 bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines)

@@ -18,10 +18,11 @@ using KeyValueHandler = std::function<void(const QString& key, const QString& va
 /// and lines without a key are skipped.
 void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle);
 
-/// The bytes of the file; false (bytes empty) when it cannot be read: missing, not a regular
-/// file, unreadable, or larger than the file layer's bound.  A file there that cannot be read is
-/// logged with the reason.
-bool ReadKeyValueBytes(const QString& path, QByteArray& bytes);
+/// Hands every key=value line of the file to handle as ForEachKeyValueIn does, once the whole
+/// file has been read (a piece at a time, parsed as it comes); false, with nothing handed over,
+/// when it cannot be read: missing, not a regular file, unreadable, or larger than the file
+/// layer's bound.  A file there that cannot be read is logged with the reason.
+bool ForEachKeyValueInFile(const QString& path, const KeyValueHandler& handle);
 
 /// Replaces the file with the stamp line (stampText), an empty line, the lines and an empty line, in
 /// UTF-8 with byte-order mark and CR LF.  The previous file stays whole unless everything was

@@ -223,7 +223,14 @@ void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading
         text.clear();
         return;
     }
-    token = text.left(at);
+    // A token of its own with room keeps its buffer, so that a parser splitting line after line
+    // into the same token allocates none.
+    if (token.isDetached() && token.capacity() >= at) {
+        token.resize(at);
+        std::copy(text.cbegin(), text.cbegin() + at, token.begin());
+    } else {
+        token = text.left(at);
+    }
     // Cut in place: dropping the front of a QString costs nothing, however long the rest.
     text.remove(0, at + 1);
     qsizetype blanks = 0;
@@ -395,28 +402,30 @@ qint32 UnsignedCode(qint32 code)
 
 QByteArray EncodeUTF8(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char32_t unit = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-            bytes.append(char(0xF0 | (code >> 18)));
-            bytes.append(char(0x80 | ((code >> 12) & 0x3F)));
-            bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
-            bytes.append(char(0x80 | (code & 0x3F)));
-        } else if (unit < 0x80) {
-            bytes.append(char(unit));
+    QByteArray bytes(text.size() * 3, Qt::Uninitialized); // a unit gives at most 3 bytes, a pair 4
+    char* to = bytes.data();
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    while (from < end) {
+        const char32_t unit = *from++;
+        if (unit < 0x80) {
+            *to++ = char(unit);
         } else if (unit < 0x800) {
-            bytes.append(char(0xC0 | (unit >> 6)));
-            bytes.append(char(0x80 | (unit & 0x3F)));
+            *to++ = char(0xC0 | (unit >> 6));
+            *to++ = char(0x80 | (unit & 0x3F));
+        } else if (QChar::isHighSurrogate(unit) && from < end && QChar::isLowSurrogate(*from)) {
+            const char32_t code = QChar::surrogateToUcs4(char16_t(unit), *from++);
+            *to++ = char(0xF0 | (code >> 18));
+            *to++ = char(0x80 | ((code >> 12) & 0x3F));
+            *to++ = char(0x80 | ((code >> 6) & 0x3F));
+            *to++ = char(0x80 | (code & 0x3F));
         } else {
-            bytes.append(char(0xE0 | (unit >> 12)));
-            bytes.append(char(0x80 | ((unit >> 6) & 0x3F)));
-            bytes.append(char(0x80 | (unit & 0x3F)));
+            *to++ = char(0xE0 | (unit >> 12));
+            *to++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *to++ = char(0x80 | (unit & 0x3F));
         }
     }
+    bytes.truncate(to - bytes.constData());
     return bytes;
 }
 
@@ -426,13 +435,16 @@ namespace {
 enum class LineEnds { Pass, Stop };
 
 #if defined(__x86_64__)
-// The AVX2 form of the widening below, 32 bytes a step, for processors that have it.
-template <LineEnds ends>
-__attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+// The AVX2 steps of the widening below, 32 bytes a step, up to end or a byte where it stops.
+// Streamed stores (32-byte aligned) go past the cache: a long text's lines are not read first
+// only to be overwritten, and the cache keeps what is read next.
+template <LineEnds ends, bool stream>
+__attribute__((target("avx2"))) inline qsizetype widenStepsAvx2(const uchar* data, qsizetype i, qsizetype end,
+                                                               char16_t*& to)
 {
     const __m256i carriageReturn = _mm256_set1_epi8('\r');
     const __m256i lineFeed = _mm256_set1_epi8('\n');
-    while (i + 32 <= size) {
+    while (i + 32 <= end) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
         __m256i stop = bytes; // a byte with its top bit set
         if constexpr (ends == LineEnds::Stop)
@@ -440,11 +452,40 @@ __attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsiz
                                                          _mm256_cmpeq_epi8(bytes, lineFeed)));
         if (_mm256_movemask_epi8(stop) != 0)
             break;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+        const __m256i low = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes));
+        const __m256i high = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1));
+        if constexpr (stream) {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(to), low);
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(to + 16), high);
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), high);
+        }
         i += 32;
         to += 32;
     }
+    return i;
+}
+
+// The first bytes of a run widened through the cache (a short text is read back at once); past
+// them, a run streams.
+constexpr qsizetype kCachedRun = 64 * 1024;
+
+// The AVX2 form of the widening below, for processors that have it.
+template <LineEnds ends>
+__attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+{
+    const qsizetype cachedEnd = size - i > kCachedRun ? i + kCachedRun : size;
+    i = widenStepsAvx2<ends, false>(data, i, cachedEnd, to);
+    if (i != cachedEnd || cachedEnd == size)
+        return i; // stopped, or all went through the cache
+    for (; (reinterpret_cast<quintptr>(to) & 31) != 0; ++i) { // up to where a streamed store may go
+        if (i == size || data[i] >= 0x80 || (ends == LineEnds::Stop && (data[i] == '\r' || data[i] == '\n')))
+            return i;
+        *to++ = data[i];
+    }
+    i = widenStepsAvx2<ends, true>(data, i, size, to);
+    _mm_sfence(); // the streamed stores are seen before anything later
     return i;
 }
 
@@ -509,51 +550,78 @@ void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
     }
 }
 
-// Decodes the sequence of the lead byte at data[i] (not ASCII) to to, and returns where the next
-// one starts.  Writes at most two units.
-qsizetype decodeSequence(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
+} // namespace
+
+template <bool stopAtLineEnd>
+qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
 {
-    const uchar b = data[i];
-    if (b < 0xC0) { // a continuation byte without its lead
-        *to++ = kReplacement;
-        return i + 1;
+    constexpr LineEnds ends = stopAtLineEnd ? LineEnds::Stop : LineEnds::Pass;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    for (;;) {
+        if (lead_ != 0) { // a sequence is open: its continuation bytes, then the character
+            for (; i < size && (data[i] & 0xC0) == 0x80; ++i, ++count_) {
+                if (count_ < qsizetype(sizeof continuation_))
+                    continuation_[count_] = data[i];
+            }
+            if (i == size)
+                return i; // the next bytes may still continue it
+            finish(to);
+        }
+        i = widenAscii<ends>(data, i, size, to);
+        if (i == size || data[i] < 0x80)
+            return i; // the end, or a line end
+        if (data[i] < 0xC0) { // a continuation byte without its lead
+            *to++ = kReplacement;
+            ++i;
+        } else {
+            lead_ = data[i++];
+        }
     }
-    qsizetype n = 0;
-    while (i + 1 + n < size && (data[i + 1 + n] & 0xC0) == 0x80)
-        ++n;
-    putSequence(to, b, data + i + 1, n);
-    return i + 1 + n;
 }
 
-} // namespace
+qsizetype Utf8Decoder::decode(QByteArrayView bytes, char16_t*& to)
+{
+    return decodeRun<false>(bytes, to);
+}
+
+qsizetype Utf8Decoder::decodeLine(QByteArrayView bytes, char16_t*& to)
+{
+    return decodeRun<true>(bytes, to);
+}
+
+void Utf8Decoder::finish(char16_t*& to)
+{
+    if (lead_ == 0)
+        return;
+    putSequence(to, lead_, continuation_, count_);
+    lead_ = 0;
+    count_ = 0;
+}
 
 QString DecodeUTF8(QByteArrayView bytes)
 {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype size = bytes.size();
     // Never more units than bytes: a sequence of 2 to 4 bytes gives one or two, a broken byte one.
-    QString out(size, Qt::Uninitialized);
+    QString out(bytes.size(), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin;
-    qsizetype i = 0;
-    while ((i = widenAscii<LineEnds::Pass>(data, i, size, to)) < size)
-        i = decodeSequence(data, i, size, to);
+    Utf8Decoder decoder;
+    decoder.decode(bytes, to);
+    decoder.finish(to);
     out.truncate(to - begin);
     return out;
 }
 
 QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd)
 {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype size = bytes.size();
-    QString out(size, Qt::Uninitialized); // never more units than bytes, as in DecodeUTF8
+    QString out(bytes.size(), Qt::Uninitialized); // never more units than bytes, as in DecodeUTF8
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin;
-    qsizetype i = 0;
-    while ((i = widenAscii<LineEnds::Stop>(data, i, size, to)) < size && data[i] >= 0x80)
-        i = decodeSequence(data, i, size, to);
+    Utf8Decoder decoder;
+    lineEnd = decoder.decodeLine(bytes, to);
+    decoder.finish(to);
     out.truncate(to - begin);
-    lineEnd = i;
     return out;
 }
 

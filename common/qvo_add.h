@@ -144,6 +144,27 @@ QByteArray EncodeUTF8(QStringView text);
 /// continuation bytes of the wrong length, or an overlong form, becomes one U+FFFD.  Never fails.
 QString DecodeUTF8(QByteArrayView bytes);
 
+/// UTF-8 decoded as DecodeUTF8 decodes it, from bytes that come in pieces: a sequence cut
+/// between two pieces is held back until its end is seen.  The units go to to, which needs room
+/// for one a byte and two more.
+class Utf8Decoder {
+public:
+    /// Decodes all the bytes; returns their size.
+    qsizetype decode(QByteArrayView bytes, char16_t*& to);
+    /// Decodes the bytes up to the first CR or LF and returns its position (the size without one).
+    qsizetype decodeLine(QByteArrayView bytes, char16_t*& to);
+    /// The text ends: writes the sequence still open, if any.
+    void finish(char16_t*& to);
+
+private:
+    template <bool stopAtLineEnd>
+    qsizetype decodeRun(QByteArrayView bytes, char16_t*& to);
+
+    uchar lead_ = 0; // the open sequence's lead byte; 0 when none is open
+    uchar continuation_[3] = {};
+    qsizetype count_ = 0; // its continuation bytes so far (the first three are kept)
+};
+
 /// DecodeUTF8 of the bytes up to the first CR or LF (or all of them), found while decoding;
 /// lineEnd is set to that CR's or LF's position (the size when there is none).  The text is
 /// first made as long as all the bytes: meant for a line known to be long.

@@ -117,21 +117,30 @@ QString SettingsPath()
     return folder + u'/' + QString::fromLatin1(kSettingsFileName);
 }
 
-void LoadUserSettingsFrom(const QByteArray& fileBytes)
+namespace {
+
+// The settings a file without them leaves.
+void resetUserSettings()
 {
     gState.gMainX = 500;
     gState.gMainY = 500;
     gState.gTongue = QStringLiteral("RU");
     gState.gTongueIndex = 0;
     IO::state().gComPort = 1;
+}
+
+} // namespace
+
+void LoadUserSettingsFrom(const QByteArray& fileBytes)
+{
+    resetUserSettings();
     KeyValueFile::ForEachKeyValueIn(fileBytes, applySetting);
 }
 
 void LoadUserSettings()
 {
-    QByteArray bytes;
-    KeyValueFile::ReadKeyValueBytes(SettingsPath(), bytes);
-    LoadUserSettingsFrom(bytes);
+    resetUserSettings();
+    KeyValueFile::ForEachKeyValueInFile(SettingsPath(), applySetting);
 }
 
 bool SaveUserSettings()

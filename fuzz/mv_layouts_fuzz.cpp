@@ -32,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         MAIN::FindLayout(entry.Id);
     }
+    MvFuzz::forgetInput();
     return 0;
 }

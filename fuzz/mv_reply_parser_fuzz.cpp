@@ -2,6 +2,7 @@
 // chooses, are built into lines and filed in the reply slots, the model and the simulator's table.
 // With bit 5 of the first byte set, each line is handed to the device simulator as a command
 // instead, whose answers go through the same parser.
+#include "fuzz/mv_fuzz_support.h"
 #include "multiviewer/io.h"
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_models.h"
@@ -80,5 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             IO::ParseReceived(text.mid(at, chunk));
     }
     checkInvariants();
+    // The next input starts from nothing, so that this one frees all it allocated (see
+    // MvFuzz::forgetInput).
+    IO::ResetState();
+    MvFuzz::forgetInput();
     return 0;
 }

@@ -39,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList settled = loadAndSave(asFile(once));
     if (loadAndSave(asFile(settled)) != settled)
         std::abort();
+    MvFuzz::forgetInput();
     return 0;
 }

@@ -21,6 +21,24 @@ QString nextWord(QString& text)
     return Qvo_add::NextToken(text, kBlank, true);
 }
 
+// The word nextWord would cut from text after its first at characters, and at moved past it and
+// the blanks after it.
+QStringView nextWordAt(QStringView text, qsizetype& at)
+{
+    while (at < text.size() && text.at(at) == kBlank)
+        ++at;
+    const qsizetype start = at;
+    const qsizetype end = text.indexOf(kBlank, start);
+    if (end < 0) {
+        at = text.size();
+        return text.sliced(start);
+    }
+    at = end + 1;
+    while (at < text.size() && text.at(at) == kBlank)
+        ++at;
+    return text.sliced(start, end - start);
+}
+
 QString outputWord(int output)
 {
     return QStringLiteral("OUT%1").arg(output);
@@ -258,21 +276,31 @@ void SimAddKey(const QString& key, const QString& value)
 qint32 SimFindKey(QString& key, QString& rest)
 {
     const QStringList& keys = state().gSimKeys;
+    const QChar first = key.isEmpty() ? QChar() : key.front();
     for (qint32 entry = 1; entry < keys.size(); ++entry) {
-        const QString& candidate = keys.at(entry);
+        const QStringView candidate = keys.constData()[entry];
+        // Most entries differ in their first letter, the cheap test.
+        if (!key.isEmpty() && (candidate.isEmpty() || candidate.front() != first))
+            continue;
         if (!candidate.startsWith(key))
             continue; // extending the key only appends: it can never become this one
-        QString current = key;
-        QString left = rest;
+        // The key grows by the words of rest while it is still the start of the candidate; the
+        // words are compared where they stand, nothing is copied.
+        qsizetype length = key.size();
+        qsizetype used = 0; // how much of rest the key has taken
         for (;;) {
-            if (current == candidate) {
-                key = current;
-                rest = left;
+            if (length == candidate.size()) {
+                key = keys.constData()[entry];
+                rest.remove(0, used);
                 return entry;
             }
-            if (current.size() >= candidate.size() || left.isEmpty())
+            if (used >= rest.size())
                 break;
-            current += kBlank + nextWord(left);
+            const QStringView word = nextWordAt(rest, used);
+            if (candidate.size() < length + 1 + word.size() || candidate.at(length) != kBlank ||
+                candidate.sliced(length + 1, word.size()) != word)
+                break;
+            length += 1 + word.size();
         }
     }
     return 0;

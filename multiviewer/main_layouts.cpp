@@ -92,15 +92,16 @@ void setCommand(LayoutEntry& entry, const QString& value)
 void setDrawing(LayoutEntry& entry, const QString& value)
 {
     QString rest = value;
+    QString number; // one buffer for all sixteen numbers
+    const auto next = [&rest, &number](int previewLength, int gridLength) {
+        Qvo_add::SplitToken(rest, number, QLatin1Char(','), false);
+        return Qvo_add::ToLong(Qvo_add::Val(number) * previewLength / gridLength);
+    };
     for (int w = 1; w <= 4; ++w) {
-        entry.WinX[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
-        entry.WinY[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
-        entry.WinW[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 3840 / 1920);
-        entry.WinH[w] =
-            Qvo_add::ToLong(Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false)) * 2160 / 1080);
+        entry.WinX[w] = next(3840, 1920);
+        entry.WinY[w] = next(2160, 1080);
+        entry.WinW[w] = next(3840, 1920);
+        entry.WinH[w] = next(2160, 1080);
     }
 }
 
@@ -138,27 +139,30 @@ void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QS
         entry.Mode = Qvo_add::ValLong(value);
 }
 
-} // namespace
-
-void BuildLayoutsFrom(const QByteArray& fileBytes)
+// Starts the table with the empty layout and the PIP user layouts; the handler that adds a key
+// of the file.
+KeyValueFile::KeyValueHandler startLayouts()
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
-    const int languageCount = int(tongueCodes.size()) - 1;
     QList<LayoutEntry>& layouts = g().gLayouts;
     layouts.clear();
     layouts.append(LayoutEntry{});
     layouts[0].LocalNames = QStringList{QString()};
-    addPIPUserLayouts(languageCount);
-    KeyValueFile::ForEachKeyValueIn(fileBytes, [&tongueCodes](const QString& key, const QString& value) {
-        applyLayoutKey(tongueCodes, key, value);
-    });
+    addPIPUserLayouts(int(tongueCodes.size()) - 1);
+    return [&tongueCodes](const QString& key, const QString& value) { applyLayoutKey(tongueCodes, key, value); };
+}
+
+} // namespace
+
+void BuildLayoutsFrom(const QByteArray& fileBytes)
+{
+    KeyValueFile::ForEachKeyValueIn(fileBytes, startLayouts());
 }
 
 void BuildLayouts()
 {
-    QByteArray bytes;
-    KeyValueFile::ReadKeyValueBytes(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName), bytes);
-    BuildLayoutsFrom(bytes);
+    KeyValueFile::ForEachKeyValueInFile(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
+                                        startLayouts());
 }
 
 int FindLayout(const QString& id)

@@ -274,23 +274,32 @@ void ResetVideoWallState(DeviceModel& model)
         model.Walls[w].Anchor = -1;
 }
 
-void LoadModelsFrom(const QByteArray& fileBytes)
+namespace {
+
+// Starts the table with the default model; the handler that reads a key of the file into it.
+KeyValueFile::KeyValueHandler startModels()
 {
     const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
     Globals& s = g();
     s.gCurModel = 0;
     s.gModels = QList<DeviceModel>(1);
     DefaultModel(s.gModels[0], int(tongueCodes.size()) - 1);
-    ModelsReader reader(tongueCodes);
-    KeyValueFile::ForEachKeyValueIn(fileBytes,
-                                    [&reader](const QString& key, const QString& value) { reader.apply(key, value); });
+    return [reader = ModelsReader(tongueCodes)](const QString& key, const QString& value) mutable {
+        reader.apply(key, value);
+    };
+}
+
+} // namespace
+
+void LoadModelsFrom(const QByteArray& fileBytes)
+{
+    KeyValueFile::ForEachKeyValueIn(fileBytes, startModels());
 }
 
 void LoadModels()
 {
-    QByteArray bytes;
-    KeyValueFile::ReadKeyValueBytes(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kModelsFileName), bytes);
-    LoadModelsFrom(bytes);
+    KeyValueFile::ForEachKeyValueInFile(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kModelsFileName),
+                                        startModels());
 }
 
 } // namespace MAIN

@@ -170,23 +170,25 @@ void applySettingsKey(const QStringList& tongueCodes, const QString& key, const 
         applySpecial(s, tongueCodes, key, value);
 }
 
+// Puts the settings back to their defaults; the handler that applies a key of the file.
+KeyValueFile::KeyValueHandler startUserSettings()
+{
+    static_cast<UserSettings&>(g()) = UserSettings{};
+    return [&tongueCodes = basTONGUE::state().gTongueCodes](const QString& key, const QString& value) {
+        applySettingsKey(tongueCodes, key, value);
+    };
+}
+
 } // namespace
 
 void LoadUserSettingsFrom(const QByteArray& fileBytes)
 {
-    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
-    Globals& s = g();
-    static_cast<UserSettings&>(s) = UserSettings{};
-    KeyValueFile::ForEachKeyValueIn(fileBytes, [&tongueCodes](const QString& key, const QString& value) {
-        applySettingsKey(tongueCodes, key, value);
-    });
+    KeyValueFile::ForEachKeyValueIn(fileBytes, startUserSettings());
 }
 
 void LoadUserSettings()
 {
-    QByteArray bytes;
-    KeyValueFile::ReadKeyValueBytes(SettingsPath(), bytes);
-    LoadUserSettingsFrom(bytes);
+    KeyValueFile::ForEachKeyValueInFile(SettingsPath(), startUserSettings());
 }
 
 } // namespace MAIN

@@ -2,15 +2,68 @@
 
 #include "common/qvo_add.h"
 
-#include <QRegularExpression>
-
 namespace MAIN {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether the text is a number Val reads whole, blanks around it allowed: digits with an optional
+// point and decimals (or a point and decimals) after an optional sign, then an optional exponent
+// (E or D, optional sign, digits); or "&H" and hexadecimal digits.  A last LF is let through as
+// the end of the text.
+bool isWholeNumberText(QStringView text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype i = 0;
+    const auto skip = [&](auto accepted) {
+        const qsizetype from = i;
+        while (i < text.size() && accepted(text[i]))
+            ++i;
+        return i - from;
+    };
+    const auto take = [&](QStringView choices) {
+        if (i >= text.size() || !choices.contains(text[i]))
+            return false;
+        ++i;
+        return true;
+    };
+    skip([](QChar c) { return c == u' '; });
+    if (take(u"&")) {
+        if (!take(u"hH") || skip(isHexDigit) == 0)
+            return false;
+    } else {
+        take(u"+-");
+        if (skip(isDigit) > 0) {
+            if (take(u"."))
+                skip(isDigit);
+        } else if (!take(u".") || skip(isDigit) == 0) {
+            return false;
+        }
+        if (take(u"eEdD")) {
+            take(u"+-");
+            if (skip(isDigit) == 0)
+                return false;
+        }
+    }
+    skip([](QChar c) { return c == u' '; });
+    return i == text.size();
+}
+
+} // namespace
 
 bool ToWholeNumber(const QString& value, int& number)
 {
-    static const QRegularExpression wholeNumber(
-        QStringLiteral(R"(^ *([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?|&[hH][0-9a-fA-F]+) *$)"));
-    if (!wholeNumber.match(value).hasMatch())
+    if (!isWholeNumberText(value))
         return false;
     number = Qvo_add::ValLong(value);
     return true;

@@ -476,17 +476,25 @@ Handle openForRead(const QString& path)
     return handle;
 }
 
+namespace {
+
+// The size of the open file (0 when unknown): a hint, as the file may grow or shrink while it is read.
+qint64 sizeOf(Handle handle)
+{
+    std::lock_guard lock(tables().mutex);
+    const OpenFile* file = fileOf(handle);
+    struct stat st {};
+    if (file && !file->replacing && ::fstat(file->fd, &st) == 0)
+        return st.st_size;
+    return 0;
+}
+
+} // namespace
+
 bool readRest(Handle handle, QByteArray& bytes, qint64 limit)
 {
     bytes.clear();
-    qint64 size = 0;
-    {
-        std::lock_guard lock(tables().mutex);
-        const OpenFile* file = fileOf(handle);
-        struct stat st {};
-        if (file && !file->replacing && ::fstat(file->fd, &st) == 0)
-            size = st.st_size;
-    }
+    const qint64 size = sizeOf(handle);
     if (size > limit)
         return failWith(kErrorFileTooLarge, tooLargeReason(limit));
     // The size is a hint: the file may grow or shrink while it is read.
@@ -519,6 +527,30 @@ bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit)
     if (handle == kInvalidHandle)
         return false;
     const bool read = readRest(handle, bytes, limit);
+    const qint32 error = tLastError;
+    const QString reason = tLastReason;
+    flushAndClose(handle);
+    return read ? succeed() : failWith(error, reason);
+}
+
+bool readWholeFileInPieces(const QString& path, const PieceHandler& take, qint64 limit)
+{
+    const Handle handle = openForRead(path);
+    if (handle == kInvalidHandle)
+        return false;
+    const qint64 size = sizeOf(handle);
+    bool read = size <= limit || failWith(kErrorFileTooLarge, tooLargeReason(limit));
+    QByteArray piece(kReadPieceBytes, Qt::Uninitialized);
+    for (qint64 total = 0; read;) {
+        qint64 done = 0;
+        read = readFile(handle, piece.data(), piece.size(), done);
+        total += done;
+        if (read && total > limit)
+            read = failWith(kErrorFileTooLarge, tooLargeReason(limit));
+        if (!read || done == 0)
+            break;
+        take(QByteArrayView(piece.constData(), qsizetype(done)), qsizetype(std::max<qint64>(size - total, 0)));
+    }
     const qint32 error = tLastError;
     const QString reason = tLastReason;
     flushAndClose(handle);

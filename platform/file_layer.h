@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace FileLayer {
 
 // Win32 error codes this layer produces.
@@ -100,6 +102,18 @@ bool readRest(Handle handle, QByteArray& bytes, qint64 limit = kMaxReadBytes);
 
 /// Reads a whole regular file (openForRead, readRest, close); false with the code and the reason.
 bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit = kMaxReadBytes);
+
+/// How many bytes readWholeFileInPieces reads at a time: few enough to stay in the processor's
+/// cache while they are parsed, enough to keep the number of system calls small.
+inline constexpr qsizetype kReadPieceBytes = 1024 * 1024;
+
+/// Takes one piece of a file and how many bytes the file's size promises after it.
+using PieceHandler = std::function<void(QByteArrayView piece, qsizetype still)>;
+
+/// Reads a whole regular file as readWholeFile does, handing it to take a piece at a time (so a
+/// large file is never held whole); false with the code and the reason, after which the pieces
+/// taken so far are to be dropped.
+bool readWholeFileInPieces(const QString& path, const PieceHandler& take, qint64 limit = kMaxReadBytes);
 
 /// Replaces the file with the bytes (createForReplace, write, flushAndClose): the old file stays
 /// whole when anything fails.

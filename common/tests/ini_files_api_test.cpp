@@ -2,8 +2,10 @@
 
 #include "common/common_state.h"
 #include "common/file_api.h"
+#include "common/key_value_file.h"
 #include "common/mod_ini_stamp.h"
 #include "platform/ansi_codepage.h"
+#include "platform/file_layer.h"
 #include "platform/version_info.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -131,6 +134,14 @@ QList<Entry> withKeysOnly(const QList<Entry>& entries)
     return keyed;
 }
 
+// The lines a key=value reader hands over, as "key=value".
+QStringList linesOf(const std::function<void(const KeyValueFile::KeyValueHandler&)>& read)
+{
+    QStringList lines;
+    read([&lines](const QString& key, const QString& value) { lines << key + u'=' + value; });
+    return lines;
+}
+
 } // namespace
 
 TEST_F(IniFiles, EveryEncodingAndLineEndReadsTheSameEntries)
@@ -159,6 +170,105 @@ TEST_F(IniFiles, TheInMemoryParserGivesWhatTheFileReaderGives)
         for (const KeyValue& pair : ParseKeyValues(bytesOf(fixture(name)), mode))
             parsed.append({true, pair.key, pair.value});
         EXPECT_EQ(parsed, withKeysOnly(readAll(fixture(name), mode))) << name << " in mode " << mode;
+    }
+}
+
+TEST_F(IniFiles, BytesFedInPiecesGiveWhatTheWholeBytesGive)
+{
+    // A file read a piece at a time: wherever the pieces are cut (inside the byte-order mark, an
+    // ASCII run, a UTF-8 sequence or a broken run, between the CR and the LF of a line end, or
+    // right after a line end), the lines are those of the whole bytes.
+    const QByteArray longValue = QByteArray(70000, 'v') + "\xD0\x96" + QByteArray(40, 'w');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint32 mode;
+    } cases[] = {
+        {"ASCII runs and every line end", "\xEF\xBB\xBF;stamp\r\n\r\nTitle=" + QByteArray(100, 'x') + "\r\nb=1\rc=2\n\r\nd=3", 0},
+        {"sequences whole and broken", "\xEF\xBB\xBF" "k=\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80|\xC3\xA9\xA9|\xE2\x82|\x80|\xC0\x8A|\xED\xA0\x80|\xF0\x9F\r\nz= \xD0\x96 ", 0},
+        {"a sequence at the end", "\xEF\xBB\xBFk=\xC3", 0},
+        {"ANSI without a mark", "\xC0\xC1=\xE0\xFF\r\n a = b \n;c=d\re=\xEF\xBB\xBF", 0},
+        {"ANSI in mode 3, mark kept", "\xEF\xBB\xBFk=1\r\n\xC0=\xE0", 3},
+        {"UTF-8 in mode 1", "\xEF\xBB\xBF\xD0\x96=\xC3\xA9\r\nx=y", 1},
+        {"UTF-8 in mode 2 without mark", "\xD0\x96=\xC3\xA9\r\nx=y\r", 2},
+        {"a long line", "\xEF\xBB\xBF;s\r\nlong=" + longValue + "\r\nb=2\r\n", 0},
+        {"a long ANSI line", "long=" + longValue + "\r\nb=2", 0},
+    };
+    const auto fedInPieces = [](const QByteArray& bytes, qint32 mode, const std::vector<qsizetype>& cuts) {
+        std::vector<KeyValue> pairs;
+        KeyValueParser parser(mode, [&pairs](const QString& key, const QString& value) { pairs.push_back({key, value}); });
+        qsizetype from = 0;
+        for (const qsizetype cut : cuts) {
+            parser.feed(QByteArrayView(bytes).sliced(from, cut - from), bytes.size() - cut);
+            from = cut;
+        }
+        parser.feed(QByteArrayView(bytes).sliced(from));
+        parser.finish();
+        return pairs;
+    };
+    const auto texts = [](const std::vector<KeyValue>& pairs) {
+        QStringList list;
+        for (const KeyValue& pair : pairs)
+            list << pair.key + u'=' + pair.value;
+        return list;
+    };
+    for (const auto& c : cases) {
+        const QStringList whole = texts(ParseKeyValues(c.bytes, c.mode));
+        ASSERT_FALSE(whole.isEmpty()) << c.name;
+        // Cut once at every place of a short file, near the non-ASCII letter of a long one; then
+        // pieces of a few sizes all along.
+        std::vector<std::vector<qsizetype>> cutSets;
+        const qsizetype letter = c.bytes.indexOf("\xD0\x96");
+        for (qsizetype at = 0; at <= c.bytes.size(); ++at) {
+            if (c.bytes.size() < 1000 || std::abs(at - letter) < 4 || std::abs(at - 65536) < 4)
+                cutSets.push_back({at});
+        }
+        for (const qsizetype size : {1, 2, 3, 7, 4093}) {
+            std::vector<qsizetype> cuts;
+            for (qsizetype at = size; at < c.bytes.size(); at += size)
+                cuts.push_back(at);
+            cutSets.push_back(cuts);
+        }
+        for (const std::vector<qsizetype>& cuts : cutSets)
+            ASSERT_EQ(texts(fedInPieces(c.bytes, c.mode, cuts)), whole) << c.name << ", first cut " << cuts.front();
+    }
+}
+
+TEST_F(IniFiles, AFileReadInPiecesGivesTheLinesOfItsBytes)
+{
+    // The file layer reads kReadPieceBytes at a time: a two-byte letter across the first cut, a
+    // CR LF across the second, a long line over the third.
+    constexpr qsizetype kPiece = FileLayer::kReadPieceBytes;
+    QByteArray bytes = "\xEF\xBB\xBF;stamp\r\n\r\nFirst=";
+    bytes += QByteArray(kPiece - 1 - bytes.size(), 'a') + "\xD0\x96" + "b\r\nSecond=";
+    bytes += QByteArray(2 * kPiece - 1 - bytes.size(), 'c') + "\r\nLONG=" + QByteArray(kPiece + 10, 'd') + "\xC3\xA9";
+    makeFile("Veltaro_Multi.ini", bytes);
+    const QString file = path("Veltaro_Multi.ini");
+    const QStringList inMemory =
+        linesOf([&bytes](const KeyValueFile::KeyValueHandler& handle) { KeyValueFile::ForEachKeyValueIn(bytes, handle); });
+    ASSERT_EQ(inMemory.size(), 3);
+    EXPECT_TRUE(inMemory[0].endsWith(u"a\u0416b"));
+    EXPECT_TRUE(inMemory[2].startsWith(u"long=ddd")) << "keys come lower-cased";
+    bool read = false;
+    const QStringList fromFile = linesOf(
+        [&](const KeyValueFile::KeyValueHandler& handle) { read = KeyValueFile::ForEachKeyValueInFile(file, handle); });
+    EXPECT_TRUE(read);
+    EXPECT_EQ(fromFile, inMemory);
+}
+
+TEST_F(IniFiles, AFileThatCannotBeReadHandsOverNothing)
+{
+    const QString tooLarge = path("large.ini");
+    {
+        QFile out(tooLarge);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(FileLayer::kMaxReadBytes + 1));
+    }
+    for (const QString& file : {path("missing.ini"), m_dir.path(), tooLarge}) {
+        int handed = 0;
+        EXPECT_FALSE(KeyValueFile::ForEachKeyValueInFile(file, [&handed](const QString&, const QString&) { ++handed; }))
+            << file.toStdString();
+        EXPECT_EQ(handed, 0) << file.toStdString();
     }
 }
 

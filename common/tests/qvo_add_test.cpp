@@ -327,6 +327,47 @@ TEST_F(QvoAdd, DecodingALineStopsAtItsFirstLineEnd)
     }
 }
 
+TEST_F(QvoAdd, TextDecodedInPiecesIsTheTextDecodedWhole)
+{
+    // Random bytes as above (with a run long enough to be streamed past the cache, starting at any
+    // alignment), cut at random places: a sequence, a broken run of continuation bytes or an
+    // ASCII run cut in two decodes as if whole, and a line still stops at its first end.
+    auto* random = QRandomGenerator::global();
+    const QByteArray pieces[] = {"x", QByteArray(37, 'a'), QByteArray(70000, 'b'), "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                 "\xE2\x82", "\x80", "\xC3\xA9\xA9\xA9\xA9", "\xC0\x8A", "\xED\xA0\x80", "\r", "\n"};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int count = random->bounded(10);
+        for (int i = 0; i < count; ++i)
+            bytes += pieces[random->bounded(int(std::size(pieces)))];
+        std::vector<qsizetype> cuts = {0, bytes.size()};
+        for (int i = random->bounded(6); i > 0; --i)
+            cuts.push_back(random->bounded(bytes.size() + 1));
+        std::sort(cuts.begin(), cuts.end());
+        for (const bool line : {false, true}) {
+            QString text(bytes.size() + 2, Qt::Uninitialized);
+            char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+            char16_t* to = begin;
+            Utf8Decoder decoder;
+            qsizetype end = bytes.size();
+            for (std::size_t i = 1; i < cuts.size(); ++i) {
+                const QByteArrayView piece = QByteArrayView(bytes).sliced(cuts[i - 1], cuts[i] - cuts[i - 1]);
+                const qsizetype taken = line ? decoder.decodeLine(piece, to) : decoder.decode(piece, to);
+                if (taken < piece.size()) {
+                    end = cuts[i - 1] + taken;
+                    break;
+                }
+            }
+            decoder.finish(to);
+            text.truncate(to - begin);
+            qsizetype wholeEnd = bytes.size();
+            const QString whole = line ? DecodeUTF8Line(bytes, wholeEnd) : DecodeUTF8(bytes);
+            ASSERT_EQ(text, whole) << line << " " << bytes.left(64).toHex().constData();
+            ASSERT_EQ(end, wholeEnd) << bytes.left(64).toHex().constData();
+        }
+    }
+}
+
 TEST_F(QvoAdd, PathsSplitAtTheLastSlash)
 {
     const struct {

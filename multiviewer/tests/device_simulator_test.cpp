@@ -74,17 +74,27 @@ TEST_F(Simulator, TheDefaultTableHoldsItsEntriesInOrder)
 
 TEST_F(Simulator, FindsAKeyExtendedByTheLeadingWordsOfTheRest)
 {
-    QString key = "OUT1 WINDOW1";
-    QString rest = "IN HDMI2 extra";
-    EXPECT_EQ(IO::SimFindKey(key, rest), 80);
-    EXPECT_EQ(key, "OUT1 WINDOW1 IN");
-    EXPECT_EQ(rest, "HDMI2 extra");
-
-    key = "PIP";
-    rest = "COLOR RED";
-    EXPECT_EQ(IO::SimFindKey(key, rest), 0);
-    EXPECT_EQ(key, "PIP");
-    EXPECT_EQ(rest, "COLOR RED");
+    // Runs of blanks between the words of the rest count as one; blanks alone add no word; a key
+    // not found leaves key and rest as they were.
+    const struct {
+        const char* key;
+        const char* rest;
+        qint32 entry;
+        const char* keyAfter;
+        const char* restAfter;
+    } cases[] = {
+        {"OUT1 WINDOW1", "IN HDMI2 extra", 80, "OUT1 WINDOW1 IN", "HDMI2 extra"},
+        {"OUT1 WINDOW1", "  IN   HDMI2  x", 80, "OUT1 WINDOW1 IN", "HDMI2  x"},
+        {"PIP", "COLOR RED", 0, "PIP", "COLOR RED"},
+        {"OUT1", "   ", 0, "OUT1", "   "},
+    };
+    for (const auto& c : cases) {
+        QString key = c.key;
+        QString rest = c.rest;
+        EXPECT_EQ(IO::SimFindKey(key, rest), c.entry) << c.key << "|" << c.rest;
+        EXPECT_EQ(key, c.keyAfter) << c.key << "|" << c.rest;
+        EXPECT_EQ(rest, c.restAfter) << c.key << "|" << c.rest;
+    }
 }
 
 TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser)
