@@ -290,6 +290,9 @@ void frmMAIN::createHiddenHolders()
     Forms::setTag(cmdTONGUE, QStringLiteral("empty"));
 
     Timer_POLL = addTimer(QStringLiteral("Timer_POLL"), kPollIntervalMs);
+    m_trafficRedraw = new QTimer(this);
+    m_trafficRedraw->setSingleShot(true);
+    m_trafficRedraw->setInterval(kTrafficRedrawMs);
     adopt(Forms::ControlKind::SerialPort, QStringLiteral("MSComm1"), &IO::state().MSComm1);
 }
 
@@ -298,6 +301,7 @@ void frmMAIN::connectSignals()
     connect(Timer_POLL, &QTimer::timeout, this, &frmMAIN::Timer_POLL_Timer);
     connect(&IO::state().MSComm1, &CommPort::OnComm, this, &frmMAIN::MSComm1_OnComm);
     connect(&IO::state().labX, &TrafficBox::changed, this, &frmMAIN::showTraffic);
+    connect(m_trafficRedraw, &QTimer::timeout, this, &frmMAIN::drawTraffic);
 
     connect(cmdGO_STATUS, &QPushButton::clicked, this, &frmMAIN::cmdGO_STATUS_Click);
     connect(cmdGO_SETTINGS, &QPushButton::clicked, this, &frmMAIN::cmdGO_SETTINGS_Click);
@@ -334,7 +338,8 @@ void frmMAIN::Form_Load()
     MuteState = 0;
     io.gComPort = 1;
     IO::ClosePort();
-    showTraffic(io.labX.Text());
+    m_traffic = io.labX.Text();
+    drawTraffic(); // the first paint shows it
 
     basTONGUE::ListLanguages();
     basMAIN::LoadUserSettings();
@@ -370,9 +375,19 @@ void frmMAIN::MSComm1_OnComm(int CommEvent)
     io.gLinkState = IO::kLinkAnswering;
 }
 
+// The first change after a quiet spell is drawn kTrafficRedrawMs later, together with every
+// change that follows it until then.
 void frmMAIN::showTraffic(const QString& text)
 {
-    labX->setPlainText(Forms::toQtLineBreaks(text));
+    m_traffic = text;
+    if (!m_trafficRedraw->isActive())
+        m_trafficRedraw->start();
+}
+
+void frmMAIN::drawTraffic()
+{
+    m_trafficRedraw->stop();
+    labX->setPlainText(Forms::toQtLineBreaks(m_traffic));
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

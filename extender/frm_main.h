@@ -48,6 +48,9 @@ class frmMAIN : public Forms::Form {
     /// Ticks the display stays held after a user edit or an Apply.
     static constexpr qint32 kRefreshHoldTicks = 50;
     static constexpr int kPollIntervalMs = 300;
+    /// The traffic box is redrawn at most this often: a request and the reply that follows it a
+    /// few milliseconds later appear in one paint.
+    static constexpr int kTrafficRedrawMs = 40;
 
     static const QColor kWindowColour;
     static const QColor kBandColour;
@@ -279,6 +282,7 @@ class frmMAIN : public Forms::Form {
 
     void showPage(QFrame* page, QPushButton* button);
     void showTraffic(const QString& text);
+    void drawTraffic();
     void showLinkState();
     void copyReceivedValues();
     void showValue(const QString& controlName, const QString& value);
@@ -294,5 +298,7 @@ class frmMAIN : public Forms::Form {
     void splitLanguageItem();
 
     std::optional<QStringList> m_commandLine;
+    QString m_traffic;     ///< the traffic box's text, drawn when m_trafficRedraw fires
+    QTimer* m_trafficRedraw = nullptr;
     std::unique_ptr<frmABOUT> m_about;
 };

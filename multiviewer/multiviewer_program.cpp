@@ -5,12 +5,14 @@
 
 #include "common/bas_tongue.h"
 
+#include "platform/image_formats.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
 {
+    ImageFormats::StartLoading(); // the group boxes' frame picture is read at the first paint
     VersionInfo::setCurrent(VersionInfo::kMultiviewer);
     basTONGUE::Settings language = basTONGUE::multiviewerSettings();
     language.initMessages = MAIN::InitMessages;

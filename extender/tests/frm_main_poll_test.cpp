@@ -6,6 +6,7 @@
 #include "platform/picture_box.h"
 #include "testkit/paint_counter.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -191,6 +192,41 @@ TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffi
     EXPECT_EQ(paints.total(), 0) << paints.painted().toStdString();
 }
 
+TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStillWhenQuiet)
+{
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    FlushPaints();
+    QWidget* viewport = window->labX->viewport();
+    PaintCounter paints{viewport};
+
+    // Two requests and their replies, each line arriving after the window has handled events (and
+    // painted what was due), as a link answering within milliseconds delivers them.
+    const QStringList lines{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", "RX CPU-TEMP 50C"};
+    QElapsedTimer burst;
+    burst.start();
+    for (const QString& line : lines) {
+        IO::state().labX.appendLine(line);
+        FlushPaints();
+    }
+    const qint64 burstMs = burst.elapsed();
+    EXPECT_EQ(shownTraffic(), "\n" + lines.join('\n')) << "every line, in order";
+    FlushPaints();
+    EXPECT_GE(paints.count(viewport), 1);
+    EXPECT_LE(paints.count(viewport), 1 + burstMs / frmMAIN::kTrafficRedrawMs) << "burst of " << burstMs << " ms";
+
+    // The box keeps the last 100 characters in front of the newest line, as before.
+    IO::state().labX.appendLine(QString(150, u'x'));
+    IO::state().labX.appendLine("TX CPU-TEMP 46C");
+    EXPECT_EQ(shownTraffic(), QString(100, u'x') + "\nTX CPU-TEMP 46C");
+
+    // Nothing new: nothing is drawn over a few redraw periods.
+    FlushPaints();
+    paints.reset();
+    QTest::qWait(3 * frmMAIN::kTrafficRedrawMs);
+    EXPECT_EQ(paints.count(viewport), 0);
+}
+
 TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedRequest)
 {
     openWindow();
@@ -198,7 +234,7 @@ TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedReques
     EXPECT_TRUE(showsPicture(window->pictCOMM, window->picLEDRedBase));
     EXPECT_EQ(window->txtCOMM->text(), "Ошибка связи, проверьте настройки");
     EXPECT_EQ(IO::state().gLinkState, IO::kLinkError);
-    EXPECT_EQ(window->labX->toPlainText(), "GET TX TEST-PATTERN");
+    EXPECT_EQ(shownTraffic(), "GET TX TEST-PATTERN");
 }
 
 TEST_F(MainWindowTest, EachRowIsShownByTheRuleOfItsControl)
@@ -293,11 +329,11 @@ TEST_F(MainWindowTest, ChoosingAnotherPortClosesTheLinkAndTheNextTickOpensTheNew
     pinPorts({{1, pty->slavePath()}, {2, second.slavePath()}});
     openWindow();
     ASSERT_TRUE(tickAndAwaitReply());
-    ASSERT_FALSE(window->labX->toPlainText().isEmpty());
+    ASSERT_FALSE(shownTraffic().isEmpty());
 
     choose(window->lstCOMPORT, 1);
     EXPECT_EQ(IO::state().gComPort, 2);
-    EXPECT_EQ(window->labX->toPlainText(), "");
+    EXPECT_EQ(shownTraffic(), "");
     EXPECT_EQ(IO::state().gLinkOpen, 0);
 
     ASSERT_TRUE(tickAndAwaitReply());

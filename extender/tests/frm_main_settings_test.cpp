@@ -82,7 +82,7 @@ TEST_F(ApplyTest, EachApplyButtonSendsTheSetLineOfItsRow)
         w.cmdAPPLY(c.index)->click();
         ASSERT_TRUE(deviceReceives(c.line));
         EXPECT_EQ(device->received(), QStringList{c.line});
-        EXPECT_EQ(w.labX->toPlainText().left(qsizetype(strlen(c.line))), c.line);
+        EXPECT_EQ(shownTraffic().left(qsizetype(strlen(c.line))), c.line);
         EXPECT_EQ(w.RefreshHold, frmMAIN::kRefreshHoldTicks);
     }
 }
@@ -175,7 +175,7 @@ TEST_F(ApplyTest, TheControlButtonsSendTheirFixedCommands)
         QTest::mouseClick(c.button, Qt::LeftButton);
         ASSERT_TRUE(deviceReceives(c.line)) << c.line;
         EXPECT_EQ(device->received(), QStringList{c.line});
-        EXPECT_EQ(w.labX->toPlainText().left(qsizetype(strlen(c.line))), c.line);
+        EXPECT_EQ(shownTraffic().left(qsizetype(strlen(c.line))), c.line);
     }
     EXPECT_EQ(w.RefreshHold, 0);
 }

@@ -10,6 +10,7 @@
 #include "common/bas_tongue.h"
 #include "common/common_state.h"
 #include "platform/app_folders.h"
+#include "platform/form_control.h"
 #include "platform/serial_port_list.h"
 #include "testkit/fake_extender.h"
 #include "testkit/pty_pair.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +115,17 @@ class MainWindowTest : public ::testing::Test {
     bool deviceReceives(const QString& line)
     {
         return QTest::qWaitFor([&] { return device->received().contains(line); }, kWaitMs);
+    }
+
+    /// The traffic box as the window shows it, once the box's latest text has been drawn.
+    QString shownTraffic() const
+    {
+        const auto drawn = [&] {
+            return window->labX->toPlainText() == Forms::toQtLineBreaks(IO::state().labX.Text());
+        };
+        if (!QTest::qWaitFor(drawn, kWaitMs))
+            ADD_FAILURE() << "the traffic box does not show " << IO::state().labX.Text().toStdString();
+        return window->labX->toPlainText();
     }
 
     /// The user's choice of an item, as the list reports it.
