@@ -384,10 +384,16 @@ void frmMAIN::showTraffic(const QString& text)
         m_trafficRedraw->start();
 }
 
+// A poll that asks and hears what it did last time leaves the box's text as it was: then the box
+// is not laid out and painted again.
 void frmMAIN::drawTraffic()
 {
     m_trafficRedraw->stop();
-    labX->setPlainText(Forms::toQtLineBreaks(m_traffic));
+    QString text = Forms::toQtLineBreaks(m_traffic);
+    if (text == m_drawnTraffic)
+        return;
+    labX->setPlainText(text);
+    m_drawnTraffic = std::move(text);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

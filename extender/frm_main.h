@@ -299,6 +299,7 @@ class frmMAIN : public Forms::Form {
 
     std::optional<QStringList> m_commandLine;
     QString m_traffic;     ///< the traffic box's text, drawn when m_trafficRedraw fires
+    std::optional<QString> m_drawnTraffic; ///< what drawTraffic put in the box last
     QTimer* m_trafficRedraw = nullptr;
     std::unique_ptr<frmABOUT> m_about;
 };
