@@ -91,7 +91,12 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
             toolPages->LinkConnectedState(kind, connected);
     };
     seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
-    seams.frameReceived = [this](LinkKind, const QByteArray &frame) { dispatcher.HandleFrame(frame); };
+    seams.frameReceived = [this](LinkKind, const QByteArray &frame) {
+        // Replies reach every page: pages waiting to be built are built before the first one.
+        if (mainWindow)
+            mainWindow->BuildWaitingPages();
+        dispatcher.HandleFrame(frame);
+    };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
     seams.readAllStarted = [this] { onReadAllStarted(); };

@@ -72,8 +72,9 @@ void VideoWallToolPages::LinkConnectedState(LinkKind kind, bool connected) {
         page->ShowLinkState(connected);
 }
 
+// A page still waiting to be built takes the link's state when it is made.
 UartPage *VideoWallToolPages::uartPage() const {
-    return qobject_cast<UartPage *>(m_app.window(VideoWallWindow::Uart));
+    return qobject_cast<UartPage *>(m_app.program.builtWindow(VideoWallWindow::Uart));
 }
 
 VideoWallEdidPage *VideoWallToolPages::edidPage() const {
