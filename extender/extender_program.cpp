@@ -3,10 +3,13 @@
 #include "extender/bas_main.h"
 #include "extender/frm_main.h"
 
+#include "platform/serial_port_list.h"
+
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
 {
+    SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
     auto window = std::make_unique<frmMAIN>();
     window->setCommandLine(arguments);

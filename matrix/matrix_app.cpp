@@ -21,6 +21,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
+#include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool MatrixApp::WinMain() {
+    SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);
     applyLinkSettings();
     mainWindow = StartMainWindow(program,

@@ -6,9 +6,15 @@
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPortList, "veltaro.platform.serialports")
 
@@ -57,9 +63,37 @@ QStringList listSystemPorts()
     return paths;
 }
 
+// The list StartReading reads in the background.  The worker runs in the global thread pool, which
+// the application object waits for when it goes, so no read outlives the libraries it uses.
+struct EarlyRead {
+    std::mutex lock;
+    std::future<QStringList> list; // valid while a list read so waits to be taken
+};
+
+EarlyRead& earlyRead()
+{
+    static EarlyRead read;
+    return read;
+}
+
+// The list read in the background (waiting for the worker if need be), once; nothing when none was
+// started or it was taken or dropped.
+std::optional<QStringList> takeEarlyRead()
+{
+    std::future<QStringList> list;
+    {
+        const std::lock_guard lock(earlyRead().lock);
+        list = std::exchange(earlyRead().list, {});
+    }
+    if (!list.valid())
+        return std::nullopt;
+    return list.get();
+}
+
 // The system's serial devices.  Listing them reads the whole device tree, and a window that fills
 // its port lists asks several times in a row: on the user-interface thread the list is read once
-// per pass of its event loop.
+// per pass of its event loop, the first time from the background read of the start-up when there
+// is one.
 QStringList systemPorts()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -68,7 +102,8 @@ QStringList systemPorts()
     static QStringList listed;
     static bool fresh = false;
     if (!fresh) {
-        listed = listSystemPorts();
+        std::optional<QStringList> early = takeEarlyRead();
+        listed = early ? std::move(*early) : listSystemPorts();
         fresh = true;
         QMetaObject::invokeMethod(application, [] { fresh = false; }, Qt::QueuedConnection);
     }
@@ -155,6 +190,32 @@ QList<Port> numberPorts(const QStringList& present,
     }
     std::sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.number < b.number; });
     return ports;
+}
+
+void StartReading()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    {
+        const std::lock_guard lock(earlyRead().lock);
+        if (earlyRead().list.valid())
+            return;
+        auto task = std::make_shared<std::packaged_task<QStringList()>>(listSystemPorts);
+        std::future<QStringList> list = task->get_future();
+        if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); }))
+            return; // no worker to be had: the first read lists the ports itself
+        earlyRead().list = std::move(list);
+    }
+    // A list still untaken when the event loop runs is older than what a read then expects.
+    // Dropping it does not wait for the worker.
+    QMetaObject::invokeMethod(
+        application,
+        [] {
+            const std::lock_guard lock(earlyRead().lock);
+            earlyRead().list = {};
+        },
+        Qt::QueuedConnection);
 }
 
 QList<Port> presentPorts()

@@ -13,7 +13,9 @@
 // number.  A pinned port is listed while its path exists; pathOf answers it even when it does not
 // (opening it then fails with a clear error).
 //
-// Any thread may call these; the list is read afresh on every call.
+// Any thread may call these.  The system's list is read afresh on every call, except on the
+// user-interface thread, which reads it once per pass of its event loop; its first read takes the
+// list StartReading read in the background while the program built its windows.
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -30,6 +32,14 @@ struct Port {
     QString path;        ///< device path, e.g. "/dev/ttyUSB0"
     QString deviceName;  ///< path without "/dev/", e.g. "ttyUSB0", "pts/7"
 };
+
+/// Starts reading the system's port list on a worker thread, for the first read on the
+/// user-interface thread to take (it waits for the worker when that has not finished).  A program
+/// whose windows list the ports while they are built calls it first thing in its start-up, so that
+/// listing them does not hold up the first paint.  The list read is that of the start-up: the first
+/// pass of the event loop drops it when no read took it.  Does nothing without an application
+/// object, or while a list read so is waiting to be taken.
+void StartReading();
 
 /// Present ports, in rising number order.
 QList<Port> presentPorts();

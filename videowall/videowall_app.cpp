@@ -23,6 +23,7 @@
 #include "switcher/shell_startup.h"
 
 #include "platform/dialogs.h"
+#include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
@@ -227,6 +228,7 @@ QString VideoWallApp::text(const char *key) const {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool VideoWallApp::WinMain() {
+    SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(state.gi_OutputNum);
     state.chain.count = store.settings.gi_SavedDevNUM; // the last known units, not yet resolved
     links.setCtrlMode(store.settings.ctrl_mode);

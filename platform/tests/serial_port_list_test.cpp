@@ -3,10 +3,13 @@
 #include "testkit/pty_pair.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
 #include <memory>
 
 namespace {
@@ -86,6 +89,41 @@ TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
 
     pty.reset();
     EXPECT_EQ(SerialPortList::pathOf(5), slave); // still answered once gone; opening it will fail
+    qputenv(SerialPortList::kPinsVariable, old);
+}
+
+// The list read in the background at start-up is what the first read on the user-interface thread
+// gets: the same ports as a read of its own (another thread always reads afresh), with the pins
+// applied when it is taken.  Starting twice, from any thread, and a pass of the event loop between
+// start and read change nothing.
+TEST(SerialPortList, ListReadAtStartUpIsTheListOfADirectRead)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    const QByteArray old = qgetenv(SerialPortList::kPinsVariable);
+    const auto direct = [] {
+        return describe(std::async(std::launch::async, SerialPortList::presentPorts).get()).toStdString();
+    };
+    struct Case {
+        const char* what;
+        bool passBetween;
+    };
+    for (const Case& c : {Case{"taken at once", false}, Case{"after a pass of the event loop", true}}) {
+        SCOPED_TRACE(c.what);
+        QCoreApplication::processEvents(); // a pass of its own: the next read on this thread lists anew
+        qputenv(SerialPortList::kPinsVariable, "COM2=/dev/no-such-port");
+        SerialPortList::StartReading();
+        std::async(std::launch::async, SerialPortList::StartReading).get();
+        SerialPortList::StartReading();
+        qputenv(SerialPortList::kPinsVariable, ("COM2=" + pty.slavePath()).toLocal8Bit());
+        if (c.passBetween)
+            QCoreApplication::processEvents();
+        const QList<Port> ports = SerialPortList::presentPorts();
+        EXPECT_EQ(describe(ports).toStdString(), direct());
+        EXPECT_TRUE(std::any_of(ports.begin(), ports.end(), [&](const Port& p) {
+            return p.number == 2 && p.path == pty.slavePath();
+        })) << describe(ports).toStdString();
+    }
     qputenv(SerialPortList::kPinsVariable, old);
 }
 
