@@ -23,6 +23,7 @@
 #include "switcher/shell_startup.h"
 
 #include "platform/dialogs.h"
+#include "platform/first_drawn.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -254,7 +255,8 @@ bool VideoWallApp::WinMain() {
     }
     if (state.gi_OutputNum > 8 || state.gi_InputNum > 8)
         state.gb_RouteByNumber = true;
-    AutoConnect();
+    // The window first: the link opens, or the search starts, once it has been drawn.
+    Forms::AfterFirstDrawn(mainWindow.get(), [this] { AutoConnect(); });
     return true;
 }
 
