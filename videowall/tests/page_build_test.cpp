@@ -2,6 +2,11 @@
 // the device's first reply reaches the pages; a page built late looks as one built with the window.
 #include "videowall/tests/fake_chain_program.h"
 #include "videowall/uart_page.h"
+#include "videowall/videowall_tool_pages.h"
+
+#include "switcher/debug_window.h"
+
+#include <QPlainTextEdit>
 
 #include <QImage>
 
@@ -9,7 +14,7 @@ namespace {
 
 using namespace VideoWallWindow;
 
-const int kBuiltOnDemand[] = {Osd, Picture, Wall, Uart, Settings};
+const int kBuiltOnDemand[] = {Osd, Picture, Debug, Wall, Uart, Settings};
 
 TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksForThem) {
     standIns = {Settings}; // a stand-in tells whether it heard of advanced mode
@@ -18,7 +23,7 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
         EXPECT_TRUE(window().isPageWaiting(page)) << page;
         EXPECT_EQ(app->program.builtWindow(page), nullptr) << page;
     }
-    for (int page : {Switch, PortInfo, Network, Debug})
+    for (int page : {Switch, PortInfo, Network})
         EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
 
     // A tab click builds its page and shows it below the tab strip, as the pages built at start.
@@ -70,15 +75,18 @@ TEST_F(VideoWallProgramTest, APageBuiltWhenItsTabIsClickedLooksAsOneBuiltWithThe
 }
 
 // Pages take some replies only while they exist (a unit's mode count, the rows of the Settings
-// page): the first reply finds every page built, and a page built after the link opened shows it
-// open.
+// page): the first reply finds every page built, the console logged every frame, and a page built
+// after the link opened shows it open.
 TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
     makeOnChain();
     QStringList waitingAtFirstReply{"none yet"};
+    QString sentAtFirstReply;
     VideoWallReplyHooks &pages = app->dispatcher.pages;
-    pages.RestartModelDetect = [this, &waitingAtFirstReply, restart = pages.RestartModelDetect] {
+    pages.RestartModelDetect = [this, &waitingAtFirstReply, &sentAtFirstReply, restart = pages.RestartModelDetect] {
         if (waitingAtFirstReply == QStringList{"none yet"}) {
             waitingAtFirstReply.clear();
+            if (DebugWindow *debug = app->toolPages->debugWindow())
+                sentAtFirstReply = debug->log(DebugWindow::Sent)->toPlainText();
             for (int page : kBuiltOnDemand)
                 if (window().isPageWaiting(page) || app->program.builtWindow(page) == nullptr)
                     waitingAtFirstReply << QString::number(page);
@@ -88,6 +96,8 @@ TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
     start();
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
     EXPECT_EQ(waitingAtFirstReply, QStringList());
+    // The console, built for the first traffic, held all of it from the read-all request on.
+    EXPECT_TRUE(sentAtFirstReply.startsWith(QStringLiteral("7B 7B 95 04 00 00 00 00"))) << sentAtFirstReply.toStdString();
 
     window().ToggleAdvancedMode();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
