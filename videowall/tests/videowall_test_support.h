@@ -10,13 +10,13 @@
 #include "switcher/main_tab_control.h"
 
 #include "platform/dialogs.h"
-#include "platform/first_drawn.h"
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/pty_pair.h"
 
+#include "testkit/first_drawn_wait.h"
 #include "testkit/qstring_printer.h"
 
 #include <QDir>
@@ -83,11 +83,9 @@ class VideoWallProgramTest : public ::testing::Test {
     /// Lets the program run until its main window has been drawn and what follows the first
     /// drawing (the auto-connect) has run, as a person sees it start.
     void waitUntilDrawn() {
-        if (!app->mainWindow)
-            return;
-        const auto drawn = std::make_shared<bool>(false);
-        Forms::AfterFirstDrawn(app->mainWindow.get(), [drawn] { *drawn = true; });
-        EXPECT_TRUE(QTest::qWaitFor([drawn] { return *drawn; }, 5000));
+        if (app->mainWindow) {
+            EXPECT_TRUE(WaitUntilFirstDrawn(app->mainWindow.get()));
+        }
     }
 
     /// Makes the program on a serial link to the fake, which answers as the chain: started, it
