@@ -5,6 +5,7 @@
 // starts it with a device attached.
 #include "bench/bench_support.h"
 
+#include "testkit/fake_chain.h"
 #include "testkit/fake_extender.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fake_multiviewer.h"
@@ -22,7 +23,7 @@ namespace Bench {
 /// A program with its device and folders; start() gives what runUntilLine needs.
 class ProgramSetup {
 public:
-    /// name: "multiviewer", "matrix" or "extender".
+    /// name: "multiviewer", "matrix", "extender" or "videowall".
     explicit ProgramSetup(const QString& name) : m_name(name), m_binary(binaryOf(name))
     {
         const QString user = m_home.path();
@@ -39,6 +40,12 @@ public:
         } else if (name == u"extender") {
             m_extender = std::make_unique<FakeExtender>(m_pty.fd(PtyPair::Side::Master));
             m_pin = QStringLiteral("COM1=") + m_pty.slavePath();
+        } else if (name == u"videowall") {
+            // A chain of three units (4, 8 and 4 outputs) that the program found before.
+            m_matrix.setAnswerer(FakeChain({4, 8, 4}).answerer());
+            m_pin = QStringLiteral("COM3=") + m_matrix.startPty();
+            write(user + QStringLiteral("/Kestro/Videowall/config.ini"),
+                  "[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\ngi_SavedDevNUM=3\r\ng_wcsCOMPort_Last=COM3\r\n");
         }
     }
 
@@ -51,6 +58,8 @@ public:
             return QStringLiteral("Veltaro_Matrix");
         if (name == u"extender")
             return QStringLiteral("Veltaro_QLXx-300HB");
+        if (name == u"videowall")
+            return QStringLiteral("Veltaro_Video_Wall");
         return {};
     }
     static bool isBuilt(const QString& name)
@@ -85,11 +94,12 @@ private:
     std::unique_ptr<FakeExtender> m_extender;
 };
 
-/// The programs that were built, in a fixed order (the video-wall program joins when it exists).
+/// The programs that were built, in a fixed order.
 inline QStringList builtPrograms()
 {
     QStringList names;
-    for (const QString& name : {QStringLiteral("multiviewer"), QStringLiteral("matrix"), QStringLiteral("extender")})
+    for (const QString& name : {QStringLiteral("multiviewer"), QStringLiteral("matrix"), QStringLiteral("extender"),
+                                QStringLiteral("videowall")})
         if (ProgramSetup::isBuilt(name))
             names << name;
     return names;

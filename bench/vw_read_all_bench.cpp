@@ -1,15 +1,24 @@
-// The video-wall program's connect on its real path: the program (VideoWallApp with its pages,
+// The video-wall program's read-all on its real path: the program (VideoWallApp with its pages,
 // offscreen) connects at start over its serial link to a fake chain of units on a pseudo-terminal,
-// and its own link, dispatcher and model-detect timer walk the chain.  The time runs from the
-// read-all request reaching the chain to the end of the detection (the model-detect timer fires;
-// the pages are rebuilt for the chain after it).  The reference is the floor the design allows: the 500 ms the detection waits after
-// the last registration, plus the 50 ms pause before each chain query after the first up to it.
-// Done for chains of 3 and 10 units of 4 outputs, one program per round.
+// and its own link, dispatcher, model-detect timer and follow-up requests walk the chain, detect
+// the installation, read every unit's routes, then every port and the wall configuration.  The
+// time runs from the read-all request reaching the chain (its first frame 0x95) to the end of the
+// dispatch of the read-all's last reply (the last frame the link hands to the program before it
+// falls quiet).  The reference is the floor the link's pacing allows: for each frame sent after the
+// first, the 50 ms pause that precedes it; before each long wall-configuration frame its 500 ms;
+// for the query of the unit past the chain's end, which no unit answers, its whole time-out (the
+// 500 ms the detection waits after the last registration runs inside it); every frame's bytes on
+// the wire take no time on a pseudo-terminal.  Done for chains of 3 and 10 units of 4 outputs, one
+// program per round.
 #include "bench/bench_support.h"
 
 #include "videowall/videowall_app.h"
+#include "videowall/videowall_commands.h"
+#include "videowall/videowall_link_variant.h"
 
 #include "platform/serial_port_list.h"
+#include "switcher/device_command.h"
+#include "switcher/frame_codec.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 
@@ -23,69 +32,134 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr int kPauseMs = 50;
-constexpr int kDetectMs = 500;
 constexpr double kTarget = 1.1;
 constexpr int kOutputsPerUnit = 4;
+/// Longer than the longest designed wait between two frames (an unanswered query's time-out).
+constexpr int kQuietMs = CommandTimeout::kDefault + 500;
 
 using Round = Bench::FloorRound;
 
-Round connect(int units, const SettingsFolders &folders) {
+/// The application, which notes when the user-interface thread has handed a received frame to the
+/// program: the link posts each received frame twice, first to its traffic log, then to the
+/// program's dispatch, so a posted call after a received frame's log that is no log is its dispatch.
+class Application : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        if (event->type() != QEvent::MetaCall)
+            return QApplication::notify(receiver, event);
+        logged = false;
+        const bool result = QApplication::notify(receiver, event);
+        if (!logged && pending > 0) {
+            --pending;
+            lastDispatchEndMs = clock ? clock() : 0;
+        }
+        return result;
+    }
+
+    /// Called by the traffic log's hook for every frame it logs.
+    void noteLogged(bool received) {
+        logged = true;
+        if (received)
+            ++pending;
+    }
+
+    std::function<qint64()> clock;
+    qint64 lastDispatchEndMs = -1;
+    int pending = 0;
+    bool logged = false;
+};
+
+Application *application() {
+    return static_cast<Application *>(QCoreApplication::instance());
+}
+
+Round readAll(int units, const SettingsFolders &folders) {
     FakeMatrix fake;
     FakeChain chain(std::vector<int>(std::size_t(units), kOutputsPerUnit));
     fake.setAnswerer(chain.answerer());
     qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
+    Application &notes = *application();
+    notes.clock = [&fake] { return fake.elapsedMs(); };
+    notes.lastDispatchEndMs = -1;
+    notes.pending = 0;
+
     auto app = std::make_unique<VideoWallApp>(folders);
     app->quit = [] {};
     app->network->link().setInterfaceList([] { return QList<QHostAddress>(); });
-    // The detection ends when the model-detect timer fires (the pages are rebuilt after it).
-    qint64 detected = -1;
-    for (ShellTimer &timer : app->program.timers)
-        if (timer.id == VideoWallApp::IDT_MODEL_DETECT)
-            timer.expired = [&detected, &fake, expired = timer.expired](MainWindow &window) {
-                detected = fake.elapsedMs();
-                expired(window);
-            };
+    app->pageHooks.AppendDebugLog = [&notes, previous = app->pageHooks.AppendDebugLog](TrafficSide side,
+                                                                                       const QString &text) {
+        if (previous)
+            previous(side, text);
+        notes.noteLogged(side == TrafficSide::Received);
+    };
     Round round;
     if (!app->WinMain())
         return round;
-    QElapsedTimer wait;
-    wait.start();
-    while (app->state.gi_OutputNum != units * kOutputsPerUnit && wait.elapsed() < 30000)
-        QTest::qWait(1);
+    // The read-all is over when the link has nothing queued and nothing arrived or was sent for
+    // longer than any designed wait.
+    int frames = -1;
+    qint64 dispatched = -2;
+    QElapsedTimer quiet, all;
+    quiet.start();
+    all.start();
+    while (all.elapsed() < 60000 && quiet.elapsed() < kQuietMs) {
+        QTest::qWait(20);
+        if (fake.receivedCount() != frames || notes.lastDispatchEndMs != dispatched ||
+            app->links.serialLink().queuedCommands() > 0) {
+            frames = fake.receivedCount();
+            dispatched = notes.lastDispatchEndMs;
+            quiet.restart();
+        }
+    }
+    const QList<QByteArray> sent = fake.received();
     const QList<qint64> at = fake.receivedAtMs();
-    if (app->state.gi_OutputNum != units * kOutputsPerUnit || at.isEmpty() || detected < 0)
+    if (app->state.gi_OutputNum != units * kOutputsPerUnit || sent.isEmpty() || notes.lastDispatchEndMs < 0 ||
+        FrameCommand(sent.first()) != VideoWallCommands::kCmdChain)
         return round;
     round.ok = true;
-    round.ms = double(detected - at.first());
-    // The queries of units 1 ... units - 1 each wait their pause; the last registration then starts
-    // the 500 ms (the unanswered query after it runs inside them).
-    round.floorMs = kDetectMs + double(units - 1) * kPauseMs;
+    round.ms = double(notes.lastDispatchEndMs - at.first());
+    round.floorMs = 0;
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        const QByteArray &frame = sent.at(i);
+        const std::uint8_t command = FrameCommand(frame);
+        if (i > 0)
+            round.floorMs += kPauseMs;
+        round.floorMs += VideoWallSerialPauseBeforeMs(frame);
+        const QByteArray data = FrameData(frame);
+        if (command == VideoWallCommands::kCmdChain && !data.isEmpty() && std::uint8_t(data.at(0)) >= units)
+            round.floorMs += CommandTimeout::kDefault; // the query past the last unit: nobody answers
+        round.frames += QStringLiteral("%1 ").arg(command, 2, 16, QLatin1Char('0'));
+    }
     app->links.CloseSerialLink();
     app.reset();
+    notes.clock = nullptr;
     return round;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     for (const int units : {3, 10}) {
         bool written = true;
-        const std::string label = "connect to " + std::to_string(units) + " units";
+        const std::string label = "read-all of " + std::to_string(units) + " units";
         const Bench::FloorRuns runs = Bench::runAgainstFloor(rounds, label, [&] {
             QTemporaryDir user, program;
             written = written && Bench::writeSettings(user.filePath(QStringLiteral("config.ini")),
                                                       "[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM3\r\n");
-            return written ? connect(units, {user.path(), program.path()}) : Round{};
+            return written ? readAll(units, {user.path(), program.path()}) : Round{};
         });
         if (!written)
             return 1;
-        std::printf("connect to %d units over a pseudo-terminal: first chain query -> model-detect timer fired, median %.1f ms; "
-                    "floor %.0f ms = 500 ms after the last registration + 50 ms before each later frame\n",
-                    units, Bench::statsOf(runs.times).median, runs.last.floorMs);
-        Bench::printRatio(QStringLiteral("connect to %1 units / floor").arg(units).toStdString(), Bench::statsOf(runs.ratios),
-                          kTarget);
+        std::printf("video-wall read-all of %d units over a pseudo-terminal: read-all request at the chain -> last reply "
+                    "dispatched, median %.1f ms; floor %.0f ms = pauses before the frames after the first, 500 ms "
+                    "before each long wall frame, the time-out of the query past the last unit; frames sent: %s\n",
+                    units, Bench::statsOf(runs.times).median, runs.last.floorMs, qPrintable(runs.last.frames));
+        Bench::printRatio(QStringLiteral("video-wall read-all %1 units / floor").arg(units).toStdString(),
+                          Bench::statsOf(runs.ratios), kTarget);
     }
     return 0;
 }

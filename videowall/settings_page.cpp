@@ -351,6 +351,10 @@ void SettingsPage::ShowOutputInterfaceRow(int port) {
 }
 
 void InstallSettingsPage(VideoWallApp &app) {
-    app.setPageFactory(VideoWallWindow::Settings,
-                       [&app](QWidget *parent) -> QWidget * { return new SettingsPage(app, app.dispatcher, parent); });
+    app.setPageFactory(VideoWallWindow::Settings, [&app](QWidget *parent) -> QWidget * {
+        // The input rows show each input's board on the Picture Settings page when they are made:
+        // that page is made first, as the page build orders them.
+        app.window(VideoWallWindow::Picture);
+        return new SettingsPage(app, app.dispatcher, parent);
+    });
 }

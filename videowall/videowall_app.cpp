@@ -23,6 +23,7 @@
 #include "switcher/shell_startup.h"
 
 #include "platform/dialogs.h"
+#include "platform/first_drawn.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -92,7 +93,12 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
             toolPages->LinkConnectedState(kind, connected);
     };
     seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
-    seams.frameReceived = [this](LinkKind, const QByteArray &frame) { dispatcher.HandleFrame(frame); };
+    seams.frameReceived = [this](LinkKind, const QByteArray &frame) {
+        // Replies reach every page: pages waiting to be built are built before the first one.
+        if (mainWindow)
+            mainWindow->BuildWaitingPages();
+        dispatcher.HandleFrame(frame);
+    };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
@@ -249,7 +255,8 @@ bool VideoWallApp::WinMain() {
     }
     if (state.gi_OutputNum > 8 || state.gi_InputNum > 8)
         state.gb_RouteByNumber = true;
-    AutoConnect();
+    // The window first: the link opens, or the search starts, once it has been drawn.
+    Forms::AfterFirstDrawn(mainWindow.get(), [this] { AutoConnect(); });
     return true;
 }
 

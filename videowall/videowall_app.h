@@ -85,8 +85,8 @@ class VideoWallApp {
     VideoWallApp &operator=(const VideoWallApp &) = delete;
 
     /// Start-up up to the message loop: settings and texts, GUI resources and window classes, the
-    /// main window with its pages, then the auto-connect.  False when the program must end at once
-    /// (its main window class could not be registered).
+    /// main window with its pages; the auto-connect follows once the window has been drawn.  False
+    /// when the program must end at once (its main window class could not be registered).
     bool WinMain();
 
     /// Auto-connect, always: the Switch page's connect command on a serial link; a device search

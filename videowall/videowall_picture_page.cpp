@@ -297,5 +297,10 @@ void VideoWallPicturePage::onTrackEnd(int bar) {
 }
 
 void InstallPicturePage(VideoWallApp &app) {
-    app.setPageFactory(VideoWallWindow::Picture, [&app](QWidget *parent) -> QWidget * { return new VideoWallPicturePage(app, parent); });
+    app.setPageFactory(VideoWallWindow::Picture, [&app](QWidget *parent) -> QWidget * {
+        auto *page = new VideoWallPicturePage(app, parent);
+        // A Settings page still waiting is made now: its input rows show their boards here.
+        app.window(VideoWallWindow::Settings);
+        return page;
+    });
 }

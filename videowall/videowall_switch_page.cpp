@@ -236,10 +236,14 @@ void VideoWallSwitchPage::placeSectionLabels() {
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPixelSize(14);
     labelFont.setWeight(QFont::Medium);
+    // The colour through the palette: a style sheet would bring the style-sheet engine to the
+    // program's start for six captions.
     for (int id : {int(VideoTitle), int(LoopTitle), int(AudioTitle), 2040, 2041, 2042})
         if (auto *label = qobject_cast<QLabel *>(control(id))) {
             label->setFont(labelFont);
-            label->setStyleSheet(QStringLiteral("color: rgb(50,50,50)"));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor(50, 50, 50));
+            label->setPalette(palette);
         }
 }
 

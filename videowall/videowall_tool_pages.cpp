@@ -72,8 +72,9 @@ void VideoWallToolPages::LinkConnectedState(LinkKind kind, bool connected) {
         page->ShowLinkState(connected);
 }
 
+// A page still waiting to be built takes the link's state when it is made.
 UartPage *VideoWallToolPages::uartPage() const {
-    return qobject_cast<UartPage *>(m_app.window(VideoWallWindow::Uart));
+    return qobject_cast<UartPage *>(m_app.program.builtWindow(VideoWallWindow::Uart));
 }
 
 VideoWallEdidPage *VideoWallToolPages::edidPage() const {
@@ -185,8 +186,9 @@ void VideoWallToolPages::installDebugWindow() {
         m_debug = CreateDebugWindow(std::move(setup), parent);
         return m_debug;
     });
-    m_app.pageHooks.AppendDebugLog = [this](TrafficSide side, const QString &hex) {
-        if (m_debug)
-            m_debug->AppendDebugLog(int(side), hex);
+    // The console waits to be built until the first traffic it logs (or until it is shown).
+    m_app.pageHooks.AppendDebugLog = [app](TrafficSide side, const QString &hex) {
+        if (auto *debug = qobject_cast<DebugWindow *>(app->window(VideoWallWindow::Debug)))
+            debug->AppendDebugLog(int(side), hex);
     };
 }

@@ -81,7 +81,7 @@ TEST_F(VideoWallProgramTest, ASecondUserActionWithinTheBusyGateIsRefused) {
     EXPECT_TRUE(window().BusyGate());
 }
 
-TEST_F(VideoWallProgramTest, SerialLinkKindConnectsThroughTheSwitchPageBeforeTheFirstEvent) {
+TEST_F(VideoWallProgramTest, SerialLinkKindConnectsThroughTheSwitchPageOnceTheWindowIsDrawn) {
     writeConfig("matrix_info.ctrl_mode=0\r\n");
     makeWithoutSwitchPage();
     start();

@@ -16,6 +16,7 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/pty_pair.h"
 
+#include "testkit/first_drawn_wait.h"
 #include "testkit/qstring_printer.h"
 
 #include <QDir>
@@ -76,7 +77,15 @@ class VideoWallProgramTest : public ::testing::Test {
         if (!app)
             make();
         EXPECT_TRUE(app->WinMain());
+        waitUntilDrawn();
         return *app;
+    }
+    /// Lets the program run until its main window has been drawn and what follows the first
+    /// drawing (the auto-connect) has run, as a person sees it start.
+    void waitUntilDrawn() {
+        if (app->mainWindow) {
+            EXPECT_TRUE(WaitUntilFirstDrawn(app->mainWindow.get()));
+        }
     }
 
     /// Makes the program on a serial link to the fake, which answers as the chain: started, it

@@ -1,0 +1,109 @@
+// The video-wall program's hidden pages are built when they are first shown or asked for, or before
+// the device's first reply reaches the pages; a page built late looks as one built with the window.
+#include "videowall/tests/fake_chain_program.h"
+#include "videowall/uart_page.h"
+#include "videowall/videowall_tool_pages.h"
+
+#include "switcher/debug_window.h"
+
+#include <QPlainTextEdit>
+
+#include <QImage>
+
+namespace {
+
+using namespace VideoWallWindow;
+
+const int kBuiltOnDemand[] = {Osd, Picture, Debug, Wall, Uart, Settings};
+
+TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksForThem) {
+    standIns = {Settings}; // a stand-in tells whether it heard of advanced mode
+    start();
+    for (int page : kBuiltOnDemand) {
+        EXPECT_TRUE(window().isPageWaiting(page)) << page;
+        EXPECT_EQ(app->program.builtWindow(page), nullptr) << page;
+    }
+    for (int page : {Switch, PortInfo, Network})
+        EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
+
+    // A tab click builds its page and shows it below the tab strip, as the pages built at start.
+    window().ToggleAdvancedMode(); // all six tabs
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
+    QWidget *uart = app->program.builtWindow(Uart);
+    ASSERT_NE(uart, nullptr);
+    EXPECT_TRUE(uart->isVisible());
+    EXPECT_EQ(uart->parentWidget(), window().clientArea());
+    EXPECT_EQ(uart->pos(), QPoint(0, window().tabControl()->pageTop()));
+    EXPECT_FALSE(app->window(Switch)->isVisible());
+    EXPECT_FALSE(window().isPageWaiting(Uart));
+
+    // Asked for while hidden: built, kept hidden, and told that advanced mode is on.
+    ASSERT_TRUE(window().isPageWaiting(Settings));
+    ASSERT_NE(placeholder(Settings), nullptr);
+    EXPECT_FALSE(placeholder(Settings)->isVisible());
+    EXPECT_TRUE(placeholder(Settings)->advancedMode());
+    EXPECT_EQ(app->window(Uart), uart) << "a page is built once";
+}
+
+// Each tab page drawn as the user sees it in advanced mode: once with every page built with the
+// window (as before any page waited), once with the pages built when their tab is clicked; last the
+// Switch page, which the pages built late may reach.
+TEST_F(VideoWallProgramTest, APageBuiltWhenItsTabIsClickedLooksAsOneBuiltWithTheWindow) {
+    // The Picture Settings tab first: the Settings page's rows show the inputs' boards there.
+    const int tabs[] = {VideoWallTab::Picture, VideoWallTab::Settings, VideoWallTab::Wall, VideoWallTab::Uart,
+                        VideoWallTab::Switch};
+    const auto pictures = [&](bool buildAllAtStart) {
+        app.reset();
+        make();
+        start();
+        if (buildAllAtStart)
+            window().BuildWaitingPages();
+        window().ToggleAdvancedMode();
+        QList<QImage> shown;
+        for (int tab : tabs) {
+            EXPECT_TRUE(window().selectPage(tab)) << tab;
+            QCoreApplication::processEvents(); // what the click posted, as before the user sees it
+            shown << window().grab().toImage();
+        }
+        return shown;
+    };
+    const QList<QImage> atStart = pictures(true);
+    const QList<QImage> late = pictures(false);
+    ASSERT_EQ(atStart.size(), late.size());
+    for (qsizetype i = 0; i < late.size(); ++i)
+        EXPECT_EQ(late[i], atStart[i]) << "tab " << tabs[i];
+}
+
+// Pages take some replies only while they exist (a unit's mode count, the rows of the Settings
+// page): the first reply finds every page built, the console logged every frame, and a page built
+// after the link opened shows it open.
+TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
+    makeOnChain();
+    QStringList waitingAtFirstReply{"none yet"};
+    QString sentAtFirstReply;
+    VideoWallReplyHooks &pages = app->dispatcher.pages;
+    pages.RestartModelDetect = [this, &waitingAtFirstReply, &sentAtFirstReply, restart = pages.RestartModelDetect] {
+        if (waitingAtFirstReply == QStringList{"none yet"}) {
+            waitingAtFirstReply.clear();
+            if (DebugWindow *debug = app->toolPages->debugWindow())
+                sentAtFirstReply = debug->log(DebugWindow::Sent)->toPlainText();
+            for (int page : kBuiltOnDemand)
+                if (window().isPageWaiting(page) || app->program.builtWindow(page) == nullptr)
+                    waitingAtFirstReply << QString::number(page);
+        }
+        restart();
+    };
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
+    EXPECT_EQ(waitingAtFirstReply, QStringList());
+    // The console, built for the first traffic, held all of it from the read-all request on.
+    EXPECT_TRUE(sentAtFirstReply.startsWith(QStringLiteral("7B 7B 95 04 00 00 00 00"))) << sentAtFirstReply.toStdString();
+
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
+    auto *uart = qobject_cast<UartPage *>(app->window(Uart));
+    ASSERT_NE(uart, nullptr);
+    EXPECT_TRUE(uart->control(UartPage::ConnectedButton)->isVisible());
+}
+
+} // namespace
