@@ -318,4 +318,18 @@ void ApplyToForm(Forms::Form* form)
     Forms::FitCaptions(form);
 }
 
+void ApplyToControlsIn(Forms::Form* form, QWidget* container)
+{
+    if (!form || !container)
+        return;
+    for (const Forms::Control& control : form->Controls()) {
+        const QWidget* widget = control.widget();
+        if (!widget || (widget != container && !container->isAncestorOf(widget)))
+            continue;
+        if (const TongueItem* item = findItem(form->Name(), control.Name(), control.Index()))
+            applyItem(*item, form, &control);
+    }
+    Forms::FitCaptionsIn(container, form);
+}
+
 } // namespace basTONGUE

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace Forms {
 class Form;
 }
@@ -96,6 +98,9 @@ QString UnescapeText(const QString& text);
 QString EscapeBreaks(const QString& text);
 void SetMessage(qint32 n, const QString& defaultText);
 void ApplyToForm(Forms::Form* form);
+/// ApplyToForm for the controls inside one container of the form (a page built after the form
+/// was loaded), the container among them; the form and its other controls stay as they are.
+void ApplyToControlsIn(Forms::Form* form, QWidget* container);
 void BeginTemplate();
 void ExportForm(Forms::Form* form);
 /// Writes the message section and the end line, closes the template and ends the program.

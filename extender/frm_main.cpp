@@ -13,6 +13,7 @@
 #include "extender/io.h"
 #include "extender/window_pictures.h"
 #include "platform/app_folders.h"
+#include "platform/first_drawn.h"
 #include "platform/picture_box.h"
 #include "platform/version_info.h"
 
@@ -48,11 +49,8 @@ frmMAIN::frmMAIN(QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner)
     createLeftColumn();
     createHiddenHolders();
     createStatusPage();
-    createSettingsPage();
-    createControlPage();
-    createOverheatingPage();
-    createCommPage();
     connectSignals();
+    Forms::AfterFirstDrawn(this, [this] { BuildLaterPages(); });
 }
 
 frmMAIN::~frmMAIN() = default;
@@ -310,12 +308,15 @@ void frmMAIN::connectSignals()
     connect(cmgGO_COMM, &QPushButton::clicked, this, &frmMAIN::cmgGO_COMM_Click);
     connect(cmdABOUT, &ClickablePicture::clicked, this, &frmMAIN::cmdABOUT_Click);
     connect(cmdTONGUE, &QPushButton::clicked, this, &frmMAIN::cmdTONGUE_Click);
+    connect(lstTONGUE, &QComboBox::activated, this, &frmMAIN::lstTONGUE_Click);
+    connect(cmdAPPLY_TONGUE, &QPushButton::clicked, this, &frmMAIN::cmdAPPLY_TONGUE_Click);
+}
 
+void frmMAIN::connectLaterPages()
+{
     for (const auto& [index, button] : cmdAPPLY)
         connect(button, &QPushButton::clicked, this, [this, index = index] { cmdAPPLY_Click(index); });
     connect(lstCOMPORT, &QComboBox::activated, this, &frmMAIN::lstCOMPORT_Click);
-    connect(lstTONGUE, &QComboBox::activated, this, &frmMAIN::lstTONGUE_Click);
-    connect(cmdAPPLY_TONGUE, &QPushButton::clicked, this, &frmMAIN::cmdAPPLY_TONGUE_Click);
 
     connect(cmdAUDIO_MUTE, &QPushButton::clicked, this, &frmMAIN::cmdAUDIO_MUTE_Click);
     connect(cmdAUDIO_PLUS, &QPushButton::clicked, this, &frmMAIN::cmdAUDIO_PLUS_Click);
@@ -350,11 +351,35 @@ void frmMAIN::Form_Load()
     LoadLanguage();
     fillLanguageList();
     IO::BuildParameterTable();
-    FillLists();
+    if (m_laterPagesBuilt)
+        FillLists();
 
     basMAIN::State& settings = basMAIN::state();
     FormStartupPosition::PlaceForm(this, this, settings.gMainX, settings.gMainY);
     cmdGO_STATUS_Click();
+}
+
+// What the constructor and Form_Load would have done for these pages, in their order: the pages,
+// their signals, the language's texts and the room they need, the lists, and hidden as
+// cmdGO_STATUS_Click leaves them.  Nothing has reached them before: every way there builds first.
+void frmMAIN::BuildLaterPages()
+{
+    if (m_laterPagesBuilt)
+        return;
+    m_laterPagesBuilt = true;
+    createSettingsPage();
+    createControlPage();
+    createOverheatingPage();
+    createCommPage();
+    connectLaterPages();
+    const QList<QFrame*> pages{page_SETTINGS, page_CONTROL, page_OVERHEATING, page_COMM};
+    if (!isLoaded())
+        return;
+    for (QFrame* page : pages)
+        basTONGUE::ApplyToControlsIn(this, page);
+    FillLists();
+    for (QFrame* page : pages)
+        page->setVisible(false);
 }
 
 void frmMAIN::Form_Unload(bool& Cancel)
@@ -400,8 +425,10 @@ void frmMAIN::drawTraffic()
 
 void frmMAIN::HidePages()
 {
-    for (QFrame* page : {page_SETTINGS, page_CONTROL, page_STATUS, page_COMM, page_OVERHEATING})
-        page->setVisible(false);
+    for (QFrame* page : {page_SETTINGS, page_CONTROL, page_STATUS, page_COMM, page_OVERHEATING}) {
+        if (page != nullptr)
+            page->setVisible(false);
+    }
     for (QPushButton* button : {cmdGO_STATUS, cmdGO_SETTINGS, cmdGO_CONTROL, cmdGO_OVERHEATING, cmgGO_COMM})
         FormLook::setBackColor(button, FormLook::BackColor(this));
 }
@@ -420,21 +447,25 @@ void frmMAIN::cmdGO_STATUS_Click()
 
 void frmMAIN::cmdGO_SETTINGS_Click()
 {
+    BuildLaterPages();
     showPage(page_SETTINGS, cmdGO_SETTINGS);
 }
 
 void frmMAIN::cmdGO_CONTROL_Click()
 {
+    BuildLaterPages();
     showPage(page_CONTROL, cmdGO_CONTROL);
 }
 
 void frmMAIN::cmdGO_OVERHEATING_Click()
 {
+    BuildLaterPages();
     showPage(page_OVERHEATING, cmdGO_OVERHEATING);
 }
 
 void frmMAIN::cmgGO_COMM_Click()
 {
+    BuildLaterPages();
     showPage(page_COMM, cmgGO_COMM);
 }
 

@@ -18,6 +18,11 @@
 // frm_main_page_*.cpp per page (its controls; the control page also its fixed commands, the
 // overheating page also the ordering rule of its temperatures).
 //
+// The status page is built with the window; the four pages not shown at start are built right
+// after its first paint (BuildLaterPages), or earlier when something needs them first (a poll tick,
+// a page button, a language): until then their members are null.  They come out exactly as if
+// built with the window.
+//
 // The window connects to the serial port and the traffic box of the IO state that exists when it
 // is created (IO::ResetState afterwards leaves it without them).  User-interface thread only.
 #include "platform/form.h"
@@ -169,6 +174,12 @@ class frmMAIN : public Forms::Form {
     /// Apply buttons 0..14, each tagged with its parameter word and side.
     Forms::ControlArray<QPushButton> cmdAPPLY{"cmdAPPLY"};
 
+    /// Builds the settings, control, overheating and link pages, hidden, with their texts in the
+    /// language in use, their lists filled and their signals connected, as the window would have
+    /// had them from its start; does nothing once they exist.
+    void BuildLaterPages();
+    bool LaterPagesBuilt() const { return m_laterPagesBuilt; }
+
     /// The About box, once it has been shown.
     frmABOUT* AboutForm() const { return m_about.get(); }
 
@@ -249,6 +260,7 @@ class frmMAIN : public Forms::Form {
     void createOverheatBlock(const QString& side, int top);
     void createCommPage();
     void connectSignals();
+    void connectLaterPages();
     void connectSettingControls();
 
     QLabel* addLabel(const QString& name,
@@ -302,4 +314,5 @@ class frmMAIN : public Forms::Form {
     std::optional<QString> m_drawnTraffic; ///< what drawTraffic put in the box last
     QTimer* m_trafficRedraw = nullptr;
     std::unique_ptr<frmABOUT> m_about;
+    bool m_laterPagesBuilt = false;
 };

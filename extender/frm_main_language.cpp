@@ -63,6 +63,7 @@ void frmMAIN::cmdAPPLY_TONGUE_Click()
 {
     if (lstTONGUE->currentIndex() < 0)
         return;
+    BuildLaterPages(); // the new texts reach every page
     splitLanguageItem();
     basMAIN::state().gTongue = IniFilesAPI::state().gIniValue.toUpper();
     LoadLanguage();
@@ -73,6 +74,7 @@ void frmMAIN::cmdAPPLY_TONGUE_Click()
 // Writes the template of this window and the default messages, then ends the program.
 void frmMAIN::cmdTONGUE_Click()
 {
+    BuildLaterPages(); // the template lists every control
     basTONGUE::BeginTemplate();
     basTONGUE::ExportForm(this);
     basTONGUE::EndTemplate();

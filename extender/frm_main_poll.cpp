@@ -48,6 +48,7 @@ QString itemText(const QComboBox* list, int index)
 
 void frmMAIN::Timer_POLL_Timer()
 {
+    BuildLaterPages(); // the values it copies reach every page
     IO::State& io = IO::state();
     if (io.gAwaitingReply)
         io.gLinkState = IO::kLinkSilent;

@@ -407,6 +407,14 @@ void FitCaptions(QWidget* window)
         fitControl(control, window);
 }
 
+void FitCaptionsIn(QWidget* container, QWidget* window)
+{
+    QList<QWidget*> controls{container};
+    collect(container, controls);
+    for (QWidget* control : controls)
+        fitControl(control, window);
+}
+
 void WidenForCaption(QWidget* control, int maxWidth)
 {
     restoreWholeText(control);

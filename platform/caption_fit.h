@@ -42,6 +42,11 @@ bool IsInnerPart(const QWidget* widget);
 /// Makes every text of the window and its containers fit (see above).
 void FitCaptions(QWidget* window);
 
+/// FitCaptions for one container of the window and what it holds, with the same room to grow (up
+/// to the window's edges, and the window itself).  The container may be hidden: a page built after
+/// the window was shown comes out as FitCaptions would have made it with the window.
+void FitCaptionsIn(QWidget* container, QWidget* window);
+
 /// Widens the control to the right, to at most maxWidth pixels, until its whole text fits; for a
 /// layout that places other controls after it.  Elides nothing.
 void WidenForCaption(QWidget* control, int maxWidth);

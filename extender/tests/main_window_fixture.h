@@ -90,8 +90,17 @@ class MainWindowTest : public ::testing::Test {
         file.write(lines);
     }
 
-    /// Starts the program as main() does; its timer is stopped so the test drives the ticks.
+    /// Starts the program as main() does and waits for its first paint, after which it builds the
+    /// pages not shown at start; its timer is stopped so the test drives the ticks.
     void openWindow(const QStringList& commandLine = {})
+    {
+        openWindowUndrawn(commandLine);
+        if (!QTest::qWaitFor([this] { return window->LaterPagesBuilt(); }, kWaitMs))
+            ADD_FAILURE() << "the pages not shown at start were not built after the first paint";
+    }
+
+    /// Starts the program as main() does, without waiting for anything.
+    void openWindowUndrawn(const QStringList& commandLine = {})
     {
         window = StartExtender(commandLine);
         window->Timer_POLL->stop();
