@@ -6,10 +6,12 @@
 #include "common/tree_file.h"
 #include "platform/app_folders.h"
 #include "platform/caption_fit.h"
+#include "platform/file_layer.h"
 #include "platform/form.h"
 #include "platform/version_info.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace basTONGUE {
 
@@ -58,19 +60,30 @@ QString languageFile(const QString& code)
     return {};
 }
 
-// Reads the second line of a language file: its display name when that line is "Language".
-bool readLanguageName(const QString& path, QString& name)
+// Where the line after the one that starts at from begins: past its CR, CR LF or lone LF.
+qsizetype startOfNextLine(const QByteArray& bytes, qsizetype from)
 {
-    IniFilesAPI::State& ini = IniFilesAPI::state();
-    qint32 handle = 0;
-    if (IniFilesAPI::OpenRead(path, handle, 0) < 0)
-        return false;
-    IniFilesAPI::ReadKeyValue(handle);
-    IniFilesAPI::ReadKeyValue(handle);
-    const bool isLanguage = ini.gIniKey.compare(QLatin1String("language"), Qt::CaseInsensitive) == 0;
-    name = ini.gIniValue;
-    IniFilesAPI::CloseFile(handle);
-    return isLanguage;
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return i + 1;
+        if (bytes[i] == '\r')
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return bytes.size();
+}
+
+// The display name in a language file's bytes: the value of its second line when that line's key
+// is "Language".  The lines are read as the files are (mode 0: UTF-8 with the mark, else ANSI).
+bool languageNameIn(const QByteArray& bytes, QString& name)
+{
+    const qsizetype second = startOfNextLine(bytes, 0);
+    const qsizetype third = startOfNextLine(bytes, second);
+    const std::vector<IniFilesAPI::KeyValue> before = IniFilesAPI::ParseKeyValues(bytes.first(second), 0);
+    const std::vector<IniFilesAPI::KeyValue> through = IniFilesAPI::ParseKeyValues(bytes.first(third), 0);
+    if (through.size() == before.size())
+        return false; // the second line carries no key
+    name = through.back().value;
+    return through.back().key.compare(QLatin1String("language"), Qt::CaseInsensitive) == 0;
 }
 
 // Opens a record for a control: "labOUT 3" gives member 3, "labOUT" every member.
@@ -220,11 +233,13 @@ void ListLanguages()
     State& s = state();
     s.gTongueCodes = QStringList{QString()};
     s.gTongueNames = QStringList{QString()};
+    s.listedFiles.clear();
     const QString prefix = s.settings.fileDescription + QLatin1Char('_');
     for (const QString& folder : languageFolders()) {
         for (const QString& path : matchingFiles(folder, prefix + QStringLiteral("*.lng"))) {
+            QByteArray bytes;
             QString name;
-            if (!readLanguageName(path, name))
+            if (!FileLayer::readWholeFile(path, bytes) || !languageNameIn(bytes, name))
                 continue;
             QString code = Qvo_add::FileNameOf(path);
             code = code.left(code.lastIndexOf(QLatin1Char('.'))).mid(prefix.size());
@@ -233,6 +248,7 @@ void ListLanguages()
             if (!code.isEmpty() && !s.gTongueCodes.contains(code)) {
                 s.gTongueCodes.append(code);
                 s.gTongueNames.append(name);
+                s.listedFiles.insert(path, bytes);
             }
         }
     }
@@ -256,7 +272,12 @@ void LoadLanguage(const QString& code)
 {
     const QString path = isSafeCode(code) ? languageFile(code) : QString();
     const KeyValueFile::KeyValueHandler read = startLanguage();
-    if (!path.isEmpty())
+    const QHash<QString, QByteArray> listed = std::exchange(state().listedFiles, {});
+    if (path.isEmpty())
+        return;
+    if (const auto kept = listed.constFind(path); kept != listed.constEnd())
+        KeyValueFile::ForEachKeyValueIn(*kept, read);
+    else
         KeyValueFile::ForEachKeyValueInFile(path, read);
 }
 

@@ -20,6 +20,7 @@
 // The two programs differ only through Settings (multiviewerSettings, extenderSettings).
 // User-interface thread only.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,9 @@ struct State {
     bool CollectMessages = false;
     qint32 TemplateFile = 0;
     QStringList gMSG; ///< the message catalogue, 0..settings.messageUpperBound
+    /// The bytes of the files ListLanguages listed, by path, until the LoadLanguage that follows:
+    /// a file is read once at start.
+    QHash<QString, QByteArray> listedFiles;
 };
 State& state();
 /// Starts the module afresh for a program: empty tables and lists, gMSG of empty texts.
@@ -90,7 +94,10 @@ void ResetState();
 /// The message text n, or an empty text outside the catalogue.
 QString gMSG(qint32 n);
 
+/// Lists the language files of both folders; keeps their bytes for the next LoadLanguage.
 void ListLanguages();
+/// Loads the language file of the code: from the bytes ListLanguages kept when it listed that
+/// file just before, else read now (a language chosen later sees the file as it is then).
 void LoadLanguage(const QString& code);
 /// LoadLanguage over the bytes of a language file.
 void ReadLanguageFrom(const QByteArray& fileBytes);

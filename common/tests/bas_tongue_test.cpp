@@ -147,6 +147,61 @@ TEST_F(LanguageFiles, PerUserFilesAreReadFirst)
     EXPECT_EQ(basTONGUE::state().gTongueItems[1].Caption, "My demo");
 }
 
+// The display name is the value of the second line, whatever ends the lines.
+TEST_F(LanguageFiles, TheNameIsTheSecondLineWhateverEndsTheLines)
+{
+    const struct {
+        const char* bytes;
+        const char* listedAs; // null: not listed
+    } cases[] = {
+        {";comment\r\nLanguage=Crlf\r\nChapter=frmDEMO\r\n", "Crlf"},
+        {";comment\nlanguage = Lone LF \nChapter=frmDEMO\n", "Lone LF"},
+        {";comment\rLANGUAGE=Lone CR\rChapter=frmDEMO\r", "Lone CR"},
+        {";comment\r\nLanguage=No end", "No end"},
+        {"\xEF\xBB\xBF;mark\r\nLanguage=\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\r\n", "Київ"},
+        {"Language=First line\r\nChapter=frmDEMO\r\n", nullptr},
+        {";comment\r\n\r\nLanguage=Third line\r\n", nullptr},
+        {";comment\r\n;Language=Commented\r\n", nullptr},
+        {";only one line", nullptr},
+    };
+    for (const auto& c : cases) {
+        QFile file(program.filePath("Veltaro Multiviewer_ZZ.lng"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        basTONGUE::ListLanguages();
+        const auto& s = basTONGUE::state();
+        if (c.listedAs == nullptr) {
+            EXPECT_EQ(s.gTongueCodes, QStringList{""}) << c.bytes;
+        } else {
+            EXPECT_EQ(s.gTongueCodes, (QStringList{"", "ZZ"})) << c.bytes;
+            EXPECT_EQ(s.gTongueNames.value(1), QString::fromUtf8(c.listedAs)) << c.bytes;
+        }
+    }
+}
+
+// At start the language listed is loaded from the bytes the listing read; a language chosen later
+// is read from its file as it is then.
+TEST_F(LanguageFiles, TheLoadAfterTheListingTakesWhatTheListingReadALaterOneReadsTheFile)
+{
+    copyFixtures();
+    basTONGUE::ListLanguages();
+    QFile file(program.filePath("Veltaro Multiviewer_en.lng"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(";changed\r\nLanguage=English\r\nChapter=frmDEMO\r\nCaption=Changed\r\n");
+    file.close();
+
+    basTONGUE::LoadLanguage("EN");
+    frmDEMO form;
+    form.Load();
+    EXPECT_EQ(form.windowTitle(), "Demo");
+    EXPECT_TRUE(basTONGUE::state().listedFiles.isEmpty());
+
+    basTONGUE::LoadLanguage("EN");
+    ASSERT_EQ(basTONGUE::state().gTongueItems.size(), 2);
+    EXPECT_EQ(basTONGUE::state().gTongueItems[1].Caption, "Changed");
+}
+
 TEST_F(LanguageFiles, DialogWithControlArrayAndMenuIsTranslatedFromTheFixture)
 {
     copyFixtures();
