@@ -4,6 +4,7 @@
 
 #include "testkit/fit_check.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -132,6 +133,44 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     EXPECT_TRUE(Forms::MeasureText(boxed).fits());
     EXPECT_EQ(boxed->toolTip(), QStringLiteral("Design tip"));
     EXPECT_TRUE(Forms::WholeText(boxed).isNull());
+}
+
+// A page built hidden after its window was shown is fitted as FitCaptions fits it built before:
+// its controls grow into room, the page and the window grow for a control at their edge, and a
+// text without room is elided.
+TEST(FitCaptions, aPageBuiltAfterTheWindowShowedFitsAsIfBuiltBefore)
+{
+    const auto buildPage = [](Window& w) {
+        auto* page = w.add<QGroupBox>("FramePAGE", QString(), {10, 10, 280, 180});
+        w.add<QLabel>("labROOM", kLong, {10, 20, 40, 16}, page);
+        w.add<QLabel>("labBOXED", kLong, {10, 50, 40, 16}, page);
+        w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 50, 10, 16}, page);
+        w.add<QPushButton>("cmdEDGE", kLong + kLong, {100, 100, 170, 24}, page);
+        return page;
+    };
+    const auto seen = [](const Window& w) {
+        QStringList lines{QStringLiteral("window %1").arg(w.window.width())};
+        for (const QWidget* c : w.window.findChildren<QWidget*>()) {
+            const QAbstractButton* button = qobject_cast<const QAbstractButton*>(c);
+            const QLabel* label = qobject_cast<const QLabel*>(c);
+            const QRect r = c->geometry();
+            lines << QStringLiteral("%1 %2,%3 %4x%5 %6").arg(c->objectName()).arg(r.x()).arg(r.y()).arg(r.width())
+                         .arg(r.height()).arg(label ? label->text() : button ? button->text() : QString());
+        }
+        return lines;
+    };
+    Window before;
+    buildPage(before);
+    Forms::FitCaptions(&before.window);
+
+    Window after;
+    after.window.show();
+    QWidget* page = buildPage(after);
+    ASSERT_TRUE(page->isHidden());
+    Forms::FitCaptionsIn(page, &after.window);
+
+    EXPECT_GT(before.window.width(), 300);
+    EXPECT_EQ(seen(after), seen(before));
 }
 
 } // namespace
