@@ -372,9 +372,9 @@ void frmMAIN::BuildLaterPages()
     createOverheatingPage();
     createCommPage();
     connectLaterPages();
-    const QList<QFrame*> pages{page_SETTINGS, page_CONTROL, page_OVERHEATING, page_COMM};
     if (!isLoaded())
-        return;
+        return; // Form_Load does the rest, as for the status page
+    const QList<QFrame*> pages{page_SETTINGS, page_CONTROL, page_OVERHEATING, page_COMM};
     for (QFrame* page : pages)
         basTONGUE::ApplyToControlsIn(this, page);
     FillLists();
