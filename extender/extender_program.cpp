@@ -3,12 +3,14 @@
 #include "extender/bas_main.h"
 #include "extender/frm_main.h"
 
+#include "platform/font_warm_up.h"
 #include "platform/serial_port_list.h"
 
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
 {
+    Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
     auto window = std::make_unique<frmMAIN>();

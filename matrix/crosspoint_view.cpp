@@ -48,7 +48,6 @@ CrosspointView::CrosspointView(SwitchingContext &context, QWidget *parent) : QWi
     setPalette(p);
     m_context.crosspoint = this;
     CreateCrosspointCells();
-    PlaceCrosspointCells();
     ShowCrosspointPage();
     resize(ViewSize(context.tables.gi_OutputNum, context.tables.gi_InputNum));
 }
@@ -82,7 +81,6 @@ void CrosspointView::CreateCrosspointCells() {
             cell.rect = CellRect(row, column);
             cell.isGridCell = true;
             cell.clickable = true;
-            cell.window = new CrosspointCellButton(*this, cell.controlId);
         }
     }
     for (int i = 0; i < kHeaderCount; ++i) {
@@ -93,30 +91,44 @@ void CrosspointView::CreateCrosspointCells() {
         header.output = row ? i : -1;
         header.input = row ? -1 : i - kPageSize;
         header.rect = row ? RowHeaderRect(i) : ColumnHeaderRect(i - kPageSize);
-        header.window = new CrosspointCellButton(*this, header.controlId);
 
         CrosspointCell &edit = m_edits[std::size_t(i)];
         edit = header;
         edit.controlId = kFirstNameEditId + i;
         edit.rect = row ? RowNameEditRect(i) : ColumnNameEditRect(i - kPageSize);
+    }
+}
+
+// Only the rows and columns that the port counts can show get windows; the view is made again
+// when the device reports other counts, and any row or column the counts reach later is built then.
+void CrosspointView::BuildShownCells() {
+    const int rows = std::min(m_context.tables.gi_OutputNum, kPageSize);
+    const int columns = std::min(m_context.tables.gi_InputNum, kPageSize);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            CrosspointCell &cell = m_cells[std::size_t(Index(row, column))];
+            if (cell.window)
+                continue;
+            cell.window = new CrosspointCellButton(*this, cell.controlId);
+            cell.window->setGeometry(cell.rect);
+        }
+    }
+    for (int i = 0; i < kHeaderCount; ++i) {
+        const bool row = i < kPageSize;
+        if ((row ? i : i - kPageSize) >= (row ? rows : columns) || m_headers[std::size_t(i)].window)
+            continue;
+        CrosspointCell &header = m_headers[std::size_t(i)];
+        header.window = new CrosspointCellButton(*this, header.controlId);
+        header.window->setGeometry(header.rect);
+
+        CrosspointCell &edit = m_edits[std::size_t(i)];
         auto *lineEdit = new QLineEdit(this);
         lineEdit->setAlignment(Qt::AlignCenter);
         lineEdit->setMaxLength(kMaxNameLength);
         connect(lineEdit, &QLineEdit::textEdited, this, [this, i] { RenamePortFromHeader(i); });
         edit.window = lineEdit;
+        edit.window->setGeometry(edit.rect);
     }
-}
-
-void CrosspointView::PlaceCrosspointCells() {
-    const int outputs = m_context.tables.gi_OutputNum;
-    const int inputs = m_context.tables.gi_InputNum;
-    for (CrosspointCell &cell : m_cells) {
-        cell.window->setGeometry(cell.rect);
-        cell.window->setVisible(cell.output < outputs && cell.input < inputs);
-    }
-    for (auto *cells : {&m_headers, &m_edits})
-        for (CrosspointCell &cell : *cells)
-            cell.window->setGeometry(cell.rect);
 }
 
 // ---- paging and refreshing ----------------------------------------------------------------------
@@ -126,6 +138,7 @@ void CrosspointView::ShowCrosspointPage() {
     const int inputs = m_context.tables.gi_InputNum;
     m_context.gi_OutputPage = WrapPage(m_context.gi_OutputPage, outputs);
     m_context.gi_InputPage = WrapPage(m_context.gi_InputPage, inputs);
+    BuildShownCells();
     RefreshCrosspointHeaders();
     RefreshCrosspointCells();
     for (int row = 0; row < std::min(outputs, kPageSize); ++row)
@@ -149,14 +162,16 @@ void CrosspointView::refreshHeader(int i) {
     CrosspointCell &header = m_headers[std::size_t(i)];
     (row ? header.output : header.input) = ToAbsolutePortIndex(position, page);
     header.visible = port >= 0;
-    header.window->setVisible(header.visible);
     FindCrosspointCell(header.controlId); // brings the light up to date
-    header.window->update();
 
     CrosspointCell &edit = m_edits[std::size_t(i)];
     edit.output = header.output;
     edit.input = header.input;
     edit.visible = header.visible;
+    if (!header.window)
+        return; // a row or column the port counts never reach
+    header.window->setVisible(header.visible);
+    header.window->update();
     auto *lineEdit = static_cast<QLineEdit *>(edit.window.data());
     const QString name = header.visible ? m_context.records.GetPortName(row ? 0 : 1, port) : QString();
     lineEdit->setText(name);
@@ -177,7 +192,7 @@ void CrosspointView::RefreshCrosspointCells() {
             cell.input = ToAbsolutePortIndex(column, m_context.gi_InputPage);
             cell.lit = m_context.state.gb_DeviceIdentified && record && record->routedInput == cell.input;
             cell.visible = output >= 0 && input >= 0;
-            cell.window->update();
+            repaint(cell);
         }
     }
 }
@@ -287,7 +302,8 @@ QLineEdit *CrosspointView::nameEdit(int i) const {
 bool CrosspointView::PressCrosspointCell(const CrosspointCell &cell) {
     if (!cell.clickable)
         return false;
-    cell.window->update();
+    if (cell.window)
+        cell.window->update();
     if (m_context.seams.RouteInputToWallScreen)
         m_context.seams.RouteInputToWallScreen(cell.output, cell.input);
     else
@@ -300,7 +316,8 @@ void CrosspointView::ClickCell(int controlId) {
         return;
     if (const CrosspointCell *cell = FindCrosspointCell(controlId)) {
         PressCrosspointCell(*cell);
-        cell->window->update();
+        if (cell->window)
+            cell->window->update();
     }
 }
 

@@ -21,6 +21,7 @@ class SwitchingContext;
 
 /// CrosspointCell: one window of the view.
 struct CrosspointCell {
+    /// Null for a row or column beyond the port counts: only cells that can be shown are built.
     QPointer<QWidget> window;
     int controlId = 0;
     int output = -1;     ///< grid cell: the output of its row; row header: that output
@@ -64,6 +65,7 @@ class CrosspointView : public QWidget {
     const CrosspointCell *FindCrosspointCell(int controlId);
     const CrosspointCell &gridCell(int row, int column) const;
     const CrosspointCell &header(int i) const { return m_headers[std::size_t(i)]; }
+    /// Null, like the header's window, for a row or column beyond the port counts.
     QLineEdit *nameEdit(int i) const;
 
     /// PressCrosspointCell: the route request of a clicked grid cell (false for anything else).
@@ -81,7 +83,7 @@ class CrosspointView : public QWidget {
 
   private:
     void CreateCrosspointCells();
-    void PlaceCrosspointCells();
+    void BuildShownCells();
     void RenamePortFromHeader(int i);
     void refreshHeader(int i);
     void repaint(CrosspointCell &cell);

@@ -21,6 +21,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
+#include "platform/font_warm_up.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -104,6 +105,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool MatrixApp::WinMain() {
+    Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);
     applyLinkSettings();

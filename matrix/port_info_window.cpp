@@ -92,7 +92,7 @@ void PortInfoWindow::CreatePortInfoControls() {
         group.horizontalGap = 6 * cx;
         group.verticalGap = line;
         group.parent = m_content;
-        group.applyFont = [this](QWidget *control) { control->setFont(m_context.panelLook().font); };
+        group.applyFont = [this](QWidget *control) { SetControlFont(control, m_context.panelLook().font); };
         group.commandSink = [this](int32_t id, int32_t code) {
             if (code == ControlNotify::kClicked && m_context.busyGate())
                 OnCommand(id);

@@ -147,7 +147,7 @@ void SwitchPage::BuildSwitchControlGroups() {
         group.horizontalGap = hgap;
         group.verticalGap = vgap;
         group.parent = this;
-        group.applyFont = [this](QWidget *control) { control->setFont(m_context.look.font); };
+        group.applyFont = [this](QWidget *control) { SetControlFont(control, m_context.look.font); };
         group.commandSink = [this](int32_t id, int32_t code) {
             if (code == ControlNotify::kClicked)
                 Command(id, kFromProgram);

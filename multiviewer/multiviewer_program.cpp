@@ -5,6 +5,7 @@
 
 #include "common/bas_tongue.h"
 
+#include "platform/font_warm_up.h"
 #include "platform/image_formats.h"
 #include "platform/version_info.h"
 
@@ -12,6 +13,7 @@
 
 std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
 {
+    Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     ImageFormats::StartLoading(); // the group boxes' frame picture is read at the first paint
     VersionInfo::setCurrent(VersionInfo::kMultiviewer);
     basTONGUE::Settings language = basTONGUE::multiviewerSettings();

@@ -218,6 +218,11 @@ bool SetControlGroupTexts(std::span<ControlGroup> groups) {
     return result;
 }
 
+void SetControlFont(QWidget *control, const QFont &font) {
+    if (control->testAttribute(Qt::WA_SetFont) || control->font() != font)
+        control->setFont(font);
+}
+
 void SetControlText(QWidget *control, const QString &text) {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);

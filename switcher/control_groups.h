@@ -10,6 +10,7 @@
 // User-interface thread only.
 #include "switcher/control_layout.h"
 
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -86,3 +87,8 @@ bool SetControlGroupTexts(std::span<ControlGroup> groups);
 
 /// The window text of a control of any built-in class.
 void SetControlText(QWidget *control, const QString &text);
+
+/// Gives a control a group's font (the usual applyFont).  A control that already shows that font,
+/// taken from its parent, keeps it as it is: setting it again would only lay the control out anew
+/// and make a combo box's drop-down list at once.
+void SetControlFont(QWidget *control, const QFont &font);

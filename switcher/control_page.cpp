@@ -1,5 +1,7 @@
 #include "switcher/control_page.h"
 
+#include "switcher/control_groups.h"
+
 #include <QSize>
 #include <QWidget>
 
@@ -26,7 +28,7 @@ void SetUpControlGroups(std::span<ControlGroup> groups,
         group.verticalGap = setting.verticalGap;
         group.parent = setting.parent;
         const QFont font = setting.font;
-        group.applyFont = [font](QWidget *control) { control->setFont(font); };
+        group.applyFont = [font](QWidget *control) { SetControlFont(control, font); };
         group.commandSink = setting.commandSink;
     }
 }

@@ -54,6 +54,10 @@ QFont FixedFont(int pixels) {
 
 } // namespace
 
+QStringList GuiFontFaces() {
+    return {QStringLiteral("Arial"), QStringLiteral("Consolas")};
+}
+
 QFont CreateLargeFont() {
     return SansFont(19);
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -49,6 +50,8 @@ struct CharMetrics {
 };
 CharMetrics MeasureFont(const QFont &font);
 
+/// The designed faces of the fonts below, for reading the font database ahead of need.
+QStringList GuiFontFaces();
 /// Arial, 19 pixels: the caption title.
 QFont CreateLargeFont();
 /// Arial, 12 pixels: every control, the tab control and the language list.

@@ -2,6 +2,7 @@
 
 #include "platform/file_layer.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -24,66 +25,52 @@ QStringView trimBlanks(QStringView text)
     return text;
 }
 
+// Appends a name with each code point folded on its own, the way a comparison ignoring case folds
+// them: two names are equal ignoring case exactly when their folded forms are equal.
+void appendFolded(QString& out, QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(folded)) {
+            out += QChar(QChar::highSurrogate(folded));
+            out += QChar(QChar::lowSurrogate(folded));
+        } else {
+            out += QChar(char16_t(folded));
+        }
+    }
+}
+
 // Keys are matched ignoring case over their whole length; the first key of the table with a name
-// wins, integer keys before text keys.  The names are folded together in one string and looked up
-// in a sorted list, so building the index costs a few allocations however many keys the table has.
+// wins, integer keys before text keys.  The folded names are hashed, so a line costs one fold and
+// one look-up however many keys the table has.
 class KeyIndex {
 public:
     explicit KeyIndex(IniSection& section)
     {
-        std::vector<std::pair<qsizetype, IniKey*>> starts;
-        starts.reserve(section.integerKeys.size() + section.textKeys.size());
-        qsizetype reserved = qsizetype(section.integerKeys.size() + section.textKeys.size());
-        for (const std::vector<IniKey>* keys : {&section.integerKeys, &section.textKeys}) {
-            for (const IniKey& key : *keys)
-                reserved += key.name.size();
-        }
-        QString names;
-        names.reserve(reserved);
+        m_keys.reserve(qsizetype(section.integerKeys.size() + section.textKeys.size()));
         for (std::vector<IniKey>* keys : {&section.integerKeys, &section.textKeys}) {
             for (IniKey& key : *keys) {
-                starts.emplace_back(names.size(), &key);
-                names += key.name;
-                names += u'\0'; // keeps a surrogate at the end of one name from pairing with the next
+                QString folded;
+                folded.reserve(key.name.size());
+                appendFolded(folded, key.name);
+                if (!m_keys.contains(folded))
+                    m_keys.insert(folded, &key);
             }
         }
-        const qsizetype length = names.size();
-        m_folded = std::move(names).toCaseFolded();
-        if (m_folded.size() != length) { // a fold that changed a length: each name on its own
-            m_folded.clear();
-            for (auto& [start, key] : starts) {
-                start = m_folded.size();
-                m_folded += key->name.toCaseFolded();
-                m_folded += u'\0';
-            }
-        }
-        // Views into m_folded are taken once it no longer grows.
-        m_entries.reserve(starts.size());
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const qsizetype end = (i + 1 < starts.size() ? starts[i + 1].first : m_folded.size()) - 1;
-            m_entries.push_back({QStringView(m_folded).sliced(starts[i].first, end - starts[i].first), starts[i].second});
-        }
-        // Sorted by the order the lookup compares in.
-        std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-        });
     }
     IniKey* find(QStringView name) const
     {
-        // Ignoring case, the name compares as its folded form against the folded names.
-        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), name, [](const Entry& a, QStringView b) {
-            return a.name.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        return found != m_entries.end() && found->name.compare(name, Qt::CaseInsensitive) == 0 ? found->key : nullptr;
+        m_folded.truncate(0);
+        appendFolded(m_folded, name);
+        return m_keys.value(m_folded, nullptr);
     }
 
 private:
-    struct Entry {
-        QStringView name;
-        IniKey* key;
-    };
-    QString m_folded;
-    std::vector<Entry> m_entries;
+    QHash<QString, IniKey*> m_keys;
+    mutable QString m_folded; // the name looked up, folded (kept to spare an allocation per line)
 };
 
 IniSection* sectionOfHeader(QStringView line, std::span<IniSection> sections)

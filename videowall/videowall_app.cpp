@@ -24,6 +24,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
+#include "platform/font_warm_up.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -229,6 +230,7 @@ QString VideoWallApp::text(const char *key) const {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool VideoWallApp::WinMain() {
+    Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(state.gi_OutputNum);
     state.chain.count = store.settings.gi_SavedDevNUM; // the last known units, not yet resolved

@@ -201,7 +201,15 @@ TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
                    SwitchPage::PreviousInputPage, SwitchPage::NextInputPage, SwitchPage::AudioFollowsVideo,
                    SwitchPage::ControlTheAudio, SwitchPage::RoutingModeWord, SwitchPage::FactoryReset})
         EXPECT_FALSE(page().control(id)->isVisible()) << id;
-    EXPECT_FALSE(view().gridCell(0, 8).window->isVisible());
+    // The eight rows and columns and their headers show, nothing beyond them.
+    const auto shown = [](const CrosspointCell &cell) { return cell.window && cell.window->isVisible(); };
+    EXPECT_TRUE(shown(view().gridCell(7, 7)));
+    EXPECT_FALSE(shown(view().gridCell(0, 8)));
+    EXPECT_FALSE(shown(view().gridCell(8, 0)));
+    int shownCells = 0;
+    for (const CrosspointCellButton *cell : view().findChildren<CrosspointCellButton *>())
+        shownCells += cell->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownCells, 8 * 8 + 2 * 8) << "cells and headers";
     EXPECT_EQ(view().size(), QSize(8 * 56 + 143, 8 * 24 + 45));
 }
 

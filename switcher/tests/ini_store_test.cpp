@@ -50,6 +50,22 @@ TEST(IniStore, HeadersAndKeysIgnoreCaseAndBlanksAroundEquals)
     EXPECT_EQ(v.name, "Desk");
 }
 
+TEST(IniStore, KeysBeyondAsciiIgnoreCaseOneCharacterAtATime)
+{
+    // Each character folds on its own: "Ä" matches "ä" and a letter outside the basic plane its
+    // small form, but "ß" is not "ss".
+    QString umlaut, deseret, plain;
+    std::array<IniSection, 1> table{IniSection{QStringLiteral("[NAMES]"),
+                                               {},
+                                               {{QStringLiteral("Straße Ä"), nullptr, &umlaut},
+                                                {QString::fromUtf8("\xF0\x90\x90\x80x"), nullptr, &deseret},
+                                                {QStringLiteral("STRASSE"), nullptr, &plain}}}};
+    IniStore::parseIni("[names]\nstraße ä=1\n\xF0\x90\x90\xA8X=2\nstrasse=3\n", table);
+    EXPECT_EQ(umlaut, "1");
+    EXPECT_EQ(deseret, "2");
+    EXPECT_EQ(plain, "3");
+}
+
 TEST(IniStore, LinesOutsideTheTableAreIgnoredAndUnknownHeadersKeepTheSection)
 {
     // Before any header a key line is ignored; after an unknown header the keys still belong to
