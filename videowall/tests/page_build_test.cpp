@@ -45,13 +45,27 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     EXPECT_EQ(app->window(Uart), uart) << "a page is built once";
 }
 
+// The Network Settings page is not part of the window's first picture: it is made right after it,
+// before the auto-connect whose search it follows, and from then on with every page build.
+TEST_F(VideoWallProgramTest, TheNetworkPageWaitsOnlyForTheFirstPaint) {
+    make();
+    ASSERT_TRUE(app->WinMain());
+    EXPECT_TRUE(window().isPageWaiting(Network));
+    waitUntilDrawn();
+    EXPECT_FALSE(window().isPageWaiting(Network));
+    ASSERT_NE(app->program.builtWindow(Network), nullptr);
+    EXPECT_FALSE(app->program.builtWindow(Network)->isVisible());
+    window().RebuildPages();
+    EXPECT_NE(app->program.builtWindow(Network), nullptr);
+}
+
 // Each tab page drawn as the user sees it in advanced mode: once with every page built with the
 // window (as before any page waited), once with the pages built when their tab is clicked; last the
 // Switch page, which the pages built late may reach.
 TEST_F(VideoWallProgramTest, APageBuiltWhenItsTabIsClickedLooksAsOneBuiltWithTheWindow) {
     // The Picture Settings tab first: the Settings page's rows show the inputs' boards there.
     const int tabs[] = {VideoWallTab::Picture, VideoWallTab::Settings, VideoWallTab::Wall, VideoWallTab::Uart,
-                        VideoWallTab::Switch};
+                        VideoWallTab::Network, VideoWallTab::Switch};
     const auto pictures = [&](bool buildAllAtStart) {
         app.reset();
         make();
