@@ -1,10 +1,47 @@
 #include "switcher/device_list_binding.h"
 
 #include <QHeaderView>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
+
+namespace {
+
+/// The column header of a found-device list.  Qt sizes a header from its sections measured in the
+/// bold face of its font, kept for highlighted sections, which these lists never show; for the
+/// header's height alone that opens a second font file while the window is first drawn.  Measured
+/// in the face the sections are drawn in, the header is as high: a family's bold face has its
+/// regular face's line height.
+class FoundDeviceListHeader : public QHeaderView {
+  public:
+    /// Takes over the settings of the header the list made itself.
+    explicit FoundDeviceListHeader(const QHeaderView &made) : QHeaderView(Qt::Horizontal) {
+        setSectionsMovable(made.sectionsMovable());
+        setStretchLastSection(made.stretchLastSection());
+        setDefaultAlignment(made.defaultAlignment());
+    }
+
+    QSize sizeHint() const override {
+        QSize hint(0, 0);
+        if (model() == nullptr)
+            return hint;
+        for (int section = 0; section < count(); ++section) {
+            if (isSectionHidden(section))
+                continue;
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.section = section;
+            option.text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+            hint = hint.expandedTo(style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+        }
+        return hint;
+    }
+};
+
+} // namespace
 
 QTreeWidget *MakeFoundDeviceListView(QWidget *parent) {
     auto *list = new QTreeWidget(parent);
+    list->setHeader(new FoundDeviceListHeader(*list->header()));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -71,13 +71,17 @@ ShellProgram VideoWallShellProgram(const VideoWallState &state, std::function<Wi
     program.followerShowsInAdvancedMode = true;
     program.clientSizedDescriptor = Switch;
     program.destroyOrder = {Osd, Picture, Debug, Edid, ChainMode, Wall, Uart, Network, Settings, Switch, PortInfo};
-    program.buildOrder = {{Osd}, {Picture}, {Debug}, {Wall}, {Uart}, {Network}, {Settings}, {Switch}, {PortInfo, Switch}};
+    // The port information window inside the Switch page is made by the port panel when a layout
+    // mode first shows it (VideoWallPortPanel::ApplyLayoutMode).
+    program.buildOrder = {{Osd}, {Picture}, {Debug}, {Wall}, {Uart}, {Network}, {Settings}, {Switch}};
     // Built with the window: the Switch page (the page build re-applies its port panel's layout
-    // mode) and the Network Settings page, which follows the network module from the start.  The
-    // string-debug console is built before the first traffic it logs (VideoWallToolPages); the
-    // others take what they show from the program's state (the Video Wall page from the wall that
-    // outlives it) when they are made.
+    // mode).  The Network Settings page follows the network module from the auto-connect on, so it
+    // is made right after the first paint, before the auto-connect.  The string-debug console is
+    // built before the first traffic it logs (VideoWallToolPages); the others take what they show
+    // from the program's state (the Video Wall page from the wall that outlives it) when they are
+    // made.
     program.builtOnDemand = {Osd, Picture, Debug, Wall, Uart, Settings};
+    program.builtAfterFirstPaint = {Network};
     program.advancedModeOrder = {Osd, Network, Settings};
     program.textRefreshOrder = {Osd, Picture, Debug, Wall, Network, Settings, Switch, Uart, PortInfo, Edid, ChainMode};
     return program;

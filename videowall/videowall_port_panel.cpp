@@ -5,10 +5,13 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_switch_page.h"
 
+#include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
 
 #include "switcher/reply_hooks.h"
 #include "switcher/shell_program.h"
+
+#include "platform/caption_fit.h"
 
 #include <algorithm>
 
@@ -130,12 +133,30 @@ void VideoWallPortPanel::CreatePortRecords(VideoWallSwitchPage &page) {
 void VideoWallPortPanel::ApplyLayoutMode() {
     int32_t &stored = m_app.store.settings.XInt_route_switch_mode;
     const int mode = NextLayoutMode(stored, PortNamesAreDefault());
+    const bool shown = mode != LayoutMode::kCrosspoint;
+    if (m_app.program.builtWindow(VideoWallWindow::PortInfo) == nullptr) {
+        // A page build let go of the window with its page: until it is deleted it is none of the
+        // new page's.
+        portInfo = nullptr;
+        panel = nullptr;
+    }
+    const bool made = shown && MakePortInfoWindow();
     ShowLayoutMode(mode);
     if (portInfo)
-        portInfo->setVisible(mode != LayoutMode::kCrosspoint);
+        portInfo->setVisible(shown);
     if (switchPage)
-        switchPage->ReserveRoomBelow(mode != LayoutMode::kCrosspoint && portInfo ? portInfo->size() : QSize());
+        switchPage->ReserveRoomBelow(shown && portInfo ? portInfo->size() : QSize());
+    if (made)
+        Forms::FitCaptions(portInfo); // as the page build fits the pages it made
     stored = mode;
+}
+
+bool VideoWallPortPanel::MakePortInfoWindow() {
+    if (portInfo || !switchPage)
+        return false; // made already, or no page to hold it
+    return m_app.classes.CreatePageWindow(
+               m_app.program.descriptors, VideoWallWindow::PortInfo, switchPage->content(), m_app.store.language) !=
+           nullptr;
 }
 
 void VideoWallPortPanel::SetRoutedInput(int output, int input) {

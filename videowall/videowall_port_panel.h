@@ -48,7 +48,8 @@ class VideoWallPortPanel : public PortPanelContext {
     void CreatePortRecords(VideoWallSwitchPage &page);
 
     /// ApplyLayoutMode: the next mode after XInt_route_switch_mode (3 and 4 only when a port has a
-    /// name of its own), applied and stored.
+    /// name of its own), applied and stored.  The port information window is made the first time a
+    /// mode shows it: in mode 0 the Switch page goes without it.
     void ApplyLayoutMode();
     /// Output's button shows input as its route (-1, or an input that does not exist: none).
     void SetRoutedInput(int output, int input);
@@ -73,6 +74,10 @@ class VideoWallPortPanel : public PortPanelContext {
     QPointer<VideoWallSwitchPage> switchPage;
 
   private:
+    /// Makes the port information window below the Switch page's controls; false when it was there
+    /// already or there is no page to hold it.
+    bool MakePortInfoWindow();
+
     VideoWallApp &m_app;
 };
 

@@ -9,6 +9,7 @@
 #include "switcher/device_list_binding.h"
 #include "switcher/main_tab_control.h"
 
+#include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
@@ -233,8 +234,7 @@ void VideoWallSwitchPage::createGrid() {
 
 // The section labels take the label font; their text stays with the window.
 void VideoWallSwitchPage::placeSectionLabels() {
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPixelSize(14);
+    QFont labelFont = Forms::DesignedPixelFont(QStringLiteral("Arial"), 14);
     labelFont.setWeight(QFont::Medium);
     // The colour through the palette: a style sheet would bring the style-sheet engine to the
     // program's start for six captions.

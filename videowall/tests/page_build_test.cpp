@@ -2,6 +2,7 @@
 // the device's first reply reaches the pages; a page built late looks as one built with the window.
 #include "videowall/tests/fake_chain_program.h"
 #include "videowall/uart_page.h"
+#include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 
 #include "switcher/debug_window.h"
@@ -23,8 +24,9 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
         EXPECT_TRUE(window().isPageWaiting(page)) << page;
         EXPECT_EQ(app->program.builtWindow(page), nullptr) << page;
     }
-    for (int page : {Switch, PortInfo, Network})
+    for (int page : {Switch, Network})
         EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
+    EXPECT_EQ(app->program.builtWindow(PortInfo), nullptr) << "layout mode 0 shows no port information window";
 
     // A tab click builds its page and shows it below the tab strip, as the pages built at start.
     window().ToggleAdvancedMode(); // all six tabs
@@ -45,13 +47,55 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     EXPECT_EQ(app->window(Uart), uart) << "a page is built once";
 }
 
+// The Network Settings page is not part of the window's first picture: it is made right after it,
+// before the auto-connect whose search it follows, and from then on with every page build.
+TEST_F(VideoWallProgramTest, TheNetworkPageWaitsOnlyForTheFirstPaint) {
+    make();
+    ASSERT_TRUE(app->WinMain());
+    EXPECT_TRUE(window().isPageWaiting(Network));
+    waitUntilDrawn();
+    EXPECT_FALSE(window().isPageWaiting(Network));
+    ASSERT_NE(app->program.builtWindow(Network), nullptr);
+    EXPECT_FALSE(app->program.builtWindow(Network)->isVisible());
+    window().RebuildPages();
+    EXPECT_NE(app->program.builtWindow(Network), nullptr);
+}
+
+// The port information window is made when a layout mode first shows it, and the Switch page then
+// looks as one started in that mode.
+TEST_F(VideoWallProgramTest, ThePortInformationWindowIsMadeWhenALayoutModeFirstShowsIt) {
+    const auto switchPage = [this] {
+        auto *page = qobject_cast<VideoWallSwitchPage *>(app->window(Switch));
+        return page ? page->content()->grab().toImage() : QImage();
+    };
+    writeConfig("XInt_route_switch_mode=1\r\n");
+    start();
+    ASSERT_NE(app->program.builtWindow(PortInfo), nullptr);
+    const QImage startedInMode1 = switchPage();
+
+    app.reset();
+    writeConfig("XInt_route_switch_mode=0\r\n");
+    start();
+    ASSERT_EQ(app->program.builtWindow(PortInfo), nullptr);
+    app->pageHooks.ApplyLayoutMode();
+    EXPECT_EQ(app->store.settings.XInt_route_switch_mode, 1);
+    ASSERT_NE(app->program.builtWindow(PortInfo), nullptr);
+    EXPECT_TRUE(app->program.builtWindow(PortInfo)->isVisible());
+    EXPECT_EQ(switchPage(), startedInMode1);
+
+    // A page build makes it with the page while the mode shows it.
+    window().RebuildPages();
+    EXPECT_NE(app->program.builtWindow(PortInfo), nullptr);
+    EXPECT_EQ(switchPage(), startedInMode1);
+}
+
 // Each tab page drawn as the user sees it in advanced mode: once with every page built with the
 // window (as before any page waited), once with the pages built when their tab is clicked; last the
 // Switch page, which the pages built late may reach.
 TEST_F(VideoWallProgramTest, APageBuiltWhenItsTabIsClickedLooksAsOneBuiltWithTheWindow) {
     // The Picture Settings tab first: the Settings page's rows show the inputs' boards there.
     const int tabs[] = {VideoWallTab::Picture, VideoWallTab::Settings, VideoWallTab::Wall, VideoWallTab::Uart,
-                        VideoWallTab::Switch};
+                        VideoWallTab::Network, VideoWallTab::Switch};
     const auto pictures = [&](bool buildAllAtStart) {
         app.reset();
         make();
