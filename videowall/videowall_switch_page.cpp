@@ -9,6 +9,7 @@
 #include "switcher/device_list_binding.h"
 #include "switcher/main_tab_control.h"
 
+#include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,10 @@ void VideoWallSwitchPage::setTimerSpeedUp(int speedUp) {
 
 VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
     : QScrollArea(parent), m_app(app), m_content(new QWidget) {
+    // The page and everything on it take the main font, as every other page does; the content
+    // takes it too, as its cells are made before it is put into the page.
+    setFont(app.gui.smallFont);
+    m_content->setFont(app.gui.smallFont);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWindowOpacity(kAlpha / 255.0);
@@ -233,8 +238,7 @@ void VideoWallSwitchPage::createGrid() {
 
 // The section labels take the label font; their text stays with the window.
 void VideoWallSwitchPage::placeSectionLabels() {
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPixelSize(14);
+    QFont labelFont = Forms::DesignedPixelFont(QStringLiteral("Arial"), 14);
     labelFont.setWeight(QFont::Medium);
     // The colour through the palette: a style sheet would bring the style-sheet engine to the
     // program's start for six captions.
