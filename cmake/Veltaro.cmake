@@ -2,6 +2,9 @@
 # .cpp files of its folder, plus one GoogleTest executable made of tests/*_test.cpp.
 # New source files are picked up without editing the component's CMakeLists.
 
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VELTARO_LINKER_PACKS_RELOCS)
+
 # veltaro_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
 function(veltaro_component name)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -14,6 +17,9 @@ function(veltaro_component name)
     # configured before the header existed.
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${name} STATIC ${sources} ${headers})
+    # Each function and object in a section of its own, so that a program's link keeps only
+    # what it uses (veltaro_program).
+    target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(VELTARO_TESTS AND NOT VELTARO_FUZZ_ONLY)
@@ -41,6 +47,12 @@ function(veltaro_program target output main)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}"
         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    # Less to load and to keep mapped at start: unused code dropped, relative relocations packed
+    # (the dynamic loader reads every one of them at start), libraries linked only when used.
+    target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)
+    if(VELTARO_LINKER_PACKS_RELOCS)
+        target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
     if(ARG_DATA_DIR)
         file(GLOB data_files CONFIGURE_DEPENDS ${ARG_DATA_DIR}/*)
         set(copies)

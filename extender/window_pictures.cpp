@@ -1,5 +1,7 @@
 #include "extender/window_pictures.h"
 
+#include "platform/designed_fonts.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -80,10 +82,9 @@ QPixmap About(const QSize& size)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x12, 0x2f, 0x5c));
     painter.drawEllipse(QRectF(1, 1, size.width() - 2, size.height() - 2));
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size.height() * 2 / 3);
-    painter.setFont(font);
+    // The letter takes the program's designed face, as the other pictures' texts do, not the
+    // desktop's font.
+    painter.setFont(Forms::DesignedPixelFont(QStringLiteral("Arial"), size.height() * 2 / 3, true));
     painter.setPen(Qt::white);
     painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("i"));
     return picture;

@@ -62,6 +62,10 @@ void VideoWallSwitchPage::setTimerSpeedUp(int speedUp) {
 
 VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
     : QScrollArea(parent), m_app(app), m_content(new QWidget) {
+    // The page and everything on it take the main font, as every other page does; the content
+    // takes it too, as its cells are made before it is put into the page.
+    setFont(app.gui.smallFont);
+    m_content->setFont(app.gui.smallFont);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWindowOpacity(kAlpha / 255.0);
