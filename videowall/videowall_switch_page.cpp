@@ -173,7 +173,7 @@ void VideoWallSwitchPage::BuildControlGroups() {
         group.parent = setting.parent;
         group.horizontalGap = setting.horizontalGap;
         group.verticalGap = setting.verticalGap;
-        group.applyFont = [this](QWidget *c) { c->setFont(font()); };
+        group.applyFont = [this](QWidget *c) { SetControlFont(c, font()); };
         group.commandSink = setting.commandSink;
     }
     SolveControlLayout(m_groups);
