@@ -87,7 +87,7 @@ Round readAll(int units, const SettingsFolders &folders) {
 
     auto app = std::make_unique<VideoWallApp>(folders);
     app->quit = [] {};
-    app->network->link().setInterfaceList([] { return QList<QHostAddress>(); });
+    app->network->link().setInterfaceList([] { return QList<IpAddress>(); });
     app->pageHooks.AppendDebugLog = [&notes, previous = app->pageHooks.AppendDebugLog](TrafficSide side,
                                                                                        const QString &text) {
         if (previous)

@@ -289,7 +289,7 @@ void SwitchPage::ApplyManualAddress() {
     const quint16 number = port ? quint16(port->text().toUInt()) : 0;
     endpoint.remotePort = number;
     endpoint.localPort = number;
-    endpoint.remoteAddress = QHostAddress(address ? address->text().remove(QLatin1Char('_')) : QString());
+    endpoint.remoteAddress = IpAddress::parse(address ? address->text().remove(QLatin1Char('_')) : QString());
     endpoint.server = false;
     endpoint.tcp = true;
     m_context.links.setNetworkEndpoint(endpoint);

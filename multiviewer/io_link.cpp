@@ -1,4 +1,5 @@
 #include "multiviewer/io_link.h"
+#include "platform/ip_address.h"
 
 #include "multiviewer/io.h"
 #include "multiviewer/main_globals.h"
@@ -13,7 +14,6 @@
 #include "platform/udp_peer.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QLoggingCategory>
 
 #include <memory>
@@ -58,15 +58,15 @@ void failWith(const QString& error)
 
 // The device's address and port from the settings; an empty address and the reason when they
 // are unusable.
-QHostAddress deviceAddress(QString& error)
+IpAddress deviceAddress(QString& error)
 {
     const MAIN::Globals& g = MAIN::g();
-    const QHostAddress address(g.gIPAddr);
-    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+    const IpAddress address = IpAddress::parse(g.gIPAddr);
+    if (address.isNull())
         error = g.gIPAddr + QStringLiteral(": not an IPv4 address");
     else if (g.gIPPort < 1 || g.gIPPort > 65535)
         error = QStringLiteral("%1: no port %2").arg(g.gIPAddr).arg(g.gIPPort);
-    return error.isEmpty() ? address : QHostAddress();
+    return error.isEmpty() ? address : IpAddress();
 }
 
 // Port 0 opens nothing: the link counts as open and every write then fails on the closed port.
@@ -129,7 +129,7 @@ void waitForConnection(quint64 open)
 void openTcp(State& s, quint64 open)
 {
     QString error;
-    const QHostAddress address = deviceAddress(error);
+    const IpAddress address = deviceAddress(error);
     if (error.isEmpty()) {
         const TcpClientSettings settings{address, quint16(MAIN::g().gIPPort)};
         if (s.Winsock1.open(std::make_unique<TcpClient>(settings)) != IoStatus::Ok)
@@ -146,10 +146,10 @@ void openTcp(State& s, quint64 open)
 void openUdp(State& s)
 {
     QString error;
-    const QHostAddress address = deviceAddress(error);
+    const IpAddress address = deviceAddress(error);
     if (error.isEmpty()) {
         const auto port = quint16(MAIN::g().gIPPort);
-        const QHostAddress local(address.isLoopback() ? QHostAddress::LocalHost : QHostAddress::AnyIPv4);
+        const IpAddress local(address.isLoopback() ? IpAddress::localHost() : IpAddress::any());
         if (s.Winsock1.open(std::make_unique<UdpPeer>(UdpPeerSettings{local, port, address, port})) !=
             IoStatus::Ok)
             error = s.Winsock1.lastErrorText();

@@ -38,7 +38,7 @@ IoStatus BroadcastSocket::create() {
     return fail(error);
 }
 
-IoStatus BroadcastSocket::bind(const QHostAddress &local, quint16 port) {
+IoStatus BroadcastSocket::bind(const IpAddress &local, quint16 port) {
     if (!m_fd.valid())
         return IoStatus::NotOpen;
     const sockaddr_in address = SocketAddress::make(local, port);
@@ -49,7 +49,7 @@ IoStatus BroadcastSocket::bind(const QHostAddress &local, quint16 port) {
     return IoStatus::Ok;
 }
 
-IoStatus BroadcastSocket::sendTo(const QByteArray &bytes, const QHostAddress &address, quint16 port) {
+IoStatus BroadcastSocket::sendTo(const QByteArray &bytes, const IpAddress &address, quint16 port) {
     if (!m_fd.valid())
         return IoStatus::NotOpen;
     const sockaddr_in to = SocketAddress::make(address, port);

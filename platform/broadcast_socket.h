@@ -9,11 +9,11 @@
 // thread may receive while another sends; wake() from any thread makes a blocked receive return
 // Woken, and every later one, until the next create().
 #include "platform/io_status.h"
+#include "platform/ip_address.h"
 #include "platform/posix_fd.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QHostAddress>
 
 #include <atomic>
 
@@ -24,7 +24,7 @@ class BroadcastSocket {
 
     struct Datagram {
         QByteArray bytes;
-        QHostAddress from;
+        IpAddress from;
         quint16 fromPort = 0;
     };
 
@@ -37,18 +37,18 @@ class BroadcastSocket {
     IoStatus create();
     /// Binds the created socket: Busy when the port is taken by a socket that does not share it,
     /// NotFound for an address this machine does not have.  lastError() holds errno on failure.
-    IoStatus bind(const QHostAddress &local, quint16 port);
+    IoStatus bind(const IpAddress &local, quint16 port);
     void close() { m_fd.reset(); }
     bool isOpen() const { return m_fd.valid(); }
 
     /// One datagram to address:port (the limited broadcast 255.255.255.255 included).
-    IoStatus sendTo(const QByteArray &bytes, const QHostAddress &address, quint16 port);
+    IoStatus sendTo(const QByteArray &bytes, const IpAddress &address, quint16 port);
     /// The next datagram of at most kMaxDatagram bytes (empty ones included), or Woken, Timeout or
     /// Error.  Errors the socket reports about earlier datagrams (an ICMP answer) are skipped.
     IoStatus receive(Datagram &into, QDeadlineTimer until);
     void wake() { m_wake.set(); }
 
-    QHostAddress localAddress() const { return m_local; }
+    IpAddress localAddress() const { return m_local; }
     quint16 localPort() const { return m_localPort; }
     int lastError() const { return m_lastError.load(); }
 
@@ -57,7 +57,7 @@ class BroadcastSocket {
 
     Posix::UniqueFd m_fd;
     Posix::WakeEvent m_wake;
-    QHostAddress m_local;
+    IpAddress m_local;
     quint16 m_localPort = 0;
     std::atomic<int> m_lastError{0};
 };

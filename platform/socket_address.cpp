@@ -5,32 +5,28 @@
 
 namespace SocketAddress {
 
-sockaddr_in make(const QHostAddress &address, quint16 port) {
+sockaddr_in make(const IpAddress &address, quint16 port) {
     sockaddr_in result{};
     result.sin_family = AF_INET;
     result.sin_port = htons(port);
-    result.sin_addr.s_addr = htonl(address.isNull() ? INADDR_ANY : address.toIPv4Address());
+    result.sin_addr.s_addr = htonl(address.toIPv4()); // a null address is the any-address
     return result;
 }
 
-QHostAddress address(const sockaddr_in &from) {
-    return QHostAddress(ntohl(from.sin_addr.s_addr));
+IpAddress address(const sockaddr_in &from) {
+    return IpAddress(ntohl(from.sin_addr.s_addr));
 }
 
 quint16 port(const sockaddr_in &from) {
     return ntohs(from.sin_port);
 }
 
-QString text(const QHostAddress &address, quint16 port) {
+QString text(const IpAddress &address, quint16 port) {
     return QStringLiteral("%1:%2").arg(address.toString()).arg(port);
 }
 
-bool sameHost(const QHostAddress &a, const QHostAddress &b) {
-    bool aIsV4 = false;
-    bool bIsV4 = false;
-    const quint32 av4 = a.toIPv4Address(&aIsV4);
-    const quint32 bv4 = b.toIPv4Address(&bIsV4);
-    return aIsV4 && bIsV4 && av4 == bv4;
+bool sameHost(const IpAddress &a, const IpAddress &b) {
+    return !a.isNull() && a == b;
 }
 
 quint16 boundPort(int fd) {

@@ -2,11 +2,10 @@
 // A TCP connection to the device (this PC is the client).  The socket is not bound; connecting is
 // a separate step (connectToPeer) so that it can run on a worker thread or with a short deadline.
 #include "platform/fd_transport.h"
-
-#include <QHostAddress>
+#include "platform/ip_address.h"
 
 struct TcpClientSettings {
-    QHostAddress remoteAddress;
+    IpAddress remoteAddress;
     quint16 remotePort = 0;
 };
 

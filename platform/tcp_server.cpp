@@ -53,7 +53,7 @@ bool TcpServer::acceptOne() {
         m_listen.get(), reinterpret_cast<sockaddr *>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!fd.valid())
         return false;
-    const QHostAddress from = SocketAddress::address(peer);
+    const IpAddress from = SocketAddress::address(peer);
     if (!SocketAddress::sameHost(from, m_settings.deviceAddress)) {
         qCWarning(lcTcpServer) << "closed a connection from"
                                << SocketAddress::text(from, SocketAddress::port(peer))

@@ -3,15 +3,14 @@
 // a connection from any other host is closed at once and the server keeps listening.  When the
 // device hangs up, connectToPeer() waits for its next connection, which replaces the old one.
 #include "platform/fd_transport.h"
-
-#include <QHostAddress>
+#include "platform/ip_address.h"
 
 #include <shared_mutex>
 
 struct TcpServerSettings {
-    QHostAddress localAddress; // null: any local address
+    IpAddress localAddress; // null: any local address
     quint16 localPort = 0;     // 0: a free port (see localPort())
-    QHostAddress deviceAddress;
+    IpAddress deviceAddress;
 };
 
 class TcpServer final : public FdTransport {

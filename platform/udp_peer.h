@@ -4,13 +4,12 @@
 // host and empty datagrams are dropped without a trace beyond a counter: they neither reach the
 // reader nor change where the link sends.
 #include "platform/fd_transport.h"
-
-#include <QHostAddress>
+#include "platform/ip_address.h"
 
 struct UdpPeerSettings {
-    QHostAddress localAddress; // null: any local address
+    IpAddress localAddress; // null: any local address
     quint16 localPort = 0;     // 0: a free port (see localPort())
-    QHostAddress remoteAddress;
+    IpAddress remoteAddress;
     quint16 remotePort = 0;
 };
 

@@ -1,28 +1,24 @@
 #include "switcher/module_link.h"
 
 #include "platform/broadcast_socket.h"
+#include "platform/network_interfaces.h"
 #include "switcher/frame_codec.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QNetworkInterface>
 
 Q_LOGGING_CATEGORY(lcModuleLink, "veltaro.switcher.modulelink")
 
 using namespace ModuleProtocol;
 
-QList<QHostAddress> GetLocalInterfaceList() {
-    QList<QHostAddress> result;
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack))
+QList<IpAddress> GetLocalInterfaceList() {
+    QList<IpAddress> result;
+    for (const NetworkInterface &interface : NetworkInterfaces::all()) {
+        if (!interface.up || interface.loopback)
             continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback() &&
-                !result.contains(address))
-                result << address;
-        }
+        for (const InterfaceAddress &entry : interface.addresses)
+            if (!entry.ip.isLoopback() && !result.contains(entry.ip))
+                result << entry.ip;
     }
     return result;
 }
@@ -70,7 +66,7 @@ bool ModuleLink::isOpen() const {
 
 // ---- opening and closing ------------------------------------------------------------------------
 
-bool ModuleLink::openSocket(BroadcastSocket &socket, const QHostAddress &address) {
+bool ModuleLink::openSocket(BroadcastSocket &socket, const IpAddress &address) {
     if (socket.create() != IoStatus::Ok) {
         if (m_events.messageBox)
             m_events.messageBox({LinkMessage::Icon::Error,
@@ -100,14 +96,14 @@ bool ModuleLink::OpenDiscoverySocket() {
         return false;
     joinThreads(); // a link that stopped itself: its threads are ending
     m_sockets.clear();
-    m_localAddresses = m_interfaceList ? m_interfaceList() : QList<QHostAddress>();
+    m_localAddresses = m_interfaceList ? m_interfaceList() : QList<IpAddress>();
     if (m_localAddresses.isEmpty()) {
         qCInfo(lcModuleLink) << "no network interface to search on";
         return false;
     }
-    QList<QHostAddress> bindAddresses = m_localAddresses;
-    bindAddresses << QHostAddress(QHostAddress::AnyIPv4);
-    for (const QHostAddress &address : bindAddresses) {
+    QList<IpAddress> bindAddresses = m_localAddresses;
+    bindAddresses << IpAddress::any();
+    for (const IpAddress &address : bindAddresses) {
         auto socket = std::make_unique<BroadcastSocket>();
         if (!openSocket(*socket, address)) {
             m_sockets.clear();
@@ -209,7 +205,7 @@ void ModuleLink::ClearQueueLocked() {
 
 // ---- receive threads ----------------------------------------------------------------------------
 
-bool ModuleLink::isOwnAddress(const QHostAddress &address) const {
+bool ModuleLink::isOwnAddress(const IpAddress &address) const {
     return m_localAddresses.contains(address);
 }
 
@@ -306,7 +302,7 @@ void ModuleLink::sendOne(QueueNode &node) {
 }
 
 void ModuleLink::broadcast(const QByteArray &frame, int timeoutMs) {
-    static const QHostAddress everyone(QHostAddress::Broadcast);
+    static const IpAddress everyone = IpAddress::broadcast();
     if (frame.size() == 4 && std::uint8_t(frame[2]) == Search) {
         std::lock_guard lock(m_currentLock);
         m_searchRunsUntilMs = m_clock.nowMs() + std::max(timeoutMs, 0);

@@ -19,6 +19,7 @@
 //
 // Threads: construction, opening, closing and queueing on the user-interface thread.  Every event
 // arrives on the user-interface thread.
+#include "platform/ip_address.h"
 #include "switcher/expected_reply.h"
 #include "switcher/link_clock.h"
 #include "switcher/link_context.h"
@@ -26,7 +27,6 @@
 #include "switcher/link_texts.h"
 #include "switcher/module_protocol.h"
 
-#include <QHostAddress>
 #include <QList>
 #include <QObject>
 
@@ -42,7 +42,7 @@ class BroadcastSocket;
 
 /// The IPv4 addresses of the interfaces that are up, without loopback addresses (127.0.0.0/8,
 /// which is where a host name like 127.0.1.1 points): the addresses to broadcast from.
-QList<QHostAddress> GetLocalInterfaceList();
+QList<IpAddress> GetLocalInterfaceList();
 
 /// Whether a reply is taken, given the request in flight (its frame, none when nothing is in flight),
 /// whether its answer is still awaited, and whether a search runs (the rules above).
@@ -82,7 +82,7 @@ class ModuleLink {
     void setLocalPort(quint16 port) { m_localPort = port; }
     void setTexts(const ModuleLinkTexts &texts) { m_texts = texts; }
     /// Where the interface addresses come from (GetLocalInterfaceList unless replaced).
-    void setInterfaceList(std::function<QList<QHostAddress>()> list) { m_interfaceList = std::move(list); }
+    void setInterfaceList(std::function<QList<IpAddress>()> list) { m_interfaceList = std::move(list); }
 
     /// Makes and binds the sockets.  Fails at once while the link is open, without any interface
     /// address, and (after a box naming the socket error) when a socket cannot be made or bound.
@@ -103,10 +103,10 @@ class ModuleLink {
     bool idle() const { return m_unfinished == 0; }
 
     /// The addresses the sockets were opened on (empty while closed).
-    QList<QHostAddress> interfaceAddresses() const { return m_localAddresses; }
+    QList<IpAddress> interfaceAddresses() const { return m_localAddresses; }
 
   private:
-    bool openSocket(BroadcastSocket &socket, const QHostAddress &address);
+    bool openSocket(BroadcastSocket &socket, const IpAddress &address);
     void receiveThread(BroadcastSocket *socket);
     void sendThread();
     void dispatchThread();
@@ -117,7 +117,7 @@ class ModuleLink {
     bool admitLocked(const ModuleProtocol::Reply &reply) const;
     void ClearQueueLocked();
     void dropQueued();
-    bool isOwnAddress(const QHostAddress &address) const;
+    bool isOwnAddress(const IpAddress &address) const;
     void requestStop();
     void joinThreads();
     void logTraffic(TrafficSide side, const QByteArray &bytes);
@@ -127,11 +127,11 @@ class ModuleLink {
     const LinkClock &m_clock;
     std::unique_ptr<QObject> m_ui;
     ModuleLinkTexts m_texts;
-    std::function<QList<QHostAddress>()> m_interfaceList = GetLocalInterfaceList;
+    std::function<QList<IpAddress>()> m_interfaceList = GetLocalInterfaceList;
     quint16 m_localPort = ModuleProtocol::kModulePort;
 
     // Made and released on the user-interface thread while no worker runs.
-    QList<QHostAddress> m_localAddresses;
+    QList<IpAddress> m_localAddresses;
     std::vector<std::unique_ptr<BroadcastSocket>> m_sockets; // interface sockets, then the any-address one
     std::vector<std::thread> m_threads;
     std::atomic<bool> m_started{false};

@@ -1,49 +1,37 @@
 #include "switcher/network_link.h"
 
+#include "platform/host_lookup.h"
+#include "platform/network_interfaces.h"
 #include "platform/tcp_client.h"
 #include "platform/tcp_server.h"
 #include "platform/udp_peer.h"
 #include "switcher/switcher_links.h"
 
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QThread>
 
-QHostAddress ChooseLocalAddress(const QHostAddress &device,
-                                const QList<QHostAddress> &interfaces,
-                                const QHostAddress &fallback) {
+IpAddress ChooseLocalAddress(const IpAddress &device, const QList<IpAddress> &interfaces, const IpAddress &fallback) {
     static constexpr quint32 masks[] = {0xFFFFFF00u, 0xFFFF0000u, 0xFF000000u};
-    const quint32 target = device.toIPv4Address();
     for (const quint32 mask : masks)
-        for (const QHostAddress &address : interfaces)
-            if (address.protocol() == QAbstractSocket::IPv4Protocol &&
-                (address.toIPv4Address() & mask) == (target & mask))
+        for (const IpAddress &address : interfaces)
+            if (address.sameSubnet(device, mask))
                 return address;
     return fallback;
 }
 
-QList<QHostAddress> LocalInterfaceAddresses() {
-    QList<QHostAddress> result;
-    for (const QHostAddress &address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            result << address;
-    return result;
-}
-
-QHostAddress GetLocalIpAddress() {
-    for (const QHostAddress &address : QHostInfo::fromName(QHostInfo::localHostName()).addresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+IpAddress GetLocalIpAddress() {
+    for (const IpAddress &address : HostLookup::ipv4Addresses(HostLookup::localHostName(), kLocalNameWait))
+        if (!address.isLoopback())
             return address;
-    return QHostAddress(QHostAddress::AnyIPv4);
+    return IpAddress::any();
 }
 
-std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &options, QHostAddress (*localFallback)()) {
+std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &options, IpAddress (*localFallback)()) {
     if (m_network.isRunning())
         return nullptr;
     const NetworkEndpoint endpoint = networkEndpoint();
     const LinkTexts t = texts();
-    QHostAddress local =
-        ChooseLocalAddress(endpoint.remoteAddress, LocalInterfaceAddresses(), QHostAddress());
+    IpAddress local =
+        ChooseLocalAddress(endpoint.remoteAddress, NetworkInterfaces::upAddresses(), IpAddress());
     if (local.isNull() && (!endpoint.tcp || endpoint.server))
         local = localFallback(); // perhaps a name lookup: only when it is needed, for a bind
     std::unique_ptr<Transport> transport;

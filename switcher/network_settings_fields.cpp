@@ -136,7 +136,7 @@ void ReadSocketProfile(const SocketProfileFields &f, SocketProfile &p) {
 
 std::optional<NetworkEndpoint> EndpointForProfile(std::uint32_t address, const SocketProfile &profile) {
     NetworkEndpoint endpoint;
-    endpoint.remoteAddress = QHostAddress(address);
+    endpoint.remoteAddress = IpAddress(address);
     endpoint.remotePort = profile.devicePort();
     endpoint.localPort = profile.pcPort();
     switch (profile.workMode()) {

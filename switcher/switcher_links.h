@@ -114,7 +114,7 @@ class SwitcherLinks {
     /// The framework's network socket set-up from networkEndpoint().  A socket that binds (UDP, TCP
     /// server) takes the interface on the device's network, else the address localFallback gives.
     std::unique_ptr<Transport> OpenNetworkSocket(LinkStartOptions &options,
-                                                 QHostAddress (*localFallback)() = GetLocalIpAddress);
+                                                 IpAddress (*localFallback)() = GetLocalIpAddress);
 
     void ClearSerialTxQueue();
     void ClearNetworkTxQueue();

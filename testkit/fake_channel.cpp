@@ -1,5 +1,7 @@
 #include "testkit/fake_channel.h"
 
+#include "platform/socket_address.h"
+
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -16,21 +18,13 @@
 
 namespace {
 
-const QHostAddress kOtherPeer("127.0.0.2");
+const IpAddress kOtherPeer = IpAddress::parse(u"127.0.0.2");
 
-sockaddr_in addressOf(const QHostAddress &host, quint16 port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(host.toIPv4Address());
-    return a;
-}
-
-int boundSocket(int type, const QHostAddress &host, quint16 port) {
+int boundSocket(int type, const IpAddress &host, quint16 port) {
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const sockaddr_in a = addressOf(host, port);
+    const sockaddr_in a = SocketAddress::make(host, port);
     if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
         ::close(fd);
         return -1;
@@ -86,7 +80,7 @@ QString FakeChannel::startPty() {
     return m_pty->slavePath();
 }
 
-quint16 FakeChannel::startTcpServer(const QHostAddress &address, quint16 port, int ns) {
+quint16 FakeChannel::startTcpServer(const IpAddress &address, quint16 port, int ns) {
     // A socket belongs to the namespace it was made in; a short thread enters ns to make it, so
     // neither the caller nor the channel's thread changes namespace.
     int fd = -1;
@@ -106,7 +100,7 @@ quint16 FakeChannel::startTcpServer(const QHostAddress &address, quint16 port, i
     return portOf(fd);
 }
 
-quint16 FakeChannel::startUdp(const QHostAddress &address) {
+quint16 FakeChannel::startUdp(const IpAddress &address) {
     const int fd = boundSocket(SOCK_DGRAM, address, 0);
     m_other = boundSocket(SOCK_DGRAM, kOtherPeer, 0);
     if (fd < 0)
@@ -121,12 +115,12 @@ quint16 FakeChannel::startUdp(const QHostAddress &address) {
     return portOf(fd);
 }
 
-bool FakeChannel::startTcpClient(const QHostAddress &server,
+bool FakeChannel::startTcpClient(const IpAddress &server,
                                  quint16 port,
-                                 const QHostAddress &from,
+                                 const IpAddress &from,
                                  int timeoutMs) {
     const QDeadlineTimer until(timeoutMs);
-    const sockaddr_in to = addressOf(server, port);
+    const sockaddr_in to = SocketAddress::make(server, port);
     do {
         const int fd = boundSocket(SOCK_STREAM, from, 0);
         ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to);

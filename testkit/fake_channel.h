@@ -3,10 +3,10 @@
 // or client, or a loopback UDP socket, served by one thread of its own.  The fake device sees the
 // bytes that arrive (on that thread) and queues what it sends, optionally late or from another
 // address.  Written on plain POSIX calls, apart from the transports under test.
+#include "platform/ip_address.h"
 #include "testkit/pty_pair.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 
 #include <condition_variable>
 #include <functional>
@@ -29,12 +29,12 @@ class FakeChannel {
     QString startPty();                                  // the path the link opens as its port
     /// The port the link connects to: a listening socket on address and port (0: any free port),
     /// made inside the network namespace ns (a descriptor for setns; -1: the caller's own).
-    quint16 startTcpServer(const QHostAddress &address, quint16 port = 0, int ns = -1);
-    quint16 startUdp(const QHostAddress &address);       // the port the link sends to
+    quint16 startTcpServer(const IpAddress &address, quint16 port = 0, int ns = -1);
+    quint16 startUdp(const IpAddress &address);       // the port the link sends to
     /// Connects to the link's TCP server from the given local address (retrying until the server
     /// listens or the time runs out).  May be called again after a hang-up.
     bool
-    startTcpClient(const QHostAddress &server, quint16 port, const QHostAddress &from, int timeoutMs = 3000);
+    startTcpClient(const IpAddress &server, quint16 port, const IpAddress &from, int timeoutMs = 3000);
     void stop();
 
     /// Any thread: sends bytes after delayMs; fromOtherPeer sends a UDP datagram from another

@@ -29,16 +29,16 @@ QString FakeMatrix::startPty() {
     return m_channel.startPty();
 }
 
-quint16 FakeMatrix::startTcpServer(const QHostAddress &address, quint16 port, int ns) {
+quint16 FakeMatrix::startTcpServer(const IpAddress &address, quint16 port, int ns) {
     return m_channel.startTcpServer(address, port, ns);
 }
 
-quint16 FakeMatrix::startUdp(const QHostAddress &address) {
+quint16 FakeMatrix::startUdp(const IpAddress &address) {
     return m_channel.startUdp(address);
 }
 
-bool FakeMatrix::connectToLink(quint16 port, const QHostAddress &from) {
-    return m_channel.startTcpClient(QHostAddress(QHostAddress::LocalHost), port, from);
+bool FakeMatrix::connectToLink(quint16 port, const IpAddress &from) {
+    return m_channel.startTcpClient(IpAddress::localHost(), port, from);
 }
 
 void FakeMatrix::stop() {

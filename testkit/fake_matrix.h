@@ -6,10 +6,10 @@
 // with its header, anything else is echoed), records every frame it received, and has named faults.
 // Frames are built and cut by its own code, not the link's codec, so a codec bug cannot hide on
 // both sides.
+#include "platform/ip_address.h"
 #include "testkit/fake_channel.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QList>
 
 #include <condition_variable>
@@ -29,12 +29,12 @@ class FakeMatrix {
     QString startPty(); // the serial port path for the link
     /// Listens on address and port (0: any free port) inside the network namespace ns (a
     /// descriptor for setns, as FakeNetModule::start takes; -1: the caller's own); the port.
-    quint16 startTcpServer(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost),
+    quint16 startTcpServer(const IpAddress &address = IpAddress::localHost(),
                            quint16 port = 0,
                            int ns = -1);
-    quint16 startUdp(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
+    quint16 startUdp(const IpAddress &address = IpAddress::localHost());
     /// Connects, as the device, to the link's TCP server; from chooses the device's address.
-    bool connectToLink(quint16 port, const QHostAddress &from = QHostAddress(QHostAddress::LocalHost));
+    bool connectToLink(quint16 port, const IpAddress &from = IpAddress::localHost());
     void stop();
 
     // ---- script ----

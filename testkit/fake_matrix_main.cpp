@@ -33,7 +33,7 @@ int usage(FILE *out = stderr) {
 bool start(FakeMatrix &fake, const QStringList &words) {
     const QByteArray modeBytes = words.value(0).toLocal8Bit();
     const char *mode = modeBytes.constData();
-    const QHostAddress address(words.size() > 1 ? words.at(1) : QStringLiteral("127.0.0.1"));
+    const IpAddress address = IpAddress::parse(words.size() > 1 ? words.at(1) : QStringLiteral("127.0.0.1"));
     if (std::strcmp(mode, "pty") == 0) {
         const QString path = fake.startPty();
         std::printf("serial port: %s\n", qPrintable(path));

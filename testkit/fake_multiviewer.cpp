@@ -27,11 +27,11 @@ QString FakeMultiviewer::startPty() {
     return m_channel.startPty();
 }
 
-quint16 FakeMultiviewer::startTcpServer(const QHostAddress &address) {
+quint16 FakeMultiviewer::startTcpServer(const IpAddress &address) {
     return m_channel.startTcpServer(address);
 }
 
-quint16 FakeMultiviewer::startUdp(const QHostAddress &address) {
+quint16 FakeMultiviewer::startUdp(const IpAddress &address) {
     return m_channel.startUdp(address);
 }
 

@@ -12,10 +12,10 @@
 // script of its own (setReply), and the answers have named faults: CR LF line ends, late,
 // in pieces, from another loopback address, none at all.  It runs on a thread of its own, so the
 // program under test may wait on it with its event loop.
+#include "platform/ip_address.h"
 #include "testkit/fake_channel.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ class FakeMultiviewer {
     /// Where the UDP device listens by default: a loopback address of its own, so that the program
     /// can bind the device's port number on 127.0.0.1 (datagrams from 127.0.0.2 come from a
     /// stranger, see replyFromOtherPeer).
-    static inline const QHostAddress kUdpDevice{QStringLiteral("127.0.0.3")};
+    static inline const IpAddress kUdpDevice = IpAddress::parse(u"127.0.0.3");
 
     FakeMultiviewer();
     ~FakeMultiviewer();
@@ -39,8 +39,8 @@ class FakeMultiviewer {
 
     // ---- channels: each returns once the fake is ready ----
     QString startPty(); // the serial port path for the program
-    quint16 startTcpServer(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
-    quint16 startUdp(const QHostAddress &address = kUdpDevice);
+    quint16 startTcpServer(const IpAddress &address = IpAddress::localHost());
+    quint16 startUdp(const IpAddress &address = kUdpDevice);
     void stop();
 
     // ---- script ----

@@ -35,13 +35,13 @@ bool start(FakeMultiviewer &fake, const char *mode, const char *address) {
         return !path.isEmpty();
     }
     if (std::strcmp(mode, "tcp") == 0) {
-        const QHostAddress host(address ? QString::fromLocal8Bit(address) : QStringLiteral("127.0.0.1"));
+        const IpAddress host = IpAddress::parse(address ? QString::fromLocal8Bit(address) : QStringLiteral("127.0.0.1"));
         const quint16 port = fake.startTcpServer(host);
         std::printf("TCP device %s port %u\n", qPrintable(host.toString()), unsigned(port));
         return port != 0;
     }
     if (std::strcmp(mode, "udp") == 0) {
-        const QHostAddress host(address ? QString::fromLocal8Bit(address)
+        const IpAddress host = IpAddress::parse(address ? QString::fromLocal8Bit(address)
                                         : FakeMultiviewer::kUdpDevice.toString());
         const quint16 port = fake.startUdp(host);
         std::printf("UDP device %s port %u\n", qPrintable(host.toString()), unsigned(port));

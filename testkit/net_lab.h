@@ -10,7 +10,8 @@
 // the lab can only reach the other end of the pair.  The kernel removes the pair when the lab ends
 // and the last socket made in it is closed.  Setting up needs the right to make namespaces (root, as
 // in scripts/test) and the "ip" tool of iproute2.
-#include <QHostAddress>
+#include "platform/ip_address.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,7 @@ class NetLab {
 
     /// For setns(2) by a fake device's thread; -1 before setUp.
     int deviceNamespace() const { return m_device; }
-    static QHostAddress programAddress() { return QHostAddress(QStringLiteral("10.77.0.1")); }
+    static IpAddress programAddress() { return IpAddress::parse(u"10.77.0.1"); }
 
     /// Runs "ip" with args inside one side; true when it exits with 0.
     bool ipOnProgramSide(const QStringList &args) const { return runIp(m_program, args); }

@@ -9,8 +9,8 @@ namespace {
 constexpr int kWallConfigShortForm = 6;
 constexpr int kRequiredBaudIndex = 7;
 
-QHostAddress AnyAddress() {
-    return QHostAddress(QHostAddress::AnyIPv4);
+IpAddress AnyAddress() {
+    return IpAddress::any();
 }
 
 } // namespace

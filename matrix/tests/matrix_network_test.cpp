@@ -34,7 +34,7 @@ class MatrixNetworkTest : public MatrixProgramTest {
     void install(bool inLab) {
         make();
         if (!inLab)
-            program->network.module()->link().setInterfaceList([] { return QList<QHostAddress>(); });
+            program->network.module()->link().setInterfaceList([] { return QList<IpAddress>(); });
     }
     NetworkSettingsPage *page() { return program->network.page(); }
 
@@ -43,7 +43,7 @@ class MatrixNetworkTest : public MatrixProgramTest {
         quint16 port = 0;
         std::thread([&] {
             if (::setns(lab.deviceNamespace(), CLONE_NEWNET) == 0)
-                port = matrix.startTcpServer(QHostAddress(QStringLiteral("10.77.0.2")));
+                port = matrix.startTcpServer(IpAddress::parse(u"10.77.0.2"));
         }).join();
         return port;
     }
@@ -127,7 +127,7 @@ TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice
     // (TCP Server).
     ASSERT_TRUE(app->discovery.SelectDeviceEndpoint());
     const NetworkEndpoint endpoint = app->links.networkEndpoint();
-    EXPECT_EQ(endpoint.remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(endpoint.remoteAddress, IpAddress::parse(u"10.77.0.2"));
     EXPECT_EQ(endpoint.remotePort, 5000);
     EXPECT_EQ(endpoint.localPort, 5001);
     EXPECT_TRUE(endpoint.tcp);
@@ -164,7 +164,7 @@ TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
         [&] { return program->network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
     EXPECT_FALSE(app->links.isNetworkOpen()) << "no connect without the auto-connect";
     ASSERT_TRUE(app->discovery.SelectDeviceEndpoint()) << "the endpoint the link takes when it opens";
-    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, IpAddress::parse(u"10.77.0.2"));
 }
 
 TEST_F(MatrixNetworkTest, APortChosenLaterOnTheNetworkSettingsPageIsTheProfileTheLinkOpens) {
@@ -197,7 +197,7 @@ TEST_F(MatrixNetworkTest, APortChosenLaterOnTheNetworkSettingsPageIsTheProfileTh
     QTest::mouseClick(connect, Qt::LeftButton, {}, connect->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return matrix.receivedCount() > 0; }, 5000)) << dialogTexts().join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(app->links.isNetworkOpen());
-    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, IpAddress::parse(u"10.77.0.2"));
     EXPECT_EQ(app->links.networkEndpoint().remotePort, matrixPort);
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(QStringLiteral("; ")).toStdString();
 }

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -225,8 +224,8 @@ TEST_F(Link, UdpTakesRepliesOnlyFromTheDevicesAddress)
 
 TEST_F(Link, AUdpPortInUseLeavesTheLinkClosedInState1)
 {
-    QUdpSocket holder;
-    ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0));
+    UdpPeer holder({IpAddress::localHost(), 0, IpAddress::localHost(), 9});
+    ASSERT_EQ(holder.open(), IoStatus::Ok);
     MAIN::g().gCommunicationType = 2;
     MAIN::g().gIPAddr = FakeMultiviewer::kUdpDevice.toString();
     MAIN::g().gIPPort = holder.localPort();

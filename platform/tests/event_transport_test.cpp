@@ -74,7 +74,7 @@ TEST(EventTransport, WritesMadeWhileConnectingGoOutOnceConnected) {
     const quint16 port = device.port();
     ASSERT_NE(port, 0);
     EventTransport link;
-    ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, port})),
+    ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{IpAddress::localHost(), port})),
               IoStatus::Ok);
     EXPECT_TRUE(link.isOpen());
     EXPECT_FALSE(link.isConnected());
@@ -108,13 +108,13 @@ TEST(EventTransport, WritesKeptForAConnectionThatNeverCameAreDropped) {
         FullBacklogListener slow;
         const quint16 port = slow.port();
         ASSERT_NE(port, 0);
-        ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{QHostAddress::LocalHost, port})),
+        ASSERT_EQ(link.open(std::make_unique<TcpClient>(TcpClientSettings{IpAddress::localHost(), port})),
                   IoStatus::Ok);
         EXPECT_EQ(link.writeText(QStringLiteral("stale\r")), IoStatus::Ok);
         link.close();
     }
     ASSERT_EQ(link.open(std::make_unique<TcpClient>(
-                  TcpClientSettings{QHostAddress::LocalHost, device.serverPort()})),
+                  TcpClientSettings{IpAddress::localHost(), device.serverPort()})),
               IoStatus::Ok);
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.pollConnected() == IoStatus::Ok; }, kWaitMs));
     ASSERT_EQ(link.writeText(QStringLiteral("fresh\r")), IoStatus::Ok);

@@ -3,6 +3,7 @@
 #include "platform/udp_peer.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,8 +16,11 @@
 
 namespace {
 
-const QHostAddress kDevice("127.0.0.1");
-const QHostAddress kStranger("127.0.0.2"); // another loopback host: a peer that is not the device
+const IpAddress kDevice = IpAddress::parse(u"127.0.0.1");
+const IpAddress kStranger = IpAddress::parse(u"127.0.0.2"); // another loopback host: a peer that is not the device
+
+// The same address for the Qt sockets that play the device.
+QHostAddress qt(IpAddress address) { return QHostAddress(address.toIPv4()); }
 
 QByteArray readSome(Transport &t, int timeoutMs = 2000) {
     QByteArray into;
@@ -26,7 +30,7 @@ QByteArray readSome(Transport &t, int timeoutMs = 2000) {
 
 TEST(TcpClient, ConnectsWritesReadsAndSeesTheHangUp) {
     QTcpServer device;
-    ASSERT_TRUE(device.listen(kDevice));
+    ASSERT_TRUE(device.listen(qt(kDevice)));
     TcpClient client({kDevice, device.serverPort()});
     ASSERT_EQ(client.open(), IoStatus::Ok);
     EXPECT_EQ(client.write("x", QDeadlineTimer(100)), IoStatus::NotOpen);
@@ -50,7 +54,7 @@ TEST(TcpClient, ReportsARefusedConnectionAndCanBeWokenWhileConnecting) {
     quint16 closedPort = 0;
     {
         QTcpServer probe;
-        ASSERT_TRUE(probe.listen(kDevice));
+        ASSERT_TRUE(probe.listen(qt(kDevice)));
         closedPort = probe.serverPort();
     }
     TcpClient refused({kDevice, closedPort});
@@ -73,15 +77,15 @@ TEST(TcpServer, TakesOnlyTheDeviceAndWaitsForItAgainAfterAHangUp) {
         std::async(std::launch::async, [&] { return server.connectToPeer(QDeadlineTimer(5000)); });
 
     QTcpSocket stranger;
-    ASSERT_TRUE(stranger.bind(kStranger));
-    stranger.connectToHost(kDevice, server.localPort());
+    ASSERT_TRUE(stranger.bind(qt(kStranger)));
+    stranger.connectToHost(qt(kDevice), server.localPort());
     ASSERT_TRUE(stranger.waitForConnected(2000));
     // The server closes the stranger's connection and keeps waiting.
     EXPECT_TRUE(stranger.state() == QAbstractSocket::UnconnectedState || stranger.waitForDisconnected(2000));
     EXPECT_EQ(accepted.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
 
     QTcpSocket device;
-    device.connectToHost(kDevice, server.localPort());
+    device.connectToHost(qt(kDevice), server.localPort());
     ASSERT_TRUE(device.waitForConnected(2000));
     ASSERT_EQ(accepted.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(accepted.get(), IoStatus::Ok);
@@ -97,7 +101,7 @@ TEST(TcpServer, TakesOnlyTheDeviceAndWaitsForItAgainAfterAHangUp) {
     EXPECT_EQ(server.write("x", QDeadlineTimer(100)), IoStatus::NotOpen);
 
     QTcpSocket again;
-    again.connectToHost(kDevice, server.localPort());
+    again.connectToHost(qt(kDevice), server.localPort());
     ASSERT_TRUE(again.waitForConnected(2000));
     ASSERT_EQ(server.connectToPeer(QDeadlineTimer(2000)), IoStatus::Ok);
     ASSERT_EQ(server.write("{{b}}", QDeadlineTimer(1000)), IoStatus::Ok);
@@ -107,7 +111,7 @@ TEST(TcpServer, TakesOnlyTheDeviceAndWaitsForItAgainAfterAHangUp) {
 
 TEST(TcpServer, ReportsAPortInUseAndIsWokenWhileWaiting) {
     QTcpServer holder;
-    ASSERT_TRUE(holder.listen(kDevice));
+    ASSERT_TRUE(holder.listen(qt(kDevice)));
     TcpServer clash({kDevice, holder.serverPort(), kDevice});
     EXPECT_EQ(clash.open(), IoStatus::Busy);
 
@@ -122,15 +126,15 @@ TEST(TcpServer, ReportsAPortInUseAndIsWokenWhileWaiting) {
 
 TEST(UdpPeer, TakesDatagramsOnlyFromTheDeviceAndAnswersItsPort) {
     QUdpSocket device;
-    ASSERT_TRUE(device.bind(kDevice, 0));
+    ASSERT_TRUE(device.bind(qt(kDevice), 0));
     UdpPeer peer({kDevice, 0, kDevice, 9}); // the device's port is learned from its first datagram
     ASSERT_EQ(peer.open(), IoStatus::Ok);
 
     QUdpSocket stranger;
-    ASSERT_TRUE(stranger.bind(kStranger, 0));
-    stranger.writeDatagram("{{evil}}", kDevice, peer.localPort());
-    device.writeDatagram(QByteArray(), kDevice, peer.localPort()); // empty: never closes the link
-    device.writeDatagram("{{reply}}", kDevice, peer.localPort());
+    ASSERT_TRUE(stranger.bind(qt(kStranger), 0));
+    stranger.writeDatagram("{{evil}}", qt(kDevice), peer.localPort());
+    device.writeDatagram(QByteArray(), qt(kDevice), peer.localPort()); // empty: never closes the link
+    device.writeDatagram("{{reply}}", qt(kDevice), peer.localPort());
 
     EXPECT_EQ(readSome(peer), QByteArray("{{reply}}"));
     EXPECT_EQ(peer.ignoredDatagrams(), 2);
@@ -148,7 +152,7 @@ TEST(UdpPeer, TakesDatagramsOnlyFromTheDeviceAndAnswersItsPort) {
 
 TEST(UdpPeer, ServesAnEventDrivenReaderThroughItsHandle) {
     QUdpSocket device;
-    ASSERT_TRUE(device.bind(kDevice, 0));
+    ASSERT_TRUE(device.bind(qt(kDevice), 0));
     UdpPeer peer({kDevice, 0, kDevice, device.localPort()});
     ASSERT_EQ(peer.open(), IoStatus::Ok);
 
@@ -159,8 +163,8 @@ TEST(UdpPeer, ServesAnEventDrivenReaderThroughItsHandle) {
         while (peer.read(into, QDeadlineTimer(0)) == IoStatus::Ok)
             got << into;
     });
-    device.writeDatagram("one", kDevice, peer.localPort());
-    device.writeDatagram("two", kDevice, peer.localPort());
+    device.writeDatagram("one", qt(kDevice), peer.localPort());
+    device.writeDatagram("two", qt(kDevice), peer.localPort());
     EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() == 2; }, 2000));
     EXPECT_EQ(got, QList<QByteArray>({"one", "two"}));
 }

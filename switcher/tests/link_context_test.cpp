@@ -205,7 +205,7 @@ TEST(LinkContext, StopsWhileATcpServerStillWaitsForTheDevice) {
     Delivered delivered;
     LinkContext link(LinkKind::Network, delivered.events());
     auto server =
-        std::make_unique<TcpServer>(TcpServerSettings{QHostAddress::LocalHost, 0, QHostAddress::LocalHost});
+        std::make_unique<TcpServer>(TcpServerSettings{IpAddress::localHost(), 0, IpAddress::localHost()});
     ASSERT_EQ(server->open(), IoStatus::Ok);
     ASSERT_TRUE(link.start(std::move(server), {true}));
     link.push(kRoute, nullptr, 2000);

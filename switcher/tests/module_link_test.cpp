@@ -44,7 +44,7 @@ class ModuleLinkLab : public DiscoveryLab {
 TEST_F(ModuleLinkLab, SearchIsBroadcastAndTheModulesReplyIsHeard) {
     ModuleLink link(heard.events());
     ASSERT_TRUE(link.QueueUdpFrame(SearchRequest({}).frame, SearchRequest({}).reply));
-    EXPECT_EQ(link.interfaceAddresses(), QList<QHostAddress>{NetLab::programAddress()});
+    EXPECT_EQ(link.interfaceAddresses(), QList<IpAddress>{NetLab::programAddress()});
     ASSERT_TRUE(eventually([&] { return heard.datagrams.size() == 1; }));
     EXPECT_EQ(heard.datagrams[0], fake.searchReply());
     EXPECT_EQ(fake.received(), QList<QByteArray>{Hex("ff010102")});
@@ -111,7 +111,7 @@ TEST_F(ModuleLinkLab, PortHeldByAnotherProgramShowsTheBindingFailure) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(1901);
-    address.sin_addr.s_addr = htonl(NetLab::programAddress().toIPv4Address());
+    address.sin_addr.s_addr = htonl(NetLab::programAddress().toIPv4());
     ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
 
     ModuleLink link(heard.events());

@@ -213,7 +213,7 @@ class NetworkModuleReplies : public ::testing::Test {
   protected:
     NetworkModuleReplies() {
         // Nothing here may reach a network: the module link finds no interface to open on.
-        module.link().setInterfaceList([] { return QList<QHostAddress>(); });
+        module.link().setInterfaceList([] { return QList<IpAddress>(); });
         pages.watch(module);
     }
     UserData user;

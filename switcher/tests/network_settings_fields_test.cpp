@@ -137,7 +137,7 @@ TEST(NetworkSettingsFields, WorkModeChoosesTheDeviceLink) {
         if (!e)
             continue;
         EXPECT_EQ(std::pair(e->tcp, e->server), *c.tcpAndServer) << c.mode;
-        EXPECT_EQ(e->remoteAddress, QHostAddress("10.77.0.2"));
+        EXPECT_EQ(e->remoteAddress, IpAddress::parse(u"10.77.0.2"));
         EXPECT_EQ(e->remotePort, 5000);
         EXPECT_EQ(e->localPort, 5001);
     }

@@ -105,7 +105,7 @@ class NetworkSettingsPageTest : public ::testing::Test {
   protected:
     NetworkSettingsPageTest() {
         // Nothing here may reach a network: the module link finds no interface to open on.
-        module.link().setInterfaceList([] { return QList<QHostAddress>(); });
+        module.link().setInterfaceList([] { return QList<IpAddress>(); });
         page.resize(1000, 520);
         page.show();
     }
@@ -241,7 +241,7 @@ TEST_F(NetworkSettingsPageTest, WorkModeDecidesTheDeviceEndpoint) {
     EXPECT_TRUE(dialogs.requests().isEmpty()) << "and says nothing";
     port(1)->setChecked(true);
     ASSERT_TRUE(page.GetSelectedDeviceEndpoint(endpoint));
-    EXPECT_EQ(endpoint.remoteAddress, QHostAddress("10.77.0.2"));
+    EXPECT_EQ(endpoint.remoteAddress, IpAddress::parse(u"10.77.0.2"));
     EXPECT_EQ(endpoint.remotePort, 5000);
     EXPECT_EQ(endpoint.localPort, 5001);
     EXPECT_TRUE(endpoint.tcp);

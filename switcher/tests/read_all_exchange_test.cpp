@@ -36,7 +36,7 @@ TEST(ReadAllExchange, TheFirstCommandReadsTheDeviceAndTheAnswersAskForTheRest) {
     seams.readAllStarted = [&dispatcher] { dispatcher.ReadAllStarted(); };
     SwitcherLinks links(seams);
     links.setCtrlMode(1);
-    links.setNetworkEndpoint({QHostAddress(QHostAddress::LocalHost), port, 0, false, true});
+    links.setNetworkEndpoint({IpAddress::localHost(), port, 0, false, true});
     commands.setQueue(LinkCommandQueue(links));
 
     ASSERT_TRUE(commands.SendRoute(1, 2));

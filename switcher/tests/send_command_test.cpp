@@ -57,22 +57,22 @@ TEST(HexTextPackets, MakesOneRawPacketPerLine) {
 }
 
 TEST(ChooseLocalAddress, PrefersTheNarrowestCommonSubnetInListOrder) {
-    const QHostAddress none;
+    const IpAddress none;
     struct Case {
         const char *device;
-        QList<QHostAddress> interfaces;
+        QList<IpAddress> interfaces;
         const char *chosen;
     } cases[] = {
-        {"10.1.2.3", {QHostAddress("192.168.0.5"), QHostAddress("10.1.7.9")}, "10.1.7.9"},
-        {"10.1.2.3", {QHostAddress("10.1.7.9"), QHostAddress("10.1.2.200")}, "10.1.2.200"},
-        {"192.168.1.20", {QHostAddress("10.0.0.5"), QHostAddress("192.168.1.7")}, "192.168.1.7"},
-        {"192.168.1.20", {QHostAddress("192.168.2.7"), QHostAddress("192.168.9.9")}, "192.168.2.7"},
-        {"172.16.0.1", {QHostAddress("10.0.0.5")}, "0.0.0.0"}, // no common subnet: the fallback
+        {"10.1.2.3", {IpAddress::parse(u"192.168.0.5"), IpAddress::parse(u"10.1.7.9")}, "10.1.7.9"},
+        {"10.1.2.3", {IpAddress::parse(u"10.1.7.9"), IpAddress::parse(u"10.1.2.200")}, "10.1.2.200"},
+        {"192.168.1.20", {IpAddress::parse(u"10.0.0.5"), IpAddress::parse(u"192.168.1.7")}, "192.168.1.7"},
+        {"192.168.1.20", {IpAddress::parse(u"192.168.2.7"), IpAddress::parse(u"192.168.9.9")}, "192.168.2.7"},
+        {"172.16.0.1", {IpAddress::parse(u"10.0.0.5")}, "0.0.0.0"}, // no common subnet: the fallback
     };
     for (const auto &c : cases)
         EXPECT_EQ(
-            ChooseLocalAddress(QHostAddress(c.device), c.interfaces, QHostAddress(QHostAddress::AnyIPv4)),
-            QHostAddress(c.chosen))
+            ChooseLocalAddress(IpAddress::parse(QString::fromLatin1(c.device)), c.interfaces, IpAddress::any()),
+            IpAddress::parse(QString::fromLatin1(c.chosen)))
             << c.device;
 }
 

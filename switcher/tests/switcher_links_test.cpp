@@ -1,5 +1,6 @@
 #include "link_test_support.h"
 
+#include "platform/tcp_server.h"
 #include "switcher/frame_codec.h"
 #include "switcher/link_message_box.h"
 #include "switcher/switcher_links.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-const QHostAddress kLocal(QHostAddress::LocalHost);
-const QHostAddress kStranger("127.0.0.2");
+const IpAddress kLocal = IpAddress::localHost();
+const IpAddress kStranger = IpAddress::parse(u"127.0.0.2");
 const QByteArray kRoute = BuildRouteFrame(hex("0304"));
 
 struct Seen {
@@ -51,9 +51,9 @@ struct Seen {
 };
 
 quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(kLocal);
-    return probe.serverPort();
+    TcpServer probe({kLocal, 0, kLocal});
+    probe.open();
+    return probe.localPort();
 }
 
 enum class Channel { Serial, TcpClient, TcpServer, Udp };
@@ -230,9 +230,9 @@ TEST_F(SwitcherLinksFaults, ARefusedTcpConnectionIsShownWithItsCode) {
 }
 
 TEST_F(SwitcherLinksFaults, ABusyLocalPortIsShownWhenOpening) {
-    QTcpServer holder;
-    ASSERT_TRUE(holder.listen(kLocal));
-    useNetwork(true, true, 0, holder.serverPort());
+    TcpServer holder({kLocal, 0, kLocal});
+    ASSERT_EQ(holder.open(), IoStatus::Ok);
+    useNetwork(true, true, 0, holder.localPort());
     EXPECT_FALSE(links.SendCommand(kRoute));
     ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
     EXPECT_TRUE(

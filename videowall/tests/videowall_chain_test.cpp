@@ -7,6 +7,7 @@
 #include "videowall/videowall_switch_page.h"
 
 #include "platform/serial_port_list.h"
+#include "platform/tcp_server.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fit_check.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTcpServer>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -30,9 +30,9 @@ QByteArray hex(const char *text) {
 enum class Channel { Serial, TcpClient, TcpServer, Udp };
 
 quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
+    TcpServer probe({IpAddress::localHost(), 0, IpAddress::localHost()});
+    probe.open();
+    return probe.localPort();
 }
 
 /// The baud rate the serial line of a pseudo-terminal is set to.
@@ -66,15 +66,15 @@ class VideoWallChainTest : public VideoWallProgramTest, public ::testing::WithPa
             return !path.isEmpty();
         }
         case Channel::TcpClient:
-            return connectNetwork({QHostAddress(QHostAddress::LocalHost), fake.startTcpServer(), 0, false, true});
+            return connectNetwork({IpAddress::localHost(), fake.startTcpServer(), 0, false, true});
         case Channel::TcpServer: {
             const quint16 port = freePort();
-            if (!connectNetwork({QHostAddress(QHostAddress::LocalHost), 0, port, true, true}))
+            if (!connectNetwork({IpAddress::localHost(), 0, port, true, true}))
                 return false;
             return fake.connectToLink(port, deviceAddress);
         }
         case Channel::Udp:
-            return connectNetwork({QHostAddress(QHostAddress::LocalHost), fake.startUdp(), 0, false, false});
+            return connectNetwork({IpAddress::localHost(), fake.startUdp(), 0, false, false});
         }
         return false;
     }
@@ -94,7 +94,7 @@ class VideoWallChainTest : public VideoWallProgramTest, public ::testing::WithPa
     FakeChain chain{{4, 8, 4}};
     FakeMatrix fake;
     QString path;
-    QHostAddress deviceAddress{QHostAddress::LocalHost};
+    IpAddress deviceAddress = IpAddress::localHost();
 };
 
 TEST_P(VideoWallChainTest, WalksTheChainUnitByUnitAndAsksEachUnitForItsRoutes) {
@@ -155,7 +155,7 @@ TEST_F(VideoWallChainTest, TrafficFromAnotherAddressIsIgnored) {
 }
 
 TEST_F(VideoWallChainTest, ATcpServerRefusesAnotherAddress) {
-    deviceAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+    deviceAddress = IpAddress::parse(u"127.0.0.2");
     ASSERT_TRUE(connect(Channel::TcpServer));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.closedByPeer() > 0; }, 5000));
     EXPECT_EQ(fake.receivedCount(), 0);

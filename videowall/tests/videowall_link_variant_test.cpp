@@ -40,19 +40,19 @@ TEST(VideoWallLinkVariant, TheSerialLineAlwaysRunsAt57600) {
 }
 
 TEST(VideoWallLinkVariant, SocketsTakeTheInterfaceOnTheDevicesNetwork) {
-    const QHostAddress any(QHostAddress::AnyIPv4);
+    const IpAddress any = IpAddress::any();
     const struct {
         const char *device;
-        QList<QHostAddress> interfaces;
+        QList<IpAddress> interfaces;
         const char *local;
     } cases[] = {
-        {"192.168.1.20", {QHostAddress("10.0.0.5"), QHostAddress("192.168.1.7")}, "192.168.1.7"},
-        {"192.168.1.20", {QHostAddress("192.168.2.7"), QHostAddress("192.168.9.9")}, "192.168.2.7"},
-        {"10.1.2.3", {QHostAddress("192.168.2.7"), QHostAddress("10.9.9.9")}, "10.9.9.9"},
-        {"172.16.0.1", {QHostAddress("192.168.2.7")}, "0.0.0.0"}, // none: the any-address
+        {"192.168.1.20", {IpAddress::parse(u"10.0.0.5"), IpAddress::parse(u"192.168.1.7")}, "192.168.1.7"},
+        {"192.168.1.20", {IpAddress::parse(u"192.168.2.7"), IpAddress::parse(u"192.168.9.9")}, "192.168.2.7"},
+        {"10.1.2.3", {IpAddress::parse(u"192.168.2.7"), IpAddress::parse(u"10.9.9.9")}, "10.9.9.9"},
+        {"172.16.0.1", {IpAddress::parse(u"192.168.2.7")}, "0.0.0.0"}, // none: the any-address
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ChooseLocalAddress(QHostAddress(c.device), c.interfaces, any), QHostAddress(c.local)) << c.device;
+        EXPECT_EQ(ChooseLocalAddress(IpAddress::parse(QString::fromLatin1(c.device)), c.interfaces, any), IpAddress::parse(QString::fromLatin1(c.local))) << c.device;
 }
 
 // A command awaiting a reply that never comes, twice, with clear-on-failure: it is written twice,

@@ -106,7 +106,7 @@ TEST_F(VideoWallNetworkTest, StartUpFindsReadsAndConnectsToTheChain) {
     FakeChain chain{{4, 8, 4}};
     FakeMatrix device;
     device.setAnswerer(chain.answerer());
-    ASSERT_EQ(device.startTcpServer(QHostAddress(QStringLiteral("10.77.0.2")), 5000, lab.deviceNamespace()), 5000);
+    ASSERT_EQ(device.startTcpServer(IpAddress::parse(u"10.77.0.2"), 5000, lab.deviceNamespace()), 5000);
     make(true);
     start();
     ASSERT_TRUE(heard(2));
@@ -115,7 +115,7 @@ TEST_F(VideoWallNetworkTest, StartUpFindsReadsAndConnectsToTheChain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !device.received().isEmpty(); }, 5000)) << "a TCP connection";
     EXPECT_EQ(device.received().first(), QByteArray::fromHex("7B7B950400000000897D7D"));
     EXPECT_FALSE(app->gb_AutoConnectPending);
-    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, QHostAddress(QStringLiteral("10.77.0.2")));
+    EXPECT_EQ(app->links.networkEndpoint().remoteAddress, IpAddress::parse(u"10.77.0.2"));
     EXPECT_EQ(app->links.networkEndpoint().remotePort, 5000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000)) << "the chain detected";
     EXPECT_EQ(app->state.gi_InputNum, 6);

@@ -62,7 +62,7 @@ class VideoWallProgramTest : public ::testing::Test {
         for (int page : standIns)
             app->setPageFactory(page, [](QWidget *parent) { return new PlaceholderPage(parent); });
         if (!inLab)
-            app->network->link().setInterfaceList([] { return QList<QHostAddress>(); });
+            app->network->link().setInterfaceList([] { return QList<IpAddress>(); });
         return *app;
     }
 
