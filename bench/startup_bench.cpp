@@ -7,6 +7,9 @@
 // nothing of the project linked.  Also compared: the CPU time each spent up to then, the peak memory
 // at that moment, and, for what the window's own size costs (its backing store), the peak memory
 // of the bare program with a window of the program's size, started a few times after the rounds.
+// For scale, the same program in its "--form" mode (a plain form of standard Qt controls in the
+// programs' face, of the program's window size) is timed and weighed against the bare program too:
+// what Qt spends on such a window before a program adds anything of its own.
 #include "bench/bench_programs.h"
 
 #include <cstdio>
@@ -15,6 +18,7 @@ namespace {
 
 constexpr int kRounds = 15;
 constexpr int kSizedRounds = 3;
+constexpr int kFormRounds = 5;
 constexpr int kTimeoutMs = 30000;
 constexpr double kTarget = 1.3;
 
@@ -58,6 +62,17 @@ int main(int argc, char** argv)
             if (b.ok && p.ok)
                 sized.push_back(double(p.maxRssKb) / double(b.maxRssKb));
         }
+        std::vector<double> formTime, formMemory;
+        for (int round = 0; round < kFormRounds && !window.isEmpty(); ++round) {
+            const Bench::ChildRun b = Bench::runUntilLine(Bench::bareProgram(), {}, environment, kTimeoutMs);
+            const Bench::ChildRun f = Bench::runUntilLine(
+                Bench::bareProgram(), {QStringLiteral("--size"), size, QStringLiteral("--form")}, environment,
+                kTimeoutMs);
+            if (b.ok && f.ok) {
+                formTime.push_back(f.ms / b.ms);
+                formMemory.push_back(double(f.maxRssKb) / double(b.maxRssKb));
+            }
+        }
         const Bench::Stats t = Bench::statsOf(program), r = Bench::statsOf(bare);
         std::printf("start-up %s: process created -> main window's first paint done (%s), %zu rounds on %s: "
                     "median %.1f ms; the bare Qt window's median %.1f ms\n",
@@ -73,6 +88,12 @@ int main(int argc, char** argv)
         std::printf("peak memory at first paint %s against the bare program with a %s window (%zu rounds): "
                     "median %.3f (min %.3f, max %.3f)\n",
                     qPrintable(name), qPrintable(size), sized.size(), m.median, m.min, m.max);
+        const Bench::Stats ft = Bench::statsOf(formTime), fm = Bench::statsOf(formMemory);
+        std::printf("a plain Qt form of %s's %s size (standard controls in its face, nothing of the project) "
+                    "against the bare program, %zu rounds: start-up median %.3f (min %.3f, max %.3f), peak memory "
+                    "at first paint median %.3f (min %.3f, max %.3f)\n",
+                    qPrintable(name), qPrintable(size), formTime.size(), ft.median, ft.min, ft.max, fm.median,
+                    fm.min, fm.max);
     }
     return 0;
 }
