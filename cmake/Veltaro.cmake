@@ -86,12 +86,12 @@ function(veltaro_startup_order target folder)
     list(TRANSFORM sections APPEND ")")
     list(JOIN sections "\n" rules)
     # An addition to the linker's own script (INSERT): a code section of its own before .text,
-    # which also takes what runs at every start whatever the list says: the C runtime's entry,
-    # main() and the static initializers.
+    # which also takes what runs at every start whatever the list says: the C runtime's entry and
+    # its processor detection, main() and the static initializers.
     set(script ${PROJECT_BINARY_DIR}/startup_order/${target}.ld)
     file(GENERATE OUTPUT ${script} CONTENT "SECTIONS\n{\n  .text.startup_order :\n  {\n\
-    *crt1.o(.text) *crti.o(.text) *crtbegin*.o(.text)\n    *(.text.startup .text.startup.*)\n${rules}\n  }\n}\n\
-INSERT BEFORE .text;\n")
+    *crt1.o(.text) *crti.o(.text) *crtbegin*.o(.text) *libgcc.a:cpuinfo.o(.text)\n\
+    *(.text.startup .text.startup.*)\n${rules}\n  }\n}\nINSERT BEFORE .text;\n")
     target_link_options(${target} PRIVATE "LINKER:-T,${script}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
