@@ -4,12 +4,14 @@
 #include "extender/frm_main.h"
 
 #include "platform/font_warm_up.h"
+#include "platform/malloc_arenas.h"
 #include "platform/serial_port_list.h"
 
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
 {
+    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();

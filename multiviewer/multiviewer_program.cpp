@@ -7,12 +7,14 @@
 
 #include "platform/font_warm_up.h"
 #include "platform/image_formats.h"
+#include "platform/malloc_arenas.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
 {
+    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     ImageFormats::StartLoading(); // the group boxes' frame picture is read at the first paint
     VersionInfo::setCurrent(VersionInfo::kMultiviewer);

@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
 #include "platform/font_warm_up.h"
+#include "platform/malloc_arenas.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -230,6 +231,7 @@ QString VideoWallApp::text(const char *key) const {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool VideoWallApp::WinMain() {
+    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(state.gi_OutputNum);
