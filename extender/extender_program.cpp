@@ -11,7 +11,6 @@
 
 std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
 {
-    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
@@ -21,9 +20,11 @@ std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
     return window;
 }
 
-int RunExtender(QApplication& application, const QStringList& arguments)
+int RunExtender(int& argc, char** argv)
 {
-    const std::unique_ptr<frmMAIN> window = StartExtender(arguments);
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
+    const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);
     return application.exec();
 }

@@ -22,7 +22,6 @@
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
 #include "platform/font_warm_up.h"
-#include "platform/malloc_arenas.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -106,7 +105,6 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool MatrixApp::WinMain() {
-    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);

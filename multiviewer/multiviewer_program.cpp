@@ -14,7 +14,6 @@
 
 std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
 {
-    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     ImageFormats::StartLoading(); // the group boxes' frame picture is read at the first paint
     VersionInfo::setCurrent(VersionInfo::kMultiviewer);
@@ -27,9 +26,11 @@ std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
     return window;
 }
 
-int RunMultiviewer(QApplication& application, const QStringList& arguments)
+int RunMultiviewer(int& argc, char** argv)
 {
-    const std::unique_ptr<frmMAIN> window = StartMultiviewer(arguments);
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
+    const std::unique_ptr<frmMAIN> window = StartMultiviewer(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit,
                      Qt::QueuedConnection);
     return application.exec();

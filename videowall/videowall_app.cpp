@@ -231,7 +231,6 @@ QString VideoWallApp::text(const char *key) const {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool VideoWallApp::WinMain() {
-    Forms::LimitMallocArenas();
     Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.LoadLanguageAndConfig(state.gi_OutputNum);
@@ -501,7 +500,9 @@ void VideoWallApp::onLanguageLoaded() {
     }
 }
 
-int RunVideoWall(QApplication &application) {
+int RunVideoWall(int &argc, char **argv) {
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
     VideoWallApp videoWall(SettingsFolders::forProgram(kVideoWallUserFolder));
     if (!videoWall.WinMain())
         return 0;
