@@ -9,11 +9,13 @@ namespace Forms {
 void LimitMallocArenas()
 {
 #if defined(M_ARENA_MAX)
-    // One heap for all threads.  The workers allocate little after start-up, and what they do
-    // allocate mostly goes through each thread's own small cache without taking the heap's lock,
-    // so the user-interface thread and the serial reader do not queue for it: the read-all and
-    // file-reading benchmarks run the same with one heap as with one per thread.  More heaps
-    // only add each worker's start-up pages to the peak.
+    // One heap for all threads.  The workers allocate little after start-up, and most of what
+    // they do allocate goes through each thread's own small cache without taking the heap's
+    // lock, so the user-interface thread and the serial reader hardly ever wait for each other:
+    // a matrix read-all over the serial link and the reading of a ten-megabyte settings line
+    // take as long with one heap as with one per thread (bench_read_all, bench_file_reader).
+    // Two or more heaps would only keep the workers' start-up pages apart from the main heap,
+    // which is what makes the peak higher (about 0.3 MB at the first paint).
     mallopt(M_ARENA_MAX, 1);
 #endif
 }

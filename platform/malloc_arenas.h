@@ -8,8 +8,9 @@
 // it the font reader's pages from start-up.  LimitMallocArenas makes them share the main heap.
 namespace Forms {
 
-/// Lets every thread allocate from one heap.  Called first thing in a program's start-up,
-/// before it starts any worker of its own; a thread that has allocated already keeps its heap.
+/// Lets every thread allocate from one heap.  Called first thing in a program's start-up, before
+/// the application object starts the display's event thread: a thread that has allocated already
+/// keeps a heap of its own.
 void LimitMallocArenas();
 
 } // namespace Forms
