@@ -4,6 +4,7 @@
 #include "extender/frm_main.h"
 
 #include "platform/font_warm_up.h"
+#include "platform/malloc_arenas.h"
 #include "platform/serial_port_list.h"
 
 #include <QApplication>
@@ -19,9 +20,11 @@ std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
     return window;
 }
 
-int RunExtender(QApplication& application, const QStringList& arguments)
+int RunExtender(int& argc, char** argv)
 {
-    const std::unique_ptr<frmMAIN> window = StartExtender(arguments);
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
+    const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);
     return application.exec();
 }

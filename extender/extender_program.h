@@ -9,11 +9,11 @@
 
 #include <memory>
 
-class QApplication;
 class frmMAIN;
 
 /// The program started on these arguments (without the program's name): its main window, shown.
 std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments);
 
-/// StartExtender, then the event loop until the main window has unloaded; the exit code.
-int RunExtender(QApplication& application, const QStringList& arguments);
+/// The whole process as main() runs it on its command line: the application object, StartExtender,
+/// then the event loop until the main window has unloaded; the exit code.
+int RunExtender(int& argc, char** argv);

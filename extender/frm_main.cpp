@@ -272,14 +272,6 @@ void frmMAIN::createHiddenHolders()
         (*light.holder)->setPicture(WindowPictures::Led(light.colour));
         (*light.holder)->setVisible(false);
     }
-    const QSize speaker(37, 37);
-    imgMUTED = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgMUTED"), {0, 0, 555, 555});
-    imgMUTED->setPixmap(WindowPictures::SpeakerPicture(WindowPictures::Speaker::Muted, speaker));
-    imgMUTED->setVisible(false);
-    imgUNMUTED = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgUNMUTED"), {0, 0, 555, 555});
-    imgUNMUTED->setPixmap(WindowPictures::SpeakerPicture(WindowPictures::Speaker::Unmuted, speaker));
-    imgUNMUTED->setVisible(false);
-
     // Right of the client area, where the user does not normally reach it (nor with the Tab key).
     cmdTONGUE =
         addButton(QStringLiteral("cmdTONGUE"), QStringLiteral("T"), QString(), {15120, 180, 375, 375}, this);

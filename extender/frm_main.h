@@ -256,6 +256,7 @@ class frmMAIN : public Forms::Form {
     void createSettingsRightColumn();
     void createControlPage();
     void createControlButtons();
+    void createSpeakerHolders();
     void createOverheatingPage();
     void createOverheatBlock(const QString& side, int top);
     void createCommPage();

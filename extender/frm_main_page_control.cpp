@@ -77,7 +77,22 @@ void frmMAIN::createControlPage()
              page_CONTROL);
     addListRow(kAutoOffRow, kCecColumn, kFirstRowTop, page_CONTROL);
     addScrollRow(kAutoOffTimeoutRow, kCecColumn, kFirstRowTop + kRowStep, page_CONTROL);
+    createSpeakerHolders();
     createControlButtons();
+}
+
+// The mute button's two pictures, held by hidden image controls of the form, are made with the
+// page that shows them: nothing shown at start needs them (drawing the arcs alone brings in a
+// good part of the maths library).
+void frmMAIN::createSpeakerHolders()
+{
+    const QSize speaker(37, 37);
+    imgMUTED = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgMUTED"), {0, 0, 555, 555});
+    imgMUTED->setPixmap(WindowPictures::SpeakerPicture(WindowPictures::Speaker::Muted, speaker));
+    imgMUTED->setVisible(false);
+    imgUNMUTED = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgUNMUTED"), {0, 0, 555, 555});
+    imgUNMUTED->setPixmap(WindowPictures::SpeakerPicture(WindowPictures::Speaker::Unmuted, speaker));
+    imgUNMUTED->setVisible(false);
 }
 
 void frmMAIN::createControlButtons()

@@ -2,10 +2,7 @@
 // port.  Command line: "/l:<code>" chooses the language.
 #include "extender/extender_program.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return RunExtender(app, QApplication::arguments().mid(1));
+    return RunExtender(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "matrix/matrix_program.h"
 
+#include "platform/malloc_arenas.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
@@ -17,7 +18,9 @@ MatrixProgram::MatrixProgram(const SettingsFolders &folders) : app(selectVersion
     network.install(app);
 }
 
-int RunMatrix(QApplication &application) {
+int RunMatrix(int &argc, char **argv) {
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
     MatrixProgram program(SettingsFolders::forProgram(kMatrixUserFolder));
     if (!program.start())
         return 0;

@@ -7,8 +7,6 @@
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_network.h"
 
-class QApplication;
-
 class MatrixProgram {
   public:
     explicit MatrixProgram(const SettingsFolders &folders);
@@ -22,5 +20,6 @@ class MatrixProgram {
     MatrixApp app;
 };
 
-/// The program on the per-user folders: start-up, then the message loop; the exit code.
-int RunMatrix(QApplication &application);
+/// The whole process as main() runs it on its command line: the application object, the program
+/// on the per-user folders, start-up, then the message loop; the exit code.
+int RunMatrix(int &argc, char **argv);

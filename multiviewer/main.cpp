@@ -2,10 +2,7 @@
 // ends when the main window has unloaded.
 #include "multiviewer/multiviewer_program.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return RunMultiviewer(app, QApplication::arguments().mid(1));
+    return RunMultiviewer(argc, argv);
 }

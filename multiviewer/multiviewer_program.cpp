@@ -7,6 +7,7 @@
 
 #include "platform/font_warm_up.h"
 #include "platform/image_formats.h"
+#include "platform/malloc_arenas.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
@@ -25,9 +26,11 @@ std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
     return window;
 }
 
-int RunMultiviewer(QApplication& application, const QStringList& arguments)
+int RunMultiviewer(int& argc, char** argv)
 {
-    const std::unique_ptr<frmMAIN> window = StartMultiviewer(arguments);
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
+    const std::unique_ptr<frmMAIN> window = StartMultiviewer(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit,
                      Qt::QueuedConnection);
     return application.exec();

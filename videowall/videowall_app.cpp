@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
 #include "platform/font_warm_up.h"
+#include "platform/malloc_arenas.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -499,7 +500,9 @@ void VideoWallApp::onLanguageLoaded() {
     }
 }
 
-int RunVideoWall(QApplication &application) {
+int RunVideoWall(int &argc, char **argv) {
+    Forms::LimitMallocArenas(); // before the application object starts its first thread
+    QApplication application(argc, argv);
     VideoWallApp videoWall(SettingsFolders::forProgram(kVideoWallUserFolder));
     if (!videoWall.WinMain())
         return 0;

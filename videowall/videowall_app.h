@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 
-class QApplication;
 class VideoWallPortPanel;
 class VideoWallToolPages;
 class WallLayouts;
@@ -165,5 +164,6 @@ class VideoWallApp {
     QString text(const char *key) const;
 };
 
-/// The program on the per-user folders: start-up, then the message loop; the exit code.
-int RunVideoWall(QApplication &application);
+/// The whole process as main() runs it on its command line: the application object, the program
+/// on the per-user folders, start-up, then the message loop; the exit code.
+int RunVideoWall(int &argc, char **argv);

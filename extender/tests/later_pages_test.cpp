@@ -94,6 +94,7 @@ TEST_F(LaterPagesTest, ThePagesNotShownAtStartWaitForTheFirstPaintAndComeOutHidd
     openWindowUndrawn();
     EXPECT_FALSE(window->LaterPagesBuilt());
     EXPECT_EQ(window->page_SETTINGS, nullptr);
+    EXPECT_EQ(window->imgMUTED, nullptr); // the mute button's hidden pictures come with its page
     EXPECT_TRUE(window->page_STATUS != nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->LaterPagesBuilt(); }, kWaitMs));
     for (QWidget* page : {window->page_SETTINGS, window->page_CONTROL, window->page_OVERHEATING, window->page_COMM})
