@@ -23,6 +23,7 @@ std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
 int RunExtender(int& argc, char** argv)
 {
     Forms::LimitMallocArenas(); // before the application object starts its first thread
+    Forms::StartFontConfigReading(); // read while the application object connects to the display
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);

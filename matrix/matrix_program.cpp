@@ -1,5 +1,6 @@
 #include "matrix/matrix_program.h"
 
+#include "platform/font_warm_up.h"
 #include "platform/malloc_arenas.h"
 #include "platform/version_info.h"
 
@@ -20,6 +21,7 @@ MatrixProgram::MatrixProgram(const SettingsFolders &folders) : app(selectVersion
 
 int RunMatrix(int &argc, char **argv) {
     Forms::LimitMallocArenas(); // before the application object starts its first thread
+    Forms::StartFontConfigReading(); // read while the application object connects to the display
     QApplication application(argc, argv);
     MatrixProgram program(SettingsFolders::forProgram(kMatrixUserFolder));
     if (!program.start())

@@ -29,6 +29,7 @@ std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
 int RunMultiviewer(int& argc, char** argv)
 {
     Forms::LimitMallocArenas(); // before the application object starts its first thread
+    Forms::StartFontConfigReading(); // read while the application object connects to the display
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartMultiviewer(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit,

@@ -502,6 +502,7 @@ void VideoWallApp::onLanguageLoaded() {
 
 int RunVideoWall(int &argc, char **argv) {
     Forms::LimitMallocArenas(); // before the application object starts its first thread
+    Forms::StartFontConfigReading(); // read while the application object connects to the display
     QApplication application(argc, argv);
     VideoWallApp videoWall(SettingsFolders::forProgram(kVideoWallUserFolder));
     if (!videoWall.WinMain())
