@@ -4,7 +4,7 @@
 #include "extender/frm_main.h"
 
 #include "platform/font_warm_up.h"
-#include "platform/malloc_arenas.h"
+#include "platform/program_start.h"
 #include "platform/serial_port_list.h"
 
 #include <QApplication>
@@ -22,8 +22,7 @@ std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
 
 int RunExtender(int& argc, char** argv)
 {
-    Forms::LimitMallocArenas(); // before the application object starts its first thread
-    Forms::StartFontConfigReading(); // read while the application object connects to the display
+    Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);

@@ -1,7 +1,6 @@
 #include "matrix/matrix_program.h"
 
-#include "platform/font_warm_up.h"
-#include "platform/malloc_arenas.h"
+#include "platform/program_start.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
@@ -20,8 +19,7 @@ MatrixProgram::MatrixProgram(const SettingsFolders &folders) : app(selectVersion
 }
 
 int RunMatrix(int &argc, char **argv) {
-    Forms::LimitMallocArenas(); // before the application object starts its first thread
-    Forms::StartFontConfigReading(); // read while the application object connects to the display
+    Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
     MatrixProgram program(SettingsFolders::forProgram(kMatrixUserFolder));
     if (!program.start())

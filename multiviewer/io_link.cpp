@@ -1,5 +1,4 @@
 #include "multiviewer/io_link.h"
-#include "platform/ip_address.h"
 
 #include "multiviewer/io.h"
 #include "multiviewer/main_globals.h"
@@ -8,6 +7,7 @@
 #include "common/qvo_add.h"
 
 #include "platform/ansi_codepage.h"
+#include "platform/ip_address.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_list.h"
 #include "platform/tcp_client.h"

@@ -7,7 +7,7 @@
 
 #include "platform/font_warm_up.h"
 #include "platform/image_formats.h"
-#include "platform/malloc_arenas.h"
+#include "platform/program_start.h"
 #include "platform/version_info.h"
 
 #include <QApplication>
@@ -28,8 +28,7 @@ std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
 
 int RunMultiviewer(int& argc, char** argv)
 {
-    Forms::LimitMallocArenas(); // before the application object starts its first thread
-    Forms::StartFontConfigReading(); // read while the application object connects to the display
+    Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartMultiviewer(QApplication::arguments().mid(1));
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit,

@@ -25,7 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
 #include "platform/font_warm_up.h"
-#include "platform/malloc_arenas.h"
+#include "platform/program_start.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -501,8 +501,7 @@ void VideoWallApp::onLanguageLoaded() {
 }
 
 int RunVideoWall(int &argc, char **argv) {
-    Forms::LimitMallocArenas(); // before the application object starts its first thread
-    Forms::StartFontConfigReading(); // read while the application object connects to the display
+    Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
     VideoWallApp videoWall(SettingsFolders::forProgram(kVideoWallUserFolder));
     if (!videoWall.WinMain())
