@@ -7,6 +7,8 @@
 
 #include <QSlider>
 
+#include <map>
+
 namespace {
 
 class PicturePageTest : public SignalPageTest {
@@ -43,8 +45,6 @@ class PicturePageTest : public SignalPageTest {
         s->setSliderDown(false);
     }
 
-    /// The frames the fake received after the first count frames.
-    QList<QByteArray> framesAfter(int count) { return fake.received().mid(count); }
 };
 
 QByteArray Frame(std::uint8_t command, std::initializer_list<int> data) {
@@ -62,7 +62,7 @@ TEST_F(PicturePageTest, ButtonsAndTrackBarsSendTheirFrames) {
     choosePort(P::QualityPortList, 9);
     clickButton(P::QualityReadAll);
     ASSERT_TRUE(received(Frame(0xB2, {9, 0xA3, 0})));
-    EXPECT_EQ(framesAfter(before), QList<QByteArray>({Frame(0xB2, {9, 0xA0, 0}), Frame(0xB2, {9, 0xA1, 0}),
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>({Frame(0xB2, {9, 0xA0, 0}), Frame(0xB2, {9, 0xA1, 0}),
                                                       Frame(0xB2, {9, 0xA2, 0}), Frame(0xB2, {9, 0xA3, 0})}));
 
     // Sharpness in mode 0 (0 to 10) released at 7; the edit follows the bar.
@@ -96,10 +96,10 @@ TEST_F(PicturePageTest, AClickWhileTheBusyGateRunsSendsNothing) {
     const int before = fake.receivedCount();
     clickButton(PicturePage::QualityReset);
     QWidget *b = picture().button(PicturePage::QualityReset);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); // within 250 ms
-    ASSERT_TRUE(received(Frame(0xB2, {0, 0x33, 0})));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); // the gate's time has not passed
     settle();
-    EXPECT_EQ(fake.receivedCount() - before, 4) << "one click's four resets";
+    EXPECT_EQ(receivedSince(before).size(), 4) << "one click's four resets";
+    EXPECT_TRUE(receivedSince(before).contains(Frame(0xB2, {0, 0x33, 0})));
 }
 
 TEST_F(PicturePageTest, ASplicedPanelRefusesItsPositionAndReadsTheDevicesValueInstead) {
@@ -115,7 +115,7 @@ TEST_F(PicturePageTest, ASplicedPanelRefusesItsPositionAndReadsTheDevicesValueIn
     clickButton(PicturePage::FirstSetReset);
     EXPECT_EQ(dialogs.requests().size(), 2);
     settle();
-    for (const QByteArray &f : framesAfter(before))
+    for (const QByteArray &f : receivedSince(before))
         EXPECT_NE(DataOf(f).at(1) & 0x80, 0) << "only the read went out";
 }
 

@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include <array>
+
 namespace {
 
 class VideoWallPageTest : public SwitchingTest {
@@ -267,8 +269,8 @@ TEST_F(VideoWallPageTest, MenuItemsFollowThePanel) {
     before = fake.receivedCount();
     wallPage().MenuCommand(WallMenuId::kHorizontalBase + 3);
     EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
-    QTest::qWait(100);
-    EXPECT_EQ(fake.receivedCount(), before);
+    sync();
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>());
 }
 
 TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {

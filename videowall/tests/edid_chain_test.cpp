@@ -51,6 +51,7 @@ class EdidChainTest : public VideoWallProgramTest {
     /// The program detected the chain; the EDID page open.
     Page &open() {
         start();
+        detectChain(fake, 3);
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000)) << "the chain detected";
         QWidget *w = app->classes.CreatePageWindow(
             app->program.descriptors, VideoWallWindow::Edid, app->mainWindow.get(), app->store.language);
@@ -102,7 +103,7 @@ TEST_F(EdidChainTest, ASilentBlockFailsTheReadOnce) {
     open();
     read(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
-    EXPECT_FALSE(QTest::qWaitFor([&] { return verdicts.size() > 1; }, 2500));
+    sync(fake); // what the read left queued has run out
     EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID failed"});
 }
 
@@ -122,7 +123,7 @@ TEST_F(EdidChainTest, WriteSendsSixteenBlocksToTheInput) {
     app->toolPages->edid().transfer().writeBusy = true;
     const int before = fake.receivedCount();
     read(3);
-    QTest::qWait(200);
+    sync(fake);
     int edidFrames = 0;
     for (const QByteArray &f : fake.received().mid(before))
         edidFrames += std::uint8_t(f[2]) == 0xB8 ? 1 : 0;

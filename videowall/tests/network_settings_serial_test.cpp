@@ -1,9 +1,12 @@
 // The Network Settings page of the video-wall program through the device, over a pseudo-terminal:
-// "Find via RS-232" fills the page from the settings a unit relays (reply 0x9A), and "Save Config"
-// sends the "AT+WANN=" command inside 0x9B; the unit's answer shows "OK".
+// "Find via RS-232" waits until the device has answered, then fills the page from the settings a
+// unit relays (reply 0x9A), and "Save Config" sends the "AT+WANN=" command inside 0x9B; the unit's
+// answer shows "OK".
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/videowall_network.h"
+
+#include "switcher/tests/device_sync.h"
 
 #include "switcher/network_settings_page.h"
 
@@ -60,6 +63,7 @@ TEST_F(NetworkSettingsSerialTest, FindViaRs232FillsThePageAndSaveSendsTheWannCom
     start();
     activate();
     // The chain answered and was detected (the pages are rebuilt for its 4 outputs).
+    detectChain(fake, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.gi_OutputNum == 4; }, 8000));
     window().ToggleAdvancedMode();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
