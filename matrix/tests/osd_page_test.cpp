@@ -107,6 +107,23 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
 
 INSTANTIATE_TEST_SUITE_P(BoardModels, OsdPageBoards, ::testing::Values(2, 9));
 
+TEST_F(OsdPageTest, TheTimeSyncWaitsWhileTheSwitchingLoopSends) {
+    startOnTcp(8, 4);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdBusyTicks == 0; }));
+    ASSERT_EQ(app->state.gi_OsdTimeSyncCount, 3);
+    app->gb_LoopRunning = true; // the Advanced Switching page's loop
+    uiClock.advance(5 * OsdPageHost::kClockMs);
+    sync();
+    EXPECT_TRUE(receivedData(0x85).isEmpty());
+    EXPECT_EQ(app->state.gi_OsdTimeSyncCount, 3);
+    app->gb_LoopRunning = false;
+    uiClock.advance(OsdPageHost::kClockMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedData(0x85).size() == 1; }, 5000));
+    EXPECT_EQ(receivedData(0x85).first().left(4), QByteArray::fromHex("fe000000"));
+}
+
 /// The OSD page's commands against the fake device: the model acts on the controls' ids.
 class OsdPageCommandsTest : public OsdPageTest {
   protected:

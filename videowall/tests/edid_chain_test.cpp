@@ -98,6 +98,33 @@ TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
     page->grab().save(QStringLiteral("videowall_edid_after_read.png"));
 }
 
+TEST_F(EdidChainTest, EachOutputIsReadAtItsUnitAndLocalNumber) {
+    open();
+    // The first and last output of each unit (4, 8 and 4 outputs).
+    const struct {
+        int output, unit, local;
+    } cases[] = {{1, 0, 0}, {4, 0, 3}, {5, 1, 0}, {12, 1, 7}, {13, 2, 0}, {16, 2, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        verdicts.clear();
+        const int before = fake.receivedCount();
+        passBusyGate();
+        read(c.output);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
+        ASSERT_EQ(verdicts.size(), 1);
+        EXPECT_TRUE(verdicts.first().endsWith("Reading EDID done")) << verdicts.first().toStdString();
+        const char read[] = {char(c.unit), char(c.local), char(0x80)};
+        int blocks = 0;
+        for (const QByteArray &f : fake.received().mid(before)) {
+            if (std::uint8_t(f[2]) != 0xB8)
+                continue;
+            ++blocks;
+            EXPECT_EQ(f.mid(4, 3), QByteArray(read, 3)) << "unit, local output, read";
+        }
+        EXPECT_EQ(blocks, 16);
+    }
+}
+
 TEST_F(EdidChainTest, ASilentBlockFailsTheReadOnce) {
     silentOffset = 0x50;
     open();
