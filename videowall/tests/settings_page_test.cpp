@@ -29,9 +29,9 @@ class SettingsPageTest : public VideoWallProgramTest {
         serial.port = fake.startPty();
         app->links.setSerialSettings(serial);
         ASSERT_TRUE(app->links.OpenSerialLink());
-        // The device's first reply builds the pages still waiting, the program's own Settings page
-        // among them: the test's page is made after it, so the page hooks are the test page's.
-        sync(fake);
+        // The device's first reply would build the pages still waiting, the program's own Settings
+        // page among them, and take the page hooks from the test's page: they are built first.
+        window().BuildWaitingPages();
         chain({2, 2, 2, 2, 2, 2, 2, 2, 2}); // 9 units: 18 inputs, 18 outputs
     }
     void TearDown() override {
