@@ -91,6 +91,15 @@ class VideoWallPageTest : public SwitchingTest {
         }
     }
 
+    /// The page of a splicer, which shows the bezel group, with the spliced square below.
+    void startWithBezelGroup() {
+        startShown();
+        routeOutputs({});
+        spliceSquare();
+        app->state.smallMatrix = true;
+        wallPage().RebuildWallMenus();
+    }
+
     /// A 4 × 4 wall whose panels 0, 1, 4, 5 (outputs 0, 1, 4, 5) form a spliced screen.
     void spliceSquare() {
         buildWall(4, 4, 16);
@@ -274,11 +283,7 @@ TEST_F(VideoWallPageTest, MenuItemsFollowThePanel) {
 }
 
 TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
-    startShown();
-    routeOutputs({});
-    spliceSquare();
-    app->state.smallMatrix = true; // a splicer shows the bezel group
-    wallPage().RebuildWallMenus();
+    startWithBezelGroup();
     QWidget *left = wallPage().control(VideoWallPage::LeftEdit);
     EXPECT_TRUE(left->isVisibleTo(&wallPage()));
     auto *box = qobject_cast<QLineEdit *>(left);
@@ -318,11 +323,7 @@ TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
 }
 
 TEST_F(VideoWallPageTest, MillimetreBezelsAreStoredShownAndSavedAsEntered) {
-    startShown();
-    routeOutputs({});
-    spliceSquare();
-    app->state.smallMatrix = true; // a splicer shows the bezel group
-    wallPage().RebuildWallMenus();
+    startWithBezelGroup();
     wall().SelectWallScreen(0);
     wallPage().ShowPanelInfo();
     click(wallPage().control(VideoWallPage::ModeB)); // millimetres
