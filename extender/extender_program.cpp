@@ -6,15 +6,16 @@
 #include "platform/font_warm_up.h"
 #include "platform/program_start.h"
 #include "platform/serial_port_list.h"
+#include "platform/ui_clock.h"
 
 #include <QApplication>
 
-std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments)
+std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments, UiClock& clock)
 {
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
-    auto window = std::make_unique<frmMAIN>();
+    auto window = std::make_unique<frmMAIN>(clock);
     window->setCommandLine(arguments);
     window->Show();
     return window;
@@ -24,7 +25,7 @@ int RunExtender(int& argc, char** argv)
 {
     Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
-    const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1));
+    const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1), UiClock::real());
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);
     return application.exec();
 }

@@ -38,7 +38,7 @@ constexpr Forms::TwipsRect kBandPlace{0, 0, 11295, 915};
 
 } // namespace
 
-frmMAIN::frmMAIN(QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner)
+frmMAIN::frmMAIN(UiClock& clock, QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner), m_clock(clock)
 {
     setCaption(QStringLiteral("Veltaro QLXT-3000HB, QLXR-3000HB"));
     FormLook::setBackColor(this, kWindowColour);
@@ -280,9 +280,7 @@ void frmMAIN::createHiddenHolders()
     Forms::setTag(cmdTONGUE, QStringLiteral("empty"));
 
     Timer_POLL = addTimer(QStringLiteral("Timer_POLL"), kPollIntervalMs);
-    m_trafficRedraw = new QTimer(this);
-    m_trafficRedraw->setSingleShot(true);
-    m_trafficRedraw->setInterval(kTrafficRedrawMs);
+    m_trafficRedraw = m_clock.makeTimer(kTrafficRedrawMs, [this] { drawTraffic(); });
     adopt(Forms::ControlKind::SerialPort, QStringLiteral("MSComm1"), &IO::state().MSComm1);
 }
 
@@ -291,7 +289,6 @@ void frmMAIN::connectSignals()
     connect(Timer_POLL, &QTimer::timeout, this, &frmMAIN::Timer_POLL_Timer);
     connect(&IO::state().MSComm1, &CommPort::OnComm, this, &frmMAIN::MSComm1_OnComm);
     connect(&IO::state().labX, &TrafficBox::changed, this, &frmMAIN::showTraffic);
-    connect(m_trafficRedraw, &QTimer::timeout, this, &frmMAIN::drawTraffic);
 
     connect(cmdGO_STATUS, &QPushButton::clicked, this, &frmMAIN::cmdGO_STATUS_Click);
     connect(cmdGO_SETTINGS, &QPushButton::clicked, this, &frmMAIN::cmdGO_SETTINGS_Click);

@@ -26,6 +26,7 @@
 // The window connects to the serial port and the traffic box of the IO state that exists when it
 // is created (IO::ResetState afterwards leaves it without them).  User-interface thread only.
 #include "platform/form.h"
+#include "platform/ui_clock.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -61,7 +62,8 @@ class frmMAIN : public Forms::Form {
     static const QColor kBandColour;
     static const QColor kSelectedColour;
 
-    explicit frmMAIN(QWidget* owner = nullptr);
+    /// The traffic box's redraw runs on clock (the program's: UiClock::real()).
+    explicit frmMAIN(UiClock& clock, QWidget* owner = nullptr);
     ~frmMAIN() override;
 
     /// Arguments to read in place of the program's command line (tests); set before Load.
@@ -313,7 +315,8 @@ class frmMAIN : public Forms::Form {
     std::optional<QStringList> m_commandLine;
     QString m_traffic;     ///< the traffic box's text, drawn when m_trafficRedraw fires
     std::optional<QString> m_drawnTraffic; ///< what drawTraffic put in the box last
-    QTimer* m_trafficRedraw = nullptr;
+    UiClock& m_clock;
+    std::unique_ptr<UiTimer> m_trafficRedraw; ///< stops itself when it fires
     std::unique_ptr<frmABOUT> m_about;
     bool m_laterPagesBuilt = false;
 };

@@ -98,6 +98,7 @@ void MatrixNetwork::installNetworkPage() {
         page.languageText = [&app](const QString &key, const QString &) {
             return app.store.language.text(key);
         };
+        page.clock = app.program.clock;
         return new NetworkSettingsPage(*module, page, parent);
     });
 }

@@ -3,7 +3,8 @@
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
 
-OsdPage::OsdPage(MatrixApp &app, QWidget *parent) : OsdPageHost(app.dispatcher.hooks.osdPage, parent), m_app(app) {
+OsdPage::OsdPage(MatrixApp &app, QWidget *parent)
+    : OsdPageHost(app.dispatcher.hooks.osdPage, *app.program.clock, parent), m_app(app) {
     plugIn(app.store.osd, seams());
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/first_drawn.h"
+#include "platform/ui_clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,15 +96,13 @@ void MainWindow::CreateAccelerators() {
 
 void MainWindow::CreateTimers() {
     const auto add = [this](int id, int periodMs) {
-        auto *timer = new QTimer(this);
-        timer->setInterval(periodMs);
-        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
-        m_timers.insert(id, timer);
-        return timer;
+        std::unique_ptr<UiTimer> &timer = m_timers[id];
+        timer = m_program.clock->makeTimer(periodMs, [this, id] { OnTimer(id); });
+        return timer.get();
     };
     add(IDT_BUSY_GATE, kBusyGateMs);
     for (const ShellTimer &timer : m_program.timers) {
-        QTimer *made = add(timer.id, timer.periodMs);
+        UiTimer *made = add(timer.id, timer.periodMs);
         if (timer.startWithWindow)
             made->start();
     }
@@ -310,18 +309,18 @@ void MainWindow::OnTimer(int id) {
 }
 
 void MainWindow::SetTimer(int id) {
-    if (QTimer *timer = m_timers.value(id))
-        timer->start();
+    if (const auto found = m_timers.find(id); found != m_timers.end())
+        found->second->start();
 }
 
 void MainWindow::KillTimer(int id) {
-    if (QTimer *timer = m_timers.value(id))
-        timer->stop();
+    if (const auto found = m_timers.find(id); found != m_timers.end())
+        found->second->stop();
 }
 
 bool MainWindow::isTimerRunning(int id) const {
-    const QTimer *timer = m_timers.value(id);
-    return timer != nullptr && timer->isActive();
+    const auto found = m_timers.find(id);
+    return found != m_timers.end() && found->second->isActive();
 }
 
 // ---- advanced mode, tabs, language -------------------------------------------------------------

@@ -11,17 +11,17 @@
 #include "platform/dialogs.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class LanguageTable;
 class MainTabControl;
-class QTimer;
+class UiTimer;
 class WindowClassTable;
 struct PageBuildStep;
 struct ShellProgram;
@@ -152,7 +152,7 @@ class MainWindow : public QWidget {
     QWidget *m_client;
     MainTabControl *m_tabs = nullptr;
     LanguageCombo *m_languageCombo = nullptr;
-    QHash<int, QTimer *> m_timers;
+    std::map<int, std::unique_ptr<UiTimer>> m_timers;
     /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.
     struct RetiredPage {
         QPointer<QWidget> window;

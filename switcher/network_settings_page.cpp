@@ -56,10 +56,10 @@ NetworkSettingsPage::NetworkSettingsPage(NetworkModule &module, Seams seams, QWi
     connect(&m_module, &NetworkModule::loginRefused, this, [this] {
         Command(IDM_NETWORK_ADVANCED, IDM_NETWORK_ADVANCED);
     });
-    m_searchTimer = new QTimer(this);
-    m_searchTimer->setSingleShot(true);
-    m_searchTimer->setInterval(kSearchBusyMs);
-    connect(m_searchTimer, &QTimer::timeout, this, [this] { m_searchBusy = 0; });
+    m_searchTimer = m_seams.clock->makeTimer(kSearchBusyMs, [this] {
+        m_searchTimer->stop();
+        m_searchBusy = 0;
+    });
 }
 
 NetworkSettingsPage::~NetworkSettingsPage() {

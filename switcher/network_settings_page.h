@@ -15,13 +15,15 @@
 #include "switcher/network_settings_fields.h"
 #include "switcher/shell_page.h"
 
+#include "platform/ui_clock.h"
+
 #include <QHash>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class DeviceListBinding;
 class IpAddressEdit;
@@ -104,6 +106,8 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
         /// The advanced mode lays the page out (LayoutNetworkPageForMode) instead of only enabling
         /// the serial parameter controls.
         bool layoutFollowsMode = false;
+        /// The time base of the page's timer (the program's ShellProgram::clock).
+        UiClock *clock = &UiClock::real();
     };
 
     NetworkSettingsPage(NetworkModule &module, Seams seams, QWidget *parent = nullptr);
@@ -192,5 +196,5 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     bool m_advancedLayout = false; // the layout LayoutNetworkPageForMode made last
     int m_rs232Left = 0;           // "Find via RS-232" in the advanced layout
     int m_searchBusy = 0;          // gi_SearchBusy
-    QTimer *m_searchTimer = nullptr;
+    std::unique_ptr<UiTimer> m_searchTimer; ///< stops itself when it fires
 };

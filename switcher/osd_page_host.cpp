@@ -5,14 +5,13 @@
 #include "switcher/osd_page_boxes.h"
 #include "switcher/reply_hooks.h"
 
-#include <QGuiApplication>
-#include <QTimer>
+#include "platform/ui_clock.h"
 
-OsdPageHost::OsdPageHost(OsdPageHooks &hooks, QWidget *parent) : QWidget(parent), m_hooks(hooks) {
+#include <QGuiApplication>
+
+OsdPageHost::OsdPageHost(OsdPageHooks &hooks, UiClock &clock, QWidget *parent)
+    : QWidget(parent), m_hooks(hooks), m_clock(clock.makeTimer(kClockMs, [this] { OnClockTick(); })) {
     setVisible(false);
-    m_clock = new QTimer(this);
-    m_clock->setInterval(kClockMs);
-    connect(m_clock, &QTimer::timeout, this, &OsdPageHost::OnClockTick);
 }
 
 OsdPageHost::~OsdPageHost() {

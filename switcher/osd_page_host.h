@@ -1,7 +1,8 @@
 #pragma once
 // A program's OSD page as the shell holds it: a hidden window that owns the OSD page model, plugs
-// it into the reply dispatcher's OSD hooks and ticks its one-second clock (IDT_OSD_CLOCK).  The
-// programs differ in the seams they give the model; the boxes and dialogs they fill alike here.
+// it into the reply dispatcher's OSD hooks and ticks its one-second clock (IDT_OSD_CLOCK) on the
+// program's user-interface clock.  The programs differ in the seams they give the model; the boxes
+// and dialogs they fill alike here.
 //
 // User-interface thread only.
 #include "switcher/osd_page_model.h"
@@ -13,7 +14,8 @@
 #include <memory>
 
 class LanguageTable;
-class QTimer;
+class UiClock;
+class UiTimer;
 struct OsdPageHooks;
 
 class OsdPageHost : public QWidget, public ShellPage {
@@ -36,7 +38,8 @@ class OsdPageHost : public QWidget, public ShellPage {
     void OnClockTick();
 
   protected:
-    OsdPageHost(OsdPageHooks &hooks, QWidget *parent);
+    /// The clock ticks on clock (the program's ShellProgram::clock).
+    OsdPageHost(OsdPageHooks &hooks, UiClock &clock, QWidget *parent);
     /// Makes the model on the program's seams, plugs it into the hooks and starts the clock.
     void plugIn(OsdSettings &osd, OsdPageSeams seams);
     /// The seams every program fills alike: boxes that never hold up the replies, the file and
@@ -49,5 +52,5 @@ class OsdPageHost : public QWidget, public ShellPage {
     OsdPageHooks &m_hooks;
     bool m_unplugged = false;
     std::unique_ptr<OsdPageModel> m_model;
-    QTimer *m_clock = nullptr;
+    std::unique_ptr<UiTimer> m_clock;
 };

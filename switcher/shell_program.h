@@ -7,6 +7,8 @@
 #include "switcher/page_registry.h"
 #include "switcher/window_classes.h"
 
+#include "platform/ui_clock.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -103,6 +105,9 @@ struct ShellProgram {
     std::vector<Accelerator> accelerators;
     std::vector<ShellCommand> commands;
     std::vector<ShellTimer> timers;
+    /// The time base of the main window's timers, its busy gate and the pages' clocks: the real one
+    /// in a program; a test may put its own here before the main window is made.
+    UiClock *clock = &UiClock::real();
     ShellHooks hooks;
 
     /// The window of a descriptor, or null; a page waiting to be built on demand is built first.

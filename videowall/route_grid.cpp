@@ -1,8 +1,9 @@
 #include "videowall/route_grid.h"
 
+#include "platform/ui_clock.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -98,19 +99,17 @@ void RouteGrid::repaint(int index) {
 
 // ---- one cell ----------------------------------------------------------------------------------
 
-RouteCell::RouteCell(SwitchButton &record, std::function<void(SwitchButton &)> clicked, int speedUp, QWidget *parent)
-    : QWidget(parent), m_record(record), m_clicked(std::move(clicked)), m_blink(new QTimer(this)), m_giveUp(new QTimer(this)) {
-    const int divisor = std::max(speedUp, 1);
-    m_blink->setInterval(kBlinkMs / divisor);
-    m_giveUp->setInterval(kGiveUpMs / divisor);
-    m_giveUp->setSingleShot(true);
-    connect(m_blink, &QTimer::timeout, this, &RouteCell::onBlink);
-    connect(m_giveUp, &QTimer::timeout, this, &RouteCell::onGiveUp);
+RouteCell::RouteCell(SwitchButton &record, std::function<void(SwitchButton &)> clicked, UiClock &clock, QWidget *parent)
+    : QWidget(parent), m_record(record), m_clicked(std::move(clicked)),
+      m_blink(clock.makeTimer(kBlinkMs, [this] { onBlink(); })),
+      m_giveUp(clock.makeTimer(kGiveUpMs, [this] { onGiveUp(); })) {
     setFixedSize(kWidth, kHeight);
     m_record.button = this;
     if (m_record.kind == SwitchButton::Corner)
         hide();
 }
+
+RouteCell::~RouteCell() = default;
 
 void RouteCell::paintEvent(QPaintEvent *) {
     QPainter p(this);

@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QTimer;
 class RouteCell;
+class UiClock;
+class UiTimer;
 
 /// One grid cell.
 struct SwitchButton {
@@ -70,8 +72,9 @@ class RouteCell : public QWidget {
     static constexpr int kGiveUpMs = 2100;
 
     /// clicked: a click on a video-output, loop-out or audio-output cell (the page checks the busy
-    /// gate and sends); speedUp shortens both timers for tests.
-    RouteCell(SwitchButton &record, std::function<void(SwitchButton &)> clicked, int speedUp, QWidget *parent);
+    /// gate and sends); the timers run on clock (the program's ShellProgram::clock).
+    RouteCell(SwitchButton &record, std::function<void(SwitchButton &)> clicked, UiClock &clock, QWidget *parent);
+    ~RouteCell() override;
 
     const SwitchButton &record() const { return m_record; }
 
@@ -86,6 +89,6 @@ class RouteCell : public QWidget {
 
     SwitchButton &m_record;
     std::function<void(SwitchButton &)> m_clicked;
-    QTimer *m_blink;
-    QTimer *m_giveUp;
+    std::unique_ptr<UiTimer> m_blink;
+    std::unique_ptr<UiTimer> m_giveUp; ///< stops itself when it fires
 };

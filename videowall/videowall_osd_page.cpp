@@ -22,7 +22,7 @@ bool VideoWallOsdBoard(int boardType) {
 }
 
 VideoWallOsdPage::VideoWallOsdPage(VideoWallApp &app, QWidget *parent)
-    : OsdPageHost(app.dispatcher.hooks.osdPage, parent), m_app(app) {
+    : OsdPageHost(app.dispatcher.hooks.osdPage, *app.program.clock, parent), m_app(app) {
     plugIn(app.store.osd, seams());
     // The replies go through this program's handling, which wraps the page's.
     VideoWallOsd::PlugReplies(app.dispatcher.hooks.osdPage, model());

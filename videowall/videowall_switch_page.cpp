@@ -40,8 +40,6 @@ constexpr int kNetworkLink = 1;
 constexpr int kAlpha = 235;
 const QString kDeviceListClass = QStringLiteral("VwDeviceList");
 
-int gSpeedUp = 1;
-
 int SectionX(int group) {
     return kCornerX + group * kSectionWidth;
 }
@@ -55,10 +53,6 @@ void RegisterPageClasses() {
 }
 
 } // namespace
-
-void VideoWallSwitchPage::setTimerSpeedUp(int speedUp) {
-    gSpeedUp = std::max(speedUp, 1);
-}
 
 VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
     : QScrollArea(parent), m_app(app), m_content(new QWidget) {
@@ -230,7 +224,7 @@ void VideoWallSwitchPage::createGrid() {
     for (SwitchButton &record : m_grid->records()) {
         const int group = record.index < m_grid->sectionStart(1) ? 0 : record.index < m_grid->sectionStart(2) ? 1 : 2;
         const int rowInSection = (record.index - m_grid->sectionStart(group)) / 3;
-        auto *cell = new RouteCell(record, [this](SwitchButton &b) { onCellClicked(b); }, gSpeedUp, m_content);
+        auto *cell = new RouteCell(record, [this](SwitchButton &b) { onCellClicked(b); }, *m_app.program.clock, m_content);
         cell->setProperty("controlId", FirstGridCell + k++);
         cell->move(SectionX(group) + (record.column + 1) * RouteCell::kWidth, kCornerY + rowInSection * RouteCell::kHeight);
     }

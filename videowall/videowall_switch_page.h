@@ -66,9 +66,6 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     void Command(int id, int parameter) override;
     void Unplug() override;
 
-    /// Tests shorten the grid's blink and give-up timers.
-    static void setTimerSpeedUp(int speedUp);
-
     RouteGrid &grid() { return *m_grid; }
     /// Control id's window (not for grid cells and name fields, whose ids may overlap).
     QWidget *control(int id) const;

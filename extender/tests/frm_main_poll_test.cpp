@@ -6,7 +6,6 @@
 #include "platform/picture_box.h"
 #include "testkit/paint_counter.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -200,20 +199,17 @@ TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStill
     QWidget* viewport = window->labX->viewport();
     PaintCounter paints{viewport};
 
-    // Two requests and their replies, each line arriving after the window has handled events (and
-    // painted what was due), as a link answering within milliseconds delivers them.
+    // Two requests and their replies within one redraw period, each line arriving after the window
+    // has handled events (and painted what was due), as a link answering within milliseconds
+    // delivers them: one paint shows them all.
     const QStringList lines{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", "RX CPU-TEMP 50C"};
-    QElapsedTimer burst;
-    burst.start();
     for (const QString& line : lines) {
         IO::state().labX.appendLine(line);
         FlushPaints();
     }
-    const qint64 burstMs = burst.elapsed();
     EXPECT_EQ(shownTraffic(), "\n" + lines.join('\n')) << "every line, in order";
     FlushPaints();
-    EXPECT_GE(paints.count(viewport), 1);
-    EXPECT_LE(paints.count(viewport), 1 + burstMs / frmMAIN::kTrafficRedrawMs) << "burst of " << burstMs << " ms";
+    EXPECT_EQ(paints.count(viewport), 1);
 
     // The box keeps the last 100 characters in front of the newest line, as before.
     IO::state().labX.appendLine(QString(150, u'x'));
@@ -223,7 +219,8 @@ TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStill
     // Nothing new: nothing is drawn over a few redraw periods.
     FlushPaints();
     paints.reset();
-    QTest::qWait(3 * frmMAIN::kTrafficRedrawMs);
+    uiClock.advance(3 * frmMAIN::kTrafficRedrawMs);
+    FlushPaints();
     EXPECT_EQ(paints.count(viewport), 0);
 }
 

@@ -218,7 +218,7 @@ TEST_F(ExtenderLink, AWriteOnAHungUpLineClosesThePortAndSaysWhy)
     ASSERT_EQ(s.gLinkOpen, -1);
     pty.closeMaster();
     // The hang-up must not keep the event loop busy; the next write finds the fault.
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     IO::SendCommands("GET TX CPU-TEMP", 1);
     EXPECT_EQ(s.gLinkState, IO::kLinkError);
     EXPECT_EQ(s.gLinkOpen, 0);

@@ -44,7 +44,7 @@ class LaterPagesTest : public MainWindowTest {
     {
         SerialPortList::StartReading();
         basMAIN::InitProgram();
-        window = std::make_unique<frmMAIN>();
+        window = std::make_unique<frmMAIN>(uiClock);
         window->BuildLaterPages();
         window->setCommandLine(commandLine);
         window->Show();

@@ -1,7 +1,8 @@
 #pragma once
 // The extender's main window, offscreen, with fresh program state and its folders in a temporary
 // folder.  Port 1 leads nowhere unless connectDevice() puts the scripted extender pair on a
-// pseudo-terminal there.  The tests drive the poll timer's ticks themselves.
+// pseudo-terminal there.  The tests drive the poll timer's ticks themselves, and the traffic box's
+// redraw runs on a clock they turn.
 #include "extender/bas_main.h"
 #include "extender/extender_program.h"
 #include "extender/frm_main.h"
@@ -13,6 +14,7 @@
 #include "platform/form_control.h"
 #include "platform/serial_port_list.h"
 #include "testkit/fake_extender.h"
+#include "testkit/manual_ui_clock.h"
 #include "testkit/pty_pair.h"
 #include "testkit/qstring_printer.h"
 
@@ -30,6 +32,8 @@
 
 class MainWindowTest : public ::testing::Test {
   protected:
+    /// The time of the traffic box's redraw: it moves only by advance().
+    ManualUiClock uiClock;
     static constexpr int kWaitMs = 5000;
 
     void SetUp() override
@@ -102,7 +106,7 @@ class MainWindowTest : public ::testing::Test {
     /// Starts the program as main() does, without waiting for anything.
     void openWindowUndrawn(const QStringList& commandLine = {})
     {
-        window = StartExtender(commandLine);
+        window = StartExtender(commandLine, uiClock);
         window->Timer_POLL->stop();
         basTONGUE::state().settings.endProgram = [this] { ++programEnded; };
     }
@@ -126,13 +130,11 @@ class MainWindowTest : public ::testing::Test {
         return QTest::qWaitFor([&] { return device->received().contains(line); }, kWaitMs);
     }
 
-    /// The traffic box as the window shows it, once the box's latest text has been drawn.
-    QString shownTraffic() const
+    /// The traffic box as the window shows it, once the redraw time has passed.
+    QString shownTraffic()
     {
-        const auto drawn = [&] {
-            return window->labX->toPlainText() == Forms::toQtLineBreaks(IO::state().labX.Text());
-        };
-        if (!QTest::qWaitFor(drawn, kWaitMs))
+        uiClock.advance(frmMAIN::kTrafficRedrawMs);
+        if (window->labX->toPlainText() != Forms::toQtLineBreaks(IO::state().labX.Text()))
             ADD_FAILURE() << "the traffic box does not show " << IO::state().labX.Text().toStdString();
         return window->labX->toPlainText();
     }

@@ -100,6 +100,26 @@ TEST_F(DebugWindowTest, AFullLogIsEmptiedAndKeepsTheNewestLine) {
     EXPECT_EQ(Lines(log(DebugWindow::Received)), QStringList({"7B 7B 12 01 00 03 7D 7D"}));
 }
 
+TEST_F(DebugWindowTest, EachClearButtonEmptiesItsOwnLogOnly) {
+    startOnTcp(8, 8);
+    const struct {
+        int button;
+        int emptied;
+        int kept;
+    } cases[] = {{DebugWindow::ClearReceived, DebugWindow::Received, DebugWindow::Sent},
+                 {DebugWindow::ClearSent, DebugWindow::Sent, DebugWindow::Received}};
+    const QString lines[] = {QStringLiteral("7B 7B 11 02 00 01 8E 7D 7D"), QStringLiteral("7B 7B 12 01 00 03 7D 7D")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        for (int side : {DebugWindow::Received, DebugWindow::Sent})
+            console().AppendDebugLog(side, lines[side] + QStringLiteral("\r\n"));
+        press(c.button);
+        EXPECT_TRUE(log(c.emptied)->toPlainText().isEmpty());
+        EXPECT_EQ(Lines(log(c.kept)), QStringList{lines[c.kept]});
+        press(c.button == DebugWindow::ClearSent ? DebugWindow::ClearReceived : DebugWindow::ClearSent);
+    }
+}
+
 TEST_F(DebugWindowTest, SendSendsEachLineAsOneRawPacketAndLoggedLinesGoOutAgain) {
     startOnTcp(8, 8);
     connectAndSettle();

@@ -194,7 +194,7 @@ TEST_P(EdidRefused, ShowsItsMessageAndSendsNothing) {
     type(c.edit, QString::fromLatin1(c.number));
     press(c.button);
     EXPECT_EQ(dialogTexts(), QStringList({QString::fromLatin1(c.message)}));
-    QTest::qWait(100);
+    sync();
     EXPECT_TRUE(edidFrames().isEmpty());
     EXPECT_FALSE(session().transfer().busy());
 }

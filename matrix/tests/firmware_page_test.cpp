@@ -170,7 +170,7 @@ TEST_F(FirmwarePageTest, FilesThatCannotBeSentAreRefused) {
     press(FirmwarePage::ProgramButton);
     EXPECT_EQ(dialogTexts().last(), "Invalid Firmware!");
     EXPECT_FALSE(session().gb_FirmwareUpgradeRunning);
-    QTest::qWait(100);
+    sync();
     EXPECT_TRUE(firmwareFrames().isEmpty());
 
     // A pipe in the file's place: refused at once, never waited on.

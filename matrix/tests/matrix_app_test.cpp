@@ -320,8 +320,10 @@ TEST_F(MatrixProgramTest, BusyGateDropsClicksForAQuarterSecond) {
     start();
     EXPECT_TRUE(window().BusyGate());
     EXPECT_FALSE(window().BusyGate());
+    uiClock.advance(MainWindow::kBusyGateMs - 1);
     EXPECT_FALSE(window().BusyGate());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    uiClock.advance(1);
+    EXPECT_FALSE(window().isTimerRunning(MainWindow::IDT_BUSY_GATE));
     EXPECT_TRUE(window().BusyGate());
 }
 

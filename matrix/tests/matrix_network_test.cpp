@@ -11,6 +11,8 @@
 #include "switcher/frame_codec.h"
 #include "switcher/network_settings_page.h"
 
+#include "platform/serial_port_list.h"
+
 #include "testkit/fake_matrix.h"
 #include "testkit/fake_net_module.h"
 #include "testkit/net_lab.h"
@@ -104,6 +106,43 @@ TEST_F(MatrixNetworkTest, DeviceReportOfItsModuleFillsTheNetworkSettingsPage) {
     EXPECT_FALSE(program->network.module()->record(NetworkModule::kSwitchPageSlot).found);
 }
 
+TEST_F(MatrixNetworkTest, FindViaRs232AsksTheDeviceOnlyOverAnOpenLink) {
+    const QByteArray report("\x01"
+                            "001CC2102030"
+                            "\x02"
+                            "STATIC,10.1.2.3,255.255.0.0,10.1.0.1"
+                            "\x07"
+                            "115200,8,1,NONE,NFC"
+                            "\x08"
+                            "ROOM-7");
+    matrix.setAnswer(0x9A, {FakeMatrix::frame(0x9A, report)});
+    qputenv(SerialPortList::kPinsVariable, "COM7=" + matrix.startPty().toUtf8());
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\n");
+    install(false);
+    start();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    const auto findViaRs232 = [&] {
+        QWidget *button = page()->control(NetworkSettingsPage::IDC_FIND_VIA_RS232);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    findViaRs232();
+    EXPECT_EQ(dialogTexts(), QStringList{"Please connect to the device"});
+    EXPECT_FALSE(app->links.isSerialOpen()) << "nothing could go out";
+
+    // The Switch page's "Disconnected" opens the serial link to the device.
+    QWidget *connect = app->switching->switchPage->control(SwitchPage::Connect);
+    QTest::mouseClick(connect, Qt::LeftButton, {}, connect->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.isSerialOpen(); }, 5000));
+    findViaRs232();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text() == "ROOM-7"; },
+        5000));
+    EXPECT_EQ(matrix.receivedCommands().count(0x9A), 1);
+    EXPECT_EQ(dialogTexts(), QStringList{"Please connect to the device"});
+    app->links.CloseSerialLink();
+    qunsetenv(SerialPortList::kPinsVariable);
+}
+
 TEST_F(MatrixNetworkTest, AutoConnectFindsReadsAndConnectsTheLastConnectedDevice) {
     const QString why = lab.setUp();
     if (!why.isEmpty())
@@ -192,7 +231,7 @@ TEST_F(MatrixNetworkTest, APortChosenLaterOnTheNetworkSettingsPageIsTheProfileTh
 
     // Back on the Switch page, "Disconnected" opens the link to Port 1's device port.
     ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    uiClock.advance(MainWindow::kBusyGateMs); // the busy gate's time passes before the next click
     QWidget *connect = app->switching->switchPage->control(SwitchPage::Connect);
     QTest::mouseClick(connect, Qt::LeftButton, {}, connect->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return matrix.receivedCount() > 0; }, 5000)) << dialogTexts().join(QStringLiteral("; ")).toStdString();

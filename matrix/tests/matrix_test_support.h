@@ -1,6 +1,7 @@
 #pragma once
 // The matrix program started as main() starts it (MatrixProgram), but on temporary folders, offscreen, with its
-// message boxes answered by a script and its end counted instead of ending the test program.
+// message boxes answered by a script, its end counted instead of ending the test program, and its
+// user-interface timers (the busy gate, the OSD page's clock) on a clock the test turns.
 #include "matrix/matrix_pages.h"
 #include "matrix/matrix_program.h"
 #include "matrix/placeholder_page.h"
@@ -12,6 +13,7 @@
 #include "platform/dialogs.h"
 
 #include "testkit/first_drawn_wait.h"
+#include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
 
 #include <QDir>
@@ -56,6 +58,7 @@ class MatrixProgramTest : public ::testing::Test {
         app = &program->app;
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
+        app->program.clock = &uiClock;
         return *app;
     }
 
@@ -137,6 +140,8 @@ class MatrixProgramTest : public ::testing::Test {
     QTemporaryDir m_user;
     QTemporaryDir m_program;
     Forms::ScriptedDialogs dialogs;
+    /// The time of the main window's timers and the pages' clocks: it moves only by advance().
+    ManualUiClock uiClock;
     std::unique_ptr<MatrixProgram> program;
     MatrixApp *app = nullptr; ///< program->app
     int quits = 0;

@@ -25,6 +25,13 @@ class OsdPageTest : public SwitchingTest {
                 data << frame.mid(4, frame.size() - 7);
         return data;
     }
+
+    /// Ticks the OSD page's clock a second at a time until done holds (a minute of ticks at most).
+    bool tickUntil(const std::function<bool()> &done) {
+        for (int tick = 0; tick < 60 && !done(); ++tick)
+            uiClock.advance(OsdPageHost::kClockMs);
+        return done();
+    }
 };
 
 /// The device's status of an output: the board type and model; parts byte 0x04 carries the type.
@@ -47,6 +54,10 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
         ASSERT_TRUE(connectAndRead());
         fake.send(OutputStatus(0, 7, boardModel));
         fake.send(OutputStatus(15, -1, 2));
+        // The device's frames are handled in order: once a route report sent after them shows
+        // (output 2 on input 6), both statuses were handled.
+        fake.send(FakeMatrix::frame(0x01, QByteArray::fromHex("0501")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->tables.output(1)->routedInput == 5; }, 5000));
 
         const QStringList reads = {"87 00 80 00",       "80 00 80 00",       "89 00 80 00 00",
                                    "82 00 80 00 00",    "86 00 80 00",       "81 00 80 00 00 00 00",
@@ -61,6 +72,8 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
             }
             return frames;
         };
+        // The page's clock: the reply wait counts down, then a time sync goes out each second.
+        ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdTimeSyncCount == 0; }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return receivedData(0x85).size() >= 3; }, 15000));
         const QDateTime sentBy = QDateTime::currentDateTime();
         if (boardModel == 2)
@@ -85,12 +98,31 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
         ASSERT_TRUE(QTest::qWaitFor([&] { return !app->commandLinkOpen(); }, 5000));
         clickPage(SwitchPage::Connect);
         ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCount() > before + 3 && app->state.gb_DeviceIdentified; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OsdBusyTicks == 0; }, 8000));
-        EXPECT_FALSE(QTest::qWaitFor([&] { return receivedData(0x85).size() > 3; }, 2000));
+        ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdBusyTicks == 0; }));
+        uiClock.advance(5 * OsdPageHost::kClockMs); // seconds in which a time sync would go out
+        sync();
+        EXPECT_EQ(receivedData(0x85).size(), 3);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardModels, OsdPageBoards, ::testing::Values(2, 9));
+
+TEST_F(OsdPageTest, TheTimeSyncWaitsWhileTheSwitchingLoopSends) {
+    startOnTcp(8, 4);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdBusyTicks == 0; }));
+    ASSERT_EQ(app->state.gi_OsdTimeSyncCount, 3);
+    app->gb_LoopRunning = true; // the Advanced Switching page's loop
+    uiClock.advance(5 * OsdPageHost::kClockMs);
+    sync();
+    EXPECT_TRUE(receivedData(0x85).isEmpty());
+    EXPECT_EQ(app->state.gi_OsdTimeSyncCount, 3);
+    app->gb_LoopRunning = false;
+    uiClock.advance(OsdPageHost::kClockMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedData(0x85).size() == 1; }, 5000));
+    EXPECT_EQ(receivedData(0x85).first().left(4), QByteArray::fromHex("fe000000"));
+}
 
 /// The OSD page's commands against the fake device: the model acts on the controls' ids.
 class OsdPageCommandsTest : public OsdPageTest {
@@ -136,9 +168,10 @@ class OsdPageCommandsTest : public OsdPageTest {
 TEST_F(OsdPageCommandsTest, AllOutputImportRunsOneSetSequencePerOutputInTurn) {
     startOnTcp(8, 4);
     ASSERT_TRUE(connectAndRead());
+    settle(); // the read-all has ended
     chooseOsdFile();
     osd().Command(OsdPageModel::PortList, 5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OsdBusyTicks == 0; }, 10000));
+    ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdBusyTicks == 0; }));
     const int from = fake.receivedCount();
 
     osd().Command(OsdPageModel::AllOutputImport);
@@ -167,7 +200,8 @@ TEST_F(OsdPageCommandsTest, AllOutputImportRunsOneSetSequencePerOutputInTurn) {
 TEST_F(OsdPageCommandsTest, ACancelledImportAndAChosenColourSendNothing) {
     startOnTcp(8, 4);
     ASSERT_TRUE(connectAndRead());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OsdBusyTicks == 0; }, 10000));
+    settle(); // the read-all has ended
+    ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdBusyTicks == 0; }));
     app->state.gi_OsdTimeSyncCount = 0;
     const OsdSettings before = app->store.osd;
     const int from = fake.receivedCount();
@@ -182,7 +216,8 @@ TEST_F(OsdPageCommandsTest, ACancelledImportAndAChosenColourSendNothing) {
     osd().Command(OsdPageModel::BackColourList, 1);
     EXPECT_EQ(osd().g_OsdSwatchColours[1], 0x302010u);
     EXPECT_EQ(osd().g_OsdSwatchColours[6], OsdPageModel::kSwatchColours[6]);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return fake.receivedCount() > from; }, 1500));
+    sync();
+    EXPECT_EQ(receivedSince(from), QList<QByteArray>());
     EXPECT_EQ(app->store.osd, before);
 }
 
@@ -199,7 +234,8 @@ TEST_F(OsdPageCommandsTest, SignalSettingsForwardsSaveFactoryData) {
     ASSERT_TRUE(window().BusyGate());
     const int count = framesOf(0x88).size();
     app->page(MatrixWindow::Signal)->Command(SignalPage::SaveFactoryData, SignalPage::kFromControl);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return framesOf(0x88).size() > count; }, 1000));
+    sync();
+    EXPECT_EQ(framesOf(0x88).size(), count);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QSlider>
 
+#include <map>
+
 namespace {
 
 class PicturePageTest : public SignalPageTest {
@@ -43,8 +45,6 @@ class PicturePageTest : public SignalPageTest {
         s->setSliderDown(false);
     }
 
-    /// The frames the fake received after the first count frames.
-    QList<QByteArray> framesAfter(int count) { return fake.received().mid(count); }
 };
 
 QByteArray Frame(std::uint8_t command, std::initializer_list<int> data) {
@@ -62,7 +62,7 @@ TEST_F(PicturePageTest, ButtonsAndTrackBarsSendTheirFrames) {
     choosePort(P::QualityPortList, 9);
     clickButton(P::QualityReadAll);
     ASSERT_TRUE(received(Frame(0xB2, {9, 0xA3, 0})));
-    EXPECT_EQ(framesAfter(before), QList<QByteArray>({Frame(0xB2, {9, 0xA0, 0}), Frame(0xB2, {9, 0xA1, 0}),
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>({Frame(0xB2, {9, 0xA0, 0}), Frame(0xB2, {9, 0xA1, 0}),
                                                       Frame(0xB2, {9, 0xA2, 0}), Frame(0xB2, {9, 0xA3, 0})}));
 
     // Sharpness in mode 0 (0 to 10) released at 7; the edit follows the bar.
@@ -91,15 +91,52 @@ TEST_F(PicturePageTest, ButtonsAndTrackBarsSendTheirFrames) {
     ASSERT_TRUE(received(Frame(0xB3, {3, 0xA3, 0})));
 }
 
+TEST_F(PicturePageTest, EachStepAndAutoConfigButtonSendsItsOwnFrame) {
+    connectAndShowPicture();
+    using P = PicturePage;
+    // Input 2, a VGA board: the second set's eight step buttons, "+1" then "-1" of each row (the
+    // step's direction in bit 4 of the item byte).
+    choosePort(P::PositionPortList, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().positionKind() == P::TargetKind::VgaInput; }, 5000));
+    settle();
+    struct Press {
+        int id;
+        QByteArray frame;
+    };
+    QList<Press> presses;
+    for (int row = 0; row < 4; ++row) {
+        presses.append({P::SecondSetSteps + 2 * row, Frame(0xB3, {1, 0x40 + row, 0})});
+        presses.append({P::SecondSetSteps + 2 * row + 1, Frame(0xB3, {1, 0x50 + row, 0})});
+    }
+    // Input 1, an HDMI board: automatic configuration on and off.
+    const auto autoConfig = [&](int id, int on) {
+        presses.append({id, Frame(0xB5, {0, 0x40, on})});
+    };
+    autoConfig(P::AutoConfigOn, 1);
+    autoConfig(P::AutoConfigOff, 0);
+    for (const Press &p : presses) {
+        SCOPED_TRACE(p.id);
+        if (p.id == P::AutoConfigOn) {
+            choosePort(P::PositionPortList, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return picture().positionKind() == P::TargetKind::Input; }, 5000));
+            settle();
+        }
+        const int before = fake.receivedCount();
+        clickButton(p.id);
+        sync();
+        EXPECT_EQ(receivedSince(before), QList<QByteArray>{p.frame});
+    }
+}
+
 TEST_F(PicturePageTest, AClickWhileTheBusyGateRunsSendsNothing) {
     connectAndShowPicture();
     const int before = fake.receivedCount();
     clickButton(PicturePage::QualityReset);
     QWidget *b = picture().button(PicturePage::QualityReset);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); // within 250 ms
-    ASSERT_TRUE(received(Frame(0xB2, {0, 0x33, 0})));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); // the gate's time has not passed
     settle();
-    EXPECT_EQ(fake.receivedCount() - before, 4) << "one click's four resets";
+    EXPECT_EQ(receivedSince(before).size(), 4) << "one click's four resets";
+    EXPECT_TRUE(receivedSince(before).contains(Frame(0xB2, {0, 0x33, 0})));
 }
 
 TEST_F(PicturePageTest, ASplicedPanelRefusesItsPositionAndReadsTheDevicesValueInstead) {
@@ -115,7 +152,7 @@ TEST_F(PicturePageTest, ASplicedPanelRefusesItsPositionAndReadsTheDevicesValueIn
     clickButton(PicturePage::FirstSetReset);
     EXPECT_EQ(dialogs.requests().size(), 2);
     settle();
-    for (const QByteArray &f : framesAfter(before))
+    for (const QByteArray &f : receivedSince(before))
         EXPECT_NE(DataOf(f).at(1) & 0x80, 0) << "only the read went out";
 }
 
@@ -158,6 +195,44 @@ TEST_F(PicturePageTest, EachKindOfTargetEnablesItsControls) {
     EXPECT_FALSE(p.button(P::QualityReset)->isEnabled());
     choosePort(P::QualityPortList, 0);
     EXPECT_TRUE(p.trackBar(3)->isEnabled());
+}
+
+TEST_F(PicturePageTest, EveryQualityValueTheDeviceReportsShowsOnItsOwnBar) {
+    connectAndShowPicture();
+    PicturePage &p = picture();
+    struct Shown {
+        int value;
+        QString text;
+        bool operator==(const Shown &) const = default;
+    };
+    const auto shown = [&](int bar) { return Shown{p.trackBar(bar)->value(), p.valueEdit(bar)->text()}; };
+    std::map<int, Shown> expected;
+    for (int bar = 0; bar < PicturePage::kTrackBars; ++bar)
+        expected[bar] = shown(bar);
+
+    // Each index of the quality table, first and last included, and the indexes beside it, which
+    // move nothing: 4 (the colour temperature) and those past 10.  The values include each bar's
+    // ends (0 to 255; sharpness 0 to 10).
+    const struct {
+        int index;
+        int bar; ///< -1: none
+        int value;
+    } reports[] = {
+        {4, -1, 77}, {11, -1, 99}, {15, -1, 98}, {0, 0, 255}, {1, 1, 1},  {2, 2, 128}, {3, 3, 10},
+        {5, 4, 0},   {6, 5, 254},  {7, 6, 2},    {8, 7, 3},   {9, 8, 4}, {10, 9, 255},
+    };
+    for (const auto &r : reports) {
+        fake.send(Frame(0xB2, {0, 0x80 | r.index, r.value}));
+        if (r.bar >= 0)
+            expected[r.bar] = {r.value, QString::number(r.value)};
+    }
+    // The reports are handled in order: once the last shows, every one before it was handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(9) == expected[9]; }, 5000)) << "the last index, 10";
+    for (int bar = 0; bar < PicturePage::kTrackBars; ++bar) {
+        EXPECT_EQ(shown(bar).value, expected[bar].value) << "bar " << bar;
+        EXPECT_EQ(shown(bar).text, expected[bar].text) << "bar " << bar;
+    }
+    EXPECT_EQ(p.list(PicturePage::TemperatureList)->currentIndex(), 0);
 }
 
 TEST_F(PicturePageTest, TheDevicesValuesMoveTheirBarsAndASmallMatrixKeepsThePositionHidden) {

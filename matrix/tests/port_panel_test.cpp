@@ -73,7 +73,7 @@ TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePan
     EXPECT_EQ(statusText(), "");
     EXPECT_EQ(portInfo().currentPort(), -1);
     clickInfo(PortInfoWindow::SwitchButton);
-    QTest::qWait(100);
+    sync();
     EXPECT_EQ(fake.receivedCommands().count(0x94), 2) << "no selection, no route";
 }
 
@@ -129,11 +129,14 @@ TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
     EXPECT_EQ(statusText(), "Output 3\n<---\nInput 5\n");
     EXPECT_EQ(refreshes, 1);
 
-    // The same routes again: the text it shows stays as it is.
+    // The same routes again: the text it shows stays as it is.  Frames are handled in order: once
+    // a later report (output 3 on input 6) shows, the two before it were handled.
     fake.send(FakeMatrix::frame(0x11, Hex("00010403040506070809000102030405")));
     fake.send(FakeMatrix::frame(0x01, Hex("0402")));
-    QTest::qWait(200);
-    EXPECT_EQ(refreshes, 1);
+    fake.send(FakeMatrix::frame(0x01, Hex("0502")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record(true, 5).linked; }, 5000));
+    EXPECT_EQ(statusText(), "Output 3\n<---\nInput 6\n");
+    EXPECT_EQ(refreshes, 2) << "only the changed route refreshed the text";
 }
 
 TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {

@@ -105,8 +105,8 @@ TEST_P(RowAction, AChoiceSendsItsFrame) {
                            : (c.formatList ? SignalPage::OutputFormatId(row) : SignalPage::OutputTypeId(row));
     choose(id, c.entry);
     if (QByteArray(c.frame).isEmpty()) {
-        QTest::qWait(300);
-        EXPECT_EQ(fake.receivedCount(), before);
+        sync();
+        EXPECT_EQ(receivedSince(before), QList<QByteArray>());
         return;
     }
     const QByteArray frame = FakeMatrix::frame(std::uint8_t(QByteArray::fromHex(c.frame).at(0)),
@@ -136,8 +136,8 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     choose(SignalPage::OutputFormatId(1), 2);
     context().seams.IsOutputInWall = [](int output) { return output == 3; };
     choose(SignalPage::OutputTypeId(3), 1);
-    QTest::qWait(300);
-    EXPECT_EQ(fake.receivedCount(), before);
+    sync();
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>());
     ASSERT_EQ(dialogs.requests().size(), 2);
     EXPECT_EQ(dialogs.requests()[0].prompt, "Please select or read output type first!");
     EXPECT_EQ(dialogs.requests()[0].title, "Signal Settings");
@@ -237,10 +237,11 @@ TEST_F(SignalPageTest, AllOutputsToHdcpBypassSendsOnlyTheTerminalTypeToEveryPort
     choose(SignalPage::AllOutputsTypeList, 5);
     EXPECT_EQ(shown(SignalPage::AllOutputsTypeList), "HDMI-BYPASS-HDCP-ON");
     signal().Command(SignalPage::AllOutputsToType, SignalPage::kFromControl);
-    ASSERT_TRUE(received(FakeMatrix::frame(0xB9, Bytes({254, 0x00, 1}))));
-    QTest::qWait(200);
-    for (int k = before; k < fake.receivedCount(); ++k)
-        EXPECT_NE(std::uint8_t(fake.received().at(k).at(2)), 0xB0) << "no type frame";
+    sync();
+    const QList<QByteArray> sent = receivedSince(before);
+    EXPECT_TRUE(sent.contains(FakeMatrix::frame(0xB9, Bytes({254, 0x00, 1}))));
+    for (const QByteArray &f : sent)
+        EXPECT_NE(std::uint8_t(f.at(2)), 0xB0) << "no type frame";
 }
 
 // ---- the power-on read in the program ---------------------------------------------------------------
@@ -269,7 +270,7 @@ TEST_F(SignalPageTest, APowerOnReadOnTheInjectedClockLogsTheSilentPortsAndItsExi
     const int before = fake.receivedCount();
     clock->advance(19999);
     settle();
-    EXPECT_EQ(fake.receivedCount(), before);
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>());
     clock->advance(1);
     ASSERT_TRUE(received(FakeMatrix::frame(0x49, Bytes({7, 0xB0, 5, 0xFF})), 15000));
     settle();

@@ -126,21 +126,6 @@ class SignalPageTest : public SwitchingTest {
         settle();
     }
 
-    /// Waits until the fake received nothing new for a while (the answers' follow-ups are sent).
-    void settle() {
-        int seen = -1;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const int count = fake.receivedCount();
-                if (count == seen)
-                    return true;
-                seen = count;
-                QTest::qWait(300);
-                return false;
-            },
-            20000));
-    }
-
     /// The frames the fake received from the first one of that command on.
     QList<QByteArray> framesFrom(std::uint8_t command) {
         QList<QByteArray> frames = fake.received();

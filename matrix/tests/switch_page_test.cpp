@@ -78,7 +78,7 @@ TEST_P(CellRoute, AClickSendsTheRouteFrameAndOnlyTheAnswerLightsTheCell) {
     clickCell(c.row, c.column);
     const QByteArray expected = QByteArray::fromHex(c.frame);
     ASSERT_TRUE(received(expected));
-    QTest::qWait(100);
+    sync();
     EXPECT_FALSE(view().gridCell(c.row, c.column).lit) << "a click lights nothing by itself";
 
     fake.send(expected); // the device reports the route it took
@@ -109,9 +109,9 @@ TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
     const auto readsBefore = reads();
     clickPage(SwitchPage::Connect);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
-    EXPECT_FALSE(app->links.isSerialOpen());
     EXPECT_TRUE(litCells().isEmpty());
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->links.isSerialOpen()) << "a closed link sends nothing";
     EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
 }
 
@@ -128,7 +128,8 @@ TEST_F(SwitchingTest, ConnectingOverTheNetworkWithoutAFoundDeviceAsksToFindOneFi
     const auto *status = qobject_cast<QPlainTextEdit *>(page().control(SwitchPage::StatusBox));
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->toPlainText().contains("Reading")) << status->toPlainText().toStdString();
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->links.isNetworkOpen()) << "a closed link sends nothing";
     EXPECT_EQ(fake.receivedCount(), 0) << "nothing is sent";
 }
 
@@ -256,7 +257,8 @@ TEST_F(SwitchingTest, ChoosingTheConnectedLinkAgainReadsTheDeviceAtOnce) {
         emit inputs->activated(index);
     };
     chooseInput(2);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->links.isNetworkOpen()) << "a send would have opened the link";
     EXPECT_EQ(fake.receivedCount(), 0) << "no device identified: nothing is sent";
 
     ASSERT_TRUE(connectAndRead()); // the first identification builds the pages again
@@ -289,7 +291,8 @@ TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
     EXPECT_TRUE(litCells().isEmpty());
     EXPECT_FALSE(app->state.gb_DeviceIdentified);
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->links.isNetworkOpen()) << "a closed link sends nothing";
     EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
 }
 

@@ -10,6 +10,8 @@
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
+#include "switcher/tests/device_sync.h"
+
 #include "platform/serial_port_list.h"
 #include "testkit/fake_matrix.h"
 
@@ -63,9 +65,11 @@ class SwitchingTest : public MatrixProgramTest {
         return MatrixProgramTest::start();
     }
 
-    /// Waits until the busy gate lets the next click through, as a person's next click would.
+    /// Lets the busy gate's time pass, as it has for a person's next click.
     void waitForGate() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+        if (window().isTimerRunning(MainWindow::IDT_BUSY_GATE))
+            uiClock.advance(MainWindow::kBusyGateMs);
+        ASSERT_FALSE(window().isTimerRunning(MainWindow::IDT_BUSY_GATE));
     }
 
     /// A left click on a control of a view, after the busy gate opened: on a check box's or option
@@ -95,6 +99,14 @@ class SwitchingTest : public MatrixProgramTest {
                     lit << qMakePair(row, column);
         return lit;
     }
+
+    /// Waits until the link has sent what was queued so far and those commands have ended, and
+    /// their answers were handled (DeviceSync).  The link must be open.
+    void sync() { ASSERT_TRUE(DeviceSync::Sync(app->links, fake)); }
+    /// The same until the answers' follow-ups have gone out too.
+    void settle() { ASSERT_TRUE(DeviceSync::Settle(app->links, fake)); }
+    /// The frames the fake received after the first count, without the markers of sync().
+    QList<QByteArray> receivedSince(int count) const { return DeviceSync::WithoutMarkers(fake.received().mid(count)); }
 
     /// Waits until the fake received a frame equal to expected; false after the deadline.
     bool received(const QByteArray &expected, int timeoutMs = 5000) {

@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include <array>
+
 namespace {
 
 class VideoWallPageTest : public SwitchingTest {
@@ -87,6 +89,15 @@ class VideoWallPageTest : public SwitchingTest {
             records.at(records.indexOf(false, o))->routedInput = input;
             ++o;
         }
+    }
+
+    /// The page of a splicer, which shows the bezel group, with the spliced square below.
+    void startWithBezelGroup() {
+        startShown();
+        routeOutputs({});
+        spliceSquare();
+        app->state.smallMatrix = true;
+        wallPage().RebuildWallMenus();
     }
 
     /// A 4 × 4 wall whose panels 0, 1, 4, 5 (outputs 0, 1, 4, 5) form a spliced screen.
@@ -267,16 +278,12 @@ TEST_F(VideoWallPageTest, MenuItemsFollowThePanel) {
     before = fake.receivedCount();
     wallPage().MenuCommand(WallMenuId::kHorizontalBase + 3);
     EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
-    QTest::qWait(100);
-    EXPECT_EQ(fake.receivedCount(), before);
+    sync();
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>());
 }
 
 TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
-    startShown();
-    routeOutputs({});
-    spliceSquare();
-    app->state.smallMatrix = true; // a splicer shows the bezel group
-    wallPage().RebuildWallMenus();
+    startWithBezelGroup();
     QWidget *left = wallPage().control(VideoWallPage::LeftEdit);
     EXPECT_TRUE(left->isVisibleTo(&wallPage()));
     auto *box = qobject_cast<QLineEdit *>(left);
@@ -313,6 +320,56 @@ TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
     wallPage().ShowBezelPanel(VideoWallPage::BezelHidden);
     EXPECT_EQ(save->y(), shown - VideoWallPage::kBezelGroupHeight);
     EXPECT_FALSE(left->isVisibleTo(&wallPage()));
+}
+
+TEST_F(VideoWallPageTest, MillimetreBezelsAreStoredShownAndSavedAsEntered) {
+    startWithBezelGroup();
+    wall().SelectWallScreen(0);
+    wallPage().ShowPanelInfo();
+    click(wallPage().control(VideoWallPage::ModeB)); // millimetres
+    const auto mmEdit = [&](int k) { return qobject_cast<QLineEdit *>(wallPage().control(VideoWallPage::OuterWidthEdit + k)); };
+    ASSERT_TRUE(mmEdit(0)->isVisibleTo(&wallPage()));
+    // Outer width, inner width, outer height, inner height: four values apart.
+    const QStringList entered = {"1210", "1190", "690", "675"};
+    for (int k = 0; k < 4; ++k)
+        mmEdit(k)->setText(entered[k]);
+    const int before = fake.receivedCount();
+    andState([&] { click(wallPage().control(VideoWallPage::BezelSet)); });
+    EXPECT_EQ(sentSince(before, 0x91).size(), 4) << "a bezel for each panel of the screen";
+
+    using Mm = std::array<int, 4>;
+    const auto mmOf = [](const PanelRecord &p) { return Mm{p.outerWidthMm, p.innerWidthMm, p.outerHeightMm, p.innerHeightMm}; };
+    const Mm asEntered{1210, 1190, 690, 675};
+    for (const PanelRecord &p : wall().panels())
+        EXPECT_EQ(mmOf(p), p.spliced ? asEntered : Mm{}) << "panel " << p.index;
+
+    // The side panel shows them for any panel of the screen, none for a free panel.
+    const auto shownMm = [&] {
+        QStringList texts;
+        for (int k = 0; k < 4; ++k)
+            texts << mmEdit(k)->text();
+        return texts;
+    };
+    wall().SelectWallScreen(2);
+    wallPage().ShowPanelInfo();
+    EXPECT_EQ(shownMm(), QStringList({"", "", "", ""}));
+    wall().SelectWallScreen(5);
+    wallPage().ShowPanelInfo();
+    EXPECT_EQ(shownMm(), entered);
+
+    // Saved in the scenario file as entered, and loaded back so.
+    app->saveLoadActions.saveScenario(4);
+    WallLayoutHeader header;
+    std::vector<PanelRecord> saved;
+    ASSERT_TRUE(ReadWallSceneSlot(userFile(SceneFile::kFileName), 4, header, saved));
+    ASSERT_EQ(saved.size(), wall().panels().size());
+    for (const PanelRecord &p : saved)
+        EXPECT_EQ(mmOf(p), p.spliced ? asEntered : Mm{}) << "saved panel " << p.index;
+    for (PanelRecord &p : wall().panels())
+        p.outerWidthMm = p.innerWidthMm = p.outerHeightMm = p.innerHeightMm = 0;
+    app->saveLoadActions.loadScenario(4);
+    ASSERT_EQ(wall().panelCount(), 16);
+    EXPECT_EQ(mmOf(wall().panels()[5]), asEntered);
 }
 
 TEST_F(VideoWallPageTest, HoverShowsThePanelsSettings) {

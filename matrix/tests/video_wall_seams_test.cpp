@@ -28,7 +28,7 @@ TEST_F(VideoWallSeamsTest, ConnectingAsksForTheWallStateOnce) {
     startOnTcp(16, 16);
     ASSERT_TRUE(connectAndRead());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
-    QTest::qWait(200);
+    settle();
     EXPECT_EQ(sent(0x93), QList<QByteArray>{QByteArray("\x00\x80\x00\x00\x00", 5)});
 }
 
@@ -47,8 +47,8 @@ TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[0].prompt, "This output port is used in Video Wall Mode. Want to switch its input?");
     EXPECT_EQ(dialogs.requests()[0].title, "Video Wall");
-    QTest::qWait(200);
-    EXPECT_EQ(fake.receivedCount(), before) << "No sends nothing";
+    sync();
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>()) << "No sends nothing";
 
     dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
     clickCell(4, 2);
@@ -59,7 +59,9 @@ TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
     EXPECT_EQ(routes[0].size(), 32 / 8 + 3);
     const QByteArray state = sent(0x93).last();
     EXPECT_EQ(state.left(5), QByteArray("\x00\x00\x10\x04\x04", 5)) << "the write: count 16, 4 rows, 4 columns";
-    const QList<std::uint8_t> order = fake.receivedCommands().mid(before);
+    QList<std::uint8_t> order;
+    for (const QByteArray &f : receivedSince(before))
+        order << std::uint8_t(f.at(2));
     EXPECT_EQ(order, (QList<std::uint8_t>{0x94, 0x93})) << "the route, then the wall state";
     for (const int i : {0, 1, 4, 5})
         EXPECT_EQ(wall().panels()[std::size_t(i)].inputPort, 2) << i;
@@ -168,9 +170,8 @@ TEST_F(VideoWallSeamsTest, ADeviceThatKeepsScenariosOnlyGetsItsCommand) {
     EXPECT_EQ(app->saveLoadActions.scenarioCount(), 4);
     const int before = fake.receivedCount();
     app->saveLoadActions.loadScenario(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCount() > before; }, 5000));
-    QTest::qWait(200);
-    EXPECT_EQ(fake.received().mid(before), QList<QByteArray>{FakeMatrix::frame(0x98, QByteArray(1, 3))});
+    sync();
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>{FakeMatrix::frame(0x98, QByteArray(1, 3))});
     EXPECT_TRUE(dialogs.requests().isEmpty());
 }
 

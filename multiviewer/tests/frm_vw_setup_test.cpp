@@ -175,7 +175,8 @@ TEST_F(VideoWallEditor, TheDialogCannotBeClosedOrReadWhileALoadWaitsForTheDevice
     device.delayReplies(150);
     bool closed = true;
     bool readable = true;
-    QTimer::singleShot(50, &f, [&] {
+    // The first pass of the event loop inside the load's wait (the device answers 150 ms late).
+    QTimer::singleShot(0, &f, [&] {
         closed = f.Unload();
         readable = f.cmdREAD->isEnabled() || f.FrameALL->isEnabled() || f.imgPOOL->isEnabled();
     });

@@ -48,7 +48,7 @@ TEST(EventTransport, AnnouncesWhatArrivesAndWritesTextInTheAnsiCodePage) {
 
     // A line that hangs up does not keep the event loop busy; the next write says why.
     pty.closeMaster();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_NE(port.writeText(QStringLiteral("x")), IoStatus::Ok);
     EXPECT_TRUE(port.lastErrorText().startsWith(pty.slavePath() + QStringLiteral(": ")))
         << port.lastErrorText().toStdString();

@@ -63,7 +63,7 @@ TEST(FirstDrawn, AnActionOfAWindowThatIsGoneIsDropped)
     Forms::AfterFirstDrawn(window.get(), [&] { ran = true; });
     window->show();
     window.reset();
-    QTest::qWait(50);
+    FlushPaints(); // what the window left posted is handled or dropped
     EXPECT_FALSE(ran);
 }
 
@@ -80,7 +80,11 @@ TEST(FirstDrawn, AShownFormsTimersTickOnlyOnceItIsDrawn)
     frmTICKING stopped;
     stopped.Show();
     stopped.Timer1->stop();
-    QTest::qWait(100);
+    // An action after the first drawing runs after the form's own (which start its timers).
+    bool drawn = false;
+    Forms::AfterFirstDrawn(&stopped, [&] { drawn = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn; }, 5000));
+    FlushPaints();
     EXPECT_EQ(stopped.ticks, 0);
     EXPECT_FALSE(stopped.Timer1->isActive());
     stopped.Timer1->start();

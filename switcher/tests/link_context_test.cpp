@@ -127,9 +127,13 @@ TEST_F(SerialLinkTest, AnErrorAnswerEmptiesTheQueueBeforeReleasingTheCommand) {
     link.push(kRoute, nullptr, 2000);
 
     ASSERT_TRUE(eventually([&] { return !delivered.frames.isEmpty() && link.queuedCommands() == 0; }));
-    QTest::qWait(50);
+    // A command queued now goes out right after whatever the refusal left in the queue.
+    const QByteArray later = BuildFrame(0x31, hex("02"));
+    fake.setAnswer(0x31, {});
+    link.push(later, nullptr, 0);
+    ASSERT_TRUE(fake.waitForFrames(2, 5000));
+    EXPECT_EQ(fake.received(), QList<QByteArray>({BuildFrame(0x30, hex("01")), later}));
     EXPECT_EQ(delivered.frames, QList<QByteArray>({refused}));
-    EXPECT_EQ(fake.receivedCount(), 1);
 }
 
 class SlowSerialLinkTest : public SerialLinkTest {
@@ -177,7 +181,7 @@ TEST_F(SerialLinkTest, ALostPortStopsTheLinkAndIsReportedOnce) {
     EXPECT_EQ(delivered.faults[0].run, run);
     EXPECT_FALSE(link.isRunning());
     EXPECT_TRUE(link.stop());
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // the workers have ended: all they posted is delivered now
     EXPECT_EQ(delivered.faults.size(), 1);
 }
 
@@ -210,7 +214,7 @@ TEST(LinkContext, StopsWhileATcpServerStillWaitsForTheDevice) {
     ASSERT_TRUE(link.start(std::move(server), {true}));
     link.push(kRoute, nullptr, 2000);
     EXPECT_TRUE(link.stop());
-    QTest::qWait(10);
+    QCoreApplication::processEvents(); // the workers have ended: all they posted is delivered now
     EXPECT_TRUE(delivered.faults.isEmpty()); // a stop is not a failed accept
 }
 

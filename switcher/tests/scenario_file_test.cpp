@@ -185,6 +185,41 @@ TEST_F(ScenarioFileTest, SlotsOutsideTheFileAndUnfitHeadersAreRefused)
     EXPECT_FALSE(ReadWallSceneSlot(m_dir.filePath("missing.ini"), 0, read, panels));
 }
 
+TEST_F(ScenarioFileTest, EverySlotOfTheTableReadsItsOwnLayoutAndNoSlotLiesPastIt)
+{
+    for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
+        WallLayoutHeader header = headerOf(1, slot + 1);
+        header.cursorPanel = slot;
+        ASSERT_EQ(WriteWallSceneSlot(path(), slot, header, panelsOf(slot + 1)), SceneFile::WriteStatus::Written) << slot;
+    }
+    for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
+        WallLayoutHeader header;
+        std::vector<PanelRecord> panels;
+        ASSERT_TRUE(ReadWallSceneSlot(path(), slot, header, panels)) << slot;
+        EXPECT_EQ(header.columns, slot + 1) << slot;
+        EXPECT_EQ(header.cursorPanel, slot);
+        EXPECT_EQ(panels, panelsOf(slot + 1)) << slot;
+    }
+
+    // Past the ten headers lie the records: a slot 10 would take the first record's bytes for a
+    // header.  Here they look like one, and the file is long enough for its records: still none.
+    const SceneFile::Layout layout{2 * SceneFile::kRecordSize, 2};
+    QByteArray file(qsizetype(SceneFile::kRecordAreaOffset + 11 * layout.recordStride), '\0');
+    for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
+        file.replace(slot * SceneFile::kHeaderSize, SceneFile::kHeaderSize, encodeWallLayoutHeader(headerOf(1, 1)));
+        file.replace(qsizetype(SceneFile::kRecordAreaOffset + slot * layout.recordStride), SceneFile::kRecordSize,
+                     QByteArray(SceneFile::kRecordSize, char('a' + slot)));
+    }
+    file.replace(qsizetype(SceneFile::kRecordAreaOffset), SceneFile::kHeaderSize, encodeWallLayoutHeader(headerOf(1, 1)));
+    for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
+        const std::optional<SceneFile::SlotBytes> read = SceneFile::readSlot(file, slot, layout);
+        ASSERT_TRUE(read) << slot;
+        EXPECT_EQ(read->records.mid(SceneFile::kHeaderSize), QByteArray(SceneFile::kRecordSize - SceneFile::kHeaderSize, char('a' + slot))) << slot;
+    }
+    for (int slot : {SceneFile::kSlotCount, SceneFile::kSlotCount + 1, -1})
+        EXPECT_FALSE(SceneFile::readSlot(file, slot, layout)) << slot;
+}
+
 TEST_F(ScenarioFileTest, HostileOrCutFilesReadAsEmptySlots)
 {
     struct Case {

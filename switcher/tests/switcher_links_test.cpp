@@ -142,7 +142,7 @@ TEST_F(SwitcherLinksFaults, AMissingSerialPortIsShownOnceUntilTheUserOpensAPort)
     EXPECT_FALSE(links.SendCommand(kRoute));
     EXPECT_FALSE(links.SendCommand(kRoute));
     ASSERT_TRUE(eventually([&] { return !seen.messages.isEmpty(); }));
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // both sends posted what they had to say before returning
     ASSERT_EQ(seen.messages.size(), 1);
     EXPECT_EQ(seen.messages[0].text, "/dev/veltaro-no-such-port not detected!");
     EXPECT_EQ(seen.messages[0].caption, "Matrix Switcher");

@@ -51,6 +51,7 @@ class EdidChainTest : public VideoWallProgramTest {
     /// The program detected the chain; the EDID page open.
     Page &open() {
         start();
+        detectChain(fake, 3);
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000)) << "the chain detected";
         QWidget *w = app->classes.CreatePageWindow(
             app->program.descriptors, VideoWallWindow::Edid, app->mainWindow.get(), app->store.language);
@@ -97,12 +98,39 @@ TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
     page->grab().save(QStringLiteral("videowall_edid_after_read.png"));
 }
 
+TEST_F(EdidChainTest, EachOutputIsReadAtItsUnitAndLocalNumber) {
+    open();
+    // The first and last output of each unit (4, 8 and 4 outputs).
+    const struct {
+        int output, unit, local;
+    } cases[] = {{1, 0, 0}, {4, 0, 3}, {5, 1, 0}, {12, 1, 7}, {13, 2, 0}, {16, 2, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        verdicts.clear();
+        const int before = fake.receivedCount();
+        passBusyGate();
+        read(c.output);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
+        ASSERT_EQ(verdicts.size(), 1);
+        EXPECT_TRUE(verdicts.first().endsWith("Reading EDID done")) << verdicts.first().toStdString();
+        const char read[] = {char(c.unit), char(c.local), char(0x80)};
+        int blocks = 0;
+        for (const QByteArray &f : fake.received().mid(before)) {
+            if (std::uint8_t(f[2]) != 0xB8)
+                continue;
+            ++blocks;
+            EXPECT_EQ(f.mid(4, 3), QByteArray(read, 3)) << "unit, local output, read";
+        }
+        EXPECT_EQ(blocks, 16);
+    }
+}
+
 TEST_F(EdidChainTest, ASilentBlockFailsTheReadOnce) {
     silentOffset = 0x50;
     open();
     read(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
-    EXPECT_FALSE(QTest::qWaitFor([&] { return verdicts.size() > 1; }, 2500));
+    sync(fake); // what the read left queued has run out
     EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID failed"});
 }
 
@@ -122,7 +150,7 @@ TEST_F(EdidChainTest, WriteSendsSixteenBlocksToTheInput) {
     app->toolPages->edid().transfer().writeBusy = true;
     const int before = fake.receivedCount();
     read(3);
-    QTest::qWait(200);
+    sync(fake);
     int edidFrames = 0;
     for (const QByteArray &f : fake.received().mid(before))
         edidFrames += std::uint8_t(f[2]) == 0xB8 ? 1 : 0;

@@ -1,9 +1,12 @@
 // The Network Settings page of the video-wall program through the device, over a pseudo-terminal:
-// "Find via RS-232" fills the page from the settings a unit relays (reply 0x9A), and "Save Config"
-// sends the "AT+WANN=" command inside 0x9B; the unit's answer shows "OK".
+// "Find via RS-232" waits until the device has answered, then fills the page from the settings a
+// unit relays (reply 0x9A), and "Save Config" sends the "AT+WANN=" command inside 0x9B; the unit's
+// answer shows "OK".
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/videowall_network.h"
+
+#include "switcher/tests/device_sync.h"
 
 #include "switcher/network_settings_page.h"
 
@@ -60,6 +63,7 @@ TEST_F(NetworkSettingsSerialTest, FindViaRs232FillsThePageAndSaveSendsTheWannCom
     start();
     activate();
     // The chain answered and was detected (the pages are rebuilt for its 4 outputs).
+    detectChain(fake, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.gi_OutputNum == 4; }, 8000));
     window().ToggleAdvancedMode();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
@@ -91,6 +95,33 @@ TEST_F(NetworkSettingsSerialTest, FindViaRs232FillsThePageAndSaveSendsTheWannCom
         },
         3000))
         << "the unit's answer";
+}
+
+TEST_F(NetworkSettingsSerialTest, FindViaRs232WaitsUntilTheDeviceHasAnswered) {
+    chain.setFault(FakeChain::Fault::Silent); // the line is open, the device does not answer
+    start();
+    activate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.isSerialOpen() && !fake.received().isEmpty(); }, 5000));
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
+    click(Page::IDC_FIND_VIA_RS232);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].prompt, "Please connect to the device");
+    ASSERT_TRUE(DeviceSync::Sync(app->links, fake));
+    EXPECT_FALSE(fake.receivedCommands().contains(0x9A)) << "the unit is not asked";
+
+    // The device answers the next read: now the unit is asked and its settings fill the page.
+    chain.setFault(FakeChain::Fault::None);
+    ASSERT_TRUE(app->SendRequest(VideoWallCommands::REQ_READ_ALL, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 5000));
+    click(Page::IDC_FIND_VIA_RS232);
+    const auto list = [&] { return qobject_cast<QTreeWidget *>(page()->control(Page::IDC_DEVICE_LIST)); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->topLevelItemCount() == 1; }, 5000));
+    EXPECT_EQ(list()->topLevelItem(0)->text(0), "WALL-1");
+    QStringList prompts;
+    for (const Forms::DialogRequest &r : dialogs.requests())
+        prompts << r.prompt;
+    EXPECT_EQ(prompts.count("Please connect to the device"), 1) << prompts.join("; ").toStdString();
 }
 
 } // namespace

@@ -138,6 +138,7 @@ TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
         restart();
     };
     start();
+    detectChain(fake, 2);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
     EXPECT_EQ(waitingAtFirstReply, QStringList());
     // The console, built for the first traffic, held all of it from the read-all request on.

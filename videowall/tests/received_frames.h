@@ -1,31 +1,39 @@
 #pragma once
 // The frames a fake device received, taken in turns as "command data" hex texts (for example
-// "87 004001"), for tests that check what a page sent.
+// "87 004001"), for tests that check what a page sent.  The markers of DeviceSync are left out.
 #include "switcher/frame_codec.h"
+#include "switcher/tests/device_sync.h"
 
 #include "testkit/fake_matrix.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 class ReceivedFrames {
   public:
     explicit ReceivedFrames(const FakeMatrix &fake) : m_fake(fake) {}
 
-    /// The next count frames (waiting up to 5 s for them); with a count of 0, whatever arrives
-    /// until the link has been quiet for 300 ms (10 s at most).
-    QStringList next(int count = 0) {
-        QElapsedTimer clock;
-        clock.start();
-        for (int before = -1; count == 0 && before != m_fake.receivedCount() && clock.elapsed() < 10000;) {
-            before = m_fake.receivedCount();
-            QTest::qWait(300);
-        }
-        while (m_fake.receivedCount() < m_seen + count && clock.elapsed() < 5000)
-            QTest::qWait(10);
-        const QList<QByteArray> all = m_fake.received();
-        const QList<QByteArray> taken = count == 0 ? all.mid(m_seen) : all.mid(m_seen, count);
+    /// The next count frames, waiting up to 5 s for them.
+    QStringList next(int count) {
+        if (!QTest::qWaitFor([&] { return frames().size() >= m_seen + count; }, 5000))
+            ADD_FAILURE() << "fewer frames came than " << count;
+        return take(count);
+    }
+
+    /// Every frame still untaken once the program's link has caught up (DeviceSync::Settle): what
+    /// it queued so far, and the follow-ups of the answers.
+    QStringList rest(SwitcherLinks &links) {
+        EXPECT_TRUE(DeviceSync::Settle(links, m_fake)) << "the link did not catch up";
+        return take(-1);
+    }
+
+  private:
+    QList<QByteArray> frames() const { return DeviceSync::WithoutMarkers(m_fake.received()); }
+
+    QStringList take(int count) {
+        const QList<QByteArray> taken = frames().mid(m_seen, count);
         QStringList out;
         for (const QByteArray &f : taken)
             out << QStringLiteral("%1 %2").arg(FrameCommand(f), 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
@@ -33,7 +41,6 @@ class ReceivedFrames {
         return out;
     }
 
-  private:
     const FakeMatrix &m_fake;
     int m_seen = 0;
 };

@@ -5,6 +5,7 @@
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
+#include "videowall/tests/received_frames.h"
 
 #include "videowall/settings_page.h"
 #include "videowall/videowall_osd_page.h"
@@ -34,6 +35,7 @@ class SettingsPageChainTest : public VideoWallProgramTest {
     /// Connected at start-up over the serial line, the chain detected and every port read.
     void connectAndRead() {
         startOnChain(fake, chain);
+        detectChain(fake, 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return statusReads().size() == 22; }, 15000)) << statusReads().size();
         ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputSignalBase + 15) == "1024x768p60"; }, 5000));
     }
@@ -141,7 +143,7 @@ TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWitho
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(chain.osd().inputDisplay(i), 1) << "input " << i;
 
-    QTest::qWait(MainWindow::kBusyGateMs + 50); // clicks closer together are dropped
+    passBusyGate(); // clicks closer together are dropped
     mark = fake.receivedCount();
     QTest::mouseClick(saveFactory, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !OsdFramesFrom(fake, mark).isEmpty(); }, 5000));
@@ -201,22 +203,13 @@ class PicturePageChainTest : public SettingsPageChainTest {
             return n;
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return sourceReads() == 2; }, 4000));
-        QTest::qWait(1100);
-        mark = int(fake.received().size());
+        frames.rest(app->links); // the read's second time-out has ended
     }
     VideoWallPicturePage *picture() { return dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture)); }
 
-    /// The next count frames the fake received (waiting up to 5 s), as "command data" hex texts.
-    QStringList sent(int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return fake.received().size() >= mark + count; }, 5000));
-        QTest::qWait(count == 0 ? 300 : 0);
-        const QList<QByteArray> next = fake.received().mid(mark, count == 0 ? -1 : count);
-        mark += int(next.size());
-        QStringList out;
-        for (const QByteArray &f : next)
-            out << QStringLiteral("%1 %2").arg(FrameCommand(f), 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
-        return out;
-    }
+    /// The next count frames the fake received, as "command data" hex texts; without a count, all
+    /// the page sent once the link caught up.
+    QStringList sent(int count) { return count > 0 ? frames.next(count) : frames.rest(app->links); }
     void choose(int id, int entry) {
         QComboBox *c = picture()->list(id);
         c->setCurrentIndex(entry);
@@ -224,7 +217,7 @@ class PicturePageChainTest : public SettingsPageChainTest {
     }
     void click(int id) { qobject_cast<QAbstractButton *>(picture()->button(id))->click(); }
 
-    int mark = 0;
+    ReceivedFrames frames{fake};
 };
 
 TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToItsPort) {
@@ -243,8 +236,8 @@ TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToIts
     EXPECT_FALSE(picture()->button(P::SecondSetReadAll)->isEnabled());
     EXPECT_FALSE(picture()->button(P::SecondSetSteps)->isEnabled());
     EXPECT_EQ(sent(1), QStringList({"b7 0101c00000000000"})) << "input 3 is read again";
-    QTest::qWait(MainWindow::kBusyGateMs + 50); // clicks closer together are dropped
-    click(P::FirstSetSteps + 3);                // "-1" of V Start
+    passBusyGate();              // clicks closer together are dropped
+    click(P::FirstSetSteps + 3); // "-1" of V Start
     EXPECT_EQ(sent(1).value(0).left(7), "b3 0351") << "input 3, a step of item 1";
     EXPECT_EQ(picture()->sourceEdit()->text(), "DVI");
 

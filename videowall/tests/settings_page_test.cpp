@@ -13,7 +13,6 @@
 #include "testkit/fake_matrix.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,6 +29,9 @@ class SettingsPageTest : public VideoWallProgramTest {
         serial.port = fake.startPty();
         app->links.setSerialSettings(serial);
         ASSERT_TRUE(app->links.OpenSerialLink());
+        // The device's first reply would build the pages still waiting, the program's own Settings
+        // page among them, and take the page hooks from the test's page: they are built first.
+        window().BuildWaitingPages();
         chain({2, 2, 2, 2, 2, 2, 2, 2, 2}); // 9 units: 18 inputs, 18 outputs
     }
     void TearDown() override {
@@ -67,7 +69,8 @@ class SettingsPageTest : public VideoWallProgramTest {
         b->click();
     }
 
-    QStringList frames(int count = 0) { return m_frames.next(count); }
+    /// The next count frames; without a count, all the page sent once the link caught up.
+    QStringList frames(int count = 0) { return count > 0 ? m_frames.next(count) : m_frames.rest(app->links); }
 
     FakeMatrix fake;
     ReceivedFrames m_frames{fake};

@@ -133,7 +133,8 @@ TEST_F(UartPageTest, ProgramSendsTheFileBlockAfterBlock) {
         EXPECT_EQ(sent[k].mid(4, 7), QByteArray::fromHex("000000000300") + char(k)) << "block " << k;
         EXPECT_EQ(sent[k].size(), (k < 2 ? 128 : 1) + 14) << "block " << k;
     }
-    EXPECT_FALSE(QTest::qWaitFor([&] { return blocks().size() > 3; }, 300)) << "the file went out once";
+    settle(fake);
+    EXPECT_EQ(blocks().size(), 3) << "the file went out once";
 }
 
 TEST_F(UartPageTest, MissingEchoEmptiesTheQueueAndClearsTheFlag) {

@@ -77,7 +77,9 @@ TEST_F(VideoWallProgramTest, ASecondUserActionWithinTheBusyGateIsRefused) {
     start();
     EXPECT_TRUE(window().BusyGate());
     EXPECT_FALSE(window().BusyGate());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    uiClock.advance(MainWindow::kBusyGateMs - 1);
+    EXPECT_FALSE(window().BusyGate());
+    uiClock.advance(1);
     EXPECT_TRUE(window().BusyGate());
 }
 

@@ -4,6 +4,7 @@
 // and what the program then shows and stores.
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/route_grid.h"
 #include "videowall/videowall_switch_page.h"
 
 #include "platform/serial_port_list.h"
@@ -14,7 +15,6 @@
 #include "testkit/fake_matrix.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <fcntl.h>
@@ -89,8 +89,6 @@ class VideoWallChainTest : public VideoWallProgramTest, public ::testing::WithPa
 
     VideoWallSwitchPage *page() { return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch)); }
 
-    int indexOf(const QByteArray &frame) const { return int(fake.received().indexOf(frame)); }
-
     FakeChain chain{{4, 8, 4}};
     FakeMatrix fake;
     QString path;
@@ -99,6 +97,14 @@ class VideoWallChainTest : public VideoWallProgramTest, public ::testing::WithPa
 
 TEST_P(VideoWallChainTest, WalksTheChainUnitByUnitAndAsksEachUnitForItsRoutes) {
     ASSERT_TRUE(connect(GetParam()));
+    // The walk stops at unit 3, which stays silent; the units are asked only once the model-detect
+    // time has passed since the last registration.
+    const QByteArray pastTheLast = hex("7B7B 95 04 03 00 00 00 8C 7D7D");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(pastTheLast); }, 10000));
+    uiClock.advance(VideoWallApp::kModelDetectMs - 1);
+    sync(fake);
+    EXPECT_EQ(DeviceSync::WithoutMarkers(fake.received()).last(), pastTheLast) << "nobody asked yet";
+    uiClock.advance(1);
     const QByteArray layoutList = hex("7B7B9901008A7D7D");
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(layoutList); }, 10000))
         << fake.received().size() << " frames";
@@ -111,14 +117,11 @@ TEST_P(VideoWallChainTest, WalksTheChainUnitByUnitAndAsksEachUnitForItsRoutes) {
         hex("7B7B 12 02 01 00 05 7D7D"),
         hex("7B7B 12 02 02 00 06 7D7D"),
     };
-    const QList<QByteArray> received = fake.received();
+    const QList<QByteArray> received = DeviceSync::WithoutMarkers(fake.received());
     ASSERT_GE(received.size(), expected.size() + 1);
     EXPECT_EQ(received.mid(0, expected.size()), expected);
     // The layout list follows the first report: after the first status query, before the last.
-    EXPECT_GT(indexOf(layoutList), indexOf(expected[4]));
-    // The walk ends 500 ms after the last registration; only then are the units asked.
-    const QList<qint64> at = fake.receivedAtMs();
-    EXPECT_GE(at[4] - at[2], 500);
+    EXPECT_GT(received.indexOf(layoutList), received.indexOf(expected[4]));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 2000));
     EXPECT_EQ(app->state.gi_InputNum, 6);
@@ -135,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Channels,
 
 TEST_F(VideoWallChainTest, OverTheSerialLineTheRateIs57600AndTheChainIsStored) {
     ASSERT_TRUE(connect(Channel::Serial));
+    detectChain(fake, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000));
     EXPECT_EQ(LineSpeed(path), speed_t(B57600));
     app->program.hooks.saveConfig();
@@ -149,8 +153,13 @@ TEST_F(VideoWallChainTest, TrafficFromAnotherAddressIsIgnored) {
     fake.replyFromOtherPeer(true);
     ASSERT_TRUE(connect(Channel::Udp));
     ASSERT_TRUE(fake.waitForFrames(1, 5000));
-    QTest::qWait(800);
-    EXPECT_EQ(fake.receivedCount(), 1); // no registration came back, so no unit was asked
+    sync(fake); // the read-all's answers came and were dropped
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    sync(fake);
+    // No registration came back, so the walk went no further and no unit was asked.
+    const QByteArray readAll = VideoWallCommands::ReadAll().frame;
+    for (const QByteArray &f : DeviceSync::WithoutMarkers(fake.received()))
+        EXPECT_EQ(f, readAll);
     EXPECT_EQ(app->state.chain.count, 0);
 }
 
@@ -167,14 +176,13 @@ TEST_F(VideoWallChainTest, ATcpServerRefusesAnotherAddress) {
 class VideoWallSwitchPageTest : public VideoWallChainTest {
   protected:
     VideoWallSwitchPageTest() {
-        VideoWallSwitchPage::setTimerSpeedUp(10);
         standIns = {VideoWallWindow::Settings}; // its reads after the detection would mix with the routes
     }
-    ~VideoWallSwitchPageTest() override { VideoWallSwitchPage::setTimerSpeedUp(1); }
 
     /// Connected over the serial line with the chain detected and its reports shown.
     void connectAndDetect() {
         ASSERT_TRUE(connect(Channel::Serial));
+        detectChain(fake, 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B9901008A7D7D")); }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 2000));
         // The last unit's report has been shown: its last output shows input 0.
@@ -191,7 +199,8 @@ class VideoWallSwitchPageTest : public VideoWallChainTest {
     }
     void click(const SwitchButton &b) {
         // One user action per busy-gate period.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+        if (window().isTimerRunning(MainWindow::IDT_BUSY_GATE))
+            passBusyGate();
         QTest::mouseClick(b.button, Qt::LeftButton);
     }
 };
@@ -209,24 +218,23 @@ TEST_F(VideoWallSwitchPageTest, ARouteReportSelectsItsCellAndAClickRoutesAndBlin
     EXPECT_GT(shownColour(hdB).red(), 2 * shownColour(hdB).green()) << "red";
     EXPECT_EQ(shownColour(hdA).red(), shownColour(hdA).green()) << "grey";
 
-    // The same cell clicked with the device silent: the frame goes out, the cell blinks, then
-    // turns grey (timers ten times faster here: 30 ms and 210 ms).
+    // The same cell clicked with the device silent: the frame goes out, the cell blinks red and
+    // grey, then turns grey when no answer has come.
     chain.setFault(FakeChain::Fault::Silent, 0x01);
     hdB.state = SwitchButton::NotSelected;
     const int before = fake.receivedCount();
     click(hdB);
     ASSERT_TRUE(fake.waitForFrames(before + 1, 3000));
     EXPECT_EQ(fake.received().last(), route);
-    QList<int> seen;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 400) {
-        if (seen.isEmpty() || seen.last() != hdB.state)
-            seen << hdB.state;
-        QTest::qWait(5);
+    QList<int> seen{hdB.state};
+    const int blinks = (RouteCell::kGiveUpMs - 1) / RouteCell::kBlinkMs;
+    for (int k = 0; k < blinks; ++k) {
+        uiClock.advance(RouteCell::kBlinkMs);
+        seen << hdB.state;
     }
-    EXPECT_TRUE(seen.contains(SwitchButton::WaitingRed));
-    EXPECT_TRUE(seen.contains(SwitchButton::WaitingGrey));
+    EXPECT_EQ(seen.mid(0, 3), (QList<int>{SwitchButton::WaitingRed, SwitchButton::WaitingGrey, SwitchButton::WaitingRed}));
+    EXPECT_TRUE(hdB.blinking);
+    uiClock.advance(RouteCell::kGiveUpMs - blinks * RouteCell::kBlinkMs);
     EXPECT_EQ(hdB.state, SwitchButton::NotSelected);
     EXPECT_FALSE(hdB.blinking);
     app->links.CloseSerialLink();

@@ -4,6 +4,7 @@
 #include "videowall/videowall_link_variant.h"
 
 #include "switcher/link_message_box.h"
+#include "switcher/tests/device_sync.h"
 
 #include "testkit/fake_matrix.h"
 
@@ -79,8 +80,8 @@ TEST(VideoWallLinkVariant, ACommandThatRunsOutOfAttemptsEmptiesTheQueue) {
     ASSERT_TRUE(links.SendCommand(VideoWallCommands::StatusQuery(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
     EXPECT_EQ(messages.first().text, "device response timeout");
-    QTest::qWait(200);
-    EXPECT_EQ(fake.received(), (QList<QByteArray>{picture.frame, picture.frame}));
+    ASSERT_TRUE(DeviceSync::Sync(links, fake)); // anything still queued would go out before it
+    EXPECT_EQ(DeviceSync::WithoutMarkers(fake.received()), (QList<QByteArray>{picture.frame, picture.frame}));
     EXPECT_EQ(links.serialLink().queuedCommands(), 0);
     links.CloseSerialLink();
 }

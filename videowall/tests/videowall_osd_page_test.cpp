@@ -18,10 +18,8 @@
 #include "testkit/fake_matrix.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
@@ -62,6 +60,7 @@ class OsdSetupPageTest : public VideoWallProgramTest {
         m_pinnedChain = true;
         writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
         start();
+        detectChain(fake, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_ModelIndex >= 0 && app->state.gb_DeviceAnswered; }, 15000));
         frames();
         ASSERT_EQ(app->state.gi_OutputNum, 9);
@@ -69,7 +68,8 @@ class OsdSetupPageTest : public VideoWallProgramTest {
         page()->clock = [this] { return now; };
     }
 
-    QStringList frames(int count = 0) { return m_frames.next(count); }
+    /// The next count frames; without a count, all the page sent once the link caught up.
+    QStringList frames(int count = 0) { return count > 0 ? m_frames.next(count) : m_frames.rest(app->links); }
 
     /// The page's open boxes as "caption|text".
     static QStringList boxes() { return OpenBoxes(); }
@@ -454,26 +454,28 @@ TEST_F(OsdSetupPageTest, AForwardedCommandIsDroppedWhileTheBusyGateRuns) {
     page()->Command(M::SaveFactory, 1); // within the gate's 250 ms: dropped
     model().Command(M::SaveFactory);  // the page's own button is not
     EXPECT_EQ(frames(0), (QStringList{"88 fe0008", "88 fe0008"}));
-    QTest::qWait(MainWindow::kBusyGateMs + 50);
+    uiClock.advance(MainWindow::kBusyGateMs - 1);
+    page()->Command(M::SaveFactory, 1); // still within the gate: dropped
+    uiClock.advance(1);
     page()->Command(M::SaveFactory, 1);
-    EXPECT_EQ(frames(1), QStringList{"88 fe0008"});
+    EXPECT_EQ(frames(), QStringList{"88 fe0008"});
 }
 
 // ---- clock ----
 
 TEST_F(OsdSetupPageTest, UpdateSendsThreeTimeSyncsAfterTheReplyWait) {
     startConnected();
-    // The test ticks the page's clock itself, moving the injected time on a second per tick.
-    page()->findChild<QTimer *>()->stop();
+    // A tick of the page's clock each second, the PC's time a second on with each.
+    const auto tick = [&] { uiClock.advance(VideoWallOsdPage::kClockMs); };
     model().Command(M::UpdateButton);
     EXPECT_EQ(app->state.gi_OsdTimeSyncCount, 3);
     app->state.gi_OsdReplyTicks = 2;
     QStringList syncs;
-    for (int tick = 0; tick < 6; ++tick) {
-        page()->OnClockTick();
-        if (tick < 2)
+    for (int second = 0; second < 6; ++second) {
+        tick();
+        if (second < 2)
             EXPECT_TRUE(frames().isEmpty()) << "held back while the reply wait counts down";
-        else if (tick < 5)
+        else if (second < 5)
             syncs << frames(1);
         now = now.addSecs(1);
     }
@@ -491,22 +493,26 @@ TEST_F(OsdSetupPageTest, UpdateSendsThreeTimeSyncsAfterTheReplyWait) {
     EXPECT_EQ(app->state.gi_OsdTimeSyncCount, 3);
     EXPECT_EQ(app->state.gi_OsdReplyTicks, M::kBusyTicksSet);
     frames();
-    for (int tick = 0; tick < M::kBusyTicksSet; ++tick)
-        page()->OnClockTick();
+    for (int second = 0; second < M::kBusyTicksSet; ++second)
+        tick();
     EXPECT_TRUE(frames().isEmpty());
-    page()->OnClockTick();
+    tick();
     EXPECT_EQ(frames(1).value(0).left(11), "85 fe000000");
 }
 
 TEST_F(OsdSetupPageTest, AnEditedPeriodRestartsTheClock) {
     startAlone();
-    QTimer *clock = page()->findChild<QTimer *>();
-    ASSERT_NE(clock, nullptr);
-    EXPECT_TRUE(clock->isActive());
-    EXPECT_EQ(clock->interval(), VideoWallOsdPage::kClockMs);
-    QTest::qWait(400);
+    // Each tick shows the PC's time on the page.
+    const auto shownTime = [&] { return model().control(M::CurrentTime).text; };
+    uiClock.advance(VideoWallOsdPage::kClockMs);
+    EXPECT_EQ(shownTime(), "23:59:58");
+    now = now.addSecs(1);
+    uiClock.advance(400);
     model().SetEditText(M::UpdateEdit, "75");
-    EXPECT_GT(clock->remainingTime(), 800);
+    uiClock.advance(VideoWallOsdPage::kClockMs - 1);
+    EXPECT_EQ(shownTime(), "23:59:58") << "the second began again at the edit";
+    uiClock.advance(1);
+    EXPECT_EQ(shownTime(), "23:59:59");
     EXPECT_EQ(model().control(M::UpdateEdit).text, "60");
     EXPECT_EQ(model().gi_OsdUpdateSeconds, 60);
     EXPECT_EQ(app->store.osd.OSD_Update_Frequnce, 60);

@@ -144,6 +144,7 @@ class VideoWallPortPanelTest : public VideoWallProgramTest {
         int outputs = 0;
         for (int u : units)
             outputs += u;
+        detectChain(*fake, int(units.size()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == outputs && app->state.gb_DeviceAnswered; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->buttonCount() == outputs + int(units.size()) * 2; }, 2000));
     }
@@ -159,7 +160,8 @@ class VideoWallPortPanelTest : public VideoWallProgramTest {
     }
 
     void waitForGate() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+        if (window().isTimerRunning(MainWindow::IDT_BUSY_GATE))
+            passBusyGate();
     }
     void clickNow(QWidget *w) {
         ASSERT_NE(w, nullptr);
@@ -201,7 +203,7 @@ TEST_F(VideoWallPortPanelTest, ASelectionGoesOutAsOneMultiRouteToEveryUnit) {
 
     // No selection under way: "Switch" sends nothing.
     clickInfo(PortInfoWindow::SwitchButton);
-    QTest::qWait(300);
+    sync(*fake);
     EXPECT_EQ(routeFrames().size(), 1);
 
     // An output with its input: [0, input, output].
@@ -230,7 +232,7 @@ TEST_F(VideoWallPortPanelTest, ARouteTooLongForTheCommandIsRefusedWithAMessage) 
     context().SendPanelRoute();
     ASSERT_EQ(int(dialogs.requests().size()), boxes + 1);
     EXPECT_TRUE(dialogs.requests().last().prompt.contains("route")) << dialogs.requests().last().prompt.toStdString();
-    QTest::qWait(200);
+    sync(*fake);
     EXPECT_TRUE(routeFrames().isEmpty());
     EXPECT_EQ(context().selection.mode(), PortSelection::InputChosen) << "the selection stays to be made smaller";
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The video-wall program started as main() starts it, but on temporary folders, offscreen, with
-// its message boxes answered by a script and its end counted instead of ending the test program.
-// Outside a network lab it finds no interface to search on.
+// its message boxes answered by a script, its end counted instead of ending the test program, and
+// its user-interface timers (the model detection, the busy gate, the OSD page's clock) on a clock
+// the test turns.  Outside a network lab it finds no interface to search on.
 #include "videowall/videowall_app.h"
+#include "videowall/videowall_commands.h"
 #include "videowall/videowall_pages.h"
 
 #include "matrix/placeholder_page.h"
 
 #include "switcher/main_tab_control.h"
+#include "switcher/tests/device_sync.h"
 
 #include "platform/dialogs.h"
 #include "platform/serial_port_list.h"
@@ -17,6 +20,7 @@
 #include "testkit/pty_pair.h"
 
 #include "testkit/first_drawn_wait.h"
+#include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
 
 #include <QDir>
@@ -59,6 +63,7 @@ class VideoWallProgramTest : public ::testing::Test {
         app = std::make_unique<VideoWallApp>(folders());
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
+        app->program.clock = &uiClock;
         for (int page : standIns)
             app->setPageFactory(page, [](QWidget *parent) { return new PlaceholderPage(parent); });
         if (!inLab)
@@ -104,6 +109,23 @@ class VideoWallProgramTest : public ::testing::Test {
         start();
     }
 
+    /// The chain walk asked the unit past the last of units (which stays silent, so every answer
+    /// before it has been handled): the model-detect time passes and the program applies what the
+    /// walk found.
+    /// The walk is looked for in the frames after the first from.
+    void detectChain(const FakeMatrix &fake, int units, int from = 0) {
+        const QByteArray pastTheLast = VideoWallCommands::ChainSetting(true, 0, 0, std::uint8_t(units)).frame;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(from).contains(pastTheLast); }, 15000)) << "the walk";
+        uiClock.advance(VideoWallApp::kModelDetectMs);
+    }
+    /// Waits until the link has sent what was queued so far and those commands have ended, and
+    /// their answers were handled (DeviceSync).  The link must be open.
+    void sync(const FakeMatrix &fake) { ASSERT_TRUE(DeviceSync::Sync(app->links, fake)); }
+    /// The same until the answers' follow-ups have gone out too.
+    void settle(const FakeMatrix &fake) { ASSERT_TRUE(DeviceSync::Settle(app->links, fake)); }
+    /// The busy gate's time passes, as it has for a person's next click.
+    void passBusyGate() { uiClock.advance(MainWindow::kBusyGateMs); }
+
     MainWindow &window() { return *app->mainWindow; }
     QStringList tabs() { return window().tabControl()->tabTexts(); }
     PlaceholderPage *placeholder(int descriptor) { return qobject_cast<PlaceholderPage *>(app->window(descriptor)); }
@@ -141,6 +163,8 @@ class VideoWallProgramTest : public ::testing::Test {
     QTemporaryDir m_user;
     QTemporaryDir m_program;
     Forms::ScriptedDialogs dialogs;
+    /// The time of the main window's timers and the pages' clocks: it moves only by advance().
+    ManualUiClock uiClock;
     std::unique_ptr<VideoWallApp> app;
     int quits = 0;
 };

@@ -36,6 +36,7 @@ class WallPageChainTest : public FakeChainProgramTest {
     void connectAndShow() {
         makeOnChain();
         start();
+        detectChain(fake, 2);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
         ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
@@ -215,8 +216,10 @@ TEST_F(WallPageChainTest, AfterARestartTheGroupComesBackFromTheUnits) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000));
 
     // The program ends and starts again on the same chain, which kept its configuration.
+    const int restarted = fake.receivedCount();
     app.reset();
     start();
+    detectChain(fake, 2, restarted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wall().HasSplicedScreen(); }, 5000)) << "the read after the connect";
     for (const int member : {0, 1, 4, 5}) {

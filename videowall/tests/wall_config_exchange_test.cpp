@@ -329,6 +329,7 @@ class WallConfigChainTest : public FakeChainProgramTest {
         makeOnChain();
         app->wallConfig.configReady = [this](WallGroupTable config) { ready << config; };
         start();
+        detectChain(fake, 2);
     }
     QList<WallGroupTable> ready;
 };
@@ -356,10 +357,10 @@ TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
     EXPECT_EQ(config.entries[5].output, 5);
     EXPECT_EQ(config.entries[5].flags, 1);
 
-    // For 3 s no splice and no wall write follows.
+    // No splice and no wall write follows, however the exchange goes on.
     const qsizetype before = fake.received().size();
-    QTest::qWait(3000);
-    for (const QByteArray &frame : fake.received().mid(before)) {
+    settle(fake);
+    for (const QByteArray &frame : DeviceSync::WithoutMarkers(fake.received().mid(before))) {
         const std::uint8_t command = std::uint8_t(frame.at(2));
         EXPECT_NE(command, 0x90) << frame.toHex(' ').constData();
         EXPECT_FALSE(command == 0x93 && (std::uint8_t(frame.at(6)) & 0x80) == 0) << frame.toHex(' ').constData();

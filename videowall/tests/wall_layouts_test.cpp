@@ -303,6 +303,7 @@ TEST_F(WallLayoutsChainTest, AfterTheDeviceReportsFourLayoutsTheButtonsUseTheDev
     standIns = {VideoWallWindow::Settings};
     makeOnChain();
     start();
+    detectChain(fake, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count == 2; }, 10000));
     fake.send(FakeMatrix::frame(kCmdLayoutList, hex("00 04")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.giDeviceLayoutCount == 4; }, 3000));
@@ -322,6 +323,7 @@ TEST_F(WallLayoutsChainTest, AFileLayoutBringsTheGroupBackToThePageAndTheUnits) 
     standIns = {VideoWallWindow::Settings};
     makeOnChain();
     start();
+    detectChain(fake, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(WallConfig(hex("01 00 80 00 00 00")).frame); }, 10000));
     auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
     ASSERT_NE(page, nullptr);
