@@ -112,8 +112,8 @@ endfunction()
 
 # veltaro_share_precompiled_headers() : the Qt, GoogleTest and standard headers nearly every source
 # includes, parsed once per build tree instead of once per source.  One precompiled header serves
-# every library and program of the tree, a second one (the first plus the test frameworks) every
-# test executable.  Called once, after every component is defined.
+# every library and program of the tree, a second one (the first plus the test frameworks) the
+# test code.  Called once, after every component is defined.
 function(veltaro_share_precompiled_headers)
     if(NOT VELTARO_PCH)
         return()
@@ -130,11 +130,12 @@ function(veltaro_share_precompiled_headers)
         # Qt Test's headers without the folders it names for each test (QT_TESTCASE_BUILDDIR and
         # _SOURCEDIR): they differ from folder to folder, and a precompiled header cannot.
         target_link_libraries(veltaro_test_headers PRIVATE Qt6::Widgets GTest::gtest)
-        target_include_directories(veltaro_test_headers PRIVATE
+        target_include_directories(veltaro_test_headers SYSTEM PRIVATE
             $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
         target_compile_definitions(veltaro_test_headers PRIVATE QT_TESTLIB_LIB)
         veltaro_precompile(veltaro_test_headers ${headers} <gtest/gtest.h> <QApplication> <QTemporaryDir>
             <QTest>)
+        veltaro_leave_fuzzer_out(veltaro_test_headers)
     endif()
     veltaro_targets(${PROJECT_SOURCE_DIR} targets)
     foreach(target ${targets})
@@ -144,12 +145,45 @@ function(veltaro_share_precompiled_headers)
             OR target MATCHES "^veltaro_(test_)?headers$")
             continue()
         endif()
-        if(VELTARO_TESTS AND target MATCHES "_tests$")
+        veltaro_is_test_code(${target} test_code)
+        if(test_code)
             target_precompile_headers(${target} REUSE_FROM veltaro_test_headers)
         else()
             target_precompile_headers(${target} REUSE_FROM veltaro_headers)
         endif()
     endforeach()
+endfunction()
+
+# veltaro_leave_fuzzer_out_of_test_code() : the fuzzer's coverage instrumentation (VELTARO_FUZZ)
+# only in what a fuzz target links.  The test code never is: without it, it compiles in a quarter
+# less time.  Called once, after every component is defined.
+function(veltaro_leave_fuzzer_out_of_test_code)
+    veltaro_targets(${PROJECT_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        veltaro_is_test_code(${target} test_code)
+        if(test_code)
+            veltaro_leave_fuzzer_out(${target})
+        endif()
+    endforeach()
+endfunction()
+
+function(veltaro_leave_fuzzer_out target)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(options)
+        list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+        set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+endfunction()
+
+# veltaro_is_test_code(<target> <variable>) : whether <target> is test code: a component's test
+# executable or testkit/ (its helpers and fake devices).
+function(veltaro_is_test_code target variable)
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(target MATCHES "_tests$" OR folder STREQUAL "${PROJECT_SOURCE_DIR}/testkit")
+        set(${variable} TRUE PARENT_SCOPE)
+    else()
+        set(${variable} FALSE PARENT_SCOPE)
+    endif()
 endfunction()
 
 # veltaro_precompile(<target> <headers>...) : <target> makes the precompiled header of <headers>.

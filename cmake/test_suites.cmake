@@ -13,12 +13,23 @@ if(NOT EXISTS "${list}" OR "${executable}" IS_NEWER_THAN "${list}")
     endif()
     file(WRITE "${list}" "${output}")
 endif()
-# A suite's line starts at the line's beginning, a test's with spaces: "Suite." then "  Test".
-file(STRINGS "${list}" suites REGEX "^[A-Za-z0-9_/]+\\.")
-foreach(line IN LISTS suites)
-    string(REGEX MATCH "^[A-Za-z0-9_/]+" suite "${line}")
+# A suite's line starts at the line's beginning ("Suite."), each of its tests' with spaces.
+file(STRINGS "${list}" lines)
+set(suite "")
+set(suites "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
+        set(suite "${CMAKE_MATCH_1}")
+        list(APPEND suites "${suite}")
+        set(tests_of_${suite} 0)
+    elseif(suite AND line MATCHES "^  [A-Za-z0-9_/]")
+        math(EXPR tests_of_${suite} "${tests_of_${suite}} + 1")
+    endif()
+endforeach()
+foreach(suite IN LISTS suites)
     add_test("${prefix}.${suite}" "${executable}" "--gtest_filter=${suite}.*")
-    # The time limit is a suite's: every test in it ends in seconds.
-    set_tests_properties("${prefix}.${suite}" PROPERTIES TIMEOUT 300
+    # The time limit is a suite's (each of its tests ends in seconds).  Suites with more tests
+    # start first, so that the last to end is a short one.
+    set_tests_properties("${prefix}.${suite}" PROPERTIES TIMEOUT 300 COST ${tests_of_${suite}}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
 endforeach()
