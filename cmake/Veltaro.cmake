@@ -155,8 +155,8 @@ function(veltaro_share_precompiled_headers)
 endfunction()
 
 # veltaro_leave_fuzzer_out_of_test_code() : the fuzzer's coverage instrumentation (VELTARO_FUZZ)
-# only in what a fuzz target links.  The test code never is: without it, it compiles in a quarter
-# less time.  Called once, after every component is defined.
+# only in what a fuzz target links.  The test code never is: without it, it compiles about a
+# fifth faster.  Called once, after every component is defined.
 function(veltaro_leave_fuzzer_out_of_test_code)
     veltaro_targets(${PROJECT_SOURCE_DIR} targets)
     foreach(target ${targets})
