@@ -113,9 +113,9 @@ endfunction()
 # veltaro_share_precompiled_headers() : the Qt, GoogleTest and standard headers nearly every source
 # includes, parsed once per build tree instead of once per source.  One precompiled header serves
 # every library and program of the tree, a second one (the first plus the test frameworks) the
-# test code.  Called once, after every component is defined.
+# test code.  Clang only (CMakeLists.txt).  Called once, after every component is defined.
 function(veltaro_share_precompiled_headers)
-    if(NOT VELTARO_PCH)
+    if(NOT VELTARO_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         return()
     endif()
     set(headers <algorithm> <array> <cstdint> <functional> <memory> <optional> <vector>
@@ -189,10 +189,8 @@ endfunction()
 # veltaro_precompile(<target> <headers>...) : <target> makes the precompiled header of <headers>.
 function(veltaro_precompile target)
     target_precompile_headers(${target} PRIVATE ${ARGN})
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        # Without the time it was made in it, the header can come from ccache into a fresh tree.
-        target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-    endif()
+    # Without the time it was made in it, the header can come from ccache into a fresh tree.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
 endfunction()
 
 # veltaro_targets(<folder> <variable>) : every target defined in <folder> and below.
