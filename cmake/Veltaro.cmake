@@ -3,7 +3,8 @@
 # New source files are picked up without editing the component's CMakeLists.
 
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VELTARO_LINKER_PACKS_RELOCS)
+# Fatal warnings: a linker that ignores the flag with a warning (lld 14) does not get it.
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs,--fatal-warnings" VELTARO_LINKER_PACKS_RELOCS)
 
 # veltaro_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
 function(veltaro_component name)
@@ -22,7 +23,7 @@ function(veltaro_component name)
     target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    if(VELTARO_TESTS AND NOT VELTARO_FUZZ_ONLY)
+    if(VELTARO_TESTS)
         file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
         if(tests)
             add_executable(${name}_tests ${tests})
@@ -31,12 +32,23 @@ function(veltaro_component name)
             target_compile_definitions(${name}_tests PRIVATE
                 VELTARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                 VELTARO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-            gtest_discover_tests(${name}_tests
-                DISCOVERY_MODE PRE_TEST
-                PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120
-                DISCOVERY_TIMEOUT 60)
+            veltaro_add_test_suites(${name}_tests)
         endif()
     endif()
+endfunction()
+
+# veltaro_add_test_suites(<test executable>) : one CTest test per GoogleTest suite of the executable
+# (cmake/test_suites.cmake lists them when CTest runs).  A suite runs its tests in one process:
+# starting a sanitized test executable costs more than most of its tests, and a suite's tests are
+# written to run together.
+function(veltaro_add_test_suites target)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    file(GENERATE OUTPUT ${script} CONTENT "set(executable \"$<TARGET_FILE:${target}>\")
+set(prefix ${target})
+set(list \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake\")
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # veltaro_program(<target> <output name> <main.cpp> DEPS ... [DATA_DIR <folder>]) : an executable
@@ -53,7 +65,9 @@ function(veltaro_program target output main)
     if(VELTARO_LINKER_PACKS_RELOCS)
         target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
     endif()
-    veltaro_startup_order(${target} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT VELTARO_SANITIZE) # the lists name the sections of an unsanitized program
+        veltaro_startup_order(${target} ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     if(ARG_DATA_DIR)
         file(GLOB data_files CONFIGURE_DEPENDS ${ARG_DATA_DIR}/*)
         set(copies)
@@ -94,4 +108,98 @@ function(veltaro_startup_order target folder)
     *(.text.startup .text.startup.*)\n${rules}\n  }\n}\nINSERT BEFORE .text;\n")
     target_link_options(${target} PRIVATE "LINKER:-T,${script}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
+# veltaro_share_precompiled_headers() : the Qt, GoogleTest and standard headers nearly every source
+# includes, parsed once per build tree instead of once per source.  One precompiled header serves
+# every library and program of the tree, a second one (the first plus the test frameworks) the
+# test code.  Clang only (CMakeLists.txt).  Called once, after every component is defined.
+function(veltaro_share_precompiled_headers)
+    if(NOT VELTARO_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    set(headers <algorithm> <array> <cstdint> <functional> <memory> <optional> <vector>
+        <QByteArray> <QCheckBox> <QComboBox> <QDir> <QFile> <QLabel> <QLineEdit> <QList>
+        <QLoggingCategory> <QPainter> <QPlainTextEdit> <QPointer> <QPushButton> <QString>
+        <QStringList> <QTimer> <QWidget>)
+    add_library(veltaro_headers STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_link_libraries(veltaro_headers PRIVATE Qt6::Widgets)
+    veltaro_precompile(veltaro_headers ${headers})
+    if(VELTARO_TESTS)
+        add_library(veltaro_test_headers STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+        # Qt Test's headers without the folders it names for each test (QT_TESTCASE_BUILDDIR and
+        # _SOURCEDIR): they differ from folder to folder, and a precompiled header cannot.
+        target_link_libraries(veltaro_test_headers PRIVATE Qt6::Widgets GTest::gtest)
+        target_include_directories(veltaro_test_headers SYSTEM PRIVATE
+            $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_definitions(veltaro_test_headers PRIVATE QT_TESTLIB_LIB)
+        veltaro_precompile(veltaro_test_headers ${headers} <gtest/gtest.h> <QApplication> <QTemporaryDir>
+            <QTest>)
+        veltaro_leave_fuzzer_out(veltaro_test_headers)
+    endif()
+    veltaro_targets(${PROJECT_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        get_target_property(no_pch ${target} VELTARO_NO_PCH)
+        if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$" OR no_pch
+            OR target MATCHES "^veltaro_(test_)?headers$")
+            continue()
+        endif()
+        veltaro_is_test_code(${target} test_code)
+        if(test_code)
+            target_precompile_headers(${target} REUSE_FROM veltaro_test_headers)
+        else()
+            target_precompile_headers(${target} REUSE_FROM veltaro_headers)
+        endif()
+    endforeach()
+endfunction()
+
+# veltaro_leave_fuzzer_out_of_test_code() : the fuzzer's coverage instrumentation (VELTARO_FUZZ)
+# only in what a fuzz target links.  The test code never is: without it, it compiles about a
+# fifth faster.  Called once, after every component is defined.
+function(veltaro_leave_fuzzer_out_of_test_code)
+    veltaro_targets(${PROJECT_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        veltaro_is_test_code(${target} test_code)
+        if(test_code)
+            veltaro_leave_fuzzer_out(${target})
+        endif()
+    endforeach()
+endfunction()
+
+function(veltaro_leave_fuzzer_out target)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(options)
+        list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+        set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+endfunction()
+
+# veltaro_is_test_code(<target> <variable>) : whether <target> is test code: a component's test
+# executable or testkit/ (its helpers and fake devices).
+function(veltaro_is_test_code target variable)
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(target MATCHES "_tests$" OR folder STREQUAL "${PROJECT_SOURCE_DIR}/testkit")
+        set(${variable} TRUE PARENT_SCOPE)
+    else()
+        set(${variable} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# veltaro_precompile(<target> <headers>...) : <target> makes the precompiled header of <headers>.
+function(veltaro_precompile target)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    # Without the time it was made in it, the header can come from ccache into a fresh tree.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+endfunction()
+
+# veltaro_targets(<folder> <variable>) : every target defined in <folder> and below.
+function(veltaro_targets folder variable)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${folders})
+        veltaro_targets(${sub} more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${variable} ${targets} PARENT_SCOPE)
 endfunction()

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcLink, "veltaro.multiviewer.io")
+Q_LOGGING_CATEGORY(lcIo, "veltaro.multiviewer.io")
 
 namespace IO {
 
@@ -181,7 +181,7 @@ void SendCommandList(const QString& text, qint32 quiet)
 bool SendCommand(const QString& command)
 {
     if (command.contains(kCR) || command.contains(kLF)) {
-        qCWarning(lcLink) << "refused a command holding CR or LF:" << command;
+        qCWarning(lcIo) << "refused a command holding CR or LF:" << command;
         return false;
     }
     const MAIN::Globals& g = MAIN::g();

@@ -148,9 +148,11 @@ void LinkContext::report(LinkFault fault) {
         post([failed = m_events.failed, fault] { failed(fault); });
 }
 
-// A worker's transport failed: the whole link stops, and the program hears of it once.
+// A worker's transport failed: the whole link stops, and the program hears of it once, with
+// nothing left queued by then (as after stop()).
 void LinkContext::fail(LinkFault::Step step, IoStatus status) {
     const int error = m_transport->lastError();
+    clearSendQueue();
     requestStop();
     report({step, status, error, m_run, true});
 }
