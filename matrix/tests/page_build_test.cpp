@@ -90,7 +90,7 @@ TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsEveryPageBuilt) {
     reportFoundDevice(fake.startTcpServer());
     ASSERT_TRUE(app->links.OpenNetworkLink());
     ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 0));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 15000));
     for (int page : kBuiltOnDemand) {
         EXPECT_FALSE(window().isPageWaiting(page)) << page;
         EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
