@@ -151,13 +151,13 @@ TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWitho
 TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRepliesFlow) {
     connectAndRead();
     ASSERT_EQ(app->state.ports.output(0)->boardType, 7);
-    FakeChainOsd::Port output1 = chain.osd().output(0);
+    FakeOsd::Port output1 = chain.osd().output(0);
     output1.alpha = 255;
     output1.transparent = 1;
     chain.osd().setOutput(0, output1);
 
     const int mark = fake.receivedCount();
-    fake.send(FakeChainOsd::ModeStoreReport(0, true, 3));
+    fake.send(FakeOsd::ModeStoreReport(0, true, 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return OsdFramesFrom(fake, mark).size() >= 9; }, 5000));
     EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"84 0080000000000000000000000000", "87 008000", "80 008000",
                                                        "89 00800000", "82 00800000", "86 008000", "81 008000000000",
