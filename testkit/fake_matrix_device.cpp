@@ -276,7 +276,7 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerWall(std::uint8_t comma
             return QList<QByteArray>{Frame(command, m_wall)};
         if (d.size() >= 2 + kWallHeader)
             m_wall = d.mid(2);
-        return QList<QByteArray>{};
+        return QList<QByteArray>{frame};
     case 0x97:
         if (!d.isEmpty())
             m_scenarios[byteAt(d, 0)] = {m_routes, m_wall};

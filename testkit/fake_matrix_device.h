@@ -12,7 +12,7 @@
 //                     EDID mode, port options; FakePicture: 0xB2, 0xB3, 0xB5; FakeEdid: 0xB8;
 //                     0xC2 the EDID mode preset
 //   OSD               FakeOsd (0x80 to 0x89, 0xBB), answers without a unit byte
-//   0x93 wall         a write [0, 0, count, rows, columns, entries] is kept, unanswered; a read
+//   0x93 wall         a write [0, 0, count, rows, columns, entries] is kept and echoed; a read
 //                     answers [count, rows, columns, entries], at first a wall of every output
 //   0x97, 0x98, 0x99  scenarios: saved and recalled (the recall reports its routes and wall), the
 //                     list answers how many the device holds (up to the last saved)
