@@ -93,6 +93,7 @@ void FakeMatrix::onFrame(const QByteArray &f) {
         {
             std::lock_guard lock(m_lock);
             m_sent << r;
+            m_sentAt << elapsedMs() + faults.delayMs;
         }
         reply(r, faults);
     }
@@ -114,6 +115,11 @@ QList<QByteArray> FakeMatrix::received() const {
 QList<QByteArray> FakeMatrix::sent() const {
     std::lock_guard lock(m_lock);
     return m_sent;
+}
+
+QList<qint64> FakeMatrix::sentAtMs() const {
+    std::lock_guard lock(m_lock);
+    return m_sentAt;
 }
 
 QList<std::uint8_t> FakeMatrix::receivedCommands() const {
@@ -191,6 +197,7 @@ void FakeMatrix::send(const QByteArray &bytes) {
     {
         std::lock_guard lock(m_lock);
         m_sent << bytes;
+        m_sentAt << elapsedMs();
     }
     m_channel.send(bytes);
 }

@@ -62,6 +62,8 @@ class FakeMatrix {
     QList<QByteArray> received() const;
     /// Every frame it sent back (after the faults) and the bytes sent unasked, in order.
     QList<QByteArray> sent() const;
+    /// When each of them was handed to the line, on the clock of receivedAtMs().
+    QList<qint64> sentAtMs() const;
     QList<std::uint8_t> receivedCommands() const;
     QByteArray receivedBytes() const;
     /// Arrival time of each received frame, in milliseconds since the fake was made.
@@ -113,6 +115,7 @@ class FakeMatrix {
     QList<QByteArray> m_received;
     QList<qint64> m_receivedAt;
     QList<QByteArray> m_sent;
+    QList<qint64> m_sentAt;
     QByteArray m_receivedBytes;
     std::map<std::uint8_t, QList<QByteArray>> m_answers;
     Answerer m_answerer;
