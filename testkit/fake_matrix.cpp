@@ -1,12 +1,15 @@
 #include "testkit/fake_matrix.h"
 
+#include "testkit/fake_matrix_device.h"
+
 namespace {
 
 constexpr int kPieceGapMs = 5;
 
 } // namespace
 
-FakeMatrix::FakeMatrix() : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }) {}
+FakeMatrix::FakeMatrix()
+    : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }), m_device(std::make_unique<FakeMatrixDevice>()) {}
 
 FakeMatrix::~FakeMatrix() {
     stop();
@@ -42,6 +45,18 @@ void FakeMatrix::setAnswerer(Answerer answerer) {
     m_answerer = std::move(answerer);
 }
 
+void FakeMatrix::setMatrixSize(int outputs, int inputs) {
+    m_device->setSize(outputs, inputs);
+}
+
+void FakeMatrix::setEdid(const QByteArray &edid) {
+    m_device->setOutputEdid(edid);
+}
+
+QByteArray FakeMatrix::storedEdid(int input) const {
+    return m_device->inputEdid(input);
+}
+
 void FakeMatrix::answerNothing() {
     setAnswerer([](const QByteArray &) { return QList<QByteArray>(); });
 }
@@ -74,7 +89,7 @@ void FakeMatrix::onFrame(const QByteArray &f) {
         else if (m_answerer)
             answerer = m_answerer;
         else
-            replies = m_device.answer(f).value_or(QList<QByteArray>{});
+            replies = m_device->answer(f).value_or(QList<QByteArray>{});
         const bool dropThis = std::uint8_t(f.at(2)) == m_dropCommand && m_dropCountdown > 0 && --m_dropCountdown == 0;
         faults = {std::exchange(m_dropNext, false) || dropThis,
                   std::exchange(m_corruptNext, false),
@@ -96,6 +111,8 @@ void FakeMatrix::onFrame(const QByteArray &f) {
             m_sentAt << elapsedMs() + faults.delayMs;
         }
         reply(r, faults);
+        if (faults.pieces > 1) // the next answer's pieces follow this one's, never between them
+            faults.delayMs += faults.pieces * kPieceGapMs;
     }
 }
 

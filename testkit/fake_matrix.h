@@ -8,7 +8,7 @@
 // hide on both sides.
 #include "platform/ip_address.h"
 #include "testkit/fake_channel.h"
-#include "testkit/fake_matrix_device.h"
+#include "testkit/fake_frame.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+
+class FakeMatrixDevice;
 
 class FakeMatrix {
   public:
@@ -45,14 +48,14 @@ class FakeMatrix {
     void setAnswerer(Answerer answerer);
     /// Answers nothing at all.
     void answerNothing();
-    /// The matrix that answers unless a script does.
-    FakeMatrixDevice &device() { return m_device; }
+    /// The matrix that answers unless a script does (testkit/fake_matrix_device.h).
+    FakeMatrixDevice &device() { return *m_device; }
     /// The numbers of outputs and inputs of the matrix.
-    void setMatrixSize(int outputs, int inputs) { m_device.setSize(outputs, inputs); }
+    void setMatrixSize(int outputs, int inputs);
     /// The 256 bytes every output's EDID read (0xB8) returns (empty: each display's own).
-    void setEdid(const QByteArray &edid) { m_device.setOutputEdid(edid); }
+    void setEdid(const QByteArray &edid);
     /// The EDID an input holds after the blocks written to it (zeros where nothing was written).
-    QByteArray storedEdid(int input) const { return m_device.inputEdid(input); }
+    QByteArray storedEdid(int input) const;
 
     /// A frame built by the fake's own rule: "{{", command, length, data, low byte of the sum of
     /// all other bytes, "}}".
@@ -119,7 +122,7 @@ class FakeMatrix {
     QByteArray m_receivedBytes;
     std::map<std::uint8_t, QList<QByteArray>> m_answers;
     Answerer m_answerer;
-    FakeMatrixDevice m_device;
+    std::unique_ptr<FakeMatrixDevice> m_device;
     bool m_dropNext = false;
     int m_dropCommand = -1;
     int m_dropCountdown = 0;

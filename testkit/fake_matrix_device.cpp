@@ -21,9 +21,9 @@ constexpr int kMaxWallSide = 16;
 constexpr int kMaxWallData = 253; ///< data bytes of one frame
 constexpr int kWallHeader = 3;
 
-/// A modular matrix's boards: HDMI inputs at 1920x1080p60, HDMI outputs at 1920x1080p60.
+/// A modular matrix's boards: HDMI inputs and outputs, every signal 1920x1080p60.
 const FakePorts::Port kMatrixInput{7, 6, 0};
-const FakePorts::Port kMatrixOutput{7, 7, 7};
+const FakePorts::Port kMatrixOutput{7, 7, 8};
 
 QByteArray Frame(std::uint8_t command, const QByteArray &data) {
     return FakeFrame::build(command, data);
@@ -61,6 +61,8 @@ void FakeMatrixDevice::rebuild() {
 
 void FakeMatrixDevice::setSize(int outputs, int inputs) {
     std::lock_guard lock(m_lock);
+    if (std::clamp(outputs, 1, 255) == m_outputs && std::clamp(inputs, 1, 255) == m_inputs)
+        return; // the same device: it keeps its state
     m_outputs = std::clamp(outputs, 1, 255);
     m_inputs = std::clamp(inputs, 1, 255);
     rebuild();

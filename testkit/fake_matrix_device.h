@@ -52,7 +52,8 @@ class FakeMatrixDevice {
     /// The frames the device sends back for a frame; none for a command it does not know.
     std::optional<QList<QByteArray>> answer(const QByteArray &frame);
 
-    // ---- what tests and the command line vary (each remakes the ports) ----
+    // ---- what tests and the command line vary (each remakes the ports, routes and wall) ----
+    /// A size other than the present one; the same size keeps the device as it is.
     void setSize(int outputs, int inputs);
     int outputs() const;
     int inputs() const;

@@ -1,5 +1,6 @@
 #include "testkit/fake_matrix_session.h"
 
+#include "testkit/fake_matrix_device.h"
 #include "testkit/fake_script.h"
 
 #include <QFile>

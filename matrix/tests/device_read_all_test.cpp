@@ -17,6 +17,8 @@
 #include "switcher/frame_codec.h"
 #include "switcher/wall_menus.h"
 
+#include "testkit/fake_matrix_device.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>

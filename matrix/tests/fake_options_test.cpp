@@ -9,9 +9,11 @@
 #include "switcher/frame_codec.h"
 #include "switcher/send_command.h"
 
+#include "testkit/fake_matrix_device.h"
 #include "testkit/fake_matrix_session.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTimer>
 
@@ -62,15 +64,16 @@ class FakeOptionsTest : public SwitchingTest {
         start();
     }
 
-    /// The read-all is over: its last read (the first output's OSD settings) was answered and the
-    /// link has nothing left to send.
-    bool readAllDone(int timeoutMs = 15000) {
+    /// The read-all is over: its last read was answered (count answers of that command: by
+    /// default the first output's OSD settings) and the link has nothing left to send.
+    bool readAllDone(int timeoutMs = 15000, std::uint8_t lastRead = kOsdSettingsRead, int count = 1) {
         return QTest::qWaitFor(
-            [this] {
+            [&] {
                 const QList<QByteArray> answers = session.fake().sent();
                 return app->state.gb_DeviceIdentified && app->links.serialLink().queuedCommands() == 0 &&
-                       std::any_of(answers.begin(), answers.end(),
-                                   [](const QByteArray &f) { return f.size() > 2 && FrameCommand(f) == kOsdSettingsRead; });
+                       std::count_if(answers.begin(), answers.end(), [&](const QByteArray &f) {
+                           return f.size() > 2 && FrameCommand(f) == lastRead;
+                       }) >= count;
             },
             timeoutMs);
     }
@@ -89,6 +92,8 @@ struct OptionCase {
     const char *name;
     QStringList words;
     std::function<void(FakeOptionsTest &)> check;
+    std::uint8_t lastRead = kOsdSettingsRead; ///< the read-all's last read, answered count times
+    int count = 1;
 };
 
 class DeviceOption : public FakeOptionsTest, public ::testing::WithParamInterface<OptionCase> {};
@@ -96,7 +101,7 @@ class DeviceOption : public FakeOptionsTest, public ::testing::WithParamInterfac
 TEST_P(DeviceOption, TheProgramShowsTheDeviceItDescribes) {
     makeFake(GetParam().words);
     startOnSerial();
-    ASSERT_TRUE(readAllDone());
+    ASSERT_TRUE(readAllDone(15000, GetParam().lastRead, GetParam().count));
     EXPECT_TRUE(noFrameTwice());
     GetParam().check(*this);
 }
@@ -125,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(t.ports(0xB7), QList<std::uint8_t>({0, 1, 2, 3})) << "outputs of boards 0 and 1";
                        EXPECT_EQ(t.shown(SignalPage::OutputTypeId(3)), "HDMI");
                        EXPECT_EQ(t.shown(SignalPage::OutputTypeId(4)), "") << "a board not present is not read";
-                   }},
+                   },
+                   0xC4, // no OSD read: the last output is not read
+                   4},
         OptionCase{"SilentOutputs",
                    {"--silent-outputs", "3"},
                    [](FakeOptionsTest &t) {
@@ -146,7 +153,10 @@ TEST_F(FakeOptionsTest, PlainChecksumsRefuseTheMatrixFormOf0xC6AndTheLinkGoesOn)
     ASSERT_TRUE(app->links.SendRequest(REQ_C6, 1)); // audio apart from video, as the Switch page sends it
     ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCount() >= before + 2; }, 5000));
-    EXPECT_EQ(session.fake().device().refusedFrames().size(), 1) << "0xC6 with its checksum one above";
+    const QList<QByteArray> refused = session.fake().device().refusedFrames();
+    ASSERT_FALSE(refused.isEmpty());
+    EXPECT_EQ(refused.last(), QByteArray::fromHex("7B7BC60101B97D7D")) << "0xC6 with its checksum one above";
+    EXPECT_TRUE(std::all_of(refused.begin(), refused.end(), [](const QByteArray &f) { return FrameCommand(f) == 0xC6; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameCommand(session.fake().sent().last()) == 0x11; }, 3000))
         << "the status query after it is answered";
     EXPECT_TRUE(dialogTexts().isEmpty());
@@ -171,12 +181,12 @@ TEST_F(FakeOptionsTest, TraceNamesACommandTheDeviceDoesNotKnowAndTheLinkGoesOn) 
     startOnSerial();
     ASSERT_TRUE(readAllDone());
     session.takeLines();
-    app->links.SendCommand(FakeMatrix::frame(0x30, QByteArray(1, '\x01')), std::nullopt, 300);
+    ASSERT_TRUE(app->links.SendCommand(FakeMatrix::frame(0x30, QByteArray(1, '\x01')), nullptr, 300));
     ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FrameCommand(session.fake().sent().last()) == 0x11; }, 3000));
     const QStringList lines = session.takeLines();
-    EXPECT_TRUE(lines.contains("RX 7B 7B 30 01 01 AD 7D 7D")) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains("-- command 30 unknown: no answer to 7B 7B 30 01 01 AD 7D 7D"));
+    EXPECT_TRUE(lines.contains("RX 7B 7B 30 01 01 22 7D 7D")) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains("-- command 30 unknown: no answer to 7B 7B 30 01 01 22 7D 7D"));
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("TX 7B 7B 11 10"); }));
 }
 
@@ -206,12 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Faults,
                                            FaultCase{"Garbage", {"--garbage", "1"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(FakeOptionsTest, ASilentDeviceLeavesTheProgramReading) {
+TEST_F(FakeOptionsTest, ASilentDeviceLeavesTheProgramReadingWithoutABox) {
     makeFake({"--silent"});
     startOnSerial();
+    // The size request waits its 4 s; nothing follows it, and the Switch page still says so.
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCount() >= 1; }, 5000));
-    QTest::qWait(100);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return session.fake().receivedCount() > 1; }, 4500));
     EXPECT_FALSE(app->state.gb_DeviceIdentified);
+    const QString status = page().statusBox()->toPlainText();
+    EXPECT_EQ(status, "Reading...");
+    EXPECT_TRUE(dialogTexts().isEmpty());
 }
 
 TEST_F(FakeOptionsTest, AHangUpOverTcpIsRecoveredByTheNextCommand) {

@@ -32,6 +32,7 @@ class SerialLinkTest : public ::testing::Test {
     explicit SerialLinkTest(int speedUp = 100) : clock(speedUp) {}
 
     void SetUp() override {
+        fake.setMatrixSize(8, 8);
         path = fake.startPty();
         ASSERT_FALSE(path.isEmpty());
     }
