@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
     for (;;) {
         timespec tick{0, 100 * 1000 * 1000};
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
-        session.tick();
+        session.tick(session.fake().elapsedMs());
         for (const QString &line : session.takeLines())
             std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);

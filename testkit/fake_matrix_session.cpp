@@ -161,10 +161,10 @@ const char *FakeMatrixSession::help() {
            "  --trace             also prints what it sends back and every frame it does not answer\n";
 }
 
-void FakeMatrixSession::tick() {
+void FakeMatrixSession::tick(qint64 nowMs) {
     m_faults.onTick(
-        m_fake.elapsedMs(), [this](const QByteArray &bytes) { m_fake.send(bytes); }, [this] { m_fake.hangUp(); });
-    if (m_osdRecallSeconds > 0 && m_fake.elapsedMs() >= m_osdRecallSeconds * 1000LL) {
+        nowMs, [this](const QByteArray &bytes) { m_fake.send(bytes); }, [this] { m_fake.hangUp(); });
+    if (m_osdRecallSeconds > 0 && nowMs >= m_osdRecallSeconds * 1000LL) {
         m_fake.send(FakeOsd::ModeStoreReport(0, true, 0));
         m_osdRecallSeconds = 0;
     }

@@ -39,8 +39,10 @@ class FakeMatrixSession {
     FakeChain *chain() { return m_chain ? &*m_chain : nullptr; }
     const FaultOptions &faults() const { return m_faults; }
 
-    /// Called about every 100 ms: sends the garbage, hangs up and reports the OSD recall when due.
-    void tick();
+    /// Called about every 100 ms with the time since the start (the fake's clock for the
+    /// program; a test's own for a test): sends the garbage, hangs up and reports the OSD recall
+    /// when due.
+    void tick(qint64 nowMs);
     /// What happened since the last call, a line each: "RX <hex>" for every frame received; with
     /// --trace also "TX <hex>" for what went back, and a line for each frame not answered because
     /// the device does not know its command or refused its checksum.

@@ -15,7 +15,7 @@
 //                            a test or the command line asks)
 //   any other write          kept, and reported back as [0, data ...]
 //
-// Ports outside the chain are not answered.  Thread-safe: the fake device's thread answers while a
+// Ports outside the device are not answered.  Thread-safe: the fake device's thread answers while a
 // test reads the ports.
 #include <QByteArray>
 #include <QList>

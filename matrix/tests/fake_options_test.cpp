@@ -47,13 +47,14 @@ class FakeOptionsTest : public SwitchingTest {
     }
 
     /// The fake from these command-line words (the mode words left out), its faults driven every
-    /// 100 ms as the fake program drives them.
-    void makeFake(QStringList words) {
+    /// 100 ms on the fake's clock as the fake program drives them, unless the test drives them.
+    void makeFake(QStringList words, bool ticking = true) {
         QString error;
         ASSERT_TRUE(session.configure(words, error)) << error.toStdString();
         ASSERT_TRUE(words.isEmpty()) << words.join(u' ').toStdString();
-        QObject::connect(&ticks, &QTimer::timeout, [this] { session.tick(); });
-        ticks.start(100);
+        QObject::connect(&ticks, &QTimer::timeout, [this] { session.tick(session.fake().elapsedMs()); });
+        if (ticking)
+            ticks.start(100);
     }
 
     /// The program connects at start over COM7 to the fake on a pseudo-terminal.
@@ -229,13 +230,17 @@ TEST_F(FakeOptionsTest, ASilentDeviceLeavesTheProgramReadingWithoutABox) {
 }
 
 TEST_F(FakeOptionsTest, AHangUpOverTcpIsRecoveredByTheNextCommand) {
-    makeFake({"--hang-up", "3"});
+    makeFake({"--hang-up", "3"}, false);
     const quint16 port = session.fake().startTcpServer();
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
     start();
     reportFoundDevice(port);
     ASSERT_TRUE(connectAndRead());
+    session.tick(2999);
+    EXPECT_TRUE(session.fake().isConnected());
+    session.tick(3000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.fake().isConnected(); }, 5000)) << "the device went away";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->links.isNetworkOpen(); }, 5000)) << "the program saw it go";
     const int reads = int(session.fake().receivedCommands().count(0x95));
     clickCell(1, 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCommands().count(0x95) == reads + 1; }, 10000))

@@ -44,18 +44,19 @@ class SignalPageTest : public SwitchingTest {
         emit box->activated(index);
     }
 
-    /// The fake as these tests' device: boards of model 1, those of inputs 3-4 and outputs 3-4
-    /// absent (option bits 0xFFFDFFFD), the silent outputs, and option 5 on for odd outputs.
+    /// The fake as these tests' device: output boards of model 1, the boards of inputs 3-4 and
+    /// outputs 3-4 absent (option bits 0xFFFDFFFD), the silent outputs, and option 5 on for odd
+    /// outputs.
     void makeDevice(int outputs, int inputs, const std::set<int> &silentOutputs = {}) {
         deviceMade = true;
         FakeMatrixDevice &device = fake.device();
         device.setSize(outputs, inputs);
-        device.setBoardModel(1);
         device.setOptionBits(0xFFFDFFFD);
         device.setSilentOutputs(silentOutputs);
-        for (int o = 1; o < outputs; o += 2) {
+        for (int o = 0; o < outputs; ++o) {
             FakePorts::Port port = device.port(false, o);
-            port.options[5] = 1;
+            port.boardModel = 1;
+            port.options[5] = o % 2;
             device.setPort(false, o, port);
         }
     }
