@@ -57,7 +57,8 @@ struct FloorRound {
     double ms = 0;
     double floorMs = 0;
     QString frames;
-    int frameCount = 0; ///< the frames timed
+    int frameCount = 0;     ///< the frames timed
+    int timeSyncFrames = 0; ///< frames of another sender that went out among them
 };
 
 /// The rounds that finished: their times, their ratios to the floor, and the last of them.

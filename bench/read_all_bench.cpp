@@ -3,9 +3,10 @@
 // reply dispatcher and follow-up requests run the read-all to its end: the OSD settings of the
 // first output, read after the last output's status.  The time runs from the read-all's first
 // frame (the size request 0x95) reaching the device to the device's answer to its last frame; the
-// frames timed are every frame the read-all sent.  The reference is the floor the link's pacing
-// allows: for each frame sent after the first, the 50 ms pause that precedes it, plus every
-// frame's bytes on the wire at the link's rate (none on a pseudo-terminal).  Done for 16 x 16 and
+// frames timed are every frame the read-all sent (the OSD clock's time sync may go out among
+// them, and counts apart).  The reference is the floor the link's pacing allows: for each frame
+// sent after the first, the 50 ms pause that precedes it, plus every frame's bytes on the wire at
+// the link's rate (none on a pseudo-terminal).  Done for 16 x 16 and
 // 64 x 64 devices, one program per round, the rounds sharing the program's settings files (the
 // first round adapts the program to the device's size, as a first connection does).
 #include "bench/bench_support.h"
@@ -29,6 +30,13 @@ constexpr double kTarget = 1.1;
 constexpr int kDeadlineMs = 60000;
 constexpr std::uint8_t kSizeRequest = 0x95;
 constexpr std::uint8_t kOsdSettingsRead = 0x84;
+constexpr std::uint8_t kOsdLine = 0x85;
+constexpr std::uint8_t kAllPorts = 254;
+
+/// The OSD clock's time sync: a text line for every port.
+bool IsTimeSync(const QByteArray &frame) {
+    return FrameCommand(frame) == kOsdLine && FrameData(frame).startsWith(char(kAllPorts));
+}
 
 using Round = Bench::FloorRound;
 
@@ -67,12 +75,16 @@ Round readAll(int ports, const SettingsFolders &folders) {
     if (!over || first < 0 || last < 0 || answer < 0)
         return round;
     round.ok = true;
-    round.frameCount = int(last - first + 1);
     round.ms = double(fake.sentAtMs().at(answer) - receivedAt.at(first));
     // A pseudo-terminal moves the bytes at once: only the pauses between frames remain.
-    round.floorMs = double(round.frameCount - 1) * kPauseMs;
-    for (qsizetype i = first; i <= last; ++i)
+    round.floorMs = double(last - first) * kPauseMs;
+    for (qsizetype i = first; i <= last; ++i) {
+        if (IsTimeSync(received.at(i)))
+            continue;
+        ++round.frameCount;
         round.frames += QStringLiteral("%1 ").arg(FrameCommand(received.at(i)), 2, 16, QLatin1Char('0'));
+    }
+    round.timeSyncFrames = int(last - first + 1) - round.frameCount;
     app.reset();
     return round;
 }
@@ -91,10 +103,11 @@ int main(int argc, char **argv) {
         const std::string label = QStringLiteral("read-all %1x%1").arg(ports).toStdString();
         const Bench::FloorRuns runs =
             Bench::runAgainstFloor(rounds, label, [&] { return readAll(ports, {user.path(), program.path()}); });
-        std::printf("read-all %dx%d over a pseudo-terminal: %d frames, first frame at the device -> answer to the "
-                    "last, median %.1f ms; floor %.0f ms = pauses before the frames after the first; frames sent: %s\n",
-                    ports, ports, runs.last.frameCount, Bench::statsOf(runs.times).median, runs.last.floorMs,
-                    qPrintable(runs.last.frames));
+        std::printf("read-all %dx%d over a pseudo-terminal: %d frames (and %d of the OSD clock's time sync among "
+                    "them), first frame at the device -> answer to the last, median %.1f ms; floor %.0f ms = pauses "
+                    "before the frames after the first; frames sent: %s\n",
+                    ports, ports, runs.last.frameCount, runs.last.timeSyncFrames, Bench::statsOf(runs.times).median,
+                    runs.last.floorMs, qPrintable(runs.last.frames));
         Bench::printRatio(QStringLiteral("read-all %1x%1 / floor").arg(ports).toStdString(), Bench::statsOf(runs.ratios),
                           kTarget);
     }
