@@ -1,8 +1,8 @@
 // The matrix program started as a person starts it, on its serial link to the fake matrix at the
 // fake's defaults (a modular matrix of 16 x 16): the read-all runs to its end without a read sent
 // twice or left unanswered, and then every page shows the device: the Signal Settings page's rows,
-// the Picture Settings page's values, the Video Wall page's panels; a wall written is the wall the
-// next start reads, and a firmware file goes out to its end.
+// the Picture Settings page's values, the Video Wall page's panels, the network module's report; a
+// wall written is the wall the next start reads, and a firmware file goes out to its end.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/picture_page.h"
@@ -13,8 +13,10 @@
 #include "matrix/video_wall_seams.h"
 
 #include "switcher/file_dialogs.h"
+#include "switcher/network_settings_page.h"
 #include "switcher/firmware_upload.h"
 #include "switcher/frame_codec.h"
+#include "switcher/tests/wall_screens.h"
 #include "switcher/wall_menus.h"
 
 #include "testkit/fake_matrix_device.h"
@@ -24,6 +26,7 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QSlider>
+#include <QTreeWidget>
 
 namespace {
 
@@ -127,19 +130,31 @@ TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     const QList<QByteArray> writes = CommandData(fake.received().mid(before), 0x93);
     ASSERT_EQ(writes.size(), 1);
     EXPECT_EQ(fake.device().wallBody(), writes[0].mid(2)) << "the device keeps the wall the program wrote";
-    const std::vector<PanelRecord> written = wall().panels();
+    const QStringList written = WallScreens(wall());
 
     endProgram();
     startConnected();
-    ASSERT_EQ(wall().panelCount(), int(written.size()));
-    for (std::size_t k = 0; k < written.size(); ++k) {
-        const PanelRecord &p = wall().panels()[k];
-        EXPECT_EQ(std::tuple(p.spliced, p.anchorIndex, p.outputPort, p.groupRows, p.groupColumns),
-                  std::tuple(written[k].spliced, written[k].anchorIndex, written[k].outputPort, written[k].groupRows,
-                             written[k].groupColumns))
-            << "panel " << k;
-    }
+    EXPECT_EQ(WallScreens(wall()), written);
     EXPECT_TRUE(wall().panels()[5].spliced);
+}
+
+TEST_F(DeviceReadAllTest, FindViaRs232ShowsTheDevicesNetworkModule) {
+    startConnected();
+    clickPage(SwitchPage::FindViaRs232);
+    auto *list = qobject_cast<QTreeWidget *>(page().control(SwitchPage::DeviceList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000));
+    const QTreeWidgetItem *row = list->topLevelItem(0);
+    EXPECT_EQ(QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}),
+              QStringList({"MATRIX-NET", "STATIC,10.77.0.2", "00 1C C2 10 20 30 ", "263"}));
+
+    // The Network Settings page shows the same report's serial settings, the baud rate among them.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    auto &network = *dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
+    qobject_cast<QAbstractButton *>(network.control(NetworkSettingsPage::IDC_FIND_VIA_RS232))->click();
+    auto *baud = qobject_cast<QComboBox *>(network.control(NetworkSettingsPage::IDC_BAUD_RATE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return baud->currentText() == "115200"; }, 5000)) << baud->currentText().toStdString();
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
 TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {

@@ -13,6 +13,7 @@
 
 #include "switcher/file_dialogs.h"
 #include "switcher/frame_codec.h"
+#include "switcher/tests/wall_screens.h"
 #include "switcher/wall_menus.h"
 
 #include "testkit/fake_chain.h"
@@ -124,19 +125,13 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
     const QList<QByteArray> writes = CommandData(fake.received().mid(before), kWallConfig);
     for (int u = 0; u < kUnits; ++u)
         EXPECT_EQ(chain.wallConfig(u), writes[u].mid(3)) << "unit " << u << " keeps its part";
-    const std::vector<PanelRecord> written = wall().panels();
+    const QStringList written = WallScreens(wall());
 
     // "Read": the units give their parts back, and the wall is made again from them.
     wall().CreatePanels(1, 1, 1, 16, QStringLiteral("Screen"), nullptr);
     QTest::mouseClick(wallPage().control(VideoWallPage::Read), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == int(written.size()); }, 5000));
-    for (std::size_t k = 0; k < written.size(); ++k) {
-        const PanelRecord &p = wall().panels()[k];
-        EXPECT_EQ(std::tuple(p.spliced, p.anchorIndex, p.outputPort, p.groupRows, p.groupColumns),
-                  std::tuple(written[k].spliced, written[k].anchorIndex, written[k].outputPort, written[k].groupRows,
-                             written[k].groupColumns))
-            << "panel " << k;
-    }
+    EXPECT_EQ(WallScreens(wall()), written);
     EXPECT_TRUE(wall().panels()[6].spliced);
     ASSERT_FALSE(dialogs.requests().isEmpty());
     EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok")) << dialogs.requests().last().prompt.toStdString();
