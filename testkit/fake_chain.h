@@ -69,6 +69,8 @@ class FakeChain {
     /// The wall configuration unit u keeps (empty: none), and one to keep.
     QByteArray wallConfig(int unit) const;
     void setWallConfig(int unit, const QByteArray &body);
+    /// Keeps every unit's routes and wall as layout n, as when it is saved at the units.
+    void saveLayout(int n);
     /// What was written to input i of the chain (counted over the chain).
     QByteArray inputEdid(int input) const;
     /// Frames of commands no unit knows.
@@ -113,6 +115,7 @@ class FakeChain {
     QList<QByteArray> statusReports() const;
     QList<QByteArray> wallReports() const;
     QByteArray wallReply(int unit) const;
+    void keepLayout(int n);
     int totalOutputs() const;
     int unitOfOutput(int output) const;
 

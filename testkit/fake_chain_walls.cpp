@@ -47,6 +47,21 @@ QList<QByteArray> FakeChain::wallReports() const {
     return reports;
 }
 
+void FakeChain::saveLayout(int n) {
+    std::lock_guard lock(m_state->lock);
+    keepLayout(n);
+}
+
+// Under the lock.
+void FakeChain::keepLayout(int n) {
+    Layout layout;
+    for (const Unit &unit : m_state->units) {
+        layout.routes.push_back(unit.routes);
+        layout.walls.push_back(unit.wallConfig);
+    }
+    m_state->layouts[n] = layout;
+}
+
 std::optional<QList<QByteArray>> FakeChain::routeAnswer(std::uint8_t command, const QByteArray &frame) {
     const QByteArray d = FakeFrame::data(frame);
     std::vector<Unit> &units = m_state->units;
@@ -115,15 +130,9 @@ std::optional<QList<QByteArray>> FakeChain::wallAnswer(std::uint8_t command, con
             return QList<QByteArray>{Frame(command, Bytes({u, 0, 0, 0}))};
         return QList<QByteArray>{wallReply(u)};
     }
-    case 0x97: {
-        Layout layout;
-        for (const Unit &unit : units) {
-            layout.routes.push_back(unit.routes);
-            layout.walls.push_back(unit.wallConfig);
-        }
-        m_state->layouts[d.size() > 1 ? byteAt(d, 1) : 0] = layout;
+    case 0x97:
+        keepLayout(d.size() > 1 ? byteAt(d, 1) : 0);
         return QList<QByteArray>{frame};
-    }
     case 0x98: {
         const auto found = m_state->layouts.find(d.size() > 1 ? byteAt(d, 1) : 0);
         if (found == m_state->layouts.end())

@@ -1,13 +1,15 @@
 // The video-wall program started as a person starts it, on its serial link to the fake chain at
 // the fake's defaults (three units of 4, 8 and 4 outputs): the read-all walks the chain and reads
 // every port without a read sent twice or left unanswered, and then every page shows the chain;
-// a wall written is the wall the units give back, and a firmware file goes out to its end.
+// a wall written is the wall the units give back, a layout the units hold is listed and recalled
+// with its wall, and a firmware file goes out to its end.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/settings_page.h"
 #include "videowall/uart_page.h"
 #include "videowall/videowall_picture_page.h"
 #include "videowall/videowall_wall_page.h"
+#include "videowall/wall_layouts.h"
 
 #include "matrix/video_wall_page.h"
 
@@ -43,9 +45,12 @@ class ChainReadAllTest : public VideoWallProgramTest {
     /// until the read-all is over: the wall configuration of every unit read and the link idle.
     void startConnected() {
         startOnChain(fake, chain);
+        readAllEnds();
+    }
+    void readAllEnds() {
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return CommandData(fake.sent(), kWallConfig).size() == kUnits &&
+            [this, answered = CommandData(fake.sent(), kWallConfig).size()] {
+                return CommandData(fake.sent(), kWallConfig).size() == answered + kUnits &&
                        app->links.serialLink().queuedCommands() == 0;
             },
             20000))
@@ -135,6 +140,36 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
     EXPECT_TRUE(wall().panels()[6].spliced);
     ASSERT_FALSE(dialogs.requests().isEmpty());
     EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok")) << dialogs.requests().last().prompt.toStdString();
+}
+
+// A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
+TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
+    startConnected();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+    const auto centre = [this](int i) {
+        const PanelRecord &p = wall().panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    };
+    ASSERT_EQ(wall().SelectWallRectangle(centre(1), centre(6)), 4);
+    wall().SelectWallScreen(1);
+    int before = fake.receivedCount();
+    wallPage().MenuCommand(WallMenuId::kSplice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    const QStringList spliced = WallScreens(wall());
+    chain.saveLayout(0);
+    before = fake.receivedCount();
+    wallPage().MenuCommand(WallMenuId::kCancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+
+    app.reset(); // the program starts again on the same line and reads the units
+    make();
+    start();
+    readAllEnds();
+    EXPECT_EQ(app->state.giDeviceLayoutCount, 1) << "the units hold layout 1";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 8 && !wall().panels()[1].spliced; }, 5000));
+    EXPECT_EQ(app->wallLayouts->LoadWallLayout(0), 0) << "recalled in the units, not from the file";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[1].spliced; }, 8000));
+    EXPECT_EQ(WallScreens(wall()), spliced);
 }
 
 TEST_F(ChainReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
