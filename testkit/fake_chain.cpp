@@ -131,6 +131,8 @@ std::optional<QList<QByteArray>> FakeChain::answer(const QByteArray &frame) {
     switch (command) {
     case 0x95:
         return registration(frame);
+    case 0x96:
+        return QList<QByteArray>{Frame(command, char(0) + FakePorts::BoardVersion(data))};
     case 0x9A:
         return QList<QByteArray>{Frame(command, char(0) + FakeModuleReport::Fields())};
     case 0x9B:

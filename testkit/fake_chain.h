@@ -29,6 +29,7 @@
 //                       source, auto power-on, no-signal mode, test pattern, loop-out], 0xD9 echoed
 //   0xFE [u, 0, 0, total, block, bytes] a firmware block: unit u acknowledges its 7 header bytes
 //   0x9A                [0, the network module's report (FakeModuleReport)]; 0x9B: [0]
+//   0x96 [i, board, …]  [0, i, board, the board's firmware date and time]
 //   0xAA [255, 1, 1]    factory reset of routes and walls, echoed
 //   0x90 to 0x92, 0xC2, 0xC5, 0xC6, 0xD7 and 0xD8 of two bytes: echoed
 //   anything else       no answer (noted as unknown)

@@ -169,9 +169,7 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t com
             m_lcm = d.left(kLcmRecord);
         return QList<QByteArray>{frame};
     case 0x96:
-        if (d.size() < 2)
-            return QList<QByteArray>{};
-        return QList<QByteArray>{Frame(command, d.left(2) + Bytes({0x20, 0x24, 0x06, 0x15, 0x09, 0x30, 0x45}))};
+        return QList<QByteArray>{Frame(command, FakePorts::BoardVersion(d))};
     case 0x9A:
         return QList<QByteArray>{Frame(command, FakeModuleReport::Fields())};
     case 0xC2:

@@ -36,6 +36,10 @@ bool IsPortCommand(std::uint8_t c) {
 FakePorts::FakePorts(int inputs, int outputs, const Port &input, const Port &output)
     : m_inputs(std::size_t(std::max(0, inputs)), input), m_outputs(std::size_t(std::max(0, outputs)), output) {}
 
+QByteArray FakePorts::BoardVersion(const QByteArray &request) {
+    return request.left(2).leftJustified(2, '\0') + Bytes({0x20, 0x24, 0x06, 0x15, 0x09, 0x30, 0x45});
+}
+
 std::vector<FakePorts::Port *> FakePorts::portsOf(int p, bool input) {
     std::vector<Port *> ports;
     std::vector<Port> &all = side(input);

@@ -54,6 +54,10 @@ class FakePorts {
 
     FakePorts(int inputs, int outputs, const Port &input, const Port &output);
 
+    /// The answer to a board's version request 0x96 [index, board, ...]: [index, board] and the
+    /// date and time of its firmware (2024-06-15 09:30:45), as every board reports it.
+    static QByteArray BoardVersion(const QByteArray &request);
+
     /// The answers to a port command, none when the frame is no port command; an empty list
     /// for a port the device does not have or that is silent.
     std::optional<QList<Reply>> answer(std::uint8_t command, const QByteArray &data);
