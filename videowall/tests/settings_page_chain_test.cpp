@@ -192,15 +192,15 @@ class PicturePageChainTest : public SettingsPageChainTest {
         app->state.gbPictureOnly = false;
         picture()->ShowPictureControls(false);
         ASSERT_TRUE(window().selectPage(VideoWallTab::Picture));
-        // Shown to a device that answers, the page reads input 1's source; the type read awaits
-        // the format command's shape, so the unit's answer ends it only at the second time-out.
+        // Shown to a device that answers, the page reads input 1's source once.
         const auto sourceReads = [&] {
             int n = 0;
             for (const QByteArray &f : fake.received())
                 n += FrameCommand(f) == 0xB0 && FrameData(f) == QByteArray::fromHex("0000e000");
             return n;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sourceReads() == 2; }, 4000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sourceReads() == 1 && app->links.serialLink().queuedCommands() == 0; }, 4000));
         QTest::qWait(1100);
         mark = int(fake.received().size());
     }
@@ -228,11 +228,12 @@ class PicturePageChainTest : public SettingsPageChainTest {
 };
 
 TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToItsPort) {
-    // Quality of output 6 (unit 1, local 2): the unit answers each read with 50.
+    // Quality of output 6 (unit 1, local 2): the unit answers each read with a value inside the
+    // control's range (50, and 5 for the fourth, whose range is 0..10).
     choose(P::QualityPortList, 5 + 1);
     click(P::QualityReadAll);
     EXPECT_EQ(sent(4), QStringList({"b2 0102a000", "b2 0102a100", "b2 0102a200", "b2 0102a300"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "50"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "5"; }, 3000));
     EXPECT_EQ(picture()->trackBar(0)->value(), 50);
 
     // Position list: the inputs first; an input adjusts with the steps, its reads stay disabled.
