@@ -44,7 +44,19 @@ TEST_F(FakeChainOptionsTest, TheProgramFindsTheUnitsTheChainOptionLists) {
 
 TEST_F(FakeChainOptionsTest, AnOsdRecallAtTheUnitIsReadAgainAndTold) {
     startOn({"--chain", "--osd-recall", "2"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.serialLink().queuedCommands() == 0; }, 15000));
+    // The read-all is over when every unit has answered its wall configuration read and nothing
+    // waits in the link's queue.
+    const auto wallReplies = [&] {
+        int replies = 0;
+        for (const QByteArray &frame : session.fake().sent())
+            replies += FrameCommand(frame) == 0x93;
+        return replies;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return wallReplies() == app->state.chain.count && app->links.serialLink().queuedCommands() == 0;
+        },
+        20000));
     const int mark = session.fake().receivedCount();
     session.tick(1999);
     EXPECT_FALSE(QTest::qWaitFor([] { return !OpenBoxes().isEmpty(); }, 300));
