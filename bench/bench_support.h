@@ -57,6 +57,8 @@ struct FloorRound {
     double ms = 0;
     double floorMs = 0;
     QString frames;
+    int frameCount = 0;     ///< the frames timed
+    int timeSyncFrames = 0; ///< frames of another sender that went out among them
 };
 
 /// The rounds that finished: their times, their ratios to the floor, and the last of them.
@@ -77,7 +79,7 @@ inline FloorRuns runAgainstFloor(int rounds, const std::string& label, const std
             std::printf("%s: round %d did not finish\n", label.c_str(), i);
             continue;
         }
-        std::printf("  round %d: %.1f ms, floor %.0f ms\n", i, r.ms, r.floorMs);
+        std::printf("  round %d: %d frames in %.1f ms, floor %.0f ms\n", i, r.frameCount, r.ms, r.floorMs);
         runs.last = r;
         runs.times.push_back(r.ms);
         runs.ratios.push_back(r.ms / r.floorMs);

@@ -2,9 +2,9 @@
 // offscreen) connects at start over its serial link to a fake chain of units on a pseudo-terminal,
 // and its own link, dispatcher, model-detect timer and follow-up requests walk the chain, detect
 // the installation, read every unit's routes, then every port and the wall configuration.  The
-// time runs from the read-all request reaching the chain (its first frame 0x95) to the end of the
-// dispatch of the read-all's last reply (the last frame the link hands to the program before it
-// falls quiet).  The reference is the floor the link's pacing allows: for each frame sent after the
+// time runs from the read-all request reaching the chain (its first frame 0x95) to the chain's
+// last answer before the link falls quiet; the frames timed are every frame the read-all sent.
+// The reference is the floor the link's pacing allows: for each frame sent after the
 // first, the 50 ms pause that precedes it; before each long wall-configuration frame its 500 ms;
 // for the query of the unit past the chain's end, which no unit answers, its whole time-out (the
 // 500 ms the detection waits after the last registration runs inside it); every frame's bytes on
@@ -23,6 +23,7 @@
 #include "testkit/fake_matrix.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,87 +40,43 @@ constexpr int kQuietMs = CommandTimeout::kDefault + 500;
 
 using Round = Bench::FloorRound;
 
-/// The application, which notes when the user-interface thread has handed a received frame to the
-/// program: the link posts each received frame twice, first to its traffic log, then to the
-/// program's dispatch, so a posted call after a received frame's log that is no log is its dispatch.
-class Application : public QApplication {
-  public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override {
-        if (event->type() != QEvent::MetaCall)
-            return QApplication::notify(receiver, event);
-        logged = false;
-        const bool result = QApplication::notify(receiver, event);
-        if (!logged && pending > 0) {
-            --pending;
-            lastDispatchEndMs = clock ? clock() : 0;
-        }
-        return result;
-    }
-
-    /// Called by the traffic log's hook for every frame it logs.
-    void noteLogged(bool received) {
-        logged = true;
-        if (received)
-            ++pending;
-    }
-
-    std::function<qint64()> clock;
-    qint64 lastDispatchEndMs = -1;
-    int pending = 0;
-    bool logged = false;
-};
-
-Application *application() {
-    return static_cast<Application *>(QCoreApplication::instance());
-}
-
 Round readAll(int units, const SettingsFolders &folders) {
     FakeMatrix fake;
     FakeChain chain(std::vector<int>(std::size_t(units), kOutputsPerUnit));
     fake.setAnswerer(chain.answerer());
     qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
-    Application &notes = *application();
-    notes.clock = [&fake] { return fake.elapsedMs(); };
-    notes.lastDispatchEndMs = -1;
-    notes.pending = 0;
 
     auto app = std::make_unique<VideoWallApp>(folders);
     app->quit = [] {};
     app->network->link().setInterfaceList([] { return QList<IpAddress>(); });
-    app->pageHooks.AppendDebugLog = [&notes, previous = app->pageHooks.AppendDebugLog](TrafficSide side,
-                                                                                       const QString &text) {
-        if (previous)
-            previous(side, text);
-        notes.noteLogged(side == TrafficSide::Received);
-    };
     Round round;
     if (!app->WinMain())
         return round;
     // The read-all is over when the link has nothing queued and nothing arrived or was sent for
     // longer than any designed wait.
     int frames = -1;
-    qint64 dispatched = -2;
+    qsizetype answers = -1;
     QElapsedTimer quiet, all;
     quiet.start();
     all.start();
     while (all.elapsed() < 60000 && quiet.elapsed() < kQuietMs) {
         QTest::qWait(20);
-        if (fake.receivedCount() != frames || notes.lastDispatchEndMs != dispatched ||
+        if (fake.receivedCount() != frames || fake.sent().size() != answers ||
             app->links.serialLink().queuedCommands() > 0) {
             frames = fake.receivedCount();
-            dispatched = notes.lastDispatchEndMs;
+            answers = fake.sent().size();
             quiet.restart();
         }
     }
     const QList<QByteArray> sent = fake.received();
     const QList<qint64> at = fake.receivedAtMs();
-    if (app->state.gi_OutputNum != units * kOutputsPerUnit || sent.isEmpty() || notes.lastDispatchEndMs < 0 ||
+    const QList<qint64> answeredAt = fake.sentAtMs();
+    if (app->state.gi_OutputNum != units * kOutputsPerUnit || sent.isEmpty() || answeredAt.isEmpty() ||
         FrameCommand(sent.first()) != VideoWallCommands::kCmdChain)
         return round;
     round.ok = true;
-    round.ms = double(notes.lastDispatchEndMs - at.first());
+    round.ms = double(answeredAt.last() - at.first());
+    round.frameCount = int(sent.size());
     round.floorMs = 0;
     for (qsizetype i = 0; i < sent.size(); ++i) {
         const QByteArray &frame = sent.at(i);
@@ -134,14 +91,13 @@ Round readAll(int units, const SettingsFolders &folders) {
     }
     app->links.CloseSerialLink();
     app.reset();
-    notes.clock = nullptr;
     return round;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    Application application(argc, argv);
+    QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     for (const int units : {3, 10}) {
         bool written = true;
@@ -154,10 +110,11 @@ int main(int argc, char **argv) {
         });
         if (!written)
             return 1;
-        std::printf("video-wall read-all of %d units over a pseudo-terminal: read-all request at the chain -> last reply "
-                    "dispatched, median %.1f ms; floor %.0f ms = pauses before the frames after the first, 500 ms "
+        std::printf("video-wall read-all of %d units over a pseudo-terminal: %d frames, read-all request at the chain -> "
+                    "its last answer, median %.1f ms; floor %.0f ms = pauses before the frames after the first, 500 ms "
                     "before each long wall frame, the time-out of the query past the last unit; frames sent: %s\n",
-                    units, Bench::statsOf(runs.times).median, runs.last.floorMs, qPrintable(runs.last.frames));
+                    units, runs.last.frameCount, Bench::statsOf(runs.times).median, runs.last.floorMs,
+                    qPrintable(runs.last.frames));
         Bench::printRatio(QStringLiteral("video-wall read-all %1 units / floor").arg(units).toStdString(),
                           Bench::statsOf(runs.ratios), kTarget);
     }

@@ -1,35 +1,45 @@
 #include "testkit/fake_chain.h"
 
+#include "testkit/fake_bytes.h"
+#include "testkit/fake_frame.h"
+#include "testkit/fake_module_report.h"
+
 #include <QStringList>
 
 #include <numeric>
 
 namespace {
 
-constexpr std::uint8_t kAllUnits = 255;
-constexpr int kModes = 8;
-/// From this many outputs on, a unit names itself in its wall configuration reply.
-constexpr int kLongFormOutputs = 36;
-constexpr int kInputsPerUnit = 2;
+using FakeBytes::byteAt;
+using FakeBytes::Bytes;
 
-int byteAt(const QByteArray &d, int i) {
-    return static_cast<std::uint8_t>(d.at(i));
+constexpr int kModes = 8;
+constexpr int kInput = 0x40;
+constexpr int kFirmwareHeader = 7;
+
+QByteArray Frame(std::uint8_t command, const QByteArray &data) {
+    return FakeFrame::build(command, data);
 }
 
 } // namespace
 
 FakeChain::FakeChain(std::vector<int> unitOutputs)
     : m_state(std::make_shared<State>()), m_ports(std::make_shared<FakeChainPorts>(unitOutputs)),
-      m_osd(std::make_shared<FakeChainOsd>(std::accumulate(unitOutputs.begin(), unitOutputs.end(), 0),
-                                           kInputsPerUnit * int(unitOutputs.size()))) {
-    m_state->outputs = std::move(unitOutputs);
-    for (int count : m_state->outputs)
-        m_state->routes.emplace_back(std::size_t(count), 0);
-    m_state->wallConfigs.resize(m_state->outputs.size());
+      m_osd(std::make_shared<FakeOsd>(std::accumulate(unitOutputs.begin(), unitOutputs.end(), 0),
+                                      kInputsPerUnit * int(unitOutputs.size()))) {
+    int first = 0;
+    for (int count : unitOutputs) {
+        Unit unit;
+        unit.outputs = count;
+        unit.firstOutput = first;
+        unit.routes.assign(std::size_t(std::max(0, count)), 0);
+        m_state->units.push_back(std::move(unit));
+        first += count;
+    }
 }
 
 FakeMatrix::Answerer FakeChain::answerer() {
-    return [chain = *this](const QByteArray &frame) mutable { return chain.answer(frame); };
+    return [chain = *this](const QByteArray &frame) mutable { return chain.answer(frame).value_or(QList<QByteArray>{}); };
 }
 
 void FakeChain::setFault(Fault fault, int command) {
@@ -40,20 +50,34 @@ void FakeChain::setFault(Fault fault, int command) {
 
 int FakeChain::route(int unit, int output) const {
     std::lock_guard lock(m_state->lock);
-    if (unit < 0 || unit >= int(m_state->routes.size()) || output < 0 || output >= int(m_state->routes[std::size_t(unit)].size()))
+    const std::vector<Unit> &units = m_state->units;
+    if (unit < 0 || unit >= int(units.size()) || output < 0 || output >= units[std::size_t(unit)].outputs)
         return -1;
-    return m_state->routes[std::size_t(unit)][std::size_t(output)];
+    return units[std::size_t(unit)].routes[std::size_t(output)];
 }
 
 QByteArray FakeChain::wallConfig(int unit) const {
     std::lock_guard lock(m_state->lock);
-    return unit >= 0 && unit < int(m_state->wallConfigs.size()) ? m_state->wallConfigs[std::size_t(unit)] : QByteArray();
+    return unit >= 0 && unit < int(m_state->units.size()) ? m_state->units[std::size_t(unit)].wallConfig : QByteArray();
 }
 
 void FakeChain::setWallConfig(int unit, const QByteArray &body) {
     std::lock_guard lock(m_state->lock);
-    if (unit >= 0 && unit < int(m_state->wallConfigs.size()))
-        m_state->wallConfigs[std::size_t(unit)] = body;
+    if (unit >= 0 && unit < int(m_state->units.size()))
+        m_state->units[std::size_t(unit)].wallConfig = body;
+}
+
+QByteArray FakeChain::inputEdid(int input) const {
+    std::lock_guard lock(m_state->lock);
+    const int unit = input / kInputsPerUnit;
+    if (input < 0 || unit >= int(m_state->units.size()))
+        return QByteArray(FakeEdid::kSize, '\0');
+    return m_state->units[std::size_t(unit)].edid.inputImage(input % kInputsPerUnit);
+}
+
+QList<QByteArray> FakeChain::unknownFrames() const {
+    std::lock_guard lock(m_state->lock);
+    return m_state->unknown;
 }
 
 std::vector<int> FakeChain::parseUnits(const QString &text) {
@@ -68,82 +92,148 @@ std::vector<int> FakeChain::parseUnits(const QString &text) {
     return units.size() <= 100 ? units : std::vector<int>{};
 }
 
-QList<QByteArray> FakeChain::answer(const QByteArray &frame) {
+int FakeChain::totalOutputs() const {
+    const std::vector<Unit> &units = m_state->units;
+    return units.empty() ? 0 : units.back().firstOutput + units.back().outputs;
+}
+
+int FakeChain::unitOfOutput(int output) const {
+    const std::vector<Unit> &units = m_state->units;
+    for (int u = 0; u < int(units.size()); ++u)
+        if (output >= units[std::size_t(u)].firstOutput && output < units[std::size_t(u)].firstOutput + units[std::size_t(u)].outputs)
+            return u;
+    return -1;
+}
+
+// ---- answers (the fake's thread) ------------------------------------------------------------------
+
+std::optional<QList<QByteArray>> FakeChain::answer(const QByteArray &frame) {
+    if (!FakeFrame::checksumOk(frame, FakeFrame::ChecksumRule::Plain))
+        return QList<QByteArray>{}; // a unit drops a frame whose checksum is wrong
+    const std::uint8_t command = FakeFrame::command(frame);
+    const QByteArray data = FakeFrame::data(frame);
     std::lock_guard lock(m_state->lock);
-    State &s = *m_state;
-    const std::uint8_t command = std::uint8_t(frame.at(2));
-    const QByteArray data = frame.mid(4, byteAt(frame, 3));
-    if (s.fault != Fault::None && (s.faultCommand < 0 || s.faultCommand == command)) {
-        switch (s.fault) {
-        case Fault::Silent:
-            return {};
-        case Fault::ErrorAnswer: {
-            const int unit = data.isEmpty() ? 0 : byteAt(data, 0);
-            const int port = data.size() > 1 ? byteAt(data, 1) : 0;
-            const char error[] = {char(unit), char(port), char(command), 1};
-            return {FakeMatrix::frame(0xFF, QByteArray(error, sizeof error))};
-        }
-        case Fault::Garbage:
-            return {QByteArray::fromHex("7B7B0102FFFF007D7D7B")};
-        case Fault::None:
-            break;
-        }
-    }
-    if (std::optional<QList<QByteArray>> ports = m_ports->answer(frame))
-        return *ports;
-    if (std::optional<QList<QByteArray>> osd = m_osd->answer(frame))
-        return *osd;
-    const int units = int(s.outputs.size());
+    if (std::optional<QList<QByteArray>> fault = faultAnswer(command, data))
+        return fault;
+    std::optional<QList<QByteArray>> answered = m_ports->answer(frame);
+    if (!answered)
+        answered = m_osd->answer(frame);
+    if (!answered)
+        answered = unitAnswer(command, frame);
+    if (!answered)
+        answered = globalPortAnswer(command, data);
+    if (!answered)
+        answered = routeAnswer(command, frame);
+    if (!answered)
+        answered = wallAnswer(command, frame);
+    if (answered)
+        return answered;
     switch (command) {
-    case 0x95: {
-        if (data.size() < 4 || byteAt(data, 1) != 0)
-            return {}; // the setting form changes nothing here
-        const int u = byteAt(data, 0);
-        if (u >= units)
-            return {};
-        const int total = std::accumulate(s.outputs.begin(), s.outputs.end(), 0);
-        const int first = std::accumulate(s.outputs.begin(), s.outputs.begin() + u, 0);
-        const char reply[] = {char(u), char(0x80), 1, 1, char(total), char(kModes), 0, char(s.outputs[std::size_t(u)]), char(first)};
-        return {FakeMatrix::frame(0x95, QByteArray(reply, sizeof reply))};
-    }
-    case 0x12: {
-        if (data.isEmpty() || byteAt(data, 0) >= units)
-            return {};
-        const int k = byteAt(data, 0);
-        QByteArray report(1, char(k));
-        for (int input : s.routes[std::size_t(k)])
-            report.append(char(input));
-        return {FakeMatrix::frame(0x11, report)};
-    }
-    case 0x01: {
-        if (data.size() < 3)
-            return {};
-        const int unit = byteAt(data, 0);
-        const int input = byteAt(data, 1);
-        const int output = byteAt(data, 2);
-        for (int u = 0; u < units; ++u)
-            for (int o = 0; o < s.outputs[std::size_t(u)]; ++o)
-                if ((unit == kAllUnits || unit == u) && (output == 255 || output == o))
-                    s.routes[std::size_t(u)][std::size_t(o)] = input;
-        return {frame};
-    }
-    case 0x93: {
-        if (data.size() < 6 || byteAt(data, 0) >= units)
-            return {};
-        const int u = byteAt(data, 0);
-        QByteArray &kept = s.wallConfigs[std::size_t(u)];
-        if ((byteAt(data, 2) & 0x80) == 0) {
-            kept = data.mid(3);
-            return {};
+    case 0x95:
+        return registration(frame);
+    case 0x96:
+        return QList<QByteArray>{Frame(command, char(0) + FakePorts::BoardVersion(data))};
+    case 0x9A:
+        return QList<QByteArray>{Frame(command, char(0) + FakeModuleReport::Fields())};
+    case 0x9B:
+        return QList<QByteArray>{Frame(command, QByteArray(1, '\0'))};
+    case 0xAA:
+        for (Unit &unit : m_state->units) {
+            std::fill(unit.routes.begin(), unit.routes.end(), 0);
+            unit.wallConfig.clear();
         }
-        if (kept.isEmpty())
-            return {frame};
-        QByteArray reply(1, char(u));
-        if (std::accumulate(s.outputs.begin(), s.outputs.end(), 0) >= kLongFormOutputs)
-            reply.append('\0').append(char(0x80 | u));
-        return {FakeMatrix::frame(0x93, reply + kept)};
-    }
+        return QList<QByteArray>{frame};
+    case 0x90: case 0x91: case 0x92: case 0xC2: case 0xC5: case 0xC6: case 0xD7: case 0xD8:
+        return QList<QByteArray>{frame};
     default:
-        return {frame};
+        m_state->unknown << frame;
+        return std::nullopt;
     }
+}
+
+std::optional<QList<QByteArray>> FakeChain::faultAnswer(std::uint8_t command, const QByteArray &data) const {
+    const State &s = *m_state;
+    if (s.fault == Fault::None || (s.faultCommand >= 0 && s.faultCommand != command))
+        return std::nullopt;
+    switch (s.fault) {
+    case Fault::Silent:
+        return QList<QByteArray>{};
+    case Fault::ErrorAnswer: {
+        const int unit = data.isEmpty() ? 0 : byteAt(data, 0);
+        const int port = data.size() > 1 ? byteAt(data, 1) : 0;
+        return QList<QByteArray>{Frame(0xFF, Bytes({unit, port, command, 1}))};
+    }
+    case Fault::Garbage:
+        return QList<QByteArray>{QByteArray::fromHex("7B7B0102FFFF007D7D7B")};
+    case Fault::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+QList<QByteArray> FakeChain::registration(const QByteArray &frame) const {
+    const QByteArray d = FakeFrame::data(frame);
+    if (d.size() < 4)
+        return {};
+    if (byteAt(d, 1) != 0)
+        return {frame}; // a setting: the units keep their numbers
+    const int u = byteAt(d, 0);
+    if (u >= int(m_state->units.size()))
+        return {};
+    const Unit &unit = m_state->units[std::size_t(u)];
+    return {Frame(0x95, Bytes({u, 0x80, 1, 1, totalOutputs(), kModes, 0, unit.outputs, unit.firstOutput}))};
+}
+
+// Commands that name their unit in byte 0 and whose answers come from that unit's own parts.
+std::optional<QList<QByteArray>> FakeChain::unitAnswer(std::uint8_t command, const QByteArray &frame) {
+    if (command != 0xB2 && command != 0xB8 && command != 0xFE && command != 0xD3 && command != 0xD9)
+        return std::nullopt;
+    const QByteArray d = FakeFrame::data(frame);
+    const int u = d.isEmpty() ? -1 : byteAt(d, 0);
+    if (u < 0 || u >= int(m_state->units.size()))
+        return QList<QByteArray>{};
+    Unit &unit = m_state->units[std::size_t(u)];
+    std::optional<QByteArray> reply;
+    switch (command) {
+    case 0xB2:
+        reply = unit.picture.answer(command, d.mid(1));
+        break;
+    case 0xB8:
+        reply = unit.edid.answer(d.mid(1));
+        break;
+    case 0xFE:
+        return d.size() > kFirmwareHeader ? QList<QByteArray>{Frame(command, d.left(kFirmwareHeader))} : QList<QByteArray>{};
+    case 0xD3:
+        unit.audioSource = d.size() > 1 ? byteAt(d, 1) : 0;
+        return QList<QByteArray>{Frame(0xD4, Bytes({u, unit.audioSource, 0, 0, 0, unit.loopOut}))};
+    default:
+        unit.loopOut = d.size() > 1 ? byteAt(d, 1) : 0;
+        return QList<QByteArray>{frame};
+    }
+    return reply ? QList<QByteArray>{Frame(command, char(u) + *reply)} : QList<QByteArray>{};
+}
+
+// Commands of the framework's own senders, which name a port counted over the chain and no unit:
+// the unit that holds the port answers, naming the port as it was named.
+std::optional<QList<QByteArray>> FakeChain::globalPortAnswer(std::uint8_t command, const QByteArray &d) {
+    if (command != 0xB3 && command != 0xB5 && command != 0xB9 && command != 0xC4)
+        return std::nullopt;
+    if (d.size() < 3)
+        return QList<QByteArray>{};
+    const int port = byteAt(d, 0);
+    const bool input = command == 0xC4 || (byteAt(d, 1) & kInput);
+    const int u = input ? port / kInputsPerUnit : unitOfOutput(port);
+    if (u < 0 || u >= int(m_state->units.size()))
+        return QList<QByteArray>{};
+    const int local = input ? port % kInputsPerUnit : port - m_state->units[std::size_t(u)].firstOutput;
+    const QByteArray localData = char(local) + d.mid(1);
+    QList<QByteArray> answers;
+    if (command == 0xB3 || command == 0xB5) {
+        if (const std::optional<QByteArray> reply = m_state->units[std::size_t(u)].picture.answer(command, localData))
+            answers << Frame(command, char(u) + char(port) + reply->mid(1));
+        return answers;
+    }
+    for (const FakePorts::Reply &r : m_ports->answerFor(u, command, localData).value_or(QList<FakePorts::Reply>{}))
+        answers << Frame(r.command, char(u) + char(port) + r.data.mid(1));
+    return answers;
 }

@@ -1,31 +1,50 @@
 #pragma once
 // The chain personality of the fake frame device: a chain of video-wall units, each with two
-// inputs and its own number of outputs, answering as FakeMatrix's script (setAnswerer).  Every
-// answer carries the unit's byte first:
+// inputs and its own number of outputs, answering as FakeMatrix's script (setAnswerer).  Units
+// take the plain checksum rule for every command.  Every answer carries the answering unit's byte
+// first:
 //
 //   0x95 [u, 0, 0, 0]   the 9-byte registration of unit u while u is below the unit count
 //                       [u, 0x80, 1, 1, all outputs, 8 modes, 0, outputs of u, first output of u];
-//                       silence from there on
+//                       silence from there on; a setting (byte 1 = 1) is echoed
 //   0x12 [k, 0]         0x11 [k, the input of each of unit k's outputs]
-//   0x01 [u, i, o]      the route is kept and echoed (unit 255 and output 255: every one)
-//   0xD3, 0xD9          echoed
+//   0x01 [u, i, o]      the route is kept and echoed (unit 255 and output 255: every one); 0x94
+//                       [255, 1, (input, output) ...] routes global outputs, echoed
+//   0x02, 0x03 [255, n] save and recall a route preset (the recall reports each unit's 0x11)
 //   0x93 [u, 0, k, body] a wall configuration write: unit u keeps the body (count, rows, columns,
-//                       entries), no answer
+//                       9-byte entries), no answer
 //   0x93 [u, 0, 0x80 …]  a read: 0x93 [u, kept body], or [u, 0, 0x80 | u, kept body] on a chain of
-//                       36 outputs or more; echoed while the unit keeps none
-//   0xB0, 0xB1, 0xB2, 0xB7  the ports' answers (FakeChainPorts)
-//   0x80 to 0x89, 0xBB  the on-screen display's answers (FakeChainOsd), without a unit byte in
-//                       the frame; a mode-store report is sent by FakeChainOsd::ModeStoreReport
-//   anything else       echoed, unless a fault says otherwise
+//                       36 outputs or more; [u, 0, 0, 0] (no screens) while the unit keeps none
+//   0x97, 0x98 [255, n] save and recall a layout of every unit's routes and wall (a recall of a
+//                       saved one reports each unit's 0x11 and 0x93); 0x99: [0, how many the units
+//                       hold, up to the last saved]
+//   0xB0, 0xB1, 0xB6, 0xB7, 0xBA, 0xD8  the ports' answers (FakeChainPorts)
+//   0xB2 [u, p, ...], 0xB8 [u, p, ...]  the unit's picture values (FakePicture) and EDIDs
+//                       (FakeEdid), answered with the unit byte first
+//   0xB3, 0xB5, 0xB9, 0xC4 [port, flags, value] (global ports, no unit byte): answered by the
+//                       unit that holds the port, [u, port, flags, value]
+//   0x80 to 0x89, 0xBB  the on-screen display's answers (FakeOsd), without a unit byte in the
+//                       frame; a mode-store report is sent by FakeOsd::ModeStoreReport
+//   0xD3, 0xD9 [u, v, 0] the unit's audio source and loop-out: 0xD3 is reported as 0xD4 [u, audio
+//                       source, auto power-on, no-signal mode, test pattern, loop-out], 0xD9 echoed
+//   0xFE [u, 0, 0, total, block, bytes] a firmware block: unit u acknowledges its 7 header bytes
+//   0x9A                [0, the network module's report (FakeModuleReport)]; 0x9B: [0]
+//   0x96 [i, board, …]  [0, i, board, the board's firmware date and time]
+//   0xAA [255, 1, 1]    factory reset of routes and walls, echoed
+//   0x90 to 0x92, 0xC2, 0xC5, 0xC6, 0xD7 and 0xD8 of two bytes: echoed
+//   anything else       no answer (noted as unknown)
 //
 // Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage.
-#include "testkit/fake_chain_osd.h"
 #include "testkit/fake_chain_ports.h"
+#include "testkit/fake_edid.h"
 #include "testkit/fake_matrix.h"
+#include "testkit/fake_osd.h"
+#include "testkit/fake_picture.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -33,6 +52,7 @@
 class FakeChain {
   public:
     enum class Fault { None, Silent, ErrorAnswer, Garbage };
+    static constexpr int kInputsPerUnit = 2;
 
     explicit FakeChain(std::vector<int> unitOutputs);
 
@@ -44,29 +64,63 @@ class FakeChain {
     /// The board types, formats and timings of the chain's ports.
     FakeChainPorts &ports() { return *m_ports; }
     /// The on-screen display of the chain's outputs and inputs.
-    FakeChainOsd &osd() { return *m_osd; }
+    FakeOsd &osd() { return *m_osd; }
     /// The input unit u's local output o shows (as the chain keeps it).
     int route(int unit, int output) const;
     /// The wall configuration unit u keeps (empty: none), and one to keep.
     QByteArray wallConfig(int unit) const;
     void setWallConfig(int unit, const QByteArray &body);
+    /// Keeps every unit's routes and wall as layout n, as when it is saved at the units.
+    void saveLayout(int n);
+    /// What was written to input i of the chain (counted over the chain).
+    QByteArray inputEdid(int input) const;
+    /// Frames of commands no unit knows.
+    QList<QByteArray> unknownFrames() const;
 
     /// "4,8,4" to output counts; empty for a text that is not such a list (1 to 100 units of 0 to
     /// 255 outputs).
     static std::vector<int> parseUnits(const QString &text);
 
   private:
-    QList<QByteArray> answer(const QByteArray &frame);
-
+    struct Unit {
+        int outputs = 0;
+        int firstOutput = 0;
+        std::vector<int> routes;
+        QByteArray wallConfig;
+        FakePicture picture;
+        FakeEdid edid;
+        int audioSource = 0;
+        int loopOut = 0;
+    };
+    struct Layout {
+        std::vector<std::vector<int>> routes;
+        std::vector<QByteArray> walls;
+    };
     struct State {
         std::mutex lock;
-        std::vector<int> outputs;
-        std::vector<std::vector<int>> routes;
-        std::vector<QByteArray> wallConfigs;
+        std::vector<Unit> units;
+        std::map<int, std::vector<std::vector<int>>> presets;
+        std::map<int, Layout> layouts;
+        QList<QByteArray> unknown;
         Fault fault = Fault::None;
         int faultCommand = -1;
     };
+
+    std::optional<QList<QByteArray>> answer(const QByteArray &frame);
+    std::optional<QList<QByteArray>> faultAnswer(std::uint8_t command, const QByteArray &data) const;
+    std::optional<QList<QByteArray>> unitAnswer(std::uint8_t command, const QByteArray &frame);
+    std::optional<QList<QByteArray>> globalPortAnswer(std::uint8_t command, const QByteArray &data);
+    std::optional<QList<QByteArray>> routeAnswer(std::uint8_t command, const QByteArray &frame);
+    std::optional<QList<QByteArray>> wallAnswer(std::uint8_t command, const QByteArray &frame);
+    QList<QByteArray> registration(const QByteArray &frame) const;
+    QList<QByteArray> statusReports() const;
+    QList<QByteArray> wallReports() const;
+    QByteArray wallReply(int unit) const;
+    void keepLayout(int n);
+    int totalOutputs() const;
+    int unitOfOutput(int output) const;
+
     std::shared_ptr<State> m_state;
     std::shared_ptr<FakeChainPorts> m_ports;
-    std::shared_ptr<FakeChainOsd> m_osd;
+    std::shared_ptr<FakeOsd> m_osd;
 };

@@ -1,18 +1,13 @@
 #pragma once
 // The ports of a fake chain of video-wall units: each unit has two inputs and its own number of
-// outputs, every port a board type, a format and a timing, and the unit answers the port commands
-// with its unit byte first:
+// outputs (FakePorts, one per unit) and answers the port commands with its unit byte first:
 //
-//   0xB7 read [u, p, flags]      two replies: the timing form [u, p, 0x20 | side, width, height,
-//                                0x80 | refresh, 0] and the status mask form [u, p, side, mask,
-//                                values ...] (outputs: own type and formats; inputs: type and format)
-//   0xB0 [u, p, flags, type]     a setting is kept and echoed; a read answers the type
-//   0xB1 [u, p, flags, value]    a setting of the format (field bit clear) is kept and echoed; a read
-//                                answers the format
-//   0xB2 read                    0xB2 [u, p, flags, 50]
+//   [u, p, flags, ...]   the answers of FakePorts for unit u's local port p, each with u first
 //
-// Port 254 of unit 255 is every port of the side.  Ports outside a unit are not answered.
-// Thread-safe: the fake device's thread answers while a test reads the ports.
+// Unit 255 is every unit; port 254 every port of the side.  Ports outside a unit are not
+// answered.  Thread-safe: the fake device's thread answers while a test reads the ports.
+#include "testkit/fake_ports.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -22,17 +17,14 @@
 
 class FakeChainPorts {
   public:
-    struct Port {
-        int boardType = 0;
-        int format = 0; ///< outputs: the chosen output format; inputs: the device format code
-        int signalFormat = 9; ///< outputs: the format index of the signal (9: 1024x768p60)
-        int width = 1920, height = 1080, refresh = 60;
-    };
+    using Port = FakePorts::Port;
 
     explicit FakeChainPorts(std::vector<int> unitOutputs);
 
     /// The answer to a frame, or none when the frame is not a port command of this chain.
     std::optional<QList<QByteArray>> answer(const QByteArray &frame);
+    /// Unit u's answers to a port command given without the unit byte (none: no port command).
+    std::optional<QList<FakePorts::Reply>> answerFor(int unit, std::uint8_t command, const QByteArray &data);
 
     Port input(int unit, int local) const;
     Port output(int unit, int local) const;
@@ -40,12 +32,6 @@ class FakeChainPorts {
     void setOutput(int unit, int local, const Port &port);
 
   private:
-    struct Unit {
-        std::vector<Port> inputs;
-        std::vector<Port> outputs;
-    };
-    std::vector<Port *> portsOf(int unit, int local, bool input);
-
     mutable std::mutex m_lock;
-    std::vector<Unit> m_units;
+    std::vector<FakePorts> m_units;
 };

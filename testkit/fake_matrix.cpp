@@ -1,25 +1,15 @@
 #include "testkit/fake_matrix.h"
 
+#include "testkit/fake_matrix_device.h"
+
 namespace {
 
-constexpr char kStart = 0x7B;
-constexpr char kEnd = 0x7D;
-constexpr int kOverhead = 7;
 constexpr int kPieceGapMs = 5;
-constexpr int kEdidSize = 256;
-constexpr int kEdidBlock = 16;
-constexpr int kFirmwareHeader = 6;
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (const int v : values)
-        result.append(char(v));
-    return result;
-}
 
 } // namespace
 
-FakeMatrix::FakeMatrix() : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }) {}
+FakeMatrix::FakeMatrix()
+    : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }), m_device(std::make_unique<FakeMatrixDevice>()) {}
 
 FakeMatrix::~FakeMatrix() {
     stop();
@@ -45,17 +35,6 @@ void FakeMatrix::stop() {
     m_channel.stop();
 }
 
-QByteArray FakeMatrix::frame(std::uint8_t command, const QByteArray &data) {
-    QByteArray f;
-    f.append(kStart).append(kStart).append(char(command)).append(char(data.size())).append(data);
-    unsigned sum = 0;
-    for (const char c : f)
-        sum += std::uint8_t(c);
-    sum += 2 * std::uint8_t(kEnd);
-    f.append(char(sum & 0xFF)).append(kEnd).append(kEnd);
-    return f;
-}
-
 void FakeMatrix::setAnswer(std::uint8_t command, const QList<QByteArray> &replies) {
     std::lock_guard lock(m_lock);
     m_answers[command] = replies;
@@ -66,25 +45,20 @@ void FakeMatrix::setAnswerer(Answerer answerer) {
     m_answerer = std::move(answerer);
 }
 
-void FakeMatrix::answerNothing() {
-    setAnswerer([](const QByteArray &) { return QList<QByteArray>(); });
-}
-
 void FakeMatrix::setMatrixSize(int outputs, int inputs) {
-    std::lock_guard lock(m_lock);
-    m_outputs = outputs;
-    m_inputs = inputs;
+    m_device->setSize(outputs, inputs);
 }
 
 void FakeMatrix::setEdid(const QByteArray &edid) {
-    std::lock_guard lock(m_lock);
-    m_edid = edid.leftJustified(kEdidSize, '\0', true);
+    m_device->setOutputEdid(edid);
 }
 
 QByteArray FakeMatrix::storedEdid(int input) const {
-    std::lock_guard lock(m_lock);
-    const auto found = m_storedEdid.find(input);
-    return found == m_storedEdid.end() ? QByteArray(kEdidSize, '\0') : found->second;
+    return m_device->inputEdid(input);
+}
+
+void FakeMatrix::answerNothing() {
+    setAnswerer([](const QByteArray &) { return QList<QByteArray>(); });
 }
 
 // ---- receiving (channel thread) ----------------------------------------------------------------
@@ -95,21 +69,8 @@ void FakeMatrix::onBytes(const QByteArray &bytes) {
         m_receivedBytes += bytes;
     }
     m_pending += bytes;
-    for (;;) {
-        const qsizetype start = m_pending.indexOf("{{");
-        if (start < 0) {
-            m_pending = m_pending.endsWith(kStart) ? QByteArray(1, kStart) : QByteArray();
-            return;
-        }
-        m_pending.remove(0, start);
-        if (m_pending.size() < 4 || m_pending.size() < std::uint8_t(m_pending.at(3)) + kOverhead)
-            return;
-        const int length = std::uint8_t(m_pending.at(3)) + kOverhead;
-        const QByteArray f = m_pending.left(length);
-        m_pending.remove(0, length);
-        if (f.endsWith("}}"))
-            onFrame(f);
-    }
+    for (const QByteArray &f : FakeFrame::cut(m_pending))
+        onFrame(f);
 }
 
 void FakeMatrix::onFrame(const QByteArray &f) {
@@ -128,7 +89,7 @@ void FakeMatrix::onFrame(const QByteArray &f) {
         else if (m_answerer)
             answerer = m_answerer;
         else
-            replies = defaultAnswer(f);
+            replies = m_device->answer(f).value_or(QList<QByteArray>{});
         const bool dropThis = std::uint8_t(f.at(2)) == m_dropCommand && m_dropCountdown > 0 && --m_dropCountdown == 0;
         faults = {std::exchange(m_dropNext, false) || dropThis,
                   std::exchange(m_corruptNext, false),
@@ -142,53 +103,17 @@ void FakeMatrix::onFrame(const QByteArray &f) {
     for (QByteArray &r : replies) {
         if (std::exchange(faults.drop, false))
             continue;
-        if (std::exchange(faults.corrupt, false) && r.size() >= kOverhead)
+        if (std::exchange(faults.corrupt, false) && r.size() >= FakeFrame::kOverhead)
             r[r.size() - 3] = char(r.at(r.size() - 3) + 1);
+        {
+            std::lock_guard lock(m_lock);
+            m_sent << r;
+            m_sentAt << elapsedMs() + faults.delayMs;
+        }
         reply(r, faults);
+        if (faults.pieces > 1) // the next answer's pieces follow this one's, never between them
+            faults.delayMs += faults.pieces * kPieceGapMs;
     }
-}
-
-// Like a small matrix: the requests of the read-all sequence get their answers, EDID blocks and
-// firmware blocks theirs, the rest an echo.  Called under the lock.
-QList<QByteArray> FakeMatrix::defaultAnswer(const QByteArray &f) {
-    const QByteArray data = f.mid(4, f.size() - kOverhead);
-    switch (std::uint8_t(f.at(2))) {
-    case 0xB8:
-        return {edidAnswer(f)};
-    case 0xFE:
-        return {frame(0xFE, data.left(kFirmwareHeader))};
-    case 0x95:
-        return {frame(0x95, bytes({0x00, m_outputs, m_inputs}))};
-    case 0x12: {
-        QByteArray routes;
-        for (int output = 0; output < m_outputs; ++output)
-            routes.append(char(output % std::max(1, m_inputs)));
-        return {frame(0x11, routes)};
-    }
-    case 0x46:
-        return {frame(0x46, bytes({0x00, 0xF0, 0x00, 0x00, 0x00, 0xFF}))};
-    case 0x45:
-        return {frame(0x45, bytes({0x00, 0xF0}) + QByteArray(10, '\0'))};
-    default:
-        return {f};
-    }
-}
-
-// A read (data byte 1 = 0x80) answers the block of the EDID at the offset in data byte 2; a write
-// (0x40) stores its block for the input in data byte 0 and is echoed.
-QByteArray FakeMatrix::edidAnswer(const QByteArray &f) {
-    const QByteArray data = f.mid(4, f.size() - kOverhead);
-    if (data.size() < 3)
-        return f;
-    const int port = std::uint8_t(data.at(0));
-    const int offset = std::uint8_t(data.at(2)) / kEdidBlock * kEdidBlock;
-    if ((std::uint8_t(data.at(1)) & 0xC0) == 0x80)
-        return frame(0xB8, data.left(3) + m_edid.mid(offset, kEdidBlock));
-    if ((std::uint8_t(data.at(1)) & 0xC0) == 0x40 && data.size() >= 3 + kEdidBlock) {
-        auto stored = m_storedEdid.try_emplace(port, kEdidSize, '\0').first;
-        stored->second.replace(offset, kEdidBlock, data.mid(3, kEdidBlock));
-    }
-    return f;
 }
 
 void FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
@@ -202,6 +127,16 @@ void FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
 QList<QByteArray> FakeMatrix::received() const {
     std::lock_guard lock(m_lock);
     return m_received;
+}
+
+QList<QByteArray> FakeMatrix::sent() const {
+    std::lock_guard lock(m_lock);
+    return m_sent;
+}
+
+QList<qint64> FakeMatrix::sentAtMs() const {
+    std::lock_guard lock(m_lock);
+    return m_sentAt;
 }
 
 QList<std::uint8_t> FakeMatrix::receivedCommands() const {
@@ -276,5 +211,10 @@ void FakeMatrix::hangUp() {
 }
 
 void FakeMatrix::send(const QByteArray &bytes) {
+    {
+        std::lock_guard lock(m_lock);
+        m_sent << bytes;
+        m_sentAt << elapsedMs();
+    }
     m_channel.send(bytes);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// A fake matrix switcher speaking the "{{" command length data checksum "}}" frame protocol at the
-// far end of a pseudo-terminal, a loopback TCP connection (as server or as client) or loopback UDP.
-// It answers from a script (by default like a small matrix: the read-all requests get their
-// answers, EDID blocks are read from and written to its EDID store, a firmware block is answered
-// with its header, anything else is echoed), records every frame it received, and has named faults.
-// Frames are built and cut by its own code, not the link's codec, so a codec bug cannot hide on
-// both sides.
+// A fake switcher speaking the "{{" command length data checksum "}}" frame protocol at the far end
+// of a pseudo-terminal, a loopback TCP connection (as server or as client) or loopback UDP.  It
+// answers as a modular matrix switcher does (FakeMatrixDevice, 16 x 16 unless a test or the command
+// line chooses another size) unless a script says otherwise (answers per command, or a whole other
+// personality such as FakeChain's), records every frame it received, and has named faults.
+// Frames are built and cut by its own code (FakeFrame), not the link's codec, so a codec bug cannot
+// hide on both sides.
 #include "platform/ip_address.h"
 #include "testkit/fake_channel.h"
+#include "testkit/fake_frame.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+
+class FakeMatrixDevice;
 
 class FakeMatrix {
   public:
@@ -44,19 +48,25 @@ class FakeMatrix {
     void setAnswerer(Answerer answerer);
     /// Answers nothing at all.
     void answerNothing();
-    /// The numbers of outputs and inputs the matrix-size answer reports.
+    /// The matrix that answers unless a script does (testkit/fake_matrix_device.h).
+    FakeMatrixDevice &device() { return *m_device; }
+    /// The numbers of outputs and inputs of the matrix.
     void setMatrixSize(int outputs, int inputs);
-    /// The 256 bytes every output's EDID read (0xB8) returns; zeros until set.
+    /// The 256 bytes every output's EDID read (0xB8) returns (empty: each display's own).
     void setEdid(const QByteArray &edid);
     /// The EDID an input holds after the blocks written to it (zeros where nothing was written).
     QByteArray storedEdid(int input) const;
 
     /// A frame built by the fake's own rule: "{{", command, length, data, low byte of the sum of
     /// all other bytes, "}}".
-    static QByteArray frame(std::uint8_t command, const QByteArray &data);
+    static QByteArray frame(std::uint8_t command, const QByteArray &data) { return FakeFrame::build(command, data); }
 
     // ---- records ----
     QList<QByteArray> received() const;
+    /// Every frame it sent back (after the faults) and the bytes sent unasked, in order.
+    QList<QByteArray> sent() const;
+    /// When each of them was handed to the line, on the clock of receivedAtMs().
+    QList<qint64> sentAtMs() const;
     QList<std::uint8_t> receivedCommands() const;
     QByteArray receivedBytes() const;
     /// Arrival time of each received frame, in milliseconds since the fake was made.
@@ -98,8 +108,6 @@ class FakeMatrix {
 
     void onBytes(const QByteArray &bytes);
     void onFrame(const QByteArray &frame);
-    QList<QByteArray> defaultAnswer(const QByteArray &frame);
-    QByteArray edidAnswer(const QByteArray &frame);
     void reply(const QByteArray &bytes, const ReplyFaults &faults);
 
     FakeChannel m_channel;
@@ -109,13 +117,12 @@ class FakeMatrix {
     mutable std::condition_variable m_arrived;
     QList<QByteArray> m_received;
     QList<qint64> m_receivedAt;
+    QList<QByteArray> m_sent;
+    QList<qint64> m_sentAt;
     QByteArray m_receivedBytes;
     std::map<std::uint8_t, QList<QByteArray>> m_answers;
     Answerer m_answerer;
-    int m_outputs = 8;
-    int m_inputs = 8;
-    QByteArray m_edid = QByteArray(256, '\0');
-    std::map<int, QByteArray> m_storedEdid;
+    std::unique_ptr<FakeMatrixDevice> m_device;
     bool m_dropNext = false;
     int m_dropCommand = -1;
     int m_dropCountdown = 0;

@@ -1,13 +1,15 @@
 // The EDID window in the running program against the fake matrix over loopback TCP: a read of an
-// output block by block with its verdict (checked against Debian's edid-decode), a write to an
-// input that the device stores, a lost block, the refused requests, the presets of an input
-// board, and a picture of the window after a good read.
+// output block by block with its verdict (checked against Debian's edid-decode, which also checks
+// the fake's own displays), a write to an input that the device stores, a lost block, the refused
+// requests, the presets of an input board, and a picture of the window after a good read.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/tool_pages.h"
 
 #include "switcher/edid_file.h"
 #include "switcher/file_dialogs.h"
+
+#include "testkit/fake_edid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,7 +137,12 @@ TEST_P(EdidRead, SixteenBlocksFillTheViewAndTheVerdictAgreesWithEdidDecode) {
 INSTANTIATE_TEST_SUITE_P(Verdicts,
                          EdidRead,
                          ::testing::Values(ReadCase{"Good", MonitorEdid, "Reading EDID done"},
-                                           ReadCase{"LastByteBreaksTheSum", BrokenEdid, "Reading EDID failed"}),
+                                           ReadCase{"LastByteBreaksTheSum", BrokenEdid, "Reading EDID failed"},
+                                           // The displays of the fake's outputs 1 and 12, as it makes them.
+                                           ReadCase{"FakeDisplay1", [] { return FakeEdid::DisplayImage(0); },
+                                                    "Reading EDID done"},
+                                           ReadCase{"FakeDisplay12", [] { return FakeEdid::DisplayImage(11); },
+                                                    "Reading EDID done"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EdidWindowTest, ALostBlockEndsTheReadAndFreesTheWindow) {

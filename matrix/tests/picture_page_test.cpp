@@ -18,8 +18,8 @@ class PicturePageTest : public SignalPageTest {
     /// Connects to a device of 12 outputs and 8 inputs whose input 2 is a VGA board, with the
     /// Picture tab shown.
     void connectAndShowPicture() {
-        device = std::make_unique<SignalDevice>(12, 8);
-        device->setInputType(1, BoardType::kVga);
+        makeDevice(12, 8);
+        setInputType(1, BoardType::kVga);
         connectToDevice(12, 8);
         ASSERT_TRUE(window().selectPage(MatrixTab::Picture));
         settle();

@@ -14,9 +14,7 @@
 namespace {
 
 TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFillsTheRows) {
-    fake.setAnswerer([this](const QByteArray &f) { return device->answer(f); });
-    device = std::make_unique<SignalDevice>(16, 16);
-    device->silenceOutput(5);
+    makeDevice(16, 16, {5});
     startOnTcp(16, 16);
     ASSERT_TRUE(connectAndRead());
     ASSERT_TRUE(received(FakeMatrix::frame(0x49, Bytes({15, 0xB0, 5, 0xFF})), 15000));
@@ -40,7 +38,7 @@ TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFil
     EXPECT_EQ(reads, expected);
 
     // The rows as the page shows them (first page of each block).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(SignalPage::OutputText2Id(7)) == "1920x1080p50"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(SignalPage::OutputText2Id(7)) == "1920x1080p60"; }, 5000));
     EXPECT_EQ(shown(SignalPage::InputTypeId(0)), "HDMI");
     EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "1920x1080p60");
     EXPECT_EQ(textOf(SignalPage::InputText2Id(0)), "HDMI");
@@ -50,7 +48,7 @@ TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFil
     EXPECT_EQ(shown(SignalPage::OutputTypeId(0)), "HDMI");
     EXPECT_EQ(shown(SignalPage::OutputFormatId(0)), "1920x1080p60");
     EXPECT_EQ(textOf(SignalPage::OutputText1Id(0)), "HDMI");
-    EXPECT_EQ(textOf(SignalPage::OutputText2Id(0)), "1920x1080p50");
+    EXPECT_EQ(textOf(SignalPage::OutputText2Id(0)), "1920x1080p60");
     // The silent output keeps its blank row; the next output was still read.
     EXPECT_EQ(textOf(SignalPage::OutputText2Id(5)), "");
     EXPECT_EQ(list(SignalPage::OutputTypeId(5))->currentIndex(), -1);
@@ -247,9 +245,7 @@ TEST_F(SignalPageTest, AllOutputsToHdcpBypassSendsOnlyTheTerminalTypeToEveryPort
 // ---- the power-on read in the program ---------------------------------------------------------------
 
 TEST_F(SignalPageTest, APowerOnReadOnTheInjectedClockLogsTheSilentPortsAndItsExitBeforeTheSettings) {
-    fake.setAnswerer([this](const QByteArray &f) { return device->answer(f); });
-    device = std::make_unique<SignalDevice>(8, 8);
-    device->silenceOutput(0);
+    makeDevice(8, 8, {0});
     startOnTcp(8, 8);
     auto owned = std::make_unique<ManualPowerOnClock>();
     ManualPowerOnClock *clock = owned.get();

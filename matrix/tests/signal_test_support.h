@@ -1,18 +1,18 @@
 #pragma once
-// The Signal Settings page in the running program against a fake matrix that answers the port reads
-// like a device with HDMI boards: every input sees 1920x1080p60, every output reports its type and
-// formats, and chosen outputs stay silent.
+// The Signal Settings page in the running program against the fake matrix with HDMI boards of
+// model 1: every input sees 1920x1080p60, every output reports its type and formats, the boards of
+// inputs 3-4 and outputs 3-4 are absent, and chosen outputs stay silent.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/signal_page.h"
 #include "matrix/signal_pages.h"
 
+#include "testkit/fake_matrix_device.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <map>
-#include <mutex>
 #include <set>
 
 inline QByteArray Bytes(std::initializer_list<int> values) {
@@ -26,76 +26,6 @@ inline QByteArray Bytes(std::initializer_list<int> values) {
 inline QByteArray DataOf(const QByteArray &frame) {
     return frame.mid(4, std::uint8_t(frame.at(3)));
 }
-
-/// Answers like a matrix of outputs × inputs with HDMI boards; the option bits leave out inputs
-/// 2–3 and outputs 2–3.
-class SignalDevice {
-  public:
-    SignalDevice(int outputs, int inputs) : m_outputs(outputs), m_inputs(inputs) {}
-
-    void silenceOutput(int output) {
-        std::lock_guard lock(m_lock);
-        m_silent.insert(output);
-    }
-    /// The board type an input reports instead of HDMI.
-    void setInputType(int input, int type) {
-        std::lock_guard lock(m_lock);
-        m_inputTypes[input] = type;
-    }
-
-    QList<QByteArray> answer(const QByteArray &f) {
-        const std::uint8_t command = std::uint8_t(f.at(2));
-        const QByteArray d = DataOf(f);
-        const auto b = [&d](int k) { return int(std::uint8_t(d.at(k))); };
-        switch (command) {
-        case 0x95:
-            return {FakeMatrix::frame(0x95, Bytes({0x00, m_outputs, m_inputs}))};
-        case 0x12: {
-            QByteArray routes;
-            for (int output = 0; output < m_outputs; ++output)
-                routes.append(char(output % m_inputs));
-            return {FakeMatrix::frame(0x11, routes)};
-        }
-        case 0x46:
-            return {FakeMatrix::frame(0x46, Bytes({0x00, 0xF0, 0xFF, 0xFD, 0xFF, 0xFD}))};
-        case 0x45:
-            return {FakeMatrix::frame(0x45, Bytes({0x00, 0xF0}) + QByteArray(10, '\0'))};
-        case 0xB0:
-            if (b(1) == 0xE0) // an input's type: HDMI on model 0, its timing, then its format
-                return {FakeMatrix::frame(0xB0, Bytes({b(0), 0xE0, inputType(b(0)), 0})),
-                        FakeMatrix::frame(0xB6, Bytes({b(0), 0xE0, 0x07, 0x80, 0x04, 0x38, 1, 60})),
-                        FakeMatrix::frame(0xB1, Bytes({b(0), 0xC0, 6})),
-                        FakeMatrix::frame(0xB1, Bytes({b(0), 0xE0, 6}))};
-            return {f};
-        case 0xB7: {
-            std::lock_guard lock(m_lock);
-            if (b(1) != 0x80 || m_silent.count(b(0)))
-                return {};
-            // All four parts: HDMI on board model 1, signal 1920x1080p50, output 1920x1080p60.
-            return {FakeMatrix::frame(0xB7, Bytes({b(0), 0x80, 0x0F, 7, 7, 7, 7, 1}))};
-        }
-        case 0x49:
-            if (b(1) == 0xB0) // option 5 is on for odd outputs
-                return {FakeMatrix::frame(0x49, Bytes({b(0), 0xB0, 5, b(0) % 2}))};
-            return {f};
-        default:
-            return {f};
-        }
-    }
-
-  private:
-    int inputType(int input) {
-        std::lock_guard lock(m_lock);
-        const auto it = m_inputTypes.find(input);
-        return it == m_inputTypes.end() ? BoardType::kHdmi : it->second;
-    }
-
-    const int m_outputs;
-    const int m_inputs;
-    std::mutex m_lock;
-    std::set<int> m_silent;
-    std::map<int, int> m_inputTypes;
-};
 
 class SignalPageTest : public SwitchingTest {
   protected:
@@ -114,12 +44,34 @@ class SignalPageTest : public SwitchingTest {
         emit box->activated(index);
     }
 
-    /// Starts on TCP with the answering device, connects and waits for the last output's option
-    /// read (the end of the read-all).
+    /// The fake as these tests' device: output boards of model 1, the boards of inputs 3-4 and
+    /// outputs 3-4 absent (option bits 0xFFFDFFFD), the silent outputs, and option 5 on for odd
+    /// outputs.
+    void makeDevice(int outputs, int inputs, const std::set<int> &silentOutputs = {}) {
+        deviceMade = true;
+        FakeMatrixDevice &device = fake.device();
+        device.setSize(outputs, inputs);
+        device.setOptionBits(0xFFFDFFFD);
+        device.setSilentOutputs(silentOutputs);
+        for (int o = 0; o < outputs; ++o) {
+            FakePorts::Port port = device.port(false, o);
+            port.boardModel = 1;
+            port.options[5] = o % 2;
+            device.setPort(false, o, port);
+        }
+    }
+    /// The board type an input reports instead of HDMI.
+    void setInputType(int input, int type) {
+        FakePorts::Port port = fake.device().port(true, input);
+        port.boardType = type;
+        fake.device().setPort(true, input, port);
+    }
+
+    /// Starts on TCP with the device (unless the test made it), connects and waits for the last
+    /// output's option read (the end of the read-all).
     void connectToDevice(int outputs, int inputs) {
-        fake.setAnswerer([this](const QByteArray &f) { return device->answer(f); });
-        if (!device)
-            device = std::make_unique<SignalDevice>(outputs, inputs);
+        if (!deviceMade)
+            makeDevice(outputs, inputs);
         startOnTcp(outputs, inputs);
         ASSERT_TRUE(connectAndRead());
         ASSERT_TRUE(received(FakeMatrix::frame(0x49, Bytes({outputs - 1, 0xB0, 5, 0xFF})), 15000));
@@ -134,5 +86,5 @@ class SignalPageTest : public SwitchingTest {
         return frames;
     }
 
-    std::unique_ptr<SignalDevice> device;
+    bool deviceMade = false;
 };

@@ -278,7 +278,11 @@ TEST_F(SwitchingTest, ChoosingTheConnectedLinkAgainReadsTheDeviceAtOnce) {
     EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Connected");
     EXPECT_FALSE(page().control(SwitchPage::ComPortList)->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().count(0x95) == reads + 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(8); }, 5000));
+    QList<QPair<int, int>> input3Everywhere;
+    for (int output = 0; output < 8; ++output)
+        input3Everywhere << qMakePair(output, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return litCells() == input3Everywhere; }, 5000))
+        << "the device kept input 3 on every output";
 }
 
 TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {

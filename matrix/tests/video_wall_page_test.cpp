@@ -28,6 +28,7 @@ class VideoWallPageTest : public SwitchingTest {
         startOnTcp(size, size);
         ASSERT_TRUE(connectAndRead());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() > 0; }, 5000)) << "the device's wall";
         ASSERT_TRUE(window().selectPage(MatrixTab::Wall));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&wallPage()));
     }

@@ -27,7 +27,8 @@ class VideoWallSeamsTest : public SwitchingTest {
 TEST_F(VideoWallSeamsTest, ConnectingAsksForTheWallStateOnce) {
     startOnTcp(16, 16);
     ASSERT_TRUE(connectAndRead());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty() && wall().panelCount() > 0; }, 5000))
+        << "the device's wall";
     settle();
     EXPECT_EQ(sent(0x93), QList<QByteArray>{QByteArray("\x00\x80\x00\x00\x00", 5)});
 }
@@ -35,7 +36,8 @@ TEST_F(VideoWallSeamsTest, ConnectingAsksForTheWallStateOnce) {
 TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
     startOnTcp(32, 32);
     ASSERT_TRUE(connectAndRead());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty() && wall().panelCount() > 0; }, 5000))
+        << "the device's wall";
     spliceSquare();
     fake.setAnswer(0x94, {});
     fake.setAnswer(0x93, {});
@@ -113,7 +115,8 @@ TEST_F(VideoWallSeamsTest, TheDevicesWallStateRebuildsTheWall) {
 TEST_F(VideoWallSeamsTest, AFileScenarioRoundTripsAndALoadSplicesAndCancelsOnlyWhatChanged) {
     startOnTcp(16, 16);
     ASSERT_TRUE(connectAndRead());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty() && wall().panelCount() > 0; }, 5000))
+        << "the device's wall";
     EXPECT_EQ(app->saveLoadActions.scenarioCount(), 10) << "no device scenarios: the ten file slots";
     for (const std::uint8_t c : {0x90, 0x93, 0x94, 0xB0})
         fake.setAnswer(c, {});
@@ -164,7 +167,8 @@ TEST_F(VideoWallSeamsTest, AFileScenarioRoundTripsAndALoadSplicesAndCancelsOnlyW
 TEST_F(VideoWallSeamsTest, ADeviceThatKeepsScenariosOnlyGetsItsCommand) {
     startOnTcp(16, 16);
     ASSERT_TRUE(connectAndRead());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(0x93).isEmpty() && wall().panelCount() > 0; }, 5000))
+        << "the device's wall";
     fake.setAnswer(0x98, {});
     app->state.giDeviceScenarioCount = 4;
     EXPECT_EQ(app->saveLoadActions.scenarioCount(), 4);

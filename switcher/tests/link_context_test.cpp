@@ -32,6 +32,7 @@ class SerialLinkTest : public ::testing::Test {
     explicit SerialLinkTest(int speedUp = 100) : clock(speedUp) {}
 
     void SetUp() override {
+        fake.setMatrixSize(8, 8);
         path = fake.startPty();
         ASSERT_FALSE(path.isEmpty());
     }
@@ -65,8 +66,9 @@ TEST_F(SerialLinkTest, SendsInOrderAndHandsEveryAnswerToTheUserInterfaceInOrder)
 
     ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 3; }));
     EXPECT_EQ(fake.received(), QList<QByteArray>({kRoute, kStatus}));
+    // The device took the route: output 3 shows input 4.
     EXPECT_EQ(delivered.frames,
-              QList<QByteArray>({kRoute, FakeMatrix::frame(0x11, hex("0001020304050607")), unsolicited}));
+              QList<QByteArray>({kRoute, FakeMatrix::frame(0x11, hex("0001030304050607")), unsolicited}));
     ASSERT_GE(delivered.traffic.size(), 4);
     EXPECT_EQ(delivered.traffic[0],
               std::pair(TrafficSide::Sent, QStringLiteral("7B 7B 01 02 03 04 FA 7D 7D\r\n")));
@@ -145,6 +147,7 @@ TEST_F(SlowSerialLinkTest, AnAnswerLateForTheFirstSendReleasesTheSecond) {
     // 2000 ms of link time are 500 ms here; the answer to the first send comes after 750 ms,
     // during the wait that follows the second send.
     fake.delayReplies(750);
+    fake.setAnswer(0x30, {BuildFrame(0x30, hex("01"))}); // the device's echo
     ASSERT_TRUE(startLink());
     const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
     link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);

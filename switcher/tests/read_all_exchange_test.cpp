@@ -47,7 +47,7 @@ TEST(ReadAllExchange, TheFirstCommandReadsTheDeviceAndTheAnswersAskForTheRest) {
     EXPECT_EQ(fake.receivedCommands().mid(0, 6), QList<std::uint8_t>({0x95, 0x01, 0x46, 0x45, 0x12, 0x99}));
     EXPECT_EQ(fake.received().at(1), FakeMatrix::frame(0x01, QByteArray::fromHex("0202")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return state.portOptionBitsValid; }, 5000));
-    EXPECT_EQ(state.portOptionBits, 0xFFu);
+    EXPECT_EQ(state.portOptionBits, 0x000F000Fu) << "four boards of two inputs, four of two outputs";
     EXPECT_GE(state.gi_ModelIndex, 0);
     EXPECT_EQ(status,
               QStringList({"[clear]Reading...",

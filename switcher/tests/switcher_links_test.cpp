@@ -60,6 +60,8 @@ enum class Channel { Serial, TcpClient, TcpServer, Udp };
 
 class SwitcherLinksTest : public ::testing::TestWithParam<Channel> {
   protected:
+    SwitcherLinksTest() { fake.setMatrixSize(8, 8); }
+
     ScaledLinkClock clock{10};
     Seen seen;
     FakeMatrix fake;

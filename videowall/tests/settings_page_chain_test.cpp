@@ -153,13 +153,13 @@ TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWitho
 TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRepliesFlow) {
     connectAndRead();
     ASSERT_EQ(app->state.ports.output(0)->boardType, 7);
-    FakeChainOsd::Port output1 = chain.osd().output(0);
+    FakeOsd::Port output1 = chain.osd().output(0);
     output1.alpha = 255;
     output1.transparent = 1;
     chain.osd().setOutput(0, output1);
 
     const int mark = fake.receivedCount();
-    fake.send(FakeChainOsd::ModeStoreReport(0, true, 3));
+    fake.send(FakeOsd::ModeStoreReport(0, true, 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return OsdFramesFrom(fake, mark).size() >= 9; }, 5000));
     EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"84 0080000000000000000000000000", "87 008000", "80 008000",
                                                        "89 00800000", "82 00800000", "86 008000", "81 008000000000",
@@ -194,16 +194,16 @@ class PicturePageChainTest : public SettingsPageChainTest {
         app->state.gbPictureOnly = false;
         picture()->ShowPictureControls(false);
         ASSERT_TRUE(window().selectPage(VideoWallTab::Picture));
-        // Shown to a device that answers, the page reads input 1's source; the type read awaits
-        // the format command's shape, so the unit's answer ends it only at the second time-out.
+        // Shown to a device that answers, the page reads input 1's source once.
         const auto sourceReads = [&] {
             int n = 0;
             for (const QByteArray &f : fake.received())
                 n += FrameCommand(f) == 0xB0 && FrameData(f) == QByteArray::fromHex("0000e000");
             return n;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sourceReads() == 2; }, 4000));
-        frames.rest(app->links); // the read's second time-out has ended
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sourceReads() == 1 && app->links.serialLink().queuedCommands() == 0; }, 4000));
+        frames.rest(app->links); // what the page sent on showing
     }
     VideoWallPicturePage *picture() { return dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture)); }
 
@@ -221,11 +221,12 @@ class PicturePageChainTest : public SettingsPageChainTest {
 };
 
 TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToItsPort) {
-    // Quality of output 6 (unit 1, local 2): the unit answers each read with 50.
+    // Quality of output 6 (unit 1, local 2): the unit answers each read with a value inside the
+    // control's range (50, and 5 for the fourth, whose range is 0..10).
     choose(P::QualityPortList, 5 + 1);
     click(P::QualityReadAll);
     EXPECT_EQ(sent(4), QStringList({"b2 0102a000", "b2 0102a100", "b2 0102a200", "b2 0102a300"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "50"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "5"; }, 3000));
     EXPECT_EQ(picture()->trackBar(0)->value(), 50);
 
     // Position list: the inputs first; an input adjusts with the steps, its reads stay disabled.

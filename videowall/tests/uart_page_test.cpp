@@ -1,6 +1,6 @@
-// The UART Settings page in the running program, over a pseudo-terminal pinned as COM5: Connect
-// and Disconnect, Load File's "-MAIN" rule, and "Program" sending a file in 0xFE blocks, each after
-// the echo of the one before.
+// The UART Settings page in the running program, over a pseudo-terminal pinned as COM5 to a fake
+// chain of two units: Connect and Disconnect, Load File's "-MAIN" rule, and "Program" sending a
+// file in 0xFE blocks, each after the unit's acknowledgement of the one before.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/uart_page.h"
@@ -10,6 +10,7 @@
 
 #include "switcher/file_dialogs.h"
 
+#include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 
 #include <QComboBox>
@@ -23,16 +24,10 @@
 
 namespace {
 
-/// What the fake answers a firmware block with: its command, length 7 and the seven header bytes.
-QList<QByteArray> EchoHeader(const QByteArray &frame) {
-    if (frame.size() < 11 || std::uint8_t(frame[2]) != 0xFE)
-        return {};
-    return {FakeMatrix::frame(0xFE, frame.mid(4, 7))};
-}
-
 class UartPageTest : public VideoWallProgramTest {
   protected:
     UartPageTest() {
+        fake.setAnswerer(chain.answerer());
         m_pty = fake.startPty();
         qputenv(SerialPortList::kPinsVariable, "COM5=" + m_pty.toUtf8());
         writeConfig("matrix_info.ctrl_mode=0\r\n");
@@ -89,6 +84,7 @@ class UartPageTest : public VideoWallProgramTest {
         return path;
     }
 
+    FakeChain chain{{4, 4}};
     FakeMatrix fake;
     QString m_pty;
     UartPage *page = nullptr;
@@ -111,7 +107,6 @@ TEST_F(UartPageTest, ConnectOpensAt57600AndDisconnectCloses) {
 
 TEST_F(UartPageTest, ProgramSendsTheFileBlockAfterBlock) {
     open();
-    fake.setAnswerer(EchoHeader);
     click(UartPage::ConnectButton);
     ASSERT_TRUE(app->links.isSerialOpen());
 
@@ -139,9 +134,7 @@ TEST_F(UartPageTest, ProgramSendsTheFileBlockAfterBlock) {
 
 TEST_F(UartPageTest, MissingEchoEmptiesTheQueueAndClearsTheFlag) {
     open();
-    fake.setAnswerer([](const QByteArray &frame) {
-        return frame.size() > 10 && frame[10] == 0 ? EchoHeader(frame) : QList<QByteArray>();
-    });
+    fake.dropReply(0xFE, 2); // the unit does not acknowledge block 1
     click(UartPage::ConnectButton);
     chooseFile(firmwareFile(QStringLiteral("y-MAIN.bin"), 3 * 128));
     click(UartPage::LoadFileButton);

@@ -1,7 +1,7 @@
-#include "testkit/fake_chain_osd.h"
+#include "testkit/fake_osd.h"
 
 #include "testkit/fake_bytes.h"
-#include "testkit/fake_matrix.h"
+#include "testkit/fake_frame.h"
 
 namespace {
 
@@ -19,10 +19,6 @@ constexpr char kAnsweringUnit = 0;
 using FakeBytes::byteAt;
 using FakeBytes::Bytes;
 
-QByteArray Answer(std::uint8_t command, const QByteArray &data) {
-    return FakeMatrix::frame(command, kAnsweringUnit + data);
-}
-
 /// Data bytes a write of the command must hold to be kept.
 int WriteLength(std::uint8_t command) {
     switch (command) {
@@ -30,7 +26,7 @@ int WriteLength(std::uint8_t command) {
     case 0x82: case 0x85: case 0x89: return 4;
     case 0x83: return 5;
     case 0x84: return kConfigHeader;
-    case 0xBB: return 3 + FakeChainOsd::kGlyphBytes;
+    case 0xBB: return 3 + FakeOsd::kGlyphBytes;
     default: return 3;
     }
 }
@@ -41,18 +37,23 @@ bool IsOsdCommand(std::uint8_t command) {
 
 } // namespace
 
-QByteArray FakeChainOsd::DefaultSettings() {
+QByteArray FakeOsd::DefaultSettings() {
     return QByteArray::fromHex("0000010a010000800188560000");
 }
 
-FakeChainOsd::FakeChainOsd(int outputs, int inputs)
-    : m_outputs(std::size_t(std::max(0, outputs))), m_inputDisplay(std::size_t(std::max(0, inputs)), 1) {}
+FakeOsd::FakeOsd(int outputs, int inputs, bool unitByte)
+    : m_outputs(std::size_t(std::max(0, outputs))), m_inputDisplay(std::size_t(std::max(0, inputs)), 1),
+      m_unitByte(unitByte) {}
 
-QByteArray FakeChainOsd::ModeStoreReport(int port, bool recall, int mode, int unit) {
-    return FakeMatrix::frame(0x88, Bytes({unit, port, recall ? kRead : 0, mode}));
+QByteArray FakeOsd::answerFrame(std::uint8_t command, const QByteArray &data) const {
+    return FakeFrame::build(command, m_unitByte ? kAnsweringUnit + data : data);
 }
 
-std::vector<FakeChainOsd::OutputState *> FakeChainOsd::portsOf(int port) {
+QByteArray FakeOsd::ModeStoreReport(int port, bool recall, int mode, int unit) {
+    return FakeFrame::build(0x88, Bytes({unit, port, recall ? kRead : 0, mode}));
+}
+
+std::vector<FakeOsd::OutputState *> FakeOsd::portsOf(int port) {
     std::vector<OutputState *> states;
     for (int p = 0; p < int(m_outputs.size()); ++p)
         if (port == kAllPorts || port == p)
@@ -60,7 +61,7 @@ std::vector<FakeChainOsd::OutputState *> FakeChainOsd::portsOf(int port) {
     return states;
 }
 
-std::optional<QList<QByteArray>> FakeChainOsd::answer(const QByteArray &frame) {
+std::optional<QList<QByteArray>> FakeOsd::answer(const QByteArray &frame) {
     const std::uint8_t command = std::uint8_t(frame.at(2));
     if (!IsOsdCommand(command))
         return std::nullopt;
@@ -79,11 +80,11 @@ std::optional<QList<QByteArray>> FakeChainOsd::answer(const QByteArray &frame) {
             return QList<QByteArray>{};
         if (isRead)
             return every ? QList<QByteArray>{}
-                         : QList<QByteArray>{Answer(command, Bytes({port, flags, m_inputDisplay[std::size_t(port)]}))};
+                         : QList<QByteArray>{answerFrame(command, Bytes({port, flags, m_inputDisplay[std::size_t(port)]}))};
         for (int i = 0; i < int(m_inputDisplay.size()); ++i)
             if (every || i == port)
                 m_inputDisplay[std::size_t(i)] = byteAt(d, 2);
-        return QList<QByteArray>{Answer(command, d)};
+        return QList<QByteArray>{answerFrame(command, d)};
     }
     if (command == 0x85 && port == kAllPorts) {
         m_timeSync = d.mid(4);
@@ -111,44 +112,44 @@ std::optional<QList<QByteArray>> FakeChainOsd::answer(const QByteArray &frame) {
         write(command, *state, d);
     if (command == 0x81 || command == 0x84 || command == 0x85)
         return QList<QByteArray>{frame};
-    return QList<QByteArray>{Answer(command, d)};
+    return QList<QByteArray>{answerFrame(command, d)};
 }
 
-QList<QByteArray> FakeChainOsd::read(std::uint8_t command, int port, const QByteArray &d) {
+QList<QByteArray> FakeOsd::read(std::uint8_t command, int port, const QByteArray &d) {
     const Port &p = m_outputs[std::size_t(port)].now;
     switch (command) {
-    case 0x80: return {Answer(command, Bytes({port, kRead, p.transparent}))};
-    case 0x81: return {Answer(command, Bytes({port, kRead | p.place, p.x >> 8, p.x & 0xFF, p.y >> 8, p.y & 0xFF}))};
-    case 0x82: return {Answer(command, Bytes({port, kRead, p.font, p.fontSize}))};
+    case 0x80: return {answerFrame(command, Bytes({port, kRead, p.transparent}))};
+    case 0x81: return {answerFrame(command, Bytes({port, kRead | p.place, p.x >> 8, p.x & 0xFF, p.y >> 8, p.y & 0xFF}))};
+    case 0x82: return {answerFrame(command, Bytes({port, kRead, p.font, p.fontSize}))};
     case 0x83: {
         const bool back = byteAt(d, 1) & 1;
         const std::array<int, 3> &c = back ? p.backColour : p.textColour;
-        return {Answer(command, Bytes({port, kRead | (back ? 1 : 0), c[0], c[1], c[2]}))};
+        return {answerFrame(command, Bytes({port, kRead | (back ? 1 : 0), c[0], c[1], c[2]}))};
     }
     case 0x84: {
         QByteArray settings = p.settings;
         settings[0] = char(kRead | (byteAt(settings, 0) & kConfigFlags));
-        QList<QByteArray> answers{Answer(command, char(port) + settings)};
+        QList<QByteArray> answers{answerFrame(command, char(port) + settings)};
         for (const auto &[line, text] : p.lines)
-            answers << Answer(0x85, Bytes({port, kLineReadFlags, line, 0}) + text);
+            answers << answerFrame(0x85, Bytes({port, kLineReadFlags, line, 0}) + text);
         return answers;
     }
-    case 0x86: return {Answer(command, Bytes({port, kRead, p.alpha}))};
-    case 0x87: return {Answer(command, Bytes({port, kRead, p.display}))};
-    case 0x89: return {Answer(command, Bytes({port, kRead, p.width, p.height}))};
+    case 0x86: return {answerFrame(command, Bytes({port, kRead, p.alpha}))};
+    case 0x87: return {answerFrame(command, Bytes({port, kRead, p.display}))};
+    case 0x89: return {answerFrame(command, Bytes({port, kRead, p.width, p.height}))};
     case 0xBB: {
         const int glyph = d.size() >= 3 ? byteAt(d, 2) : kGlyphs;
         if (glyph >= kGlyphs)
             return {};
         QByteArray bytes = p.glyphs[std::size_t(glyph)];
         bytes.resize(kGlyphBytes, '\0');
-        return {Answer(command, Bytes({port, kRead, glyph}) + bytes)};
+        return {answerFrame(command, Bytes({port, kRead, glyph}) + bytes)};
     }
     default: return {};
     }
 }
 
-void FakeChainOsd::write(std::uint8_t command, OutputState &state, const QByteArray &d) {
+void FakeOsd::write(std::uint8_t command, OutputState &state, const QByteArray &d) {
     Port &p = state.now;
     switch (command) {
     case 0x80: p.transparent = byteAt(d, 2); break;
@@ -187,27 +188,27 @@ void FakeChainOsd::write(std::uint8_t command, OutputState &state, const QByteAr
     }
 }
 
-FakeChainOsd::Port FakeChainOsd::output(int port) const {
+FakeOsd::Port FakeOsd::output(int port) const {
     std::lock_guard lock(m_lock);
     return m_outputs.at(std::size_t(port)).now;
 }
 
-void FakeChainOsd::setOutput(int port, const Port &value) {
+void FakeOsd::setOutput(int port, const Port &value) {
     std::lock_guard lock(m_lock);
     m_outputs.at(std::size_t(port)).now = value;
 }
 
-int FakeChainOsd::inputDisplay(int input) const {
+int FakeOsd::inputDisplay(int input) const {
     std::lock_guard lock(m_lock);
     return m_inputDisplay.at(std::size_t(input));
 }
 
-void FakeChainOsd::setInputDisplay(int input, int on) {
+void FakeOsd::setInputDisplay(int input, int on) {
     std::lock_guard lock(m_lock);
     m_inputDisplay.at(std::size_t(input)) = on;
 }
 
-QByteArray FakeChainOsd::timeSync() const {
+QByteArray FakeOsd::timeSync() const {
     std::lock_guard lock(m_lock);
     return m_timeSync;
 }

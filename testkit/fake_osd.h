@@ -1,8 +1,9 @@
 #pragma once
-// The on-screen display of a fake chain of video-wall units.  OSD frames (0x80 to 0x89, 0xBB) carry
-// no unit byte: byte 0 is the OSD port (an output counted over the whole chain; 254: every output),
-// byte 1 the flags (bit 7: a read; for 0x87 bit 6: the port is an input, counted over the chain).
-// The chain keeps each port's OSD and answers with the answering unit's byte (0) first:
+// The on-screen display of a fake switcher (a matrix, or a chain of video-wall units).  OSD frames
+// (0x80 to 0x89, 0xBB) carry no unit byte: byte 0 is the OSD port (an output, counted over the
+// whole chain; 254: every output), byte 1 the flags (bit 7: a read; for 0x87 bit 6: the port is an
+// input, counted over the chain).  The device keeps each port's OSD and answers; a chain's answers
+// carry the answering unit's byte (0) first, written [0, ...] below, a matrix's do not:
 //
 //   read (bit 7 of byte 1)   the port's value: [0, port, 0x80 | flags, value ...]; a settings read
 //                            (0x84) also sends the stored text lines as 0x85 [0, port, 0xA3, line,
@@ -14,7 +15,7 @@
 //                            a test or the command line asks)
 //   any other write          kept, and reported back as [0, data ...]
 //
-// Ports outside the chain are not answered.  Thread-safe: the fake device's thread answers while a
+// Ports outside the device are not answered.  Thread-safe: the fake device's thread answers while a
 // test reads the ports.
 #include <QByteArray>
 #include <QList>
@@ -25,7 +26,7 @@
 #include <optional>
 #include <vector>
 
-class FakeChainOsd {
+class FakeOsd {
   public:
     static constexpr int kGlyphs = 20;
     static constexpr int kGlyphBytes = 32;
@@ -52,7 +53,8 @@ class FakeChainOsd {
         friend bool operator==(const Port &, const Port &) = default;
     };
 
-    FakeChainOsd(int outputs, int inputs);
+    /// unitByte: the answers carry the answering unit's byte first (a chain's).
+    FakeOsd(int outputs, int inputs, bool unitByte = true);
 
     /// The answer to a frame, or none when the frame is not an OSD command.
     std::optional<QList<QByteArray>> answer(const QByteArray &frame);
@@ -78,9 +80,11 @@ class FakeChainOsd {
     std::vector<OutputState *> portsOf(int port);
     QList<QByteArray> read(std::uint8_t command, int port, const QByteArray &d);
     void write(std::uint8_t command, OutputState &state, const QByteArray &d);
+    QByteArray answerFrame(std::uint8_t command, const QByteArray &data) const;
 
     mutable std::mutex m_lock;
     std::vector<OutputState> m_outputs;
     std::vector<int> m_inputDisplay;
     QByteArray m_timeSync;
+    bool m_unitByte = true;
 };

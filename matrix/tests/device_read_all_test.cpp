@@ -1,0 +1,178 @@
+// The matrix program started as a person starts it, on its serial link to the fake matrix at the
+// fake's defaults (a modular matrix of 16 x 16): the read-all runs to its end without a read sent
+// twice or left unanswered, and then every page shows the device: the Signal Settings page's rows,
+// the Picture Settings page's values, the Video Wall page's panels, the network module's report; a
+// wall written is the wall the next start reads, and a firmware file goes out to its end.
+#include "matrix/tests/switching_test_support.h"
+
+#include "matrix/picture_page.h"
+#include "matrix/signal_page.h"
+#include "matrix/signal_pages.h"
+#include "matrix/tool_pages.h"
+#include "matrix/video_wall_page.h"
+#include "matrix/video_wall_seams.h"
+
+#include "switcher/file_dialogs.h"
+#include "switcher/network_settings_page.h"
+#include "switcher/firmware_upload.h"
+#include "switcher/frame_codec.h"
+#include "switcher/tests/wall_screens.h"
+#include "switcher/wall_menus.h"
+
+#include "testkit/fake_matrix_device.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSet>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr std::uint8_t kOsdSettingsRead = 0x84;
+
+class DeviceReadAllTest : public SwitchingTest {
+  protected:
+    void TearDown() override {
+        setFileDialogRunner({});
+        SwitchingTest::TearDown();
+    }
+
+    /// Starts the program as its saved settings make it connect at start over COM7 to the fake,
+    /// and waits until the read-all is over.
+    void startConnected() {
+        realSignalPage = true;
+        if (!pin)
+            pin = std::make_unique<PinnedPort>(fake.startPty());
+        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_BaudRate=8\r\n");
+        start();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return readAllDone(); }, 20000)) << fake.receivedCount();
+    }
+
+    /// The read-all ends with the OSD settings of the first output, read after the last output's
+    /// status; it is over once that read is answered and the link has nothing left to send.
+    bool readAllDone() {
+        const QList<QByteArray> answers = fake.sent();
+        return app->state.gb_DeviceIdentified && app->links.serialLink().queuedCommands() == 0 &&
+               std::any_of(answers.begin(), answers.end(),
+                           [](const QByteArray &f) { return FrameCommand(f) == kOsdSettingsRead; });
+    }
+
+    /// The frames of the last read-all: from its size request to the OSD settings read.
+    QList<QByteArray> readAllFrames() const {
+        QList<QByteArray> frames = fake.received();
+        frames = frames.mid(frames.lastIndexOf(FakeMatrix::frame(0x95, QByteArray(3, '\0'))));
+        const auto last = std::find_if(frames.begin(), frames.end(),
+                                       [](const QByteArray &f) { return FrameCommand(f) == kOsdSettingsRead; });
+        return frames.mid(0, last - frames.begin() + 1);
+    }
+
+    SignalPage &signal() { return *app->signalPages->page(); }
+    QString shown(int id) { return qobject_cast<QComboBox *>(signal().control(id))->currentText(); }
+    PicturePage &picture() { return *qobject_cast<PicturePage *>(app->window(MatrixWindow::Picture)); }
+    VideoWall &wall() { return app->videoWall->wall(); }
+
+    std::unique_ptr<PinnedPort> pin;
+    QTemporaryDir folder;
+};
+
+TEST_F(DeviceReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheDevice) {
+    startConnected();
+    const QList<QByteArray> frames = readAllFrames();
+    EXPECT_EQ(frames.size(), 79) << "size, option bits, input-select mask, routes, scenarios, 16 inputs, 16 "
+                                    "outputs with their options, wall, 16 EDID modes, the OSD of output 1";
+    EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
+    EXPECT_TRUE(fake.device().unknownFrames().isEmpty());
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+
+    // Signal Settings: the first page of rows of both sides, as the boards report them.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    for (int row = 0; row < SignalPage::kRows; ++row) {
+        EXPECT_EQ(shown(SignalPage::InputTypeId(row)), "HDMI") << "input row " << row;
+        EXPECT_EQ(shown(SignalPage::InputFormatId(row)), "1920x1080p60") << "input row " << row;
+        EXPECT_EQ(shown(SignalPage::OutputTypeId(row)), "HDMI") << "output row " << row;
+        EXPECT_EQ(shown(SignalPage::OutputFormatId(row)), "1920x1080p60") << "output row " << row;
+    }
+
+    // Picture Settings: the first input's source, and output 1's quality values inside their ranges.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Picture));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().sourceEdit()->text() == "HDMI"; }, 3000))
+        << picture().sourceEdit()->text().toStdString();
+    waitForGate();
+    QTest::mouseClick(picture().button(PicturePage::QualityReadAll), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().valueEdit(3)->text() == "5"; }, 5000));
+    for (int bar = 0; bar < PicturePage::kQualityBars; ++bar) {
+        const QSlider *slider = picture().trackBar(bar);
+        EXPECT_EQ(slider->value(), bar == 3 ? 5 : 50) << "bar " << bar;
+        EXPECT_LE(slider->value(), slider->maximum()) << "bar " << bar;
+    }
+
+    // Video Wall: the device's wall, every output a screen of its own.
+    EXPECT_EQ(std::tuple(wall().rows(), wall().columns(), wall().panelCount()), std::tuple(4, 4, 16));
+    for (int k = 0; k < wall().panelCount(); ++k)
+        EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
+}
+
+TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
+    startConnected();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Wall));
+    auto &page = *dynamic_cast<VideoWallPage *>(app->window(MatrixWindow::Wall));
+    const auto centre = [this](int i) {
+        const PanelRecord &p = wall().panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    };
+    ASSERT_EQ(wall().SelectWallRectangle(centre(0), centre(5)), 4);
+    wall().SelectWallScreen(0);
+    const int before = fake.receivedCount();
+    page.MenuCommand(WallMenuId::kSplice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().mid(before).contains(0x93); }, 5000));
+    const QList<QByteArray> writes = CommandData(fake.received().mid(before), 0x93);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(fake.device().wallBody(), writes[0].mid(2)) << "the device keeps the wall the program wrote";
+    const QStringList written = WallScreens(wall());
+
+    endProgram();
+    startConnected();
+    EXPECT_EQ(WallScreens(wall()), written);
+    EXPECT_TRUE(wall().panels()[5].spliced);
+}
+
+TEST_F(DeviceReadAllTest, FindViaRs232ShowsTheDevicesNetworkModule) {
+    startConnected();
+    clickPage(SwitchPage::FindViaRs232);
+    auto *list = qobject_cast<QTreeWidget *>(page().control(SwitchPage::DeviceList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000));
+    const QTreeWidgetItem *row = list->topLevelItem(0);
+    EXPECT_EQ(QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}),
+              QStringList({"MATRIX-NET", "STATIC,10.77.0.2", "00 1C C2 10 20 30 ", "263"}));
+
+    // The Network Settings page shows the same report's serial settings, the baud rate among them.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Network));
+    auto &network = *dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
+    qobject_cast<QAbstractButton *>(network.control(NetworkSettingsPage::IDC_FIND_VIA_RS232))->click();
+    auto *baud = qobject_cast<QComboBox *>(network.control(NetworkSettingsPage::IDC_BAUD_RATE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return baud->currentText() == "115200"; }, 5000)) << baud->currentText().toStdString();
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
+    startConnected();
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(MatrixTab::Firmware));
+    FirmwarePage &page = *app->tools->firmwarePage();
+    const QString path = folder.filePath(QStringLiteral("firmware.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300, '\x5A'));
+    file.close();
+    setFileDialogRunner([path](const FileDialogRequest &) { return path; });
+    qobject_cast<QAbstractButton *>(page.control(FirmwarePage::LoadFileButton))->click();
+    qobject_cast<QAbstractButton *>(page.control(FirmwarePage::ProgramButton))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.progressBar()->value() == 100; }, 5000)) << page.progressBar()->value();
+    EXPECT_EQ(framesOf(0xFE).size(), 3);
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+} // namespace

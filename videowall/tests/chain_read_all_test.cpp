@@ -1,0 +1,192 @@
+// The video-wall program started as a person starts it, on its serial link to the fake chain at
+// the fake's defaults (three units of 4, 8 and 4 outputs): the read-all walks the chain and reads
+// every port without a read sent twice or left unanswered, and then every page shows the chain;
+// a wall written is the wall the units give back, a layout the units hold is listed and recalled
+// with its wall, and a firmware file goes out to its end.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/settings_page.h"
+#include "videowall/uart_page.h"
+#include "videowall/videowall_picture_page.h"
+#include "videowall/videowall_wall_page.h"
+#include "videowall/wall_layouts.h"
+
+#include "matrix/video_wall_page.h"
+
+#include "switcher/file_dialogs.h"
+#include "switcher/frame_codec.h"
+#include "switcher/tests/wall_screens.h"
+#include "switcher/wall_menus.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
+#include "testkit/fake_matrix_session.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QSlider>
+
+namespace {
+
+constexpr std::uint8_t kWallConfig = 0x93;
+constexpr int kUnits = 3;
+
+class ChainReadAllTest : public VideoWallProgramTest {
+  protected:
+    ~ChainReadAllTest() override {
+        setFileDialogRunner({});
+        app.reset(); // before the fake goes
+    }
+
+    /// Starts the program as its saved settings make it connect at start to the chain, and waits
+    /// until the read-all is over: the wall configuration of every unit read and the link idle.
+    void startConnected() {
+        startOnChain(fake, chain);
+        readAllEnds();
+    }
+    void readAllEnds() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this, answered = CommandData(fake.sent(), kWallConfig).size()] {
+                return CommandData(fake.sent(), kWallConfig).size() == answered + kUnits &&
+                       app->links.serialLink().queuedCommands() == 0;
+            },
+            20000))
+            << fake.receivedCount();
+    }
+
+    static QList<QByteArray> CommandData(const QList<QByteArray> &frames, std::uint8_t command) {
+        QList<QByteArray> data;
+        for (const QByteArray &f : frames)
+            if (FrameCommand(f) == command)
+                data << FrameData(f);
+        return data;
+    }
+    SettingsPage &settings() { return *dynamic_cast<SettingsPage *>(app->page(VideoWallWindow::Settings)); }
+    QString shown(int id) { return qobject_cast<QComboBox *>(settings().control(id))->currentText(); }
+    VideoWallPicturePage &picture() { return *dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture)); }
+    VideoWallPage &wallPage() { return *dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall)); }
+    VideoWall &wall() { return wallPage().program().wall(); }
+
+    FakeChain chain = FakeChain(FakeChain::parseUnits(QString::fromLatin1(FakeMatrixSession::kDefaultChain)));
+    FakeMatrix fake;
+};
+
+TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
+    startConnected();
+    const QList<QByteArray> frames = fake.received();
+    EXPECT_EQ(frames.size(), 33) << "4 unit queries, 3 status queries, the layout list, 22 port reads, 3 walls";
+    EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
+    EXPECT_TRUE(chain.unknownFrames().isEmpty());
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
+    EXPECT_EQ(std::tuple(app->state.chain.count, app->state.gi_InputNum, app->state.gi_OutputNum), std::tuple(3, 6, 16));
+
+    // Settings: every row of both sides, as the units' boards report them.
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(shown(SettingsPage::InputTypeId(row)), "DVI") << "input row " << row;
+        EXPECT_EQ(shown(SettingsPage::InputFormatId(row)), "1920x1080p60") << "input row " << row;
+    }
+    for (int row = 0; row < 16; ++row) {
+        EXPECT_EQ(shown(SettingsPage::OutputTypeId(row)), "HDMI") << "output row " << row;
+        EXPECT_EQ(shown(SettingsPage::OutputFormatId(row)), "1920x1080p60") << "output row " << row;
+    }
+
+    // Picture Settings: the first input's source (read when the tab shows), and output 1's quality
+    // values inside their ranges.
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Picture));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().sourceEdit()->text() == "DVI"; }, 3000))
+        << picture().sourceEdit()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().isTimerRunning(MainWindow::IDT_BUSY_GATE); }, 2000));
+    qobject_cast<QPushButton *>(picture().button(PicturePageBase::QualityReadAll))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().valueEdit(3)->text() == "5"; }, 5000));
+    for (int bar = 0; bar < PicturePageBase::kQualityBars; ++bar) {
+        const QSlider *slider = picture().trackBar(bar);
+        EXPECT_EQ(slider->value(), bar == 3 ? 5 : 50) << "bar " << bar;
+        EXPECT_LE(slider->value(), slider->maximum()) << "bar " << bar;
+    }
+
+    // Video Wall: the start wall, its screens on the chain's outputs.
+    EXPECT_EQ(wall().panelCount(), 8);
+    for (int k = 0; k < wall().panelCount(); ++k)
+        EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
+}
+
+TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
+    startConnected();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+    const auto centre = [this](int i) {
+        const PanelRecord &p = wall().panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    };
+    // Outputs 1, 2, 5 and 6 (screens 1, 2, 5, 6 of the 2 x 4 wall) over units 0 and 1.
+    ASSERT_EQ(wall().SelectWallRectangle(centre(1), centre(6)), 4);
+    wall().SelectWallScreen(1);
+    const int before = fake.receivedCount();
+    wallPage().MenuCommand(WallMenuId::kSplice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    const QList<QByteArray> writes = CommandData(fake.received().mid(before), kWallConfig);
+    for (int u = 0; u < kUnits; ++u)
+        EXPECT_EQ(chain.wallConfig(u), writes[u].mid(3)) << "unit " << u << " keeps its part";
+    const QStringList written = WallScreens(wall());
+
+    // "Read": the units give their parts back, and the wall is made again from them.
+    wall().CreatePanels(1, 1, 1, 16, QStringLiteral("Screen"), nullptr);
+    QTest::mouseClick(wallPage().control(VideoWallPage::Read), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == int(written.size()); }, 5000));
+    EXPECT_EQ(WallScreens(wall()), written);
+    EXPECT_TRUE(wall().panels()[6].spliced);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok")) << dialogs.requests().last().prompt.toStdString();
+}
+
+// A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
+TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
+    startConnected();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+    const auto centre = [this](int i) {
+        const PanelRecord &p = wall().panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    };
+    ASSERT_EQ(wall().SelectWallRectangle(centre(1), centre(6)), 4);
+    wall().SelectWallScreen(1);
+    int before = fake.receivedCount();
+    wallPage().MenuCommand(WallMenuId::kSplice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    const QStringList spliced = WallScreens(wall());
+    chain.saveLayout(0);
+    before = fake.receivedCount();
+    wallPage().MenuCommand(WallMenuId::kCancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+
+    app.reset(); // the program starts again on the same line and reads the units
+    make();
+    start();
+    readAllEnds();
+    EXPECT_EQ(app->state.giDeviceLayoutCount, 1) << "the units hold layout 1";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 8 && !wall().panels()[1].spliced; }, 5000));
+    EXPECT_EQ(app->wallLayouts->LoadWallLayout(0), 0) << "recalled in the units, not from the file";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[1].spliced; }, 8000));
+    EXPECT_EQ(WallScreens(wall()), spliced);
+}
+
+TEST_F(ChainReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
+    startConnected();
+    activate();
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
+    auto &page = *qobject_cast<UartPage *>(app->window(VideoWallWindow::Uart));
+    const QString path = userFile(QStringLiteral("unit-MAIN.bin"));
+    writeFile(path, QByteArray(300, '\x5A'));
+    setFileDialogRunner([path](const FileDialogRequest &) { return path; });
+    QTest::mouseClick(qobject_cast<QPushButton *>(page.control(UartPage::LoadFileButton)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton *>(page.control(UartPage::ProgramButton)), Qt::LeftButton);
+    auto *bar = qobject_cast<QProgressBar *>(page.control(UartPage::ProgressBar));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 100; }, 5000)) << bar->value();
+    EXPECT_EQ(CommandData(fake.received(), 0xFE).size(), 3);
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constLast().prompt.toStdString();
+}
+
+} // namespace
