@@ -57,7 +57,6 @@ TEST(HexTextPackets, MakesOneRawPacketPerLine) {
 }
 
 TEST(ChooseLocalAddress, PrefersTheNarrowestCommonSubnetInListOrder) {
-    const IpAddress none;
     struct Case {
         const char *device;
         QList<IpAddress> interfaces;
