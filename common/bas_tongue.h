@@ -116,4 +116,7 @@ void EndTemplate();
 /// The folders language files are read from, the per-user folder first.
 QStringList languageFolders();
 
+/// Start-up: removes what a template write killed part-way left behind where templates go.
+void RemoveStaleTemplateTemporaries();
+
 } // namespace basTONGUE

@@ -4,6 +4,7 @@
 
 #include "common/ini_files_api.h"
 #include "platform/app_folders.h"
+#include "platform/file_layer.h"
 #include "platform/form.h"
 #include "platform/version_info.h"
 
@@ -36,6 +37,11 @@ QString templateFolder()
     const QString user = languageFolders().constFirst();
     QDir().mkpath(user);
     return user;
+}
+
+QString templateName()
+{
+    return state().settings.fileDescription + QStringLiteral("_.lng");
 }
 
 enum class Group { Texts, Pictures, Menu, None };
@@ -130,7 +136,7 @@ void writeControl(const Forms::Control& control)
 void BeginTemplate()
 {
     State& s = state();
-    const QString path = templateFolder() + QLatin1Char('/') + s.settings.fileDescription + QStringLiteral("_.lng");
+    const QString path = templateFolder() + QLatin1Char('/') + templateName();
     IniFilesAPI::OpenWrite(path, s.TemplateFile, 1);
     writeLine(QStringLiteral(";%1 v%2.%3.%4 language file")
                   .arg(s.settings.productName)
@@ -179,6 +185,12 @@ void EndTemplate()
     IniFilesAPI::CloseFile(s.TemplateFile);
     if (s.settings.endProgram)
         s.settings.endProgram();
+}
+
+void RemoveStaleTemplateTemporaries()
+{
+    for (const QString& folder : languageFolders())
+        FileLayer::removeStaleTemporaries(folder, {templateName()});
 }
 
 } // namespace basTONGUE

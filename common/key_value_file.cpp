@@ -4,6 +4,7 @@
 #include "common/ini_files_api.h"
 #include "common/mod_ini_stamp.h"
 #include "platform/file_layer.h"
+#include "platform/unread_files.h"
 
 #include <QLoggingCategory>
 
@@ -76,6 +77,20 @@ bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStr
     qCWarning(lcKeyValueFile).noquote() << "cannot write" << path << ":" << FileLayer::lastErrorReason()
                                         << "; the previous file is kept";
     return false;
+}
+
+bool ReadSettingsFile(const QString& path, UnreadFiles& unread, const KeyValueHandler& handle)
+{
+    if (ForEachKeyValueInFile(path, handle))
+        return true;
+    unread.noteFailedRead(path);
+    return false;
+}
+
+bool WriteSettingsFile(const QString& path, const UnreadFiles& unread, const QString& stampText,
+                       const QStringList& lines)
+{
+    return unread.contains(path) || WriteKeyValueFile(path, stampText, lines);
 }
 
 } // namespace KeyValueFile

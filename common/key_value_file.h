@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class UnreadFiles;
+
 namespace KeyValueFile {
 
 using KeyValueHandler = std::function<void(const QString& key, const QString& value)>;
@@ -28,5 +30,15 @@ bool ForEachKeyValueInFile(const QString& path, const KeyValueHandler& handle);
 /// UTF-8 with byte-order mark and CR LF.  The previous file stays whole unless everything was
 /// written; false then.
 bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines);
+
+/// A program's settings file, read as ForEachKeyValueInFile reads it; a file there that cannot be
+/// read whole is noted in unread, so that WriteSettingsFile leaves it as it was found.
+bool ReadSettingsFile(const QString& path, UnreadFiles& unread, const KeyValueHandler& handle);
+
+/// A program's settings file, written as WriteKeyValueFile writes it, unless it is noted in
+/// unread: then nothing is written and the file stays as it was found (true).  False, with the
+/// file layer's last error saying why, when it could not be written.
+bool WriteSettingsFile(const QString& path, const UnreadFiles& unread, const QString& stampText,
+                       const QStringList& lines);
 
 } // namespace KeyValueFile

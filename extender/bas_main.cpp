@@ -6,6 +6,7 @@
 #include "common/qvo_add.h"
 #include "extender/io.h"
 #include "platform/app_folders.h"
+#include "platform/file_layer.h"
 #include "platform/version_info.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ namespace {
 
 State gState;
 
-// Default texts of messages 1..30 (28 to 30 have none).
+// Default texts of messages 1..32 (28 to 30 have none).
 const char* const kDefaultMessages[kLastMessage + 1] = {
     "",
     "Ошибка открытия сокета TCP (возможно, ресурс занят)",
@@ -48,6 +49,8 @@ const char* const kDefaultMessages[kLastMessage + 1] = {
     "",
     "",
     "",
+    "Файл настроек не удалось прочитать. Программа оставит его как есть и не сохранит в него настройки.",
+    "Настройки не удалось сохранить",
 };
 
 // One key=value line of the settings file; unknown keys are ignored.
@@ -117,6 +120,12 @@ QString SettingsPath()
     return folder + u'/' + QString::fromLatin1(kSettingsFileName);
 }
 
+void RemoveStaleTemporaries()
+{
+    FileLayer::removeStaleTemporaries(Qvo_add::FolderOf(SettingsPath()), {QString::fromLatin1(kSettingsFileName)});
+    basTONGUE::RemoveStaleTemplateTemporaries();
+}
+
 namespace {
 
 // The settings a file without them leaves.
@@ -140,7 +149,7 @@ void LoadUserSettingsFrom(const QByteArray& fileBytes)
 void LoadUserSettings()
 {
     resetUserSettings();
-    KeyValueFile::ForEachKeyValueInFile(SettingsPath(), applySetting);
+    KeyValueFile::ReadSettingsFile(SettingsPath(), gState.unreadSettings, applySetting);
 }
 
 bool SaveUserSettings()
@@ -151,7 +160,20 @@ bool SaveUserSettings()
         QStringLiteral("Tongue=") + gState.gTongue,
         QStringLiteral("ComPort=%1").arg(IO::state().gComPort),
     };
-    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), lines);
+    return KeyValueFile::WriteSettingsFile(SettingsPath(), gState.unreadSettings, QStringLiteral("user data"), lines);
+}
+
+QString TakeUnreadSettingsText()
+{
+    const QStringList lines = gState.unreadSettings.takeUntold();
+    if (lines.isEmpty())
+        return QString();
+    return basTONGUE::gMSG(kMsgSettingsUnread) + u'\n' + lines.join(u'\n');
+}
+
+QString UnsavedSettingsText(const QString& path)
+{
+    return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' + fileFailureLine(path);
 }
 
 void ParseCommandLine()

@@ -15,6 +15,8 @@
 // only when a language file of that code is listed.  The serial port number lives in IO (gComPort).
 //
 // Command line: "/l:<code>" chooses the language (the code given there wins over the stored one).
+#include "platform/unread_files.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,8 +28,11 @@ inline constexpr const char* kSettingsFolder = "Kestro/QLXx-3000HB";
 
 inline constexpr qint32 kMaxWindowPosition = 265535; // twips
 inline constexpr qint32 kMaxComPort = 63;
-/// Messages the program fills (1..30); the catalogue holds 0..400.
-inline constexpr qint32 kLastMessage = 30;
+/// Messages the program fills (1..32); the catalogue holds 0..400.
+inline constexpr qint32 kLastMessage = 32;
+/// The settings file could not be read and is left as it is; the settings could not be saved.
+inline constexpr qint32 kMsgSettingsUnread = 31;
+inline constexpr qint32 kMsgSettingsUnsaved = 32;
 
 struct State {
     qint32 gMainX = 500;       // window Left, twips
@@ -35,6 +40,7 @@ struct State {
     QString gTongue = "RU";    // code of the current language
     QString gCmdLanguage;      // language code given on the command line
     qint32 gTongueIndex = 0;   // position of gTongue in basTONGUE's gTongueCodes; 0: not listed
+    UnreadFiles unreadSettings; // a settings file there that could not be read, left as it is
 };
 
 State& state();
@@ -42,13 +48,24 @@ void ResetState();
 
 /// Full path of the settings file; creates its folders on the way.
 QString SettingsPath();
-/// Sets the defaults (port 1 included), then reads the settings file.
+/// Start-up: removes what a save of the settings file or of a language template left behind when
+/// the program was killed during it.
+void RemoveStaleTemporaries();
+/// Sets the defaults (port 1 included), then reads the settings file.  A file there that cannot be
+/// read whole is noted in unreadSettings and left as it is for the rest of the run.
 void LoadUserSettings();
 /// LoadUserSettings over the bytes of a settings file.
 void LoadUserSettingsFrom(const QByteArray& fileBytes);
 /// Writes the settings file (replacing the old one whole, or leaving it when the write fails);
-/// false, with the reason in the log, when it cannot be written.
+/// false, with the reason in the log and in the file layer's last error, when it cannot be
+/// written.  A file that could not be read at start is left as it is (true).
 bool SaveUserSettings();
+
+/// The box texts: the settings file that could not be read (once, at start: its "<path>: <reason>"
+/// lines, empty when there is nothing to tell), the settings that could not be saved (the
+/// failed save's path and reason).
+QString TakeUnreadSettingsText();
+QString UnsavedSettingsText(const QString& path);
 
 /// Reads the program's command line into gCmdLanguage.
 void ParseCommandLine();

@@ -13,6 +13,7 @@
 #include "extender/io.h"
 #include "extender/window_pictures.h"
 #include "platform/app_folders.h"
+#include "platform/dialogs.h"
 #include "platform/first_drawn.h"
 #include "platform/picture_box.h"
 #include "platform/version_info.h"
@@ -332,12 +333,14 @@ void frmMAIN::Form_Load()
     drawTraffic(); // the first paint shows it
 
     basTONGUE::ListLanguages();
+    basMAIN::RemoveStaleTemporaries();
     basMAIN::LoadUserSettings();
     if (m_commandLine)
         basMAIN::ParseCommandLine(*m_commandLine);
     else
         basMAIN::ParseCommandLine();
     LoadLanguage();
+    tellUnreadSettings();
     fillLanguageList();
     IO::BuildParameterTable();
     if (m_laterPagesBuilt)
@@ -377,7 +380,19 @@ void frmMAIN::Form_Unload(bool& Cancel)
     basMAIN::State& settings = basMAIN::state();
     settings.gMainX = Forms::Left(this);
     settings.gMainY = Forms::Top(this);
-    basMAIN::SaveUserSettings();
+    const QString path = basMAIN::SettingsPath();
+    if (!basMAIN::SaveUserSettings())
+        Forms::MsgBox(basMAIN::UnsavedSettingsText(path), Forms::MsgButtons::Ok, Forms::MsgIcon::Critical,
+                      windowTitle(), 1, this);
+}
+
+// A settings file that could not be read is told once, in the language just loaded, when the
+// window is up: the program goes on without it and leaves it as it is.
+void frmMAIN::tellUnreadSettings()
+{
+    const QString text = basMAIN::TakeUnreadSettingsText();
+    if (!text.isEmpty())
+        Forms::PostMsgBox(this, text, Forms::MsgIcon::Exclamation, windowTitle());
 }
 
 void frmMAIN::MSComm1_OnComm(int CommEvent)

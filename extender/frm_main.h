@@ -296,6 +296,7 @@ class frmMAIN : public Forms::Form {
     void addScrollRow(const ScrollRow& row, const Column& column, int top, QWidget* page);
 
     void showPage(QFrame* page, QPushButton* button);
+    void tellUnreadSettings();
     void showTraffic(const QString& text);
     void drawTraffic();
     void showLinkState();

@@ -13,6 +13,7 @@
 
 #include "switcher/caption_frame.h"
 #include "switcher/frame_codec.h"
+#include "switcher/language_files.h"
 #include "switcher/link_command_queue.h"
 #include "switcher/link_message_box.h"
 #include "switcher/model_table.h"
@@ -107,6 +108,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
 bool MatrixApp::WinMain() {
     Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
+    store.folders().removeStaleTemporaries({LanguageFiles::fileName(QStringLiteral("*"))});
     store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);
     applyLinkSettings();
     mainWindow = StartMainWindow(program,

@@ -16,6 +16,7 @@
 #include "common/form_startup_position.h"
 
 #include "platform/caption_fit.h"
+#include "platform/dialogs.h"
 #include "platform/do_events.h"
 
 #include <QCheckBox>
@@ -138,9 +139,11 @@ void frmMAIN::Form_Load()
     InitialLayoutWidth = Forms::Width(FrameLAYOUT);
     basTONGUE::ListLanguages();
     MAIN::LoadModels();
+    MAIN::RemoveStaleTemporaries();
     MAIN::LoadUserSettings();
     MAIN::BuildLayouts();
     LoadLanguage();
+    tellUnreadSettings();
     FormStartupPosition::PlaceForm(this, this, MAIN::g().gMainX, MAIN::g().gMainY);
     RebuildForModel();
     FillLayoutSlots();
@@ -156,7 +159,19 @@ void frmMAIN::Form_Unload(bool& Cancel)
     Forms::DoEvents();
     MAIN::g().gMainX = Forms::Left(this);
     MAIN::g().gMainY = Forms::Top(this);
-    MAIN::SaveUserSettings();
+    const QString path = MAIN::SettingsPath();
+    if (!MAIN::SaveUserSettings())
+        Forms::MsgBox(MAIN::UnsavedSettingsText(path), Forms::MsgButtons::Ok, Forms::MsgIcon::Critical,
+                      WindowState::g().gProgramTitle, 1, this);
+}
+
+// A settings file that could not be read is told once, in the language just loaded, when the
+// window is up: the program goes on without it and leaves it as it is.
+void frmMAIN::tellUnreadSettings()
+{
+    const QString text = MAIN::TakeUnreadSettingsText();
+    if (!text.isEmpty())
+        Forms::PostMsgBox(this, text, Forms::MsgIcon::Exclamation, WindowState::g().gProgramTitle);
 }
 
 void frmMAIN::ResetPollCache()

@@ -200,6 +200,7 @@ public:
 
     // --- Procedures ----------------------------------------------------------------------------
     void ResetPollCache();
+    void tellUnreadSettings();
     void LoadLanguage();
     void RebuildForModel();
     void FillOutputButtons(int plain);

@@ -5,6 +5,8 @@
 #include "multiviewer/main_device_model.h"
 #include "multiviewer/main_layout_entry.h"
 
+#include "platform/unread_files.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +76,9 @@ struct Globals : UserSettings {
     // User settings that the settings reader does not reset
     std::array<QString, 5> gLayVariant{}; // layout ids of the main window's slots 2..4
     QString gLastSelectedVariant;
+
+    // A settings file there that could not be read, left as it is for the rest of the run
+    UnreadFiles unreadSettings;
 };
 
 /// The program's one set of MAIN globals.

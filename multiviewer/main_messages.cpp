@@ -13,8 +13,8 @@ struct CatalogueMessage {
     const char16_t* text;
 };
 
-// Numbers 0, 69 and 91..100 have no default and are never set.
-constexpr std::array<CatalogueMessage, 89> kCatalogue{{
+// Numbers 0, 69 and 93..100 have no default and are never set.
+constexpr std::array<CatalogueMessage, 91> kCatalogue{{
     {1, u"Ошибка открытия сокета TCP (возможно, ресурс занят)"},
     {2, u"Связь с прибором в норме"},
     {3, u"Нет связи с прибором"},
@@ -111,6 +111,8 @@ constexpr std::array<CatalogueMessage, 89> kCatalogue{{
     // Empty by default; a language file may give them texts.
     {89, u""},
     {90, u""},
+    {91, u"Программа оставит этот файл как есть и не сохранит в него настройки."},
+    {92, u"Настройки не удалось сохранить"},
 }};
 constexpr int kLastMessage = 100;
 

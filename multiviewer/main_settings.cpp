@@ -4,10 +4,12 @@
 #include "multiviewer/main_globals.h"
 #include "common/key_value_file.h"
 
+#include "common/bas_tongue.h"
 #include "common/file_api.h"
 #include "common/qvo_add.h"
 
 #include "platform/app_folders.h"
+#include "platform/file_layer.h"
 
 #include <algorithm>
 
@@ -15,6 +17,9 @@ namespace MAIN {
 
 namespace {
 
+constexpr int kMsgFileUnread = 53;      // "Ошибка чтения файла"
+constexpr int kMsgLeftAsFound = 91;     // "Программа оставит этот файл как есть ..."
+constexpr int kMsgSettingsUnsaved = 92; // "Настройки не удалось сохранить"
 
 /// The key=value lines of the settings file in their order, every text without control characters.
 class SettingsLines {
@@ -156,7 +161,28 @@ QStringList UserSettingsLines()
 
 bool SaveUserSettings()
 {
-    return KeyValueFile::WriteKeyValueFile(SettingsPath(), QStringLiteral("user data"), UserSettingsLines());
+    return KeyValueFile::WriteSettingsFile(SettingsPath(), g().unreadSettings, QStringLiteral("user data"),
+                                           UserSettingsLines());
+}
+
+void RemoveStaleTemporaries()
+{
+    const QString path = SettingsPath();
+    FileLayer::removeStaleTemporaries(Qvo_add::FolderOf(path), {path.mid(path.lastIndexOf(u'/') + 1)});
+    basTONGUE::RemoveStaleTemplateTemporaries();
+}
+
+QString TakeUnreadSettingsText()
+{
+    const QStringList lines = g().unreadSettings.takeUntold();
+    if (lines.isEmpty())
+        return QString();
+    return basTONGUE::gMSG(kMsgFileUnread) + u'\n' + lines.join(u'\n') + u'\n' + basTONGUE::gMSG(kMsgLeftAsFound);
+}
+
+QString UnsavedSettingsText(const QString& path)
+{
+    return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' + fileFailureLine(path);
 }
 
 } // namespace MAIN

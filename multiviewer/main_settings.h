@@ -17,8 +17,13 @@ inline constexpr char kSettingsFileName[] = "Veltaro_Multi.ini";
 /// (created when missing), or in the program folder when there is no per-user folder.
 QString SettingsPath();
 
+/// Start-up: removes what a save of the settings file or of a language template left behind when
+/// the program was killed during it.
+void RemoveStaleTemporaries();
+
 /// Sets every default, then reads the file over them.  The stored model name is looked up in gModels,
-/// the stored language among the listed language files (basTONGUE's gTongueCodes).
+/// the stored language among the listed language files (basTONGUE's gTongueCodes).  A file there
+/// that cannot be read whole is noted in unreadSettings and left as it is for the rest of the run.
 void LoadUserSettings();
 
 /// LoadUserSettings over the bytes of a settings file.
@@ -27,9 +32,16 @@ void LoadUserSettingsFrom(const QByteArray& fileBytes);
 /// The key=value lines SaveUserSettings writes after the stamp line, from the globals.
 QStringList UserSettingsLines();
 
-/// Writes the file anew from the globals; false (and the previous file kept) when it cannot be
-/// written.
+/// Writes the file anew from the globals; false (the previous file kept, the file layer's last error
+/// saying why) when it cannot be written.  A file that could not be read at start is left as it
+/// is (true).
 bool SaveUserSettings();
+
+/// The box texts: the settings file that could not be read (once, at start: its "<path>: <reason>"
+/// line, empty when there is nothing to tell), the settings that could not be saved (the failed
+/// save's path and reason).
+QString TakeUnreadSettingsText();
+QString UnsavedSettingsText(const QString& path);
 
 /// The text without CR, LF or any other control character, as every text of a line-based file must
 /// be stored: a pasted name then cannot add lines or keys.

@@ -188,7 +188,7 @@ void LoadUserSettingsFrom(const QByteArray& fileBytes)
 
 void LoadUserSettings()
 {
-    KeyValueFile::ForEachKeyValueInFile(SettingsPath(), startUserSettings());
+    KeyValueFile::ReadSettingsFile(SettingsPath(), g().unreadSettings, startUserSettings());
 }
 
 } // namespace MAIN

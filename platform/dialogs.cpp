@@ -185,6 +185,13 @@ MsgAnswer MsgBox(const QString& prompt,
     return showMessageBox(request, defaultButton, owner);
 }
 
+void PostMsgBox(QWidget* owner, const QString& prompt, MsgIcon icon, const QString& title)
+{
+    QMetaObject::invokeMethod(
+        owner, [owner, prompt, icon, title] { MsgBox(prompt, MsgButtons::Ok, icon, title, 1, owner); },
+        Qt::QueuedConnection);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* owner)
 {
     const DialogRequest request{DialogRequest::Kind::InputBox, title, prompt, defaultText};

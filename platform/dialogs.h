@@ -34,6 +34,10 @@ MsgAnswer MsgBox(const QString& prompt,
                  int defaultButton = 1,
                  QWidget* owner = nullptr);
 
+/// MsgBox with an Ok button once the events waiting now have run: what a window finds while it
+/// loads is told over the window, not before it.  Nothing is shown when the owner is gone by then.
+void PostMsgBox(QWidget* owner, const QString& prompt, MsgIcon icon, const QString& title);
+
 /// Asks for one line of text; the answer, or an empty text when the user cancels.
 QString InputBox(const QString& prompt,
                  const QString& title = {},

@@ -112,7 +112,8 @@ void EventTransport::readWaiting() {
     if (!m_transport)
         return;
     const qsizetype before = m_input.size();
-    for (;;) {
+    // What is left for now is read when the notifier fires again, after the other events.
+    while (m_input.size() - before < kMaxReadPerEvent) {
         QByteArray chunk;
         const IoStatus status = m_transport->read(chunk, QDeadlineTimer(0));
         if (status == IoStatus::Ok) {

@@ -27,6 +27,9 @@ class EventTransport : public QObject {
   public:
     /// Longest time one write may wait for room in the line's or the socket's buffer.
     static constexpr int kWriteTimeoutMs = 250;
+    /// At most this many bytes are read per event: a peer that sends without pause never keeps the
+    /// event loop (timers, the window) waiting, and what is announced at once stays bounded.
+    static constexpr qsizetype kMaxReadPerEvent = 64 * 1024;
 
     EventTransport();
     ~EventTransport() override;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -263,32 +264,66 @@ QString temporaryNameFor(const QString& target)
     return parentOf(target) + "/." + name + '.' + suffix + ".tmp";
 }
 
-// Opens a new temporary file beside target; mode 0666 lets the umask decide for a new file.
-int openTemporary(const QString& target, QString& tempPath)
+// The name of the file a temporary file of temporaryNameFor was to replace (".", the name, ".", a
+// base-36 number, ".tmp"); empty for any other name.
+QStringView replacedNameOf(QStringView temporary)
+{
+    static constexpr qsizetype kMaxSuffix = 7; // base 36 of a 32-bit number
+    if (!temporary.startsWith(u'.') || !temporary.endsWith(QLatin1String(".tmp")))
+        return {};
+    const QStringView stem = temporary.mid(1, temporary.size() - 5);
+    const qsizetype dot = stem.lastIndexOf(u'.');
+    const QStringView suffix = stem.mid(dot + 1);
+    if (dot < 1 || suffix.isEmpty() || suffix.size() > kMaxSuffix)
+        return {};
+    const bool base36 = std::all_of(suffix.begin(), suffix.end(),
+                                    [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+    return base36 ? stem.left(dot) : QStringView();
+}
+
+// Opens a new temporary file beside target with the mode (the umask applies) and locks it for as
+// long as it is open, so removeStaleTemporaries can tell it from one a killed save left behind.
+int openTemporary(const QString& target, QString& tempPath, mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = temporaryNameFor(target);
-        const int fd = ::open(native(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        const QByteArray name = native(tempPath);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        // A sweep may have taken the new file for a stale one between the open and the lock:
+        // the lock counts only while the name still leads to this file.
+        struct stat opened {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL) {
+            ::close(fd);
+            continue;
+        }
+        if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
 }
 
+// The file is renamed into place while it is still open (and locked), so that no sweep of stale
+// temporaries finds it unlocked before it has its name.
 bool closeReplacing(OpenFile& file)
 {
     qint32 error = file.firstWriteError;
     if (error == 0 && ::fsync(file.fd) != 0)
         error = errorFromErrno(errno);
-    if (::close(file.fd) != 0 && error == 0)
-        error = errorFromErrno(errno);
     if (error == 0 && ::rename(native(file.tempPath).constData(), native(file.targetPath).constData()) != 0)
         error = errorFromErrno(errno);
-    if (error != 0) {
+    if (error != 0)
         ::unlink(native(file.tempPath).constData());
+    // The bytes are on the disk already: a failing close changes nothing for the file in place.
+    ::close(file.fd);
+    if (error != 0)
         return failWith(error);
-    }
     syncFolderOf(file.targetPath);
     return succeed();
 }
@@ -589,21 +624,52 @@ Handle createForReplace(const QString& path, Privacy privacy)
     OpenFile file;
     file.replacing = true;
     file.targetPath = target;
-    file.fd = openTemporary(target, file.tempPath);
+    // A secret's temporary file is its owner's alone from the start: rights widened later would
+    // come too late for whoever opened it meanwhile.  A new shared file gets the umask's rights.
+    const bool ownerOnly = privacy == Privacy::OwnerOnly;
+    file.fd = openTemporary(target, file.tempPath, ownerOnly ? 0600 : 0666);
     if (file.fd < 0) {
         const int error = errno;
         failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
                  QString::fromLocal8Bit(std::strerror(error)));
         return kInvalidHandle;
     }
-    mode_t mode = exists ? st.st_mode & 07777 : 0;
-    if (privacy == Privacy::OwnerOnly)
-        mode = exists ? mode & 0600 : 0600;
-    if (exists || privacy == Privacy::OwnerOnly)
-        ::fchmod(file.fd, mode);
+    if (exists)
+        ::fchmod(file.fd, ownerOnly ? st.st_mode & 0600 : st.st_mode & 07777);
+    else if (ownerOnly)
+        ::fchmod(file.fd, 0600); // whatever the umask takes away
     const Handle handle = registerFile(std::move(file));
     succeed();
     return handle;
+}
+
+int removeStaleTemporaries(const QString& folder, const QStringList& fileNames)
+{
+    QStringList candidates;
+    if (DIR* dir = ::opendir(native(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            const QStringView replaced = replacedNameOf(name);
+            const auto matches = [replaced](const QString& pattern) { return wildcardMatch(pattern, replaced); };
+            if (!replaced.isEmpty() && std::any_of(fileNames.begin(), fileNames.end(), matches))
+                candidates.append(name);
+        }
+        ::closedir(dir);
+    }
+    int removed = 0;
+    for (const QString& name : candidates) {
+        const QByteArray path = native(folder + '/' + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // The lock is free once the save that held it has ended, however it ended.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool readFile(Handle handle, char* buffer, qint64 count, qint64& done)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -126,6 +127,13 @@ bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy =
 /// write (whoever runs the program) or anything but a plain file at the path (a device is never
 /// replaced), 3 when the folder is missing.
 Handle createForReplace(const QString& path, Privacy privacy = Privacy::Shared);
+
+/// Removes from the folder what replacing writes of the named files left behind when their program
+/// was killed during a save: regular files of this user named as createForReplace names its
+/// temporary files (".", the file's name, ".", a base-36 number, ".tmp") for a file name matching
+/// one of the wildcard patterns, that no replacing handle holds open, in this process or any
+/// other.  Everything else in the folder stays.  How many were removed.
+int removeStaleTemporaries(const QString& folder, const QStringList& fileNames = {QStringLiteral("*")});
 
 /// Reads up to count bytes; done = 0 at the end of the file.
 bool readFile(Handle handle, char* buffer, qint64 count, qint64& done);

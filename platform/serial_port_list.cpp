@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <future>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <tuple>
@@ -96,12 +95,25 @@ QStringList listSystemPorts()
 struct EarlyRead {
     std::mutex lock;
     std::future<QStringList> list; // valid while a list read so waits to be taken
+    std::packaged_task<QStringList()> task; // the read, until the worker takes it
 };
 
 EarlyRead& earlyRead()
 {
     static EarlyRead read;
     return read;
+}
+
+// The worker's part: the read is taken through the lock, the one thing both threads share.
+void readEarly()
+{
+    std::packaged_task<QStringList()> task;
+    {
+        const std::lock_guard lock(earlyRead().lock);
+        task = std::move(earlyRead().task);
+    }
+    if (task.valid())
+        task();
 }
 
 // The list read in the background (waiting for the worker if need be), once; nothing when none was
@@ -254,10 +266,12 @@ void StartReading()
         const std::lock_guard lock(earlyRead().lock);
         if (earlyRead().list.valid())
             return;
-        auto task = std::make_shared<std::packaged_task<QStringList()>>(listSystemPorts);
-        std::future<QStringList> list = task->get_future();
-        if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); }))
+        earlyRead().task = std::packaged_task<QStringList()>(listSystemPorts);
+        std::future<QStringList> list = earlyRead().task.get_future();
+        if (!QThreadPool::globalInstance()->tryStart([] { readEarly(); })) {
+            earlyRead().task = {};
             return; // no worker to be had: the first read lists the ports itself
+        }
         earlyRead().list = std::move(list);
     }
     // A list still untaken when the event loop runs is older than what a read then expects.

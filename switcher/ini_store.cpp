@@ -310,10 +310,21 @@ bool ReadIniFile(const QString& path, std::span<IniSection> sections)
     return true;
 }
 
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections, FileLayer::Privacy privacy)
+bool holdsSecret(std::span<const IniSection> sections)
+{
+    const auto secret = [](const IniKey& key) { return key.secret; };
+    return std::any_of(sections.begin(), sections.end(), [&secret](const IniSection& section) {
+        return std::any_of(section.integerKeys.begin(), section.integerKeys.end(), secret) ||
+               std::any_of(section.textKeys.begin(), section.textKeys.end(), secret);
+    });
+}
+
+bool WriteIniFile(const QString& path, std::span<const IniSection> sections)
 {
     if (path.isEmpty() || sections.empty())
         return false;
+    const FileLayer::Privacy privacy =
+        holdsSecret(sections) ? FileLayer::Privacy::OwnerOnly : FileLayer::Privacy::Shared;
     if (FileLayer::writeWholeFile(path, serializeIni(sections), privacy))
         return true;
     qCWarning(lcIniStore) << "cannot write" << path << ":" << FileLayer::lastErrorReason() << "; the previous file is kept";

@@ -20,11 +20,13 @@
 #include <vector>
 
 /// One key of a section: its name as it stands in the file and the variable behind it.
-/// Exactly one of `integer` and `text` is set.
+/// Exactly one of `integer` and `text` is set.  A secret (a login, a password or a digest of one)
+/// makes the whole file its owner's alone.
 struct IniKey {
     QString name;
     int32_t* integer = nullptr;
     QString* text = nullptr;
+    bool secret = false;
 };
 
 /// One section of a file: the header line with its brackets ("[USER-DATA]") and its keys,
@@ -83,9 +85,12 @@ QByteArray serializeIni(std::span<const IniSection> sections);
 bool ReadIniFile(const QString& path, std::span<IniSection> sections);
 
 /// Writes the sections to the file atomically (a temporary file renamed over the old one, so a
-/// failed write leaves the old file whole).  False when the file cannot be written.  A file that
-/// holds a secret is written with Privacy::OwnerOnly.
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections,
-                  FileLayer::Privacy privacy = FileLayer::Privacy::Shared);
+/// failed write leaves the old file whole).  False when the file cannot be written (the reason is
+/// FileLayer::lastErrorReason()).  A file with a secret key is written readable by its owner alone,
+/// and an older copy with wider rights is narrowed.
+bool WriteIniFile(const QString& path, std::span<const IniSection> sections);
+
+/// Whether one of the sections' keys is a secret.
+bool holdsSecret(std::span<const IniSection> sections);
 
 } // namespace IniStore

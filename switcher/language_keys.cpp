@@ -505,6 +505,7 @@ const LanguageText kSettingPage[] = {
     {"Input_Board", "Input Board"},
     {"Info_ConfigFile_SaveFail", "Save config file fail!"},
     {"Info_ConfigFile_ReadFail", "Read config file fail!"},
+    {"Info_ConfigFile_LeftAsFound", "The program leaves this file as it is and will not save its settings over it."},
     {"String_Note", "Note: This function is ONLY for the engineering stuff"},
     {"String_DebugPort", "Debug Port"},
     {"String_DeviceAddress", "Device Addr"},

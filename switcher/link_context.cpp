@@ -3,7 +3,6 @@
 #include "switcher/module_settings_report.h"
 
 #include <QLoggingCategory>
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 Q_LOGGING_CATEGORY(lcLink, "veltaro.switcher.link", QtInfoMsg)
 
 LinkContext::LinkContext(LinkKind kind, LinkEvents events, const LinkClock &clock)
-    : m_kind(kind), m_events(std::move(events)), m_clock(clock), m_ui(std::make_unique<QObject>()) {}
+    : m_kind(kind), m_events(std::move(events)), m_clock(clock), m_ui(std::make_unique<PostedCalls>()) {}
 
 LinkContext::~LinkContext() {
     requestStop();
@@ -136,7 +135,7 @@ void LinkContext::threadEnded() {
 }
 
 void LinkContext::post(std::function<void()> call) {
-    QMetaObject::invokeMethod(m_ui.get(), std::move(call), Qt::QueuedConnection);
+    m_ui->post(std::move(call));
 }
 
 // Posts a fault to the program; a fault that stops the link is reported once per run.

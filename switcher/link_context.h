@@ -11,13 +11,13 @@
 // Everything the link tells the program (frames, the traffic log, failures) arrives on the
 // user-interface thread as queued invocations, in the order the workers produced it; no callback
 // ever runs on a worker.  The transport is closed only after all three threads have ended.
+#include "platform/posted_calls.h"
 #include "platform/transport.h"
 #include "switcher/expected_reply.h"
 #include "switcher/frame_codec.h"
 #include "switcher/link_clock.h"
 #include "switcher/link_queue.h"
 
-#include <QObject>
 
 #include <atomic>
 #include <functional>
@@ -151,7 +151,7 @@ class LinkContext {
     const LinkClock &m_clock;
     SendPacing m_pacing;
     LinkStartOptions m_options;
-    std::unique_ptr<QObject> m_ui; // lives on the user-interface thread; queued calls go to it
+    std::unique_ptr<PostedCalls> m_ui; // lives on the user-interface thread; queued calls go to it
 
     // Link lock: thread count, transport ownership, the threads themselves.
     mutable std::mutex m_linkLock;

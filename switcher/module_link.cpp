@@ -5,7 +5,6 @@
 #include "switcher/frame_codec.h"
 
 #include <QLoggingCategory>
-#include <QMetaObject>
 
 Q_LOGGING_CATEGORY(lcModuleLink, "veltaro.switcher.modulelink")
 
@@ -42,14 +41,14 @@ bool AdmitModuleReply(const Reply &reply,
 }
 
 ModuleLink::ModuleLink(ModuleLinkEvents events, const LinkClock &clock)
-    : m_events(std::move(events)), m_clock(clock), m_ui(std::make_unique<QObject>()) {}
+    : m_events(std::move(events)), m_clock(clock), m_ui(std::make_unique<PostedCalls>()) {}
 
 ModuleLink::~ModuleLink() {
     CloseModuleLink();
 }
 
 void ModuleLink::post(std::function<void()> call) {
-    QMetaObject::invokeMethod(m_ui.get(), std::move(call), Qt::QueuedConnection);
+    m_ui->post(std::move(call));
 }
 
 void ModuleLink::logTraffic(TrafficSide side, const QByteArray &bytes) {

@@ -28,7 +28,6 @@
 #include "switcher/module_protocol.h"
 
 #include <QList>
-#include <QObject>
 
 #include <atomic>
 #include <functional>
@@ -125,7 +124,7 @@ class ModuleLink {
 
     const ModuleLinkEvents m_events;
     const LinkClock &m_clock;
-    std::unique_ptr<QObject> m_ui;
+    std::unique_ptr<PostedCalls> m_ui;
     ModuleLinkTexts m_texts;
     std::function<QList<IpAddress>()> m_interfaceList = GetLocalInterfaceList;
     quint16 m_localPort = ModuleProtocol::kModulePort;

@@ -29,6 +29,12 @@ QString passwordDigest(const QString& password)
     return QString::fromLatin1(QCryptographicHash::hash(littleEndian, QCryptographicHash::Sha1).toHex().toUpper());
 }
 
+std::array<IniKey, 2> passwordKeys(PasswordData& data)
+{
+    return {{{QStringLiteral("CryptInfo_User"), nullptr, &data.CryptInfo_User, true},
+             {QStringLiteral("CryptInfo_Admin"), nullptr, &data.CryptInfo_Admin, true}}};
+}
+
 DefaultPasswords loadDefaultPasswords(const SettingsFolders& folders)
 {
     DefaultPasswords passwords = factoryPasswords();

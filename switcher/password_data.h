@@ -6,10 +6,12 @@
 // replaced by the file "DefaultPasswords.ini" ([DEFAULT-PASSWORDS] with the keys "User" and
 // "Admin"), read from the program folder and then from the per-user folder.  The program never
 // writes that file, and a digest read from config.ini is kept as it stands.
+#include "switcher/ini_store.h"
 #include "switcher/settings_folders.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 struct PasswordData {
@@ -21,6 +23,10 @@ struct DefaultPasswords {
     QString user;
     QString admin;
 };
+
+/// The keys of the two digests in [USER-DATA], in file order: `CryptInfo_User`, `CryptInfo_Admin`.
+/// They are secrets: a file that holds them is its owner's alone.
+std::array<IniKey, 2> passwordKeys(PasswordData& data);
 
 /// SHA-1 over the password's UTF-16 little-endian units (no terminator), as 40 upper-case
 /// hexadecimal characters.

@@ -1,6 +1,7 @@
 #include "switcher/settings_folders.h"
 
 #include "platform/app_folders.h"
+#include "platform/file_layer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,14 @@ QString SettingsFolders::userFile(const QString& fileName) const
 QString SettingsFolders::programFile(const QString& fileName) const
 {
     return program + u'/' + fileName;
+}
+
+void SettingsFolders::removeStaleTemporaries(const QStringList& programFileNames) const
+{
+    if (!user.isEmpty())
+        FileLayer::removeStaleTemporaries(user);
+    if (!program.isEmpty() && program != user)
+        FileLayer::removeStaleTemporaries(program, programFileNames);
 }
 
 QString SettingsFolders::fileToRead(const QString& fileName) const

@@ -5,6 +5,7 @@
 // program writes beside itself go to the per-user folder when the program folder is not
 // writable (an installed program), and the per-user copy is then the one read.
 #include <QString>
+#include <QStringList>
 
 struct SettingsFolders {
     QString user;     ///< per-user folder of the program; empty when it cannot be resolved
@@ -24,6 +25,11 @@ struct SettingsFolders {
     /// Where to write a program-folder file: the per-user folder when it already holds a copy or
     /// the program folder is not writable, else the program folder.
     QString fileToWrite(const QString& fileName) const;
+
+    /// Start-up: removes what saves killed during their write left behind, in the per-user folder
+    /// (the program's own) and, for the files named (wildcards allowed), in the program folder,
+    /// which other programs may share.
+    void removeStaleTemporaries(const QStringList& programFileNames) const;
 };
 
 /// A name that becomes part of a file name (a language name) must not lead elsewhere: refused

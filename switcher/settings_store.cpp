@@ -12,6 +12,17 @@ const QString kEnglish = QStringLiteral("English");
 const QString kRussian = QStringLiteral("Русский");
 } // namespace
 
+QString UnreadConfigText(const LanguageTable& language, const QStringList& lines)
+{
+    return language.text(u"Info_ConfigFile_ReadFail") + u'\n' + lines.join(u'\n') + u'\n' +
+           language.text(u"Info_ConfigFile_LeftAsFound");
+}
+
+QString UnsavedConfigText(const LanguageTable& language, const QStringList& lines)
+{
+    return language.text(u"Info_ConfigFile_SaveFail") + u'\n' + lines.join(u'\n');
+}
+
 SettingsStore::SettingsStore(const SettingsFolders& folders)
     : language(matrixLanguageDefinition()),
       systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian),
@@ -31,13 +42,24 @@ bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs)
     const bool configOk = LoadConfig();
     const QString languageFile = LanguageFiles::findFile(m_folders, userData.CurrentLanguage);
     const bool languageOk = LanguageFiles::read(languageFile, language);
+    tellUnreadFiles(); // in the language just read
     return configOk && languageOk;
 }
 
 bool SettingsStore::readConfig(const QString& path)
 {
     std::array<IniSection, 1> sections{configSection()};
-    return IniStore::ReadIniFile(path, sections);
+    if (IniStore::ReadIniFile(path, sections))
+        return true;
+    unreadFiles.noteFailedRead(path);
+    return false;
+}
+
+void SettingsStore::tellUnreadFiles()
+{
+    const QStringList lines = unreadFiles.takeUntold();
+    if (!lines.isEmpty())
+        show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), language.text(u"String_AppNameMatrix"));
 }
 
 bool SettingsStore::LoadConfig()
@@ -71,11 +93,14 @@ bool SettingsStore::WriteConfigFile()
 {
     if (m_folders.user.isEmpty())
         return false;
+    const QString path = m_folders.userFile(kConfigFileName);
+    if (unreadFiles.contains(path))
+        return false; // left as it was found, as the user was told
     const std::array<IniSection, 1> sections{configSection()};
-    // config.ini holds the module's login and password: for the user's eyes only.
-    if (IniStore::WriteIniFile(m_folders.userFile(kConfigFileName), sections, FileLayer::Privacy::OwnerOnly))
+    if (IniStore::WriteIniFile(path, sections))
         return true;
-    show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), language.text(u"String_AppNameMatrix"));
+    show(StoreMessage::Icon::Error, UnsavedConfigText(language, {fileFailureLine(path)}),
+         language.text(u"String_AppNameMatrix"));
     return false;
 }
 

@@ -13,10 +13,19 @@
 #include "switcher/settings_folders.h"
 #include "switcher/user_data.h"
 
+#include "platform/unread_files.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+/// The box text for config.ini copies that could not be read ("<path>: <reason>" lines): the
+/// program tells what it could not read and that it leaves those files as they are.
+QString UnreadConfigText(const LanguageTable& language, const QStringList& lines);
+
+/// The box text for a config.ini that could not be written: which file and why.
+QString UnsavedConfigText(const LanguageTable& language, const QStringList& lines);
 
 /// The matrix program's per-user folder, under the per-user settings folder.
 inline const QString kMatrixUserFolder = QStringLiteral("Kestro/Matrix");
@@ -49,15 +58,17 @@ public:
 
     /// Start-up: default password digests, names table for the matrix size, config.ini (per-user
     /// folder first, program folder as fallback), then the language file.  True when both the
-    /// configuration and the language file were read.
+    /// configuration and the language file were read.  A config.ini that is there but cannot be
+    /// read is told once, and never written over for the rest of the run.
     bool LoadLanguageAndConfig(int outputs, int inputs);
 
     /// Reads config.ini, checks the password data and makes sure a language file exists (the
     /// English one is written when there is none).  False when the password data stays damaged.
     bool LoadConfig();
 
-    /// Writes config.ini into the per-user folder; false (after the box) when that fails and
-    /// false without a per-user folder.
+    /// Writes config.ini into the per-user folder; false (after the box naming the file) when that
+    /// fails, false without a per-user folder, and false without writing when that copy could not
+    /// be read at start-up.
     bool WriteConfigFile();
 
     /// Takes the port buttons' names into the names table, then writes config.ini.
@@ -95,9 +106,12 @@ public:
     /// Chooses the language tried when config.ini names none that exists ("Русский" or "English").
     bool systemLanguageIsRussian = false;
     Hooks hooks;
+    /// The copies of config.ini that were there but could not be read.
+    UnreadFiles unreadFiles;
 
 private:
     bool readConfig(const QString& path);
+    void tellUnreadFiles();
     void chooseLanguage();
     bool saveAfterRename(bool renamed);
     void show(StoreMessage::Icon icon, const QString& text, const QString& caption) const;

@@ -3,13 +3,12 @@
 #include "switcher/send_command.h"
 
 #include <QLoggingCategory>
-#include <QMetaObject>
 #include <QThread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
 SwitcherLinks::SwitcherLinks(SwitcherLinkSeams seams, LinkVariant variant, const LinkClock &clock)
-    : m_seams(std::move(seams)), m_variant(std::move(variant)), m_ui(std::make_unique<QObject>()),
+    : m_seams(std::move(seams)), m_variant(std::move(variant)), m_ui(std::make_unique<PostedCalls>()),
       m_serial(LinkKind::Serial, eventsFor(LinkKind::Serial), clock),
       m_network(LinkKind::Network, eventsFor(LinkKind::Network), clock) {
     m_serial.setPacing(m_variant.serialPacing);
@@ -42,7 +41,7 @@ void SwitcherLinks::assertUiThread() const
 }
 
 void SwitcherLinks::post(std::function<void()> call) {
-    QMetaObject::invokeMethod(m_ui.get(), std::move(call), Qt::QueuedConnection);
+    m_ui->post(std::move(call));
 }
 
 void SwitcherLinks::postMessage(LinkMessage::Icon icon, const QString &text) {

@@ -146,7 +146,7 @@ class SwitcherLinks {
 
     const SwitcherLinkSeams m_seams;
     const LinkVariant m_variant;
-    std::unique_ptr<QObject> m_ui;
+    std::unique_ptr<PostedCalls> m_ui;
 
     mutable std::mutex m_settingsLock;
     SerialLinkSettings m_serialSettings;

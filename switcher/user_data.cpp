@@ -1,14 +1,16 @@
 #include "switcher/user_data.h"
 
+#include <array>
+
 namespace {
 IniKey integerKey(const char* name, int32_t& value)
 {
     return {QString::fromLatin1(name), &value, nullptr};
 }
 
-IniKey textKey(const char* name, QString& value)
+IniKey textKey(const char* name, QString& value, bool secret = false)
 {
-    return {QString::fromLatin1(name), nullptr, &value};
+    return {QString::fromLatin1(name), nullptr, &value, secret};
 }
 } // namespace
 
@@ -55,13 +57,14 @@ IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passw
     };
     appendOsdConfigKeys(section.integerKeys, osd);
     section.integerKeys.push_back(integerKey("XInt_route_switch_mode", user.XInt_route_switch_mode));
+    const std::array<IniKey, 2> digests = passwordKeys(passwords);
     section.textKeys = {
-        textKey("CryptInfo_User", passwords.CryptInfo_User),
-        textKey("CryptInfo_Admin", passwords.CryptInfo_Admin),
+        digests[0],
+        digests[1],
         textKey("CurrentLanguage", user.CurrentLanguage),
         textKey("g_wcsCOMPort_Last", user.g_wcsCOMPort_Last),
-        textKey("ModuleLoginName", user.ModuleLoginName),
-        textKey("ModulePassword", user.ModulePassword),
+        textKey("ModuleLoginName", user.ModuleLoginName, true),
+        textKey("ModulePassword", user.ModulePassword, true),
     };
     for (IniKey& key : names.keys())
         section.textKeys.push_back(std::move(key));

@@ -92,9 +92,11 @@ ReadResult read(const QString &path, std::span<IniSection> sections) {
     // instead of blocking or growing without end, and so is a file beyond the size bound.
     QByteArray bytes;
     if (!FileLayer::readWholeFile(path, bytes)) {
-        if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
-            qCWarning(lcHintedIni).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
-        return ReadResult::Missing;
+        const qint32 error = FileLayer::lastError();
+        if (error == FileLayer::kErrorFileNotFound || error == FileLayer::kErrorPathNotFound)
+            return ReadResult::Missing;
+        qCWarning(lcHintedIni).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+        return ReadResult::Refused;
     }
     parse(bytes, sections);
     return ReadResult::Read;

@@ -27,12 +27,13 @@ namespace HintedIni {
 /// Applies a file's bytes to the sections.  The hints start at each section's first keys.
 void parse(const QByteArray &fileBytes, std::span<IniSection> sections);
 
-enum class ReadResult { Read, Missing, Failed };
+enum class ReadResult { Read, Missing, Refused, Failed };
 
 /// Reads a file into the sections through the file layer, which reads a file whole or not at all:
-/// Missing (nothing changed) when it is absent or refused (not a regular file, unreadable, over
-/// the size bound: the reason goes to the log), else Read.  Failed (a read that stopped part-way,
-/// the values read so far kept) does not arise from it.
+/// Missing (nothing changed) when it is absent, Refused (nothing changed; the file layer's last
+/// error says why, and the log too) when it is there but cannot be read whole (not a regular
+/// file, unreadable, over the size bound), else Read.  Failed (a read that stopped part-way, the
+/// values read so far kept) does not arise from it.
 ReadResult read(const QString &path, std::span<IniSection> sections);
 
 } // namespace HintedIni

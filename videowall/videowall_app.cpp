@@ -18,6 +18,7 @@
 #include "switcher/caption_frame.h"
 #include "switcher/com_port_list.h"
 #include "switcher/frame_codec.h"
+#include "switcher/language_files.h"
 #include "switcher/link_message_box.h"
 #include "switcher/link_texts.h"
 #include "switcher/shell_startup.h"
@@ -233,6 +234,7 @@ QString VideoWallApp::text(const char *key) const {
 bool VideoWallApp::WinMain() {
     Forms::StartFontWarmUp(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
+    store.folders().removeStaleTemporaries({kConfigFileName, LanguageFiles::fileName(QStringLiteral("*"))});
     store.LoadLanguageAndConfig(state.gi_OutputNum);
     state.chain.count = store.settings.gi_SavedDevNUM; // the last known units, not yet resolved
     links.setCtrlMode(store.settings.ctrl_mode);

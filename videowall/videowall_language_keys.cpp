@@ -504,6 +504,7 @@ const LanguageText kSettingPage[] = {
     {"Output_ALL", "Output ALL"},
     {"Info_ConfigFile_SaveFail", "Failed saving the config file"},
     {"Info_ConfigFile_ReadFail", "Failed reading the config file"},
+    {"Info_ConfigFile_LeftAsFound", "The program leaves this file as it is and will not save its settings over it."},
     {"string_LR_or_TOSLINK", "LR or TOSLINK"},
     {"String_Note", "Note: This function is ONLY for the engineering stuff"},
     {"String_DebugPort", "Debug Port"},

@@ -57,8 +57,8 @@ IniSection VideoWallStore::configSection() {
     const auto text = [&section](const char *key, QString &value) {
         section.textKeys.push_back({QString::fromLatin1(key), nullptr, &value});
     };
-    text("CryptInfo_User", passwords.CryptInfo_User);
-    text("CryptInfo_Admin", passwords.CryptInfo_Admin);
+    for (const IniKey &key : passwordKeys(passwords))
+        section.textKeys.push_back(key);
     text("CurrentLanguage", s.CurrentLanguage);
     text("g_wcsCOMPort_Last", s.g_wcsCOMPort_Last);
     for (IniKey &key : names.keys())
@@ -86,6 +86,7 @@ bool VideoWallStore::LoadLanguageAndConfig(int outputs) {
     const bool configOk = LoadConfig();
     const QString languageFile = LanguageFiles::findFile(m_folders, settings.CurrentLanguage);
     const bool languageOk = !languageFile.isEmpty() && LanguageFiles::read(languageFile, language);
+    tellUnreadFiles(); // in the language just read
     return configOk && languageOk;
 }
 
@@ -93,9 +94,17 @@ bool VideoWallStore::readConfig(const QString &path) {
     std::array<IniSection, 1> sections{configSection()};
     const HintedIni::ReadResult result = HintedIni::read(path, sections);
     settings.bringIntoRange();
+    if (result == HintedIni::ReadResult::Refused)
+        unreadFiles.noteFailedRead(path);
     if (result == HintedIni::ReadResult::Failed)
         show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_ReadFail"), appName());
     return result == HintedIni::ReadResult::Read;
+}
+
+void VideoWallStore::tellUnreadFiles() {
+    const QStringList lines = unreadFiles.takeUntold();
+    if (!lines.isEmpty())
+        show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), appName());
 }
 
 bool VideoWallStore::LoadConfig() {
@@ -139,19 +148,27 @@ QString VideoWallStore::programConfigPath() const {
 
 bool VideoWallStore::writeConfig(const QString &path) {
     const std::array<IniSection, 1> sections{configSection()};
-    if (IniStore::WriteIniFile(path, sections))
-        return true;
-    show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
-    return false;
+    return IniStore::WriteIniFile(path, sections);
 }
 
 bool VideoWallStore::SaveConfigFiles() {
-    bool written = false;
+    QStringList copies;
     if (!m_folders.user.isEmpty())
-        written = writeConfig(m_folders.userFile(kConfigFileName));
-    const QString programCopy = programConfigPath();
-    if (!programCopy.isEmpty())
-        written = writeConfig(programCopy) || written;
+        copies << m_folders.userFile(kConfigFileName);
+    if (const QString programCopy = programConfigPath(); !programCopy.isEmpty())
+        copies << programCopy;
+    bool written = false;
+    QStringList failures;
+    for (const QString &path : copies) {
+        if (unreadFiles.contains(path))
+            continue; // left as it was found, as the user was told
+        if (writeConfig(path))
+            written = true;
+        else
+            failures << fileFailureLine(path);
+    }
+    if (!failures.isEmpty())
+        show(StoreMessage::Icon::Error, UnsavedConfigText(language, failures), appName());
     return written;
 }
 

@@ -57,7 +57,8 @@ class VideoWallStore {
 
     /// Start-up: default digests, names table for one unit, config.ini, names table for the units
     /// it names, config.ini again, then the language file.  True when the second read and the
-    /// language file both succeeded.
+    /// language file both succeeded.  A copy of config.ini that is there but cannot be read is
+    /// told once, and never written over for the rest of the run.
     bool LoadLanguageAndConfig(int outputs);
 
     /// Reads config.ini (per-user copy, else the program-folder copy on top of it) and makes sure
@@ -65,7 +66,8 @@ class VideoWallStore {
     /// password data stays damaged ("Password file damaged!") or no copy could be read.
     bool LoadConfig();
 
-    /// Writes both copies of config.ini; true when either was written.
+    /// Writes both copies of config.ini (but a copy that could not be read); true when either was
+    /// written.  One box names the copies that could not be written.
     bool SaveConfigFiles();
     /// SaveConfig: the save hook (CollectPortNames), then both copies.
     bool SaveConfig();
@@ -104,10 +106,13 @@ class VideoWallStore {
     /// The language taken when config.ini names none that exists: "Русский" when set.
     bool systemLanguageIsRussian = false;
     Hooks hooks;
+    /// The copies of config.ini that were there but could not be read.
+    UnreadFiles unreadFiles;
 
   private:
     bool readConfig(const QString &path);
     bool writeConfig(const QString &path);
+    void tellUnreadFiles();
     void chooseLanguage();
     void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const;
     QString appName() const;

@@ -1,11 +1,16 @@
 // The extender started as a user starts it (StartExtender, as main() does) with each of the table's
 // bad files in place of its settings file or a language file.  The window shows on the fallback
-// for a missing file within ordinary time, the entry is never changed, and the settings save at
-// the end that cannot replace the file is told in the log.
+// for a missing file within ordinary time, the entry is never changed: a settings file that cannot
+// be read is told once at start and left as it is at the end, and the settings save at the end
+// that cannot replace a file it read is told in a box naming the file.
 #include "extender/tests/main_window_fixture.h"
 
+#include "platform/dialogs.h"
 #include "testkit/bad_files.h"
-#include "testkit/log_capture.h"
+#include "testkit/box_count.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,6 +32,10 @@ protected:
         EXPECT_LT(BadFiles::threadCpuMs() - start, kOrdinaryMs);
         EXPECT_TRUE(window->isVisible());
     }
+
+    qsizetype boxesStartingWith(const QString& start) const { return ::boxesStartingWith(dialogs, start); }
+
+    Forms::ScriptedDialogs dialogs;
 };
 
 } // namespace
@@ -41,18 +50,26 @@ TEST_P(ExtenderBadFiles, SettingsFile)
     EXPECT_EQ(basMAIN::state().gTongue, GetParam().readable ? "EN" : "RU");
     EXPECT_EQ(basTONGUE::gMSG(27), GetParam().readable ? "About the program" : "Сведения о программе");
     EXPECT_EQ(BadFiles::fingerprint(path), before);
+    // Told once the window is up, in the language it starts in.
+    const QString unread = "Файл настроек не удалось прочитать. Программа оставит его как есть и не сохранит в него "
+                           "настройки.\n" + path + ": ";
+    if (!GetParam().readable) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxesStartingWith(unread) > 0; }, kWaitMs));
+    }
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 
     // Closing the window saves the settings.
-    LogCapture log;
     window->close();
-    if (GetParam().writable) {
+    const QString unsaved = "The settings could not be saved\n" + path + ": ";
+    EXPECT_EQ(boxesStartingWith(unsaved), GetParam().readable && !GetParam().writable ? 1 : 0);
+    if (GetParam().readable && GetParam().writable) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains("MainX="));
     } else {
-        EXPECT_TRUE(log.text().contains("cannot write " + path)) << log.text().toStdString();
         EXPECT_EQ(BadFiles::fingerprint(path), before);
     }
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 }
 
 TEST_P(ExtenderBadFiles, LanguageFile)
@@ -70,3 +87,20 @@ TEST_P(ExtenderBadFiles, LanguageFile)
 
 INSTANTIATE_TEST_SUITE_P(Table, ExtenderBadFiles, ::testing::ValuesIn(BadFiles::cases()),
                          [](const auto& info) { return BadFiles::identifier(info.param); });
+
+// A save of the settings killed part-way left its temporary file; the next start removes it, and
+// only what its own saves leave.
+TEST_F(MainWindowTest, AStartRemovesWhatKilledSavesOfItsFilesLeft)
+{
+    const QString folder = QFileInfo(basMAIN::SettingsPath()).path();
+    const QString stale = folder + "/.QLXx-3000HB.ini.k3j9a.tmp";
+    const QString others = folder + "/.notes.txt.b2.tmp";
+    for (const QString& path : {stale, others}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MainX=120\r\n");
+    }
+    openWindow();
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(others));
+}

@@ -188,7 +188,8 @@ TEST_F(ExtenderMain, MessagesTakeTheLanguageTextsElseTheDefaults)
     EXPECT_EQ(basTONGUE::gMSG(2), "Связь в норме");
     EXPECT_EQ(basTONGUE::gMSG(4), "Ошибка связи, проверьте настройки");
     EXPECT_EQ(basTONGUE::gMSG(27), "Сведения о программе");
-    for (qint32 n : {0, 28, 29, 30, 31, 400})
+    EXPECT_EQ(basTONGUE::gMSG(32), "Настройки не удалось сохранить");
+    for (qint32 n : {0, 28, 29, 30, 33, 400})
         EXPECT_EQ(basTONGUE::gMSG(n), "") << n;
     EXPECT_EQ(basTONGUE::gMSG(200), "far\r\naway");
 

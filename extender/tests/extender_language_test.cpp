@@ -134,7 +134,9 @@ QString expectedTemplate()
         ";Miscellaneous",
         "",
     };
-    for (qint32 n = 1; n <= 27; ++n)
+    // 28..30 have no default and are left out.
+    for (qint32 n : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 32})
         lines << QString("Message=MSG(%1)").arg(n) << "Caption=" + basMAIN::DefaultMessage(n);
     lines << "" << ";EOF";
     return lines.join("\r\n") + "\r\n";

@@ -1,7 +1,8 @@
 // The matrix program started as main() starts it (MatrixProgram) with each of the table's bad files
 // in place of config.ini or the language file it names.  The window shows on the fallback for a
-// missing file within ordinary time, the entry is never changed, and the save at the end that
-// cannot replace config.ini is told in a message box.
+// missing file within ordinary time, the entry is never changed: a config.ini that cannot be read
+// is told once at start and left as it is at the end, and the save at the end that cannot replace
+// a config.ini it read is told in a message box naming the file.
 #include "matrix/tests/matrix_test_support.h"
 
 #include "testkit/bad_files.h"
@@ -41,15 +42,20 @@ TEST_P(MatrixBadFiles, ConfigIni) {
     startTimed();
     EXPECT_EQ(app->store.userData.LocalNetworkPort, GetParam().readable ? 4321 : 1901);
     EXPECT_EQ(BadFiles::fingerprint(path), before);
+    const QString unread = "Read config file fail!\n" + path + ": ";
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1) << dialogTexts().join(" | ").toStdString();
 
     window().close(); // the end of the program writes config.ini
-    EXPECT_EQ(dialogTexts().contains("Save config file fail!"), !GetParam().writable)
+    const bool saved = GetParam().readable && GetParam().writable;
+    const QString unsaved = "Save config file fail!\n" + path + ": ";
+    EXPECT_EQ(boxesStartingWith(unsaved), GetParam().readable && !GetParam().writable ? 1 : 0)
         << dialogTexts().join(" | ").toStdString();
-    if (GetParam().writable) {
+    if (saved) {
         EXPECT_TRUE(fileBytes(path).contains("LocalNetworkPort="));
     } else {
         EXPECT_EQ(BadFiles::fingerprint(path), before);
     }
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 }
 
 TEST_P(MatrixBadFiles, LanguageFile) {

@@ -8,6 +8,7 @@
 
 #include "switcher/edid_file.h"
 #include "switcher/file_dialogs.h"
+#include "testkit/started_processes.h"
 
 #include "testkit/fake_edid.h"
 
@@ -127,7 +128,9 @@ TEST_P(EdidRead, SixteenBlocksFillTheViewAndTheVerdictAgreesWithEdidDecode) {
     EXPECT_TRUE(OpenBoxes().contains(verdicts.first()));
     EXPECT_FALSE(session().transfer().busy());
 
-    EXPECT_EQ(EdidDecodeAccepts(edid, scratch.path()), GetParam().verdict == QStringLiteral("Reading EDID done"));
+    if (kProcessesCanStart) {
+        EXPECT_EQ(EdidDecodeAccepts(edid, scratch.path()), GetParam().verdict == QStringLiteral("Reading EDID done"));
+    }
     if (GetParam().verdict == QStringLiteral("Reading EDID done")) {
         const QString path = picturePath(QStringLiteral("edid_window_after_read.png"));
         ASSERT_TRUE(edid_window()->grab().save(path)) << path.toStdString();

@@ -192,9 +192,10 @@ TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
     EXPECT_EQ(page()->findChild<QTreeWidget *>()->topLevelItemCount(), 0)
         << "the Network Settings list is its own";
     // The module link's traffic is in the string-debug console: the search and the device's answer.
+    // The search is logged once sent, so its line may come after the answer's.
     DebugWindow *console = app->tools->debugWindow();
     ASSERT_NE(console, nullptr);
-    EXPECT_FALSE(console->log(DebugWindow::Sent)->toPlainText().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !console->log(DebugWindow::Sent)->toPlainText().isEmpty(); }, 5000));
     EXPECT_TRUE(console->log(DebugWindow::Received)->toPlainText().contains("00 1C C2 10 20 30"));
 
     QTest::mouseClick(

@@ -12,6 +12,7 @@
 
 #include "platform/dialogs.h"
 
+#include "testkit/box_count.h"
 #include "testkit/first_drawn_wait.h"
 #include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
@@ -128,6 +129,7 @@ class MatrixProgramTest : public ::testing::Test {
             texts << r.prompt;
         return texts;
     }
+    qsizetype boxesStartingWith(const QString &start) const { return ::boxesStartingWith(dialogs, start); }
 
     /// Ends the program (its pages, then its network module).
     void endProgram() {

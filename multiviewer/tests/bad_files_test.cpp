@@ -1,12 +1,17 @@
 // The multiviewer started as a user starts it (StartMultiviewer, as main() does) with each of the
 // table's bad files in place of its user settings, its device models or its layouts.  The window
-// shows on the fallback for a missing file within ordinary time, the entry is never changed, and
-// the settings save at the end that cannot replace the file is told in the log.
+// shows on the fallback for a missing file within ordinary time, the entry is never changed: a
+// settings file that cannot be read is told once at start and left as it is at the end, and the
+// settings save at the end that cannot replace a file it read is told in a box naming the file.
 #include "multiviewer/main_models.h"
 #include "multiviewer/tests/frm_main_test_support.h"
 
 #include "testkit/bad_files.h"
-#include "testkit/log_capture.h"
+#include "testkit/box_count.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,13 +22,8 @@ using MAIN::g;
 // CPU time of the start; byte by byte, a ten-megabyte line took about 50 s.
 constexpr qint64 kOrdinaryMs = 10000;
 
-class MultiviewerBadFiles : public MainTest::MainWindow, public ::testing::WithParamInterface<BadFiles::Case> {
+class MultiviewerFiles : public MainTest::MainWindow {
 protected:
-    QByteArray spoil(const QString& path, const QByteArray& good)
-    {
-        return BadFiles::replace(GetParam().kind, path, good);
-    }
-
     // Starts the program on its own settings file, as a user does, within ordinary CPU time.
     frmMAIN& startTimed()
     {
@@ -36,6 +36,16 @@ protected:
     }
 
     QString userSettings() const { return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini"); }
+
+    qsizetype boxesStartingWith(const QString& start) const { return ::boxesStartingWith(dialogs, start); }
+};
+
+class MultiviewerBadFiles : public MultiviewerFiles, public ::testing::WithParamInterface<BadFiles::Case> {
+protected:
+    QByteArray spoil(const QString& path, const QByteArray& good)
+    {
+        return BadFiles::replace(GetParam().kind, path, good);
+    }
 };
 
 } // namespace
@@ -46,16 +56,23 @@ TEST_P(MultiviewerBadFiles, UserSettings)
     frmMAIN& f = startTimed();
     EXPECT_EQ(g().gComPort, GetParam().readable ? 7 : 1);
     EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
+    // Told once the window is up.
+    const QString unread = "Ошибка чтения файла\n" + userSettings() + ": ";
+    if (!GetParam().readable) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxesStartingWith(unread) > 0; }, 5000));
+    }
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 
     // Closing the window saves the settings.
-    LogCapture log;
     f.close();
-    if (GetParam().writable) {
+    const QString unsaved = "Настройки не удалось сохранить\n" + userSettings() + ": ";
+    EXPECT_EQ(boxesStartingWith(unsaved), GetParam().readable && !GetParam().writable ? 1 : 0);
+    if (GetParam().readable && GetParam().writable) {
         EXPECT_TRUE(MainTest::readFile(userSettings()).contains("ComPort="));
     } else {
-        EXPECT_TRUE(log.text().contains("cannot write " + userSettings())) << log.text().toStdString();
         EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
     }
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 }
 
 TEST_P(MultiviewerBadFiles, ModelsAndLayouts)
@@ -75,3 +92,21 @@ TEST_P(MultiviewerBadFiles, ModelsAndLayouts)
 
 INSTANTIATE_TEST_SUITE_P(Table, MultiviewerBadFiles, ::testing::ValuesIn(BadFiles::cases()),
                          [](const auto& info) { return BadFiles::identifier(info.param); });
+
+// A save of the settings killed part-way left its temporary file; the next start removes it, and
+// only what its own saves leave.
+TEST_F(MultiviewerFiles, AStartRemovesWhatKilledSavesOfItsFilesLeft)
+{
+    const QString folder = QFileInfo(userSettings()).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stale = folder + "/.Veltaro_Multi.ini.k3j9a.tmp";
+    const QString others = folder + "/.notes.txt.b2.tmp";
+    for (const QString& path : {stale, others}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ComPort=7\r\n");
+    }
+    startTimed();
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(others));
+}

@@ -4,18 +4,21 @@
 
 #include "platform/serial_port.h"
 #include "platform/tcp_client.h"
+#include "testkit/endless_line.h"
 #include "testkit/full_backlog_listener.h"
 #include "testkit/pty_pair.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,6 +55,33 @@ TEST(EventTransport, AnnouncesWhatArrivesAndWritesTextInTheAnsiCodePage) {
     EXPECT_NE(port.writeText(QStringLiteral("x")), IoStatus::Ok);
     EXPECT_TRUE(port.lastErrorText().startsWith(pty.slavePath() + QStringLiteral(": ")))
         << port.lastErrorText().toStdString();
+}
+
+TEST(EventTransport, ALineThatNeverFallsQuietIsReadAPieceAtATimeBetweenOtherEvents) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    EventTransport port;
+    qsizetype largest = 0;
+    qint64 taken = 0;
+    QObject::connect(&port, &EventTransport::received, [&] {
+        const qsizetype size = port.takeText().size();
+        largest = std::max(largest, size);
+        taken += size;
+    });
+    ASSERT_EQ(port.open(serialPort(pty.slavePath())), IoStatus::Ok);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+
+    EndlessLine flood(pty.fd(PtyPair::Side::Master));
+    constexpr qint64 kFlood = 8 * 1024 * 1024;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= kFlood; }, 60000)) << taken << " bytes taken";
+    flood.stop();
+    // Each event takes no more than its share (and the last read of it), so the other events
+    // (the timer here, a poll in a program) keep their turn however long the line stays full.
+    EXPECT_LE(largest, EventTransport::kMaxReadPerEvent + SerialPort::kReadChunk);
+    EXPECT_GT(ticks, 0);
 }
 
 TEST(EventTransport, APortThatCannotBeOpenedAsAskedIsNotHeldAndSaysWhy) {

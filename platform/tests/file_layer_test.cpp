@@ -429,3 +429,44 @@ TEST_F(FileLayerTest, OwnerOnlyFilesAreWrittenReadableByTheOwnerAloneKeepingAStr
     ASSERT_TRUE(writeWholeFile(path("plain.ini"), "d"));
     EXPECT_EQ(modeOf("plain.ini"), 0666u & ~umask);
 }
+
+TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays)
+{
+    // What saves killed during their writes leave: temporary files, their locks gone with their
+    // process.  Only those of the files named are taken.
+    makeFile(".config.ini.k3j9a.tmp", "ModulePassword=secret");
+    makeFile(".Language-English.ini.1z.tmp", "[Matrix-Ctrl]");
+    // A save still running holds its temporary file.
+    const Handle live = createForReplace(path("live.ini"));
+    ASSERT_GT(live, 0);
+    const QStringList before = entries();
+    // Names of other makers, and entries that are no regular files.
+    const char* const others[] = {".config.tmp", "config.ini.abc.tmp", ".config.ini.ABC.tmp",
+                                  ".config.ini.abcdefgh.tmp", "..abc.tmp", ".config.ini.a-b.tmp"};
+    for (const char* name : others)
+        makeFile(name, "other");
+    ASSERT_TRUE(QDir().mkdir(path(".folder.abc.tmp")));
+    makeFile("target", "kept");
+    ASSERT_TRUE(QFile::link(path("target"), path(".link.abc.tmp")));
+
+    EXPECT_EQ(removeStaleTemporaries(m_dir.path(), {"config.ini", "live.ini"}), 1);
+    EXPECT_TRUE(entries().contains(".Language-English.ini.1z.tmp"));
+    EXPECT_EQ(removeStaleTemporaries(m_dir.path()), 1);
+    QStringList expected = before;
+    expected.removeOne(".config.ini.k3j9a.tmp");
+    expected.removeOne(".Language-English.ini.1z.tmp");
+    for (const char* name : others)
+        expected << name;
+    expected << ".folder.abc.tmp" << "target" << ".link.abc.tmp";
+    QStringList left = entries();
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+
+    // The running save ends as it would have.
+    qint64 done = 0;
+    ASSERT_TRUE(writeFile(live, "new", 3, done));
+    ASSERT_TRUE(flushAndClose(live));
+    EXPECT_EQ(readAll("live.ini"), "new");
+    EXPECT_EQ(readAll("target"), "kept");
+}

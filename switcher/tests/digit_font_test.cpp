@@ -7,6 +7,7 @@
 #include "switcher/osd_page_model.h"
 
 #include "platform/file_layer.h"
+#include "testkit/started_processes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +55,7 @@ TEST(DigitFontFile, TheBuiltInFontIsWrittenByteForByte) {
 }
 
 TEST(DigitFontFile, TheFileCompilesToTheSameArray) {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("g++"));
     if (compiler.isEmpty())
         GTEST_SKIP() << "no g++";

@@ -22,7 +22,7 @@ TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText)
     EXPECT_EQ(sections[0].integerKeys[0].name, "SystemLocationID");
     EXPECT_EQ(sections[0].textKeys.size(), 373u);
     EXPECT_EQ(sections[1].name, "[SettingPage]");
-    EXPECT_EQ(sections[1].textKeys.size(), 148u);
+    EXPECT_EQ(sections[1].textKeys.size(), 149u);
 
     QStringList twice;
     QSet<QString> seen;

@@ -2,6 +2,7 @@
 
 #include "switcher/tests/python_oracle.h"
 #include "switcher/tests/test_support.h"
+#include "testkit/started_processes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -77,6 +78,7 @@ protected:
 
 TEST_F(ScenarioFileTest, ASlotRoundTripsAndPythonStructReadsTheSameOffsets)
 {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
     const WallLayoutHeader header = headerOf(2, 2);
     const std::vector<PanelRecord> panels = panelsOf(4);
     ASSERT_EQ(WriteWallSceneSlot(path(), 9, header, panels), SceneFile::WriteStatus::Written);

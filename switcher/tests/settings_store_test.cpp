@@ -5,6 +5,7 @@
 #include "switcher/tests/test_support.h"
 
 #include "platform/app_folders.h"
+#include "testkit/started_processes.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,7 @@ protected:
 
 TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserReadsWhole)
 {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
     SettingsStore first = started();
     ASSERT_TRUE(QFile::exists(userFile("config.ini")));
     ASSERT_TRUE(QFile::exists(programFile("Language-English.ini")));
@@ -92,10 +94,10 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     const QJsonObject expectedLanguage = sectionsAsJson(first.language.sections());
     EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(), expectedLanguage);
     EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 373 - 4);  // four keys occur twice
-    EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 148);
-    // Two headers, SystemLocationID, 373 + 148 texts (none empty) and the empty line between.
+    EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 149);
+    // Two headers, SystemLocationID, 373 + 149 texts (none empty) and the empty line between.
     const QByteArray englishFile = fileBytes(programFile("Language-English.ini"));
-    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 373 + 148 + 1);
+    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 373 + 149 + 1);
     EXPECT_EQ(englishFile.count("=\r\n"), 0);
 
     SettingsStore second = started();
@@ -190,6 +192,7 @@ TEST_F(SettingsStoreTest, ALanguageNameThatLeadsElsewhereIsRefused)
 
 TEST_F(SettingsStoreTest, DefaultDigestsAreSha1OfTheDefaultPasswords)
 {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
     SettingsStore store = started();
     const QJsonObject digests = runPython(R"(
 import hashlib, json
@@ -314,7 +317,7 @@ TEST_F(SettingsStoreTest, AConfigThatCannotBeWrittenIsReportedAndKeepsTheValues)
         EXPECT_FALSE(store.SaveConfig());
     }
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Save config file fail!");
+    EXPECT_EQ(messages[0].text, "Save config file fail!\n" + userFile("config.ini") + ": File too large");
     EXPECT_EQ(messages[0].caption, "Matrix Switcher");
     EXPECT_EQ(messages[0].icon, StoreMessage::Icon::Error);
     EXPECT_EQ(store.userData.LocalNetworkPort, 4000);

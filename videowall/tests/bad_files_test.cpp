@@ -1,10 +1,12 @@
 // The video-wall program started as main() starts it (VideoWallApp::WinMain) with each of the
 // table's bad files in place of its per-user config.ini.  The window shows on the fallback for a
-// missing file within ordinary time (a file that is there but cannot be read is told in the log),
-// the entry is never changed, and the save at the end that cannot replace it is told in a box.
+// missing file within ordinary time, the entry is never changed: a file that is there but cannot
+// be read is told once at start and left as it is at the end, and the save at the end that cannot
+// replace a copy it read is told in a box naming the file.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "testkit/bad_files.h"
+#include "testkit/box_count.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ class VideoWallBadFiles : public VideoWallProgramTest, public ::testing::WithPar
             texts << r.prompt;
         return texts;
     }
+    qsizetype boxesStartingWith(const QString &start) const { return ::boxesStartingWith(dialogs, start); }
 };
 
 } // namespace
@@ -38,15 +41,21 @@ TEST_P(VideoWallBadFiles, ConfigIni) {
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(app->store.settings.g_iIndex_BaudRate, GetParam().readable ? 3 : 7);
     EXPECT_EQ(BadFiles::fingerprint(path), before);
+    // Read twice at start, told once.
+    const QString unread = "Failed reading the config file\n" + path + ": ";
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1) << boxes().join(" | ").toStdString();
 
     window().close(); // the end of the program writes config.ini
-    EXPECT_EQ(boxes().contains("Failed saving the config file"), !GetParam().writable)
+    const QString unsaved = "Failed saving the config file\n" + path + ": ";
+    EXPECT_EQ(boxesStartingWith(unsaved), GetParam().readable && !GetParam().writable ? 1 : 0)
         << boxes().join(" | ").toStdString();
-    if (GetParam().writable) {
+    if (GetParam().readable && GetParam().writable) {
         EXPECT_TRUE(fileBytes(path).contains("g_iIndex_BaudRate="));
     } else {
         EXPECT_EQ(BadFiles::fingerprint(path), before);
     }
+    // The copy beside the program is written all the same.
+    EXPECT_TRUE(fileBytes(programFile(QStringLiteral("config.ini"))).contains("g_iIndex_BaudRate="));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VideoWallBadFiles, ::testing::ValuesIn(BadFiles::cases()),

@@ -13,6 +13,7 @@
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
+#include "testkit/started_processes.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,8 +91,9 @@ TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
     click(Page::SaveButton);
     EXPECT_EQ(fileBytes(path + ".bin"), image);
     QProcess decode;
-    decode.start(QStringLiteral("edid-decode"), {path + ".bin"});
-    if (decode.waitForStarted(3000)) {
+    if (kProcessesCanStart)
+        decode.start(QStringLiteral("edid-decode"), {path + ".bin"});
+    if (kProcessesCanStart && decode.waitForStarted(3000)) {
         decode.waitForFinished(5000);
         EXPECT_TRUE(decode.readAllStandardOutput().contains("Block 0, Base EDID")) << "edid-decode reads it";
     }

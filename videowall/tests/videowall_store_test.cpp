@@ -1,6 +1,7 @@
 // config.ini, the names table and the language files of the video-wall program.
 #include "videowall/hinted_ini_reader.h"
 #include "videowall/tests/videowall_test_support.h"
+#include "testkit/started_processes.h"
 
 #include <QProcess>
 
@@ -47,6 +48,7 @@ TEST_F(VideoWallStoreTest, AFirstStartWritesTheEnglishLanguageFileThatPythonRead
     EXPECT_TRUE(boxes.isEmpty());
     const QString english = programFile(QStringLiteral("Language-English.ini"));
     ASSERT_TRUE(QFile::exists(english));
+    SKIP_WHERE_NO_PROCESS_CAN_START();
     const QString counts = python(QStringLiteral(R"(import configparser, sys
 p = configparser.ConfigParser(strict=False, interpolation=None)
 p.read(sys.argv[1], encoding='utf-8-sig')
@@ -55,7 +57,7 @@ start = lines.index('[Matrix-Ctrl]\r'); end = lines.index('[SettingPage]\r')
 print(p.has_option('Matrix-Ctrl', 'SystemLocationID'), len(p.options('Matrix-Ctrl')) - 1,
       len([l for l in lines[start + 1:end] if '=' in l]) - 1, len(p.options('SettingPage'))))"),
                                   english);
-    EXPECT_EQ(counts, "True 363 365 155");
+    EXPECT_EQ(counts, "True 363 365 156");
 }
 
 TEST_F(VideoWallStoreTest, TheHintedReaderMatchesKeysByTheStartOfTheLine) {

@@ -2,6 +2,7 @@
 #include "videowall/wall_scene_file.h"
 
 #include "testkit/qstring_printer.h"
+#include "testkit/started_processes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -44,18 +45,20 @@ TEST_F(WallSceneFileTest, SlotNineInANewFileSitsAfterNineFullSlotsAndReadsBack) 
     ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 9, header, panels(6)), SceneFile::WriteStatus::Written);
     EXPECT_EQ(QFile(path()).size(), 600 + 9 * 335872 + 6 * 328);
 
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral(R"(import struct, sys
+    if (kProcessesCanStart) { // python reads the slot where the program put it
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral(R"(import struct, sys
 data = open(sys.argv[1], 'rb').read()
 rows, cols, avail, count = struct.unpack_from('<4i', data, 9 * 60 + 16)
 first = struct.unpack_from('<i', data, 600 + 9 * 335872)[0]
 print(rows, cols, avail, count, data[9 * 60 + 56], first, any(data[:9 * 60]))
 )"),
-                  path()});
-    ASSERT_TRUE(python.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), "2 3 6 6 1 0 False");
+                      path()});
+        ASSERT_TRUE(python.waitForFinished(20000));
+        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), "2 3 6 6 1 0 False");
+    }
 
     WallLayoutHeader read;
     std::vector<PanelRecord> records;

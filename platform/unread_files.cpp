@@ -1,0 +1,27 @@
+#include "platform/unread_files.h"
+
+#include "platform/file_layer.h"
+
+#include <utility>
+
+bool UnreadFiles::noteFailedRead(const QString& path)
+{
+    const qint32 error = FileLayer::lastError();
+    if (path.isEmpty() || error == 0 || error == FileLayer::kErrorFileNotFound || error == FileLayer::kErrorPathNotFound)
+        return false;
+    if (!m_paths.contains(path)) {
+        m_paths.append(path);
+        m_untold.append(fileFailureLine(path));
+    }
+    return true;
+}
+
+QStringList UnreadFiles::takeUntold()
+{
+    return std::exchange(m_untold, {});
+}
+
+QString fileFailureLine(const QString& path)
+{
+    return path + QStringLiteral(": ") + FileLayer::lastErrorReason();
+}

@@ -1,0 +1,61 @@
+// What the video-wall program leaves of its settings files, started as main() starts it: both
+// copies of config.ini, which hold the password digests, readable by the user alone; no temporary
+// file of a save that was killed part-way; and one box for a save that neither copy took.
+#include "videowall/tests/videowall_test_support.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void setMode(const QString &path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+} // namespace
+
+TEST_F(VideoWallProgramTest, BothCopiesOfConfigIniAreNarrowedToTheirOwnerWhenTheEndWritesThem) {
+    const QString copies[] = {userFile(QStringLiteral("config.ini")), programFile(QStringLiteral("config.ini"))};
+    for (const QString &path : copies) {
+        writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
+        setMode(path, 0644);
+    }
+    start();
+    window().close();
+    for (const QString &path : copies) {
+        EXPECT_TRUE(fileBytes(path).contains("CryptInfo_User=")) << path.toStdString();
+        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
+    }
+}
+
+TEST_F(VideoWallProgramTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
+    const QString stale[] = {userFile(".config.ini.k3j9a.tmp"), programFile(".config.ini.7.tmp"),
+                             programFile(".Language-English.ini.1z.tmp")};
+    for (const QString &path : stale)
+        writeFile(path, "[USER-DATA]\r\nCryptInfo_User=0123\r\n");
+    // Another program's file beside the program stays.
+    const QString others = programFile(".Config_Other.ini.b2.tmp");
+    writeFile(others, "theirs");
+    start();
+    for (const QString &path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(others));
+}
+
+TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) {
+    const QString copies[] = {userFile(QStringLiteral("config.ini")), programFile(QStringLiteral("config.ini"))};
+    for (const QString &path : copies) {
+        writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
+        setMode(path, 0444);
+    }
+    start();
+    const qsizetype before = dialogs.requests().size();
+    window().close();
+    ASSERT_EQ(dialogs.requests().size(), before + 1);
+    EXPECT_EQ(dialogs.requests().constLast().prompt, "Failed saving the config file\n" + copies[0] + ": read-only\n" +
+                                                         copies[1] + ": read-only");
+}
