@@ -75,6 +75,11 @@ int main(int argc, char** argv)
     AppFolders::setProgramFolder(Bench::binFolder());
     AppFolders::setUserFolder(user.path());
     FakeMultiviewer fake;
+    QString error;
+    if (!fake.configure({"--model", "VMV-44W", "--models", Bench::binFolder() + "/Veltaro_Multi_multi.ini"}, error)) {
+        std::printf("settings read-back: %s\n", qPrintable(error));
+        return 1;
+    }
     qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
     const QString settings = user.filePath(QStringLiteral("Veltaro_Multi.ini"));
     QFile file(settings);

@@ -293,7 +293,7 @@ QStringList FakeMultiviewer::answerSet(QString rest) {
 }
 
 // What a routing command changes besides its own parameter: "IN SOURCE code" puts the input on a
-// one-output device's full screen (window 1); "INn VIDEO OUT1,OUT3" (or "ALL") puts input n on
+// one-output device's full screen (window 1); "INn VIDEO OUT1,3" (or "ALL") puts input n on
 // window 1 of those outputs.
 void FakeMultiviewer::routeInput(const QString &parameter, const QString &value) {
     if (parameter == u"IN SOURCE") {
@@ -307,14 +307,16 @@ void FakeMultiviewer::routeInput(const QString &parameter, const QString &value)
     const QString code = m_model.inputCodes.value(input.mid(2).toInt() - 1);
     if (code.isEmpty())
         return;
-    for (const QString &item : value.split(u',', Qt::SkipEmptyParts)) {
-        const QString output = item.trimmed();
-        if (output == u"ALL") {
+    for (QString item : value.split(u',', Qt::SkipEmptyParts)) {
+        item = item.trimmed();
+        if (item == u"ALL") {
             for (int o = 1; o <= m_model.outputs; ++o)
                 m_values.insert(QStringLiteral("OUT%1 WINDOW1 IN").arg(o), code);
             return;
         }
-        m_values.insert(output + QStringLiteral(" WINDOW1 IN"), code);
+        const int output = item.remove(QStringLiteral("OUT")).toInt();
+        if (output >= 1 && output <= m_model.outputs)
+            m_values.insert(QStringLiteral("OUT%1 WINDOW1 IN").arg(output), code);
     }
 }
 

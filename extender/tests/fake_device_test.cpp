@@ -3,9 +3,9 @@
 #include "main_window_fixture.h"
 
 #include "platform/picture_box.h"
+#include "testkit/fake_program.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QScrollBar>
 
 namespace {
@@ -183,19 +183,15 @@ TEST_F(FakeDeviceOptions, AControlCommandIsAnsweredWithoutTouchingAnyValue)
     EXPECT_EQ(IO::state().gParamReceived, before);
 }
 
-TEST(FakeExtenderProgram, TheBuiltFakeTakesItsOptionsAndListsThemAll)
+TEST(FakeExtenderProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne)
 {
     const QString program = QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_extender");
-    QProcess help;
-    help.start(program, {"--help"});
-    ASSERT_TRUE(help.waitForFinished(10000));
-    const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
+    const FakeProgramRun help = FakeProgramRun::run(program, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
          {"--value", "--lacks", "--get-prefix", "--crlf", "--silent", "--slow", "--partial", "--garbage", "--hang-up"})
-        EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
-    QProcess wrong;
-    wrong.start(program, {"--slow"});
-    ASSERT_TRUE(wrong.waitForFinished(10000));
-    EXPECT_EQ(wrong.exitCode(), 2);
-    EXPECT_TRUE(wrong.readAllStandardError().contains("--slow needs a number"));
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    const FakeProgramRun wrong = FakeProgramRun::run(program, {"--slow"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains("--slow needs a number")) << wrong.err.toStdString();
 }
