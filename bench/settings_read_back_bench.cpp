@@ -76,7 +76,8 @@ int main(int argc, char** argv)
     AppFolders::setUserFolder(user.path());
     FakeMultiviewer fake;
     QString error;
-    if (!fake.configure({"--model", "VMV-44W", "--models", Bench::binFolder() + "/Veltaro_Multi_multi.ini"}, error)) {
+    const QString models = Bench::binFolder() + QStringLiteral("/Veltaro_Multi_multi.ini");
+    if (!fake.configure({"--model", "VMV-44W", "--models", models}, error)) {
         std::printf("settings read-back: %s\n", qPrintable(error));
         return 1;
     }

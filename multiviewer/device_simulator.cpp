@@ -293,13 +293,13 @@ void fitEntries(const QStringList& keys, const QStringList& list, const QString&
             s.gSimValues[i] = modelValue(s.gSimValues.at(i), list, preferred);
 }
 
-// The keys of one parameter on the device ("OUT RESOLUTION") and on each output or input
-// ("OUT1 RESOLUTION" ...) of the table.
-QStringList portKeys(const QString& deviceKey, const QString& portWord, const QString& parameter, int ports)
+// The keys of one output parameter without an output number ("OUT RESOLUTION") and with each
+// ("OUT1 RESOLUTION" ...).
+QStringList outputKeys(const QString& parameter, int outputs)
 {
-    QStringList keys{deviceKey};
-    for (int n = 1; n <= ports; ++n)
-        keys << portWord + QString::number(n) + kBlank + parameter;
+    QStringList keys{QStringLiteral("OUT ") + parameter};
+    for (int output = 1; output <= outputs; ++output)
+        keys << outputWord(output) + kBlank + parameter;
     return keys;
 }
 
@@ -343,10 +343,8 @@ void fitToModel(const MAIN::DeviceModel& m)
     const int outputs = qMax(kSimOutputs, m.outputCount());
     if (m.inputCount() > 0 && !m.InputCodes.contains(kFirstInputCode))
         replaceValue(kFirstInputCode, m.InputCodes.at(1));
-    fitEntries(portKeys(QStringLiteral("OUT RESOLUTION"), QStringLiteral("OUT"), QStringLiteral("RESOLUTION"), outputs),
-               m.Resolutions, m.DefaultResolution);
-    fitEntries(portKeys(QStringLiteral("OUT ROTATION"), QStringLiteral("OUT"), QStringLiteral("ROTATION"), outputs),
-               m.OutputRotations, QStringLiteral("0"));
+    fitEntries(outputKeys(QStringLiteral("RESOLUTION"), outputs), m.Resolutions, m.DefaultResolution);
+    fitEntries(outputKeys(QStringLiteral("ROTATION"), outputs), m.OutputRotations, QStringLiteral("0"));
     fitEntries({QStringLiteral("DUCKING")}, m.Duckings, m.DefaultDucking);
     fitEntries({QStringLiteral("BAUDRATE")}, m.ComBauds, m.DefaultComBaud);
     fitEntries({QStringLiteral("OUT TSP-COLOR")}, m.TestPatterns, m.DefaultTestPattern);

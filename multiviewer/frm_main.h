@@ -315,6 +315,7 @@ private:
     void layOutInputButtons();
     void layOutAudioPanel();
     void fillMicrophonePanel();
+    void askMicState(); // frm_main_microphones.cpp: the selected microphone's and the ducking
     void showKVMPanel(bool shown);
     void fillTestPatterns(bool shown);
     void showPresetsAndSlots();

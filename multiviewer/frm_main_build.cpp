@@ -193,6 +193,8 @@ void frmMAIN::fillMicrophonePanel()
     }
     labDUCKING->setVisible(duckings);
     lstDUCKING->setVisible(duckings);
+    // The panel shows what the device reports (the poll redraws it), not the model's defaults.
+    askMicState();
 }
 
 void frmMAIN::showKVMPanel(bool shown)

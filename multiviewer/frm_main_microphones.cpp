@@ -80,14 +80,21 @@ void frmMAIN::connectMicrophoneSignals()
 
 void frmMAIN::lstMIC_Click()
 {
+    if (lstMIC->currentIndex() < 0)
+        return;
+    askMicState();
+    MainPictures::setForeColor(labMIC, kMicAskedColor);
+    Timer_BLINK->start();
+}
+
+void frmMAIN::askMicState()
+{
     const int n = lstMIC->currentIndex() + 1;
     if (n < 1)
         return;
     SendCommandList(QStringLiteral("GET MIC%1 ONOFF").arg(n));
     SendCommandList(QStringLiteral("GET MIC%1 VOL").arg(n));
     SendCommandList(QStringLiteral("GET DUCKING"));
-    MainPictures::setForeColor(labMIC, kMicAskedColor);
-    Timer_BLINK->start();
 }
 
 void frmMAIN::selMIC_ON_Click()

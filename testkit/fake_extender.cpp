@@ -12,10 +12,10 @@ QString keyOf(const QString &side, const QString &word) {
 // The tokens each setting of the pair takes.
 const QMap<QString, QStringList> &settingTokens() {
     static const QMap<QString, QStringList> tokens{
-        {"PREDEFINE-EDID", {"4K60-2.0",    "4K60-5.1",    "4K60-7.1",       "4K30-2.0",    "4K30-5.1",
-                            "4K30-7.1",    "1080P60-2.0", "1080P60-5.1",    "1080P60-7.1", "1080P60-3D-7.1",
-                            "1080P60-DVI", "1920x1200",   "1680x1050",      "1600x1200",   "1440x900",
-                            "1400x1050",   "1360x768",    "1280x1024",      "1024x768P60", "720P60-2.0",
+        {"PREDEFINE-EDID", {"4K60-2.0",    "4K60-5.1",    "4K60-7.1",    "4K30-2.0",    "4K30-5.1",
+                            "4K30-7.1",    "1080P60-2.0", "1080P60-5.1", "1080P60-7.1", "1080P60-3D-7.1",
+                            "1080P60-DVI", "1920x1200",   "1680x1050",   "1600x1200",   "1440x900",
+                            "1400x1050",   "1360x768",    "1280x1024",   "1024x768P60", "720P60-2.0",
                             "MANUAL",      "PASS"}},
         {"INPUT-HDCP-CONFIG", {"AUTO", "1.4", "2.2", "OFF"}},
         {"HDCP-OPTION", {"FOLLOW-INPUT", "FORCE-OFF", "FORCE-1.4", "FORCE-2.2"}},
@@ -28,13 +28,28 @@ const QMap<QString, QStringList> &settingTokens() {
     return tokens;
 }
 
-const QStringList kTestPictures{"BLACK",     "RED",       "GREEN", "BLUE", "WHITE",  "RED_RAMP",
-                                "GREEN_RAMP", "BLUE_RAMP", "PRBS",  "RAMP", "STRIPE", "CHECKER-BOARD"};
+const QStringList kTestPictures{"BLACK",
+                                "RED",
+                                "GREEN",
+                                "BLUE",
+                                "WHITE",
+                                "RED_RAMP",
+                                "GREEN_RAMP",
+                                "BLUE_RAMP",
+                                "PRBS",
+                                "RAMP",
+                                "STRIPE",
+                                "CHECKER-BOARD"};
 const QStringList kTestResolutions{"4K30", "4K25", "4K24", "1080P60", "720P60"};
 
 // The control commands, which carry no value, and the sides that take them.
-const QSet<QString> kControlCommands{
-    "TX CEC-MUTE", "TX CEC-VOLADD", "TX CEC-VOLDEC", "TX DISPLAY-ON", "TX DISPLAY-OFF", "TX PULL-HPD", "RX PULL-HPD"};
+const QSet<QString> kControlCommands{"TX CEC-MUTE",
+                                     "TX CEC-VOLADD",
+                                     "TX CEC-VOLDEC",
+                                     "TX DISPLAY-ON",
+                                     "TX DISPLAY-OFF",
+                                     "TX PULL-HPD",
+                                     "RX PULL-HPD"};
 
 bool minutes(const QString &value) {
     bool ok = false;
@@ -52,7 +67,8 @@ bool overheatTemperatures(const QString &value) {
     const int shutdown = words[0].toInt(&ok[0]);
     const int warning = words[1].toInt(&ok[1]);
     const int repower = words[2].toInt(&ok[2]);
-    return ok[0] && ok[1] && ok[2] && shutdown <= 100 && repower >= 55 && repower < warning && warning < shutdown;
+    return ok[0] && ok[1] && ok[2] && shutdown <= 100 && repower >= 55 && repower < warning &&
+           warning < shutdown;
 }
 
 // Whether the pair takes the value for the setting; false also for what cannot be set (status).

@@ -38,6 +38,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::printf("extender pair listening on %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s\n",
-                qPrintable(path), qPrintable(path));
+                qPrintable(path),
+                qPrintable(path));
     return FakeConsole::PrintUntilStopped(device);
 }

@@ -45,7 +45,9 @@ QString wallFieldWithoutWalls(int outputs) {
 // "address,mask,gateway,port" as the device reports it: address, port, mask, gateway.
 QString networkReport(const QString &parameters) {
     const QStringList parts = parameters.split(u',');
-    return QStringList{parts.value(0), parts.value(3), parts.value(1), parts.value(2)}.join(u' ').simplified();
+    return QStringList{parts.value(0), parts.value(3), parts.value(1), parts.value(2)}
+        .join(u' ')
+        .simplified();
 }
 
 // The value of "--option VALUE" at i, moving i past it; false when it is missing.

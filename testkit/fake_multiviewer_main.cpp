@@ -57,7 +57,8 @@ int main(int argc, char **argv) {
     if (options.isEmpty())
         return usage();
     const QString mode = options.takeFirst();
-    const QString address = !options.isEmpty() && !options.first().startsWith(u'-') ? options.takeFirst() : QString();
+    const QString address =
+        !options.isEmpty() && !options.first().startsWith(u'-') ? options.takeFirst() : QString();
     FakeConsole::BlockStopSignals();
     FakeMultiviewer fake;
     QString error;

@@ -23,7 +23,8 @@ int number(const QString &value, int fallback) {
 
 // One "key=value" line of the named model's entry.
 void apply(FakeMultiviewerModel &m, const QString &key, const QString &value) {
-    const QHash<QString, QStringList *> oneAtATime{{"resolution", &m.resolutions}, {"edidmode", &m.edidModes}};
+    const QHash<QString, QStringList *> oneAtATime{{"resolution", &m.resolutions},
+                                                   {"edidmode", &m.edidModes}};
     const QHash<QString, QStringList *> lists{{"duckings", &m.duckings},
                                               {"outputrotations", &m.rotations},
                                               {"testpatterns", &m.testPatterns},
@@ -53,7 +54,9 @@ void apply(FakeMultiviewerModel &m, const QString &key, const QString &value) {
 
 } // namespace
 
-bool FakeMultiviewerModel::read(const QString &path, const QString &name, FakeMultiviewerModel &model,
+bool FakeMultiviewerModel::read(const QString &path,
+                                const QString &name,
+                                FakeMultiviewerModel &model,
                                 QString &error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
@@ -90,7 +93,8 @@ bool FakeMultiviewerModel::read(const QString &path, const QString &name, FakeMu
     return found;
 }
 
-QString FakeMultiviewerModel::factoryValue(const QStringList &list, const QString &preferred,
+QString FakeMultiviewerModel::factoryValue(const QStringList &list,
+                                           const QString &preferred,
                                            const QString &fallback) {
     if (!preferred.isEmpty() && list.contains(preferred))
         return preferred;

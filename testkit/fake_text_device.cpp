@@ -68,7 +68,9 @@ void FakeTextDevice::applyFaults(const FaultOptions &faults) {
     m_schedule.reset();
     if (faults.garbageEverySeconds > 0 || faults.hangUpAfterSeconds > 0)
         m_schedule = std::make_unique<FaultSchedule>(
-            faults, [this](const QByteArray &bytes) { m_channel.send(bytes); }, [this] { m_channel.hangUp(); });
+            faults,
+            [this](const QByteArray &bytes) { m_channel.send(bytes); },
+            [this] { m_channel.hangUp(); });
 }
 
 QStringList FakeTextDevice::received() const {

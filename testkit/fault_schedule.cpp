@@ -28,6 +28,7 @@ void FaultSchedule::run() {
     std::unique_lock lock(m_lock);
     while (!m_stopped.wait_for(lock, kTick, [this] { return m_stop; })) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        m_options.onTick(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), m_send, m_hangUp);
+        m_options.onTick(
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), m_send, m_hangUp);
     }
 }

@@ -188,8 +188,8 @@ TEST(FakeExtenderProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne)
     const QString program = QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_extender");
     const FakeProgramRun help = FakeProgramRun::run(program, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option :
-         {"--value", "--lacks", "--get-prefix", "--crlf", "--silent", "--slow", "--partial", "--garbage", "--hang-up"})
+    for (const char* option : {"--value", "--lacks", "--get-prefix", "--crlf", "--silent", "--slow", "--partial",
+                               "--garbage", "--hang-up"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     const FakeProgramRun wrong = FakeProgramRun::run(program, {"--slow"});
     EXPECT_EQ(wrong.exitCode, 2);

@@ -130,8 +130,10 @@ TEST_F(FakeOverUdp, AnswersFromAnotherAddressAreNotTakenAndTheLinkStaysGrey)
     QString error;
     ASSERT_TRUE(device.configure({"--other-peer"}, error)) << error.toStdString();
     const quint16 port = device.startUdp();
-    writeSettings({"selectedmodel=VMV-44W", "communicationtype=udp",
-                   "ipaddr=" + FakeMultiviewer::kUdpDevice.toString(), QStringLiteral("ipport=%1").arg(port)});
+    writeSettings({"selectedmodel=VMV-44W",
+                   "communicationtype=udp",
+                   "ipaddr=" + FakeMultiviewer::kUdpDevice.toString(),
+                   QStringLiteral("ipport=%1").arg(port)});
     frmMAIN& f = start({});
     f.Timer_POLL->setInterval(10);
     f.Timer_POLL->start();
@@ -146,8 +148,8 @@ TEST(FakeMultiviewerProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne)
     const QString program = QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_multiviewer");
     const FakeProgramRun help = FakeProgramRun::run(program, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--model", "--models", "--value", "--crlf", "--other-peer", "--silent", "--slow",
-                               "--partial", "--garbage", "--hang-up"})
+    for (const char* option : {"--model", "--models", "--value", "--crlf", "--other-peer", "--silent",
+                               "--slow", "--partial", "--garbage", "--hang-up"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     const FakeProgramRun wrong = FakeProgramRun::run(program, {"pty", "--model", "VMV-99"});
     EXPECT_EQ(wrong.exitCode, 2);

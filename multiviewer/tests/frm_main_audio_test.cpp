@@ -140,6 +140,17 @@ protected:
     static int scaleBottom(frmMAIN& f) { return Forms::Top(f.MIC_Scale) + Forms::Height(f.MIC_Scale); }
 };
 
+TEST_F(WindowMicrophones, AtStartThePanelShowsTheDevicesMicrophoneAndDucking)
+{
+    // The window asks the device when it is built; the simulator reports microphone 1 on at gain 0
+    // and the ducking "MUTE", one of the model's values.
+    frmMAIN& f = startModel("VMV-42MK");
+    tick();
+    EXPECT_TRUE(f.selMIC_ON->isChecked());
+    EXPECT_EQ(f.txtMIC_GAIN->text(), "0 %");
+    EXPECT_EQ(f.lstDUCKING->currentText(), "mute");
+}
+
 TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged)
 {
     frmMAIN& f = startMic2();

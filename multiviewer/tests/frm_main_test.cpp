@@ -69,7 +69,8 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
     EXPECT_GT(f.cmdSRC(5)->x(), f.cmdSRC(0)->x());
     EXPECT_EQ(f.cmdSRC(4)->x(), f.cmdSRC(0)->x());
     EXPECT_EQ(Forms::Width(f.FrameSRC), 4695);
-    EXPECT_EQ(sent(), QStringList{"GET USB ROAMING"});
+    // The microphone panel and the KVM option show what the device reports.
+    EXPECT_EQ(sent(), (QStringList{"GET MIC1 ONOFF", "GET MIC1 VOL", "GET DUCKING", "GET USB ROAMING"}));
     EXPECT_EQ(f.lstMIC->itemText(0), "Mic 1");
 }
 

@@ -110,8 +110,9 @@ protected:
 
     /// Opens the settings with the button as a user does, waits for its read-back, opens the EDID
     /// manager and waits for its read-back too, and the device link and KVM/USB dialogs where the
-    /// model has them; notes every list left without a value, the main window's included.
-    ReadBackSeen readEverything(frmMAIN& f)
+    /// model has them; notes every list left without a value, the main window's included.  With a
+    /// picture name, saves a picture of the settings dialog as the read-back left it.
+    ReadBackSeen readEverything(frmMAIN& f, const QString& picture = QString())
     {
         ReadBackSeen seen;
         const auto edid = [&seen](frmUSEREDID& d) {
@@ -135,6 +136,8 @@ protected:
             (void)QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs);
             seen.settingsState = d.txtSTATE->toPlainText();
             seen.emptyLists += emptyLists(d);
+            if (!picture.isEmpty())
+                savePicture(d, picture);
             if (!d.cmdEDID->isEnabled())
                 return;
             {
@@ -182,7 +185,8 @@ TEST_P(EveryModelOnTheSimulator, ReadsItsSettingsAndLeavesNoShownListEmpty)
     writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(GetParam())});
     frmMAIN& f = start();
     readBack();
-    const ReadBackSeen seen = readEverything(f);
+    const ReadBackSeen seen =
+        readEverything(f, QStringLiteral("multiviewer_settings_read_%1.png").arg(QLatin1String(GetParam())));
     EXPECT_EQ(seen.settingsState, kReadDone);
     EXPECT_EQ(seen.edidState, kReadDone);
     EXPECT_TRUE(MAIN::CurrentModel().EDIDModes.contains(seen.edidMode)) << seen.edidMode.toStdString();
@@ -212,9 +216,8 @@ TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueFo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         QString error;
-        ASSERT_TRUE(device.configure({"--model", c.model, "--models", VELTARO_BIN_DIR "/Veltaro_Multi_multi.ini"},
-                                     error))
-            << error.toStdString();
+        const QStringList options{"--model", c.model, "--models", VELTARO_BIN_DIR "/Veltaro_Multi_multi.ini"};
+        ASSERT_TRUE(device.configure(options, error)) << error.toStdString();
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(c.model), "communicationtype=serial",
                        "comport=3", "combaud=115200"});
         frmMAIN& f = startRunning();
