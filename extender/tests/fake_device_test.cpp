@@ -141,11 +141,12 @@ TEST_F(FakeDeviceOptions, GarbageShowsInTheTrafficBoxAndChangesNoValue)
 
 TEST_F(FakeDeviceOptions, ADeviceThatHangsUpTurnsTheLightRedAndSaysWhy)
 {
+    // Whether the line goes before or after the first answers (the window may take longer than a
+    // second to start), the writes after it fail.
     connectDevice({"--hang-up", "1"});
     openWindow();
-    ASSERT_TRUE(tickAndAwaitReply());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !device->isConnected(); }, kWaitMs));
-    ticks(4);
+    ticks(5); // the light is refreshed at the first and the fifth tick
     EXPECT_EQ(IO::state().gLinkState, IO::kLinkError);
     EXPECT_TRUE(showsPicture(window->pictCOMM, window->picLEDRedBase));
     EXPECT_EQ(window->txtCOMM->text(), "Ошибка связи, проверьте настройки");

@@ -95,8 +95,9 @@ TEST_F(FakeOptions, GarbageShowsOnTheTrafficLineAndChangesNothingShown)
 
 TEST_F(FakeOptions, ADeviceThatHangsUpTurnsTheLightRedWithTheReason)
 {
+    // Whether the line goes before or after the first answers (the program may take longer than
+    // a second to start), the next write fails.
     frmMAIN& f = startWith({"--hang-up", "1"});
-    ASSERT_TRUE(linkStateBecomes(IO::kLinkAnswering));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !device.isConnected(); }, kWaitMs));
     ASSERT_TRUE(linkStateBecomes(IO::kLinkError));
     EXPECT_TRUE(QTest::qWaitFor([&] { return lightShows(f, f.picLEDRedBase); }, kWaitMs));
