@@ -188,8 +188,7 @@ void frmMAIN::fillMicrophonePanel()
         lstDUCKING->clear();
         for (int i = 1; i < m.Duckings.size(); ++i)
             lstDUCKING->addItem(m.Duckings.at(i).toLower());
-        // The list shows lower case; the selection compares the model's own spelling.
-        lstDUCKING->setCurrentIndex(int(m.Duckings.indexOf(m.DefaultDucking, 1)) - 1);
+        selectDucking(m.DefaultDucking);
     }
     labDUCKING->setVisible(duckings);
     lstDUCKING->setVisible(duckings);

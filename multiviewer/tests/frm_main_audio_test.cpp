@@ -168,6 +168,21 @@ TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged)
     EXPECT_EQ(f.MIC_Tick->pixmap().toImage(), f.imgTICK_GREEN->pixmap().toImage());
 }
 
+TEST_F(WindowMicrophones, TheDuckingIsFoundWhateverTheCaseOfItsSpelling)
+{
+    // The list shows lower case; the device or the models file may spell a value either way.
+    frmMAIN& f = startMic2();
+    for (const char* reported : {"12db", "18Db", "OFF"}) {
+        model().Ducking = QLatin1String(reported);
+        f.ShowMicState();
+        EXPECT_EQ(f.lstDUCKING->currentText(), QString::fromLatin1(reported).toLower()) << reported;
+    }
+    model().Ducking = QStringLiteral("24DB"); // not one of the model's: nothing chosen
+    f.ShowMicState();
+    EXPECT_EQ(f.lstDUCKING->currentIndex(), -1);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 TEST_F(WindowMicrophones, DraggingStopsAtBothEndsOfTheScale)
 {
     frmMAIN& f = startMic2();
