@@ -8,16 +8,21 @@
 #include "multiviewer/frm_settings.h"
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_variant.h"
+#include "multiviewer/language_template.h"
 #include "multiviewer/tests/main_window_over_serial.h"
 
 #include "platform/grid.h"
 
 #include "testkit/qstring_printer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -276,6 +281,49 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
               "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
     EXPECT_EQ(settings.cmdEDID->text(), "Set up EDID...");
     savePicture(settings, QStringLiteral("multiviewer_settings_en.png"));
+}
+
+TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords)
+{
+    // The close button of a dialog is "Выход" in its sense of exit, never the output; in Russian no
+    // dialog title and no microphone label is left in English.
+    const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+    for (const char* code : {"RU", "EN"}) {
+        SCOPED_TRACE(code);
+        writeSettings({"selectedmodel=VMV-42MK"});
+        frmMAIN& f = start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
+        const bool russian = QLatin1String(code) == u"RU";
+        for (const QLabel* label : {f.labMIC, f.labDUCKING})
+            EXPECT_EQ(label->text().contains(cyrillic), russian) << label->text().toStdString();
+        int closeButtons = 0;
+        for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+            const std::unique_ptr<Forms::Form> dialog = build(&f);
+            dialog->Load();
+            if (russian) {
+                EXPECT_TRUE(dialog->Caption().contains(cyrillic)) << dialog->Caption().toStdString();
+            }
+            if (const auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))) {
+                ++closeButtons;
+                EXPECT_EQ(close->text(), russian ? QString::fromUtf8("Выход") : QStringLiteral("Close"))
+                    << dialog->Name().toStdString();
+            }
+            dialog->Unload();
+        }
+        EXPECT_EQ(closeButtons, 7);
+        form.reset();
+    }
+}
+
+TEST_F(ProgramStart, QtsOwnButtonsSpeakTheProgramsLanguage)
+{
+    // A message box's standard buttons and the file chooser are Qt's: they follow the language.
+    for (const auto& [code, cancel] : {std::pair{"RU", "Отмена"}, std::pair{"EN", "Cancel"}, std::pair{"RU", "Отмена"}}) {
+        writeSettings({"selectedmodel=VMV-41"});
+        start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
+        QMessageBox box;
+        EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text(), QString::fromUtf8(cancel)) << code;
+        form.reset();
+    }
 }
 
 } // namespace
