@@ -262,7 +262,7 @@ TEST_F(LanguageTest, TheAboutBoxTakesTheLicenceAndTextsOfTheLanguage)
                       .arg(VersionInfo::kMajor)
                       .arg(VersionInfo::kBuild)
                       .arg(VersionInfo::current().legalCopyright));
-        EXPECT_EQ(eula, programFolder + (english ? "/EULA.txt" : "/EULA_RU.txt"));
+        EXPECT_EQ(eula, programFolder + (english ? "/Veltaro_QLXx-300HB_EULA.txt" : "/Veltaro_QLXx-300HB_EULA_RU.txt"));
         EXPECT_EQ(body.count("\n\n"), 4) << body.toStdString();
         window.reset();
     }
