@@ -7,6 +7,7 @@
 #include "extender/clickable_picture.h"
 #include "platform/version_info.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -215,6 +216,43 @@ TEST_F(LanguageTest, AfterALanguageChangeTheValueLabelsStillShowTheirBarsValues)
             EXPECT_EQ(label->text(), QString::number(bar->value())) << label->objectName().toStdString();
     }
     EXPECT_EQ(window->cmdGO_OVERHEATING->text(), "Защита от перегрева");
+}
+
+TEST_F(LanguageTest, TheWiringTextsSocketPinsStandInOneColumnInEachLanguage)
+{
+    // Each line is "device terminal<TAB>- socket pin": the socket's part starts at the same place
+    // on every line, however wide the terminal's part is in the language.
+    installLanguageFiles();
+    openWindow();
+    for (const char* language : {"RU Русский", "EN English"}) {
+        SCOPED_TRACE(language);
+        choose(window->lstTONGUE, window->lstTONGUE->findText(language));
+        window->cmdAPPLY_TONGUE->click();
+        auto* wiring = window->findChild<QLabel*>("labINSTRUCTION1");
+        ASSERT_NE(wiring, nullptr);
+        const QStringList lines = wiring->text().split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3);
+        const QFontMetrics metrics(wiring->font());
+        int widestTerminal = 0;
+        for (const QString& line : lines)
+            widestTerminal = std::max(widestTerminal, metrics.horizontalAdvance(line.section('\t', 0, 0)));
+        // The first ink right of the widest terminal part, on each line of the picture.
+        const QImage picture = wiring->grab().toImage();
+        const int background = qGray(picture.pixel(picture.width() - 1, 0));
+        QList<int> starts;
+        for (int i = 0; i < lines.size(); ++i) {
+            const int top = wiring->contentsRect().top() + i * metrics.lineSpacing();
+            int start = picture.width();
+            for (int y = top; y < top + metrics.lineSpacing() && y < picture.height(); ++y)
+                for (int x = widestTerminal; x < start; ++x)
+                    if (std::abs(qGray(picture.pixel(x, y)) - background) > 96)
+                        start = x;
+            starts.append(start);
+        }
+        EXPECT_LT(starts[0], picture.width());
+        EXPECT_EQ(starts[1], starts[0]);
+        EXPECT_EQ(starts[2], starts[0]);
+    }
 }
 
 TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)
