@@ -5,12 +5,17 @@
 #include "common/frm_about.h"
 #include "common/ini_files_api.h"
 #include "extender/clickable_picture.h"
+#include "extender/io.h"
 #include "platform/version_info.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
@@ -40,6 +45,33 @@ QMap<QString, QString> captionsByName(const QStringList& lines)
             name.clear();
     }
     return captions;
+}
+
+// Every text the window shows on any of its pages: labels, buttons, frame titles, and each value
+// list's shown text and items, as "control: text".  The language list names each language in its
+// own words, and the traffic box shows the device's lines: both are left out.
+QStringList shownTexts(const QWidget* window)
+{
+    QStringList texts;
+    const auto add = [&](const QObject* control, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            texts << control->objectName() + ": " + text;
+    };
+    // The link text counts the poll cycles: the count is left out.
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        add(label, QString(label->text()).remove(QRegularExpression("  \\(\\d+\\)$")));
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        add(button, button->text());
+    for (const QGroupBox* frame : window->findChildren<QGroupBox*>())
+        add(frame, frame->title());
+    for (const QComboBox* list : window->findChildren<QComboBox*>()) {
+        if (list->objectName() == "lstTONGUE" || list->objectName() == "lstCOMPORT")
+            continue;
+        add(list, "shows " + list->currentText());
+        for (int i = 0; i < list->count(); ++i)
+            add(list, list->itemText(i));
+    }
+    return texts;
 }
 
 } // namespace
@@ -182,7 +214,7 @@ TEST_F(LanguageTest, ChoosingAndApplyingALanguageTranslatesTheWindowAndBack)
     EXPECT_EQ(window->cmdGO_STATUS->text(), "Status");
     EXPECT_EQ(window->cmdAPPLY(3)->toolTip(), "Apply the selected 4K mode");
     EXPECT_EQ(basTONGUE::gMSG(2), "Link OK");
-    EXPECT_EQ(window->lstEDID->itemText(20), "Из памяти") << "the lists keep the start-up language";
+    EXPECT_EQ(window->lstEDID->itemText(20), "From memory");
 
     choose(list, list->findText("RU Русский"));
     window->cmdAPPLY_TONGUE->click();
@@ -253,6 +285,34 @@ TEST_F(LanguageTest, TheWiringTextsSocketPinsStandInOneColumnInEachLanguage)
         EXPECT_EQ(starts[1], starts[0]);
         EXPECT_EQ(starts[2], starts[0]);
     }
+}
+
+TEST_F(LanguageTest, AfterASwitchEveryTextIsInTheNewLanguageWithTheDevicesValuesKept)
+{
+    // The device's values are shown (value texts such as "Есть" and every list's choice); a switch
+    // to English leaves no Russian text, and a switch back shows exactly what was shown before.
+    installLanguageFiles();
+    connectDevice({"--value", "RX LINK-STATUS=OFF"});
+    openWindow();
+    for (int row = 1; row <= IO::kParameterRows; ++row)
+        ASSERT_TRUE(tickAndAwaitReply()) << "row " << row;
+    window->Timer_POLL_Timer();
+    ASSERT_EQ(window->txtCONNECTION_RX->text(), "Нет");
+    ASSERT_GE(window->lstPOC_RX->currentIndex(), 0);
+    const QStringList russian = shownTexts(window.get());
+
+    const QRegularExpression cyrillic("\\p{Cyrillic}");
+    choose(window->lstTONGUE, window->lstTONGUE->findText("EN English"));
+    window->cmdAPPLY_TONGUE->click();
+    const QStringList english = shownTexts(window.get());
+    EXPECT_EQ(english.filter(cyrillic), QStringList());
+    EXPECT_EQ(window->txtCONNECTION_RX->text(), "No");
+    EXPECT_EQ(window->txtCONNECTION_TX->text(), "Yes");
+    EXPECT_EQ(english.size(), russian.size());
+
+    choose(window->lstTONGUE, window->lstTONGUE->findText("RU Русский"));
+    window->cmdAPPLY_TONGUE->click();
+    EXPECT_EQ(shownTexts(window.get()), russian);
 }
 
 TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)
