@@ -9,7 +9,6 @@
 #include "testkit/fake_extender.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fake_multiviewer.h"
-#include "testkit/pty_pair.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +37,8 @@ public:
                   "[USER-DATA]\r\ng_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n"
                   "g_wcsCOMPort_Last=COM3\r\ng_iIndex_BaudRate=8\r\n");
         } else if (name == u"extender") {
-            m_extender = std::make_unique<FakeExtender>(m_pty.fd(PtyPair::Side::Master));
-            m_pin = QStringLiteral("COM1=") + m_pty.slavePath();
+            m_extender = std::make_unique<FakeExtender>();
+            m_pin = QStringLiteral("COM1=") + m_extender->startPty();
         } else if (name == u"videowall") {
             // A chain of three units (4, 8 and 4 outputs) that the program found before.
             m_matrix.setAnswerer(FakeChain({4, 8, 4}).answerer());
@@ -90,7 +89,6 @@ private:
     QTemporaryDir m_home;
     FakeMultiviewer m_multiviewer;
     FakeMatrix m_matrix;
-    PtyPair m_pty;
     std::unique_ptr<FakeExtender> m_extender;
 };
 

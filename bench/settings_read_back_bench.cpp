@@ -75,6 +75,12 @@ int main(int argc, char** argv)
     AppFolders::setProgramFolder(Bench::binFolder());
     AppFolders::setUserFolder(user.path());
     FakeMultiviewer fake;
+    QString error;
+    const QString models = Bench::binFolder() + QStringLiteral("/Veltaro_Multi_multi.ini");
+    if (!fake.configure({"--model", "VMV-44W", "--models", models}, error)) {
+        std::printf("settings read-back: %s\n", qPrintable(error));
+        return 1;
+    }
     qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
     const QString settings = user.filePath(QStringLiteral("Veltaro_Multi.ini"));
     QFile file(settings);

@@ -8,6 +8,7 @@
 #include "platform/caption_fit.h"
 #include "platform/file_layer.h"
 #include "platform/form.h"
+#include "platform/system_texts.h"
 #include "platform/version_info.h"
 
 #include <cstdlib>
@@ -270,6 +271,7 @@ KeyValueFile::KeyValueHandler startLanguage()
 
 void LoadLanguage(const QString& code)
 {
+    SystemTexts::Use(code); // Qt's own buttons and dialogs speak the same language
     const QString path = isSafeCode(code) ? languageFile(code) : QString();
     const KeyValueFile::KeyValueHandler read = startLanguage();
     const QHash<QString, QByteArray> listed = std::exchange(state().listedFiles, {});

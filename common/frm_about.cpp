@@ -7,6 +7,7 @@
 #include "platform/version_info.h"
 #include "platform/dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,7 +29,11 @@ void ResetState()
     state() = State();
 }
 
-void PrepareTexts(const char* decodeKey, const QString& caption, bool english, const AboutTexts::StoredSet& texts)
+void PrepareTexts(const char* decodeKey,
+                  const QString& caption,
+                  bool english,
+                  const AboutTexts::StoredSet& texts,
+                  const QString& program)
 {
     basDunce2::state().gDecodeKey = QString::fromLatin1(decodeKey);
     const VersionInfo::Program& version = VersionInfo::current();
@@ -38,8 +43,10 @@ void PrepareTexts(const char* decodeKey, const QString& caption, bool english, c
                           .arg(version.major)
                           .arg(version.build)
                           .arg(QString::fromUtf8(version.legalCopyright));
-    about.gEulaPath =
-        AppFolders::programFolder() + (english ? QStringLiteral("/EULA.txt") : QStringLiteral("/EULA_RU.txt"));
+    about.gEulaPath = AppFolders::programFolder() + QLatin1Char('/') + program +
+                      (english ? QStringLiteral("_EULA.txt") : QStringLiteral("_EULA_RU.txt"));
+    about.gEulaUnopened = english ? QStringLiteral("The licence agreement could not be opened:")
+                                  : QStringLiteral("Не удалось открыть лицензионное соглашение:");
     about.gAboutMiddle = basDunce2::DecodeText(QString::fromLatin1(texts[0]));
     IniFilesAPI::State& ini = IniFilesAPI::state();
     ini.gIniValue = caption;
@@ -153,9 +160,16 @@ void frmABOUT::cmdOK_Click()
 
 void frmABOUT::cmdEULA_Click()
 {
-    const QString path = AboutBox::state().gEulaPath;
-    if (QFileInfo(path).isFile())
-        Forms::OpenDocument(path);
+    // A file that is missing, or that the system cannot open (no viewer, no desktop), is named on
+    // screen: the user would otherwise see nothing happen.
+    const AboutBox::State& about = AboutBox::state();
+    const QString& path = about.gEulaPath;
+    if (QFileInfo(path).isFile() && Forms::OpenDocument(path))
+        return;
+    const QString unopened = about.gEulaUnopened.isEmpty() ? QStringLiteral("The licence agreement could not be opened:")
+                                                           : about.gEulaUnopened;
+    Forms::MsgBox(unopened + QLatin1Char('\n') + QDir::toNativeSeparators(path), Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation, Caption(), 1, this);
 }
 
 void frmABOUT::TextClicked()

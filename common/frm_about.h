@@ -3,7 +3,7 @@
 // box modally:
 //
 //     IniFilesAPI::state().gIniValue = caption;  IniFilesAPI::state().gIniKey = body;
-//     AboutBox::state() = {heading, middle, eulaPath};
+//     AboutBox::state() = {heading, middle, eulaPath, eulaUnopened};
 //     frmABOUT box;  box.ShowModal();
 //
 // The box counts 30 seconds down on its OK button and closes by itself at the tick after 0; a
@@ -25,14 +25,20 @@ struct State {
     QString gAboutTop;    ///< upper heading (product, version, legal notice)
     QString gAboutMiddle; ///< middle heading
     QString gEulaPath;    ///< licence agreement file; empty: no licence button
+    QString gEulaUnopened; ///< what the box says when the licence file cannot be opened
 };
 State& state();
 void ResetState();
 
 /// Fills the hand-over texts the way both programs' About buttons do: the program's version
-/// heading, the caption, the licence file of the language (English only for "EN", exactly), and
-/// the middle heading and body decoded with the program's key from its stored text set.
-void PrepareTexts(const char* decodeKey, const QString& caption, bool english, const AboutTexts::StoredSet& texts);
+/// heading, the caption, the program's own licence file of the language (English only for "EN",
+/// exactly: "<program>_EULA.txt", else "<program>_EULA_RU.txt" in the program folder), and the
+/// middle heading and body decoded with the program's key from its stored text set.
+void PrepareTexts(const char* decodeKey,
+                  const QString& caption,
+                  bool english,
+                  const AboutTexts::StoredSet& texts,
+                  const QString& program);
 
 } // namespace AboutBox
 

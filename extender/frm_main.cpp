@@ -479,7 +479,8 @@ void frmMAIN::cmdABOUT_Click()
 {
     const bool english = basMAIN::state().gTongue == QLatin1String("EN");
     AboutBox::PrepareTexts(AboutTexts::kExtenderKey, basTONGUE::gMSG(27), english,
-                           english ? AboutTexts::kExtenderEnglish : AboutTexts::kExtenderRussian);
+                           english ? AboutTexts::kExtenderEnglish : AboutTexts::kExtenderRussian,
+                           basTONGUE::extenderSettings().fileDescription);
     if (!m_about)
         m_about = std::make_unique<frmABOUT>();
     m_about->ShowModal();

@@ -206,6 +206,9 @@ class frmMAIN : public Forms::Form {
     /// Writes the value labels beside the eight scroll bars from their bars (after a language
     /// file gave them captions of its own).
     void showBarValues();
+    /// After a language change: the value lists in the new language with the same items chosen,
+    /// and the device's values and the link state shown again in the new words.
+    void showValuesInTheNewLanguage();
     void cmdPROTECT_TEMP_DEFAULT_TX_Click();
     void cmdPROTECT_TEMP_DEFAULT_RX_Click();
 

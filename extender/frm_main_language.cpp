@@ -6,9 +6,14 @@
 #include "common/ini_files_api.h"
 #include "common/qvo_add.h"
 #include "extender/bas_main.h"
+#include "extender/io.h"
+#include "extender/value_lists.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+
+#include <utility>
 
 void frmMAIN::LoadLanguage()
 {
@@ -67,8 +72,31 @@ void frmMAIN::cmdAPPLY_TONGUE_Click()
     splitLanguageItem();
     basMAIN::state().gTongue = IniFilesAPI::state().gIniValue.toUpper();
     LoadLanguage();
+    showValuesInTheNewLanguage();
     showBarValues();
     cmdAPPLY_TONGUE->setVisible(false);
+}
+
+void frmMAIN::showValuesInTheNewLanguage()
+{
+    // The items chosen, by the device or by a user who has not applied the choice yet, stay chosen.
+    QList<QPair<QComboBox*, QString>> chosen;
+    for (const ValueLists::List& values : ValueLists::Lists()) {
+        auto* list = qobject_cast<QComboBox*>(findControl(QString::fromLatin1(values.control))->object());
+        chosen.append({list, SelectedToken(list)});
+    }
+    const bool updating = std::exchange(UpdatingDisplay, true);
+    FillLists();
+    for (const auto& [list, token] : chosen)
+        SelectByToken(list, token);
+    const IO::State& io = IO::state();
+    for (qint32 row = 1; row < io.gParamShown.size(); ++row) {
+        const std::optional<Forms::Control> control = findControl(io.gParamControl[row]);
+        if (control && qobject_cast<QLabel*>(control->object()))
+            showValue(io.gParamControl[row], io.gParamShown[row]);
+    }
+    UpdatingDisplay = updating;
+    showLinkState();
 }
 
 // Writes the template of this window and the default messages, then ends the program.

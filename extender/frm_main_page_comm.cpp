@@ -2,6 +2,7 @@
 #include "extender/frm_main.h"
 
 #include "extender/form_look.h"
+#include "extender/tab_columns_label.h"
 #include "extender/window_pictures.h"
 
 #include <QComboBox>
@@ -40,13 +41,11 @@ void frmMAIN::createCommPage()
         add<QLabel>(Forms::ControlKind::Image, QStringLiteral("Image1"), {600, 1860, 2400, 1800}, page_COMM);
     image->setPixmap(WindowPictures::Wiring(image->size()));
 
-    QLabel* wiring =
-        addLabel(QStringLiteral("labINSTRUCTION1"),
-                 wiringLine("Tx", "2 (RxD)") + wiringLine("G", "5") + wiringLine("Rx", "3 (TxD)"),
-                 QString(),
-                 {3240, 1920, 6600, 915},
-                 page_COMM,
-                 Qt::AlignLeft | Qt::AlignTop);
+    // The pins of the socket stand in one column whatever the width of the device's terminals.
+    auto* wiring = add<TabColumnsLabel>(QStringLiteral("labINSTRUCTION1"), {3240, 1920, 6600, 915}, page_COMM);
+    wiring->setTextFormat(Qt::PlainText);
+    wiring->setText(Forms::toQtLineBreaks(wiringLine("Tx", "2 (RxD)") + wiringLine("G", "5") + wiringLine("Rx", "3 (TxD)")));
+    wiring->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QLabel* steps =
         addLabel(QStringLiteral("labINSTRUCTION2"),
                  QStringLiteral("Соединить передатчик QLXT и приёмник QLXR кабелем HDBaseT.\r\n\r\n"

@@ -1,6 +1,7 @@
 #include "multiviewer/device_simulator.h"
 
 #include "multiviewer/io.h"
+#include "multiviewer/main_globals.h"
 #include "multiviewer/main_lookups.h"
 
 #include "common/qvo_add.h"
@@ -13,8 +14,9 @@ namespace IO {
 namespace {
 
 constexpr QChar kBlank = u' ';
-constexpr int kSimOutputs = 4; // the simulated device: four outputs, four inputs, four windows
+constexpr int kSimOutputs = 4; // the default table: four outputs, four inputs, four windows
 constexpr int kSimWindows = 4;
+const QString kFirstInputCode = QStringLiteral("HDMI1"); // what the windows of the default table show
 
 QString nextWord(QString& text)
 {
@@ -119,24 +121,31 @@ void addWindowDefaults(const QString& prefix)
         SimAddKey(prefix + QStringLiteral("FREEZE-WIN%1").arg(window), QStringLiteral("OFF"));
 }
 
-// The parameter words a set echoes and stores.
+// "OUT3", "IN2": the word of a port 1..count (at least the default table's four).
+bool isPortWord(const QString& word, QLatin1String kind, int count)
+{
+    bool number = false;
+    const int n = word.startsWith(kind) ? word.mid(kind.size()).toInt(&number) : 0;
+    return number && n >= 1 && n <= qMax(kSimOutputs, count) && word == kind + QString::number(n);
+}
+
+bool isInputWord(const QString& word)
+{
+    return isPortWord(word, QLatin1String("IN"), MAIN::CurrentModel().inputCount());
+}
+
+// The parameter words a set echoes and stores: these and every output and input of the model.
 bool isStoredSetting(const QString& word)
 {
     static const QStringList words{
         "PIP",         "RESO-USER",   "OUT",         "LOAD",          "SAVE",        "BAUDRATE",
         "NETWORK-INFO", "LONG-REACH", "USB-HDBT",    "KVM-BORDER-COLOR", "KVM-BORDER", "KVM",
         "USB",         "AUDIO",       "MAIN-AUDIO",  "AUDIO-MUTE",    "DUCKING",     "FREEZE-WINALL",
-        "FREEZE-WIN1", "FREEZE-WIN2", "FREEZE-WIN3", "FREEZE-WIN4",   "IN1",         "IN2",
-        "IN3",         "IN4",         "MIC1",        "MIC2",          "WINDOW1",     "WINDOW2",
-        "WINDOW3",     "WINDOW4",     "OUT1",        "OUT2",          "OUT3",        "OUT4",
+        "FREEZE-WIN1", "FREEZE-WIN2", "FREEZE-WIN3", "FREEZE-WIN4",   "MIC1",        "MIC2",
+        "WINDOW1",     "WINDOW2",     "WINDOW3",     "WINDOW4",
     };
-    return words.contains(word);
-}
-
-bool isInputWord(const QString& word)
-{
-    static const QStringList words{"IN1", "IN2", "IN3", "IN4"};
-    return words.contains(word);
+    return words.contains(word) || isInputWord(word) ||
+           isPortWord(word, QLatin1String("OUT"), MAIN::CurrentModel().outputCount());
 }
 
 void echoAndStore(const QString& word, const QString& rest)
@@ -161,8 +170,17 @@ void simulateSet(const QString& word, const QString& rest)
     }
 }
 
+// The input codes of windows 1..4 of an output (prefix "OUTn ") or of the device (prefix "").
+QString windowCodes(const QString& prefix)
+{
+    QStringList codes;
+    for (int window = 1; window <= kSimWindows; ++window)
+        codes << SimGetValue(prefix + QStringLiteral("WINDOW%1").arg(window), QStringLiteral("IN"));
+    return codes.join(kBlank);
+}
+
 // The layout report of an output (prefix "OUTn ") or of the device (prefix ""): the mode, the
-// input codes of window 1 of outputs 1..4, and the mode's parameters.
+// input codes of the windows of that output, and the mode's parameters.
 void reportLayout(const QString& prefix)
 {
     const QString mode = SimGetValue(prefix + QStringLiteral("MULTIVIEW"), QString());
@@ -171,8 +189,7 @@ void reportLayout(const QString& prefix)
         SimInjectReply(key, mode);
         return;
     }
-    SimMatrixRoute();
-    QString value = mode + kBlank + state().gSimRoutedCodes;
+    QString value = mode + kBlank + windowCodes(prefix);
     const auto parameters = [&](const char* first, const char* second, const char* last) {
         const QString group = prefix + mode;
         value += kBlank + SimGetValue(group, QLatin1String(first)) + kBlank +
@@ -251,12 +268,99 @@ void fillDefaultTable()
         SimAddKey(QStringLiteral("IN%1 EDIDMODE").arg(input), QStringLiteral("4K60-2.0"));
 }
 
+// The value a device of the model reports for a parameter whose values the model lists: the
+// table's own when the list holds it, else the model's default, else the list's first entry that
+// is a value rather than a mode ("USER").  A model without a list keeps the table's value.
+QString modelValue(const QString& value, const QStringList& list, const QString& preferred)
+{
+    const QStringList entries = list.mid(1); // the model's lists are 1-based
+    if (entries.isEmpty() || entries.contains(value))
+        return value;
+    if (entries.contains(preferred))
+        return preferred;
+    for (const QString& entry : entries)
+        if (entry != QLatin1String("USER"))
+            return entry;
+    return value;
+}
+
+// Gives every entry whose key is one of keys the model's value for it.
+void fitEntries(const QStringList& keys, const QStringList& list, const QString& preferred)
+{
+    State& s = state();
+    for (qsizetype i = 1; i < s.gSimKeys.size(); ++i)
+        if (keys.contains(s.gSimKeys.at(i)))
+            s.gSimValues[i] = modelValue(s.gSimValues.at(i), list, preferred);
+}
+
+// The keys of one output parameter without an output number ("OUT RESOLUTION") and with each
+// ("OUT1 RESOLUTION" ...).
+QStringList outputKeys(const QString& parameter, int outputs)
+{
+    QStringList keys{QStringLiteral("OUT ") + parameter};
+    for (int output = 1; output <= outputs; ++output)
+        keys << outputWord(output) + kBlank + parameter;
+    return keys;
+}
+
+// The outputs and inputs beyond the default table's four get the entries of the first ones.
+void addPorts(const MAIN::DeviceModel& m)
+{
+    for (int output = kSimOutputs + 1; output <= m.outputCount(); ++output) {
+        const QString prefix = outputWord(output) + kBlank;
+        SimAddKey(prefix + QStringLiteral("VERSION"), QStringLiteral("SIM_O1.0"));
+        addDefaults(kOutputLayoutDefaults, prefix);
+        addWindowDefaults(prefix);
+        addDefaults(kPerOutputDefaults, prefix);
+    }
+    for (int input = kSimOutputs + 1; input <= m.inputCount(); ++input) {
+        const QString prefix = QStringLiteral("IN%1 ").arg(input);
+        SimAddKey(prefix + QStringLiteral("AUDIO-SRC"), QStringLiteral("EMBEDDED"));
+        SimAddKey(prefix + QStringLiteral("IN RESOLUTION"), QStringLiteral("4K60-2.0"));
+        SimAddKey(prefix + QStringLiteral("EDIDMODE"), QStringLiteral("4K60-2.0"));
+    }
+}
+
+// Every value equal to from becomes to; the input status keeps its other words.
+void replaceValue(const QString& from, const QString& to)
+{
+    State& s = state();
+    for (QString& value : s.gSimValues) {
+        QStringList words = value.split(kBlank);
+        for (QString& word : words)
+            if (word == from)
+                word = to;
+        value = words.join(kBlank);
+    }
+}
+
+// The simulated device is of the selected model: it has that model's outputs and inputs, its
+// windows show the model's first input, and each value the model lists is one of the model's (an
+// input's signal follows the EDID mode the input offers).
+void fitToModel(const MAIN::DeviceModel& m)
+{
+    addPorts(m);
+    const int outputs = qMax(kSimOutputs, m.outputCount());
+    if (m.inputCount() > 0 && !m.InputCodes.contains(kFirstInputCode))
+        replaceValue(kFirstInputCode, m.InputCodes.at(1));
+    fitEntries(outputKeys(QStringLiteral("RESOLUTION"), outputs), m.Resolutions, m.DefaultResolution);
+    fitEntries(outputKeys(QStringLiteral("ROTATION"), outputs), m.OutputRotations, QStringLiteral("0"));
+    fitEntries({QStringLiteral("DUCKING")}, m.Duckings, m.DefaultDucking);
+    fitEntries({QStringLiteral("BAUDRATE")}, m.ComBauds, m.DefaultComBaud);
+    fitEntries({QStringLiteral("OUT TSP-COLOR")}, m.TestPatterns, m.DefaultTestPattern);
+    fitEntries({QStringLiteral("OUT TSP-TIMING")}, m.TestTimings, m.DefaultTestTiming);
+    const QString builtInMode = SimGetValue(QStringLiteral("IN EDIDMODE"), QString());
+    const QString mode = modelValue(builtInMode, m.EDIDModes, m.DefaultEDID);
+    if (mode != builtInMode)
+        replaceValue(builtInMode, mode);
+}
+
 } // namespace
 
 void SimInitTable()
 {
     // The defaults never change: they are built once (in this state's lists) and every later table
-    // starts as a shared copy of them.
+    // starts as a shared copy of them, then takes the selected model's ports and values.
     static const std::pair<QStringList, QStringList> defaults = [] {
         fillDefaultTable();
         return std::pair{state().gSimKeys, state().gSimValues};
@@ -264,6 +368,7 @@ void SimInitTable()
     State& s = state();
     s.gSimKeys = defaults.first;
     s.gSimValues = defaults.second;
+    fitToModel(MAIN::CurrentModel());
 }
 
 void SimAddKey(const QString& key, const QString& value)
@@ -329,16 +434,13 @@ void SimInjectReply(const QString& key, const QString& value)
 
 QString SimMatrixRoute()
 {
-    QStringList codes;
     QStringList inputs;
-    for (int output = 1; output <= kSimOutputs; ++output) {
+    for (int output = 1; output <= qMax(1, MAIN::CurrentModel().outputCount()); ++output) {
         const QString code = SimGetValue(outputWord(output), QStringLiteral("WINDOW1 IN"));
-        codes << code;
         const QChar last = code.isEmpty() ? QChar() : code.back();
         const bool digit = last >= u'0' && last <= u'9';
         inputs << QString::number(digit ? last.unicode() - u'0' - 1 : -1);
     }
-    state().gSimRoutedCodes = codes.join(kBlank);
     return inputs.join(kBlank);
 }
 

@@ -2,8 +2,9 @@
 // The device simulator of module IO (see io.h): with the simulator switch every command goes to
 // SimHandleCommand, which answers like a device by feeding reply lines into the real reply parser.
 // Its whole state is a table of key/value texts (gSimKeys, gSimValues) with default device
-// parameters; a set stores its value and is echoed back as the device's reply, a query is
-// answered from the table.  The reply parser writes most reported values back into the table,
+// parameters, fitted to the selected model (its ports, and for every parameter the model lists
+// values of, one of the model's values); a set stores its value and is echoed back as the device's
+// reply, a query is answered from the table.  The reply parser writes most reported values back into the table,
 // with or without the simulator, so the table follows the values last reported or set.
 //
 // Keys are one or more words ("OUT2 PIP SIZE"), compared exactly; entry 0 ("Invalid query", "?")
@@ -12,7 +13,8 @@
 
 namespace IO {
 
-/// Entries 1..177 of the default table.
+/// Entries 1..177 of the default table (a model of more than four outputs or inputs adds the
+/// entries of its further ports after them).
 inline constexpr int kSimTableEntries = 177;
 
 /// The simulator's answer to "TVWALL-INFO": four outputs in a field of 2 rows and 2 columns, none
@@ -24,7 +26,7 @@ inline constexpr char kSimWallDescription[] = "4 2 2"
                                               " 0 0 2 0 0 0 0 2"
                                               " 0 0 3 0 0 0 0 3";
 
-/// Rebuilds the table from its defaults.
+/// Rebuilds the table from its defaults, fitted to the selected model.
 void SimInitTable();
 
 /// Appends one entry.
@@ -45,9 +47,8 @@ QString SimGetValue(const QString& key, const QString& rest);
 /// Hands key, a blank, value and CR to the reply parser.
 void SimInjectReply(const QString& key, const QString& value);
 
-/// The routing the simulated matrix reports: for outputs 1..4 the input shown in window 1 as a
-/// 0-based number (-1 for a code that does not end in a digit), joined by blanks.  Leaves the
-/// input codes themselves in gSimRoutedCodes.
+/// The routing the simulated matrix reports: for each output of the model the input shown in its
+/// window 1 as a 0-based number (-1 for a code that does not end in a digit), joined by blanks.
 QString SimMatrixRoute();
 
 /// Answers one command (its CR and any LF are ignored).

@@ -60,7 +60,7 @@ void frmCOMMSETUP::ShowDialog(QWidget* owner)
 
 void frmCOMMSETUP::createControls()
 {
-    setCaption(QStringLiteral("Device communication setup"));
+    setCaption(QStringLiteral("Настройка связи в приборе"));
     setClientSize(6600, 6120);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
     labINFO = add<QLabel>(QStringLiteral("labINFO"), {120, 120, 6360, 495});

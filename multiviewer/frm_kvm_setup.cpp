@@ -82,7 +82,7 @@ void frmKVMSETUP::ShowDialog(QWidget* owner)
 
 void frmKVMSETUP::createControls()
 {
-    setCaption(QStringLiteral("Device KVM setup"));
+    setCaption(QStringLiteral("Настройка KVM в приборе"));
     setClientSize(7440, 3360);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
     labINFO = add<QLabel>(QStringLiteral("labINFO"), {120, 120, 7200, 495});

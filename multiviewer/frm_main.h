@@ -316,6 +316,8 @@ private:
     void layOutInputButtons();
     void layOutAudioPanel();
     void fillMicrophonePanel();
+    void selectDucking(const QString& value); // frm_main_microphones.cpp: none when not listed
+    void askMicState(); // frm_main_microphones.cpp: the selected microphone's and the ducking
     void showKVMPanel(bool shown);
     void fillTestPatterns(bool shown);
     void showPresetsAndSlots();

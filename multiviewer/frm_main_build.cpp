@@ -188,11 +188,12 @@ void frmMAIN::fillMicrophonePanel()
         lstDUCKING->clear();
         for (int i = 1; i < m.Duckings.size(); ++i)
             lstDUCKING->addItem(m.Duckings.at(i).toLower());
-        // The list shows lower case; the selection compares the model's own spelling.
-        lstDUCKING->setCurrentIndex(int(m.Duckings.indexOf(m.DefaultDucking, 1)) - 1);
+        selectDucking(m.DefaultDucking);
     }
     labDUCKING->setVisible(duckings);
     lstDUCKING->setVisible(duckings);
+    // The panel shows what the device reports (the poll redraws it), not the model's defaults.
+    askMicState();
 }
 
 void frmMAIN::showKVMPanel(bool shown)

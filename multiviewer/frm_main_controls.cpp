@@ -196,7 +196,7 @@ void frmMAIN::createMicrophonePanel()
     FrameAUDIOMIC->setTitle(QStringLiteral("Микрофоны"));
     lstMIC = add<QComboBox>(QStringLiteral("lstMIC"), {120, 300, 1155, 315}, FrameAUDIOMIC);
     labMIC = add<QLabel>(QStringLiteral("labMIC"), {120, 720, 1155, 255}, FrameAUDIOMIC);
-    labMIC->setText(QStringLiteral("Mic"));
+    labMIC->setText(QStringLiteral("Микр."));
     selMIC_ON = add<QRadioButton>(QStringLiteral("selMIC_ON"), {120, 1080, 800, 285}, FrameAUDIOMIC);
     selMIC_ON->setText(QStringLiteral("Вкл."));
     selMIC_OFF = add<QRadioButton>(QStringLiteral("selMIC_OFF"), {120, 1380, 800, 285}, FrameAUDIOMIC);
@@ -208,7 +208,7 @@ void frmMAIN::createMicrophonePanel()
     txtMIC_GAIN = add<QLabel>(QStringLiteral("txtMIC_GAIN"), {120, 1920, 1155, 255}, FrameAUDIOMIC);
     txtMIC_GAIN->setText(QStringLiteral("50 %"));
     labDUCKING = add<QLabel>(QStringLiteral("labDUCKING"), {120, 2400, 1155, 255}, FrameAUDIOMIC);
-    labDUCKING->setText(QStringLiteral("Ducking"));
+    labDUCKING->setText(QStringLiteral("Приглушение"));
     lstDUCKING = add<QComboBox>(QStringLiteral("lstDUCKING"), {120, 2700, 1155, 315}, FrameAUDIOMIC);
 }
 

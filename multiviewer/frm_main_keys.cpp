@@ -141,7 +141,8 @@ void frmMAIN::cmdABOUT_Click()
     // The comparison is exact: a language code in lower case gets the Russian texts.
     const bool english = MAIN::g().gTongue == QLatin1String("EN");
     AboutBox::PrepareTexts(AboutTexts::kMultiviewerKey, basTONGUE::gMSG(kMsgAbout), english,
-                           english ? AboutTexts::kMultiviewerEnglish : AboutTexts::kMultiviewerRussian);
+                           english ? AboutTexts::kMultiviewerEnglish : AboutTexts::kMultiviewerRussian,
+                           basTONGUE::multiviewerSettings().fileDescription);
     ShowAboutDialog();
 }
 

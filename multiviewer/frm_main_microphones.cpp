@@ -37,9 +37,21 @@ void frmMAIN::ShowMicState()
     Forms::setTop(MIC_Tick, Qvo_add::ToLong(scaleTop + scaleHeight - Forms::Height(MIC_Tick) / 2.0 - scaleHeight * gain / 50.0));
     ShownMicOn = on;
     ShownMicGain = gain;
-    lstDUCKING->setCurrentIndex(int(m.Duckings.indexOf(m.Ducking, 1)) - 1);
+    selectDucking(m.Ducking);
     ShownDucking = m.Ducking;
     FillingControls = filling;
+}
+
+void frmMAIN::selectDucking(const QString& value)
+{
+    // The list shows the model's values in lower case; the device and the models file may spell a
+    // value in either case.
+    const QStringList& duckings = MAIN::CurrentModel().Duckings;
+    int entry = -1;
+    for (qsizetype i = 1; i < duckings.size() && entry < 0; ++i)
+        if (duckings.at(i).compare(value, Qt::CaseInsensitive) == 0)
+            entry = int(i) - 1;
+    lstDUCKING->setCurrentIndex(entry);
 }
 
 namespace {
@@ -80,14 +92,21 @@ void frmMAIN::connectMicrophoneSignals()
 
 void frmMAIN::lstMIC_Click()
 {
+    if (lstMIC->currentIndex() < 0)
+        return;
+    askMicState();
+    MainPictures::setForeColor(labMIC, kMicAskedColor);
+    Timer_BLINK->start();
+}
+
+void frmMAIN::askMicState()
+{
     const int n = lstMIC->currentIndex() + 1;
     if (n < 1)
         return;
     SendCommandList(QStringLiteral("GET MIC%1 ONOFF").arg(n));
     SendCommandList(QStringLiteral("GET MIC%1 VOL").arg(n));
     SendCommandList(QStringLiteral("GET DUCKING"));
-    MainPictures::setForeColor(labMIC, kMicAskedColor);
-    Timer_BLINK->start();
 }
 
 void frmMAIN::selMIC_ON_Click()

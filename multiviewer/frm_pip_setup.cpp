@@ -37,7 +37,7 @@ QLabel* label(QLabel* control, const char* text)
 
 frmPIPSETUP::frmPIPSETUP(QWidget* owner) : Form(QStringLiteral("frmPIPSETUP"), owner)
 {
-    setCaption(QStringLiteral("PIP User Mode Presets"));
+    setCaption(QStringLiteral("Пользовательские раскладки PIP"));
     setClientSize(kClientWidth, kClientHeight);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
     createControls();

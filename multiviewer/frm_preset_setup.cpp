@@ -30,7 +30,7 @@ PresetEntry parseEntry(const QString& entry)
 
 frmPRESETSETUP::frmPRESETSETUP(QWidget* owner) : Form(QStringLiteral("frmPRESETSETUP"), owner)
 {
-    setCaption(QStringLiteral("Presets management"));
+    setCaption(QStringLiteral("Управление пресетами"));
     setClientSize(6840, 4320);
     labPRESET = add<QLabel>(QStringLiteral("labPRESET"), {240, 120, 3255, 255});
     labPRESET->setText(QString::fromUtf8("Список пресетов"));

@@ -140,8 +140,10 @@ void frmSETTINGS::lstMODEL_Click()
     s.gCurModel = i;
     s.gCurOutput = 1;
     s.gCurInput = 1;
-    if (change)
+    if (change) {
         resetLinkToModelDefaults();
+        IO::SimInitTable(); // the simulator plays the chosen model for the read-back that follows
+    }
     RebuildForModel();
 }
 

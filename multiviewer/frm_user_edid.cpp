@@ -50,7 +50,7 @@ void frmUSEREDID::ShowDialog(QWidget* owner)
 
 void frmUSEREDID::createControls()
 {
-    setCaption(QStringLiteral("EDID Management"));
+    setCaption(QStringLiteral("Управление EDID"));
     setClientSize(kWidth, kHeight);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
     txtFILE = add<QPlainTextEdit>(QStringLiteral("txtFILE"), {120, 1680, 9360, 495});

@@ -22,7 +22,7 @@ void validate(QLineEdit* box, QString& stored)
 
 frmUSERRESO::frmUSERRESO(QWidget* owner) : Form(QStringLiteral("frmUSERRESO"), owner)
 {
-    setCaption(QStringLiteral("User resolution setup"));
+    setCaption(QStringLiteral("Настройка особого разрешения"));
     setClientSize(5400, 2340);
     const QString tip = QString::fromUtf8("от 480 до 4096 пикселей");
     labH = add<QLabel>(QStringLiteral("labH"), {240, 270, 3135, 255});

@@ -119,7 +119,7 @@ void VWDragLine::paintEvent(QPaintEvent* event)
 
 frmVWSETUP::frmVWSETUP(QWidget* owner) : Form(QStringLiteral("frmVWSETUP"), owner)
 {
-    setCaption(QStringLiteral("Video Wall Setup"));
+    setCaption(QStringLiteral("Настройка видеостен"));
     setClientSize(kClientWidth, kClientHeight);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
     createControls();

@@ -106,7 +106,6 @@ struct State : ReplySlots {
     // Device simulator: parallel key and value tables, entry 0 the answer to an unknown query
     QStringList gSimKeys;
     QStringList gSimValues;
-    QString gSimRoutedCodes; // input codes of window 1 of outputs 1..4, as last routed
 
     // The two link controls and what the link shows on the main window
     EventTransport MSComm1;  // serial port

@@ -25,6 +25,15 @@ protected:
     }
 };
 
+// A cell as the grid makes it: shown, selectable, its text on the left.
+QTableWidgetItem* newCell()
+{
+    auto* cell = new QTableWidgetItem;
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return cell;
+}
+
 } // namespace
 
 Grid::Grid(QWidget* parent) : QTableWidget(parent)
@@ -138,9 +147,7 @@ QTableWidgetItem* Grid::cell(int row, int col)
     QTableWidgetItem* existing = row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
     if (existing)
         return existing;
-    auto* created = new QTableWidgetItem;
-    created->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    created->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QTableWidgetItem* created = newCell();
     if (row < m_fixedRows)
         setHorizontalHeaderItem(col, created);
     else
@@ -217,6 +224,15 @@ void Grid::setCellAlignment(int row, int col, Qt::Alignment alignment)
 {
     if (QTableWidgetItem* item = cell(row, col))
         item->setTextAlignment(alignment);
+}
+
+void Grid::setCols(int cols)
+{
+    setColumnCount(qMax(0, cols));
+    for (int col = 0; col < Cols(); ++col) {
+        if (!horizontalHeaderItem(col))
+            setHorizontalHeaderItem(col, newCell());
+    }
 }
 
 void Grid::Clear()

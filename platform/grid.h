@@ -26,7 +26,8 @@ public:
     int Rows() const;
     void setRows(int rows);
     int Cols() const { return columnCount(); }
-    void setCols(int cols) { setColumnCount(qMax(0, cols)); }
+    /// The header row of a new column is blank, as a fixed row without text is (not numbered).
+    void setCols(int cols);
     int FixedRows() const { return m_fixedRows; }
     /// 0 or 1.
     void setFixedRows(int rows);

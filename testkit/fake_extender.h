@@ -1,67 +1,51 @@
 #pragma once
-// A scripted HDBaseT extender pair on the master side of a pseudo-terminal: it answers the text
-// protocol of the extender program the way the device does and records every line it received.
+// A fake HDBaseT extender pair (transmitter "TX" and receiver "RX") at the far end of a
+// pseudo-terminal, answering the extender program's text protocol as the pair does and recording
+// every line it received:
 //
-//   "GET TX CPU-TEMP" CR          -> "TX CPU-TEMP 45C" CR   (nothing for a parameter it lacks)
+//   "GET TX CPU-TEMP" CR          -> "TX CPU-TEMP 47C" CR   (nothing for a parameter it lacks)
 //   "SET RX HDBTPOC OFF" CR       -> stores OFF and answers "RX HDBTPOC OFF" CR
-//   "SET TX CEC-MUTE" CR          -> recorded only (a control command without a value)
+//   "SET TX HDBTPOC WARM" CR      -> refused: answers the value kept, "TX HDBTPOC AUTO" CR
+//   "SET TX CEC-MUTE" CR          -> carries out the control command and answers "TX CEC-MUTE" CR
 //
-// The answers can be shaped to test the program's reply parser: with the "GET " echo in front,
-// ended by CR LF instead of CR, or not at all (a silent device).  It runs on the thread that
-// creates it, driven by a QSocketNotifier on the master descriptor, so a test's event loop (or
-// QTest::qWaitFor) runs both the program's side and the device.
+// Settings are taken only with a value the pair knows (the tokens of its lists, the minutes of its
+// time-outs, three overheat temperatures in order); the status values cannot be set.  Answers can
+// begin with the "GET " echo of some firmware, end with CR LF, and show every fault of
+// FakeTextDevice.
+#include "testkit/fake_text_device.h"
+
 #include <QMap>
-#include <QObject>
-#include <QString>
-#include <QStringList>
 
-#include <memory>
-
-class QSocketNotifier;
-
-class FakeExtender : public QObject {
-    Q_OBJECT
-public:
-    enum class LineEnd { CR, CRLF };
-
-    /// masterFd: the master side of a PtyPair (not owned; it must outlive the fake).
-    explicit FakeExtender(int masterFd);
+class FakeExtender : public FakeTextDevice {
+  public:
+    FakeExtender();
     ~FakeExtender() override;
 
-    /// The device's value of a parameter; every parameter of the extender pair starts with a
-    /// plausible value (see defaultValues()).
-    QString value(const QString& side, const QString& word) const;
-    void setValue(const QString& side, const QString& word, const QString& value);
-    /// Takes a parameter away: a request for it gets no answer.
-    void removeValue(const QString& side, const QString& word);
+    /// Takes the options a person gives on the fake's command line (see help()); false, with the
+    /// reason in error, for an option it does not know.
+    bool configure(const QStringList &options, QString &error);
+    /// The lines of --help that describe the options of configure().
+    static QString help();
 
-    void setLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
+    /// The pair's value of a parameter; every parameter starts with a plausible value (see
+    /// defaultValues()).
+    QString value(const QString &side, const QString &word) const;
+    void setValue(const QString &side, const QString &word, const QString &value);
+    /// Takes a parameter away, as older firmware that lacks it: a request for it gets no answer.
+    void removeValue(const QString &side, const QString &word);
     /// Answers begin with "GET " (some firmware echoes the request word).
-    void setGetPrefix(bool on) { m_getPrefix = on; }
-    /// A silent device records what it gets and answers nothing.
-    void setSilent(bool on) { m_silent = on; }
-
-    /// Every line received, without its CR, in order.
-    QStringList received() const { return m_received; }
-    void clearReceived() { m_received.clear(); }
+    void setGetPrefix(bool on);
 
     /// The starting values, keyed "<side> <word>".
     static QMap<QString, QString> defaultValues();
 
-signals:
-    void lineReceived(const QString& line);
+  protected:
+    QStringList answer(const QString &line) override;
 
-private:
-    void readWaiting();
-    void handleLine(const QString& line);
-    void answer(const QString& side, const QString& word);
+  private:
+    QStringList reply(const QString &key) const;
 
-    int m_fd;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    QByteArray m_pending;
+    // Under lock().
     QMap<QString, QString> m_values;
-    QStringList m_received;
-    LineEnd m_lineEnd = LineEnd::CR;
     bool m_getPrefix = false;
-    bool m_silent = false;
 };

@@ -1,48 +1,44 @@
-// veltaro_fake_extender: a scripted extender pair on a pseudo-terminal, to run the extender
-// program against by hand.  It prints the port to pin and every line it receives:
+// veltaro_fake_extender: a fake extender pair on a pseudo-terminal, to run the extender program
+// against by hand.  It prints the port to pin and every line it receives, until Ctrl+C:
 //
-//   build/bin/veltaro_fake_extender [--crlf] [--get-prefix] [--silent]
+//   build/bin/veltaro_fake_extender [options]        (--help lists them)
 //   VELTARO_SERIAL_PORTS=COM1=/dev/pts/N scripts/run extender
+#include "testkit/fake_console.h"
 #include "testkit/fake_extender.h"
-#include "testkit/pty_pair.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QStringList>
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const QStringList options = app.arguments().mid(1);
-    QTextStream out(stdout);
-    const char* help = "usage: veltaro_fake_extender [--crlf] [--get-prefix] [--silent]\n"
-                       "  --crlf        ends its lines with CR LF (else CR)\n"
-                       "  --get-prefix  begins its answers with \"GET \", as some firmware does\n"
-                       "  --silent      answers nothing\n";
-    if (options.contains("--help")) {
-        out << help;
-        return 0;
+#include <cstdio>
+
+namespace {
+
+int usage(FILE *out = stderr) {
+    std::fprintf(out, "usage: veltaro_fake_extender [options]\n%s", qPrintable(FakeExtender::help()));
+    return out == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QStringList options;
+    for (int i = 1; i < argc; ++i)
+        options << QString::fromLocal8Bit(argv[i]);
+    if (options.contains(QStringLiteral("--help")))
+        return usage(stdout);
+    FakeConsole::BlockStopSignals();
+    FakeExtender device;
+    QString error;
+    if (!device.configure(options, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return usage();
     }
-    for (const QString& option : options) {
-        if (option != "--crlf" && option != "--get-prefix" && option != "--silent") {
-            QTextStream(stderr) << help;
-            return 2;
-        }
-    }
-
-    PtyPair pty;
-    if (!pty.isOpen()) {
-        QTextStream(stderr) << "cannot create a pseudo-terminal\n";
+    const QString path = device.startPty();
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "cannot create a pseudo-terminal\n");
         return 1;
     }
-    FakeExtender device(pty.fd(PtyPair::Side::Master));
-    device.setLineEnd(options.contains("--crlf") ? FakeExtender::LineEnd::CRLF : FakeExtender::LineEnd::CR);
-    device.setGetPrefix(options.contains("--get-prefix"));
-    device.setSilent(options.contains("--silent"));
-    QObject::connect(&device, &FakeExtender::lineReceived, [&out](const QString& line) {
-        out << "<- " << line << Qt::endl;
-    });
-
-    out << "extender pair listening on " << pty.slavePath() << Qt::endl
-        << "start the program with VELTARO_SERIAL_PORTS=COM1=" << pty.slavePath() << Qt::endl;
-    return app.exec();
+    std::printf("extender pair listening on %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s\n",
+                qPrintable(path),
+                qPrintable(path));
+    return FakeConsole::PrintUntilStopped(device);
 }

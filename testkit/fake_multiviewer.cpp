@@ -1,11 +1,11 @@
 #include "testkit/fake_multiviewer.h"
 #include "testkit/text_command.h"
 
-#include "platform/ansi_codepage.h"
+#include <QCoreApplication>
 
 namespace {
 
-constexpr int kPieceGapMs = 5;
+const QString kModelsFile = QStringLiteral("Veltaro_Multi_multi.ini");
 
 // "EDID-USER" or "INn EDID-USER" and the image's bytes.
 bool isUserEDIDUpload(const QString &rest) {
@@ -14,41 +14,71 @@ bool isUserEDIDUpload(const QString &rest) {
     return words.size() > at && words.at(at) == QLatin1String("EDID-USER");
 }
 
+// A layout mode's two parameters as the device keeps them, their factory values, and the number
+// the device reports after them.
+struct ModeParameters {
+    const char *mode;
+    const char *first;
+    const char *firstValue;
+    const char *second;
+    const char *secondValue;
+    const char *last;
+};
+constexpr ModeParameters kModes[] = {
+    {"PIP", "POS", "RightBottom", "SIZE", "SMALL", "NULL"},
+    {"PBP", "ASPECT", "16:9", "MODE", "1", "3"},
+    {"3xWIN", "ASPECT", "FULL", "MODE", "1", "4"},
+    {"4xWIN", "ASPECT", "FULL", "MODE", "1", "2"},
+};
+
+// The description of a field of outputs none of which is in a wall: count, rows, columns, then per
+// output flag 0, anchor, output, four bezels and input (0-based).
+QString wallFieldWithoutWalls(int outputs) {
+    const int columns = outputs > 1 ? 2 : 1;
+    const int rows = (outputs + columns - 1) / columns;
+    QString text = QStringLiteral("%1 %2 %3").arg(outputs).arg(rows).arg(columns);
+    for (int o = 0; o < outputs; ++o)
+        text += QStringLiteral(" 0 0 %1 0 0 0 0 %1").arg(o);
+    return text;
+}
+
+// "address,mask,gateway,port" as the device reports it: address, port, mask, gateway.
+QString networkReport(const QString &parameters) {
+    const QStringList parts = parameters.split(u',');
+    return QStringList{parts.value(0), parts.value(3), parts.value(1), parts.value(2)}
+        .join(u' ')
+        .simplified();
+}
+
+// The value of "--option VALUE" at i, moving i past it; false when it is missing.
+bool takeValue(const QStringList &options, qsizetype &i, QString &value) {
+    if (i + 1 >= options.size())
+        return false;
+    value = options.at(++i);
+    return true;
+}
+
 } // namespace
 
-FakeMultiviewer::FakeMultiviewer()
-    : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }), m_values(defaultValues()) {}
+FakeMultiviewer::FakeMultiviewer() : m_values(defaultValues()) {}
 
 FakeMultiviewer::~FakeMultiviewer() {
     stop();
 }
 
-QString FakeMultiviewer::startPty() {
-    return m_channel.startPty();
-}
-
-quint16 FakeMultiviewer::startTcpServer(const IpAddress &address) {
-    return m_channel.startTcpServer(address);
-}
-
-quint16 FakeMultiviewer::startUdp(const IpAddress &address) {
-    return m_channel.startUdp(address);
-}
-
-void FakeMultiviewer::stop() {
-    m_channel.stop();
-}
-
-QMap<QString, QString> FakeMultiviewer::defaultValues() {
+QMap<QString, QString> FakeMultiviewer::defaultValues(const FakeMultiviewerModel &m) {
+    const QString firstInput = m.inputCodes.value(0, QStringLiteral("HDMI1"));
+    const QString edidMode = FakeMultiviewerModel::factoryValue(m.edidModes, m.defaultEDID, "1080P60");
+    const QString inputSignal = "1920x1080p60";
     QMap<QString, QString> values{
         {"VERSION", "FAKE_V1.4"},
         {"VERSION2", "FAKE_K2.0"},
         {"SUB-VERSION", "FAKE_S1.1"},
         {"EXPAND-VERSION", "FAKE_E1.0"},
-        {"BAUDRATE", "9600"},
-        {"NETWORK-INFO", "192.168.0.247 23 255.255.255.0 192.168.0.1"},
-        {"MATRIX-ROUTE", "0 1 2 3"},
-        {"TVWALL-INFO", "4 2 2 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 1 0 0 2 0 0 0 0 2 0 0 3 0 0 0 0 3"},
+        {"KEYBOARD-VERSION", "FAKE_KB1.2"},
+        {"BAUDRATE", FakeMultiviewerModel::factoryValue(m.comBauds, m.defaultComBaud, "9600")},
+        {"NETWORK-INFO", networkReport(m.ipParameters)},
+        {"TVWALL-INFO", wallFieldWithoutWalls(m.outputs)},
         {"AUTO SWITCH", "OFF"},
         {"USB ROAMING", "ON"},
         {"KVM-BORDER", "ON"},
@@ -56,146 +86,149 @@ QMap<QString, QString> FakeMultiviewer::defaultValues() {
         {"USB-HDBT", "OFF"},
         {"LONG-REACH", "OFF"},
         {"RS232-PER", "KVM"},
-        {"DUCKING", "-6DB"},
-        {"KEYBOARD-VERSION", "FAKE_KB1.2"},
+        {"DUCKING", FakeMultiviewerModel::factoryValue(m.duckings, m.defaultDucking, "-6DB")},
         {"OUT 4K-AUTO", "ON"},
+        {"OUT TSP", "OFF"},
+        {"OUT TSP-COLOR", FakeMultiviewerModel::factoryValue(m.testPatterns, m.defaultTestPattern, "BLACK")},
+        {"OUT TSP-TIMING", FakeMultiviewerModel::factoryValue(m.testTimings, m.defaultTestTiming, "1080p60")},
         {"RESO-USER", "1920 1080"},
         {"MAIN-AUDIO ONOFF", "ON"},
         {"AUDIO-MUTE", "OFF"},
         {"AUDIO SOURCE", "WIN1"},
         {"KVM", "WIN1"},
         {"USB KVM", "WIN1"},
+        {"MULTIVIEW", "SINGLE"},
         // A model without per-input settings asks without the input's number.
-        {"IN SOURCE", "HDMI1"},
-        {"IN EDIDMODE", "1080P60"},
-        {"IN RESOLUTION", "1920x1080p60"},
+        {"IN SOURCE", firstInput},
+        {"IN EDIDMODE", edidMode},
+        {"IN RESOLUTION", inputSignal},
         {"IN AUDIO-SRC", "EMBEDDED"},
     };
-    for (int mic = 1; mic <= 2; ++mic) {
+    for (int mic = 1; mic <= m.microphones; ++mic) {
         values.insert(QStringLiteral("MIC%1 ONOFF").arg(mic), "ON");
         values.insert(QStringLiteral("MIC%1 VOL").arg(mic), "0");
     }
-    for (int port = 1; port <= 4; ++port) {
-        const QString out = QStringLiteral("OUT%1 ").arg(port);
-        const QString in = QStringLiteral("IN%1 ").arg(port);
-        const QString code = QStringLiteral("HDMI%1").arg(port);
-        values.insert(out + "RESOLUTION", "1920x1080p60");
-        values.insert(out + "HDCP", "AUTO");
+    // A one-output device's windows carry no output number; window k shows input k.
+    for (int window = 1; window <= 4; ++window)
+        values.insert(QStringLiteral("WINDOW%1 IN").arg(window), m.inputCodes.value(window - 1, firstInput));
+    const QString rotation = FakeMultiviewerModel::factoryValue(m.rotations, "0", "0");
+    const QString resolution =
+        FakeMultiviewerModel::factoryValue(m.resolutions, m.defaultResolution, "1920x1080p60");
+    for (int output = 1; output <= m.outputs; ++output) {
+        const QString out = QStringLiteral("OUT%1 ").arg(output);
+        values.insert(out + "RESOLUTION", resolution);
+        values.insert(out + "HDCP", "FORCE-OFF");
         values.insert(out + "VKA", "BLACKSCREEN");
         values.insert(out + "ITC", "ON");
-        values.insert(out + "ROTATION", "0");
+        values.insert(out + "ROTATION", rotation);
         values.insert(out + "MULTIVIEW", "SINGLE");
-        values.insert(out + "MULTIVIEW-SYNC", "SINGLE " + code + " HDMI1 HDMI1 HDMI1 NULL NULL NULL");
         values.insert(out + "AUDIO SOURCE", "WIN1");
         values.insert(out + "VERSION", "FAKE_O1.0");
         values.insert(out + "RESO-USER", "1920 1080");
-        for (int window = 1; window <= 4; ++window)
+        // Output n shows input n in full screen (window 1), inputs 2, 3, 4 in the other windows.
+        for (int window = 1; window <= 4; ++window) {
+            const int input = window == 1 ? output : window;
             values.insert(out + QStringLiteral("WINDOW%1 IN").arg(window),
-                          QStringLiteral("HDMI%1").arg(window));
+                          m.inputCodes.value(input - 1, firstInput));
+        }
+    }
+    for (int input = 1; input <= m.inputCodes.size(); ++input) {
+        const QString in = QStringLiteral("IN%1 ").arg(input);
+        const QString code = m.inputCodes.at(input - 1);
         values.insert(in + "SOURCE", code);
-        values.insert(in + "EDIDMODE", "1080P60");
+        values.insert(in + "EDIDMODE", edidMode);
         values.insert(in + "STATUS", code + " 1080P60 RGB 8BPP");
         values.insert(in + "AUDIO-SRC", "EMBEDDED");
-        values.insert(in + "IN RESOLUTION", "1920x1080p60");
+        values.insert(in + "IN RESOLUTION", inputSignal);
     }
     return values;
 }
 
+bool FakeMultiviewer::configure(const QStringList &options, QString &error) {
+    QStringList rest = options;
+    FaultOptions faults;
+    if (!faults.take(rest, error))
+        return false;
+    QString modelName;
+    QString modelsFile;
+    QMap<QString, QString> values;
+    bool crlf = false;
+    bool otherPeer = false;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &option = rest.at(i);
+        QString value;
+        if (option == u"--crlf") {
+            crlf = true;
+        } else if (option == u"--other-peer") {
+            otherPeer = true;
+        } else if (option == u"--model" && takeValue(rest, i, value)) {
+            modelName = value;
+        } else if (option == u"--models" && takeValue(rest, i, value)) {
+            modelsFile = value;
+        } else if (option == u"--value" && takeValue(rest, i, value) && value.indexOf(u'=') > 0) {
+            values.insert(value.left(value.indexOf(u'=')).trimmed(), value.mid(value.indexOf(u'=') + 1));
+        } else {
+            error = QStringLiteral("unknown option or missing value: ") + option;
+            return false;
+        }
+    }
+    if (!modelName.isEmpty()) {
+        if (modelsFile.isEmpty())
+            modelsFile = QCoreApplication::applicationDirPath() + u'/' + kModelsFile;
+        FakeMultiviewerModel model;
+        if (!FakeMultiviewerModel::read(modelsFile, modelName, model, error))
+            return false;
+        setModel(model);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setValue(it.key(), it.value());
+    setLineEnd(crlf ? LineEnd::CRLF : LineEnd::CR);
+    replyFromOtherPeer(otherPeer);
+    applyFaults(faults);
+    return true;
+}
+
+QString FakeMultiviewer::help() {
+    return QStringLiteral(
+               "device:\n"
+               "  --model NAME      answers as that model of the models file does (else a device of four\n"
+               "                    outputs, four inputs and two microphones)\n"
+               "  --models FILE     the models file (else %1 beside this program)\n"
+               "  --value P=V       the device's value of parameter P, as \"OUT2 RESOLUTION=1280x720p60\"\n"
+               "  --crlf            ends its lines with CR LF (else CR)\n"
+               "  --other-peer      UDP: answers from another loopback address (127.0.0.2)\n")
+               .arg(kModelsFile) +
+           QString::fromLatin1(FaultOptions::help());
+}
+
+void FakeMultiviewer::setModel(const FakeMultiviewerModel &model) {
+    std::lock_guard guard(lock());
+    m_model = model;
+    m_values = defaultValues(model);
+}
+
 QString FakeMultiviewer::value(const QString &parameter) const {
-    std::lock_guard lock(m_lock);
+    std::lock_guard guard(lock());
     return m_values.value(parameter);
 }
 
 void FakeMultiviewer::setValue(const QString &parameter, const QString &value) {
-    std::lock_guard lock(m_lock);
+    std::lock_guard guard(lock());
     m_values.insert(parameter, value);
 }
 
 void FakeMultiviewer::setReply(const QString &request, const QStringList &replyLines) {
-    std::lock_guard lock(m_lock);
+    std::lock_guard guard(lock());
     m_replies.insert(request, replyLines);
 }
 
-void FakeMultiviewer::setLineEnd(LineEnd lineEnd) {
-    std::lock_guard lock(m_lock);
-    m_faults.lineEnd = lineEnd;
-}
-
-void FakeMultiviewer::setSilent(bool on) {
-    std::lock_guard lock(m_lock);
-    m_faults.silent = on;
-}
-
-void FakeMultiviewer::delayReplies(int ms) {
-    std::lock_guard lock(m_lock);
-    m_faults.delayMs = ms;
-}
-
-void FakeMultiviewer::splitReplies(int pieces) {
-    std::lock_guard lock(m_lock);
-    m_faults.pieces = qMax(1, pieces);
-}
-
-void FakeMultiviewer::replyFromOtherPeer(bool on) {
-    std::lock_guard lock(m_lock);
-    m_faults.otherPeer = on;
-}
-
-void FakeMultiviewer::send(const QByteArray &bytes, int delayMs) {
-    m_channel.send(bytes, delayMs);
-}
-
-QStringList FakeMultiviewer::received() const {
-    std::lock_guard lock(m_lock);
-    return m_received;
-}
-
-int FakeMultiviewer::receivedCount() const {
-    std::lock_guard lock(m_lock);
-    return int(m_received.size());
-}
-
-QByteArray FakeMultiviewer::receivedBytes() const {
-    std::lock_guard lock(m_lock);
-    return m_receivedBytes;
-}
-
-void FakeMultiviewer::clearReceived() {
-    std::lock_guard lock(m_lock);
-    m_received.clear();
-    m_receivedBytes.clear();
-}
-
 QString FakeMultiviewer::userEDID() const {
-    std::lock_guard lock(m_lock);
+    std::lock_guard guard(lock());
     return m_userEDID;
 }
 
-// ---- channel thread ------------------------------------------------------------------------------
+// ---- channel thread, under lock() ---------------------------------------------------------------
 
-void FakeMultiviewer::onBytes(const QByteArray &bytes) {
-    {
-        std::lock_guard lock(m_lock);
-        m_receivedBytes += bytes;
-    }
-    m_pending += bytes;
-    qsizetype end;
-    while ((end = m_pending.indexOf('\r')) >= 0) {
-        const QString line = Ansi::decode(m_pending.left(end));
-        m_pending.remove(0, end + 1);
-        QStringList lines;
-        ReplyFaults faults;
-        {
-            std::lock_guard lock(m_lock);
-            m_received.append(line);
-            lines = answer(line);
-            faults = m_faults;
-        }
-        reply(lines, faults);
-    }
-}
-
-// Under the lock.
 QStringList FakeMultiviewer::answer(const QString &line) {
     if (m_replies.contains(line))
         return m_replies.value(line);
@@ -205,18 +238,36 @@ QStringList FakeMultiviewer::answer(const QString &line) {
         return answerUpload(rest);
     if (command == QLatin1String("SET"))
         return answerSet(rest);
-    if (command == QLatin1String("GET") && m_values.contains(rest))
-        return {rest + u' ' + m_values.value(rest)};
+    if (command == QLatin1String("GET"))
+        return answerQuery(rest);
+    return {};
+}
+
+QStringList FakeMultiviewer::answerQuery(const QString &parameter) const {
+    const auto reply = [&parameter](const QString &value) { return QStringList{parameter + u' ' + value}; };
+    if (m_values.contains(parameter))
+        return reply(m_values.value(parameter));
+    QString words = parameter;
+    const QString first = CutCommandWord(words);
+    if (parameter == u"MATRIX-ROUTE")
+        return reply(matrixRoute());
+    if (parameter == u"MULTIVIEW-SYNC")
+        return reply(layoutReport(QString()));
+    if (first.startsWith(u"OUT") && words == u"MULTIVIEW-SYNC")
+        return reply(layoutReport(first + u' '));
+    // "OUT" alone is output 1 (a one-output device asks without the number).
+    if (first == u"OUT" && m_values.contains(QStringLiteral("OUT1 ") + words))
+        return reply(m_values.value(QStringLiteral("OUT1 ") + words));
     // An input's parameter asked without the input ("GET AUDIO-SRC") comes back in the input's
     // reply form ("IN AUDIO-SRC EMBEDDED").
-    const QString inputParameter = QStringLiteral("IN ") + rest;
-    if (command == QLatin1String("GET") && m_values.contains(inputParameter))
+    const QString inputParameter = QStringLiteral("IN ") + parameter;
+    if (m_values.contains(inputParameter))
         return {inputParameter + u' ' + m_values.value(inputParameter)};
     return {};
 }
 
-// Under the lock: a user EDID of 256 byte values is confirmed with "OK", as a device does; any
-// other count goes unanswered.
+// A user EDID of 256 byte values is confirmed with "OK", as a device does; any other count goes
+// unanswered.
 QStringList FakeMultiviewer::answerUpload(const QString &rest) {
     QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
     const int bytesAt = words.indexOf(QStringLiteral("EDID-USER")) + 1;
@@ -226,7 +277,8 @@ QStringList FakeMultiviewer::answerUpload(const QString &rest) {
     return {words.mid(0, bytesAt).join(u' ') + QStringLiteral(" OK")};
 }
 
-// Under the lock: stores the value under the longest parameter known, and echoes the setting.
+// Stores the value under the longest parameter known, follows a routing command, and echoes the
+// setting.
 QStringList FakeMultiviewer::answerSet(QString rest) {
     rest = rest.trimmed();
     if (rest.isEmpty())
@@ -236,8 +288,72 @@ QStringList FakeMultiviewer::answerSet(QString rest) {
         const qsizetype lastBlank = rest.lastIndexOf(u' ');
         parameter = lastBlank < 0 ? rest : rest.left(lastBlank);
     }
-    m_values.insert(parameter, rest.mid(parameter.size()).trimmed());
+    const QString value = rest.mid(parameter.size()).trimmed();
+    m_values.insert(parameter, value);
+    routeInput(parameter, value);
     return {rest};
+}
+
+// What a routing command changes besides its own parameter: "IN SOURCE code" puts the input on a
+// one-output device's full screen (window 1); "INn VIDEO OUT1,3" (or "ALL") puts input n on
+// window 1 of those outputs.
+void FakeMultiviewer::routeInput(const QString &parameter, const QString &value) {
+    if (parameter == u"IN SOURCE") {
+        m_values.insert(QStringLiteral("WINDOW1 IN"), value);
+        return;
+    }
+    QString words = parameter;
+    const QString input = CutCommandWord(words);
+    if (!input.startsWith(u"IN") || words != u"VIDEO")
+        return;
+    const QString code = m_model.inputCodes.value(input.mid(2).toInt() - 1);
+    if (code.isEmpty())
+        return;
+    for (QString item : value.split(u',', Qt::SkipEmptyParts)) {
+        item = item.trimmed();
+        if (item == u"ALL") {
+            for (int o = 1; o <= m_model.outputs; ++o)
+                m_values.insert(QStringLiteral("OUT%1 WINDOW1 IN").arg(o), code);
+            return;
+        }
+        const int output = item.remove(QStringLiteral("OUT")).toInt();
+        if (output >= 1 && output <= m_model.outputs)
+            m_values.insert(QStringLiteral("OUT%1 WINDOW1 IN").arg(output), code);
+    }
+}
+
+// The layout of an output ("OUTn ") or of a one-output device (""): the mode, the inputs of
+// windows 1..4, the mode's two parameters and its number ("NULL NULL NULL" in full screen).
+QString FakeMultiviewer::layoutReport(const QString &prefix) const {
+    const QString mode = valueOr(prefix + QStringLiteral("MULTIVIEW"), QStringLiteral("SINGLE"));
+    QStringList words{mode};
+    for (int window = 1; window <= 4; ++window)
+        words << valueOr(prefix + QStringLiteral("WINDOW%1 IN").arg(window), m_model.inputCodes.value(0));
+    QStringList parameters{"NULL", "NULL", "NULL"};
+    for (const ModeParameters &p : kModes) {
+        if (mode != QLatin1String(p.mode))
+            continue;
+        const QString group = prefix + mode + u' ';
+        parameters = QStringList{valueOr(group + QLatin1String(p.first), QLatin1String(p.firstValue)),
+                                 valueOr(group + QLatin1String(p.second), QLatin1String(p.secondValue)),
+                                 QLatin1String(p.last)};
+    }
+    return (words + parameters).join(u' ');
+}
+
+// For each output, the input of its window 1, 0-based.
+QString FakeMultiviewer::matrixRoute() const {
+    QStringList inputs;
+    for (int output = 1; output <= m_model.outputs; ++output) {
+        const QString code = m_values.value(QStringLiteral("OUT%1 WINDOW1 IN").arg(output));
+        inputs << QString::number(qMax(0, int(m_model.inputCodes.indexOf(code))));
+    }
+    return inputs.join(u' ');
+}
+
+QString FakeMultiviewer::valueOr(const QString &parameter, const QString &fallback) const {
+    const QString value = m_values.value(parameter);
+    return value.isEmpty() ? fallback : value;
 }
 
 QString FakeMultiviewer::longestKnownParameter(const QString &words) const {
@@ -250,27 +366,4 @@ QString FakeMultiviewer::longestKnownParameter(const QString &words) const {
             best = key;
     }
     return best;
-}
-
-void FakeMultiviewer::reply(const QStringList &lines, const ReplyFaults &faults) {
-    if (faults.silent)
-        return;
-    const QByteArray end = faults.lineEnd == LineEnd::CRLF ? QByteArray("\r\n") : QByteArray("\r");
-    const qint64 first = nowMs() + faults.delayMs;
-    for (const QString &line : lines) {
-        const QByteArray bytes = Ansi::encode(line) + end;
-        const qsizetype piece = (bytes.size() + faults.pieces - 1) / faults.pieces;
-        for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            // Pieces go out in the order made, also those of answers to requests that came at once
-            // (unless the thread is held up for longer than the gap between two pieces).
-            const qint64 due = qMax(first, m_nextFreeMs);
-            m_channel.send(bytes.mid(at, piece), int(qMax<qint64>(0, due - nowMs())), faults.otherPeer);
-            m_nextFreeMs = due + (faults.pieces > 1 ? kPieceGapMs : 0);
-        }
-    }
-}
-
-qint64 FakeMultiviewer::nowMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
-        .count();
 }

@@ -3,6 +3,8 @@
 #include "common/ini_files_api.h"
 #include "platform/dialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +25,7 @@ protected:
         AboutBox::ResetState();
         IniFilesAPI::state().gIniValue = "About the program";
         IniFilesAPI::state().gIniKey = "First paragraph\r\n\r\nSecond paragraph";
-        AboutBox::state() = {"Veltaro Multiviewer v1.0\r\n(c) Veltaro", "Middle heading", {}};
+        AboutBox::state() = {"Veltaro Multiviewer v1.0\r\n(c) Veltaro", "Middle heading", {}, {}};
     }
     void TearDown() override
     {
@@ -118,7 +120,7 @@ TEST_F(AboutBoxTest, EnterEscapeAndAltOneCloseTheBox)
     }
 }
 
-TEST_F(AboutBoxTest, LicenceButtonOpensOnlyAnExistingFile)
+TEST_F(AboutBoxTest, LicenceButtonOpensAnExistingFileAndNamesAMissingOne)
 {
     QTemporaryDir dir;
     const QString eula = dir.filePath("EULA.txt");
@@ -130,15 +132,19 @@ TEST_F(AboutBoxTest, LicenceButtonOpensOnlyAnExistingFile)
     QSignalSpy pressed(box.cmdEULA, &QPushButton::clicked);
     QTest::keyClick(&box, Qt::Key_2, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 2000));
-    EXPECT_TRUE(script.requests().isEmpty()); // no file there: nothing happens
+    // No file there: the user is told which file could not be opened.
+    ASSERT_EQ(script.requests().size(), 1);
+    EXPECT_EQ(script.requests()[0].kind, Forms::DialogRequest::Kind::MessageBox);
+    EXPECT_TRUE(script.requests()[0].prompt.contains(QDir::toNativeSeparators(eula)))
+        << script.requests()[0].prompt.toStdString();
 
     QFile file(eula);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     box.cmdEULA->click();
-    ASSERT_EQ(script.requests().size(), 1);
-    EXPECT_EQ(script.requests()[0].kind, Forms::DialogRequest::Kind::OpenDocument);
-    EXPECT_EQ(script.requests()[0].prompt, eula);
+    ASSERT_EQ(script.requests().size(), 2);
+    EXPECT_EQ(script.requests()[1].kind, Forms::DialogRequest::Kind::OpenDocument);
+    EXPECT_EQ(script.requests()[1].prompt, eula);
     EXPECT_TRUE(box.isLoaded());
     box.Unload();
 }

@@ -5,11 +5,17 @@
 #include "common/frm_about.h"
 #include "common/ini_files_api.h"
 #include "extender/clickable_picture.h"
+#include "extender/io.h"
 #include "platform/version_info.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
@@ -39,6 +45,33 @@ QMap<QString, QString> captionsByName(const QStringList& lines)
             name.clear();
     }
     return captions;
+}
+
+// Every text the window shows on any of its pages: labels, buttons, frame titles, and each value
+// list's shown text and items, as "control: text".  The language list names each language in its
+// own words, and the traffic box shows the device's lines: both are left out.
+QStringList shownTexts(const QWidget* window)
+{
+    QStringList texts;
+    const auto add = [&](const QObject* control, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            texts << control->objectName() + ": " + text;
+    };
+    // The link text counts the poll cycles: the count is left out.
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        add(label, QString(label->text()).remove(QRegularExpression("  \\(\\d+\\)$")));
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        add(button, button->text());
+    for (const QGroupBox* frame : window->findChildren<QGroupBox*>())
+        add(frame, frame->title());
+    for (const QComboBox* list : window->findChildren<QComboBox*>()) {
+        if (list->objectName() == "lstTONGUE" || list->objectName() == "lstCOMPORT")
+            continue;
+        add(list, "shows " + list->currentText());
+        for (int i = 0; i < list->count(); ++i)
+            add(list, list->itemText(i));
+    }
+    return texts;
 }
 
 } // namespace
@@ -181,7 +214,7 @@ TEST_F(LanguageTest, ChoosingAndApplyingALanguageTranslatesTheWindowAndBack)
     EXPECT_EQ(window->cmdGO_STATUS->text(), "Status");
     EXPECT_EQ(window->cmdAPPLY(3)->toolTip(), "Apply the selected 4K mode");
     EXPECT_EQ(basTONGUE::gMSG(2), "Link OK");
-    EXPECT_EQ(window->lstEDID->itemText(20), "Из памяти") << "the lists keep the start-up language";
+    EXPECT_EQ(window->lstEDID->itemText(20), "From memory");
 
     choose(list, list->findText("RU Русский"));
     window->cmdAPPLY_TONGUE->click();
@@ -215,6 +248,71 @@ TEST_F(LanguageTest, AfterALanguageChangeTheValueLabelsStillShowTheirBarsValues)
             EXPECT_EQ(label->text(), QString::number(bar->value())) << label->objectName().toStdString();
     }
     EXPECT_EQ(window->cmdGO_OVERHEATING->text(), "Защита от перегрева");
+}
+
+TEST_F(LanguageTest, TheWiringTextsSocketPinsStandInOneColumnInEachLanguage)
+{
+    // Each line is "device terminal<TAB>- socket pin": the socket's part starts at the same place
+    // on every line, however wide the terminal's part is in the language.
+    installLanguageFiles();
+    openWindow();
+    for (const char* language : {"RU Русский", "EN English"}) {
+        SCOPED_TRACE(language);
+        choose(window->lstTONGUE, window->lstTONGUE->findText(language));
+        window->cmdAPPLY_TONGUE->click();
+        auto* wiring = window->findChild<QLabel*>("labINSTRUCTION1");
+        ASSERT_NE(wiring, nullptr);
+        const QStringList lines = wiring->text().split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3);
+        const QFontMetrics metrics(wiring->font());
+        int widestTerminal = 0;
+        for (const QString& line : lines)
+            widestTerminal = std::max(widestTerminal, metrics.horizontalAdvance(line.section('\t', 0, 0)));
+        // The first ink right of the widest terminal part, on each line of the picture.
+        const QImage picture = wiring->grab().toImage();
+        const int background = qGray(picture.pixel(picture.width() - 1, 0));
+        QList<int> starts;
+        for (int i = 0; i < lines.size(); ++i) {
+            const int top = wiring->contentsRect().top() + i * metrics.lineSpacing();
+            int start = picture.width();
+            for (int y = top; y < top + metrics.lineSpacing() && y < picture.height(); ++y)
+                for (int x = widestTerminal; x < start; ++x)
+                    if (std::abs(qGray(picture.pixel(x, y)) - background) > 96)
+                        start = x;
+            starts.append(start);
+        }
+        EXPECT_LT(starts[0], picture.width());
+        EXPECT_EQ(starts[1], starts[0]);
+        EXPECT_EQ(starts[2], starts[0]);
+    }
+}
+
+TEST_F(LanguageTest, AfterASwitchEveryTextIsInTheNewLanguageWithTheDevicesValuesKept)
+{
+    // The device's values are shown (value texts such as "Есть" and every list's choice); a switch
+    // to English leaves no Russian text, and a switch back shows exactly what was shown before.
+    installLanguageFiles();
+    connectDevice({"--value", "RX LINK-STATUS=OFF"});
+    openWindow();
+    for (int row = 1; row <= IO::kParameterRows; ++row)
+        ASSERT_TRUE(tickAndAwaitReply()) << "row " << row;
+    window->Timer_POLL_Timer();
+    ASSERT_EQ(window->txtCONNECTION_RX->text(), "Нет");
+    ASSERT_GE(window->lstPOC_RX->currentIndex(), 0);
+    const QStringList russian = shownTexts(window.get());
+
+    const QRegularExpression cyrillic("\\p{Cyrillic}");
+    choose(window->lstTONGUE, window->lstTONGUE->findText("EN English"));
+    window->cmdAPPLY_TONGUE->click();
+    const QStringList english = shownTexts(window.get());
+    EXPECT_EQ(english.filter(cyrillic), QStringList());
+    EXPECT_EQ(window->txtCONNECTION_RX->text(), "No");
+    EXPECT_EQ(window->txtCONNECTION_TX->text(), "Yes");
+    EXPECT_EQ(english.size(), russian.size());
+
+    choose(window->lstTONGUE, window->lstTONGUE->findText("RU Русский"));
+    window->cmdAPPLY_TONGUE->click();
+    EXPECT_EQ(shownTexts(window.get()), russian);
 }
 
 TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)
@@ -262,7 +360,7 @@ TEST_F(LanguageTest, TheAboutBoxTakesTheLicenceAndTextsOfTheLanguage)
                       .arg(VersionInfo::kMajor)
                       .arg(VersionInfo::kBuild)
                       .arg(VersionInfo::current().legalCopyright));
-        EXPECT_EQ(eula, programFolder + (english ? "/EULA.txt" : "/EULA_RU.txt"));
+        EXPECT_EQ(eula, programFolder + (english ? "/Veltaro_QLXx-300HB_EULA.txt" : "/Veltaro_QLXx-300HB_EULA_RU.txt"));
         EXPECT_EQ(body.count("\n\n"), 4) << body.toStdString();
         window.reset();
     }

@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
 {
     installLanguageFiles();
     connectDevice();
-    pinPorts({{1, pty->slavePath()}, {5, temp.path() + "/other"}});
+    pinPorts({{1, devicePath}, {5, temp.path() + "/other"}});
     writeSettings("ComPort=5\r\nTongue=RU\r\n");
     openWindow();
 
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
 
     // 63 ports, each with its device where the system has one; the stored port is selected.
     ASSERT_EQ(window->lstCOMPORT->count(), 63);
-    EXPECT_EQ(window->lstCOMPORT->itemText(0), "1. " + SerialPortList::deviceNameOf(pty->slavePath()));
+    EXPECT_EQ(window->lstCOMPORT->itemText(0), "1. " + SerialPortList::deviceNameOf(devicePath));
     EXPECT_EQ(window->lstCOMPORT->currentText(), "5");
     EXPECT_EQ(IO::state().gComPort, 5);
 
@@ -320,10 +320,9 @@ TEST_F(MainWindowTest, AnEditHoldsTheDisplayAndTheRowIsShownAgainAfterTheHold)
 TEST_F(MainWindowTest, ChoosingAnotherPortClosesTheLinkAndTheNextTickOpensTheNewPort)
 {
     connectDevice();
-    PtyPair second;
-    ASSERT_TRUE(second.isOpen());
-    FakeExtender secondDevice(second.fd(PtyPair::Side::Master));
-    pinPorts({{1, pty->slavePath()}, {2, second.slavePath()}});
+    FakeExtender secondDevice;
+    const QString secondPath = secondDevice.startPty();
+    pinPorts({{1, devicePath}, {2, secondPath}});
     openWindow();
     ASSERT_TRUE(tickAndAwaitReply());
     ASSERT_FALSE(shownTraffic().isEmpty());

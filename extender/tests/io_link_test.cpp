@@ -1,4 +1,4 @@
-// The extender link over a real pseudo-terminal, against the scripted extender of testkit/.
+// The extender link over a real pseudo-terminal, against the fake extender pair of testkit/.
 #include "extender/io.h"
 
 #include "platform/serial_port_list.h"
@@ -46,6 +46,15 @@ protected:
         qputenv(SerialPortList::kPinsVariable, QString("COM%1=%2").arg(number).arg(path).toLocal8Bit());
     }
 
+    /// A fake extender pair on the link's port (closed, so that the next write opens it there).
+    static std::unique_ptr<FakeExtender> startDevice()
+    {
+        auto device = std::make_unique<FakeExtender>();
+        pin(kPort, device->startPty());
+        IO::ClosePort();
+        return device;
+    }
+
     // One poll tick as the main window runs it, waiting for the reply line.
     static bool pollAndWait()
     {
@@ -80,7 +89,8 @@ TEST_F(ExtenderLink, OnePollCycleFillsEveryRowWhateverTheReplyStyle)
     };
     for (const auto& style : styles) {
         IO::BuildParameterTable();
-        FakeExtender device(pty.fd(PtyPair::Side::Master));
+        const std::unique_ptr<FakeExtender> fake = startDevice();
+        FakeExtender& device = *fake;
         device.setLineEnd(style.lineEnd);
         device.setGetPrefix(style.getPrefix);
         IO::State& s = IO::state();
@@ -124,12 +134,12 @@ TEST_F(ExtenderLink, CommandsGoOutAsExactLines)
 
 TEST_F(ExtenderLink, ASettingReachesTheDeviceAndComesBackOnTheNextPoll)
 {
-    FakeExtender device(pty.fd(PtyPair::Side::Master));
+    const std::unique_ptr<FakeExtender> device = startDevice();
     IO::State& s = IO::state();
     IO::SendCommands("SET RX HDBTPOC OFF", 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !device.received().isEmpty(); }, kWaitMs));
-    EXPECT_EQ(device.received(), QStringList{"SET RX HDBTPOC OFF"});
-    EXPECT_EQ(device.value("RX", "HDBTPOC"), "OFF");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device->received().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(device->received(), QStringList{"SET RX HDBTPOC OFF"});
+    EXPECT_EQ(device->value("RX", "HDBTPOC"), "OFF");
 
     s.gPollIndex = 11;
     ASSERT_TRUE(pollAndWait());
@@ -139,7 +149,7 @@ TEST_F(ExtenderLink, ASettingReachesTheDeviceAndComesBackOnTheNextPoll)
 
 TEST_F(ExtenderLink, ThePollWalkSkipsUnpolledRowsAndCountsCycles)
 {
-    FakeExtender device(pty.fd(PtyPair::Side::Master));
+    const std::unique_ptr<FakeExtender> device = startDevice();
     IO::State& s = IO::state();
     for (qint32 row = 1; row <= IO::kParameterRows; ++row)
         s.gParamPoll[row] = (row == 2 || row == 30) ? 1 : 0;
@@ -151,7 +161,7 @@ TEST_F(ExtenderLink, ThePollWalkSkipsUnpolledRowsAndCountsCycles)
     ASSERT_TRUE(pollAndWait());
     EXPECT_EQ(s.gPollIndex, 1);
     EXPECT_EQ(s.gPollCycle, 1);
-    EXPECT_EQ(device.received(), (QStringList{"GET TX INPUT-HDCP-CONFIG", "GET RX SW-VERSION"}));
+    EXPECT_EQ(device->received(), (QStringList{"GET TX INPUT-HDCP-CONFIG", "GET RX SW-VERSION"}));
 
     // With nothing left to poll, a step only starts the walk again.
     for (qint32 row = 1; row <= IO::kParameterRows; ++row)
@@ -160,12 +170,15 @@ TEST_F(ExtenderLink, ThePollWalkSkipsUnpolledRowsAndCountsCycles)
     IO::PollNext();
     EXPECT_EQ(s.gPollIndex, 1);
     EXPECT_EQ(s.gPollCycle, 1);
-    EXPECT_EQ(pty.readAvailable(PtyPair::Side::Master, 50), QByteArray());
+    // The next line the device gets is the one sent after the step.
+    IO::SendCommands("GET TX CPU-TEMP", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device->receivedCount() == 3; }, kWaitMs));
+    EXPECT_EQ(device->received().last(), "GET TX CPU-TEMP");
 }
 
 TEST_F(ExtenderLink, ClosingThePortEmptiesTheTrafficBox)
 {
-    FakeExtender device(pty.fd(PtyPair::Side::Master));
+    const std::unique_ptr<FakeExtender> device = startDevice();
     IO::State& s = IO::state();
     ASSERT_TRUE(pollAndWait());
     EXPECT_FALSE(s.labX.Text().isEmpty());
@@ -204,9 +217,8 @@ TEST_F(ExtenderLink, AnAbsentPortIsTriedAgainAtEveryTick)
     }
 
     // Once the port is there, the next tick gets through.
-    pin(kPort, pty.slavePath());
     s.gComPort = kPort;
-    FakeExtender device(pty.fd(PtyPair::Side::Master));
+    const std::unique_ptr<FakeExtender> device = startDevice();
     ASSERT_TRUE(pollAndWait());
     EXPECT_EQ(s.gLinkState, IO::kLinkAnswering);
 }
@@ -228,17 +240,18 @@ TEST_F(ExtenderLink, AWriteOnAHungUpLineClosesThePortAndSaysWhy)
 
 TEST_F(ExtenderLink, ChoosingAnotherPortTakesEffectAtTheNextTick)
 {
-    PtyPair other;
-    ASSERT_TRUE(other.isOpen());
-    FakeExtender first(pty.fd(PtyPair::Side::Master));
-    FakeExtender second(other.fd(PtyPair::Side::Master));
+    FakeExtender first;
+    FakeExtender second;
+    const QString firstPath = first.startPty();
+    const QString secondPath = second.startPty();
+    pin(kPort, firstPath);
     second.setValue("TX", "PREDEFINE-EDID", "PASS");
     IO::State& s = IO::state();
     ASSERT_TRUE(pollAndWait());
     EXPECT_EQ(s.gParamReceived[1], first.value("TX", "PREDEFINE-EDID"));
 
     qputenv(SerialPortList::kPinsVariable,
-            QString("COM%1=%2,COM8=%3").arg(kPort).arg(pty.slavePath(), other.slavePath()).toLocal8Bit());
+            QString("COM%1=%2,COM8=%3").arg(kPort).arg(firstPath, secondPath).toLocal8Bit());
     s.gComPort = 8;
     IO::ClosePort();
     s.gPollIndex = 1;

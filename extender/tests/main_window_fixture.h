@@ -1,6 +1,6 @@
 #pragma once
 // The extender's main window, offscreen, with fresh program state and its folders in a temporary
-// folder.  Port 1 leads nowhere unless connectDevice() puts the scripted extender pair on a
+// folder.  Port 1 leads nowhere unless connectDevice() puts the fake extender pair on a
 // pseudo-terminal there.  The tests drive the poll timer's ticks themselves, and the traffic box's
 // redraw runs on a clock they turn.
 #include "extender/bas_main.h"
@@ -15,7 +15,6 @@
 #include "platform/serial_port_list.h"
 #include "testkit/fake_extender.h"
 #include "testkit/manual_ui_clock.h"
-#include "testkit/pty_pair.h"
 #include "testkit/qstring_printer.h"
 
 #include <QComboBox>
@@ -54,7 +53,6 @@ class MainWindowTest : public ::testing::Test {
         window.reset();
         IO::ResetState();
         device.reset();
-        pty.reset();
         qunsetenv(SerialPortList::kPinsVariable);
         AppFolders::setProgramFolder(QString());
         AppFolders::setUserFolder(QString());
@@ -68,13 +66,15 @@ class MainWindowTest : public ::testing::Test {
         qputenv(SerialPortList::kPinsVariable, entries.join(',').toLocal8Bit());
     }
 
-    /// The scripted extender pair on port 1.
-    void connectDevice()
+    /// The fake extender pair on port 1, with the options of its command line.
+    void connectDevice(const QStringList& options = {})
     {
-        pty = std::make_unique<PtyPair>();
-        ASSERT_TRUE(pty->isOpen());
-        device = std::make_unique<FakeExtender>(pty->fd(PtyPair::Side::Master));
-        pinPorts({{1, pty->slavePath()}});
+        device = std::make_unique<FakeExtender>();
+        QString error;
+        ASSERT_TRUE(device->configure(options, error)) << error.toStdString();
+        devicePath = device->startPty();
+        ASSERT_FALSE(devicePath.isEmpty());
+        pinPorts({{1, devicePath}});
     }
 
     /// The language files shipped with the program, in the program folder.
@@ -148,7 +148,7 @@ class MainWindowTest : public ::testing::Test {
 
     QTemporaryDir temp;
     QString programFolder;
-    std::unique_ptr<PtyPair> pty;
+    QString devicePath; // the port the fake device is on
     std::unique_ptr<FakeExtender> device;
     std::unique_ptr<frmMAIN> window;
     int programEnded = 0;

@@ -174,18 +174,21 @@ TEST_F(Simulator, EchoesAndStoresSettings)
     EXPECT_EQ(sim("RESO-USER"), "1920 1080");
 }
 
-TEST_F(Simulator, ReportsTheLayoutOfAnOutputTheSameOnEveryQuery)
+TEST_F(Simulator, ReportsTheLayoutOfAnOutputWithItsOwnWindowsTheSameOnEveryQuery)
 {
-    send("SET OUT1 MULTIVIEW PIP|SET OUT2 WINDOW1 IN HDMI2");
+    send("SET OUT1 MULTIVIEW PIP|SET OUT1 WINDOW2 IN HDMI2|SET OUT2 WINDOW1 IN HDMI3");
     EXPECT_EQ(io().gReplyMultiview, "PIP");
     for (int query = 0; query < 2; ++query) {
         send("GET OUT1 MULTIVIEW-SYNC");
         EXPECT_EQ(io().gReplyMultiview, "PIP HDMI1 HDMI2 HDMI1 HDMI1 RightBottom SMALL NULL") << query;
         EXPECT_EQ(io().gReplyMultiviewSync, "PIP RightBottom SMALL") << query;
+        EXPECT_EQ(model().Outputs[1].WindowInput[2], 2) << query;
     }
-    send("SET OUT3 MULTIVIEW 3xWIN|GET OUT3 MULTIVIEW-SYNC");
-    EXPECT_EQ(io().gReplyMultiview, "3xWIN HDMI1 HDMI2 HDMI1 HDMI1 FULL 1 4");
-    send("SET MULTIVIEW PBP|GET MULTIVIEW-SYNC");
+    send("SET OUT2 MULTIVIEW 3xWIN|GET OUT2 MULTIVIEW-SYNC");
+    EXPECT_EQ(io().gReplyMultiview, "3xWIN HDMI3 HDMI1 HDMI1 HDMI1 FULL 1 4");
+    // A device without outputs reports the windows without an output number.
+    send("SET WINDOW3 IN HDMI4|SET MULTIVIEW PBP|GET MULTIVIEW-SYNC");
+    EXPECT_EQ(io().gReplyMultiview, "PBP HDMI1 HDMI1 HDMI4 HDMI1 16:9 1 3");
     EXPECT_EQ(io().gReplyMultiviewSync, "PBP 16:9 1");
 }
 
@@ -217,7 +220,97 @@ TEST_F(Simulator, MatrixRouteReadsTheLastDigitOfEachCode)
     IO::SimSetValue("OUT3 WINDOW1 IN", "HDMI4");
     IO::SimSetValue("OUT4 WINDOW1 IN", "SDI");
     EXPECT_EQ(IO::SimMatrixRoute(), "0 0 3 -1");
-    EXPECT_EQ(io().gSimRoutedCodes, "HDMI1 HDMI1 HDMI4 SDI");
+}
+
+} // namespace
+
+namespace {
+
+class SimulatedModel : public Simulator {
+protected:
+    /// The answer lines to the queries, one after the other.
+    QStringList answers(const QStringList& queries)
+    {
+        traffic();
+        QStringList lines;
+        for (const QString& query : queries) {
+            send(query);
+            lines << traffic().mid(1);
+        }
+        return lines;
+    }
+};
+
+TEST_F(SimulatedModel, AnswersWithValuesFromTheModelsOwnLists)
+{
+    MAIN::DeviceModel& m = model();
+    m.Resolutions = QStringList{"", "USER", "3840x2160p30", "1920x1080p60"};
+    m.DefaultResolution = "1920x1080p60";
+    m.EDIDModes = QStringList{"", "1080P-2CH", "1080P-6CH"};
+    m.DefaultEDID = "1080P-6CH";
+    m.Duckings = QStringList{"", "OFF", "6DB", "12DB"};
+    m.DefaultDucking = "12DB";
+    m.ComBauds = QStringList{"", "19200", "115200"};
+    m.DefaultComBaud = "115200";
+    m.TestPatterns = QStringList{"", "COLORBAR", "WHITE"}; // no default: the first
+    m.TestTimings = QStringList{"", "720p60"};
+    m.OutputRotations = QStringList{"", "90", "270"};
+    m.InputCodes = QStringList{"", "SDI1", "SDI2", "SDI3", "SDI4"};
+    IO::SimInitTable();
+    EXPECT_EQ(answers({"GET OUT2 RESOLUTION",
+                       "GET OUT RESOLUTION",
+                       "GET IN3 EDIDMODE",
+                       "GET IN IN RESOLUTION",
+                       "GET IN STATUS",
+                       "GET DUCKING",
+                       "GET BAUDRATE",
+                       "GET OUT TSP-COLOR",
+                       "GET OUT TSP-TIMING",
+                       "GET OUT3 ROTATION",
+                       "GET OUT1 WINDOW2 IN",
+                       "GET IN SOURCE"}),
+              (QStringList{"OUT2 RESOLUTION 1920x1080p60",
+                           "OUT RESOLUTION 1920x1080p60",
+                           "IN3 EDIDMODE 1080P-6CH",
+                           "IN IN RESOLUTION 1080P-6CH", // the source sends what the EDID offers
+                           "IN STATUS SDI1 1080P-6CH YUV 8BPP",
+                           "DUCKING 12DB",
+                           "BAUDRATE 115200",
+                           "OUT TSP-COLOR COLORBAR",
+                           "OUT TSP-TIMING 720p60",
+                           "OUT3 ROTATION 90",
+                           "OUT1 WINDOW2 IN SDI1",
+                           "IN SOURCE SDI1"}));
+}
+
+TEST_F(SimulatedModel, KeepsItsOwnValueWhereTheModelListsItOrListsNothing)
+{
+    // The table's value is on the model's list, or the list holds only a mode: nothing changes.
+    MAIN::DeviceModel& m = model();
+    m.Resolutions = QStringList{"", "1280x720p60", "4096x2160p60"};
+    m.DefaultResolution = "1280x720p60";
+    m.EDIDModes = QStringList{"", "USER"};
+    IO::SimInitTable();
+    EXPECT_EQ(answers({"GET OUT1 RESOLUTION", "GET IN1 EDIDMODE", "GET DUCKING"}),
+              (QStringList{"OUT1 RESOLUTION 4096x2160p60", "IN1 EDIDMODE 4K60-2.0", "DUCKING MUTE"}));
+    ASSERT_EQ(io().gSimKeys.size(), IO::kSimTableEntries + 1);
+}
+
+TEST_F(SimulatedModel, HasEveryOutputAndInputOfTheModel)
+{
+    MAIN::DeviceModel& m = model();
+    m.Outputs = QList<MAIN::ModelOutput>(7);
+    MAIN::ResetOutputs(m);
+    m.DefaultInputNames = QStringList{"", "1", "2", "3", "4", "5", "6", "7"};
+    m.InputCodes = QStringList{"", "HDMI1", "HDMI2", "HDMI3", "HDMI4", "HDMI5", "HDMI6", "HDMI7"};
+    IO::SimInitTable();
+    send("SET OUT6 WINDOW1 IN HDMI7");
+    EXPECT_EQ(answers({"GET OUT6 RESOLUTION", "GET OUT5 WINDOW3 IN", "GET IN7 EDIDMODE", "GET MATRIX-ROUTE"}),
+              (QStringList{"OUT6 RESOLUTION 4096x2160p60",
+                           "OUT5 WINDOW3 IN HDMI1",
+                           "IN7 EDIDMODE 4K60-2.0",
+                           "MATRIX-ROUTE 0 0 0 0 0 6"}));
+    EXPECT_EQ(model().Outputs[6].WindowInput[1], 7);
 }
 
 } // namespace

@@ -140,6 +140,17 @@ protected:
     static int scaleBottom(frmMAIN& f) { return Forms::Top(f.MIC_Scale) + Forms::Height(f.MIC_Scale); }
 };
 
+TEST_F(WindowMicrophones, AtStartThePanelShowsTheDevicesMicrophoneAndDucking)
+{
+    // The window asks the device when it is built; the simulator reports microphone 1 on at gain 0
+    // and the ducking "MUTE", one of the model's values.
+    frmMAIN& f = startModel("VMV-42MK");
+    tick();
+    EXPECT_TRUE(f.selMIC_ON->isChecked());
+    EXPECT_EQ(f.txtMIC_GAIN->text(), "0 %");
+    EXPECT_EQ(f.lstDUCKING->currentText(), "mute");
+}
+
 TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged)
 {
     frmMAIN& f = startMic2();
@@ -155,6 +166,21 @@ TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged)
     f.MIC_Tick_MouseUp(Qt::LeftButton);
     EXPECT_EQ(sent(), QStringList{"SET MIC2 VOL 40"});
     EXPECT_EQ(f.MIC_Tick->pixmap().toImage(), f.imgTICK_GREEN->pixmap().toImage());
+}
+
+TEST_F(WindowMicrophones, TheDuckingIsFoundWhateverTheCaseOfItsSpelling)
+{
+    // The list shows lower case; the device or the models file may spell a value either way.
+    frmMAIN& f = startMic2();
+    for (const char* reported : {"12db", "18Db", "OFF"}) {
+        model().Ducking = QLatin1String(reported);
+        f.ShowMicState();
+        EXPECT_EQ(f.lstDUCKING->currentText(), QString::fromLatin1(reported).toLower()) << reported;
+    }
+    model().Ducking = QStringLiteral("24DB"); // not one of the model's: nothing chosen
+    f.ShowMicState();
+    EXPECT_EQ(f.lstDUCKING->currentIndex(), -1);
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(WindowMicrophones, DraggingStopsAtBothEndsOfTheScale)

@@ -170,7 +170,7 @@ TEST_F(WindowKeys, AboutHandsTheBoxItsTextsByTheExactLanguageCode)
         });
         f.cmdABOUT->click();
         const bool english = QLatin1String(tongue) == QLatin1String("EN");
-        EXPECT_TRUE(AboutBox::state().gEulaPath.endsWith(english ? "/EULA.txt" : "/EULA_RU.txt")) << tongue;
+        EXPECT_TRUE(AboutBox::state().gEulaPath.endsWith(english ? "/Veltaro Multiviewer_EULA.txt" : "/Veltaro Multiviewer_EULA_RU.txt")) << tongue;
         EXPECT_EQ(IniFilesAPI::state().gIniValue, basTONGUE::gMSG(10));
         EXPECT_TRUE(AboutBox::state().gAboutTop.startsWith("Veltaro Multiviewer v"));
         EXPECT_EQ(basDunce2::state().gDecodeKey, "VMV");

@@ -72,6 +72,25 @@ TEST_F(WindowRouting, EachShapeOfModelAndLayoutHasItsCommand)
     }
 }
 
+TEST_F(WindowRouting, AWindowKeepsItsInputWhenItsOutputIsReadBackAgain)
+{
+    // The device reports each output's own windows: the input routed to window 2 of output 1 is
+    // still shown after output 2 was chosen and output 1 read back again.
+    frmMAIN& f = startWith("VMV-44W", "2-1");
+    f.ApplyLayout(layoutIndex("2-1"), 0); // sent: the device shows two windows on output 1
+    f.boxWIN_Click(1);
+    f.cmdSRC(2)->click();
+    ASSERT_EQ(f.labNUM(1)->text(), "3");
+    f.cmdOUT(1)->click();
+    readBack();
+    ASSERT_EQ(g().gCurOutput, 2);
+    f.cmdOUT(0)->click();
+    readBack();
+    EXPECT_EQ(window().gCurLayout, layoutIndex("2-1"));
+    EXPECT_EQ(f.labNUM(1)->text(), "3");
+    EXPECT_EQ(model().Outputs[1].WindowInput[2], 3);
+}
+
 TEST_F(WindowRouting, TheBadgeShowsTheNewInputAndTheFlashEnds)
 {
     frmMAIN& f = startWith("VMV-41", "4-1", {0, 1, 2, 3, 4});

@@ -31,10 +31,9 @@ TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports)
     EXPECT_TRUE(f.FrameSRC->isHidden());
     EXPECT_FALSE(f.FrameOUTS->isHidden());
 
-    // The simulator's output 1 shows a side-by-side layout with inputs 1, 2, 3, 4.
+    // The simulator's output 1 shows a side-by-side layout with inputs 1 and 2.
     IO::SimSetValue(QStringLiteral("OUT1 MULTIVIEW"), QStringLiteral("PBP"));
-    // Its report names the input of window 1 of each output as the inputs of windows 1 to 4.
-    IO::SimSetValue(QStringLiteral("OUT2 WINDOW1 IN"), QStringLiteral("HDMI2"));
+    IO::SimSetValue(QStringLiteral("OUT1 WINDOW2 IN"), QStringLiteral("HDMI2"));
     sent();
     readBack();
     EXPECT_EQ(sent(), (QStringList{"GET OUT1 ROTATION", "GET OUT2 ROTATION", "GET OUT3 ROTATION",
@@ -70,7 +69,8 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
     EXPECT_GT(f.cmdSRC(5)->x(), f.cmdSRC(0)->x());
     EXPECT_EQ(f.cmdSRC(4)->x(), f.cmdSRC(0)->x());
     EXPECT_EQ(Forms::Width(f.FrameSRC), 4695);
-    EXPECT_EQ(sent(), QStringList{"GET USB ROAMING"});
+    // The microphone panel and the KVM option show what the device reports.
+    EXPECT_EQ(sent(), (QStringList{"GET MIC1 ONOFF", "GET MIC1 VOL", "GET DUCKING", "GET USB ROAMING"}));
     EXPECT_EQ(f.lstMIC->itemText(0), "Mic 1");
 }
 

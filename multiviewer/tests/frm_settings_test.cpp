@@ -154,6 +154,23 @@ TEST_F(SettingsDialog, AnotherModelRebuildsTheDialogAndTakesItsLinkDefaultsOnlyW
     EXPECT_EQ(d.txtSTATE->toPlainText(), kReadDone);
 }
 
+TEST_F(SettingsDialog, OnTheSimulatorAnotherModelIsReadBackWithItsOwnValues)
+{
+    // The simulator plays the model chosen in the dialog at once: the read-back that follows finds
+    // the new model's resolution on its list.
+    TestSettings& d = open({"selectedmodel=VMV-44W"});
+    readDialog();
+    ASSERT_EQ(MAIN::ComboValue(*d.lstRESOLUTION), "4096x2160p60");
+    dialogs.answerMsgBox(Forms::MsgAnswer::Ok);
+    d.lstMODEL->setCurrentIndex(3);
+    d.lstMODEL_Click();
+    ASSERT_EQ(MAIN::CurrentModel().Name, "VMV-91K");
+    readDialog();
+    EXPECT_EQ(d.txtSTATE->toPlainText(), kReadDone);
+    EXPECT_EQ(d.FrameRESOLUTION.value->text(), "1920x1080p60");
+    EXPECT_EQ(d.lstRESOLUTION->currentText(), "1920x1080p60  *");
+}
+
 TEST_F(SettingsDialog, LinkEntriesAreNormalisedWhenApplied)
 {
     TestSettings& d = open({"selectedmodel=VMV-44W", "communicationtype=serial", "combaud=4800"});

@@ -129,7 +129,7 @@ TEST_P(EveryChannel, RepliesEndedByCRLFAndCutIntoPiecesAreUnderstood)
         const char* value;
     } reads[] = {
         {"GET OUT1 ROTATION", &io().gReplyRotation, "0"},
-        {"GET OUT2 HDCP", &io().gReplyHDCP, "AUTO"},
+        {"GET OUT2 HDCP", &io().gReplyHDCP, "FORCE-OFF"},
         {"GET VERSION", &io().gVersionText[IO::kMainVersion], "FAKE_V1.4"},
     };
     for (const auto& read : reads) {
@@ -153,7 +153,7 @@ TEST_P(EveryChannel, TheProtocolLogHoldsOneTimeStampedLinePerCommandAndPerReply)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(stamped.match(QString::fromLatin1(lines[i])).hasMatch()) << lines[i].toStdString();
     EXPECT_EQ(IoTest::logTexts(log),
-              (QStringList{"GET VERSION", "GET OUT2 HDCP", "VERSION FAKE_V1.4", "OUT2 HDCP AUTO"}));
+              (QStringList{"GET VERSION", "GET OUT2 HDCP", "VERSION FAKE_V1.4", "OUT2 HDCP FORCE-OFF"}));
 }
 
 TEST_P(EveryChannel, ACommandHoldingCROrLFIsRefused)

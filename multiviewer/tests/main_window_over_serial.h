@@ -19,7 +19,12 @@ protected:
         MainWindow::SetUp();
         const QString path = device.startPty();
         qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM3=%1").arg(path).toLocal8Bit());
-        device.setValue(QStringLiteral("OUT1 MULTIVIEW-SYNC"), QStringLiteral("PBP HDMI2 HDMI4 HDMI1 HDMI1 16:9 1 3"));
+        for (const auto& [parameter, value] : {std::pair{"OUT1 MULTIVIEW", "PBP"},
+                                               {"OUT1 WINDOW1 IN", "HDMI2"},
+                                               {"OUT1 WINDOW2 IN", "HDMI4"},
+                                               {"OUT1 WINDOW3 IN", "HDMI1"},
+                                               {"OUT1 WINDOW4 IN", "HDMI1"}})
+            device.setValue(QLatin1String(parameter), QLatin1String(value));
         writeSettings({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=3", "combaud=115200"});
     }
     void TearDown() override

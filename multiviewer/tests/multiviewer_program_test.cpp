@@ -3,19 +3,26 @@
 // texts on the main window, the settings read-back of every shipped model on the simulator and
 // against the fake device over a pseudo-terminal, the EDID manager and the KVM/USB dialog, the
 // built-in and the English language, and pictures for a person to look at.
+#include "multiviewer/frm_comm_setup.h"
 #include "multiviewer/frm_kvm_setup.h"
 #include "multiviewer/frm_settings.h"
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_variant.h"
+#include "multiviewer/language_template.h"
 #include "multiviewer/tests/main_window_over_serial.h"
 
 #include "platform/grid.h"
 
 #include "testkit/qstring_printer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -82,7 +89,21 @@ struct ReadBackSeen {
     QString edidState;
     QString edidMode;
     QString kvmState;
+    QString commState;
+    QStringList emptyLists; // "dialog: list" of every shown list that shows no value
 };
+
+/// The lists the window shows that show no value, as "window: list".  The main window's preset
+/// list is a command (choosing recalls a preset), not a value: it starts without a choice.
+QStringList emptyLists(const QWidget& window)
+{
+    QStringList names;
+    for (const QComboBox* list : window.findChildren<QComboBox*>())
+        if (list->isVisibleTo(&window) && list->currentText().trimmed().isEmpty() &&
+            list->objectName() != u"lstPRESETS")
+            names << window.objectName() + QStringLiteral(": ") + list->objectName();
+    return names;
+}
 
 class ProgramStart : public MainTest::MainWindowOverSerial {
 protected:
@@ -93,8 +114,10 @@ protected:
     }
 
     /// Opens the settings with the button as a user does, waits for its read-back, opens the EDID
-    /// manager and waits for its read-back too, and the KVM/USB dialog where the model has one.
-    ReadBackSeen readEverything(frmMAIN& f)
+    /// manager and waits for its read-back too, and the device link and KVM/USB dialogs where the
+    /// model has them; notes every list left without a value, the main window's included.  With a
+    /// picture name, saves a picture of the settings dialog as the read-back left it.
+    ReadBackSeen readEverything(frmMAIN& f, const QString& picture = QString())
     {
         ReadBackSeen seen;
         const auto edid = [&seen](frmUSEREDID& d) {
@@ -102,14 +125,24 @@ protected:
                 [&] { return d.txtSTATE->text() == kReadDone && !d.txtEDID->text().isEmpty(); }, kReadMs);
             seen.edidState = d.txtSTATE->text();
             seen.edidMode = d.txtEDID->text();
+            seen.emptyLists += emptyLists(d);
         };
         const auto kvm = [&seen](frmKVMSETUP& d) {
             (void)QTest::qWaitFor([&] { return d.labINFO->text() == kReadDone; }, kReadMs);
             seen.kvmState = d.labINFO->text();
+            seen.emptyLists += emptyLists(d);
+        };
+        const auto comm = [&seen](frmCOMMSETUP& d) {
+            (void)QTest::qWaitFor([&] { return d.labINFO->text() == kReadDone; }, kReadMs);
+            seen.commState = d.labINFO->text();
+            seen.emptyLists += emptyLists(d);
         };
         const auto settings = [&](frmSETTINGS& d) {
             (void)QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs);
             seen.settingsState = d.txtSTATE->toPlainText();
+            seen.emptyLists += emptyLists(d);
+            if (!picture.isEmpty())
+                savePicture(d, picture);
             if (!d.cmdEDID->isEnabled())
                 return;
             {
@@ -120,10 +153,15 @@ protected:
                 OnModal<frmKVMSETUP> dialog(kvm);
                 d.cmdKVMSETUP->click();
             }
+            if (d.cmdCOMMSETUP->isVisibleTo(&d) && d.cmdCOMMSETUP->isEnabled()) {
+                OnModal<frmCOMMSETUP> dialog(comm);
+                d.cmdCOMMSETUP->click();
+            }
         };
         OnModal<frmSETTINGS> dialog(settings);
         f.cmdSETTINGS->click();
         EXPECT_EQ(dialog.handled, 1);
+        seen.emptyLists += emptyLists(f);
         return seen;
     }
 };
@@ -146,14 +184,20 @@ TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts)
 
 class EveryModelOnTheSimulator : public ProgramStart, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(EveryModelOnTheSimulator, ReadsItsSettingsAndTheInputsEDIDMode)
+TEST_P(EveryModelOnTheSimulator, ReadsItsSettingsAndLeavesNoShownListEmpty)
 {
+    // The simulator answers as the model does: every value it reports is one of the model's own.
     writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(GetParam())});
     frmMAIN& f = start();
-    const ReadBackSeen seen = readEverything(f);
+    readBack();
+    const ReadBackSeen seen =
+        readEverything(f, QStringLiteral("multiviewer_settings_read_%1.png").arg(QLatin1String(GetParam())));
     EXPECT_EQ(seen.settingsState, kReadDone);
     EXPECT_EQ(seen.edidState, kReadDone);
-    EXPECT_EQ(seen.edidMode, "4K60-2.0");
+    EXPECT_TRUE(MAIN::CurrentModel().EDIDModes.contains(seen.edidMode)) << seen.edidMode.toStdString();
+    EXPECT_EQ(seen.kvmState, MAIN::CurrentModel().KVMToHDBT != 0 ? kReadDone : QString());
+    EXPECT_EQ(seen.commState, MAIN::CurrentModel().ComBauds.size() > 2 ? kReadDone : QString());
+    EXPECT_EQ(seen.emptyLists, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped,
@@ -164,15 +208,21 @@ INSTANTIATE_TEST_SUITE_P(Shipped,
                              return name.remove(QLatin1Char('-')).toStdString();
                          });
 
-TEST_F(ProgramStart, AgainstTheFakeDeviceEachModelReadsBackItsDialogs)
+TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueForEachList)
 {
     const struct {
         const char* model;
-        const char* edidMode;
+        const char* edidMode; // the model's default
         bool kvm;
-    } cases[] = {{"VMV-44W", "1080P60", false}, {"VMV-42MK", "1080P60", true}};
+    } cases[] = {{"VMV-41", "4K60-2.0", false},
+                 {"VMV-44W", "4K60-2.0", false},
+                 {"VMV-42MK", "1080P-2CH", true},
+                 {"VMV-91K", "1080P-2CH", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
+        QString error;
+        const QStringList options{"--model", c.model, "--models", VELTARO_BIN_DIR "/Veltaro_Multi_multi.ini"};
+        ASSERT_TRUE(device.configure(options, error)) << error.toStdString();
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(c.model), "communicationtype=serial",
                        "comport=3", "combaud=115200"});
         frmMAIN& f = startRunning();
@@ -181,6 +231,7 @@ TEST_F(ProgramStart, AgainstTheFakeDeviceEachModelReadsBackItsDialogs)
         EXPECT_EQ(seen.edidState, kReadDone);
         EXPECT_EQ(seen.edidMode, QLatin1String(c.edidMode));
         EXPECT_EQ(seen.kvmState, c.kvm ? kReadDone : QString());
+        EXPECT_EQ(seen.emptyLists, QStringList());
         form.reset();
     }
 }
@@ -230,6 +281,49 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
               "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
     EXPECT_EQ(settings.cmdEDID->text(), "Set up EDID...");
     savePicture(settings, QStringLiteral("multiviewer_settings_en.png"));
+}
+
+TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords)
+{
+    // The close button of a dialog is "Выход" in its sense of exit, never the output; in Russian no
+    // dialog title and no microphone label is left in English.
+    const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+    for (const char* code : {"RU", "EN"}) {
+        SCOPED_TRACE(code);
+        writeSettings({"selectedmodel=VMV-42MK"});
+        frmMAIN& f = start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
+        const bool russian = QLatin1String(code) == u"RU";
+        for (const QLabel* label : {f.labMIC, f.labDUCKING})
+            EXPECT_EQ(label->text().contains(cyrillic), russian) << label->text().toStdString();
+        int closeButtons = 0;
+        for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+            const std::unique_ptr<Forms::Form> dialog = build(&f);
+            dialog->Load();
+            if (russian) {
+                EXPECT_TRUE(dialog->Caption().contains(cyrillic)) << dialog->Caption().toStdString();
+            }
+            if (const auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))) {
+                ++closeButtons;
+                EXPECT_EQ(close->text(), russian ? QString::fromUtf8("Выход") : QStringLiteral("Close"))
+                    << dialog->Name().toStdString();
+            }
+            dialog->Unload();
+        }
+        EXPECT_EQ(closeButtons, 7);
+        form.reset();
+    }
+}
+
+TEST_F(ProgramStart, QtsOwnButtonsSpeakTheProgramsLanguage)
+{
+    // A message box's standard buttons and the file chooser are Qt's: they follow the language.
+    for (const auto& [code, cancel] : {std::pair{"RU", "Отмена"}, std::pair{"EN", "Cancel"}, std::pair{"RU", "Отмена"}}) {
+        writeSettings({"selectedmodel=VMV-41"});
+        start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
+        QMessageBox box;
+        EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text(), QString::fromUtf8(cancel)) << code;
+        form.reset();
+    }
 }
 
 } // namespace

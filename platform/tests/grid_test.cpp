@@ -40,6 +40,17 @@ TEST(Grid, HeaderIsRowZeroAndListedRowsFollow)
     EXPECT_EQ(g.grid.Rows(), 6);
 }
 
+TEST(Grid, AHeaderCellWithoutTextShowsNothing)
+{
+    // Qt numbers the header's sections that have no item of their own; the fixed row shows only
+    // the texts given to it.
+    ListedGrid g(2);
+    for (int col = 0; col < g.grid.Cols(); ++col)
+        EXPECT_EQ(g.grid.model()->headerData(col, Qt::Horizontal).toString(), col == 0 ? "No" : "") << col;
+    g.grid.setCols(4);
+    EXPECT_EQ(g.grid.model()->headerData(3, Qt::Horizontal).toString(), "");
+}
+
 TEST(Grid, CursorMovesEmitEnterCellAndHeaderRowIsReachable)
 {
     ListedGrid g(5);

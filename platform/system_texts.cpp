@@ -1,0 +1,41 @@
+#include "platform/system_texts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace SystemTexts {
+
+namespace {
+
+std::unique_ptr<QTranslator>& installed()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+} // namespace
+
+bool Use(const QString& languageCode)
+{
+    const QString code = languageCode.isEmpty() ? QStringLiteral("ru") : languageCode.toLower();
+    std::unique_ptr<QTranslator>& current = installed();
+    if (current) {
+        QCoreApplication::removeTranslator(current.get());
+        current.reset();
+    }
+    if (code == u"en")
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    current = std::move(translator);
+    return true;
+}
+
+} // namespace SystemTexts

@@ -1,0 +1,42 @@
+#include "testkit/fake_console.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include <pthread.h>
+
+namespace {
+
+sigset_t stopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    return stops;
+}
+
+} // namespace
+
+namespace FakeConsole {
+
+void BlockStopSignals() {
+    const sigset_t stops = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
+
+int PrintUntilStopped(const FakeTextDevice &fake) {
+    const sigset_t stops = stopSignals();
+    std::fflush(stdout);
+    for (int printed = 0;;) {
+        timespec tick{0, 100 * 1000 * 1000};
+        const int signal = sigtimedwait(&stops, nullptr, &tick);
+        const QStringList lines = fake.received();
+        for (; printed < lines.size(); ++printed)
+            std::printf("<- %s\n", lines.at(printed).toLocal8Bit().constData());
+        std::fflush(stdout);
+        if (signal == SIGINT || signal == SIGTERM)
+            return 0;
+    }
+}
+
+} // namespace FakeConsole
