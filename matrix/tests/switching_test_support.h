@@ -96,6 +96,14 @@ class SwitchingTest : public MatrixProgramTest {
         return lit;
     }
 
+    /// The columns lit in one row of the page shown.
+    QList<int> litColumns(int row) {
+        QList<int> columns;
+        for (const QPair<int, int> &cell : litCells())
+            if (cell.first == row)
+                columns << cell.second;
+        return columns;
+    }
     /// Waits until the fake received a frame equal to expected; false after the deadline.
     bool received(const QByteArray &expected, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return fake.received().contains(expected); }, timeoutMs);

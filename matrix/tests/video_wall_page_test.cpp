@@ -82,15 +82,11 @@ class VideoWallPageTest : public SwitchingTest {
     }
     void rightClick(int panel) { QTest::mouseClick(&canvas(), Qt::RightButton, Qt::NoModifier, centre(panel)); }
 
-    /// Outputs 0 … 15 show inputs: these first, the others input 0.
+    /// Outputs 0 … 15 show inputs, as route reports would say: these first, the others as they were.
     void routeOutputs(std::initializer_list<int> inputs) {
         int o = 0;
-        for (const int input : inputs) {
-            app->tables.output(o)->routedInput = input;
-            PortRecords &records = context().records;
-            records.at(records.indexOf(false, o))->routedInput = input;
-            ++o;
-        }
+        for (const int input : inputs)
+            context().RefreshPortState(o++, input);
     }
 
     /// A 4 × 4 wall whose panels 0, 1, 4, 5 (outputs 0, 1, 4, 5) form a spliced screen.
@@ -139,6 +135,8 @@ TEST_F(VideoWallPageTest, SetBuildsTheWallAndASplicedSelectionSendsRoutesSplices
     EXPECT_EQ(fake.receivedCommands().mid(before),
               (QList<std::uint8_t>{0x94, 0x90, 0x90, 0x90, 0x90, 0x93}));
     EXPECT_EQ(context().records.output(5)->routedInput, 0) << "the port button shows the screen's input";
+    for (const int row : {4, 5})
+        EXPECT_EQ(litColumns(row), QList<int>{0}) << "the crosspoint shows the screen's input, row " << row;
 
     // The other pages now refuse the spliced outputs.
     EXPECT_TRUE(context().seams.IsOutputInWall(5));
