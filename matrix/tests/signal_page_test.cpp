@@ -131,7 +131,11 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     connectToDevice(8, 8);
     const int before = fake.receivedCount();
     list(SignalPage::OutputTypeId(1))->setCurrentIndex(-1);
+    const QString inForce = shown(SignalPage::OutputFormatId(1));
+    ASSERT_GT(list(SignalPage::OutputFormatId(1))->count(), 2);
+    ASSERT_NE(list(SignalPage::OutputFormatId(1))->itemText(2), inForce);
     choose(SignalPage::OutputFormatId(1), 2);
+    EXPECT_EQ(shown(SignalPage::OutputFormatId(1)), inForce) << "the refused choice is not left shown";
     context().seams.IsOutputInWall = [](int output) { return output == 3; };
     choose(SignalPage::OutputTypeId(3), 1);
     QTest::qWait(300);
