@@ -147,6 +147,16 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     EXPECT_EQ(list(SignalPage::OutputTypeId(3))->currentIndex(), 0) << "the list goes back to its first entry";
 }
 
+TEST_F(SignalPageTest, TheNoSignalListsAreLabelledAsTheDeviceNamesThem) {
+    connectToDevice(8, 8);
+    const auto shownText = [&](int id) {
+        auto *label = qobject_cast<QLabel *>(signal().control(id));
+        return label && !label->isHidden() ? label->text() : QString();
+    };
+    EXPECT_EQ(shownText(SignalPage::InputNoSignalLabel), "Input No Signal, Output mode:");
+    EXPECT_EQ(shownText(SignalPage::OutputNoSignalLabel), "Output No Signal, Output mode:");
+}
+
 TEST_F(SignalPageTest, PageWideControlsSendTheirFramesWhetherShownOrNot) {
     connectToDevice(8, 8);
     using S = SignalPage;
