@@ -236,6 +236,7 @@ void SignalPage::onOutputFormatChosen(int row, int index) {
         return;
     if (Selected(combo(OutputTypeId(row))) < 0) {
         infoBox(QStringLiteral("Please select or read output type first!"), QStringLiteral("Signal Settings"));
+        ShowOutputFormatRow(output, false); // nothing was sent: the list shows the format in force again
         return;
     }
     const SwitchingSeams &seams = m_app.switching->seams;

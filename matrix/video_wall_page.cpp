@@ -307,8 +307,11 @@ void VideoWallPage::resizeEvent(QResizeEvent *) {
     m_canvas->setGeometry(kCanvasLeft, 0, std::max(0, width() - kCanvasLeft), height());
 }
 
+// The canvas is asked directly, not sent the event: a key it does not use would come back here
+// from it and go round for ever.
 void VideoWallPage::keyPressEvent(QKeyEvent *event) {
-    QCoreApplication::sendEvent(m_canvas, event);
+    if (!m_canvas->pressKey(event->key()))
+        QWidget::keyPressEvent(event);
 }
 
 void VideoWallPage::wheelEvent(QWheelEvent *event) {

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <set>
+#include <vector>
 
 namespace {
 Q_LOGGING_CATEGORY(lcWall, "veltaro.matrix.wall")
@@ -49,6 +50,11 @@ void MatrixVideoWall::routeAlone(int output, int input) {
     m_wall.SetPanelInputSource(output, input);
 }
 
+void MatrixVideoWall::recordRoute(int output, int input) {
+    m_app.switching->RefreshPortState(output, input);
+    m_wall.SetPanelInputSource(output, input);
+}
+
 bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
     if (output >= kFirstLoneOutput || m_wall.panelCount() == 0) {
         routeAlone(output, input);
@@ -81,7 +87,7 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
         return false;
 
     const int outputs = m_app.tables.gi_OutputNum;
-    PortRecords &records = m_app.switching->records;
+    std::vector<int> routed;
     for (const int anchor : groups) {
         QByteArray payload(2 + kMaskBytes, 0);
         payload[0] = kModeMask;
@@ -92,14 +98,14 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
                 p.outputPort >= kMaskBytes * 8)
                 continue;
             payload[2 + p.outputPort / 8] = char(payload[2 + p.outputPort / 8] | (0x80 >> (p.outputPort % 8)));
-            p.inputPort = input;
-            if (PortRecord *r = records.at(records.indexOf(false, p.outputPort)))
-                r->routedInput = input;
+            routed.push_back(p.outputPort);
             found = true;
         }
         if (found)
             m_app.commands.SendMultiRoute(payload.left(outputs / 8 + 3));
     }
+    for (const int output : routed)
+        recordRoute(output, input);
     SendWallState();
     if (remind)
         Forms::MsgBox(m_app.switching->text(u"Notification_Resolution_Must_be_1080P60_for_TVWall") + "\r\n" +
@@ -167,12 +173,7 @@ WallSender MatrixVideoWall::sender() {
     s.portType = [&app](int output, int type, bool readBack) {
         app.commands.SendPortType(std::uint8_t(output), false, false, false, type, readBack);
     };
-    s.recordInput = [this](int output, int input) {
-        PortRecords &records = m_app.switching->records;
-        if (PortRecord *r = records.at(records.indexOf(false, output)))
-            r->routedInput = input;
-        m_wall.SetPanelInputSource(output, input);
-    };
+    s.recordInput = [this](int output, int input) { recordRoute(output, input); };
     s.debugLine = [&app](const QString &line) {
         if (app.pageHooks.AppendDebugLog)
             app.pageHooks.AppendDebugLog(TrafficSide::Sent, line);

@@ -74,6 +74,8 @@ class MatrixVideoWall : public WallPageProgram {
     /// The input the output's port-button record holds (its panels' input when there is none).
     int recordedInput(int output) const;
     void routeAlone(int output, int input);
+    /// A route sent without a report to follow: the records, the crosspoint and the panel show it.
+    void recordRoute(int output, int input);
     QString scenarioPath() const;
     void information(const QString &text) const;
     WallMenuContext menuContext(const PanelRecord &panel) const;

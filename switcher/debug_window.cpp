@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -123,6 +125,10 @@ void DebugWindow::CreateDebugControls() {
     SetUpControlGroups(m_groups, {"Static", "Button", "ComboBox", "Edit"}, setting);
     SolveControlLayout(m_groups);
     CreateControlGroups(m_groups);
+    // One frame, one line: a long frame scrolls sideways instead of wrapping its last bytes.
+    for (const int side : {Received, Sent})
+        if (QPlainTextEdit *edit = log(side))
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     if (auto *note = qobject_cast<QLabel *>(control(NoteLabel))) {
         QPalette palette = note->palette();
         palette.setColor(QPalette::WindowText, kNoteColour);
@@ -148,8 +154,12 @@ void DebugWindow::AppendDebugLog(int side, const QString &text) {
     // The edit keeps its lines apart itself; a CR LF line end becomes its line break.
     QString line = text;
     line.remove(QLatin1Char('\r'));
-    if (edit->document()->characterCount() - 1 + line.size() > kLogLimit)
+    // Text typed without a line end keeps its own line: the logged frame starts a new one.
+    const bool lineOpen = !edit->document()->lastBlock().text().isEmpty();
+    if (edit->document()->characterCount() - 1 + line.size() + (lineOpen ? 1 : 0) > kLogLimit)
         edit->clear();
+    else if (lineOpen)
+        line.prepend(QLatin1Char('\n'));
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(line);

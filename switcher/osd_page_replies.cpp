@@ -37,12 +37,12 @@ int MinimumLength(int command) {
 
 constexpr int kMaxLineText = 260;
 
+// A text-line reply with bit 6 set still holds the time sync back: its handler ignores it itself.
 bool IgnoredFlag(int command) {
     switch (command) {
     case Commands::kCmdOsdBkTransparent:
     case Commands::kCmdOsdPosition:
     case Commands::kCmdOsdColour:
-    case Commands::kCmdOsdLine:
     case Commands::kCmdOsdDisplay:
     case Commands::kCmdOsdSize:
         return true;

@@ -181,13 +181,17 @@ void WallCanvas::wheelEvent(QWheelEvent *event) {
     update();
 }
 
-void WallCanvas::keyPressEvent(QKeyEvent *event) {
-    const int key = keyCode(event->key());
-    if (key == 0) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+bool WallCanvas::pressKey(int qtKey) {
+    const int key = keyCode(qtKey);
+    if (key == 0)
+        return false;
     if (m_wall.MoveWallSelection(key) && cursorMoved)
         cursorMoved();
     update();
+    return true;
+}
+
+void WallCanvas::keyPressEvent(QKeyEvent *event) {
+    if (!pressKey(event->key()))
+        QWidget::keyPressEvent(event);
 }

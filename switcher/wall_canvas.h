@@ -25,6 +25,9 @@ class WallCanvas : public QWidget {
 
     bool dragging() const { return m_dragging; }
 
+    /// Moves the cursor for an arrow key; false for any other key (the canvas does not use it).
+    bool pressKey(int qtKey);
+
     /// The rubber band while a drag is under way (empty otherwise).
     QRect rubberBand() const { return m_band; }
 

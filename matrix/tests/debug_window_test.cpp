@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -120,6 +122,21 @@ TEST_F(DebugWindowTest, EachClearButtonEmptiesItsOwnLogOnly) {
     }
 }
 
+TEST_F(DebugWindowTest, ALongFrameStaysOnOneShownLine) {
+    startOnTcp(8, 8);
+    console().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&console()));
+    const QByteArray frame = FakeMatrix::frame(0x11, QByteArray(19, '\x01'));
+    ASSERT_EQ(frame.size(), 26);
+    console().AppendDebugLog(DebugWindow::Received, BytesToHexText(frame));
+    QPlainTextEdit *received = log(DebugWindow::Received);
+    QCoreApplication::processEvents();
+    const QTextBlock block = received->document()->firstBlock();
+    ASSERT_NE(block.layout(), nullptr);
+    EXPECT_EQ(block.layout()->lineCount(), 1) << "the frame's last bytes do not wrap onto a line of their own";
+    EXPECT_EQ(Lines(received), QStringList({HexLine(frame)}));
+}
+
 TEST_F(DebugWindowTest, SendSendsEachLineAsOneRawPacketAndLoggedLinesGoOutAgain) {
     startOnTcp(8, 8);
     connectAndSettle();
@@ -135,10 +152,9 @@ TEST_F(DebugWindowTest, SendSendsEachLineAsOneRawPacketAndLoggedLinesGoOutAgain)
     press(DebugWindow::SendButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedBytes().size() >= before.size() + 9; }, 5000));
     EXPECT_EQ(fake.receivedBytes().mid(before.size()), status + QByteArray(1, '\x12'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Sent)).size() == 3; }, 5000));
-    EXPECT_EQ(Lines(log(DebugWindow::Sent)),
-              QStringList({"7B 7B 12 01 00 03 7D 7D", "1 2" "7B 7B 12 01 00 03 7D 7D", "12"}))
-        << "the link logs each packet after the typed text";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Sent)).size() == 4; }, 5000));
+    EXPECT_EQ(Lines(log(DebugWindow::Sent)), QStringList({"7B 7B 12 01 00 03 7D 7D", "1 2", "7B 7B 12 01 00 03 7D 7D", "12"}))
+        << "the link logs each packet on its own line after the typed text";
 }
 
 TEST_F(DebugWindowTest, ClosingHidesTheConsoleAndLeavesAdvancedMode) {

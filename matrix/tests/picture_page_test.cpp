@@ -5,6 +5,7 @@
 
 #include "matrix/tests/signal_test_support.h"
 
+#include <QLabel>
 #include <QSlider>
 
 #include <map>
@@ -154,6 +155,13 @@ TEST_F(PicturePageTest, ASplicedPanelRefusesItsPositionAndReadsTheDevicesValueIn
     settle();
     for (const QByteArray &f : receivedSince(before))
         EXPECT_NE(DataOf(f).at(1) & 0x80, 0) << "only the read went out";
+}
+
+TEST_F(PicturePageTest, TheColourTemperatureLabelReadsAsTheDeviceNamesIt) {
+    start();
+    auto *label = qobject_cast<QLabel *>(picture().staticControl(PicturePage::TemperatureLabel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Color Temperature");
 }
 
 TEST_F(PicturePageTest, EachKindOfTargetEnablesItsControls) {

@@ -131,7 +131,11 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     connectToDevice(8, 8);
     const int before = fake.receivedCount();
     list(SignalPage::OutputTypeId(1))->setCurrentIndex(-1);
+    const QString inForce = shown(SignalPage::OutputFormatId(1));
+    ASSERT_GT(list(SignalPage::OutputFormatId(1))->count(), 2);
+    ASSERT_NE(list(SignalPage::OutputFormatId(1))->itemText(2), inForce);
     choose(SignalPage::OutputFormatId(1), 2);
+    EXPECT_EQ(shown(SignalPage::OutputFormatId(1)), inForce) << "the refused choice is not left shown";
     context().seams.IsOutputInWall = [](int output) { return output == 3; };
     choose(SignalPage::OutputTypeId(3), 1);
     sync();
@@ -141,6 +145,16 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     EXPECT_EQ(dialogs.requests()[0].title, "Signal Settings");
     EXPECT_EQ(dialogs.requests()[1].prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
     EXPECT_EQ(list(SignalPage::OutputTypeId(3))->currentIndex(), 0) << "the list goes back to its first entry";
+}
+
+TEST_F(SignalPageTest, TheNoSignalListsAreLabelledAsTheDeviceNamesThem) {
+    connectToDevice(8, 8);
+    const auto shownText = [&](int id) {
+        auto *label = qobject_cast<QLabel *>(signal().control(id));
+        return label && !label->isHidden() ? label->text() : QString();
+    };
+    EXPECT_EQ(shownText(SignalPage::InputNoSignalLabel), "Input No Signal, Output mode:");
+    EXPECT_EQ(shownText(SignalPage::OutputNoSignalLabel), "Output No Signal, Output mode:");
 }
 
 TEST_F(SignalPageTest, PageWideControlsSendTheirFramesWhetherShownOrNot) {

@@ -108,6 +108,15 @@ class SwitchingTest : public MatrixProgramTest {
     /// The frames the fake received after the first count, without the markers of sync().
     QList<QByteArray> receivedSince(int count) const { return DeviceSync::WithoutMarkers(fake.received().mid(count)); }
 
+    /// The columns lit in one row of the page shown.
+    QList<int> litColumns(int row) {
+        QList<int> columns;
+        for (const QPair<int, int> &cell : litCells())
+            if (cell.first == row)
+                columns << cell.second;
+        return columns;
+    }
+
     /// Waits until the fake received a frame equal to expected; false after the deadline.
     bool received(const QByteArray &expected, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return fake.received().contains(expected); }, timeoutMs);

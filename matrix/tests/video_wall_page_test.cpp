@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeySequence>
 #include <QSlider>
+#include <QTabBar>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include <array>
@@ -81,15 +84,11 @@ class VideoWallPageTest : public SwitchingTest {
     }
     void rightClick(int panel) { QTest::mouseClick(&canvas(), Qt::RightButton, Qt::NoModifier, centre(panel)); }
 
-    /// Outputs 0 … 15 show inputs: these first, the others input 0.
+    /// Outputs 0 … 15 show inputs, as route reports would say: these first, the others as they were.
     void routeOutputs(std::initializer_list<int> inputs) {
         int o = 0;
-        for (const int input : inputs) {
-            app->tables.output(o)->routedInput = input;
-            PortRecords &records = context().records;
-            records.at(records.indexOf(false, o))->routedInput = input;
-            ++o;
-        }
+        for (const int input : inputs)
+            context().RefreshPortState(o++, input);
     }
 
     /// The page of a splicer, which shows the bezel group, with the spliced square below.
@@ -147,6 +146,8 @@ TEST_F(VideoWallPageTest, SetBuildsTheWallAndASplicedSelectionSendsRoutesSplices
     EXPECT_EQ(fake.receivedCommands().mid(before),
               (QList<std::uint8_t>{0x94, 0x90, 0x90, 0x90, 0x90, 0x93}));
     EXPECT_EQ(context().records.output(5)->routedInput, 0) << "the port button shows the screen's input";
+    for (const int row : {4, 5})
+        EXPECT_EQ(litColumns(row), QList<int>{0}) << "the crosspoint shows the screen's input, row " << row;
 
     // The other pages now refuse the spliced outputs.
     EXPECT_TRUE(context().seams.IsOutputInWall(5));
@@ -404,6 +405,52 @@ TEST_F(VideoWallPageTest, TheMainWindowHandsArrowKeysAndTheControlWheelToTheWall
     EXPECT_EQ(wall().panels()[1].cellLeft - wall().panels()[0].cellLeft, 104) << "the cells are laid out again";
     wheel(Qt::NoModifier);
     EXPECT_EQ(wall().cellWidth(), 104);
+}
+
+// Keys typed as a person types them: the window system hands them to the widget with the keyboard.
+TEST_F(VideoWallPageTest, NoKeyEndsTheProgramAndArrowsMoveTheCursorAfterATabClick) {
+    startShown();
+    buildWall(2, 3, 6);
+    activate();
+    QWindow *typed = window().windowHandle();
+
+    // The tab strip has the keyboard, then the Video Wall tab is clicked: the page takes it.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
+    QTabBar *tabs = window().tabControl()->tabBar();
+    tabs->setFocus();
+    const int wallTab = window().tabControl()->tabTexts().indexOf(QStringLiteral("Video Wall"));
+    ASSERT_GE(wallTab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(wallTab).center());
+    ASSERT_EQ(window().currentPage(), MatrixTab::Wall);
+    QTest::keyClick(typed, Qt::Key_Right);
+    EXPECT_EQ(window().currentPage(), MatrixTab::Wall) << "the arrow stays on the page";
+    EXPECT_EQ(wall().cursor(), 0) << "no cursor yet: any arrow goes to panel 0";
+    QTest::keyClick(typed, Qt::Key_Right);
+    EXPECT_EQ(wall().cursor(), 1);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_A, Qt::NoModifier},
+                {Qt::Key_Z, Qt::ShiftModifier},
+                {Qt::Key_Space, Qt::NoModifier},
+                {Qt::Key_Escape, Qt::NoModifier},
+                {Qt::Key_F5, Qt::NoModifier},
+                {Qt::Key_F5, Qt::ControlModifier},
+                {Qt::Key_F7, Qt::AltModifier},
+                {Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier},
+                {Qt::Key_Home, Qt::NoModifier}};
+    // With the page, then with the canvas (a click on a panel) holding the keyboard.
+    for (QWidget *holder : {static_cast<QWidget *>(&wallPage()), static_cast<QWidget *>(&canvas())}) {
+        holder->setFocus();
+        for (const auto &k : keys) {
+            QTest::keyClick(typed, k.key, k.modifiers);
+            EXPECT_EQ(window().currentPage(), MatrixTab::Wall) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        }
+        const int at = wall().cursor();
+        QTest::keyClick(typed, Qt::Key_Down);
+        EXPECT_NE(wall().cursor(), at) << "the arrows still move the cursor";
+    }
 }
 
 TEST_F(VideoWallPageTest, DeviceSettingsShowInAdvancedModeAndSendTheMatrixSize) {

@@ -68,6 +68,8 @@ TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
     for (const int i : {0, 1, 4, 5})
         EXPECT_EQ(wall().panels()[std::size_t(i)].inputPort, 2) << i;
     EXPECT_EQ(context().records.output(5)->routedInput, 2);
+    for (const int row : {0, 1, 4, 5})
+        EXPECT_EQ(litColumns(row), QList<int>{2}) << "the crosspoint shows the screen's new input, row " << row;
 
     // Output 20 lies past the wall's outputs: routed alone, without a question.
     const qsizetype asked = dialogs.requests().size();

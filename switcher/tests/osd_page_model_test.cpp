@@ -326,6 +326,16 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
              Reply(f, 0x85, "00800300" "4142");
              EXPECT_EQ(f.page->control(M::TextEdit).text, "C\r\nAB");
          }},
+        {"an echoed line holds the time sync back",
+         [](OsdPageFixture &f) {
+             Reply(f, 0x84, "0080000100000000000000000000");
+             f.recorder.state.gi_OsdBusyTicks = 0;
+         },
+         0x85, "00c0000041", true,
+         [](OsdPageFixture &f) {
+             EXPECT_EQ(f.recorder.state.gi_OsdBusyTicks, 2);
+             EXPECT_EQ(f.page->control(M::TextEdit).text, "") << "the echo's text is not shown";
+         }},
         {"alpha 255", nullptr, 0x86, "0000ff", true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.page->control(M::AlphaBar).position, 0);
