@@ -1,5 +1,6 @@
-// The reference of the start-up and idle benchmarks: a bare Qt program, built with nothing of the
-// project linked, that shows one empty 640 x 480 window and waits, as a program's main window would.
+// The reference of the start-up and idle benchmarks (with "--size" and "--form"): a bare Qt program,
+// built with nothing of the project linked, that shows one empty 640 x 480 window and waits, as a
+// program's main window would.
 // With the argument "--tick <ms>" an empty timer of that interval runs too: the least a program
 // that polls at that interval costs while idle.  With "--size <width>x<height>" the window has that
 // size instead: what a window of a program's size costs by itself.  With "--form" the window holds a

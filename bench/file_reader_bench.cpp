@@ -1,9 +1,11 @@
-// Reading a settings file that holds one ten-megabyte line: the programs' key=value reader (the
-// file layer reads the file a piece at a time, the line parser decodes each piece as it comes)
-// against a bare QFile::readAll of the same bytes.  Each timed read runs from the file's open to the last key and value handed over and
-// the reader's buffers given back (for the reference: to readAll's bytes given back).  The two reads alternate, so that a change of the machine's
-// load falls on both; each round sums a few reads of each, and its ratio is the reader's sum over
-// readAll's.  The ratio should stay under 3.
+// Reading settings files of the sizes the programs meet (1 KiB, 64 KiB, 1 MiB of key=value lines,
+// a tenth of them Cyrillic): the programs' key=value reader (the file layer reads the file a piece
+// at a time, the line parser decodes each piece and hands over each key and value) against QFile's
+// readAll of the same bytes decoded whole by Qt's own UTF-8 decoder.  Each timed read runs from the
+// file's open to the last key and value handed over (for the reference: to the decoded text).  The
+// two reads alternate, so that a change of the machine's load falls on both; each round sums
+// enough reads of each to take a few milliseconds, and its ratio is the reader's sum over the
+// reference's.  The ratio should stay under 3.
 #include "bench/bench_support.h"
 
 #include "common/key_value_file.h"
@@ -19,30 +21,40 @@
 
 namespace {
 
-constexpr qsizetype kLineBytes = 10 * 1024 * 1024;
 constexpr int kRounds = 15;
-constexpr int kReadsPerRound = 5;
+constexpr qsizetype kBytesPerRound = 4 * 1024 * 1024; // of each read, summed over a round
 constexpr double kTarget = 3.0;
 
 volatile qsizetype g_sink = 0; // keeps the reads from being left out
 
-/// The reader: the file layer reads the file in pieces, the parser hands over each key and value.
-/// Negative when the long line did not come back whole.
-qint64 readerNs(const QString& path)
+/// A settings file of about size bytes: the stamp line, then numbered key=value lines.
+QByteArray settingsOf(qsizetype size)
+{
+    QByteArray bytes = "\xEF\xBB\xBF;stamp\r\n\r\n";
+    for (int i = 0; bytes.size() < size; ++i) {
+        bytes += "Key" + QByteArray::number(i) + '=';
+        bytes += i % 10 == 0 ? QByteArray("Выход на экран ") + QByteArray::number(i)
+                             : "Output " + QByteArray::number(i) + " title, 1920x1080@60";
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+/// The reader; the number of values handed over, negative when the read failed.
+qint64 readerNs(const QString& path, int& values)
 {
     QElapsedTimer clock;
     clock.start();
-    qsizetype longest = 0;
-    KeyValueFile::ForEachKeyValueInFile(path, [&longest](const QString&, const QString& value) {
-        longest = std::max(longest, value.size());
+    values = 0;
+    const bool read = KeyValueFile::ForEachKeyValueInFile(path, [&values](const QString&, const QString& value) {
+        values += value.isEmpty() ? 0 : 1;
     });
     const qint64 ns = clock.nsecsElapsed();
-    g_sink = longest;
-    return longest == kLineBytes ? ns : -1;
+    return read ? ns : -1;
 }
 
-/// The reference: QFile opens the file and reads it whole.
-qint64 readAllNs(const QString& path)
+/// The reference: QFile opens the file and reads it whole, Qt decodes it whole.
+qint64 referenceNs(const QString& path)
 {
     QElapsedTimer clock;
     clock.start();
@@ -51,11 +63,51 @@ qint64 readAllNs(const QString& path)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return -1;
-        size = file.readAll().size();
+        size = QString::fromUtf8(file.readAll()).size();
     }
     const qint64 ns = clock.nsecsElapsed();
     g_sink = size;
-    return size > kLineBytes ? ns : -1;
+    return size > 0 ? ns : -1;
+}
+
+/// The rounds of one file size; false when a read failed.
+bool benchSize(const QTemporaryDir& folder, qsizetype size, const char* label)
+{
+    const QString path = folder.filePath(QStringLiteral("Veltaro_Multi_%1.ini").arg(size));
+    const QByteArray bytes = settingsOf(size);
+    const int lines = int(bytes.count('\n')) - 2;
+    if (!Bench::writeSettings(path, bytes)) {
+        std::printf("file reader: cannot write the settings file\n");
+        return false;
+    }
+    const int reads = int(std::max<qsizetype>(5, kBytesPerRound / bytes.size()));
+    int values = 0;
+    readerNs(path, values); // the first reads fill the page cache
+    referenceNs(path);
+    std::vector<double> ratios;
+    std::vector<double> readerUs;
+    for (int round = 0; round < kRounds; ++round) {
+        qint64 reader = 0;
+        qint64 reference = 0;
+        bool ok = true;
+        for (int i = 0; i < reads; ++i) {
+            const qint64 r = readerNs(path, values);
+            const qint64 b = referenceNs(path);
+            ok = ok && r > 0 && b > 0 && values == lines;
+            reader += r;
+            reference += b;
+        }
+        if (!ok) {
+            std::printf("file reader: %s: a read failed or lost a line\n", label);
+            return false;
+        }
+        readerUs.push_back(double(reader) / 1e3 / reads);
+        ratios.push_back(double(reader) / double(reference));
+    }
+    std::printf("file reader: %s (%d lines): reader median %.1f us a read\n", label, lines,
+                Bench::statsOf(readerUs).median);
+    Bench::printRatio(std::string("file reader / readAll+fromUtf8 (") + label + ")", Bench::statsOf(ratios), kTarget);
+    return true;
 }
 
 } // namespace
@@ -64,47 +116,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Veltaro_Multi.ini"));
-    if (!Bench::writeSettings(path, "\xEF\xBB\xBF;stamp\r\n\r\nTitle=" + QByteArray(kLineBytes, 'x') + "\r\nComPort=3\r\n")) {
-        std::printf("file reader: cannot write the settings file\n");
-        return 1;
-    }
-    std::printf("file reader: a settings file of one 10 MiB line (\"Title=\" and 10 MiB of 'x'), read by the "
-                "programs' key=value reader (the file layer's read in pieces, the line parser decoding each "
-                "piece and handing over each key and value), timed from the open to the last value handed over and the buffers given back; reference: "
-                "QFile::open and readAll of the same file, timed from the open to its bytes given back; "
-                "%d rounds of %d reads of each, alternating\n",
-                kRounds, kReadsPerRound);
-    readerNs(path); // the first reads fill the page cache
-    readAllNs(path);
-    std::vector<double> ratios;
-    std::vector<double> readerMs;
-    std::vector<double> readAllMs;
-    for (int round = 0; round < kRounds; ++round) {
-        qint64 reader = 0;
-        qint64 reference = 0;
-        bool ok = true;
-        for (int i = 0; i < kReadsPerRound; ++i) {
-            const qint64 r = readerNs(path);
-            const qint64 b = readAllNs(path);
-            ok = ok && r > 0 && b > 0;
-            reader += r;
-            reference += b;
-        }
-        if (!ok) {
-            std::printf("file reader: round %d: a read failed or the long line did not come back whole\n", round);
+    std::printf("file reader: settings files of 1 KiB, 64 KiB and 1 MiB of key=value lines, read by the programs' "
+                "key=value reader (the file layer's read in pieces, the line parser decoding each piece and handing "
+                "over each key and value), timed from the open to the last value handed over; reference: QFile::open, "
+                "readAll and QString::fromUtf8 of the same file; %d rounds, alternating\n",
+                kRounds);
+    const struct {
+        qsizetype size;
+        const char* label;
+    } sizes[] = {{1024, "1 KiB"}, {64 * 1024, "64 KiB"}, {1024 * 1024, "1 MiB"}};
+    for (const auto& s : sizes) {
+        if (!benchSize(folder, s.size, s.label))
             return 1;
-        }
-        readerMs.push_back(double(reader) / 1e6 / kReadsPerRound);
-        readAllMs.push_back(double(reference) / 1e6 / kReadsPerRound);
-        ratios.push_back(double(reader) / double(reference));
-        std::printf("  round %d: reader %.2f ms, readAll %.2f ms a read, ratio %.2f\n", round, readerMs.back(),
-                    readAllMs.back(), ratios.back());
     }
-    const Bench::Stats reader = Bench::statsOf(readerMs);
-    const Bench::Stats reference = Bench::statsOf(readAllMs);
-    std::printf("file reader: reader median %.2f ms, readAll median %.2f ms a read\n", reader.median,
-                reference.median);
-    Bench::printRatio("file reader / QFile::readAll (10 MiB line)", Bench::statsOf(ratios), kTarget);
     return 0;
 }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr int kPauseMs = 50;
-constexpr double kTarget = 1.1;
+constexpr double kTarget = 1.05;
 constexpr int kDeadlineMs = 60000;
 constexpr std::uint8_t kSizeRequest = 0x95;
 constexpr std::uint8_t kOsdSettingsRead = 0x84;

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr int kTickMs = 100;
-constexpr double kTarget = 1.1;
+constexpr double kTarget = 1.05;
 
 /// The ticks of one read-back with the first answer to every request: steps 1 to 3, the empty step
 /// 4 and the thirteen parameter steps, and two per version query.

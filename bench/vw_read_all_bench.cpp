@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr int kPauseMs = 50;
-constexpr double kTarget = 1.1;
+constexpr double kTarget = 1.05;
 constexpr int kOutputsPerUnit = 4;
 /// Longer than the longest designed wait between two frames (an unanswered query's time-out).
 constexpr int kQuietMs = CommandTimeout::kDefault + 500;

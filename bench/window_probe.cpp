@@ -6,10 +6,12 @@
 //   VELTARO_PROBE=first-paint   at the end of the first paint of a window (once the whole window has
 //                               been drawn and flushed) prints
 //                               "first-paint <class> <width>x<height> <title>" and ends.
-//   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle for 2 s, then for
-//                               <ms> milliseconds counts paint events and the process's CPU time (all
-//                               threads, from the kernel's accounting); prints
-//                               "idle <paint events> <cpu ms> <wall ms> <busiest widgets>" and ends.
+//   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle (its read-all
+//                               over: no widget painted for 3 s, or at the latest 90 s after the
+//                               first paint), then for <ms> milliseconds counts paint events and the
+//                               process's CPU time (all threads, from the kernel's accounting);
+//                               prints "idle <paint events> <cpu ms> <wall ms> <settled after ms>
+//                               <busiest widgets>" and ends.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -29,7 +31,9 @@
 
 namespace {
 
-constexpr int kSettleMs = 2000;
+constexpr int kQuietMs = 3000;       ///< no paint for this long: the read-all has settled
+constexpr int kSettleLatestMs = 90000; ///< counting starts at the latest this long after the first paint
+constexpr int kSettleCheckMs = 100;
 
 double cpuMs()
 {
@@ -63,6 +67,7 @@ protected:
     {
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
+        m_sinceLastPaint.start();
         if (m_counting) {
             Count& count = m_paints[watched];
             if (count.paints++ == 0)
@@ -87,12 +92,19 @@ private:
                          std::to_string(window->height()) + ' ' + window->windowTitle().toStdString());
         if (m_idleMs <= 0)
             reportAndEnd("first-paint (a window that is gone)");
-        QTimer::singleShot(kSettleMs, this, [this] {
+        m_sinceFirstPaint.start();
+        m_settleCheck.setInterval(kSettleCheckMs);
+        connect(&m_settleCheck, &QTimer::timeout, this, [this] {
+            if (m_sinceLastPaint.elapsed() < kQuietMs && m_sinceFirstPaint.elapsed() < kSettleLatestMs)
+                return;
+            m_settleCheck.stop();
+            m_settledAfterMs = m_sinceFirstPaint.elapsed();
             m_counting = true;
             m_cpuStart = cpuMs();
             m_clock.start();
             QTimer::singleShot(m_idleMs, this, [this] { idleDone(); });
         });
+        m_settleCheck.start();
     }
 
     void idleDone()
@@ -106,7 +118,8 @@ private:
             busiest.emplace_back(count.paints, count.name);
         }
         std::sort(busiest.rbegin(), busiest.rend());
-        std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' + std::to_string(wall);
+        std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' + std::to_string(wall) +
+                           ' ' + std::to_string(m_settledAfterMs);
         for (std::size_t i = 0; i < busiest.size() && i < 4; ++i)
             line += ' ' + busiest[i].second + '=' + std::to_string(busiest[i].first);
         reportAndEnd(line);
@@ -117,6 +130,10 @@ private:
     bool m_counting = false;
     double m_cpuStart = 0;
     QElapsedTimer m_clock;
+    QElapsedTimer m_sinceFirstPaint;
+    QElapsedTimer m_sinceLastPaint;
+    QTimer m_settleCheck;
+    qint64 m_settledAfterMs = 0;
     struct Count {
         int paints = 0;
         std::string name; ///< taken when first counted: the widget may be gone at the end

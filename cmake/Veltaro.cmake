@@ -2,10 +2,6 @@
 # .cpp files of its folder, plus one GoogleTest executable made of tests/*_test.cpp.
 # New source files are picked up without editing the component's CMakeLists.
 
-include(CheckLinkerFlag)
-# Fatal warnings: a linker that ignores the flag with a warning (lld 14) does not get it.
-check_linker_flag(CXX "LINKER:-z,pack-relative-relocs,--fatal-warnings" VELTARO_LINKER_PACKS_RELOCS)
-
 # veltaro_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
 function(veltaro_component name)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -59,15 +55,8 @@ function(veltaro_program target output main)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}"
         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
-    # Less to load and to keep mapped at start: unused code dropped, relative relocations packed
-    # (the dynamic loader reads every one of them at start), libraries linked only when used.
+    # Less to load and to keep mapped at start: unused code dropped, libraries linked only when used.
     target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)
-    if(VELTARO_LINKER_PACKS_RELOCS)
-        target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
-    endif()
-    if(NOT VELTARO_SANITIZE) # the lists name the sections of an unsanitized program
-        veltaro_startup_order(${target} ${CMAKE_CURRENT_SOURCE_DIR})
-    endif()
     if(ARG_DATA_DIR)
         file(GLOB data_files CONFIGURE_DEPENDS ${ARG_DATA_DIR}/*)
         set(copies)
@@ -80,34 +69,6 @@ function(veltaro_program target output main)
         add_custom_target(${target}_data DEPENDS ${copies})
         add_dependencies(${target} ${target}_data)
     endif()
-endfunction()
-
-# veltaro_startup_order(<target> <folder>) : the code sections named in <folder>/startup_order.txt
-# (scripts/startup-order makes it: what the program runs up to its first paint) placed first in the
-# program's code, so that the pages mapped while it starts hold little but start-up code.  The list
-# only orders the link: a section it names that no longer exists is ignored, one it misses stays
-# where it was, and without a list the link is as usual.
-function(veltaro_startup_order target folder)
-    # The build configures itself again when a list appears (the glob) or changes.
-    file(GLOB list CONFIGURE_DEPENDS ${folder}/startup_order.txt)
-    if(NOT list)
-        return()
-    endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
-    # Only names of function sections, which cannot disturb the linker script's syntax.
-    file(STRINGS ${list} sections REGEX "^\\.text\\.[A-Za-z0-9_.$]+$")
-    list(TRANSFORM sections PREPEND "    *(")
-    list(TRANSFORM sections APPEND ")")
-    list(JOIN sections "\n" rules)
-    # An addition to the linker's own script (INSERT): a code section of its own before .text,
-    # which also takes what runs at every start whatever the list says: the C runtime's entry and
-    # its processor detection, main() and the static initializers.
-    set(script ${PROJECT_BINARY_DIR}/startup_order/${target}.ld)
-    file(GENERATE OUTPUT ${script} CONTENT "SECTIONS\n{\n  .text.startup_order :\n  {\n\
-    *crt1.o(.text) *crti.o(.text) *crtbegin*.o(.text) *libgcc.a:cpuinfo.o(.text)\n\
-    *(.text.startup .text.startup.*)\n${rules}\n  }\n}\nINSERT BEFORE .text;\n")
-    target_link_options(${target} PRIVATE "LINKER:-T,${script}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
 # veltaro_share_precompiled_headers() : the Qt, GoogleTest and standard headers nearly every source

@@ -6,11 +6,6 @@
 #include <limits>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <immintrin.h>
-#endif
-
 namespace Qvo_add {
 namespace {
 
@@ -434,91 +429,11 @@ namespace {
 // Whether widening stops at a line end (CR or LF) too, or only at a byte that is not ASCII.
 enum class LineEnds { Pass, Stop };
 
-#if defined(__x86_64__)
-// The AVX2 steps of the widening below, 32 bytes a step, up to end or a byte where it stops.
-// Streamed stores (32-byte aligned) go past the cache: a long text's lines are not read first
-// only to be overwritten, and the cache keeps what is read next.
-template <LineEnds ends, bool stream>
-__attribute__((target("avx2"))) inline qsizetype widenStepsAvx2(const uchar* data, qsizetype i, qsizetype end,
-                                                               char16_t*& to)
-{
-    const __m256i carriageReturn = _mm256_set1_epi8('\r');
-    const __m256i lineFeed = _mm256_set1_epi8('\n');
-    while (i + 32 <= end) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        __m256i stop = bytes; // a byte with its top bit set
-        if constexpr (ends == LineEnds::Stop)
-            stop = _mm256_or_si256(stop, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, carriageReturn),
-                                                         _mm256_cmpeq_epi8(bytes, lineFeed)));
-        if (_mm256_movemask_epi8(stop) != 0)
-            break;
-        const __m256i low = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes));
-        const __m256i high = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1));
-        if constexpr (stream) {
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(to), low);
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(to + 16), high);
-        } else {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), high);
-        }
-        i += 32;
-        to += 32;
-    }
-    return i;
-}
-
-// The first bytes of a run widened through the cache (a short text is read back at once); past
-// them, a run streams.
-constexpr qsizetype kCachedRun = 64 * 1024;
-
-// The AVX2 form of the widening below, for processors that have it.
-template <LineEnds ends>
-__attribute__((target("avx2"))) qsizetype widenAsciiAvx2(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
-{
-    const qsizetype cachedEnd = size - i > kCachedRun ? i + kCachedRun : size;
-    i = widenStepsAvx2<ends, false>(data, i, cachedEnd, to);
-    if (i != cachedEnd || cachedEnd == size)
-        return i; // stopped, or all went through the cache
-    for (; (reinterpret_cast<quintptr>(to) & 31) != 0; ++i) { // up to where a streamed store may go
-        if (i == size || data[i] >= 0x80 || (ends == LineEnds::Stop && (data[i] == '\r' || data[i] == '\n')))
-            return i;
-        *to++ = data[i];
-    }
-    i = widenStepsAvx2<ends, true>(data, i, size, to);
-    _mm_sfence(); // the streamed stores are seen before anything later
-    return i;
-}
-
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-#endif
-
 // Copies the run of ASCII bytes from position i to to, one UTF-16 unit each, and returns where
-// the run ends (with LineEnds::Stop, at a CR or LF too).  Where the processor has SSE2, 16 bytes
-// are tested and widened a step (32 with AVX2), so a long text is read once at memory speed.
+// the run ends (with LineEnds::Stop, at a CR or LF too).
 template <LineEnds ends>
 qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
 {
-#if defined(__x86_64__)
-    if (kHasAvx2 && size - i >= 64)
-        i = widenAsciiAvx2<ends>(data, i, size, to);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    while (i + 16 <= size) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        __m128i stop = bytes; // a byte with its top bit set
-        if constexpr (ends == LineEnds::Stop)
-            stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed)));
-        if (_mm_movemask_epi8(stop) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
-        i += 16;
-        to += 16;
-    }
-#endif
     while (i < size && data[i] < 0x80 && (ends == LineEnds::Pass || (data[i] != '\r' && data[i] != '\n')))
         *to++ = data[i++];
     return i;

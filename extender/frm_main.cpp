@@ -11,6 +11,7 @@
 #include "extender/form_look.h"
 #include "extender/frm_main_rows.h"
 #include "extender/io.h"
+#include "extender/traffic_view.h"
 #include "extender/window_pictures.h"
 #include "platform/app_folders.h"
 #include "platform/dialogs.h"
@@ -414,14 +415,17 @@ void frmMAIN::showTraffic(const QString& text)
 }
 
 // A poll that asks and hears what it did last time leaves the box's text as it was: then the box
-// is not laid out and painted again.
+// is not laid out and painted again.  Otherwise only what changed is laid out and painted.
 void frmMAIN::drawTraffic()
 {
     m_trafficRedraw->stop();
     QString text = Forms::toQtLineBreaks(m_traffic);
     if (text == m_drawnTraffic)
         return;
-    labX->setPlainText(text);
+    if (m_drawnTraffic)
+        ReplaceChangedText(labX, *m_drawnTraffic, text);
+    else
+        labX->setPlainText(text);
     m_drawnTraffic = std::move(text);
 }
 

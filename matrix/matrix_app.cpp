@@ -120,11 +120,13 @@ bool MatrixApp::WinMain() {
     if (!mainWindow)
         return false;
     // The Switch page sized the window while the window was being made, before its tab row had a
-    // height: size it again now, so the version line under the status box stays inside.
+    // height: size it again now, so the version line under the status box stays inside, and show
+    // it only then, so that its first drawing is its final look.
     if (const auto &size = dispatcher.hooks.switchPage.SizeSwitchPageToWorkArea) {
         size();
         mainWindow->MoveToStoredRect();
     }
+    mainWindow->show();
     state.largeMatrix = tables.gi_InputNum > 8;
     // The window first: the link opens once it has been drawn.
     Forms::AfterFirstDrawn(mainWindow.get(), [this] { AutoConnect(); });

@@ -16,6 +16,7 @@
 #include "switcher/switcher_links.h"
 
 #include "platform/designed_fonts.h"
+#include "platform/typed_address.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -289,7 +290,7 @@ void SwitchPage::ApplyManualAddress() {
     const quint16 number = port ? quint16(port->text().toUInt()) : 0;
     endpoint.remotePort = number;
     endpoint.localPort = number;
-    endpoint.remoteAddress = IpAddress::parse(address ? address->text().remove(QLatin1Char('_')) : QString());
+    endpoint.remoteAddress = ParseTypedAddress(address ? address->text().remove(QLatin1Char('_')) : QString());
     endpoint.server = false;
     endpoint.tcp = true;
     m_context.links.setNetworkEndpoint(endpoint);

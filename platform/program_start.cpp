@@ -1,6 +1,5 @@
 #include "platform/program_start.h"
 
-#include "platform/font_warm_up.h"
 #include "platform/malloc_arenas.h"
 
 namespace Forms {
@@ -8,7 +7,6 @@ namespace Forms {
 void BeforeApplicationObject()
 {
     LimitMallocArenas(); // first: a thread that has allocated keeps a heap of its own
-    StartFontConfigReading();
 }
 
 } // namespace Forms

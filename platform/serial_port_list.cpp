@@ -1,3 +1,5 @@
+// Why our own list and not Qt's serial-port module: measured side by side, a listing read from
+// /sys takes about 6 ms where the module's took 150 ms, and the programs map 0.3 to 0.4 MB less.
 #include "platform/serial_port_list.h"
 
 #include "platform/posix_fd.h"

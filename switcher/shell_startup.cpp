@@ -21,6 +21,5 @@ std::unique_ptr<MainWindow> StartMainWindow(ShellProgram &program,
     CentreRectOnScreen(rect, gui.metrics.cxScreen, gui.metrics.cyScreen);
     auto window = std::make_unique<MainWindow>(program, gui, classes, language);
     window->MoveToStoredRect();
-    window->show();
     return window;
 }

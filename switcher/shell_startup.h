@@ -1,7 +1,8 @@
 #pragma once
 // The start-up steps of a switcher program that come after its settings and texts are loaded
 // (WinMain): GUI resources and window classes, the caption's pictures, then the main window,
-// centred on the screen, created hidden with all its pages, moved to its rectangle and shown.
+// centred on the screen, created hidden with all its pages and moved to its rectangle.  The caller
+// shows it once it has its final size, so that its first drawing is its final look.
 #include "switcher/main_window.h"
 
 #include <memory>

@@ -253,11 +253,13 @@ bool VideoWallApp::WinMain() {
                                  unsigned(VersionInfo::kVideoWall.build));
     if (!mainWindow)
         return false;
-    // The Switch page sized the window while it was being made, before its tab row had a height.
+    // The Switch page sized the window while it was being made, before its tab row had a height;
+    // the window shows only once it has its final size, so that its first drawing is its final look.
     if (pageHooks.SizeSwitchPageToWorkArea) {
         pageHooks.SizeSwitchPageToWorkArea();
         mainWindow->MoveToStoredRect();
     }
+    mainWindow->show();
     if (state.gi_OutputNum > 8 || state.gi_InputNum > 8)
         state.gb_RouteByNumber = true;
     // The window first: the link opens, or the search starts, once it has been drawn.

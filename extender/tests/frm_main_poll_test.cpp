@@ -7,6 +7,7 @@
 #include "testkit/paint_counter.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -222,6 +223,50 @@ TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStill
     uiClock.advance(3 * frmMAIN::kTrafficRedrawMs);
     FlushPaints();
     EXPECT_EQ(paints.count(viewport), 0);
+}
+
+/// The bounding rectangle of everything a widget painted while it lives.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRect area;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            area |= static_cast<QPaintEvent*>(event)->region().boundingRect();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly)
+{
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto lines = [](const char* third) {
+        return QStringList{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", third}.join("\r\n");
+    };
+    IO::state().labX.setText(lines("RX CPU-TEMP 50C"));
+    EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(lines("RX CPU-TEMP 50C")));
+    FlushPaints();
+    QWidget* viewport = window->labX->viewport();
+    const PaintedArea painted(viewport);
+    const QString changed = lines("RX CPU-TEMP 51C");
+    IO::state().labX.setText(changed);
+    EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(changed));
+    FlushPaints();
+    const int lineHeight = window->labX->fontMetrics().lineSpacing();
+    EXPECT_FALSE(painted.area.isEmpty()) << "the changed line is drawn";
+    EXPECT_LE(painted.area.height(), 2 * lineHeight) << "painted " << painted.area.height() << " px of "
+                                                     << viewport->height();
+    // The text as a whole, line breaks included, is what a fresh box shows.
+    IO::state().labX.setText("A\r\nB");
+    EXPECT_EQ(shownTraffic(), "A\nB");
+    IO::state().labX.setText("A\r\nB\r\nC");
+    EXPECT_EQ(shownTraffic(), "A\nB\nC");
+    IO::state().labX.setText(QString());
+    EXPECT_EQ(shownTraffic(), "");
 }
 
 TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedRequest)

@@ -4,6 +4,8 @@
 // built before it loaded, as the constructor once did.
 #include "main_window_fixture.h"
 
+#include "testkit/window_size_watch.h"
+
 #include <QImage>
 #include <QScrollBar>
 
@@ -100,6 +102,14 @@ TEST_F(LaterPagesTest, ThePagesNotShownAtStartWaitForTheFirstPaintAndComeOutHidd
     for (QWidget* page : {window->page_SETTINGS, window->page_CONTROL, window->page_OVERHEATING, window->page_COMM})
         EXPECT_TRUE(page->isHidden()) << page->objectName().toStdString();
     EXPECT_TRUE(window->page_STATUS->isVisible());
+}
+
+TEST_F(LaterPagesTest, TheFirstDrawingIsTheWindowsFinalSize)
+{
+    const WindowSizeWatch sizes;
+    openWindow(); // through the first paint and the pages built after it
+    EXPECT_FALSE(sizes.shownSize(window.get()).isEmpty());
+    EXPECT_TRUE(sizes.laterSizes(window.get()).isEmpty()) << sizes.story(window.get()).toStdString();
 }
 
 // Built-in texts, each shipped language, and a language chosen in the window before the pages

@@ -12,6 +12,7 @@
 #include "switcher/window_classes.h"
 
 #include "testkit/fake_matrix.h"
+#include "testkit/window_size_watch.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -73,6 +74,15 @@ TEST_F(MatrixProgramTest, FromEmptyFoldersItShowsItsCaptionAndTheSwitchPagesText
     EXPECT_EQ(text(SwitchPage::SwitchUi), "Switch UI");
     EXPECT_EQ(text(SwitchPage::Edid), "EDID");
     EXPECT_EQ(text(SwitchPage::StatusLabel), "Status");
+}
+
+TEST_F(MatrixProgramTest, ItsFirstDrawingIsItsFinalSize) {
+    const WindowSizeWatch sizes;
+    start(); // through the first drawing and what follows it
+    const QWidget *main = app->mainWindow.get();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(sizes.shownSize(main).isEmpty());
+    EXPECT_TRUE(sizes.laterSizes(main).isEmpty()) << sizes.story(main).toStdString();
 }
 
 TEST_F(MatrixProgramTest, ClassNamesAreTheTextsOfTheLanguageLoadedAtStartUp) {

@@ -88,6 +88,30 @@ TEST_F(MatrixNetworkTest, NetworkSettingsPageIsTheShellsNetworkPage) {
     EXPECT_TRUE(page()->control(NetworkSettingsPage::IDC_BAUD_RATE)->isEnabled());
 }
 
+TEST_F(MatrixNetworkTest, TheTypedAddressIsReadInDecimal) {
+    install(false);
+    start();
+    SwitchPage *switchPage = app->switching->switchPage;
+    ASSERT_NE(switchPage, nullptr);
+    auto *address = qobject_cast<QLineEdit *>(switchPage->control(SwitchPage::ManualAddress));
+    ASSERT_NE(address, nullptr);
+    // The masked field: each part takes three digits, and a typed leading zero is no octal sign.
+    const std::pair<const char *, const char *> cases[] = {
+        {"192168001010", "192.168.1.10"},
+        {"010000000001", "10.0.0.1"},
+        {"008009000255", "8.9.0.255"},
+        {"300000000001", ""}, // no address
+    };
+    for (const auto &[typed, expected] : cases) {
+        address->clear();
+        address->setCursorPosition(0);
+        QTest::keyClicks(address, QString::fromLatin1(typed));
+        switchPage->ApplyManualAddress();
+        EXPECT_EQ(app->links.networkEndpoint().remoteAddress.toString(), QString::fromLatin1(expected))
+            << typed << " shown as " << address->text().toStdString();
+    }
+}
+
 TEST_F(MatrixNetworkTest, DeviceReportOfItsModuleFillsTheNetworkSettingsPage) {
     install(false);
     start();

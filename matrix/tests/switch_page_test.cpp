@@ -46,6 +46,29 @@ TEST_F(SwitchingTest, ASixteenBySixteenDeviceIsReadAndPictured) {
     ASSERT_TRUE(window().grab().save(path)) << path.toStdString();
 }
 
+// What the first drawing does not show is not built for it: before any device the page shows eight
+// by eight cells; a sixteen by sixteen device brings the rest, which a user then reaches on the page.
+TEST_F(SwitchingTest, CellsTheFirstDrawingDoesNotShowAreBuiltWhenTheDeviceNeedsThem) {
+    startOnTcp(16, 16);
+    const auto cellsOnThePage = [this] { return page().findChildren<CrosspointCellButton *>().size(); };
+    EXPECT_EQ(cellsOnThePage(), 8 * 8 + 2 * 8) << "cells and headers";
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
+    EXPECT_EQ(cellsOnThePage(), 16 * 16 + 2 * 16);
+
+    // The last cell, where the user sees it on the page, routes output 16 to input 15.
+    const QWidget *grid = page().control(SwitchPage::CrosspointViewId);
+    ASSERT_NE(grid, nullptr);
+    const QPoint at = grid->mapTo(&page(), Crosspoint::CellRect(15, 14).center());
+    QWidget *cell = page().childAt(at);
+    ASSERT_NE(qobject_cast<CrosspointCellButton *>(cell), nullptr);
+    EXPECT_TRUE(cell->isVisible());
+    click(cell);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CommandData(fake.received(), 0x01).contains(QByteArray::fromHex("0e0f")); }, 5000))
+        << "the route frame: input, then output";
+}
+
 // ---- a cell click on the wire, over both transports ---------------------------------------------
 
 struct RouteCase {

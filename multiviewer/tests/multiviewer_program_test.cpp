@@ -13,7 +13,9 @@
 
 #include "platform/grid.h"
 
+#include "testkit/first_drawn_wait.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/window_size_watch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -180,6 +182,15 @@ TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts)
     // Output 1 is the current output: the red frame around its button and name.
     EXPECT_EQ(picture.pixelColor(f.red_box_output->mapTo(&f, QPoint(1, 1))), QColor(Qt::red));
     EXPECT_TRUE(f.red_box_output->geometry().contains(f.labOUT(0)->geometry()));
+}
+
+TEST_F(ProgramStart, OnAFreshSettingsFolderItsFirstDrawingIsItsFinalSize)
+{
+    const WindowSizeWatch sizes;
+    frmMAIN& f = start();
+    ASSERT_TRUE(WaitUntilFirstDrawn(&f));
+    EXPECT_FALSE(sizes.shownSize(&f).isEmpty());
+    EXPECT_TRUE(sizes.laterSizes(&f).isEmpty()) << sizes.story(&f).toStdString();
 }
 
 class EveryModelOnTheSimulator : public ProgramStart, public ::testing::WithParamInterface<const char*> {};

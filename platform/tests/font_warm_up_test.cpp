@@ -1,6 +1,5 @@
 // The font database read ahead on a worker: fonts the user-interface thread resolves meanwhile,
-// including one whose files it registers itself, come out as they do without the worker, whether
-// or not the font configuration was being read on a thread of its own when the worker started.
+// including one whose files it registers itself, come out as they do without the worker.
 // Each test runs in a process of its own (ctest), so the worker does the database's first reading.
 #include "platform/designed_fonts.h"
 #include "platform/font_warm_up.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-void expectInstalledTwinsWhileTheWorkerReads()
+TEST(FontWarmUp, FontsResolvedWhileTheWorkerReadsAreTheInstalledTwins)
 {
     Forms::StartFontWarmUp({QStringLiteral("Arial"), QStringLiteral("Consolas"), QStringLiteral("Tahoma")});
     const struct {
@@ -44,18 +43,6 @@ void expectInstalledTwinsWhileTheWorkerReads()
         EXPECT_EQ(QFontMetrics(font).horizontalAdvance(QStringLiteral("Output 16")), widths[i]) << cases[i].face;
     }
     EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Mono")));
-}
-
-TEST(FontWarmUp, FontsResolvedWhileTheWorkerReadsAreTheInstalledTwins)
-{
-    expectInstalledTwinsWhileTheWorkerReads();
-}
-
-TEST(FontWarmUp, AConfigurationReadStartedFirstServesTheWorker)
-{
-    Forms::StartFontConfigReading();
-    Forms::StartFontConfigReading(); // a second start is no second reading
-    expectInstalledTwinsWhileTheWorkerReads();
 }
 
 } // namespace

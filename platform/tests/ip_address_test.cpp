@@ -1,4 +1,5 @@
 #include "platform/ip_address.h"
+#include "platform/typed_address.h"
 
 #include <QHostAddress>
 
@@ -120,6 +121,41 @@ TEST(IpAddress, NullDiffersFromTheAnyAddress) {
     EXPECT_EQ(IpAddress::localHost().toString(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(IpAddress::broadcast().toString(), QStringLiteral("255.255.255.255"));
     EXPECT_EQ(IpAddress(0x0A010203u).toString(), QStringLiteral("10.1.2.3"));
+}
+
+TEST(TypedAddress, IsFourDecimalParts) {
+    const struct {
+        const char16_t *text;
+        const char *address; // nullptr: none
+    } cases[] = {
+        {u"192.168.1.10", "192.168.1.10"},
+        {u"192.168.001.010", "192.168.1.10"}, // never octal
+        {u"010.000.000.001", "10.0.0.1"},
+        {u"008.009.0.1", "8.9.0.1"},
+        {u"  10.0.0.1 ", "10.0.0.1"},
+        {u"0.0.0.0", "0.0.0.0"},
+        {u"255.255.255.255", "255.255.255.255"},
+        {u"256.0.0.1", nullptr},
+        {u"1.2.3.0400", nullptr},
+        {u"0x0a.0.0.1", nullptr},
+        {u"+1.2.3.4", nullptr},
+        {u"127.1", nullptr},
+        {u"1.2.3.4.5", nullptr},
+        {u"1..3.4", nullptr},
+        {u"1.2.3.", nullptr},
+        {u"...", nullptr},
+        {u"", nullptr},
+        {u"1.2.3.4:80", nullptr},
+        {u"\uFF11.2.3.4", nullptr}, // a full-width digit
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const IpAddress address = ParseTypedAddress(text);
+        if (!c.address)
+            EXPECT_TRUE(address.isNull()) << text.toStdString() << " -> " << address.toString().toStdString();
+        else
+            EXPECT_EQ(address.toString(), QString::fromLatin1(c.address)) << text.toStdString();
+    }
 }
 
 TEST(IpAddress, LoopbackAndSubnets) {

@@ -7,6 +7,7 @@
 
 #include "testkit/fit_check.h"
 #include "testkit/pty_pair.h"
+#include "testkit/window_size_watch.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -71,6 +72,16 @@ TEST_F(VideoWallProgramTest, NewUserSeesTheProgramNameOnlyTheSwitchTabAndAdvance
     window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
     EXPECT_TRUE(window().advancedMode());
     EXPECT_TRUE(debug->isVisible());
+}
+
+TEST_F(VideoWallProgramTest, ItsFirstDrawingIsItsFinalSize) {
+    const WindowSizeWatch sizes;
+    make();
+    start(); // through the first drawing and what follows it
+    const QWidget *main = app->mainWindow.get();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(sizes.shownSize(main).isEmpty());
+    EXPECT_TRUE(sizes.laterSizes(main).isEmpty()) << sizes.story(main).toStdString();
 }
 
 TEST_F(VideoWallProgramTest, ASecondUserActionWithinTheBusyGateIsRefused) {
