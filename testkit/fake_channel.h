@@ -43,6 +43,9 @@ class FakeChannel {
     /// Any thread: closes the connection (TCP) or the master side (pty) as a device that goes away.
     void hangUp();
 
+    /// The pty's master side, for a test that writes into the link beside the device; -1 without
+    /// a pty.
+    int ptyMaster() const { return m_pty ? m_pty->fd(PtyPair::Side::Master) : -1; }
     /// TCP: a connection is up.
     bool isConnected() const;
     /// TCP: connections the link's side closed so far.

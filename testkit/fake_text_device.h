@@ -61,6 +61,8 @@ class FakeTextDevice {
     void clearReceived();
 
     bool isConnected() const { return m_channel.isConnected(); }
+    /// startPty(): the master side, for a test that writes into the line beside the fake.
+    int ptyMaster() const { return m_channel.ptyMaster(); }
     /// TCP: connections the program's side closed so far.
     int closedByPeer() const { return m_channel.closedByPeer(); }
 

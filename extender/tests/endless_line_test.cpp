@@ -22,10 +22,14 @@ TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
     clock.start();
     qint64 lastRequestMs = 0;
     qint64 longestGapMs = 0;
-    QObject::connect(device.get(), &FakeExtender::lineReceived, [&] {
+    int requests = device->receivedCount();
+    const auto noteRequests = [&] {
+        if (device->receivedCount() == requests)
+            return;
+        requests = device->receivedCount();
         longestGapMs = std::max(longestGapMs, clock.elapsed() - lastRequestMs);
         lastRequestMs = clock.elapsed();
-    });
+    };
 
     // Far more than any reply of the pair, from several writers so that the line is full whenever
     // the program reads it, and going on while the program polls.
@@ -33,7 +37,7 @@ TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
     constexpr int kLongestMs = 60000;
     std::vector<std::unique_ptr<EndlessLine>> floods;
     for (int i = 0; i < 3; ++i)
-        floods.push_back(std::make_unique<EndlessLine>(pty->fd(PtyPair::Side::Master)));
+        floods.push_back(std::make_unique<EndlessLine>(device->ptyMaster()));
     const auto sent = [&] {
         qint64 total = 0;
         for (const auto& flood : floods)
@@ -44,6 +48,7 @@ TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
     const bool flooded = QTest::qWaitFor(
         [&] {
             EXPECT_LE(IO::state().gRecvBuffer.size(), IO::kMaxPendingCharacters);
+            noteRequests();
             return sent() >= kAtLeast;
         },
         kLongestMs);
@@ -52,6 +57,7 @@ TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
     for (const QString& key : FakeExtender::defaultValues().keys())
         device->setValue(key.section(' ', 0, 0), key.section(' ', 1), fresh);
     floods.clear();
+    noteRequests();
     EXPECT_TRUE(flooded) << sent() << " bytes sent";
     // A poll every 300 ms; two seconds leave room for a slow build.
     EXPECT_LE(std::max(longestGapMs, clock.elapsed() - lastRequestMs), 2000)
