@@ -84,6 +84,9 @@ TEST_F(ApplyTest, EachApplyButtonSendsTheSetLineOfItsRow)
         EXPECT_EQ(device->received(), QStringList{c.line});
         EXPECT_EQ(shownTraffic().left(qsizetype(strlen(c.line))), c.line);
         EXPECT_EQ(w.RefreshHold, frmMAIN::kRefreshHoldTicks);
+        // The pair's answer is shown under the line before the next row's Apply, as a person
+        // sees it: an answer still on its way would land under the next row's line.
+        ASSERT_TRUE(QTest::qWaitFor([] { return IO::state().labX.Text().contains(QStringLiteral("\r\n")); }, kWaitMs));
     }
 }
 

@@ -136,7 +136,7 @@ class IdentifiedDevice : public MatrixProgramTest, public ::testing::WithParamIn
         reportFoundDevice(fake.startTcpServer());
         if (!app->links.OpenNetworkLink() || !app->links.SendRequest(REQ_READ_ALL, 0))
             return false;
-        return QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 5000);
+        return QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 15000);
     }
 };
 

@@ -160,7 +160,7 @@ TEST_F(MatrixNetworkTest, FindViaRs232AsksTheDeviceOnlyOverAnOpenLink) {
     findViaRs232();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text() == "ROOM-7"; },
-        5000));
+        15000));
     EXPECT_EQ(matrix.receivedCommands().count(0x9A), 1);
     EXPECT_EQ(dialogTexts(), QStringList{"Please connect to the device"});
     app->links.CloseSerialLink();

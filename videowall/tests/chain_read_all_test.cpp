@@ -45,6 +45,7 @@ class ChainReadAllTest : public VideoWallProgramTest {
     /// until the read-all is over: the wall configuration of every unit read and the link idle.
     void startConnected() {
         startOnChain(fake, chain);
+        detectChain(fake, kUnits);
         readAllEnds();
     }
     void readAllEnds() {
@@ -162,8 +163,10 @@ TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
 
     app.reset(); // the program starts again on the same line and reads the units
+    const int restart = fake.receivedCount();
     make();
     start();
+    detectChain(fake, kUnits, restart);
     readAllEnds();
     EXPECT_EQ(app->state.giDeviceLayoutCount, 1) << "the units hold layout 1";
     ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 8 && !wall().panels()[1].spliced; }, 5000));

@@ -18,9 +18,9 @@ class FakeChainOptionsTest : public VideoWallProgramTest {
         app.reset(); // before the fake goes
     }
 
-    /// The fake from these command-line words; the program connects at start over its serial
-    /// line to it and detects the chain.
-    void startOn(QStringList words) {
+    /// The fake from these command-line words, a chain of units units; the program connects at
+    /// start over its serial line to it and detects the chain.
+    void startOn(QStringList words, int units) {
         QString error;
         ASSERT_TRUE(session.configure(words, error)) << error.toStdString();
         ASSERT_NE(session.chain(), nullptr);
@@ -29,6 +29,7 @@ class FakeChainOptionsTest : public VideoWallProgramTest {
         m_pinnedSpare = true; // unpinned when the test ends
         writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
         start();
+        detectChain(session.fake(), units);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count > 0; }, 15000));
     }
 
@@ -36,14 +37,14 @@ class FakeChainOptionsTest : public VideoWallProgramTest {
 };
 
 TEST_F(FakeChainOptionsTest, TheProgramFindsTheUnitsTheChainOptionLists) {
-    startOn({"--chain", "2,6"});
+    startOn({"--chain", "2,6"}, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 8; }, 5000));
     EXPECT_EQ(std::tuple(app->state.chain.count, app->state.gi_InputNum), std::tuple(2, 4));
     EXPECT_EQ(app->state.chain.firstOutput(1), 2);
 }
 
 TEST_F(FakeChainOptionsTest, AnOsdRecallAtTheUnitIsReadAgainAndTold) {
-    startOn({"--chain", "--osd-recall", "2"});
+    startOn({"--chain", "--osd-recall", "2"}, 3);
     // The read-all is over when every unit has answered its wall configuration read and nothing
     // waits in the link's queue.
     const auto wallReplies = [&] {
