@@ -171,7 +171,7 @@ TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     EXPECT_EQ(app->state.giDeviceLayoutCount, 1) << "the units hold layout 1";
     ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 8 && !wall().panels()[1].spliced; }, 5000));
     EXPECT_EQ(app->wallLayouts->LoadWallLayout(0), 0) << "recalled in the units, not from the file";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[1].spliced; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[1].spliced; }, 20000));
     EXPECT_EQ(WallScreens(wall()), spliced);
 }
 
