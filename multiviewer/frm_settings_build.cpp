@@ -10,6 +10,7 @@
 
 #include "platform/app_folders.h"
 #include "platform/caption_fit.h"
+#include "platform/screen_fit.h"
 
 #include <QFileInfo>
 #include <QPixmap>
@@ -60,10 +61,12 @@ void frmSETTINGS::RebuildForModel()
     placeRightColumn(rightTop);
     Forms::setTop(cmdDONE, Forms::Top(cmdEDID) + 2 * Forms::Height(cmdEDID));
     leftTop = qMax(leftTop, Forms::Top(cmdDONE) + Forms::Height(cmdDONE));
-    setClientSize(Forms::Width(this), leftTop + kBottomMargin);
+    // The client's width as designed: the window's own may have a frame or a scroll bar.
+    setClientSize(Forms::toTwips(Forms::DesignedClientSize(this).width()), leftTop + kBottomMargin);
     // The divider between the columns ends at the form's bottom edge.
     if (const std::optional<Forms::Control> divider = findControl(QStringLiteral("Line2")))
-        divider->widget()->resize(divider->widget()->width(), height() - divider->widget()->y());
+        divider->widget()->resize(divider->widget()->width(),
+                                  Forms::DesignedClientSize(this).height() - divider->widget()->y());
     StartReadBack(0);
 }
 
