@@ -17,11 +17,12 @@ using MainTest::MainWindow;
 
 constexpr QSize kLaptop{1366, 768};
 
-// The lowest shown control of the window's client area (the closing button of a dialog).
+// The shown control of the window's client area that starts lowest (the closing button of a
+// dialog); a divider running down the whole window starts high.
 QWidget *lowestControl(QWidget *window) {
     QWidget *lowest = nullptr;
     for (QWidget *control : Forms::ClientArea(window)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!control->isHidden() && (!lowest || control->geometry().bottom() > lowest->geometry().bottom()))
+        if (!control->isHidden() && (!lowest || control->y() > lowest->y()))
             lowest = control;
     }
     return lowest;
