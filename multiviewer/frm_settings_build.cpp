@@ -67,6 +67,8 @@ void frmSETTINGS::RebuildForModel()
     if (const std::optional<Forms::Control> divider = findControl(QStringLiteral("Line2")))
         divider->widget()->resize(divider->widget()->width(),
                                   Forms::DesignedClientSize(this).height() - divider->widget()->y());
+    // The buttons may stand in other rows than before: each text gets its room anew.
+    Forms::FitCaptions(this);
     StartReadBack(0);
 }
 
@@ -190,6 +192,9 @@ void frmSETTINGS::placeRightColumn(int& top)
     PlaceFrame(FrameRS232.frame, top, model.RS232Support);
     top += kButtonGap;
     Forms::setTop(cmdEDID, top);
+    // Back to their design width: a row they shared with another button may have narrowed them.
+    for (QPushButton* button : {cmdPIP, cmdVW, cmdKVMSETUP})
+        Forms::setWidth(button, kBigButtonWidth);
     PlaceFrame(cmdPIP, top, model.PIPUserModes);
     PlaceFrame(cmdVW, top, model.VideoWallSupport);
     PlaceFrame(cmdKVMSETUP, top, model.KVM >= 2 || model.KVMToHDBT != 0 ? 1 : 0);
