@@ -12,15 +12,17 @@ namespace ScreenChild {
 
 namespace {
 
-constexpr const char *kChildMarker = "VELTARO_SCREEN_CHILD";
+constexpr const char* kChildMarker = "VELTARO_SCREEN_CHILD";
 
 } // namespace
 
-bool InChild() {
+bool InChild()
+{
     return qEnvironmentVariableIsSet(kChildMarker);
 }
 
-void Run(const QString &testName, const QSize &screen) {
+void Run(const QString& testName, const QSize& screen)
+{
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString config = folder.filePath(QStringLiteral("screen.json"));

@@ -12,6 +12,6 @@ bool InChild();
 
 /// Runs the test (its full gtest name) in a child process with one screen of the given size;
 /// records a failure when the child fails or did not run it.
-void Run(const QString &testName, const QSize &screen);
+void Run(const QString& testName, const QSize& screen);
 
 } // namespace ScreenChild

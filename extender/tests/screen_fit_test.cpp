@@ -14,7 +14,8 @@ constexpr QSize kLaptop{1366, 768};
 
 class ExtenderOnALaptop : public MainWindowTest {};
 
-TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen) {
+TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen)
+{
     if (QGuiApplication::primaryScreen()->availableGeometry().size() != kLaptop) {
         ASSERT_FALSE(ScreenChild::InChild()) << "the screen configuration was not taken";
         ScreenChild::Run(QStringLiteral("ExtenderOnALaptop.theWindowAndItsAboutBoxLieInsideTheScreen"),
@@ -27,7 +28,7 @@ TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen) {
     EXPECT_TRUE(available.contains(window->frameGeometry()));
     QRect about;
     FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
-                         [&](QWidget *box) {
+                         [&](QWidget* box) {
                              about = box->frameGeometry();
                              return QStringList();
                          });
