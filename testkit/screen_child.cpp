@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,17 @@ void Run(const QString& testName, const QSize& screen)
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+}
+
+bool On(const QSize& screen, const QString& testName)
+{
+    if (QGuiApplication::primaryScreen()->availableGeometry().size() == screen)
+        return true;
+    if (InChild())
+        ADD_FAILURE() << "the screen configuration was not taken";
+    else
+        Run(testName, screen);
+    return false;
 }
 
 } // namespace ScreenChild

@@ -4,7 +4,6 @@
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
@@ -16,12 +15,9 @@ class ExtenderOnALaptop : public MainWindowTest {};
 
 TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen)
 {
-    if (QGuiApplication::primaryScreen()->availableGeometry().size() != kLaptop) {
-        ASSERT_FALSE(ScreenChild::InChild()) << "the screen configuration was not taken";
-        ScreenChild::Run(QStringLiteral("ExtenderOnALaptop.theWindowAndItsAboutBoxLieInsideTheScreen"),
-                         kLaptop);
+    if (!ScreenChild::On(kLaptop,
+                         QStringLiteral("ExtenderOnALaptop.theWindowAndItsAboutBoxLieInsideTheScreen")))
         return;
-    }
     openWindow({});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect available = window->screen()->availableGeometry();

@@ -6,7 +6,6 @@
 #include "platform/screen_fit.h"
 #include "testkit/screen_child.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -60,12 +59,9 @@ class MultiviewerOnALaptop : public MainWindow {};
 
 TEST_F(MultiviewerOnALaptop, everyWindowOfEveryModelLiesInsideTheScreen)
 {
-    if (QGuiApplication::primaryScreen()->availableGeometry().size() != kLaptop) {
-        ASSERT_FALSE(ScreenChild::InChild()) << "the screen configuration was not taken";
-        ScreenChild::Run(QStringLiteral("MultiviewerOnALaptop.everyWindowOfEveryModelLiesInsideTheScreen"),
-                         kLaptop);
+    if (!ScreenChild::On(kLaptop,
+                         QStringLiteral("MultiviewerOnALaptop.everyWindowOfEveryModelLiesInsideTheScreen")))
         return;
-    }
     writeSettings({});
     start();
     QStringList models;

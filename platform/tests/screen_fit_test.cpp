@@ -3,7 +3,6 @@
 #include "platform/form.h"
 #include "testkit/screen_child.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -35,11 +34,6 @@ class frmTALL : public Forms::Form {
     QPushButton* cmdDONE = nullptr;
 };
 
-bool onScreen(const QSize& size)
-{
-    return QGuiApplication::primaryScreen()->availableGeometry().size() == size;
-}
-
 QRect onWindow(const QWidget* control)
 {
     return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
@@ -47,11 +41,9 @@ QRect onWindow(const QWidget* control)
 
 TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows)
 {
-    if (!onScreen(kLaptop)) {
-        ASSERT_FALSE(ScreenChild::InChild()) << "the screen configuration was not taken";
-        ScreenChild::Run("ScreenFit.ADialogTallerThanTheScreenScrollsUntilItsLastControlShows", kLaptop);
+    if (!ScreenChild::On(kLaptop,
+                         QStringLiteral("ScreenFit.ADialogTallerThanTheScreenScrollsUntilItsLastControlShows")))
         return;
-    }
     frmTALL form;
     for (int round = 0; round < 2; ++round) { // shown again after an unload, it scrolls again
         form.Show();
@@ -83,11 +75,8 @@ TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows)
 
 TEST(ScreenFit, WhereTheDesignFitsNothingChanges)
 {
-    if (!onScreen(kLargeScreen)) {
-        ASSERT_FALSE(ScreenChild::InChild()) << "the screen configuration was not taken";
-        ScreenChild::Run("ScreenFit.WhereTheDesignFitsNothingChanges", kLargeScreen);
+    if (!ScreenChild::On(kLargeScreen, QStringLiteral("ScreenFit.WhereTheDesignFitsNothingChanges")))
         return;
-    }
     frmTALL form;
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -99,10 +88,8 @@ TEST(ScreenFit, WhereTheDesignFitsNothingChanges)
 
 TEST(ScreenFit, AWindowPlacedBeyondTheScreenIsMovedIntoIt)
 {
-    if (!onScreen(kLaptop)) {
-        ScreenChild::Run("ScreenFit.AWindowPlacedBeyondTheScreenIsMovedIntoIt", kLaptop);
+    if (!ScreenChild::On(kLaptop, QStringLiteral("ScreenFit.AWindowPlacedBeyondTheScreenIsMovedIntoIt")))
         return;
-    }
     Forms::Form form("frmSMALL");
     form.setClientSize(6000, 4500);
     form.move(1200, 700);
