@@ -173,7 +173,7 @@ void frmMAIN::layOutAudioPanel()
         cmdSRC_AUDIO(101)->show();
         cmdMAIN_MUTE->show();
     }
-    cmdSRC_AUDIO(102)->setVisible(m.KVM == 2);
+    cmdSRC_AUDIO(102)->setVisible(Geo::Decide().kvmSound);
 }
 
 void frmMAIN::fillMicrophonePanel()

@@ -125,7 +125,8 @@ void frmMAIN::createWindowArea()
         button->setText(QStringLiteral("F%1").arg(i + 1));
         setBackColor(button, kNormalColor);
     }
-    boxBACK = add<QFrame>(ControlKind::Shape, QStringLiteral("boxBACK"), {240, 960, 3855, 2205}, FrameWIN);
+    // The preview keeps the same margin on both sides of the panel, in the output's proportions.
+    boxBACK = add<QFrame>(ControlKind::Shape, QStringLiteral("boxBACK"), {240, 960, 3615, 2070}, FrameWIN);
     setBackColor(boxBACK, kBackgroundColor);
     for (int i = 0; i <= 3; ++i) {
         makeImage(add(boxWIN, i, {300, 1020, 1800, 1000}, FrameWIN), MainPictures::WindowFace(i + 1));

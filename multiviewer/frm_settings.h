@@ -192,6 +192,9 @@ protected:
 private:
     class ReadView;
 
+    /// Width of the big buttons at the bottom of the right column (twips).
+    static constexpr int kBigButtonWidth = 2160;
+
     // Design time (frm_settings_controls.cpp)
     void createControls();
     void createLanguageAndModel();

@@ -10,6 +10,7 @@
 
 #include "platform/app_folders.h"
 #include "platform/caption_fit.h"
+#include "platform/screen_fit.h"
 
 #include <QFileInfo>
 #include <QPixmap>
@@ -60,10 +61,14 @@ void frmSETTINGS::RebuildForModel()
     placeRightColumn(rightTop);
     Forms::setTop(cmdDONE, Forms::Top(cmdEDID) + 2 * Forms::Height(cmdEDID));
     leftTop = qMax(leftTop, Forms::Top(cmdDONE) + Forms::Height(cmdDONE));
-    setClientSize(Forms::Width(this), leftTop + kBottomMargin);
+    // The client's width as designed: the window's own may have a frame or a scroll bar.
+    setClientSize(Forms::toTwips(Forms::DesignedClientSize(this).width()), leftTop + kBottomMargin);
     // The divider between the columns ends at the form's bottom edge.
     if (const std::optional<Forms::Control> divider = findControl(QStringLiteral("Line2")))
-        divider->widget()->resize(divider->widget()->width(), height() - divider->widget()->y());
+        divider->widget()->resize(divider->widget()->width(),
+                                  Forms::DesignedClientSize(this).height() - divider->widget()->y());
+    // The buttons may stand in other rows than before: each text gets its room anew.
+    Forms::FitCaptions(this);
     StartReadBack(0);
 }
 
@@ -187,6 +192,9 @@ void frmSETTINGS::placeRightColumn(int& top)
     PlaceFrame(FrameRS232.frame, top, model.RS232Support);
     top += kButtonGap;
     Forms::setTop(cmdEDID, top);
+    // Back to their design width: a row they shared with another button may have narrowed them.
+    for (QPushButton* button : {cmdPIP, cmdVW, cmdKVMSETUP})
+        Forms::setWidth(button, kBigButtonWidth);
     PlaceFrame(cmdPIP, top, model.PIPUserModes);
     PlaceFrame(cmdVW, top, model.VideoWallSupport);
     PlaceFrame(cmdKVMSETUP, top, model.KVM >= 2 || model.KVMToHDBT != 0 ? 1 : 0);

@@ -20,7 +20,6 @@ constexpr int kListWidth = 2055;
 constexpr int kLabelWidth = 2100;
 constexpr int kParamHeight = 615;
 constexpr int kPortFrameHeight = 975;
-constexpr int kBigButtonWidth = 2160;
 constexpr int kBigButtonHeight = 600;
 // The name labels beside the name boxes take two lines where their text is longer than the
 // label column, centred on the box.

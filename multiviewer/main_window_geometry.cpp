@@ -63,6 +63,7 @@ Decisions Decide()
     d.severalOutputs = m.outputCount() > 1;
     d.wideInputs = m.inputCount() > m.ShowInputsInARow;
     d.audio = m.AudioSupport > 0;
+    d.kvmSound = d.audio && m.KVM == 2;
     d.volume = d.audio && m.AudioSupport != 3;
     d.microphones = m.MicsNumber > 0;
     d.kvm = m.KVM != 0 && (s.gSetupMode != 0 || s.gUserShowKVM != 0);
@@ -81,7 +82,8 @@ Placement PlacePanels(const Decisions& d, const Measures& m)
     left += p.inputsWidth + m.gap;
     p.audioLeft = left;
     if (d.audio) {
-        p.audioWidth = d.wideInputs ? m.audioWide : m.audioNarrow;
+        // The narrow panel holds one column of buttons; the KVM-sound button stands in a second.
+        p.audioWidth = d.wideInputs || d.kvmSound ? m.audioWide : m.audioNarrow;
         left += p.audioWidth + m.gap;
     }
     p.microphonesLeft = left;

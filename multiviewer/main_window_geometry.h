@@ -35,6 +35,7 @@ struct Decisions {
     bool severalOutputs = false;  ///< output column
     bool wideInputs = false;      ///< more inputs than ShowInputsInARow
     bool audio = false;           ///< FrameAUDIO
+    bool kvmSound = false;        ///< the KVM-sound button beside window 1's (FrameAUDIO wide)
     bool volume = false;          ///< FrameAUDIOVOL
     bool microphones = false;     ///< FrameAUDIOMIC
     bool kvm = false;             ///< FrameKVM

@@ -1,5 +1,7 @@
 #include "platform/caption_fit.h"
 
+#include "platform/screen_fit.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAbstractSlider>
@@ -401,10 +403,12 @@ void collect(QWidget* container, QList<QWidget*>& controls)
 
 void FitCaptions(QWidget* window)
 {
+    // A window that scrolls (screen_fit.h) keeps its controls in its scrolled area.
+    QWidget* root = ClientArea(window);
     QList<QWidget*> controls;
-    collect(window, controls);
+    collect(root, controls);
     for (QWidget* control : controls)
-        fitControl(control, window);
+        fitControl(control, root);
 }
 
 void FitCaptionsIn(QWidget* container, QWidget* window)

@@ -3,6 +3,7 @@
 #include "platform/caption_fit.h"
 #include "platform/designed_fonts.h"
 #include "platform/first_drawn.h"
+#include "platform/screen_fit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,7 +97,7 @@ void Form::Show()
         return;
     if (!isVisible()) {
         setWindowModality(Qt::NonModal);
-        FitCaptions(this);
+        fitForShow();
     }
     show();
 }
@@ -113,7 +114,7 @@ void Form::ShowModal()
         return;
     }
     setWindowModality(Qt::ApplicationModal);
-    FitCaptions(this);
+    fitForShow();
     exec();
 }
 
@@ -129,6 +130,7 @@ bool Form::Unload()
     forget(this);
     stopTimers();
     hide(); // also ends ShowModal's wait
+    UndoScreenFit(this);
     emit unloaded();
     return true;
 }
@@ -167,11 +169,20 @@ void Form::setBorderStyle(BorderStyle style)
 
 void Form::setClientSize(int widthTwips, int heightTwips)
 {
-    const QSize size(toPixels(widthTwips), toPixels(heightTwips));
-    if (minimumSize() == maximumSize())
-        setFixedSize(size);
-    else
-        resize(size);
+    SetDesignedClientSize(this, QSize(toPixels(widthTwips), toPixels(heightTwips)));
+}
+
+QWidget* Form::clientArea()
+{
+    return ClientArea(this);
+}
+
+void Form::fitForShow()
+{
+    // Every text gets its room on the designed form; then the window takes what its screen has.
+    UndoScreenFit(this);
+    FitCaptions(this);
+    FitToScreen(this);
 }
 
 QTimer* Form::addTimer(const QString& name, int intervalMs, bool enabledAtLoad, int index)
@@ -226,6 +237,9 @@ bool Form::event(QEvent* event)
 void Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Shown, the window may know its frame: it fits its screen with that.
+    if (!event->spontaneous())
+        FitToScreen(this);
     if (m_loaded && !event->spontaneous() && !isActiveWindow()) {
         m_activatedByShow = true;
         Form_Activate();

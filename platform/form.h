@@ -37,7 +37,8 @@
 // Life cycle, as in the design:
 // - Load(): runs Form_Load once; the window stays hidden (the language template loads forms this
 //   way).  Show() and ShowModal() load first when needed.  After the Load event, and again before
-//   the window shows, every text gets the room it needs (Forms::FitCaptions, caption_fit.h).
+//   the window shows, every text gets the room it needs (Forms::FitCaptions, caption_fit.h), and
+//   a form larger than its screen's available area scrolls (Forms::FitToScreen, screen_fit.h).
 // - Show(): shows the window without waiting.  ShowModal(): shows it modal to the application and
 //   returns when it has been unloaded or hidden.  The first time a form is shown, its timers tick
 //   only once the window has been drawn (first_drawn.h): the window comes before what they start.
@@ -109,8 +110,11 @@ public:
 
     /// Sets the window's frame; FixedSingle also fixes the current size.
     void setBorderStyle(BorderStyle style);
-    /// Size of the client area in twips (the design sizes of forms are used this way).
+    /// Size of the client area in twips (the design sizes of forms are used this way).  A form
+    /// larger than its screen's available area scrolls while it shows (screen_fit.h).
     void setClientSize(int widthTwips, int heightTwips);
+    /// Where the form's controls live: the form, or its scrolled area while it scrolls.
+    QWidget* clientArea();
 
 signals:
     void loaded();
@@ -135,7 +139,7 @@ protected:
            QWidget* container = nullptr,
            int index = kNoIndex)
     {
-        auto* widget = new W(container ? container : this);
+        auto* widget = new W(container ? container : clientArea());
         widget->setGeometry(toPixels(where));
         return adopt(kind, name, widget, index);
     }
@@ -172,6 +176,7 @@ protected:
 
 private:
     void registerControl(QObject* object, const QString& name, int index, ControlKind kind);
+    void fitForShow();
     void startTimersAtLoad();
     void holdTicksUntilDrawn();
     void stopTimers();

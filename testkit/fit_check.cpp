@@ -2,6 +2,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/form.h"
+#include "platform/screen_fit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,8 +85,10 @@ QString ControlName(const QWidget* control)
 
 QStringList Check(QWidget* window, const QString& windowName, std::span<const Exception> exceptions)
 {
+    // A window that scrolls shows each part of its client area in turn.
+    QWidget* client = Forms::ClientArea(window);
     QList<Shown> shown;
-    collect(window, window->rect(), shown);
+    collect(client, client->rect(), shown);
     shown.removeIf([&](const Shown& s) { return excepted(exceptions, windowName, s.control); });
     QList<QWidget*> controls;
     for (const Shown& s : shown)
@@ -105,7 +108,7 @@ QStringList Check(QWidget* window, const QString& windowName, std::span<const Ex
         const QWidget* container = control->parentWidget();
         if (!area.contains(control->geometry()) && !isBareContainer(control))
             report(control, QStringLiteral("lies outside %1: %2,%3 %4x%5 in %6,%7 %8x%9")
-                                .arg(container == window ? QStringLiteral("the window") : ControlName(container))
+                                .arg(container == client ? QStringLiteral("the window") : ControlName(container))
                                 .arg(control->x())
                                 .arg(control->y())
                                 .arg(control->width())

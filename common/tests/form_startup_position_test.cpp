@@ -74,14 +74,15 @@ TEST(FormStartupPosition, PlacesInsideATwoScreenDesktopWithNegativeOrigin)
             << Forms::Left(&form) << "," << Forms::Top(&form) << " wanted " << left << "," << top;
     }
 
-    // Wider and taller than the whole desktop: it ends at the left and top edges.
+    // Wider and taller than the whole desktop (designed so; once shown it would fit the screen): it
+    // ends at the left and top edges.
+    form.Unload();
     form.setClientSize(60000, 30000);
     qint32 left = 2000000000;
     qint32 top = 2000000000;
     FormStartupPosition::PlaceForm(&form, &form, left, top);
     EXPECT_EQ(left, -19200);
     EXPECT_EQ(top, -3000);
-    form.Unload();
 }
 
 } // namespace

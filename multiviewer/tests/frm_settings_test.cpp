@@ -4,6 +4,8 @@
 
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/frm_main_test_support.h"
+#include "platform/caption_fit.h"
+#include "testkit/fit_check.h"
 #include "testkit/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,31 @@ TEST_F(SettingsDialog, AnAppliedUserResolutionIsSentToTheSelectedOutputAndShown)
     };
     d.cmdUSERRESO->click();
     EXPECT_EQ(sent(), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// The buttons at the bottom stand in other rows for another model: chosen in the dialog, each
+// model's dialog shows every text whole and no button over another, whichever model came before.
+TEST_F(SettingsDialog, AnotherModelChosenInTheDialogShowsEveryButtonWhole)
+{
+    // VMV-44W puts the KVM button, hidden, in the row of "Готово"; VMV-42MK shows it a row higher.
+    TestSettings& d = open({"selectedmodel=VMV-44W"});
+    for (const QString model : {"VMV-42MK", "VMV-44W", "VMV-42MK"}) {
+        dialogs.answerMsgBox(Forms::MsgAnswer::Ok);
+        d.lstMODEL->setCurrentIndex(d.lstMODEL->findText(model));
+        d.lstMODEL_Click();
+        ASSERT_EQ(MAIN::CurrentModel().Name, model);
+        EXPECT_EQ(FitCheck::Check(&d, d.Name() + QStringLiteral(" [") + model + QLatin1Char(']')), QStringList());
+        for (const QPushButton* button : {d.cmdPIP, d.cmdVW, d.cmdKVMSETUP}) {
+            if (shown(button)) {
+                EXPECT_EQ(Forms::WholeText(button), QString())
+                    << model.toStdString() << ": " << button->text().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -91,6 +91,13 @@ TEST_F(Geometry, RightsAndSetupModeDecideKVMAndTestPatterns)
     EXPECT_FALSE(d.wideInputs); // 4 inputs fit a column of 4
     g().gUserShowKVM = 1;
     EXPECT_TRUE(Geo::Decide().kvm);
+
+    // The KVM-sound button stands beside window 1's: the audio panel takes its wide width.
+    EXPECT_TRUE(d.kvmSound);
+    EXPECT_EQ(Geo::PlacePanels(d, Geo::Measures{}).audioWidth, 1815);
+    m.KVM = 1;
+    EXPECT_FALSE(Geo::Decide().kvmSound);
+    EXPECT_EQ(Geo::PlacePanels(Geo::Decide(), Geo::Measures{}).audioWidth, 1095);
 }
 
 TEST_F(Geometry, TheWindowHoldsTheTestPanelBesideTheLayoutPanel)

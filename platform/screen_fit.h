@@ -1,0 +1,32 @@
+#pragma once
+// Keeping a window inside its screen.  A form is laid out at its designed size; on a screen too
+// small for it (a dialog taller than a laptop's desktop), the window takes the room the screen
+// leaves (its available area, less the window's frame) and its controls move into a scrolled
+// area of the designed size, so that every control, the closing button included, can be scrolled
+// into view.  Where the designed size fits, the window is left as it is, without scroll bars.
+//
+// User-interface thread only.
+#include <QSize>
+
+class QWidget;
+
+namespace Forms {
+
+/// Where the window's controls live: the window itself, or the scrolled area it holds while it is
+/// smaller than its design.
+QWidget* ClientArea(QWidget* window);
+
+/// The client size the window is designed with, in pixels (what it has where it fits).
+QSize DesignedClientSize(const QWidget* window);
+
+/// Sets the designed client size (pixels); a window that scrolls keeps fitting its screen.
+void SetDesignedClientSize(QWidget* window, const QSize& size);
+
+/// Makes the window fit its screen's available area (see above) and moves a window placed beyond
+/// that area into it.  Controls added to the window itself meanwhile join the scrolled area.
+void FitToScreen(QWidget* window);
+
+/// Returns the window to its designed size with its controls on itself again.
+void UndoScreenFit(QWidget* window);
+
+} // namespace Forms

@@ -1,0 +1,21 @@
+#pragma once
+// Running a test on a desktop of a given size.  The offscreen platform takes its screens from a
+// configuration file named with the platform, which is fixed for a process: the test runs itself
+// again in a child process whose desktop is one screen of that size.
+#include <QSize>
+#include <QString>
+
+namespace ScreenChild {
+
+/// Whether this process is such a child (its desktop is the one asked for).
+bool InChild();
+
+/// Runs the test (its full gtest name) in a child process with one screen of the given size;
+/// records a failure when the child fails or did not run it.
+void Run(const QString& testName, const QSize& screen);
+
+/// Whether this process's screen has that size; if not, runs the test there (Run) and returns
+/// false, so that the test itself ends:  if (!ScreenChild::On(kLaptop, "Suite.test")) return;
+bool On(const QSize& screen, const QString& testName);
+
+} // namespace ScreenChild
