@@ -4,6 +4,7 @@
 // built before it loaded, as the constructor once did.
 #include "main_window_fixture.h"
 
+#include "testkit/screen_child.h"
 #include "testkit/window_size_watch.h"
 
 #include <QImage>
@@ -106,6 +107,10 @@ TEST_F(LaterPagesTest, ThePagesNotShownAtStartWaitForTheFirstPaintAndComeOutHidd
 
 TEST_F(LaterPagesTest, TheFirstDrawingIsTheWindowsFinalSize)
 {
+    // On a laptop's screen: the offscreen platform's own is smaller than the window, which would
+    // then scroll.
+    if (!ScreenChild::On(QSize(1366, 768), QStringLiteral("LaterPagesTest.TheFirstDrawingIsTheWindowsFinalSize")))
+        return;
     const WindowSizeWatch sizes;
     openWindow(); // through the first paint and the pages built after it
     EXPECT_FALSE(sizes.shownSize(window.get()).isEmpty());

@@ -15,6 +15,7 @@
 
 #include "testkit/first_drawn_wait.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/screen_child.h"
 #include "testkit/window_size_watch.h"
 
 #include <QAbstractButton>
@@ -186,6 +187,11 @@ TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts)
 
 TEST_F(ProgramStart, OnAFreshSettingsFolderItsFirstDrawingIsItsFinalSize)
 {
+    // On a laptop's screen: the offscreen platform's own is smaller than the window, which would
+    // then scroll.
+    if (!ScreenChild::On(QSize(1366, 768),
+                         QStringLiteral("ProgramStart.OnAFreshSettingsFolderItsFirstDrawingIsItsFinalSize")))
+        return;
     const WindowSizeWatch sizes;
     frmMAIN& f = start();
     ASSERT_TRUE(WaitUntilFirstDrawn(&f));
