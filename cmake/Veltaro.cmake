@@ -48,7 +48,11 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake\")
 endfunction()
 
 # veltaro_program(<target> <output name> <main.cpp> DEPS ... [DATA_DIR <folder>]) : an executable
-# with the shipped data files of its resources/ folder (DATA_DIR) copied beside it.
+# in bin/ of the build tree, with the shipped data files of its resources folder (DATA_DIR: the
+# files directly in it, not its sub-folders) copied beside it, where the program looks for them.
+# `cmake --install` (component <target>) puts the program and its data files together in
+# lib/veltaro/<output name>/ of the prefix and links bin/<output name> to the program: the program
+# finds its data files beside its own resolved path, as in the build tree.
 function(veltaro_program target output main)
     cmake_parse_arguments(ARG "" "DATA_DIR" "DEPS" ${ARGN})
     add_executable(${target} ${main})
@@ -57,18 +61,42 @@ function(veltaro_program target output main)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
     # Less to load and to keep mapped at start: unused code dropped, libraries linked only when used.
     target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)
+    set(data_files)
     if(ARG_DATA_DIR)
-        file(GLOB data_files CONFIGURE_DEPENDS ${ARG_DATA_DIR}/*)
+        file(GLOB data_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${ARG_DATA_DIR}/*)
         set(copies)
         foreach(file ${data_files})
             get_filename_component(name ${file} NAME)
             set(copy ${PROJECT_BINARY_DIR}/bin/${name})
-            add_custom_command(OUTPUT ${copy} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy} DEPENDS ${file})
+            add_custom_command(OUTPUT ${copy}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/bin
+                COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+                DEPENDS ${file}
+                VERBATIM)
             list(APPEND copies ${copy})
         endforeach()
         add_custom_target(${target}_data DEPENDS ${copies})
         add_dependencies(${target} ${target}_data)
     endif()
+    veltaro_install_program(${target} ${output} "${data_files}")
+endfunction()
+
+# veltaro_install_program(<target> <output name> <data files>) : the install rules of
+# veltaro_program.
+function(veltaro_install_program target output data_files)
+    set(folder ${CMAKE_INSTALL_LIBDIR}/veltaro/${output})
+    install(TARGETS ${target} RUNTIME DESTINATION ${folder} COMPONENT ${target})
+    if(data_files)
+        install(FILES ${data_files} DESTINATION ${folder} COMPONENT ${target})
+    endif()
+    # The link in bin/ is relative, so that the installed tree can be moved (DESTDIR, packaging).
+    file(RELATIVE_PATH link_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${folder}/${output})
+    install(CODE "
+        set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        message(STATUS \"Installing: \${bin}/${output} -> ${link_target}\")
+        file(MAKE_DIRECTORY \"\${bin}\")
+        file(CREATE_LINK \"${link_target}\" \"\${bin}/${output}\" SYMBOLIC)
+        " COMPONENT ${target})
 endfunction()
 
 # veltaro_share_precompiled_headers() : the Qt, GoogleTest and standard headers nearly every source

@@ -153,7 +153,7 @@ bool SolveControlPositions(std::span<ControlGroup> groups) {
     int remaining = 0;
     for (const ControlGroup &group : groups)
         remaining += group.done ? 0 : 1;
-    const long long budget = (long long)groups.size() * kPassesPerGroup;
+    const auto budget = static_cast<long long>(groups.size()) * kPassesPerGroup;
     for (long long pass = 0; remaining > 0 && pass < budget; ++pass) {
         for (ControlGroup &group : groups) {
             if (WalkGroup(groups, group))
