@@ -1,11 +1,12 @@
 // The multiviewer installed as a user installs it (`cmake --install` into a prefix of the test's
 // own) and started from the prefix's bin/: the program and its data files arrive together, and the
 // program started through the link finds its data files and runs on its simulator.
+#include "multiviewer/tests/simulator_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kWaitMs = 60000;
 
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 /// Runs `cmake --install` of the build tree's multiviewer into the prefix; false with the output.
 bool install(const QString& prefix, QString& output)
@@ -52,34 +48,16 @@ TEST(InstalledMultiviewer, StartsFromItsPrefixWithItsDataFiles)
                                                    QStringLiteral("Veltaro Multiviewer_*.lng")}, QDir::Files);
     EXPECT_EQ(dataFiles.size(), 4);
     for (const QString& name : dataFiles)
-        EXPECT_EQ(readText(programFolder.filePath(name)), readText(built.filePath(name))) << name.toStdString();
+        EXPECT_EQ(ReadText(programFolder.filePath(name)), ReadText(built.filePath(name))) << name.toStdString();
 
     // Started through the link, as a user on the prefix's PATH starts it: it reads the models file
     // beside itself (the model of the settings file is one of them) and polls the simulator.
-    const QString settings = home.filePath(QStringLiteral("Veltaro_Multi.ini"));
-    const QString log = home.filePath(QStringLiteral("protocol.log"));
-    {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("selectedmodel=VMV-44W\r\n");
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path()); // nothing found by way of the working folder
-    program.start(link.filePath(), {QStringLiteral("/s"), QStringLiteral("/i:") + settings, QStringLiteral("/p:") + log});
-    ASSERT_TRUE(program.waitForStarted(kWaitMs)) << program.errorString().toStdString();
-    const bool reported =
-        QTest::qWaitFor([&] { return readText(log).contains(QStringLiteral(" OUT1 MULTIVIEW-SYNC SINGLE")); }, kWaitMs);
-    EXPECT_EQ(program.state(), QProcess::Running);
-    program.kill();
-    program.waitForFinished(kWaitMs);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(reported) << readText(log).toStdString() << errors.toStdString();
-    EXPECT_FALSE(errors.contains(QStringLiteral("Sanitizer"))) << errors.toStdString();
+    // Its working folder holds nothing of the program: what it finds, it finds beside itself.
+    const SimulatorRun run = RunOnSimulator(link.filePath(), home.path(), home.path(), kWaitMs);
+    ASSERT_TRUE(run.started) << run.errors.toStdString();
+    EXPECT_TRUE(run.stillRunning);
+    EXPECT_TRUE(run.reported) << run.log.toStdString() << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("Sanitizer"))) << run.errors.toStdString();
 }
 
 } // namespace
