@@ -58,6 +58,22 @@ class ChainReadAllTest : public VideoWallProgramTest {
             << fake.receivedCount();
     }
 
+    /// On the Video Wall page, outputs 1, 2, 5 and 6 (screens 1, 2, 5, 6 of the 2 x 4 wall, over
+    /// units 0 and 1) spliced; returns once every unit has been sent its part of the wall.
+    void spliceScreens1To6() {
+        ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+        const auto centre = [this](int i) {
+            const PanelRecord &p = wall().panels()[std::size_t(i)];
+            return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+        };
+        ASSERT_EQ(wall().SelectWallRectangle(centre(1), centre(6)), 4);
+        wall().SelectWallScreen(1);
+        const int before = fake.receivedCount();
+        wallPage().MenuCommand(WallMenuId::kSplice);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    }
+
     static QList<QByteArray> CommandData(const QList<QByteArray> &frames, std::uint8_t command) {
         QList<QByteArray> data;
         for (const QByteArray &f : frames)
@@ -117,17 +133,8 @@ TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
 
 TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
     startConnected();
-    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
-    const auto centre = [this](int i) {
-        const PanelRecord &p = wall().panels()[std::size_t(i)];
-        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
-    };
-    // Outputs 1, 2, 5 and 6 (screens 1, 2, 5, 6 of the 2 x 4 wall) over units 0 and 1.
-    ASSERT_EQ(wall().SelectWallRectangle(centre(1), centre(6)), 4);
-    wall().SelectWallScreen(1);
     const int before = fake.receivedCount();
-    wallPage().MenuCommand(WallMenuId::kSplice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    spliceScreens1To6();
     const QList<QByteArray> writes = CommandData(fake.received().mid(before), kWallConfig);
     for (int u = 0; u < kUnits; ++u)
         EXPECT_EQ(chain.wallConfig(u), writes[u].mid(3)) << "unit " << u << " keeps its part";
@@ -146,19 +153,10 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
 TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     startConnected();
-    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
-    const auto centre = [this](int i) {
-        const PanelRecord &p = wall().panels()[std::size_t(i)];
-        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
-    };
-    ASSERT_EQ(wall().SelectWallRectangle(centre(1), centre(6)), 4);
-    wall().SelectWallScreen(1);
-    int before = fake.receivedCount();
-    wallPage().MenuCommand(WallMenuId::kSplice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    spliceScreens1To6();
     const QStringList spliced = WallScreens(wall());
     chain.saveLayout(0);
-    before = fake.receivedCount();
+    const int before = fake.receivedCount();
     wallPage().MenuCommand(WallMenuId::kCancel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
 
