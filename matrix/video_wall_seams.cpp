@@ -104,8 +104,8 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
         if (found)
             m_app.commands.SendMultiRoute(payload.left(outputs / 8 + 3));
     }
-    for (const int output : routed)
-        recordRoute(output, input);
+    for (const int routedOutput : routed)
+        recordRoute(routedOutput, input);
     SendWallState();
     if (remind)
         Forms::MsgBox(m_app.switching->text(u"Notification_Resolution_Must_be_1080P60_for_TVWall") + "\r\n" +
