@@ -2,6 +2,7 @@
 
 #include "switcher/language_table.h"
 #include "switcher/main_tab_control.h"
+#include "switcher/page_scroll_area.h"
 #include "switcher/shell_page.h"
 #include "switcher/shell_program.h"
 #include "switcher/window_classes.h"
@@ -69,6 +70,8 @@ void MainWindow::BuildContents() {
     m_charMetrics = MeasureFont(m_gui.smallFont);
     m_tabs = new MainTabControl(m_program, m_language, m_gui.metrics, m_gui.brushes[kPageBrush], m_gui.smallFont, m_client);
     m_tabs->lower();
+    m_pageArea = new PageScrollArea(m_client);
+    m_pageArea->setPageTop(m_tabs->pageTop());
     connect(m_tabs, &MainTabControl::pageChanged, this, &MainWindow::OnPageChanged);
 
     m_languageCombo = new LanguageCombo(m_client);
@@ -127,6 +130,7 @@ void MainWindow::RebuildPages() {
         m_program.hooks.pagesBuilt();
     FitPageTexts();
     m_tabs->ShowCurrentPage();
+    FollowCurrentPage();
     m_languageCombo->raise();
     PaintCaption();
     m_rebuilding = false;
@@ -202,7 +206,7 @@ void MainWindow::CreatePages() {
 }
 
 QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
-    QWidget *parent = step.parentDescriptor < 0 ? m_client : m_program.builtWindow(step.parentDescriptor);
+    QWidget *parent = step.parentDescriptor < 0 ? m_pageArea->pageHost() : m_program.builtWindow(step.parentDescriptor);
     if (parent == nullptr)
         return nullptr;
     QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
@@ -361,6 +365,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
 void MainWindow::FillMainTabItems() {
     m_tabs->FillMainTabItems(gb_AdvancedMode);
     m_languageCombo->setVisible(m_tabs->currentPage() == m_program.languagePage);
+    FollowCurrentPage();
+}
+
+void MainWindow::FollowCurrentPage() {
+    const int current = m_tabs->currentPage();
+    QWidget *shown = current >= 0 && current < int(m_program.tabPages.size())
+                         ? m_program.builtWindow(m_program.tabPages[std::size_t(current)].descriptor)
+                         : nullptr;
+    m_pageArea->showPage(shown != nullptr && !shown->isWindow() ? shown : nullptr);
 }
 
 bool MainWindow::selectPage(int page) {
@@ -384,6 +397,7 @@ void MainWindow::OnPageChanged(int page) {
         const PageRect &r = m_program.descriptors.at(0).rect;
         resize(r.width, r.height);
     }
+    FollowCurrentPage();
 }
 
 void MainWindow::FillLanguageList() {
@@ -416,6 +430,7 @@ void MainWindow::FitPageTexts() {
         if (QWidget *page = m_program.descriptors[d].window)
             Forms::FitCaptions(page);
     }
+    m_pageArea->updateRanges();
 }
 
 // ---- frame and caption -------------------------------------------------------------------------
@@ -455,10 +470,11 @@ void MainWindow::resizeEvent(QResizeEvent *) {
     // the tab strip's right end.
     m_tabs->setGeometry(0, 0, client.width(), client.height());
     m_tabs->show();
+    m_pageArea->setGeometry(0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
     if (m_program.clientSizedDescriptor >= 0) {
         PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
-        sized.rect.width = client.width();
-        sized.rect.height = client.height() - sized.rect.top;
+        sized.rect.width = m_pageArea->width();
+        sized.rect.height = m_pageArea->height();
         if (QWidget *page = sized.window.data())
             page->setGeometry(sized.rect.left, sized.rect.top, sized.rect.width, sized.rect.height);
     }
