@@ -1,5 +1,6 @@
 #include "switcher/main_window.h"
 
+#include "switcher/gui_utils.h"
 #include "switcher/language_table.h"
 #include "switcher/main_tab_control.h"
 #include "switcher/page_scroll_area.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -73,6 +75,7 @@ void MainWindow::BuildContents() {
     m_pageArea = new PageScrollArea(m_client);
     m_pageArea->setPageTop(m_tabs->pageTop());
     connect(m_tabs, &MainTabControl::pageChanged, this, &MainWindow::OnPageChanged);
+    connect(m_tabs, &MainTabControl::windowPageShowing, this, [this](QWidget *window) { PlaceBeside(window, window->size()); });
 
     m_languageCombo = new LanguageCombo(m_client);
     m_languageCombo->setProperty("controlId", kLanguageComboId);
@@ -214,7 +217,7 @@ QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
         return nullptr;
     // Pages of the main window wait for their tab; a window inside a page shows with it.
     page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
-    if (step.descriptor == m_program.followerDescriptor && m_program.followerShowsInAdvancedMode)
+    if (page->isWindow())
         page->installEventFilter(this);
     return page;
 }
@@ -356,9 +359,15 @@ void MainWindow::ShowFollowerForMode() {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::Close || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
     // The user closed the follower: advanced mode ends, the pages keep their layout.
-    if (event->type() == QEvent::Close && watched == m_program.builtWindow(m_program.followerDescriptor))
+    if (m_program.followerShowsInAdvancedMode && watched == m_program.builtWindow(m_program.followerDescriptor))
         gb_AdvancedMode = false;
+    // A closed window page leaves no empty page under its tab: the page shown before comes back.
+    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) && !m_tabs->selectPage(m_lastInsidePage) &&
+        !m_tabs->tabMap().empty())
+        m_tabs->selectPage(m_tabs->tabMap().front());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -373,7 +382,10 @@ void MainWindow::FollowCurrentPage() {
     QWidget *shown = current >= 0 && current < int(m_program.tabPages.size())
                          ? m_program.builtWindow(m_program.tabPages[std::size_t(current)].descriptor)
                          : nullptr;
-    m_pageArea->showPage(shown != nullptr && !shown->isWindow() ? shown : nullptr);
+    const bool inside = shown != nullptr && !shown->isWindow();
+    if (inside)
+        m_lastInsidePage = current;
+    m_pageArea->showPage(inside ? shown : nullptr);
 }
 
 bool MainWindow::selectPage(int page) {
@@ -493,8 +505,14 @@ void MainWindow::MoveFollower() {
     if (follower == nullptr || !follower->isWindow())
         return;
     const PageRect &r = m_program.descriptors.at(std::size_t(m_program.followerDescriptor)).rect;
-    follower->setGeometry(frameGeometry().right() + 1, frameGeometry().top(), r.width, r.height);
+    PlaceBeside(follower, QSize(r.width, r.height));
     follower->update();
+}
+
+void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
+    const QScreen *shown = screen();
+    const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
+    window->setGeometry(BesideRect(frameGeometry(), size, available));
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------

@@ -145,6 +145,8 @@ class MainWindow : public QWidget {
     /// The page area follows the current tab page.
     void FollowCurrentPage();
     void MoveFollower();
+    /// Puts a window of its own beside the main window, inside the screen's available area.
+    void PlaceBeside(QWidget *window, const QSize &size);
     void ShutDown();
     void OnCaptionButton(CaptionButton button);
     Qt::Edges BorderEdgesAt(const QPoint &at) const;
@@ -157,6 +159,8 @@ class MainWindow : public QWidget {
     QWidget *m_client;
     MainTabControl *m_tabs = nullptr;
     PageScrollArea *m_pageArea = nullptr;
+    /// The last tab page shown inside the main window: where a closed window page hands back.
+    int m_lastInsidePage = 0;
     LanguageCombo *m_languageCombo = nullptr;
     QHash<int, QTimer *> m_timers;
     /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.
