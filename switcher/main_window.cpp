@@ -504,8 +504,7 @@ void MainWindow::MoveFollower() {
     QWidget *follower = m_program.builtWindow(m_program.followerDescriptor);
     if (follower == nullptr || !follower->isWindow())
         return;
-    const PageRect &r = m_program.descriptors.at(std::size_t(m_program.followerDescriptor)).rect;
-    PlaceBeside(follower, QSize(r.width, r.height));
+    PlaceBeside(follower, follower->size());
     follower->update();
 }
 
