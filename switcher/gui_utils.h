@@ -1,5 +1,6 @@
 #pragma once
 // Small text and geometry helpers that every switcher page shares.  Pure functions, any thread.
+#include <QRect>
 #include <QStringView>
 
 #include <cstdint>
@@ -26,6 +27,11 @@ struct PageRect {
 /// Centres the rectangle on a screen of the given size: left = (screen width - width) / 2 and
 /// top = (screen height - height) / 2, truncating; negative on a smaller screen.
 void CentreRectOnScreen(PageRect &rect, int screenWidth, int screenHeight);
+
+/// Where a window of the given size goes beside its owner's frame, inside the available area:
+/// to the right of the owner, else to its left, else as far right as the area lets it; its top
+/// is the owner's, moved up as far as needed to keep its bottom inside the area.
+QRect BesideRect(const QRect &owner, const QSize &size, const QRect &available);
 
 /// The version text shown in the Switch page's title: the major number and the fourth number of
 /// the product version, "%u.%u" (1.0.0.7 reads "1.7").

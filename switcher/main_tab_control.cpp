@@ -106,6 +106,8 @@ void MainTabControl::ShowCurrentPage() {
         if (window == nullptr)
             continue;
         if (page == m_currentPage) {
+            if (window->isWindow() && !window->isVisible())
+                emit windowPageShowing(window);
             window->showNormal();
             window->raise();
         } else {

@@ -65,6 +65,8 @@ class MainTabControl : public QWidget {
   signals:
     /// A tab change happened (TCN_SELCHANGE): the page is current and shown.
     void pageChanged(int page);
+    /// A tab page that is a window of its own is about to show: the main window places it.
+    void windowPageShowing(QWidget *window);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,7 +1,9 @@
 #include "switcher/main_window.h"
 
+#include "switcher/gui_utils.h"
 #include "switcher/language_table.h"
 #include "switcher/main_tab_control.h"
+#include "switcher/page_scroll_area.h"
 #include "switcher/shell_page.h"
 #include "switcher/shell_program.h"
 #include "switcher/window_classes.h"
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -70,7 +73,10 @@ void MainWindow::BuildContents() {
     m_charMetrics = MeasureFont(m_gui.smallFont);
     m_tabs = new MainTabControl(m_program, m_language, m_gui.metrics, m_gui.brushes[kPageBrush], m_gui.smallFont, m_client);
     m_tabs->lower();
+    m_pageArea = new PageScrollArea(m_client);
+    m_pageArea->setPageTop(m_tabs->pageTop());
     connect(m_tabs, &MainTabControl::pageChanged, this, &MainWindow::OnPageChanged);
+    connect(m_tabs, &MainTabControl::windowPageShowing, this, [this](QWidget *window) { PlaceBeside(window, window->size()); });
 
     m_languageCombo = new LanguageCombo(m_client);
     m_languageCombo->setProperty("controlId", kLanguageComboId);
@@ -126,6 +132,7 @@ void MainWindow::RebuildPages() {
         m_program.hooks.pagesBuilt();
     FitPageTexts();
     m_tabs->ShowCurrentPage();
+    FollowCurrentPage();
     m_languageCombo->raise();
     PaintCaption();
     m_rebuilding = false;
@@ -201,7 +208,7 @@ void MainWindow::CreatePages() {
 }
 
 QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
-    QWidget *parent = step.parentDescriptor < 0 ? m_client : m_program.builtWindow(step.parentDescriptor);
+    QWidget *parent = step.parentDescriptor < 0 ? m_pageArea->pageHost() : m_program.builtWindow(step.parentDescriptor);
     if (parent == nullptr)
         return nullptr;
     QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
@@ -209,7 +216,7 @@ QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
         return nullptr;
     // Pages of the main window wait for their tab; a window inside a page shows with it.
     page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
-    if (step.descriptor == m_program.followerDescriptor && m_program.followerShowsInAdvancedMode)
+    if (page->isWindow())
         page->installEventFilter(this);
     return page;
 }
@@ -351,15 +358,33 @@ void MainWindow::ShowFollowerForMode() {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::Close || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
     // The user closed the follower: advanced mode ends, the pages keep their layout.
-    if (event->type() == QEvent::Close && watched == m_program.builtWindow(m_program.followerDescriptor))
+    if (m_program.followerShowsInAdvancedMode && watched == m_program.builtWindow(m_program.followerDescriptor))
         gb_AdvancedMode = false;
+    // A closed window page leaves no empty page under its tab: the page shown before comes back.
+    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) && !m_tabs->selectPage(m_lastInsidePage) &&
+        !m_tabs->tabMap().empty())
+        m_tabs->selectPage(m_tabs->tabMap().front());
     return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::FillMainTabItems() {
     m_tabs->FillMainTabItems(gb_AdvancedMode);
     m_languageCombo->setVisible(m_tabs->currentPage() == m_program.languagePage);
+    FollowCurrentPage();
+}
+
+void MainWindow::FollowCurrentPage() {
+    const int current = m_tabs->currentPage();
+    QWidget *shown = current >= 0 && current < int(m_program.tabPages.size())
+                         ? m_program.builtWindow(m_program.tabPages[std::size_t(current)].descriptor)
+                         : nullptr;
+    const bool inside = shown != nullptr && !shown->isWindow();
+    if (inside)
+        m_lastInsidePage = current;
+    m_pageArea->showPage(inside ? shown : nullptr);
 }
 
 bool MainWindow::selectPage(int page) {
@@ -383,6 +408,7 @@ void MainWindow::OnPageChanged(int page) {
         const PageRect &r = m_program.descriptors.at(0).rect;
         resize(r.width, r.height);
     }
+    FollowCurrentPage();
 }
 
 void MainWindow::FillLanguageList() {
@@ -415,6 +441,7 @@ void MainWindow::FitPageTexts() {
         if (QWidget *page = m_program.descriptors[d].window)
             Forms::FitCaptions(page);
     }
+    m_pageArea->updateRanges();
 }
 
 // ---- frame and caption -------------------------------------------------------------------------
@@ -454,10 +481,11 @@ void MainWindow::resizeEvent(QResizeEvent *) {
     // the tab strip's right end.
     m_tabs->setGeometry(0, 0, client.width(), client.height());
     m_tabs->show();
+    m_pageArea->setGeometry(0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
     if (m_program.clientSizedDescriptor >= 0) {
         PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
-        sized.rect.width = client.width();
-        sized.rect.height = client.height() - sized.rect.top;
+        sized.rect.width = m_pageArea->width();
+        sized.rect.height = m_pageArea->height();
         if (QWidget *page = sized.window.data())
             page->setGeometry(sized.rect.left, sized.rect.top, sized.rect.width, sized.rect.height);
     }
@@ -475,9 +503,14 @@ void MainWindow::MoveFollower() {
     QWidget *follower = m_program.builtWindow(m_program.followerDescriptor);
     if (follower == nullptr || !follower->isWindow())
         return;
-    const PageRect &r = m_program.descriptors.at(std::size_t(m_program.followerDescriptor)).rect;
-    follower->setGeometry(frameGeometry().right() + 1, frameGeometry().top(), r.width, r.height);
+    PlaceBeside(follower, follower->size());
     follower->update();
+}
+
+void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
+    const QScreen *shown = screen();
+    const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
+    window->setGeometry(BesideRect(frameGeometry(), size, available));
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------

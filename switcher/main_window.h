@@ -21,6 +21,7 @@
 
 class LanguageTable;
 class MainTabControl;
+class PageScrollArea;
 class UiTimer;
 class WindowClassTable;
 struct PageBuildStep;
@@ -105,6 +106,8 @@ class MainWindow : public QWidget {
     MainTabControl *tabControl() const { return m_tabs; }
     LanguageCombo *languageCombo() const { return m_languageCombo; }
     QWidget *clientArea() const { return m_client; }
+    /// Where the tab pages live, with the scroll bars of a page the window cannot show whole.
+    PageScrollArea *pageArea() const { return m_pageArea; }
     const CharMetrics &charMetrics() const { return m_charMetrics; }
     const CaptionHitTracker &captionButtons() const { return m_captionButtons; }
     GuiResources &gui() { return m_gui; }
@@ -139,7 +142,11 @@ class MainWindow : public QWidget {
     /// built, their language changed or advanced mode showed other controls.
     void FitPageTexts();
     void OnPageChanged(int page);
+    /// The page area follows the current tab page.
+    void FollowCurrentPage();
     void MoveFollower();
+    /// Puts a window of its own beside the main window, inside the screen's available area.
+    void PlaceBeside(QWidget *window, const QSize &size);
     void ShutDown();
     void OnCaptionButton(CaptionButton button);
     Qt::Edges BorderEdgesAt(const QPoint &at) const;
@@ -151,6 +158,9 @@ class MainWindow : public QWidget {
     LanguageTable &m_language;
     QWidget *m_client;
     MainTabControl *m_tabs = nullptr;
+    PageScrollArea *m_pageArea = nullptr;
+    /// The last tab page shown inside the main window: where a closed window page hands back.
+    int m_lastInsidePage = 0;
     LanguageCombo *m_languageCombo = nullptr;
     std::map<int, std::unique_ptr<UiTimer>> m_timers;
     /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -165,9 +166,14 @@ TEST_F(DebugWindowTest, ClosingHidesTheConsoleAndLeavesAdvancedMode) {
     ASSERT_TRUE(window().advancedMode());
     ASSERT_TRUE(window().selectPage(MatrixTab::Debug));
     ASSERT_TRUE(QTest::qWaitFor([&] { return console().isVisible(); }, 2000));
+    const QRect available = window().screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(console().geometry())) << "opened inside the screen's available area";
+    EXPECT_NE(console().geometry().topLeft(), available.topLeft()) << "beside the main window, not at the corner";
     const QStringList tabsBefore = tabs();
     console().close();
     EXPECT_FALSE(console().isVisible());
+    EXPECT_EQ(window().currentPage(), MatrixTab::Switch) << "no empty page left under the console's tab";
+    EXPECT_TRUE(app->window(MatrixWindow::Switch)->isVisible());
     EXPECT_FALSE(window().advancedMode());
     EXPECT_EQ(tabs(), tabsBefore) << "the pages keep their layout until the mode is toggled again";
     EXPECT_NE(app->tools->debugWindow(), nullptr) << "hidden, not destroyed";

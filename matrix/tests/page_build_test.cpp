@@ -29,8 +29,7 @@ TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksF
     QWidget *signal = app->program.builtWindow(Signal);
     ASSERT_NE(signal, nullptr);
     EXPECT_TRUE(signal->isVisible());
-    EXPECT_EQ(signal->parentWidget(), window().clientArea());
-    EXPECT_EQ(signal->pos(), QPoint(0, window().tabControl()->pageTop()));
+    EXPECT_EQ(signal->mapTo(window().clientArea(), QPoint(0, 0)), QPoint(0, window().tabControl()->pageTop()));
     EXPECT_FALSE(app->window(Switch)->isVisible());
     EXPECT_FALSE(window().isPageWaiting(Signal));
 

@@ -7,8 +7,10 @@
 #include "matrix/tests/manual_power_on_clock.h"
 
 #include "switcher/main_tab_control.h"
+#include "switcher/page_scroll_area.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -315,3 +317,44 @@ TEST_F(SignalPageTest, ANegativeWaitIsWrittenBackAsZero) {
 }
 
 } // namespace
+
+// The main window is sized for the Switch page: at 8x8 the Signal Settings page reaches below it
+// and gets a scroll bar, at 16x16 the window is taller than the page; either way its last controls
+// can be brought into view.
+struct ScrollCase {
+    int size = 0;
+    bool windowShorter = false;
+};
+
+class SignalPageScrollTest : public SignalPageTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(SignalPageScrollTest, TheLastControlsCanBeBroughtIntoView) {
+    const ScrollCase c = GetParam();
+    connectToDevice(c.size, c.size);
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
+    PageScrollArea *area = window().pageArea();
+    QScrollBar *bar = area->verticalScrollBar();
+    QWidget *last = signal().control(SignalPage::NPlusOneBindOff);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->isVisible());
+    const auto shownWhole = [&](QWidget *control) {
+        const QRect at(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        return area->viewport()->rect().contains(at);
+    };
+    EXPECT_EQ(shownWhole(last), !c.windowShorter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() == c.windowShorter; }, 2000));
+
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(shownWhole(last));
+    EXPECT_TRUE(shownWhole(signal().control(SignalPage::FactoryReset)));
+    EXPECT_TRUE(window().grab().save(picturePath(QStringLiteral("signal_page_end_%1x%1.png").arg(c.size))));
+
+    // Another page starts at its top; the Switch page fits its window and shows no scroll bar.
+    ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible() && !area->horizontalScrollBar()->isVisible(); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SignalPageScrollTest, ::testing::Values(ScrollCase{8, true}, ScrollCase{16, false}));

@@ -50,3 +50,22 @@ TEST(GuiUtils, VersionTextIsTheMajorAndTheFourthNumber) {
 }
 
 } // namespace
+
+TEST(GuiUtils, AWindowBesideItsOwnerStaysInsideTheAvailableArea) {
+    const QRect screen(0, 0, 1366, 740); // below it, a task bar
+    const QSize console(480, 555);
+    struct Case {
+        const char *what;
+        QRect owner;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(10, 20, 800, 600), QRect(810, 20, 480, 555)},
+        {"no room on the right: on the left", QRect(500, 20, 800, 600), QRect(20, 20, 480, 555)},
+        {"no room on either side: at the right edge", QRect(100, 20, 1070, 604), QRect(886, 20, 480, 555)},
+        {"low owner: moved up to keep the bottom in", QRect(10, 400, 800, 300), QRect(810, 185, 480, 555)},
+        {"owner above the area: at its top", QRect(10, -50, 800, 600), QRect(810, 0, 480, 555)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BesideRect(c.owner, console, screen), c.expected) << c.what;
+}

@@ -34,8 +34,7 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     QWidget *uart = app->program.builtWindow(Uart);
     ASSERT_NE(uart, nullptr);
     EXPECT_TRUE(uart->isVisible());
-    EXPECT_EQ(uart->parentWidget(), window().clientArea());
-    EXPECT_EQ(uart->pos(), QPoint(0, window().tabControl()->pageTop()));
+    EXPECT_EQ(uart->mapTo(window().clientArea(), QPoint(0, 0)), QPoint(0, window().tabControl()->pageTop()));
     EXPECT_FALSE(app->window(Switch)->isVisible());
     EXPECT_FALSE(window().isPageWaiting(Uart));
 

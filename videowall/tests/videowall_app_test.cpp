@@ -4,6 +4,7 @@
 #include "videowall/tests/videowall_test_support.h"
 
 #include "switcher/caption_frame.h"
+#include "switcher/gui_utils.h"
 
 #include "testkit/fit_check.h"
 #include "testkit/pty_pair.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -54,8 +56,9 @@ TEST_F(VideoWallProgramTest, NewUserSeesTheProgramNameOnlyTheSwitchTabAndAdvance
     EXPECT_EQ(tabs(), (QStringList{"Switch", "Settings", "Picture Settings", "Video Wall", "Network Settings",
                                    "UART Settings"}));
     EXPECT_TRUE(debug->isVisible());
-    EXPECT_EQ(debug->geometry().left(), window().frameGeometry().right() + 1) << "at the main window's right edge";
-    EXPECT_EQ(debug->geometry().top(), window().frameGeometry().top());
+    EXPECT_EQ(debug->geometry(),
+              BesideRect(window().frameGeometry(), debug->size(), window().screen()->availableGeometry()))
+        << "beside the main window, inside the screen's available area";
     EXPECT_TRUE(placeholder(VideoWallWindow::Settings)->advancedMode());
 
     pressCtrlShift(Qt::Key_F2);
