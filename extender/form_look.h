@@ -1,6 +1,6 @@
 #pragma once
 // How the extender's window looks where the forms layer leaves it open: background colours of
-// buttons, labels and frames (the design's BackColor; every button of the window is of the
+// buttons, labels and frames (the form's BackColor; every button of the window is of the
 // graphical style, so its colour shows) and the bold font of titles and value labels.
 #include <QColor>
 

@@ -185,7 +185,7 @@ class frmMAIN : public Forms::Form {
     /// The About box, once it has been shown.
     frmABOUT* AboutForm() const { return m_about.get(); }
 
-    // --- Events and procedures (the design's handlers; tests call them as the user would) ----
+    // --- Events and procedures (the window's handlers; tests call them as the user would) ----
     void Timer_POLL_Timer();
     void MSComm1_OnComm(int CommEvent);
     void cmdAPPLY_Click(int Index);

@@ -132,7 +132,7 @@ void frmMAIN::Form_Load()
     basDunce2::state().gDecodeKey.clear();
     w.gProgramTitle = basDunce2::DecodeText(QString::fromLatin1(AboutTexts::kMultiviewerTitle));
     w.gSwapCaption = labSRC(100)->text();
-    w.gInitialHeight = Forms::toTwips(height()); // the client area, as the design measures it
+    w.gInitialHeight = Forms::toTwips(height()); // the client area, as the window's designed size counts it
     NormalColor = MainPictures::BackColor(cmdWIN(0));
     SelectedColor = MainPictures::BackColor(cmdS);
     FlashColor = MainPictures::BackColor(cmdA);

@@ -57,7 +57,7 @@ void frmMAIN::connectAudioSignals()
     connect(lstLIN, &QComboBox::activated, this, &frmMAIN::lstLIN_Click);
     for (const auto& [index, button] : cmdSRC_KVM)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdSRC_KVM_Click(i); });
-    // Option buttons answer being set, as the design's Click does; FillingControls holds them back.
+    // Option buttons answer being set, as a Click handler does; FillingControls holds them back.
     const auto whenSet = [this](QRadioButton* option, void (frmMAIN::*handler)()) {
         connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
             if (on)

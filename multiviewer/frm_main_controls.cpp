@@ -40,7 +40,7 @@ constexpr int kButtonsTop = 600;
 // Invisible controls stand far right, outside every width the window gets.
 constexpr int kOutside = 40000;
 
-// Design colours (&H00BBGGRR& in the design).
+// The window's colours (&H00BBGGRR& in the forms' colour notation).
 const QColor kNormalColor(0xDA, 0xDE, 0xE8);
 const QColor kSelectedColor(0xFF, 0xC0, 0xC0);
 const QColor kFlashColor(0xC0, 0xFF, 0xC0);

@@ -55,7 +55,7 @@ void setBackColor(QWidget* control)
     control->setAutoFillBackground(true);
 }
 
-/// A frame without border or title: the design's borderless frames only group controls.
+/// A frame without border or title: the dialog's borderless frames only group controls.
 void makeBorderless(QGroupBox* frame)
 {
     frame->setFlat(true);
@@ -389,7 +389,7 @@ void frmSETTINGS::connectSignals()
 }
 
 // A user's choice in a list is its `activated`, a click on a box its `clicked`: what the dialog
-// sets itself runs the handler by an explicit call where the design wants it to.
+// sets itself runs the handler by an explicit call where the dialog needs it.
 void frmSETTINGS::connectLeftHalf()
 {
     connect(lstTONGUE, &QComboBox::activated, this, &frmSETTINGS::lstTONGUE_Click);

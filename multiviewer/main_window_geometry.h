@@ -2,7 +2,7 @@
 // Where the main window puts its panels and buttons for the selected device model: which panels a
 // model and the user's rights call for, their left edges side by side, the input and audio buttons
 // in columns, the output column's buttons, the window boxes of a layout and the cells of the wall
-// preview.  Plain functions of the MAIN globals and the design measures, so that the numbers can be
+// preview.  Plain functions of the MAIN globals and the window's designed measures, so that the numbers can be
 // checked without a window; frmMAIN applies them to its controls.  All lengths are in twips.
 #include <QList>
 #include <QRectF>
@@ -10,7 +10,7 @@
 
 namespace MainWindowGeometry {
 
-/// The design widths the panel placement works with (frmMAIN reads them from its controls).
+/// The designed widths the panel placement works with (frmMAIN reads them from its controls).
 struct Measures {
     int outputs = 2235;       ///< FrameOUTS
     int windows = 4095;       ///< FrameWIN

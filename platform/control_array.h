@@ -1,7 +1,7 @@
 #pragma once
 // A control array of a form: controls of one name and kind told apart by an index.  Indices need
 // not be contiguous (a design may use 0..8 and 100..102 in one array).  A form declares one as a
-// member and fills it with Form::add(array, index, ...); reading an element reads like the design:
+// member and fills it with Form::add(array, index, ...); reading an element reads like a classic forms program:
 //
 //     Forms::ControlArray<QPushButton> cmdOUT{"cmdOUT"};
 //     ...

@@ -113,7 +113,7 @@ MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidge
     for (MsgAnswer answer : answers)
         box.addButton(standardButton(answer));
     box.setDefaultButton(standardButton(defaultAnswer(request.buttons, defaultButton)));
-    // Escape gives Cancel where there is one, else the only or last button, as the design expects.
+    // Escape gives Cancel where there is one, else the only or last button, as forms programs expect.
     const bool hasCancel = std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) != answers.end();
     box.setEscapeButton(standardButton(hasCancel ? MsgAnswer::Cancel : answers.back()));
     box.exec();

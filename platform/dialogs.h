@@ -46,7 +46,7 @@ QString InputBox(const QString& prompt,
 
 struct FileDialogOptions {
     QString title;
-    /// Filter as the design writes it: pairs "shown text|patterns", patterns separated by ";",
+    /// Filter as a forms program writes it: pairs "shown text|patterns", patterns separated by ";",
     /// e.g. "*.bin;*.edid|*.bin;*.edid" or "Text|*.txt|All|*.*".  The first pair is selected.
     QString filter;
     QString initialFolder;

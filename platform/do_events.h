@@ -1,5 +1,5 @@
 #pragma once
-// DoEvents: the one way the event-driven programs wait.  Where the design loops "process events,
+// DoEvents: the one way the event-driven programs wait.  Where a forms program loops "process events,
 // sleep a little, look again" (waiting for a reply slot, a TCP connect, an upload), the loop calls
 // DoEvents or DoEventsFor; received data, clicks and timer ticks of every window run inside.
 //
@@ -20,7 +20,7 @@ namespace Forms {
 /// Processes the events that are pending now and returns.
 void DoEvents();
 
-/// Keeps processing events for the given time (the design's "DoEvents, Sleep n"); the user
+/// Keeps processing events for the given time (a forms program's "DoEvents, Sleep n"); the user
 /// interface stays alive meanwhile.  0 or less behaves as DoEvents.
 void DoEventsFor(int milliseconds);
 

@@ -109,7 +109,7 @@ void Form::ShowModal()
     if (!m_loaded)
         return;
     if (isVisible()) {
-        // Already on screen (modal or not): the design refuses a second modal show.
+        // Already on screen (modal or not): the forms runtime refuses a second modal show.
         activateWindow();
         return;
     }
@@ -256,7 +256,7 @@ void Form::closeEvent(QCloseEvent* event)
 
 void Form::reject()
 {
-    // Escape: the design presses the cancel button, if the form has one, and does nothing else.
+    // Escape: a form presses the cancel button, if the form has one, and does nothing else.
     if (m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled())
         m_cancelButton->click();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Form: the base of every window of the multiviewer and the extender, a thin stand-in for the
-// forms runtime the design is written for.  A form written on it reads like the design's form:
+// forms runtime the programs are written for.  A form written on it reads like a classic form:
 //
 //     class frmEXAMPLE : public Forms::Form {
 //     public:
@@ -10,7 +10,7 @@
 //         Forms::ControlArray<QCheckBox> chkOUT{"chkOUT"};
 //         QTimer* Timer1 = nullptr;
 //     protected:
-//         void Form_Load() override;            // the design's Load event
+//         void Form_Load() override;            // the form's Load event
 //         void Form_Activate() override;        // Activate
 //         void Form_Unload(bool& Cancel) override;
 //     private:
@@ -30,11 +30,11 @@
 //         connect(cmdOK, &QPushButton::clicked, this, &frmEXAMPLE::cmdOK_Click);
 //     }
 //
-// The constructor is the design time: it creates the controls (in the order of the design's
+// The constructor plays the form's design time: it creates the controls (in the order of the form's
 // controls collection, which is the order the language template lists them) and sets their design
-// values.  Everything the design does in its events goes in the Form_* overrides.
+// values.  Everything the form does in its events goes in the Form_* overrides.
 //
-// Life cycle, as in the design:
+// Life cycle, as in a forms runtime:
 // - Load(): runs Form_Load once; the window stays hidden (the language template loads forms this
 //   way).  Show() and ShowModal() load first when needed.  After the Load event, and again before
 //   the window shows, every text gets the room it needs (Forms::FitCaptions, caption_fit.h), and
@@ -45,8 +45,8 @@
 // - Unload(): runs Form_Unload (which may cancel), stops the form's timers and hides the window.
 //   The object and its controls stay: a form loaded again runs Form_Load again on the same
 //   controls.  The close box and Escape (with a cancel button) go the same way.
-// - Activate: Form_Activate runs when the form is shown (before ShowModal waits, as the design
-//   expects: a window manager may activate late or not at all) and again each time the window
+// - Activate: Form_Activate runs when the form is shown (before ShowModal waits, as forms
+//   expect: a window manager may activate late or not at all) and again each time the window
 //   becomes the active window after having lost that.
 // Deleting a form is its owner's business; from inside an event or a wait use
 // Forms::deleteAfterWaits (do_events.h), never a plain delete.
@@ -77,12 +77,12 @@ enum class BorderStyle {
 class Form : public QDialog {
     Q_OBJECT
 public:
-    /// name: the design's form name (frmMAIN ...), used by the language files.
+    /// name: the form's own name (frmMAIN ...), used by the language files.
     explicit Form(const QString& name, QWidget* owner = nullptr);
     ~Form() override;
 
     QString Name() const { return objectName(); }
-    /// The window caption, with CR LF line breaks as the design holds them.
+    /// The window caption, with CR LF line breaks as the forms hold them.
     QString Caption() const;
     void setCaption(const QString& caption);
     QString Tag() const { return Forms::Tag(this); }
@@ -105,12 +105,12 @@ public:
     /// unless a form overrides it.
     virtual void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
-    /// Every loaded form, in load order (the design's collection of forms).
+    /// Every loaded form, in load order (the forms runtime's collection of forms).
     static QList<Form*> LoadedForms();
 
     /// Sets the window's frame; FixedSingle also fixes the current size.
     void setBorderStyle(BorderStyle style);
-    /// Size of the client area in twips (the design sizes of forms are used this way).  A form
+    /// Size of the client area in twips (the designed sizes of forms are given this way).  A form
     /// larger than its screen's available area scrolls while it shows (screen_fit.h).
     void setClientSize(int widthTwips, int heightTwips);
     /// Where the form's controls live: the form, or its scrolled area while it scrolls.
@@ -158,9 +158,9 @@ protected:
         registerControl(object, name, index, kind);
         return object;
     }
-    /// A timer control; enabledAtLoad: it starts when the form loads (the design's Enabled).
+    /// A timer control; enabledAtLoad: it starts when the form loads (the timer's Enabled property).
     QTimer* addTimer(const QString& name, int intervalMs, bool enabledAtLoad = true, int index = kNoIndex);
-    /// A pop-up menu of the form (a top-level menu of the design), registered as a menu control.
+    /// A pop-up menu of the form (a top-level menu of the form), registered as a menu control.
     QMenu* addPopupMenu(const QString& name, const QString& caption);
     /// An item of a menu; the caption "-" makes a separator.
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, int index = kNoIndex);

@@ -1,14 +1,14 @@
 #pragma once
 // One entry of a form's controls collection: the Qt object that plays the control, with the
-// design's name, its index in a control array (or none), its kind, and the three texts that the
+// control's own name, its index in a control array (or none), its kind, and the three texts that the
 // language files change: Caption, ToolTipText and Tag.
 //
-// Which of those properties exist depends on the kind, as in the design's forms runtime: a timer
+// Which of those properties exist depends on the kind, as in a forms runtime: a timer
 // has no caption and no tool tip, a text box has no caption, a menu item has no tool tip.  Setting
 // a property the kind lacks changes nothing and returns false, so that code walking all controls
 // (the language module) simply goes on with the next property.
 //
-// Captions are held with CR LF line breaks, as the design writes them; the accessors convert to and
+// Captions are held with CR LF line breaks, as the forms write them; the accessors convert to and
 // from Qt's "\n", so a caption read back equals the caption set.  Tool tips and tags are stored as
 // they are given.
 #include <QPointer>
@@ -22,7 +22,7 @@ namespace Forms {
 /// Index of a control that is not a member of a control array.
 inline constexpr int kNoIndex = -1;
 
-/// The control kinds of the design's forms, with the Qt class each is played by.
+/// The control kinds of the forms, with the Qt class each is played by.
 enum class ControlKind {
     Label,         ///< QLabel
     Frame,         ///< QGroupBox (its title is the caption)
@@ -54,7 +54,7 @@ bool hasOwnWindow(ControlKind kind);
 QString Tag(const QObject* object);
 void setTag(QObject* object, const QString& tag);
 
-/// Caption text conversions: the design's CR LF <-> Qt's "\n".
+/// Caption text conversions: the forms' CR LF <-> Qt's "\n".
 QString toQtLineBreaks(const QString& caption);
 QString toDesignLineBreaks(const QString& text);
 

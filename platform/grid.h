@@ -1,5 +1,5 @@
 #pragma once
-// Grid: the grid control of the forms, a QTableWidget that speaks in the design's terms.
+// Grid: the grid control of the forms, a QTableWidget that speaks in the forms' terms.
 //
 // Rows are numbered from 0 and include the fixed rows: with one fixed row (the header, drawn as
 // the table's column header) row 0 is the header and the listed rows are 1 .. Rows()-1.  Only 0

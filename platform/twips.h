@@ -5,7 +5,7 @@
 //
 // For a control the geometry is relative to its container (form or frame) and covers the control
 // itself.  For a window (a form) it is in screen coordinates and covers the outer frame, title bar
-// included, as the design's Left/Top/Width/Height of a form do.
+// included, as a form's Left/Top/Width/Height do.
 #include <QRect>
 
 class QWidget;

@@ -258,7 +258,7 @@ TEST_F(Geometry, LayoutWindowsAreFittedIntoTheBackground)
     EXPECT_EQ(Geo::LayoutWindows(2), 2);
     EXPECT_EQ(Geo::LayoutWindows(0), 0);
 
-    // The design box is smaller than the grid: the full output stays inside it.
+    // The designed box is smaller than the grid: the full output stays inside it.
     const QRect design(240, 960, 3855, 2205);
     const QRect full = Geo::WindowBox(1, 1, design);
     EXPECT_TRUE(design.contains(full)) << full.x() << "," << full.y() << " " << full.width() << "x" << full.height();

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"editor 2x2", 2, 2, 4, {}, 60, 240, 40, 8295, 8055, {0, 1920, 1920}, {0, 1080, 1080}, 2.0},
         ScaleCase{"editor 4x2", 4, 2, 8, {}, 60, 240, 40, 8295, 8055,
                   {0, 1920, 1920, 1920, 1920}, {0, 1080, 1080}, 8175.0 / 7840},
-        // The main window's preview: the design box less 400, margins and gap 80.
+        // The main window's preview: the designed box less 400, margins and gap 80.
         ScaleCase{"main 2x2", 2, 2, 4, {}, 80, 80, 80, 3455, 2205, {0, 1920, 1920}, {0, 1080, 1080}, 0.82375},
         ScaleCase{"portrait 1x1 capped", 1, 1, 1, {90}, 60, 240, 40, 8295, 8055, {0, 1080}, {0, 1920}, 2.0},
         // widest 1080 + 40 + 1920 + 40 = 3080; height 1920 + 40
