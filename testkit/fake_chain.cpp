@@ -17,10 +17,6 @@ constexpr int kModes = 8;
 constexpr int kInput = 0x40;
 constexpr int kFirmwareHeader = 7;
 
-QByteArray Frame(std::uint8_t command, const QByteArray &data) {
-    return FakeFrame::build(command, data);
-}
-
 } // namespace
 
 FakeChain::FakeChain(std::vector<int> unitOutputs)
@@ -132,11 +128,11 @@ std::optional<QList<QByteArray>> FakeChain::answer(const QByteArray &frame) {
     case 0x95:
         return registration(frame);
     case 0x96:
-        return QList<QByteArray>{Frame(command, char(0) + FakePorts::BoardVersion(data))};
+        return QList<QByteArray>{FakeFrame::build(command, char(0) + FakePorts::BoardVersion(data))};
     case 0x9A:
-        return QList<QByteArray>{Frame(command, char(0) + FakeModuleReport::Fields())};
+        return QList<QByteArray>{FakeFrame::build(command, char(0) + FakeModuleReport::Fields())};
     case 0x9B:
-        return QList<QByteArray>{Frame(command, QByteArray(1, '\0'))};
+        return QList<QByteArray>{FakeFrame::build(command, QByteArray(1, '\0'))};
     case 0xAA:
         for (Unit &unit : m_state->units) {
             std::fill(unit.routes.begin(), unit.routes.end(), 0);
@@ -161,7 +157,7 @@ std::optional<QList<QByteArray>> FakeChain::faultAnswer(std::uint8_t command, co
     case Fault::ErrorAnswer: {
         const int unit = data.isEmpty() ? 0 : byteAt(data, 0);
         const int port = data.size() > 1 ? byteAt(data, 1) : 0;
-        return QList<QByteArray>{Frame(0xFF, Bytes({unit, port, command, 1}))};
+        return QList<QByteArray>{FakeFrame::build(0xFF, Bytes({unit, port, command, 1}))};
     }
     case Fault::Garbage:
         return QList<QByteArray>{QByteArray::fromHex("7B7B0102FFFF007D7D7B")};
@@ -181,7 +177,7 @@ QList<QByteArray> FakeChain::registration(const QByteArray &frame) const {
     if (u >= int(m_state->units.size()))
         return {};
     const Unit &unit = m_state->units[std::size_t(u)];
-    return {Frame(0x95, Bytes({u, 0x80, 1, 1, totalOutputs(), kModes, 0, unit.outputs, unit.firstOutput}))};
+    return {FakeFrame::build(0x95, Bytes({u, 0x80, 1, 1, totalOutputs(), kModes, 0, unit.outputs, unit.firstOutput}))};
 }
 
 // Commands that name their unit in byte 0 and whose answers come from that unit's own parts.
@@ -202,15 +198,15 @@ std::optional<QList<QByteArray>> FakeChain::unitAnswer(std::uint8_t command, con
         reply = unit.edid.answer(d.mid(1));
         break;
     case 0xFE:
-        return d.size() > kFirmwareHeader ? QList<QByteArray>{Frame(command, d.left(kFirmwareHeader))} : QList<QByteArray>{};
+        return d.size() > kFirmwareHeader ? QList<QByteArray>{FakeFrame::build(command, d.left(kFirmwareHeader))} : QList<QByteArray>{};
     case 0xD3:
         unit.audioSource = d.size() > 1 ? byteAt(d, 1) : 0;
-        return QList<QByteArray>{Frame(0xD4, Bytes({u, unit.audioSource, 0, 0, 0, unit.loopOut}))};
+        return QList<QByteArray>{FakeFrame::build(0xD4, Bytes({u, unit.audioSource, 0, 0, 0, unit.loopOut}))};
     default:
         unit.loopOut = d.size() > 1 ? byteAt(d, 1) : 0;
         return QList<QByteArray>{frame};
     }
-    return reply ? QList<QByteArray>{Frame(command, char(u) + *reply)} : QList<QByteArray>{};
+    return reply ? QList<QByteArray>{FakeFrame::build(command, char(u) + *reply)} : QList<QByteArray>{};
 }
 
 // Commands of the framework's own senders, which name a port counted over the chain and no unit:
@@ -230,10 +226,10 @@ std::optional<QList<QByteArray>> FakeChain::globalPortAnswer(std::uint8_t comman
     QList<QByteArray> answers;
     if (command == 0xB3 || command == 0xB5) {
         if (const std::optional<QByteArray> reply = m_state->units[std::size_t(u)].picture.answer(command, localData))
-            answers << Frame(command, char(u) + char(port) + reply->mid(1));
+            answers << FakeFrame::build(command, char(u) + char(port) + reply->mid(1));
         return answers;
     }
     for (const FakePorts::Reply &r : m_ports->answerFor(u, command, localData).value_or(QList<FakePorts::Reply>{}))
-        answers << Frame(r.command, char(u) + char(port) + r.data.mid(1));
+        answers << FakeFrame::build(r.command, char(u) + char(port) + r.data.mid(1));
     return answers;
 }

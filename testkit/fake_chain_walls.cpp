@@ -15,10 +15,6 @@ constexpr int kRead = 0x80;
 /// From this many outputs on, a unit names itself in its wall configuration reply.
 constexpr int kLongFormOutputs = 36;
 
-QByteArray Frame(std::uint8_t command, const QByteArray &data) {
-    return FakeFrame::build(command, data);
-}
-
 } // namespace
 
 QList<QByteArray> FakeChain::statusReports() const {
@@ -27,7 +23,7 @@ QList<QByteArray> FakeChain::statusReports() const {
         QByteArray report(1, char(u));
         for (int input : m_state->units[std::size_t(u)].routes)
             report.append(char(input));
-        reports << Frame(0x11, report);
+        reports << FakeFrame::build(0x11, report);
     }
     return reports;
 }
@@ -36,7 +32,7 @@ QByteArray FakeChain::wallReply(int u) const {
     QByteArray reply(1, char(u));
     if (totalOutputs() >= kLongFormOutputs)
         reply.append('\0').append(char(0x80 | u));
-    return Frame(0x93, reply + m_state->units[std::size_t(u)].wallConfig);
+    return FakeFrame::build(0x93, reply + m_state->units[std::size_t(u)].wallConfig);
 }
 
 QList<QByteArray> FakeChain::wallReports() const {
@@ -127,7 +123,7 @@ std::optional<QList<QByteArray>> FakeChain::wallAnswer(std::uint8_t command, con
             return QList<QByteArray>{};
         }
         if (units[std::size_t(u)].wallConfig.isEmpty())
-            return QList<QByteArray>{Frame(command, Bytes({u, 0, 0, 0}))};
+            return QList<QByteArray>{FakeFrame::build(command, Bytes({u, 0, 0, 0}))};
         return QList<QByteArray>{wallReply(u)};
     }
     case 0x97:
@@ -145,7 +141,7 @@ std::optional<QList<QByteArray>> FakeChain::wallAnswer(std::uint8_t command, con
     }
     case 0x99: {
         const int held = m_state->layouts.empty() ? 0 : m_state->layouts.rbegin()->first + 1;
-        return QList<QByteArray>{Frame(command, Bytes({0, held}))};
+        return QList<QByteArray>{FakeFrame::build(command, Bytes({0, held}))};
     }
     default:
         return std::nullopt;

@@ -18,10 +18,6 @@ constexpr int kLcmRecord = 44;
 const FakePorts::Port kMatrixInput{7, 6, 0};
 const FakePorts::Port kMatrixOutput{7, 7, 8};
 
-QByteArray Frame(std::uint8_t command, const QByteArray &data) {
-    return FakeFrame::build(command, data);
-}
-
 /// A front-panel text line: 20 characters padded with blanks, then a zero byte.
 QByteArray LcmLine(const QByteArray &text) {
     return text.left(20).leftJustified(20, ' ') + '\0';
@@ -125,14 +121,14 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answer(const QByteArray &fram
     if (std::optional<QList<FakePorts::Reply>> replies = m_ports.answer(command, d)) {
         QList<QByteArray> frames;
         for (const FakePorts::Reply &r : *replies)
-            frames << Frame(r.command, r.data);
+            frames << FakeFrame::build(r.command, r.data);
         return frames;
     }
     if (std::optional<QByteArray> value = m_picture.answer(command, d))
-        return QList<QByteArray>{Frame(command, *value)};
+        return QList<QByteArray>{FakeFrame::build(command, *value)};
     if (command == 0xB8) {
         const std::optional<QByteArray> block = m_edid.answer(d);
-        return block ? QList<QByteArray>{Frame(command, *block)} : QList<QByteArray>{};
+        return block ? QList<QByteArray>{FakeFrame::build(command, *block)} : QList<QByteArray>{};
     }
     if (command == 0x01 || command == 0x94 || command == 0x02 || command == 0x03 || command == 0x12)
         return answerRoute(command, d);
@@ -150,40 +146,40 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t com
         QByteArray size = Bytes({m_wallModel ? 0x80 : 0, m_outputs, m_inputs});
         if (std::max(m_inputs, m_outputs) >= kBoardIdFrom)
             size.append(char(std::max(m_inputs, m_outputs)));
-        return QList<QByteArray>{Frame(command, size)};
+        return QList<QByteArray>{FakeFrame::build(command, size)};
     }
     case 0x46: {
         const std::uint32_t bits = presentBits();
-        return QList<QByteArray>{Frame(command, Bytes({0, 0xF0, int(bits >> 24), int(bits >> 16) & 0xFF,
+        return QList<QByteArray>{FakeFrame::build(command, Bytes({0, 0xF0, int(bits >> 24), int(bits >> 16) & 0xFF,
                                                      int(bits >> 8) & 0xFF, int(bits) & 0xFF}))};
     }
     case 0x45:
         if (d.size() >= 12 && !(byteAt(d, 1) & kRead))
             for (int k = 0; k < 10; ++k)
                 m_inputSelect[std::size_t(k)] = std::uint8_t(byteAt(d, 2 + k));
-        return QList<QByteArray>{Frame(command, Bytes({0, 0xF0}) + QByteArray(reinterpret_cast<const char *>(m_inputSelect.data()), 10))};
+        return QList<QByteArray>{FakeFrame::build(command, Bytes({0, 0xF0}) + QByteArray(reinterpret_cast<const char *>(m_inputSelect.data()), 10))};
     case 0x44:
         if (d.size() >= 2 && (byteAt(d, 1) & kRead))
-            return QList<QByteArray>{Frame(command, m_lcm.left(1) + char(0x80 | byteAt(m_lcm, 1)) + m_lcm.mid(2))};
+            return QList<QByteArray>{FakeFrame::build(command, m_lcm.left(1) + char(0x80 | byteAt(m_lcm, 1)) + m_lcm.mid(2))};
         if (d.size() >= kLcmRecord)
             m_lcm = d.left(kLcmRecord);
         return QList<QByteArray>{frame};
     case 0x96:
-        return QList<QByteArray>{Frame(command, FakePorts::BoardVersion(d))};
+        return QList<QByteArray>{FakeFrame::build(command, FakePorts::BoardVersion(d))};
     case 0x9A:
-        return QList<QByteArray>{Frame(command, FakeModuleReport::Fields())};
+        return QList<QByteArray>{FakeFrame::build(command, FakeModuleReport::Fields())};
     case 0xC2:
         if (d.size() < 3)
             return QList<QByteArray>{};
         if (byteAt(d, 1) & kRead)
-            return QList<QByteArray>{Frame(command, d.left(2) + char(m_edidPresets[byteAt(d, 0)]))};
+            return QList<QByteArray>{FakeFrame::build(command, d.left(2) + char(m_edidPresets[byteAt(d, 0)]))};
         m_edidPresets[byteAt(d, 0)] = byteAt(d, 2);
         return QList<QByteArray>{frame};
     case 0xD6:
         m_autoPowerOn = !d.isEmpty() && byteAt(d, 0) != 0;
-        return QList<QByteArray>{Frame(0xD4, routeReport().left(4).leftJustified(6, '\0') + char(m_autoPowerOn ? 1 : 0))};
+        return QList<QByteArray>{FakeFrame::build(0xD4, routeReport().left(4).leftJustified(6, '\0') + char(m_autoPowerOn ? 1 : 0))};
     case 0xFE:
-        return d.size() > 6 ? QList<QByteArray>{Frame(command, d.left(6))} : QList<QByteArray>{};
+        return d.size() > 6 ? QList<QByteArray>{FakeFrame::build(command, d.left(6))} : QList<QByteArray>{};
     case 0xAA:
         rebuild();
         return QList<QByteArray>{frame};

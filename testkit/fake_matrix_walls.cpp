@@ -18,10 +18,6 @@ constexpr int kMaxWallSide = 16;
 constexpr int kMaxWallData = 253; ///< data bytes of one frame
 constexpr int kWallHeader = 3;
 
-QByteArray Frame(std::uint8_t command, const QByteArray &data) {
-    return FakeFrame::build(command, data);
-}
-
 } // namespace
 
 QByteArray FakeMatrixDevice::routeReport() const {
@@ -48,7 +44,7 @@ QList<QByteArray> FakeMatrixDevice::answerRoute(std::uint8_t command, const QByt
                     if (out & (1 << bit))
                         set(bit, byteAt(d, k));
         }
-        return {Frame(command, d)};
+        return {FakeFrame::build(command, d)};
     case 0x94: // list form [1, (input, output) ...]; mask form [2, input, output bits]
         if (!d.isEmpty() && byteAt(d, 0) == 1)
             for (int k = 1; k + 1 < d.size(); k += 2)
@@ -57,17 +53,17 @@ QList<QByteArray> FakeMatrixDevice::answerRoute(std::uint8_t command, const QByt
             for (int o = 0; o < m_outputs && 2 + o / 8 < d.size(); ++o)
                 if (byteAt(d, 2 + o / 8) & (0x80 >> (o % 8)))
                     set(o, byteAt(d, 1));
-        return {Frame(command, d)};
+        return {FakeFrame::build(command, d)};
     case 0x02:
         if (!d.isEmpty())
             m_presets[byteAt(d, 0)] = m_routes;
-        return {Frame(command, d)};
+        return {FakeFrame::build(command, d)};
     case 0x03:
         if (!d.isEmpty() && m_presets.count(byteAt(d, 0)))
             m_routes = m_presets[byteAt(d, 0)];
-        return {Frame(0x11, routeReport())};
+        return {FakeFrame::build(0x11, routeReport())};
     default:
-        return {Frame(0x11, routeReport())};
+        return {FakeFrame::build(0x11, routeReport())};
     }
 }
 
@@ -93,7 +89,7 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerWall(std::uint8_t comma
     switch (command) {
     case 0x93:
         if (d.size() >= 2 && (byteAt(d, 1) & kRead))
-            return QList<QByteArray>{Frame(command, m_wall)};
+            return QList<QByteArray>{FakeFrame::build(command, m_wall)};
         if (d.size() >= 2 + kWallHeader)
             m_wall = d.mid(2);
         return QList<QByteArray>{frame};
@@ -107,10 +103,10 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerWall(std::uint8_t comma
             return QList<QByteArray>{frame};
         m_routes = found->second.routes;
         m_wall = found->second.wall;
-        return QList<QByteArray>{frame, Frame(0x11, routeReport()), Frame(0x93, m_wall)};
+        return QList<QByteArray>{frame, FakeFrame::build(0x11, routeReport()), FakeFrame::build(0x93, m_wall)};
     }
     case 0x99:
-        return QList<QByteArray>{Frame(command, Bytes({scenarioCount()}))};
+        return QList<QByteArray>{FakeFrame::build(command, Bytes({scenarioCount()}))};
     default:
         return std::nullopt;
     }
