@@ -102,9 +102,10 @@ int main(int argc, char** argv)
             percents.push_back(idle.percent());
             memory.push_back(double(idle.maxRssKb) / double(form.maxRssKb));
             std::printf("  idle %s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %d paint "
-                        "events in %.0f ms (busiest: %s); peak memory %ld kB, the plain form's %ld kB\n",
+                        "events in %.0f ms (busiest: %s), the plain form idle %.2f %%; peak memory %ld kB, the plain form's "
+                        "%ld kB\n",
                         qPrintable(name), i, idle.settledAfterMs / 1000, idle.percent(), idle.paints, idle.wallMs,
-                        qPrintable(idle.busiest), idle.maxRssKb, form.maxRssKb);
+                        qPrintable(idle.busiest), form.percent(), idle.maxRssKb, form.maxRssKb);
         }
         if (percents.empty())
             continue;
