@@ -5,6 +5,7 @@
 // starts it with a device attached.
 #include "bench/bench_support.h"
 
+#include "switcher/frame_codec.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_extender.h"
 #include "testkit/fake_matrix.h"
@@ -15,7 +16,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <type_traits>
 
 namespace Bench {
 
@@ -68,6 +72,31 @@ public:
 
     QString name() const { return m_name; }
     QString program() const { return binFolder() + u'/' + m_binary; }
+    /// How many different things the program has asked its device so far: a read-all asks each
+    /// thing once, the steady poll that follows asks the same ones again.  The matrix's OSD clock
+    /// sends the time, a frame that differs every second, for a while: those frames are left out.
+    /// Counted from the last newRun() on (the fake lives across the program's runs).
+    int distinctRequests()
+    {
+        const auto add = [this](const QByteArray& request) { m_heard.insert(request); };
+        if (m_name == u"multiviewer")
+            addNew(m_multiviewer.received(), add);
+        else if (m_extender)
+            addNew(m_extender->received(), add);
+        else
+            addNew(m_matrix.received(), [&add](const QByteArray& frame) {
+                if (!(FrameCommand(frame) == kOsdLine && FrameData(frame).startsWith(char(kAllPorts))))
+                    add(frame);
+            });
+        return int(m_heard.size());
+    }
+
+    void newRun()
+    {
+        distinctRequests();
+        m_heard.clear();
+    }
+
     QStringList environment() const
     {
         return {QStringLiteral("XDG_CONFIG_HOME=") + m_home.path(),
@@ -75,6 +104,22 @@ public:
     }
 
 private:
+    static constexpr std::uint8_t kOsdLine = 0x85;
+    static constexpr std::uint8_t kAllPorts = 254;
+
+    /// Hands the items of list not yet seen (by their position) to add.
+    template <typename List, typename Add>
+    void addNew(const List& list, const Add& add)
+    {
+        for (qsizetype i = m_seen; i < list.size(); ++i) {
+            if constexpr (std::is_same_v<List, QStringList>)
+                add(list.at(i).toUtf8());
+            else
+                add(list.at(i));
+        }
+        m_seen = std::max(m_seen, list.size());
+    }
+
     static void write(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -90,6 +135,8 @@ private:
     FakeMultiviewer m_multiviewer;
     FakeMatrix m_matrix;
     std::unique_ptr<FakeExtender> m_extender;
+    std::set<QByteArray> m_heard;
+    qsizetype m_seen = 0;
 };
 
 /// The programs that were built, in a fixed order.

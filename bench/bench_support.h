@@ -9,7 +9,9 @@
 // from which scripts/bench makes its table.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QObject>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Bench {
@@ -59,6 +62,7 @@ struct FloorRound {
     QString frames;
     int frameCount = 0;     ///< the frames timed
     int timeSyncFrames = 0; ///< frames of another sender that went out among them
+    bool shown = true;      ///< a paint pass showed the last reply (else timed to the reply itself)
 };
 
 /// The rounds that finished: their times, their ratios to the floor, and the last of them.
@@ -79,13 +83,51 @@ inline FloorRuns runAgainstFloor(int rounds, const std::string& label, const std
             std::printf("%s: round %d did not finish\n", label.c_str(), i);
             continue;
         }
-        std::printf("  round %d: %d frames in %.1f ms, floor %.0f ms\n", i, r.frameCount, r.ms, r.floorMs);
+        std::printf("  round %d: %d frames in %.1f ms, floor %.0f ms, ratio %.3f%s\n", i, r.frameCount, r.ms, r.floorMs,
+                    r.ms / r.floorMs, r.shown ? "" : " (nothing was drawn after the last reply: timed to the reply)");
         runs.last = r;
         runs.times.push_back(r.ms);
         runs.ratios.push_back(r.ms / r.floorMs);
     }
     return runs;
 }
+
+/// The moments this process's widgets were painted, on a clock the caller gives (a fake device's),
+/// so that a reply's arrival at the program and its showing can be compared.
+class PaintTimes : public QObject {
+  public:
+    explicit PaintTimes(std::function<qint64()> clock) : m_clock(std::move(clock))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    /// The end of the paint pass that shows what arrived at `from`: the start of the last paint
+    /// event of the first run of paints that begins within withinMs after it (paints less than
+    /// kPassGapMs apart are one pass); -1 when nothing was painted within withinMs.
+    qint64 shownAfter(qint64 from, qint64 withinMs) const
+    {
+        auto at = std::lower_bound(m_times.begin(), m_times.end(), from);
+        if (at == m_times.end() || *at > from + withinMs)
+            return -1;
+        qint64 end = *at;
+        for (++at; at != m_times.end() && *at - end < kPassGapMs; ++at)
+            end = *at;
+        return end;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_times.push_back(m_clock());
+        return false;
+    }
+
+  private:
+    static constexpr qint64 kPassGapMs = 5;
+    std::function<qint64()> m_clock;
+    std::vector<qint64> m_times;
+};
 
 /// Writes a settings file for a benchmark's program; false when it cannot.
 inline bool writeSettings(const QString& path, const QByteArray& bytes)
@@ -116,9 +158,10 @@ struct ChildRun {
 
 /// Starts program with arguments and extra environment ("NAME=value") and the window probe loaded,
 /// waits for the first line on its standard output (handling this process's events meanwhile, so
-/// that fakes living here answer), then ends the child and collects it.
+/// that fakes living here answer, and calling whileWaiting with the child's id), then ends the child
+/// and collects it.
 inline ChildRun runUntilLine(const QString& program, const QStringList& arguments, const QStringList& environment,
-                             int timeoutMs)
+                             int timeoutMs, const std::function<void(pid_t)>& whileWaiting = {})
 {
     std::vector<std::string> args{program.toStdString()};
     for (const QString& a : arguments)
@@ -156,6 +199,8 @@ inline ChildRun runUntilLine(const QString& program, const QStringList& argument
     std::string received;
     while (pid > 0 && received.find('\n') == std::string::npos && clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (whileWaiting)
+            whileWaiting(pid);
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 2) > 0) {
             char buffer[512];

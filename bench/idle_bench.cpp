@@ -1,11 +1,13 @@
 // What each built program costs once its read-all is over and it sits idle, polling its fake device,
 // and the memory it has needed by then.  The program is started with its link on the fake (over a
-// pseudo-terminal); the window probe waits until the read-all has settled (no widget painted for
-// 3 s), then counts, for 20 s, the paint events of all its widgets and the process's CPU time (all
-// threads, as the kernel accounts it).  Each program is sampled at least three times and the median
-// taken; the target is 0.3 % of one core.  The peak memory of the whole run, read-all included, is
-// weighed against the plain form of the program's window size (bare_qt_window --form, started and
-// sampled the same way): the target is 1.2.
+// pseudo-terminal, the fake living in this process).  Its read-all is over when the device has been
+// asked nothing new for longer than any designed wait between two frames (the steady poll asks the
+// same things again; the OSD clock's time sync is left out): then the window probe is told
+// (SIGUSR1), and it counts, for 20 s, the paint events of all its widgets and the process's CPU time
+// (all threads, as the kernel accounts it).  Each program is sampled at least three times and the
+// median taken; the target is 0.3 % of one core.  The peak memory of the whole run, read-all
+// included, is weighed against the plain form of the program's window size (bare_qt_window --form,
+// sampled the same way once it has painted nothing for 3 s): the target is 1.2.
 #include "bench/bench_programs.h"
 
 #include <cstdio>
@@ -17,6 +19,8 @@ constexpr int kSamples = 3;
 constexpr int kTimeoutMs = 30000;
 constexpr double kTargetPercent = 0.3;
 constexpr double kMemoryTarget = 1.2;
+/// Nothing new asked for this long: the read-all is over (longer than an unanswered command's wait).
+constexpr int kDeviceQuietMs = 2500;
 
 struct Idle {
     bool ok = false;
@@ -29,11 +33,30 @@ struct Idle {
     double percent() const { return cpuMs / wallMs * 100; }
 };
 
-Idle measure(const QString& program, const QStringList& environment, int idleMs, const QStringList& arguments = {})
+/// One sample of a program on its device, or, without a setup, of the plain form.
+Idle measure(Bench::ProgramSetup* setup, int idleMs, const QStringList& formArguments = {})
 {
-    const Bench::ChildRun run = Bench::runUntilLine(
-        program, arguments, environment + QStringList{QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs)},
-        idleMs + 120000);
+    std::function<void(pid_t)> watchDevice;
+    int heard = 0;
+    bool signalled = false;
+    QElapsedTimer sinceNew;
+    if (setup) {
+        setup->newRun();
+        watchDevice = [&](pid_t pid) {
+            const int now = setup->distinctRequests();
+            if (now != heard || !sinceNew.isValid()) {
+                heard = now;
+                sinceNew.start();
+            } else if (!signalled && heard > 0 && sinceNew.elapsed() >= kDeviceQuietMs) {
+                signalled = true;
+                kill(pid, SIGUSR1);
+            }
+        };
+    }
+    const QString probe = QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs) + (setup ? QStringLiteral(":signal") : QString());
+    const Bench::ChildRun run =
+        Bench::runUntilLine(setup ? setup->program() : Bench::bareProgram(), formArguments,
+                            (setup ? setup->environment() : QStringList()) << probe, idleMs + 120000, watchDevice);
     const QStringList words = QString::fromStdString(run.line).split(u' ');
     Idle idle;
     if (!run.ok || words.size() < 5 || words[0] != u"idle")
@@ -66,33 +89,33 @@ int main(int argc, char** argv)
     for (const QString& name : Bench::builtPrograms()) {
         Bench::ProgramSetup setup(name);
         const QString size = windowSize(setup);
-        std::vector<double> ratios, memory;
+        std::vector<double> percents, memory;
         Idle last;
         for (int i = 0; i < samples; ++i) {
-            const Idle idle = measure(setup.program(), setup.environment(), idleMs);
-            const Idle form = measure(Bench::bareProgram(), {}, idleMs,
-                                      {QStringLiteral("--size"), size, QStringLiteral("--form")});
+            const Idle idle = measure(&setup, idleMs);
+            const Idle form = measure(nullptr, idleMs, {QStringLiteral("--size"), size, QStringLiteral("--form")});
             if (!idle.ok || !form.ok) {
                 std::printf("idle %s: sample %d did not report\n", qPrintable(name), i);
                 continue;
             }
             last = idle;
-            ratios.push_back(idle.percent() / kTargetPercent);
+            percents.push_back(idle.percent());
             memory.push_back(double(idle.maxRssKb) / double(form.maxRssKb));
             std::printf("  idle %s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %d paint "
-                        "events in %.0f ms (busiest: %s); peak memory %ld kB, the plain form's %ld kB\n",
+                        "events in %.0f ms (busiest: %s), the plain form idle %.2f %%; peak memory %ld kB, the plain form's "
+                        "%ld kB\n",
                         qPrintable(name), i, idle.settledAfterMs / 1000, idle.percent(), idle.paints, idle.wallMs,
-                        qPrintable(idle.busiest), idle.maxRssKb, form.maxRssKb);
+                        qPrintable(idle.busiest), form.percent(), idle.maxRssKb, form.maxRssKb);
         }
-        if (ratios.empty())
+        if (percents.empty())
             continue;
         std::printf("idle %s: CPU time over %d ms once the read-all settled, polling its fake device, median of %zu "
-                    "samples: %.2f %% of one core (target %.1f %%); peak memory over the run, read-all included, "
+                    "samples: %.2f %% of one core (target %.1f %%); counting began (nothing new asked for %d ms) %.1f s after "
+                    "the first drawing; peak memory over the run, read-all included, "
                     "against the plain form of its %s size: median %.3f (target %.2f)\n",
-                    qPrintable(name), idleMs, ratios.size(), Bench::statsOf(ratios).median * kTargetPercent,
-                    kTargetPercent, qPrintable(size), Bench::statsOf(memory).median, kMemoryTarget);
-        // The table's figure is the share of the target used: 1.0 is the target itself.
-        Bench::printRatio(("idle CPU / 0.3 % " + name).toStdString(), Bench::statsOf(ratios), 1.0);
+                    qPrintable(name), idleMs, percents.size(), Bench::statsOf(percents).median,
+                    kTargetPercent, kDeviceQuietMs, last.settledAfterMs / 1000, qPrintable(size), Bench::statsOf(memory).median, kMemoryTarget);
+        Bench::printRatio(("idle CPU % of a core " + name).toStdString(), Bench::statsOf(percents), kTargetPercent);
         Bench::printRatio(("peak memory after read-all / form " + name).toStdString(), Bench::statsOf(memory),
                           kMemoryTarget);
     }

@@ -2,8 +2,8 @@
 // offscreen) connects at start over its serial link to a fake chain of units on a pseudo-terminal,
 // and its own link, dispatcher, model-detect timer and follow-up requests walk the chain, detect
 // the installation, read every unit's routes, then every port and the wall configuration.  The
-// time runs from the read-all request reaching the chain (its first frame 0x95) to the chain's
-// last answer before the link falls quiet; the frames timed are every frame the read-all sent.
+// time runs from the read-all request reaching the chain (its first frame 0x95) to the end of the
+// paint pass that shows the chain's last answer before the link falls quiet; the frames timed are every frame the read-all sent.
 // The reference is the floor the link's pacing allows: for each frame sent after the
 // first, the 50 ms pause that precedes it; before each long wall-configuration frame its 500 ms;
 // for the query of the unit past the chain's end, which no unit answers, its whole time-out (the
@@ -37,6 +37,8 @@ constexpr double kTarget = 1.05;
 constexpr int kOutputsPerUnit = 4;
 /// Longer than the longest designed wait between two frames (an unanswered query's time-out).
 constexpr int kQuietMs = CommandTimeout::kDefault + 500;
+/// A reply is shown by the paint pass that starts this soon after it, or it changed nothing shown.
+constexpr qint64 kShownWithinMs = 500;
 
 using Round = Bench::FloorRound;
 
@@ -45,6 +47,7 @@ Round readAll(int units, const SettingsFolders &folders) {
     FakeChain chain(std::vector<int>(std::size_t(units), kOutputsPerUnit));
     fake.setAnswerer(chain.answerer());
     qputenv(SerialPortList::kPinsVariable, ("COM3=" + fake.startPty()).toLocal8Bit());
+    const Bench::PaintTimes paints([&fake] { return fake.elapsedMs(); });
 
     auto app = std::make_unique<VideoWallApp>(folders);
     app->quit = [] {};
@@ -74,8 +77,11 @@ Round readAll(int units, const SettingsFolders &folders) {
     if (app->state.gi_OutputNum != units * kOutputsPerUnit || sent.isEmpty() || answeredAt.isEmpty() ||
         FrameCommand(sent.first()) != VideoWallCommands::kCmdChain)
         return round;
+    // The last reply is shown at the end of the paint pass that follows it.
+    const qint64 shown = paints.shownAfter(answeredAt.last(), kShownWithinMs);
     round.ok = true;
-    round.ms = double(answeredAt.last() - at.first());
+    round.shown = shown >= 0;
+    round.ms = double((shown >= 0 ? shown : answeredAt.last()) - at.first());
     round.frameCount = int(sent.size());
     round.floorMs = 0;
     for (qsizetype i = 0; i < sent.size(); ++i) {
@@ -111,7 +117,7 @@ int main(int argc, char **argv) {
         if (!written)
             return 1;
         std::printf("video-wall read-all of %d units over a pseudo-terminal: %d frames, read-all request at the chain -> "
-                    "its last answer, median %.1f ms; floor %.0f ms = pauses before the frames after the first, 500 ms "
+                    "its last answer shown, median %.1f ms; floor %.0f ms = pauses before the frames after the first, 500 ms "
                     "before each long wall frame, the time-out of the query past the last unit; frames sent: %s\n",
                     units, runs.last.frameCount, Bench::statsOf(runs.times).median, runs.last.floorMs,
                     qPrintable(runs.last.frames));

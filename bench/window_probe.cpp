@@ -6,12 +6,16 @@
 //   VELTARO_PROBE=first-paint   at the end of the first paint of a window (once the whole window has
 //                               been drawn and flushed) prints
 //                               "first-paint <class> <width>x<height> <title>" and ends.
-//   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle (its read-all
-//                               over: no widget painted for 3 s, or at the latest 90 s after the
-//                               first paint), then for <ms> milliseconds counts paint events and the
-//                               process's CPU time (all threads, from the kernel's accounting);
-//                               prints "idle <paint events> <cpu ms> <wall ms> <settled after ms>
-//                               <busiest widgets>" and ends.
+//   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle (no widget
+//                               painted for 3 s, or at the latest 90 s after the first paint), then
+//                               for <ms> milliseconds counts paint events and the process's CPU time
+//                               (all threads, from the kernel's accounting); prints "idle <paint
+//                               events> <cpu ms> <wall ms> <settled after ms> <busiest widgets>" and
+//                               ends.
+//   VELTARO_PROBE=idle:<ms>:signal
+//                               the same, but the program has settled when the process receives
+//                               SIGUSR1 (its read-all is over, as the device that answered it
+//                               tells), at the earliest at the first paint.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -20,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,6 +39,13 @@ namespace {
 constexpr int kQuietMs = 3000;       ///< no paint for this long: the read-all has settled
 constexpr int kSettleLatestMs = 90000; ///< counting starts at the latest this long after the first paint
 constexpr int kSettleCheckMs = 100;
+
+volatile sig_atomic_t settleSignalled = 0;
+
+void onSettleSignal(int)
+{
+    settleSignalled = 1;
+}
 
 double cpuMs()
 {
@@ -60,7 +72,7 @@ std::string describe(const QObject* object)
 
 class Probe : public QObject {
 public:
-    explicit Probe(int idleMs) : m_idleMs(idleMs) {}
+    Probe(int idleMs, bool settleOnSignal) : m_idleMs(idleMs), m_settleOnSignal(settleOnSignal) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -95,7 +107,8 @@ private:
         m_sinceFirstPaint.start();
         m_settleCheck.setInterval(kSettleCheckMs);
         connect(&m_settleCheck, &QTimer::timeout, this, [this] {
-            if (m_sinceLastPaint.elapsed() < kQuietMs && m_sinceFirstPaint.elapsed() < kSettleLatestMs)
+            const bool settled = m_settleOnSignal ? settleSignalled != 0 : m_sinceLastPaint.elapsed() >= kQuietMs;
+            if (!settled && m_sinceFirstPaint.elapsed() < kSettleLatestMs)
                 return;
             m_settleCheck.stop();
             m_settledAfterMs = m_sinceFirstPaint.elapsed();
@@ -126,6 +139,7 @@ private:
     }
 
     int m_idleMs;
+    bool m_settleOnSignal;
     bool m_painted = false;
     bool m_counting = false;
     double m_cpuStart = 0;
@@ -145,11 +159,17 @@ void installProbe()
 {
     const QByteArray mode = qgetenv("VELTARO_PROBE");
     int idleMs = 0;
-    if (mode.startsWith("idle:"))
-        idleMs = mode.mid(5).toInt();
-    else if (mode != "first-paint")
+    bool settleOnSignal = false;
+    if (mode.startsWith("idle:")) {
+        const QList<QByteArray> parts = mode.split(':');
+        idleMs = parts.value(1).toInt();
+        settleOnSignal = parts.value(2) == "signal";
+        if (settleOnSignal)
+            signal(SIGUSR1, onSettleSignal);
+    } else if (mode != "first-paint") {
         return;
-    auto* probe = new Probe(idleMs);
+    }
+    auto* probe = new Probe(idleMs, settleOnSignal);
     QCoreApplication::instance()->installEventFilter(probe);
 }
 
