@@ -8,6 +8,8 @@
 
 #include "switcher/language_table.h"
 
+#include "testkit/fit_check.h"
+
 #include <QFile>
 
 namespace {
@@ -62,6 +64,10 @@ TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
     const QStringList settings = ShownTexts(app->window(VideoWallWindow::Settings));
     EXPECT_TRUE(settings.contains("Сведения о входах"));
     EXPECT_TRUE(settings.contains("Заводские настройки"));
+    for (const int tab : {VideoWallTab::Switch, VideoWallTab::Settings, VideoWallTab::Network}) {
+        ASSERT_TRUE(window().selectPage(tab));
+        FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("russian_tab_%1").arg(tab));
+    }
 }
 
 TEST_F(RussianLanguageTest, ARussianSystemStartsInRussianAndStillOffersEnglish) {

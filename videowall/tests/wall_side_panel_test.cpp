@@ -6,6 +6,8 @@
 
 #include "videowall/settings_page.h"
 
+#include "testkit/fit_check.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,9 @@ TEST_F(WallSidePanelTest, TheBezelGroupShowsTheScreenNumberAndTheMaximaOfItsLead
     EXPECT_EQ(box(P::LeftEdit + 1), "0");
     EXPECT_EQ(box(P::LeftEdit + 2), "4");
     EXPECT_EQ(box(P::LeftEdit + 3), "0");
+    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("video_wall_panel_index"));
+    const QStringList defects = FitCheck::Check(&wallPage(), QStringLiteral("Video Wall [panel index]"));
+    EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
 
     // A screen outside the group: no number, empty boxes.
     select(3);
