@@ -261,7 +261,7 @@ void NetworkSettingsPage::RefreshNetworkTexts() {
     static_cast<QPushButton *>(control(IDC_LOAD_DEFAULTS))
         ->setText(text("Button_LoadDefault", "Load Defaults"));
     static_cast<QPushButton *>(control(IDC_SAVE_BASIC))->setText(text("String_Save_Config", "Save Config"));
-    static_cast<QPushButton *>(control(IDC_SAVE_PROFILE))->setText(QStringLiteral("Save Config"));
+    static_cast<QPushButton *>(control(IDC_SAVE_PROFILE))->setText(text("String_Save_Config", "Save Config"));
     static_cast<QCheckBox *>(control(IDC_SYNC_BAUD_RATE))
         ->setText(text("String_Sync_BaudRate", "Sync BaudRate(RFC2217 similar)"));
     fillCombos();

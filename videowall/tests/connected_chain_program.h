@@ -19,11 +19,22 @@ class ConnectedChainTest : public FakeChainProgramTest {
         start();
         detectChain(fake, 2);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.ports.output(7) && app->state.ports.output(7)->boardType != 0; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.ports.output(7) && app->state.ports.output(7)->boardTypeKnown; }, 5000))
             << "the outputs' types are read after the connect";
         settle(fake);
         window().ToggleAdvancedMode();
         ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    }
+
+    /// The frames the fake received, without the markers the tests' synchronisation sends.
+    qsizetype framesReceived() const { return DeviceSync::WithoutMarkers(fake.received()).size(); }
+    /// No port record holds anything the chain reported.
+    void expectPortTablesReset() {
+        const VideoWallProgram::PortTables &ports = app->state.ports;
+        for (int k = 0; k < ports.outputCount(); ++k)
+            EXPECT_TRUE(*ports.output(k) == VideoWallProgram::OutputPortRecord{}) << "output " << k;
+        for (int k = 0; k < ports.inputCount(); ++k)
+            EXPECT_TRUE(*ports.input(k) == VideoWallProgram::InputPortRecord{}) << "input " << k;
     }
 
     VideoWallPage &wallPage() { return *dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall)); }

@@ -31,7 +31,7 @@ class FactoryResetTest : public ConnectedChainTest {
 TEST_F(FactoryResetTest, WhileAScreenIsSplicedTheResetIsRefusedAndNothingIsSent) {
     connectAndOpenSettings();
     spliceTwoByTwo();
-    const int before = fake.receivedCount();
+    const qsizetype before = framesReceived();
     const qsizetype asked = dialogs.requests().size();
     pressFactoryReset();
     ASSERT_EQ(dialogs.requests().size(), asked + 1);
@@ -41,7 +41,7 @@ TEST_F(FactoryResetTest, WhileAScreenIsSplicedTheResetIsRefusedAndNothingIsSent)
     EXPECT_EQ(box.icon, Forms::MsgIcon::Information);
     EXPECT_EQ(box.buttons, Forms::MsgButtons::Ok);
     settle(fake);
-    EXPECT_EQ(fake.receivedCount(), before) << "nothing is sent";
+    EXPECT_EQ(framesReceived(), before) << "nothing is sent";
     EXPECT_TRUE(app->state.gb_DeviceAnswered);
     EXPECT_EQ(app->state.chain.count, 2);
 }
@@ -52,7 +52,7 @@ TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSyn
 
     // No: nothing happens.
     dialogs.answerMsgBox(Forms::MsgAnswer::No);
-    int before = fake.receivedCount();
+    const qsizetype beforeNo = framesReceived();
     pressFactoryReset();
     const Forms::DialogRequest &question = dialogs.requests().last();
     EXPECT_EQ(question.prompt, "Reset, are you sure?");
@@ -60,12 +60,12 @@ TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSyn
     EXPECT_EQ(question.buttons, Forms::MsgButtons::YesNo);
     EXPECT_EQ(question.icon, Forms::MsgIcon::Exclamation);
     settle(fake);
-    EXPECT_EQ(fake.receivedCount(), before);
+    EXPECT_EQ(framesReceived(), beforeNo);
     EXPECT_EQ(app->store.osd.gbSyncTime, 1);
 
     // Yes: the reset goes to every unit (AA [FF 01 01]) and the chain is forgotten.
     dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
-    before = fake.receivedCount();
+    const int before = fake.receivedCount();
     pressFactoryReset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(before).contains(resetFrame()); }, 5000))
         << "the reset frame after Yes";
@@ -73,8 +73,7 @@ TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSyn
     EXPECT_EQ(app->store.osd.gbSyncTime, 0);
     EXPECT_FALSE(app->state.gb_DeviceAnswered);
     EXPECT_EQ(app->state.chain.count, 0);
-    for (int k = 0; k < app->state.ports.outputCount(); ++k)
-        EXPECT_EQ(app->state.ports.output(k)->boardType, 0) << "output " << k;
+    expectPortTablesReset();
 }
 
 TEST_F(FactoryResetTest, ConnectingAgainForgetsThePortsOfTheChainBefore) {
@@ -84,10 +83,7 @@ TEST_F(FactoryResetTest, ConnectingAgainForgetsThePortsOfTheChainBefore) {
     passBusyGate();
     app->page(VideoWallWindow::Switch)->Command(VideoWallSwitchPage::Connect, 0);
     EXPECT_FALSE(app->state.gb_DeviceAnswered);
-    for (int k = 0; k < app->state.ports.outputCount(); ++k)
-        EXPECT_EQ(app->state.ports.output(k)->boardType, 0) << "output " << k;
-    for (int k = 0; k < app->state.ports.inputCount(); ++k)
-        EXPECT_EQ(app->state.ports.input(k)->boardType, 0) << "input " << k;
+    expectPortTablesReset();
 }
 
 } // namespace

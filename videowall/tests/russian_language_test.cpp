@@ -59,8 +59,9 @@ TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
     EXPECT_EQ(tabs(), (QStringList{"Коммутация", "Настройки", "Настройки изображения", "Видеостена", "Настройки сети",
                                    "Настройки UART"}));
     const QStringList network = ShownTexts(app->window(VideoWallWindow::Network));
-    EXPECT_TRUE(network.contains("Чётность/Биты данных/Стоповые биты")) << network.join(", ").toStdString();
+    EXPECT_TRUE(network.contains("Чётность/Биты/Стоп-биты")) << network.join(", ").toStdString();
     EXPECT_TRUE(network.contains("Управление потоком"));
+    EXPECT_FALSE(network.contains("Save Config")) << "both Save buttons speak the language";
     const QStringList settings = ShownTexts(app->window(VideoWallWindow::Settings));
     EXPECT_TRUE(settings.contains("Сведения о входах"));
     EXPECT_TRUE(settings.contains("Заводские настройки"));
