@@ -191,6 +191,7 @@ void VideoWallPage::ShowBezelPanel(int mode) {
     const bool shown = mode != BezelHidden;
     for (const int id : {BezelTitle, TypeLabel, ModeA, ModeB, BezelSet})
         show(id, shown);
+    show(PanelIndex, shown && m_wall.panelIndexShown());
     for (int k = 0; k < 4; ++k) {
         show(LeftLabel + k, mode == BezelPixels);
         show(LeftEdit + k, mode == BezelPixels);
@@ -213,8 +214,10 @@ void VideoWallPage::ShowPanelInfo() {
         SetControlText(w, spliced ? QStringLiteral("%1: %2").arg(title).arg(cursor->index + 1) : title);
     std::array<int, 4> largest{};
     if (spliced) {
+        // Every screen whose leader field names the cursor's leader counts: a screen outside any
+        // group carries leader 0 too.
         for (const PanelRecord &p : wall.panels()) {
-            if (!p.spliced || p.anchorIndex != cursor->anchorIndex)
+            if (p.anchorIndex != cursor->anchorIndex)
                 continue;
             largest = {std::max(largest[0], p.bezelLeft), std::max(largest[1], p.bezelRight),
                        std::max(largest[2], p.bezelTop), std::max(largest[3], p.bezelBottom)};

@@ -73,7 +73,7 @@ void VideoWallPage::askNewWall() {
     const QString question = QStringLiteral("%1\r\n\r\n%2").arg(
         text("Notification_ResetTVWall", "Want to set up a new Video Wall?"),
         text("Notification_ScrollMouse", "Tip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out"));
-    if (Forms::MsgBox(question, Forms::MsgButtons::YesNo, Forms::MsgIcon::Exclamation, text("String_TVWall", "Video Wall"),
+    if (Forms::MsgBox(question, Forms::MsgButtons::YesNo, m_wall.newWallIcon(), text("String_TVWall", "Video Wall"),
                       1, this) != Forms::MsgAnswer::Yes)
         return;
     const int available = std::min(bar(AvailableBar)->value(), m_wall.outputCount());

@@ -54,7 +54,6 @@ void VideoWallPage::buildControls() {
     // Bezel Settings: the pixel and the millimetre boxes share their places.
     y = kBezelTop + 4;
     statics.add(BezelTitle, kLeft, y, kWidth, kRow, title, key("String_BezelSetting", "Bezel Settings"));
-    statics.add(PanelIndex, kLeft, y, kWidth, kRow, kChild | kStaticCentreVertically, key("String_PanelIndex", "Panel Index"));
     y += kBezelPitch;
     statics.add(TypeLabel, kLeft, y, kLabelWidth, kRow, label, key("String_Bezel_Type", "Type:"));
     buttons.add(ModeA, kLeft + kLabelWidth + 4, y, 56, kRow, radio, key("String_Bezel_Type1", "A"));
@@ -79,6 +78,9 @@ void VideoWallPage::buildControls() {
         edits.add(OuterWidthEdit + k, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, box);
     }
     y += kBezelPitch;
+    // The selected screen's number, left of the bezel group's "Set" (shown by the programs that show it).
+    statics.add(PanelIndex, kLeft, y, kWidth - kHalf - 4, kRow, kChild | kStaticCentreVertically,
+                key("String_PanelIndex", "Panel Index"));
     buttons.add(BezelSet, kLeft + kWidth - kHalf, y, kHalf, kRow, push, key("Button_Set", "Set"));
 
     // Scenario Save/Load; its lists stay hidden, the canvas begins right of them.

@@ -8,6 +8,8 @@
 #include "switcher/wall_menus.h"
 #include "switcher/wall_splicing.h"
 
+#include "platform/dialogs.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -43,6 +45,10 @@ class WallPageProgram {
     virtual void setOsdBusyTicks(int ticks) = 0;
     /// Ticks the OSD clock holds back after a click on "Set", the bezel "Set" or A / B (0: none).
     virtual int buttonBusyTicks() const { return 0; }
+    /// The bezel group shows the selected screen's number ("Panel Index: n", label 5015).
+    virtual bool panelIndexShown() const { return false; }
+    /// The icon of the "new wall" question.
+    virtual Forms::MsgIcon newWallIcon() const { return Forms::MsgIcon::Exclamation; }
     /// The caption of the program's own boxes ("Matrix Switcher", "Video Wall Controller").
     virtual QString programCaption() const = 0;
 

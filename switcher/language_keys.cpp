@@ -1,11 +1,18 @@
 #include "switcher/language_keys.h"
 
-// The matrix program's texts in file order.  Texts that the program shows with a trailing blank
-// are stored without it: a language file's values are trimmed when read, so a blank there would
-// not survive the English file written from this table.
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+
+// The texts of both switcher programs in file order, worded as the matrix program shows them; a
+// text only one program shows says which.  The video-wall program's own wording of shared texts is
+// its override list (videowall/videowall_language_keys.cpp).  Texts that a program shows with a
+// trailing blank are stored without it: a language file's values are trimmed when read, so a blank
+// there would not survive the English file written from this table.
 namespace {
 
-const LanguageText kMatrixCtrl[] = {
+const SharedLanguageText kMatrixCtrl[] = {
     {"Error_AllocMemory", "Alloc memory error"},
     {"String_InputName", "Input Name"},
     {"String_OutputName", "Output Name"},
@@ -13,13 +20,25 @@ const LanguageText kMatrixCtrl[] = {
     {"String_Output", "Output"},
     {"String_IN", "IN"},
     {"String_OUT", "OUT"},
-    {"String_AppNameMatrix", "Matrix Switcher"},
+    {"String_AppName", "Video Wall Controller", kVideoWallOnly},
+    {"String_AppNameMatrix", "Matrix Switcher", kMatrixOnly},
     {"String_OSD_CTRL", "OSD CTRL"},
     {"String_CEC_Control", "CEC Control"},
+    {"String_Audio", "Audio", kVideoWallOnly},
+    {"String_Video", "Video", kVideoWallOnly},
+    {"String_LoopVideo", "LoopVideo", kVideoWallOnly},
+    {"String_Dev_Address", "Device ID", kVideoWallOnly},
+    {"wcsAudio_LR", "Audio LR", kVideoWallOnly},
+    {"wcsAudio_Inner", "Audio Inner", kVideoWallOnly},
+    {"String_Output_Title", "Video outputs", kVideoWallOnly},
+    {"String_Input_Title", "Inputs", kVideoWallOnly},
+    {"String_LoopOut_Title", "Loop out", kVideoWallOnly},
+    {"String_AudioOut_Title", "Audio output", kVideoWallOnly},
     {"String_MatrixSwitch", "Switch"},
     {"String_PictureQuality", "Picture Settings"},
     {"String_PictureQuality_And_Position", "Picture Settings"},
     {"String_Debug", "String_Debug"},
+    {"String_VW_CHAIN_TOP", "VideoWall Chain Mode: setting of unit ID and output number", kVideoWallOnly},
     {"String_TVWall", "Video Wall"},
     {"String_SettingUART", "Firmware upgrade"},
     {"String_SettingNetwork", "Network Settings"},
@@ -31,6 +50,9 @@ const LanguageText kMatrixCtrl[] = {
     {"String_SaveAs", "SaveAs"},
     {"String_Port", "Port"},
     {"String_Status", "Status"},
+    {"String_Overall", "Overall", kVideoWallOnly},
+    {"String_Overall0", "Device is not supported", kVideoWallOnly},
+    {"String_Overall1", "Overall1", kVideoWallOnly},
     {"String_Format", "Format"},
     {"String_HDMI", "HDMI"},
     {"String_HDMI_Direct", "HDMI Direct"},
@@ -42,25 +64,29 @@ const LanguageText kMatrixCtrl[] = {
     {"String_SDI", "SDI"},
     {"String_HDBST", "HDBaseT"},
     {"String_Adjust_Description", "Drag the slider to adjust the value"},
+    {"String_Audio_Only_Available", "Audio Only Available", kVideoWallOnly},
     {"String_Hex_RX", "Receive (HEX)"},
     {"String_Hex_TX", "Send (HEX)"},
     {"String_BoardType", "Board Type"},
     {"Note_PleaseWaitUntilReadDone", "Please wait until all the data is read"},
-    {"String_AudioMode", "Audio Mode"},
-    {"String_VideoMode", "Video Mode"},
+    {"String_AudioMode", "Audio Mode", kMatrixOnly},
+    {"String_VideoMode", "Video Mode", kMatrixOnly},
     {"Button_Reset", "Factory Reset"},
     {"Button_EDID", "EDID"},
     {"Button_SearchDevice", "Find via LAN"},
     {"Button_FindViaUART", "Find via RS-232"},
     {"Button_Switch_UI", "Switch UI"},
     {"String_Audio_Only_Unvailable", "Audio Only Unavailable"},
-    {"String_Audio_Control", "Audio Control"},
+    {"String_Audio_Switch_Mode", "Switch Mode", kVideoWallOnly},
+    {"String_Follow_The_Video", "Follow The Video", kVideoWallOnly},
+    {"String_Audio_Control", "Audio Control", kMatrixOnly},
     {"Hint_NetworkModuleError", "Network module operation failed. The possible reasons and solutions are:"},
     {"Hint_NetworkModuleError_Reason1", "1. Reboot the device, then try again;"},
     {"Hint_NetworkModuleError_Reason2", "2. Connect your PC and device to the same router (make sure DHCP is on), read the configuration via network;"},
     {"Hint_NetworkModuleError_Reason3", "3. The firmware of the network module not supported, please contact the manufacturer for updates"},
     {"Hint_DeviceNotConnected", "Please connect to the device"},
     {"Hint_NetworkConnectionClosed", "Network connection closed"},
+    {"Hint_Only_Can_Be_Switch_In_Manual_Mode", "Only Can Be Switch In Manual Mode", kVideoWallOnly},
     {"Button_OpenWeb", "Open Website"},
     {"Button_LoadDefault", "Load Defaults"},
     {"Button_Read", "Read"},
@@ -68,7 +94,7 @@ const LanguageText kMatrixCtrl[] = {
     {"Button_Send", "Send"},
     {"String_Connected", "Connected"},
     {"String_Disconnected", "Disconnected"},
-    {"String_AppAutoConnect", "Connect at start-up"},
+    {"String_AppAutoConnect", "Connect at start-up", kMatrixOnly},
     {"String_OP_Type", "Connection type"},
     {"String_OP_UART", "RS-232"},
     {"String_OP_NET", "Network"},
@@ -110,18 +136,18 @@ const LanguageText kMatrixCtrl[] = {
     {"Button_SetAllDVI", "All DVI"},
     {"Button_SetAllVGA", "All VGA"},
     {"Button_ReadAll", "Read all data"},
-    {"Button_InputBindOn", "Input Bind On"},
-    {"Button_InputBindOff", "Input Bind Off"},
-    {"Button_ReportUpwareOn", "Report Upward On"},
-    {"Button_ReportUpwareOff", "Report Upward Off"},
-    {"Button_IROn", "IR On"},
-    {"Button_IROff", "IR Off"},
-    {"Button_NAddOneBindOn", "N+1 Bind On"},
-    {"Button_NAddOneBindOff", "N+1 Bind Off"},
-    {"Button_Reset1", "Reset"},
-    {"String_BlankScreen", "Blank Screen"},
-    {"String_BlueScreenOrOsdShow", "Blue Screen or OSD"},
-    {"String_CloseTheOutput", "Close the Output"},
+    {"Button_InputBindOn", "Input Bind On", kMatrixOnly},
+    {"Button_InputBindOff", "Input Bind Off", kMatrixOnly},
+    {"Button_ReportUpwareOn", "Report Upward On", kMatrixOnly},
+    {"Button_ReportUpwareOff", "Report Upward Off", kMatrixOnly},
+    {"Button_IROn", "IR On", kMatrixOnly},
+    {"Button_IROff", "IR Off", kMatrixOnly},
+    {"Button_NAddOneBindOn", "N+1 Bind On", kMatrixOnly},
+    {"Button_NAddOneBindOff", "N+1 Bind Off", kMatrixOnly},
+    {"Button_Reset1", "Reset", kMatrixOnly},
+    {"String_BlankScreen", "Blank Screen", kMatrixOnly},
+    {"String_BlueScreenOrOsdShow", "Blue Screen or OSD", kMatrixOnly},
+    {"String_CloseTheOutput", "Close the Output", kMatrixOnly},
     {"String_SelectOrRead_OutputType_First", "Please select or read the output type first"},
     {"String_Audio_Select", "Audio Select"},
     {"String_Auto", "Auto"},
@@ -131,18 +157,18 @@ const LanguageText kMatrixCtrl[] = {
     {"String_Show_No_Signal", "Show No Signal"},
     {"String_Black_Screen", "Black Screen"},
     {"String_No_Timing", "No Timing"},
-    {"String_NAddOneInputPort", "N+1 Input Port"},
-    {"String_InputNoSignalOutputMode", "Input No Signal, Output mode:"},
-    {"String_OutputNoSignalOutputMode", "Output No Signal, Output mode:"},
+    {"String_NAddOneInputPort", "N+1 Input Port", kMatrixOnly},
+    {"String_InputNoSignalOutputMode", "Input No Signal, Output mode:", kMatrixOnly},
+    {"String_OutputNoSignalOutputMode", "Output No Signal, Output mode:", kMatrixOnly},
     {"String_WaitAfterPowerOn", "Wait (seconds) after power-on"},
-    {"String_InputBind", "Input Bind"},
-    {"String_AudioMute", "Audio Mute"},
-    {"String_Freeze", "Freeze"},
+    {"String_InputBind", "Input Bind", kMatrixOnly},
+    {"String_AudioMute", "Audio Mute", kMatrixOnly},
+    {"String_Freeze", "Freeze", kMatrixOnly},
     {"String_Auto_Power_ON", "Auto Power On ENABLE"},
-    {"String_Auto_Power_OFF", "Auto Power On DISABLE"},
-    {"String_Auto_Power_Feature", "When signal appears, auto switch on the power for displays"},
-    {"String_Enabled", "Enabled"},
-    {"String_Disabled", "Disabled"},
+    {"String_Auto_Power_OFF", "Auto Power On DISABLE", kMatrixOnly},
+    {"String_Auto_Power_Feature", "When signal appears, auto switch on the power for displays", kMatrixOnly},
+    {"String_Enabled", "Enabled", kMatrixOnly},
+    {"String_Disabled", "Disabled", kMatrixOnly},
     {"String_PowerON", "Power ON"},
     {"String_PowerOFF", "Power OFF"},
     {"String_Volume_Plus", "Volume+"},
@@ -205,8 +231,8 @@ const LanguageText kMatrixCtrl[] = {
     {"String_After", "After"},
     {"String_Save", "Save"},
     {"String_Load", "Load"},
-    {"String_OSD_Save", "OSD Save"},
-    {"String_OSD_Load", "OSD Load"},
+    {"String_OSD_Save", "OSD Save", kMatrixOnly},
+    {"String_OSD_Load", "OSD Load", kMatrixOnly},
     {"String_SetColor", "Set Colour"},
     {"String_SaveOrLoad", "Save or load"},
     {"String_ON", "ON"},
@@ -272,14 +298,14 @@ const LanguageText kMatrixCtrl[] = {
     {"Hint_OSD_OP_Success", "OSD operation success!"},
     {"Hint_OSD_Reset", "Are you sure?"},
     {"Hint_Wait_Device_Handle", "Please patiently waiting for device response!"},
-    {"String_OSD_SaveMode", "Save OSD Mode"},
-    {"String_OSD_LoadMode", "Load OSD Mode"},
-    {"String_Route_SaveMode", "Save Route Preset"},
-    {"String_Route_LoadMode", "Load Route Preset"},
-    {"String_TVWALL_RouteMode_ID", "Preset ID"},
-    {"String_TVWALL_RouteMode_NAME", "Preset Name"},
-    {"String_TVWALL_OSDMode_ID", "Mode ID"},
-    {"String_TVWALL_OSDMode_NAME", "Mode Name"},
+    {"String_OSD_SaveMode", "Save OSD Mode", kMatrixOnly},
+    {"String_OSD_LoadMode", "Load OSD Mode", kMatrixOnly},
+    {"String_Route_SaveMode", "Save Route Preset", kMatrixOnly},
+    {"String_Route_LoadMode", "Load Route Preset", kMatrixOnly},
+    {"String_TVWALL_RouteMode_ID", "Preset ID", kMatrixOnly},
+    {"String_TVWALL_RouteMode_NAME", "Preset Name", kMatrixOnly},
+    {"String_TVWALL_OSDMode_ID", "Mode ID", kMatrixOnly},
+    {"String_TVWALL_OSDMode_NAME", "Mode Name", kMatrixOnly},
     {"wcsEDIDBinFileFilter", "bin Files(*.bin)"},
     {"wcsEDIDBinFileOpen", "Select EDID bin file to open"},
     {"wcsEDIDBinFileSave", "Select EDID save location"},
@@ -314,8 +340,8 @@ const LanguageText kMatrixCtrl[] = {
     {"String_DeviceConfig", "Device Settings"},
     {"String_DeviceStartOutputIndex", "Start Output"},
     {"String_DeviceID", "Device ID"},
-    {"String_Matrix_Size_N", "Inputs"},
-    {"String_Matrix_Size_M", "Outputs"},
+    {"String_Matrix_Size_N", "Inputs", kMatrixOnly},
+    {"String_Matrix_Size_M", "Outputs", kMatrixOnly},
     {"String_Setting", "Setting"},
     {"String_ScreenNUM_Line", "Rows"},
     {"String_ScreenNUM_Column", "Columns"},
@@ -343,6 +369,19 @@ const LanguageText kMatrixCtrl[] = {
     {"String_Mirror", "Mirror"},
     {"String_Mirror_Off", "Mirror OFF"},
     {"String_Mirror_ON", "Mirror ON"},
+    {"String_T1", "If any communication problem, please set the device to ID = 1 and Output Number = 1 (the default settings for a non-chained mode).", kVideoWallOnly},
+    {"String_T2", "For a Chained Mode, refer to the User Manual to set the proper ID, and Output Number.", kVideoWallOnly},
+    {"String_T3", "1. Connect the PC/laptop to the RS-232 port of the device (a LAN connection does not work here).", kVideoWallOnly},
+    {"String_T4", "2. Select the proper com port at your PC/laptop.", kVideoWallOnly},
+    {"String_T5", "3. Set the desired ID and Output Number (default 1 and 1; see User Manual for other settings).", kVideoWallOnly},
+    {"String_T6", "ID:", kVideoWallOnly},
+    {"String_T7", "Output Number:", kVideoWallOnly},
+    {"String_Default", "Default", kVideoWallOnly},
+    {"String_OK", "4. Apply", kVideoWallOnly},
+    {"String_Cancel", "Cancel", kVideoWallOnly},
+    {"String_NotSelected", "Not selected", kVideoWallOnly},
+    {"String_SelectPort", "Please select the com port", kVideoWallOnly},
+    {"String_NoConnection", "No connection to the selected com port", kVideoWallOnly},
     {"String_TestPattern", "Test Pattern"},
     {"String_Pixel", "Pixel"},
     {"Notification_ResetTVWall", "Want to set up a new Video Wall?"},
@@ -364,8 +403,9 @@ const LanguageText kMatrixCtrl[] = {
     {"Notification_Resolution_Not_Support_for_TVWall", "The output resolution of input-board does not support Video Wall"},
     {"Notification_Resolution_Must_be_1080P60_for_TVWall", "The output resolution of input-board must be 1920x1080p60"},
     {"Notification_Otherwise_Picture_error_in_TVWall", "Otherwise the picture will produce an error for Video Wall"},
-    {"String_Mirror_Off", "Mirror OFF"},
-    {"String_Mirror_ON", "Mirror ON"},
+    {"Notification_Auto_Exit_TVWall", "Exiting Video Wall, as long as all the outputs are not in Splicing mode", kVideoWallOnly},
+    {"String_Mirror_Off", "Mirror OFF", kMatrixOnly},
+    {"String_Mirror_ON", "Mirror ON", kMatrixOnly},
     {"String_EDIDMode", "Modify the EDID Mode"},
     {"String_Open", "Open EDID file"},
     {"String_SaveEDID", "Save EDID file"},
@@ -381,7 +421,7 @@ const LanguageText kMatrixCtrl[] = {
     {"Button_Restore", "Restore"},
 };
 
-const LanguageText kSettingPage[] = {
+const SharedLanguageText kSettingPage[] = {
     {"String_BaudRate", "Baud Rate"},
     {"String_DataBit", "Data Bits"},
     {"String_Parity", "Parity"},
@@ -490,6 +530,8 @@ const LanguageText kSettingPage[] = {
     {"Parity_Even", "Even"},
     {"Parity_Mark", "Mark"},
     {"Parity_Space", "Space"},
+    {"Hint_BoardAddressOverflow", "BoardAddressOverflow", kVideoWallOnly},
+    {"Hint_Error", "Error", kVideoWallOnly},
     {"Hint_MatrixOperationError", "Matrix operation error"},
     {"Hint_ReadInfo", "Reading"},
     {"Hint_MatrixSize", "Matrix Size"},
@@ -502,10 +544,16 @@ const LanguageText kSettingPage[] = {
     {"Main_Board", "Main Board"},
     {"Key_Board", "Key Board"},
     {"Output_Board", "Output Board"},
-    {"Input_Board", "Input Board"},
+    {"Output_Card1", "Card1", kVideoWallOnly},
+    {"Output_Card2", "Card2", kVideoWallOnly},
+    {"Output_Card3", "Card3", kVideoWallOnly},
+    {"Output_Card4", "Card4", kVideoWallOnly},
+    {"Output_ALL", "ALL", kVideoWallOnly},
+    {"Input_Board", "Input Board", kMatrixOnly},
     {"Info_ConfigFile_SaveFail", "Save config file fail!"},
     {"Info_ConfigFile_ReadFail", "Read config file fail!"},
     {"Info_ConfigFile_LeftAsFound", "The program leaves this file as it is and will not save its settings over it."},
+    {"string_LR_or_TOSLINK", "LR or TOSLINK", kVideoWallOnly},
     {"String_Note", "Note: This function is ONLY for the engineering stuff"},
     {"String_DebugPort", "Debug Port"},
     {"String_DeviceAddress", "Device Addr"},
@@ -535,11 +583,35 @@ const LanguageText kSettingPage[] = {
 
 } // namespace
 
+ProgramLanguage::ProgramLanguage(LanguageUse program, std::span<const LanguageText> wording)
+{
+    std::vector<bool> worded(wording.size(), false);
+    const auto ownWording = [&](const char* key) -> const char* {
+        for (size_t k = 0; k < wording.size(); ++k) {
+            if (std::strcmp(wording[k].key, key) == 0) {
+                worded[k] = true;
+                return wording[k].english;
+            }
+        }
+        return nullptr;
+    };
+    const std::span<const SharedLanguageText> shared[] = {kMatrixCtrl, kSettingPage};
+    for (const std::span<const SharedLanguageText> section : shared) {
+        std::vector<LanguageText>& texts = m_texts.emplace_back();
+        for (const SharedLanguageText& entry : section) {
+            if ((entry.use & program) == 0)
+                continue;
+            const char* own = ownWording(entry.key);
+            texts.push_back({entry.key, own ? own : entry.english});
+        }
+    }
+    // An override of a text the program does not show is a slip in its list.
+    Q_ASSERT(std::all_of(worded.begin(), worded.end(), [](bool w) { return w; }));
+    m_definition.sections = {{"[Matrix-Ctrl]", m_texts[0]}, {"[SettingPage]", m_texts[1]}};
+}
+
 const LanguageDefinition& matrixLanguageDefinition()
 {
-    static const LanguageDefinition definition{{
-        {"[Matrix-Ctrl]", kMatrixCtrl},
-        {"[SettingPage]", kSettingPage},
-    }};
-    return definition;
+    static const ProgramLanguage language(kMatrixOnly, {});
+    return language.definition();
 }

@@ -244,8 +244,11 @@ void NetworkSettingsPage::fillCombos() {
 void NetworkSettingsPage::RefreshNetworkTexts() {
     for (const LabelText &label : kLabelTexts)
         m_labels.value(label.id)->setText(text(label.key, label.english));
-    m_labels.value(6016)->setText(
-        QStringLiteral("%1/%2/%3").arg(text("String_Parity", "Parity"), "Data Bit", "Stop Bit"));
+    const bool fromLanguage = m_seams.lineLabelFromLanguage;
+    m_labels.value(6016)->setText(QStringLiteral("%1/%2/%3").arg(
+        text("String_Parity", "Parity"),
+        fromLanguage ? text("String_DataBit", "Data Bits") : QStringLiteral("Data Bit"),
+        fromLanguage ? text("String_StopBit", "Stop Bits") : QStringLiteral("Stop Bit")));
     static_cast<QGroupBox *>(control(IDC_PORT_GROUP))
         ->setTitle(text("String_Select_Config_Port", "Select config port"));
     for (int k = 0; k < 3; ++k)
@@ -258,7 +261,7 @@ void NetworkSettingsPage::RefreshNetworkTexts() {
     static_cast<QPushButton *>(control(IDC_LOAD_DEFAULTS))
         ->setText(text("Button_LoadDefault", "Load Defaults"));
     static_cast<QPushButton *>(control(IDC_SAVE_BASIC))->setText(text("String_Save_Config", "Save Config"));
-    static_cast<QPushButton *>(control(IDC_SAVE_PROFILE))->setText(QStringLiteral("Save Config"));
+    static_cast<QPushButton *>(control(IDC_SAVE_PROFILE))->setText(text("String_Save_Config", "Save Config"));
     static_cast<QCheckBox *>(control(IDC_SYNC_BAUD_RATE))
         ->setText(text("String_Sync_BaudRate", "Sync BaudRate(RFC2217 similar)"));
     fillCombos();

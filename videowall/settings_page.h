@@ -81,6 +81,8 @@ class SettingsPage : public QWidget, public ShellPage {
     /// Commands this page sends to other pages.
     static constexpr int kOsdCommandBase = 1024; ///< 1024 to 1026 for 6023 to 6025
     static constexpr int kSwitchFactoryReset = 2000;
+    /// Ticks the OSD clock's time sync waits after a row's type or format was changed.
+    static constexpr int kOsdHoldTicks = 10;
     static constexpr int kFromControl = 1;
 
     SettingsPage(VideoWallApp &app, VideoWallDispatcher &dispatcher, QWidget *parent);
@@ -150,6 +152,8 @@ class SettingsPage : public QWidget, public ShellPage {
     void allOutputsToFormat();
     void chooseBoardKind();
     void infoBox(const QString &text, const QString &caption);
+    /// A row's type or format is about to be sent: the OSD clock's time sync waits.
+    void holdOsdTimeSync();
     bool send(const DeviceCommand &command);
 
     // settings_page.cpp

@@ -30,6 +30,10 @@ bool SettingsPage::send(const DeviceCommand &command) {
     return command.isValid() && m_app.links.SendCommand(command);
 }
 
+void SettingsPage::holdOsdTimeSync() {
+    m_app.state.gi_OsdReplyTicks = kOsdHoldTicks;
+}
+
 void SettingsPage::infoBox(const QString &message, const QString &caption) {
     Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, m_app.mainWindow.get());
 }
@@ -237,6 +241,7 @@ void SettingsPage::onRowTypeChosen(int row, bool isInput, int selection) {
         c->setCurrentIndex(0);
         return;
     }
+    holdOsdTimeSync();
     const int type = isInput ? ports.input(port)->boardType : ports.output(port)->boardType;
     int value = selection;
     if (isInput) {
@@ -280,6 +285,7 @@ void SettingsPage::onRowFormatChosen(int row, bool isInput, int selection) {
         c->setCurrentIndex(isInput ? kInputFormatFallback : kOutputFormatFallback);
         return;
     }
+    holdOsdTimeSync();
     if (isInput) {
         const int type = ports.input(port)->boardType;
         if (type <= BoardType::kHdbt || type == BoardType::kHdmiDirect)

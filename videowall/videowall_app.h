@@ -47,6 +47,8 @@ struct VideoWallPageHooks {
     /// Video Wall page: the output is a panel of a spliced screen, the input is shown on one.
     std::function<bool(int output)> IsOutputInWall;
     std::function<bool(int input)> IsInputUsedInWall;
+    /// Video Wall page: some screen of the wall is spliced.
+    std::function<bool()> HasSplicedScreen;
     /// Video Wall page: the screens of an output take its reported type or format.
     std::function<void(int output, int type)> SetPanelOutputType;
     std::function<void(int output, int format)> SetPanelOutputFormat;

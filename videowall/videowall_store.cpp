@@ -119,13 +119,16 @@ bool VideoWallStore::LoadConfig() {
 }
 
 void VideoWallStore::chooseLanguage() {
+    // The English file (the built-in texts, the template of translations) is offered beside the
+    // languages shipped with the program, whichever of them is chosen.
+    const bool englishThere = LanguageFiles::ensureEnglish(m_folders, language.definition());
     const QString chosen = LanguageFiles::languageToUse(m_folders, settings.CurrentLanguage,
                                                         systemLanguageIsRussian ? kRussian : LanguageFiles::english());
     if (!chosen.isEmpty()) {
         settings.CurrentLanguage = chosen;
         return;
     }
-    if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
+    if (!englishThere)
         show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
     settings.CurrentLanguage = LanguageFiles::english();
 }

@@ -430,10 +430,7 @@ void VideoWallSwitchPage::connectLink() {
     } else {
         opened = m_app.links.ToggleNetworkLink();
     }
-    m_app.state.gb_DeviceAnswered = false;
-    m_app.state.giDeviceLayoutCount = 0;
-    m_app.state.chain.ClearChainTable();
-    ResetSwitchButtons();
+    forgetChain();
     if (opened)
         m_app.SendRequest(VideoWallCommands::REQ_READ_ALL, 0);
     update();
@@ -442,6 +439,15 @@ void VideoWallSwitchPage::connectLink() {
 void VideoWallSwitchPage::factoryReset() {
     if (m_app.state.gi_ModelIndex < 0)
         return;
+    if (m_app.pageHooks.HasSplicedScreen && m_app.pageHooks.HasSplicedScreen()) {
+        Forms::MsgBox(text("Notification_PleaseCancelScreenStitchingFirst", "Please Cancel Screen Splicing First"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Information,
+                      text("String_MatrixSwitch", "Switch"),
+                      1,
+                      this);
+        return;
+    }
     const Forms::MsgAnswer answer = Forms::MsgBox(text("Info_RestoryFactoryConfirm", "Reset, are you sure?"),
                                      Forms::MsgButtons::YesNo,
                                      Forms::MsgIcon::Exclamation,
@@ -450,10 +456,8 @@ void VideoWallSwitchPage::factoryReset() {
                                      this);
     if (answer != Forms::MsgAnswer::Yes)
         return;
-    m_app.state.gb_DeviceAnswered = false;
-    m_app.state.giDeviceLayoutCount = 0;
-    m_app.state.chain.ClearChainTable();
-    ResetSwitchButtons();
+    m_app.store.osd.gbSyncTime = 0;
+    forgetChain();
     m_app.SendRequest(VideoWallCommands::REQ_FACTORY_RESET, 0);
 }
 
@@ -466,6 +470,7 @@ void VideoWallSwitchPage::changeLink(int mode) {
     m_app.store.settings.ctrl_mode = mode;
     m_app.links.setCtrlMode(mode);
     ResetSwitchButtons();
+    m_app.state.ports.ResetPortTables();
     if (mode == kSerialLink)
         m_app.links.ClearSerialTxQueue();
     else
@@ -500,6 +505,15 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
         m_app.SendCommand(VideoWallCommands::InputSource(chain, cell.column, cell.row));
     else
         m_app.SendCommand(VideoWallCommands::LoopOut(chain, cell.column, cell.row));
+}
+
+void VideoWallSwitchPage::forgetChain() {
+    m_app.state.gb_DeviceAnswered = false;
+    m_app.state.giDeviceLayoutCount = 0;
+    m_app.state.chain.ClearChainTable();
+    ResetSwitchButtons();
+    // The chain that answers next may be another: nothing of this one's ports stays shown.
+    m_app.state.ports.ResetPortTables();
 }
 
 void VideoWallSwitchPage::ResetSwitchButtons() {

@@ -107,6 +107,8 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     void onComboChosen(int id);
     void connectLink();
     void factoryReset();
+    /// A connect, a reset or a reconnect: the chain, its ports and the routes shown are forgotten.
+    void forgetChain();
     void changeLink(int mode);
     void setConnected(bool connected);
     QString text(const char *key, const char *english) const;

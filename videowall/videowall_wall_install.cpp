@@ -108,6 +108,7 @@ void InstallWallPage(VideoWallApp &app) {
     };
     app.pageHooks.IsOutputInWall = [program](int output) { return program->wall().IsOutputInWall(output); };
     app.pageHooks.IsInputUsedInWall = [program](int input) { return program->wall().IsInputUsedInWall(input); };
+    app.pageHooks.HasSplicedScreen = [program] { return program->wall().HasSplicedScreen(); };
     app.pageHooks.SetPanelOutputType = [program](int output, int type) { program->wall().SetPanelOutputType(output, type); };
     app.pageHooks.ShowWallInput = [program](int output, int input) { program->ShowWallInput(output, input); };
     app.pageHooks.SetPanelOutputFormat = [program](int output, int format) {

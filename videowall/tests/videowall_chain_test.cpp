@@ -281,7 +281,7 @@ TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
     auto *ports = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::ComPortList));
     ports->setCurrentIndex(-1);
     page()->Command(VideoWallSwitchPage::Connect, -1);
-    EXPECT_EQ(dialogs.requests().last().prompt, "Please select COM port!");
+    EXPECT_EQ(dialogs.requests().last().prompt, "Please select COM port");
     EXPECT_FALSE(app->links.isSerialOpen());
     EXPECT_EQ(app->state.chain.count, 2);
 }

@@ -1,0 +1,89 @@
+// Factory Reset and the chain forgotten on a new connection, as a user meets them: the program
+// connects over a pseudo-terminal to a fake chain of two units with four outputs each, the user
+// presses "Factory Reset" on the Settings page in the advanced mode; while a screen of the wall is
+// spliced the program refuses and sends nothing, otherwise it asks and on Yes sends the reset to
+// every unit and forgets the chain, its ports and the OSD clock's self-sync.
+#include "videowall/tests/connected_chain_program.h"
+
+#include "videowall/settings_page.h"
+#include "videowall/videowall_switch_page.h"
+
+#include "switcher/frame_codec.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+class FactoryResetTest : public ConnectedChainTest {
+  protected:
+    void pressFactoryReset() {
+        passBusyGate();
+        auto *button = qobject_cast<QAbstractButton *>(
+            dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings))->control(SettingsPage::FactoryReset));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QByteArray resetFrame() const { return VideoWallCommands::Request(VideoWallCommands::REQ_FACTORY_RESET, 0)->frame; }
+};
+
+TEST_F(FactoryResetTest, WhileAScreenIsSplicedTheResetIsRefusedAndNothingIsSent) {
+    connectAndOpenSettings();
+    spliceTwoByTwo();
+    const qsizetype before = framesReceived();
+    const qsizetype asked = dialogs.requests().size();
+    pressFactoryReset();
+    ASSERT_EQ(dialogs.requests().size(), asked + 1);
+    const Forms::DialogRequest &box = dialogs.requests().last();
+    EXPECT_EQ(box.prompt, "Please Cancel Screen Splicing First");
+    EXPECT_EQ(box.title, "Switch");
+    EXPECT_EQ(box.icon, Forms::MsgIcon::Information);
+    EXPECT_EQ(box.buttons, Forms::MsgButtons::Ok);
+    settle(fake);
+    EXPECT_EQ(framesReceived(), before) << "nothing is sent";
+    EXPECT_TRUE(app->state.gb_DeviceAnswered);
+    EXPECT_EQ(app->state.chain.count, 2);
+}
+
+TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSync) {
+    connectAndOpenSettings();
+    app->store.osd.gbSyncTime = 1;
+
+    // No: nothing happens.
+    dialogs.answerMsgBox(Forms::MsgAnswer::No);
+    const qsizetype beforeNo = framesReceived();
+    pressFactoryReset();
+    const Forms::DialogRequest &question = dialogs.requests().last();
+    EXPECT_EQ(question.prompt, "Reset, are you sure?");
+    EXPECT_EQ(question.title, "Switch");
+    EXPECT_EQ(question.buttons, Forms::MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, Forms::MsgIcon::Exclamation);
+    settle(fake);
+    EXPECT_EQ(framesReceived(), beforeNo);
+    EXPECT_EQ(app->store.osd.gbSyncTime, 1);
+
+    // Yes: the reset goes to every unit (AA [FF 01 01]) and the chain is forgotten.
+    dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
+    const int before = fake.receivedCount();
+    pressFactoryReset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(before).contains(resetFrame()); }, 5000))
+        << "the reset frame after Yes";
+    EXPECT_EQ(FrameData(resetFrame()).toHex(' '), "ff 01 01");
+    EXPECT_EQ(app->store.osd.gbSyncTime, 0);
+    EXPECT_FALSE(app->state.gb_DeviceAnswered);
+    EXPECT_EQ(app->state.chain.count, 0);
+    expectPortTablesReset();
+}
+
+TEST_F(FactoryResetTest, ConnectingAgainForgetsThePortsOfTheChainBefore) {
+    connectAndOpenSettings();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Switch));
+    // The Switch page's connect closes the open line: what the chain reported goes with it.
+    passBusyGate();
+    app->page(VideoWallWindow::Switch)->Command(VideoWallSwitchPage::Connect, 0);
+    EXPECT_FALSE(app->state.gb_DeviceAnswered);
+    expectPortTablesReset();
+}
+
+} // namespace

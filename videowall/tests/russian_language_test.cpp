@@ -1,0 +1,84 @@
+// The Russian language file shipped with the video-wall program: it translates every text of the
+// program's table, sits beside the program as installed, is offered beside English and a switch
+// to it shows the pages in Russian.
+#include "videowall/tests/shown_texts.h"
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/videowall_language_keys.h"
+
+#include "switcher/language_table.h"
+
+#include "testkit/fit_check.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kRussian = QStringLiteral("Русский");
+
+class RussianLanguageTest : public VideoWallProgramTest {
+  protected:
+    /// The Russian file shipped with the program, beside it as an installation puts it.
+    void installRussian() {
+        const QString shipped = QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini");
+        ASSERT_TRUE(QFile::copy(shipped, programFile(QStringLiteral("Language-Русский.ini"))));
+    }
+    QStringList offered() {
+        QStringList names;
+        for (int k = 0; k < window().languageCombo()->count(); ++k)
+            names << window().languageCombo()->itemText(k);
+        return names;
+    }
+};
+
+TEST_F(RussianLanguageTest, TheShippedFileTranslatesEveryTextOfTheTable) {
+    QFile file(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList keys;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (const qsizetype equals = line.indexOf('='); equals > 0)
+            keys << QString::fromUtf8(line.left(equals));
+    QStringList wanted{QStringLiteral("SystemLocationID")};
+    for (const LanguageSectionDefinition &section : videoWallLanguageDefinition().sections)
+        for (const LanguageText &text : section.texts)
+            wanted << QString::fromLatin1(text.key);
+    EXPECT_EQ(keys, wanted) << "every key once per table entry, in the table's order";
+}
+
+TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
+    installRussian();
+    start();
+    window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
+    EXPECT_EQ(offered(), (QStringList{"English", kRussian}));
+    EXPECT_EQ(app->store.settings.CurrentLanguage, "English");
+
+    const int russian = window().languageCombo()->findText(kRussian);
+    window().languageCombo()->setCurrentIndex(russian);
+    window().OnLanguageSelected(russian);
+    EXPECT_EQ(app->store.settings.CurrentLanguage, kRussian);
+    EXPECT_EQ(tabs(), (QStringList{"Коммутация", "Настройки", "Настройки изображения", "Видеостена", "Настройки сети",
+                                   "Настройки UART"}));
+    const QStringList network = ShownTexts(app->window(VideoWallWindow::Network));
+    EXPECT_TRUE(network.contains("Чётность/Биты/Стоп-биты")) << network.join(", ").toStdString();
+    EXPECT_TRUE(network.contains("Управление потоком"));
+    EXPECT_FALSE(network.contains("Save Config")) << "both Save buttons speak the language";
+    const QStringList settings = ShownTexts(app->window(VideoWallWindow::Settings));
+    EXPECT_TRUE(settings.contains("Сведения о входах"));
+    EXPECT_TRUE(settings.contains("Заводские настройки"));
+    for (const int tab : {VideoWallTab::Switch, VideoWallTab::Settings, VideoWallTab::Network}) {
+        ASSERT_TRUE(window().selectPage(tab));
+        FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("russian_tab_%1").arg(tab));
+    }
+}
+
+TEST_F(RussianLanguageTest, ARussianSystemStartsInRussianAndStillOffersEnglish) {
+    installRussian();
+    make();
+    app->store.systemLanguageIsRussian = true;
+    start();
+    EXPECT_EQ(app->store.settings.CurrentLanguage, kRussian);
+    EXPECT_EQ(offered(), (QStringList{"English", kRussian}));
+    EXPECT_EQ(tabs().value(0), "Коммутация");
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// What the video-wall program's Video Wall page tells a user beside its canvas, over a
+// pseudo-terminal to the fake chain: the selected screen's number under the bezel group, the bezel
+// maxima of the selected screen's leader, the question before a new wall; and the OSD clock held
+// back while the Settings page changes a row's type or format.
+#include "videowall/tests/connected_chain_program.h"
+
+#include "videowall/settings_page.h"
+
+#include "testkit/fit_check.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using P = VideoWallPage;
+
+class WallSidePanelTest : public ConnectedChainTest {
+  protected:
+    QString label(int id) { return qobject_cast<QLabel *>(wallPage().control(id))->text(); }
+    QString box(int id) { return qobject_cast<QLineEdit *>(wallPage().control(id))->text(); }
+    void select(int screen) {
+        const PanelRecord &p = wall().panels()[std::size_t(screen)];
+        QTest::mouseClick(wallPage().canvas(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2));
+    }
+};
+
+TEST_F(WallSidePanelTest, TheBezelGroupShowsTheScreenNumberAndTheMaximaOfItsLeader) {
+    connectAndOpenSettings();
+    spliceTwoByTwo();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+    ASSERT_TRUE(wallPage().control(P::PanelIndex)->isVisibleTo(&wallPage())) << "label 5015 is shown";
+
+    // The group's leader is screen 0, so screen 2, outside any group, carries leader 0 as well:
+    // its edges count in the group's maxima.
+    std::vector<PanelRecord> &panels = wall().panels();
+    panels[5].bezelLeft = 6;
+    panels[5].bezelTop = 4;
+    panels[2].bezelLeft = 40;
+    panels[2].anchorIndex = 0;
+    panels[7].bezelRight = 90;
+    panels[7].anchorIndex = 3; // another leader: not counted
+    select(5);
+    EXPECT_EQ(label(P::PanelIndex), "Panel Index: 6");
+    EXPECT_EQ(box(P::LeftEdit), "40");
+    EXPECT_EQ(box(P::LeftEdit + 1), "0");
+    EXPECT_EQ(box(P::LeftEdit + 2), "4");
+    EXPECT_EQ(box(P::LeftEdit + 3), "0");
+    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("video_wall_panel_index"));
+    const QStringList defects = FitCheck::Check(&wallPage(), QStringLiteral("Video Wall [panel index]"));
+    EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
+
+    // A screen outside the group: no number, empty boxes.
+    select(3);
+    EXPECT_EQ(label(P::PanelIndex), "Panel Index");
+    EXPECT_EQ(box(P::LeftEdit), "");
+    EXPECT_FALSE(wallPage().control(P::LeftEdit)->isEnabled());
+}
+
+TEST_F(WallSidePanelTest, ANewWallIsAskedForWithTheQuestionIcon) {
+    connectAndOpenSettings();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+    dialogs.answerMsgBox(Forms::MsgAnswer::No);
+    passBusyGate();
+    wallPage().Command(P::Build, 0);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    const Forms::DialogRequest &question = dialogs.requests().last();
+    EXPECT_TRUE(question.prompt.startsWith("Want to set up a new Video Wall?"));
+    EXPECT_EQ(question.icon, Forms::MsgIcon::Question);
+    EXPECT_EQ(question.buttons, Forms::MsgButtons::YesNo);
+    EXPECT_EQ(question.title, "Video Wall");
+}
+
+TEST_F(WallSidePanelTest, ARowsTypeOrFormatChangeHoldsTheOsdClockBack) {
+    connectAndOpenSettings();
+    auto *page = dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings));
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int list;
+        int entry;
+    } changes[] = {{SettingsPage::OutputTypeId(6), 3}, {SettingsPage::OutputFormatId(6), 7}, {SettingsPage::InputTypeId(1), 0}};
+    for (const auto &change : changes) {
+        app->state.gi_OsdReplyTicks = 0;
+        QComboBox *list = page->combo(change.list);
+        list->setCurrentIndex(change.entry);
+        emit list->activated(change.entry);
+        EXPECT_EQ(app->state.gi_OsdReplyTicks, SettingsPage::kOsdHoldTicks) << "list " << change.list;
+        settle(fake);
+    }
+}
+
+} // namespace
