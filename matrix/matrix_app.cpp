@@ -160,29 +160,6 @@ void MatrixApp::AutoConnect() {
     }
 }
 
-void MatrixApp::setPageFactory(int descriptor, WindowFactory factory) {
-    program.setPageFactory(descriptor, std::move(factory));
-}
-
-QWidget *MatrixApp::window(int descriptor) const {
-    return program.window(descriptor);
-}
-
-ShellPage *MatrixApp::page(int descriptor) const {
-    return AsShellPage(window(descriptor));
-}
-
-bool MatrixApp::commandLinkOpen() const {
-    switch (store.userData.matrix_info.ctrl_mode) {
-    case 0:
-        return links.isSerialOpen();
-    case 1:
-        return links.isNetworkOpen();
-    default:
-        return false;
-    }
-}
-
 int MatrixApp::ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter) {
     const int rowHeight = (mainWindow ? mainWindow->charMetrics().cyChar : 0) + 6;
     return ::ShowSaveLoadDialog(

@@ -5,6 +5,7 @@
 // program's own state.  The matrix program fills one in matrix/; the video-wall program brings
 // its own with its own pages and classes.
 #include "switcher/page_registry.h"
+#include "switcher/shell_page.h"
 #include "switcher/window_classes.h"
 
 #include "platform/ui_clock.h"
@@ -112,6 +113,8 @@ struct ShellProgram {
 
     /// The window of a descriptor, or null; a page waiting to be built on demand is built first.
     QWidget *window(int descriptor) const;
+    /// The page interface of a descriptor's window (window()), or null.
+    ShellPage *page(int descriptor) const;
     /// The window of a descriptor while it exists: a page still waiting stays unbuilt (null).
     QWidget *builtWindow(int descriptor) const;
     /// Builds a waiting page and returns it (set by the main window while it has pages waiting).

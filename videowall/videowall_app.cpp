@@ -279,29 +279,6 @@ void VideoWallApp::AutoConnect() {
     network->SendSearchRequest();
 }
 
-void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
-    program.setPageFactory(descriptor, std::move(factory));
-}
-
-QWidget *VideoWallApp::window(int descriptor) const {
-    return program.window(descriptor);
-}
-
-ShellPage *VideoWallApp::page(int descriptor) const {
-    return AsShellPage(window(descriptor));
-}
-
-bool VideoWallApp::commandLinkOpen() const {
-    switch (store.settings.ctrl_mode) {
-    case 0:
-        return links.isSerialOpen();
-    case 1:
-        return links.isNetworkOpen();
-    default:
-        return false;
-    }
-}
-
 void VideoWallApp::AppendStatusText(const QString &text, bool clear) {
     if (clear)
         state.statusText.clear();
