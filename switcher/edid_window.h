@@ -111,14 +111,27 @@ class EdidSession : public QObject {
     QPointer<QPlainTextEdit> m_view;
 };
 
-class EdidWindow : public QWidget, public ShellPage {
-    Q_OBJECT
+/// The four buttons every EDID page has, under the same ids: reading and writing are the page's
+/// own (its port choices), saving and opening the view are the session's.
+class EdidPageButtons {
   public:
-    enum Id {
+    enum Button {
         ReadButton = 4000,
         WriteButton = 4001,
         SaveButton = 4002,
         OpenButton = 4003,
+    };
+
+  protected:
+    /// A click on one of the four buttons; false for any other control.
+    static bool ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
+                                const std::function<void()> &write);
+};
+
+class EdidWindow : public QWidget, public ShellPage, public EdidPageButtons {
+    Q_OBJECT
+  public:
+    enum Id {
         ReadGroup = 4004,
         WriteGroup = 4005,
         ModeReadButton = 4006,

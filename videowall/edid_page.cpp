@@ -248,24 +248,8 @@ void VideoWallEdidPage::OnCommand(int id, int code) {
     default:
         break;
     }
-    if (code != ControlNotify::kClicked)
-        return;
-    switch (id) {
-    case ReadButton:
-        read();
-        break;
-    case WriteButton:
-        write();
-        break;
-    case SaveButton:
-        m_session.SaveViewToFile();
-        break;
-    case OpenButton:
-        m_session.LoadFileIntoView();
-        break;
-    default:
-        break;
-    }
+    if (code == ControlNotify::kClicked)
+        ClickEdidButton(id, m_session, [this] { read(); }, [this] { write(); });
 }
 
 void VideoWallEdidPage::ClampEdidPortNumber(int entryId) {
