@@ -38,36 +38,12 @@ PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
       },
                       parent),
       m_app(app) {
-    setMinimumSize(600, 400);
-    CreatePictureControls();
-    FillPicturePortCombo();
-    EnablePictureGroups(false);
-    InitPictureSliders(0);
-    clearQualityValues();
-    ShowPictureSliderSets(true);
+    BuildPicturePage();
     ShowPictureControls(app.state.smallMatrix);
-
-    PlugPictureHooks(app.dispatcher.hooks.picturePage);
-    app.pageHooks.RefreshPictureSelection = [this] {
+    PlugPicturePage(app.dispatcher.hooks.picturePage, app.pageHooks.RefreshPictureSelection, [this] {
         SelectPicturePort();
         ShowPictureRangesByBoard();
-    };
-}
-
-PicturePage::~PicturePage() {
-    Unplug();
-}
-
-void PicturePage::Unplug() {
-    if (m_unplugged)
-        return;
-    m_unplugged = true;
-    m_app.dispatcher.hooks.picturePage = {};
-    m_app.pageHooks.RefreshPictureSelection = {};
-}
-
-void PicturePage::RefreshTexts() {
-    RefreshPictureTexts();
+    });
 }
 
 void PicturePage::FillPicturePortCombo() {

@@ -33,35 +33,11 @@ VideoWallPicturePage::VideoWallPicturePage(VideoWallApp &app, QWidget *parent)
       },
                       parent),
       m_app(app) {
-    setMinimumSize(600, 400);
-    CreatePictureControls();
-    FillPicturePortCombo();
-    EnablePictureGroups(false);
-    InitPictureSliders(0);
-    clearQualityValues();
-    ShowPictureSliderSets(true);
-
-    PlugPictureHooks(app.dispatcher.hooks.picturePage);
-    app.pageHooks.RefreshPictureSelection = [this] {
+    BuildPicturePage();
+    PlugPicturePage(app.dispatcher.hooks.picturePage, app.pageHooks.RefreshPictureSelection, [this] {
         SelectPicturePort();
         ShowPicture4kControls();
-    };
-}
-
-VideoWallPicturePage::~VideoWallPicturePage() {
-    Unplug();
-}
-
-void VideoWallPicturePage::Unplug() {
-    if (m_unplugged)
-        return;
-    m_unplugged = true;
-    m_app.dispatcher.hooks.picturePage = {};
-    m_app.pageHooks.RefreshPictureSelection = {};
-}
-
-void VideoWallPicturePage::RefreshTexts() {
-    RefreshPictureTexts();
+    });
 }
 
 void VideoWallPicturePage::FillPicturePortCombo() {
