@@ -1,0 +1,42 @@
+#include "switcher/signal_page_buttons.h"
+
+#include "switcher/port_tables.h"
+#include "switcher/shell_page.h"
+
+bool OnSignalPageButton(int id, int parameter, int firstId, const SignalPageButtonActions &actions) {
+    using namespace SignalPageButton;
+    const int offset = id - firstId;
+    switch (offset) {
+    case ReadAllInputs:
+    case ReadAllOutputs:
+        actions.readAll(offset == ReadAllInputs);
+        return true;
+    case AllInputsDvi:
+    case AllInputsVga:
+    case AllOutputsDvi:
+    case AllOutputsVga: {
+        const bool isInput = offset == AllInputsDvi || offset == AllInputsVga;
+        const bool dvi = offset == AllInputsDvi || offset == AllOutputsDvi;
+        actions.setAllTypes(isInput, dvi ? (isInput ? BoardType::kDvi : BoardType::kHdmi) : BoardType::kVga);
+        return true;
+    }
+    case AllInputOsdOn:
+    case AllOutputImport:
+    case SaveFactoryData:
+        if (ShellPage *osd = actions.osdPage())
+            osd->Command(kOsdCommandBase + offset - AllInputOsdOn, parameter);
+        return true;
+    case FactoryReset:
+        if (ShellPage *switchPage = actions.switchPage())
+            switchPage->Command(kSwitchFactoryReset, parameter);
+        return true;
+    case PreviousInputPage:
+    case PreviousOutputPage:
+    case NextInputPage:
+    case NextOutputPage:
+        actions.turnPage(id);
+        return true;
+    default:
+        return false;
+    }
+}
