@@ -175,10 +175,7 @@ void EdidSession::ShowEdidModeControls(bool show) {
 // ---- the window --------------------------------------------------------------------------------
 
 EdidWindow::EdidWindow(EdidSession &session, QWidget *parent) : QWidget(parent, Qt::Window), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(kCaption);
-    setWindowTitle(kCaption);
-    setFont(session.setup().font);
+    SetUpEdidWindow(*this, session);
     CreateEdidControls();
     FillEdidPageLabels();
     session.ShowTransfersIn(this, progressBar(), view());
@@ -354,8 +351,15 @@ void EdidWindow::info(const char *key) {
 
 // ---- commands -----------------------------------------------------------------------------------
 
-bool EdidPageButtons::ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
-                                      const std::function<void()> &write) {
+void EdidPageCommon::SetUpEdidWindow(QWidget &window, const EdidSession &session) {
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    window.setObjectName(kCaption);
+    window.setWindowTitle(kCaption);
+    window.setFont(session.setup().font);
+}
+
+bool EdidPageCommon::ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
+                                     const std::function<void()> &write) {
     switch (id) {
     case ReadButton:
         read();

@@ -111,9 +111,10 @@ class EdidSession : public QObject {
     QPointer<QPlainTextEdit> m_view;
 };
 
-/// The four buttons every EDID page has, under the same ids: reading and writing are the page's
-/// own (its port choices), saving and opening the view are the session's.
-class EdidPageButtons {
+/// What every EDID page has: a top-level window named "EDID", and four buttons under the same ids
+/// whose reading and writing are the page's own (its port choices), saving and opening the view
+/// the session's.
+class EdidPageCommon {
   public:
     enum Button {
         ReadButton = 4000,
@@ -123,12 +124,14 @@ class EdidPageButtons {
     };
 
   protected:
+    /// The window goes when it is closed, is named and titled "EDID" and takes the session's font.
+    static void SetUpEdidWindow(QWidget &window, const EdidSession &session);
     /// A click on one of the four buttons; false for any other control.
     static bool ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
                                 const std::function<void()> &write);
 };
 
-class EdidWindow : public QWidget, public ShellPage, public EdidPageButtons {
+class EdidWindow : public QWidget, public ShellPage, public EdidPageCommon {
     Q_OBJECT
   public:
     enum Id {

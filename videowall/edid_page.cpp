@@ -53,10 +53,7 @@ QStringList VideoWallEdidPage::EdidModeNames() {
 
 VideoWallEdidPage::VideoWallEdidPage(EdidSession &session, int outputs, int inputs, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session), m_outputs(std::max(0, outputs)), m_inputs(std::max(0, inputs)) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(kCaption);
-    setWindowTitle(kCaption);
-    setFont(session.setup().font);
+    SetUpEdidWindow(*this, session);
     CreateEdidControls();
     FillEdidPageLabels();
     session.ShowTransfersIn(this, qobject_cast<QProgressBar *>(control(ProgressBar)),

@@ -19,7 +19,7 @@
 
 class QButtonGroup;
 
-class VideoWallEdidPage : public QWidget, public ShellPage, public EdidPageButtons {
+class VideoWallEdidPage : public QWidget, public ShellPage, public EdidPageCommon {
     Q_OBJECT
   public:
     enum Id {
