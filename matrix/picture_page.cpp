@@ -54,10 +54,6 @@ void PicturePage::FillPicturePortCombo() {
 
 // ---- targets --------------------------------------------------------------------------------------
 
-PicturePage::Target PicturePage::qualityTarget() const {
-    return QualityTarget();
-}
-
 PicturePage::Target PicturePage::positionTarget() const {
     return PositionTarget(m_app.tables.gi_InputNum);
 }
@@ -85,7 +81,7 @@ void PicturePage::EnablePictureControlsByPort(int output) {
 }
 
 void PicturePage::ShowPictureRangesByBoard() {
-    const Target t = qualityTarget();
+    const Target t = QualityTarget();
     const OutputPortRecord *out = m_app.tables.output(t.port);
     if (!out || !BoardType::IsUhd(out->boardType))
         return;
@@ -95,7 +91,7 @@ void PicturePage::ShowPictureRangesByBoard() {
 }
 
 void PicturePage::SelectPicturePort() {
-    EnablePictureControlsByPort(qualityTarget().port);
+    EnablePictureControlsByPort(QualityTarget().port);
 }
 
 void PicturePage::RefreshPicturePosition() {
@@ -181,7 +177,7 @@ void PicturePage::readSource(const Target &target) {
 
 void PicturePage::act(int id) {
     CommandSet &c = m_app.commands;
-    const Target t = id < SourceReadAll ? qualityTarget() : positionTarget();
+    const Target t = id < SourceReadAll ? QualityTarget() : positionTarget();
     if (t.port < 0)
         return;
     const auto port = std::uint8_t(t.port);
@@ -232,7 +228,7 @@ void PicturePage::act(int id) {
 
 void PicturePage::onListChosen(int id) {
     if (id == QualityPortList) {
-        const Target t = qualityTarget();
+        const Target t = QualityTarget();
         EnablePictureGroups(false);
         EnablePictureControlsByPort(t.port);
         const OutputPortRecord *out = m_app.tables.output(t.port);
@@ -271,7 +267,7 @@ void PicturePage::onTrackEnd(int bar) {
         return;
     const int index = BarIndex(bar);
     if (bar < kFirstPositionBar) {
-        const Target t = qualityTarget();
+        const Target t = QualityTarget();
         if (t.port >= 0)
             m_app.commands.SendInputPicture(std::uint8_t(t.port), false, false, index, slider->value());
         return;

@@ -40,8 +40,6 @@ class PicturePage : public PicturePageBase, public ShellPage {
     void FillPicturePortCombo() override;
 
   private:
-    using Target = PictureTarget;
-    Target qualityTarget() const;
     Target positionTarget() const;
     bool isSplicedPanel(const Target &target) const;
     void act(int id);

@@ -137,6 +137,7 @@ class PicturePageBase : public QWidget {
         int port = -1;
         bool input = false;
     };
+    using Target = PictureTarget;
     PictureTarget QualityTarget() const;
     PictureTarget PositionTarget(int inputs) const;
     /// The three lists, first entries chosen: an entry per output for the quality, the colour

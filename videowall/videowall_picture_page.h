@@ -41,8 +41,6 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
     void FillPicturePortCombo() override;
 
   private:
-    using Target = PictureTarget;
-    Target qualityTarget() const;
     Target positionTarget() const;
     int outputBoard(int output) const;
     bool isSpliced(const Target &target) const;
