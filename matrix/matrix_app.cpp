@@ -216,11 +216,7 @@ void MatrixApp::addTimers() {
 void MatrixApp::addHooks() {
     ShellHooks &h = program.hooks;
     h.captionTitle = [this] { return captionTitle(); };
-    h.languageList = [this] {
-        const SettingsStore::LanguageList list = store.FillLanguageList();
-        return std::pair{list.names, list.selected};
-    };
-    h.loadLanguage = [this](const QString &language) { return store.LoadLanguageBySelection(language); };
+    PlugLanguageHooks(h, store);
     h.languageLoaded = [this] { onLanguageLoaded(); };
     h.allocPortTables = [this] { tables.AllocPortTables(); };
     h.pagesBuilt = [this] { reapplyLayoutMode(); };

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class MainWindow;
@@ -122,6 +123,16 @@ struct ShellProgram {
     /// Replaces the maker of a window (before the main window is made).
     void setPageFactory(int descriptor, WindowFactory factory);
 };
+
+/// The shell's language list and language loading over a program's settings store (its
+/// FillLanguageList and LoadLanguageBySelection).
+template <typename Store> void PlugLanguageHooks(ShellHooks &hooks, Store &store) {
+    hooks.languageList = [&store] {
+        const auto list = store.FillLanguageList();
+        return std::pair{list.names, list.selected};
+    };
+    hooks.loadLanguage = [&store](const QString &language) { return store.LoadLanguageBySelection(language); };
+}
 
 /// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode
 /// forward when it applies it, so the stored mode is stepped back first (mode 0, or anything

@@ -348,11 +348,7 @@ void VideoWallApp::addTimers() {
 void VideoWallApp::addHooks() {
     ShellHooks &h = program.hooks;
     h.captionTitle = [this] { return captionTitle(); };
-    h.languageList = [this] {
-        const SettingsStore::LanguageList list = store.FillLanguageList();
-        return std::pair{list.names, list.selected};
-    };
-    h.loadLanguage = [this](const QString &language) { return store.LoadLanguageBySelection(language); };
+    PlugLanguageHooks(h, store);
     h.languageLoaded = [this] { onLanguageLoaded(); };
     h.pagesBuilt = [this] { reapplyLayoutMode(); };
     h.tabPageShown = [this](int page) { onTabPageShown(page); };
