@@ -37,6 +37,7 @@ int Selected(QComboBox *box) {
 // The shared buttons stand in their order from "Read all inputs".
 static_assert(int(SignalPage::FactoryReset) - int(SignalPage::ReadAllInputs) == SignalPageButton::FactoryReset);
 static_assert(int(SignalPage::NextOutputPage) - int(SignalPage::ReadAllInputs) == SignalPageButton::NextOutputPage);
+static_assert(int(SignalPage::AllOutputsToFormat) == int(SignalPage::AllOutputsToType) + 1);
 
 void SignalPage::infoBox(const QString &message, const QString &caption) {
     QWidget *owner = m_app.mainWindow ? static_cast<QWidget *>(m_app.mainWindow.get()) : this;
@@ -56,12 +57,16 @@ void SignalPage::Command(int id, int parameter) {
     if (parameter == 0)
         return;
     const SignalPageButtonActions shared{
+        ReadAllInputs,
+        AllOutputsToType,
         [this](bool isInput) { isInput ? ReadAllInputsNow() : ReadAllOutputsNow(); },
         [this](bool isInput, int boardType) { setAllTypes(isInput, boardType); },
         [this] { return m_app.page(MatrixWindow::Osd); },
         [this] { return m_app.page(MatrixWindow::Switch); },
-        [this](int arrow) { turnPage(arrow); }};
-    if (OnSignalPageButton(id, parameter, ReadAllInputs, shared))
+        [this](int arrow) { turnPage(arrow); },
+        [this] { allOutputsToType(); },
+        [this] { allOutputsToFormat(); }};
+    if (OnSignalPageButton(id, parameter, shared))
         return;
     switch (id) {
     case kDispatcherReadInputs:
@@ -69,12 +74,6 @@ void SignalPage::Command(int id, int parameter) {
         return;
     case kDispatcherReadOutputs:
         ReadAllOutputsNow();
-        return;
-    case AllOutputsToType:
-        allOutputsToType();
-        return;
-    case AllOutputsToFormat:
-        allOutputsToFormat();
         return;
     case InputBindOn:
     case InputBindOff:

@@ -3,9 +3,17 @@
 #include "switcher/port_tables.h"
 #include "switcher/shell_page.h"
 
-bool OnSignalPageButton(int id, int parameter, int firstId, const SignalPageButtonActions &actions) {
+bool OnSignalPageButton(int id, int parameter, const SignalPageButtonActions &actions) {
     using namespace SignalPageButton;
-    const int offset = id - firstId;
+    if (id == actions.allOutputsToTypeId) {
+        actions.allOutputsToType();
+        return true;
+    }
+    if (id == actions.allOutputsToTypeId + 1) {
+        actions.allOutputsToFormat();
+        return true;
+    }
+    const int offset = id - actions.firstId;
     switch (offset) {
     case ReadAllInputs:
     case ReadAllOutputs:

@@ -36,6 +36,10 @@ inline constexpr int kSwitchFactoryReset = 2000;
 
 /// What the shared buttons do on a page.
 struct SignalPageButtonActions {
+    /// The page's "Read all inputs" (the first of the buttons above) and its "All outputs to"
+    /// type button, which its format button follows.
+    int firstId = 0;
+    int allOutputsToTypeId = 0;
     /// "Read All" of a side.
     std::function<void(bool isInput)> readAll;
     /// Every port of a side to a board type.
@@ -45,8 +49,11 @@ struct SignalPageButtonActions {
     std::function<ShellPage *()> switchPage;
     /// The page's own paging, by the arrow's id.
     std::function<void(int id)> turnPage;
+    /// "All outputs to": the type or the format chosen in its lists.
+    std::function<void()> allOutputsToType;
+    std::function<void()> allOutputsToFormat;
 };
 
-/// A command of one of the shared buttons, with the parameter it came with; firstId is the page's
-/// "Read all inputs".  "All DVI" sets outputs to HDMI.  False for any other id.
-bool OnSignalPageButton(int id, int parameter, int firstId, const SignalPageButtonActions &actions);
+/// A command of one of the shared buttons, with the parameter it came with.  "All DVI" sets
+/// outputs to HDMI.  False for any other id.
+bool OnSignalPageButton(int id, int parameter, const SignalPageButtonActions &page);

@@ -31,6 +31,7 @@ constexpr int kUhdTypes = 9;
 // The shared buttons stand in their order from "Read all inputs".
 static_assert(int(SettingsPage::FactoryReset) - int(SettingsPage::ReadAllInputs) == SignalPageButton::FactoryReset);
 static_assert(int(SettingsPage::NextOutputPage) - int(SettingsPage::ReadAllInputs) == SignalPageButton::NextOutputPage);
+static_assert(int(SettingsPage::AllOutputsToFormat) == int(SettingsPage::AllOutputsToType) + 1);
 
 bool SettingsPage::send(const DeviceCommand &command) {
     return command.isValid() && m_app.links.SendCommand(command);
@@ -42,12 +43,16 @@ void SettingsPage::infoBox(const QString &message, const QString &caption) {
 
 void SettingsPage::onButton(int id) {
     const SignalPageButtonActions shared{
+        ReadAllInputs,
+        AllOutputsToType,
         [this](bool isInput) { readAll(isInput); },
         [this](bool isInput, int boardType) { setAllTypes(isInput, boardType); },
         [this] { return m_app.page(VideoWallWindow::Osd); },
         [this] { return m_app.page(VideoWallWindow::Switch); },
-        [this](int arrow) { turnPage(arrow); }};
-    if (OnSignalPageButton(id, kFromControl, ReadAllInputs, shared))
+        [this](int arrow) { turnPage(arrow); },
+        [this] { allOutputsToType(); },
+        [this] { allOutputsToFormat(); }};
+    if (OnSignalPageButton(id, kFromControl, shared))
         return;
     switch (id) {
     case SetNoSignalMode:
@@ -61,12 +66,6 @@ void SettingsPage::onButton(int id) {
         send(id == SetNoSignalMode ? CmdD7(v, u) : CmdD8(v, u));
         return;
     }
-    case AllOutputsToType:
-        allOutputsToType();
-        return;
-    case AllOutputsToFormat:
-        allOutputsToFormat();
-        return;
     default:
         break;
     }
