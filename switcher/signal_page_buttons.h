@@ -5,6 +5,8 @@
 // plugs in what the buttons do on it.
 //
 // User-interface thread only.
+#include "switcher/switch_page_controls.h"
+
 #include <functional>
 
 class ShellPage;
@@ -31,7 +33,7 @@ enum Offset {
 /// The OSD page's commands for "All Input OSD ON", "All Output import" and "Save factory data".
 inline constexpr int kOsdCommandBase = 1024;
 /// The Switch page's factory reset, which asks first.
-inline constexpr int kSwitchFactoryReset = 2000;
+inline constexpr int kSwitchFactoryReset = SwitchPageControls::FactoryReset;
 } // namespace SignalPageButton
 
 /// What the shared buttons do on a page.
