@@ -1,8 +1,9 @@
 #pragma once
 // The buttons both switcher programs' signal pages share, in the same order from each page's own
 // first id: the two "Read All", "All DVI" and "All VGA" for each side, the three OSD buttons and
-// "Factory Reset" that act on other pages, and the paging arrows.  A page names its first id and
-// plugs in what the buttons do on it.
+// "Factory Reset" that act on other pages, and the paging arrows; besides them the two "All
+// outputs to" buttons, one after the other.  A page names its ids of the first of each and plugs in
+// what the buttons do on it.
 //
 // User-interface thread only.
 #include "switcher/switch_page_controls.h"
