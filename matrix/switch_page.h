@@ -9,7 +9,6 @@
 // User-interface thread only.
 #include "switcher/control_layout.h"
 #include "switcher/shell_page.h"
-#include "switcher/switch_page_controls.h"
 
 #include <QWidget>
 
@@ -20,10 +19,18 @@ class QComboBox;
 class QPlainTextEdit;
 class SwitchingContext;
 
-class SwitchPage : public QWidget, public ShellPage, public SwitchPageControls {
+class SwitchPage : public QWidget, public ShellPage {
     Q_OBJECT
   public:
     enum ControlId {
+        FactoryReset = 2000,
+        Connect = 2001,
+        Edid = 2002,
+        FindViaLan = 2003,
+        ConnectionType = 2004,
+        Rs232 = 2005,
+        Network = 2006,
+        FindViaRs232 = 2013,
         PreviousInputPage = 2014,
         PreviousOutputPage = 2015,
         NextInputPage = 2016,

@@ -6,8 +6,6 @@
 // what the buttons do on it.
 //
 // User-interface thread only.
-#include "switcher/switch_page_controls.h"
-
 #include <functional>
 
 class ShellPage;
@@ -34,7 +32,7 @@ enum Offset {
 /// The OSD page's commands for "All Input OSD ON", "All Output import" and "Save factory data".
 inline constexpr int kOsdCommandBase = 1024;
 /// The Switch page's factory reset, which asks first.
-inline constexpr int kSwitchFactoryReset = SwitchPageControls::FactoryReset;
+inline constexpr int kSwitchFactoryReset = 2000;
 } // namespace SignalPageButton
 
 /// What the shared buttons do on a page.

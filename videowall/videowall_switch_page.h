@@ -11,7 +11,6 @@
 
 #include "switcher/control_layout.h"
 #include "switcher/shell_page.h"
-#include "switcher/switch_page_controls.h"
 
 #include <QScrollArea>
 
@@ -25,10 +24,18 @@ class QLineEdit;
 class QPlainTextEdit;
 class VideoWallApp;
 
-class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchPageControls {
+class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     Q_OBJECT
   public:
     enum Id : int {
+        FactoryReset = 2000,
+        Connect = 2001,
+        Edid = 2002,
+        FindViaLan = 2003,
+        ConnectionType = 2004,
+        Rs232 = 2005,
+        Network = 2006,
+        FindViaRs232 = 2013,
         AudioOnly = 2019,
         AllOutputsToLabel = 2022,
         PortLabel = 2025,
