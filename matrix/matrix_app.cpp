@@ -160,29 +160,6 @@ void MatrixApp::AutoConnect() {
     }
 }
 
-void MatrixApp::setPageFactory(int descriptor, WindowFactory factory) {
-    program.setPageFactory(descriptor, std::move(factory));
-}
-
-QWidget *MatrixApp::window(int descriptor) const {
-    return program.window(descriptor);
-}
-
-ShellPage *MatrixApp::page(int descriptor) const {
-    return AsShellPage(window(descriptor));
-}
-
-bool MatrixApp::commandLinkOpen() const {
-    switch (store.userData.matrix_info.ctrl_mode) {
-    case 0:
-        return links.isSerialOpen();
-    case 1:
-        return links.isNetworkOpen();
-    default:
-        return false;
-    }
-}
-
 int MatrixApp::ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter) {
     const int rowHeight = (mainWindow ? mainWindow->charMetrics().cyChar : 0) + 6;
     return ::ShowSaveLoadDialog(
@@ -239,11 +216,7 @@ void MatrixApp::addTimers() {
 void MatrixApp::addHooks() {
     ShellHooks &h = program.hooks;
     h.captionTitle = [this] { return captionTitle(); };
-    h.languageList = [this] {
-        const SettingsStore::LanguageList list = store.FillLanguageList();
-        return std::pair{list.names, list.selected};
-    };
-    h.loadLanguage = [this](const QString &language) { return store.LoadLanguageBySelection(language); };
+    PlugLanguageHooks(h, store);
     h.languageLoaded = [this] { onLanguageLoaded(); };
     h.allocPortTables = [this] { tables.AllocPortTables(); };
     h.pagesBuilt = [this] { reapplyLayoutMode(); };

@@ -97,14 +97,16 @@ class MatrixApp {
     void AutoConnect();
 
     /// Replaces the maker of a page (before WinMain); the shell creates every page with it.
-    void setPageFactory(int descriptor, WindowFactory factory);
+    void setPageFactory(int descriptor, WindowFactory factory) {
+        program.setPageFactory(descriptor, std::move(factory));
+    }
 
     /// The window of a descriptor (MatrixWindow), or null.
-    QWidget *window(int descriptor) const;
+    QWidget *window(int descriptor) const { return program.window(descriptor); }
     /// The page interface of a descriptor's window, or null.
-    ShellPage *page(int descriptor) const;
+    ShellPage *page(int descriptor) const { return program.page(descriptor); }
     /// The link that carries commands is open.
-    bool commandLinkOpen() const;
+    bool commandLinkOpen() const { return links.isCommandLinkOpen(store.userData.matrix_info.ctrl_mode); }
 
     /// The Save/Load dialog for a page (Switch: route presets, Video Wall: scenarios, OSD: modes).
     int ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter = 0);

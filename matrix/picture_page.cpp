@@ -38,36 +38,12 @@ PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
       },
                       parent),
       m_app(app) {
-    setMinimumSize(600, 400);
-    CreatePictureControls();
-    FillPicturePortCombo();
-    EnablePictureGroups(false);
-    InitPictureSliders(0);
-    clearQualityValues();
-    ShowPictureSliderSets(true);
+    BuildPicturePage();
     ShowPictureControls(app.state.smallMatrix);
-
-    PlugPictureHooks(app.dispatcher.hooks.picturePage);
-    app.pageHooks.RefreshPictureSelection = [this] {
+    PlugPicturePage(app.dispatcher.hooks.picturePage, app.pageHooks.RefreshPictureSelection, [this] {
         SelectPicturePort();
         ShowPictureRangesByBoard();
-    };
-}
-
-PicturePage::~PicturePage() {
-    Unplug();
-}
-
-void PicturePage::Unplug() {
-    if (m_unplugged)
-        return;
-    m_unplugged = true;
-    m_app.dispatcher.hooks.picturePage = {};
-    m_app.pageHooks.RefreshPictureSelection = {};
-}
-
-void PicturePage::RefreshTexts() {
-    RefreshPictureTexts();
+    });
 }
 
 void PicturePage::FillPicturePortCombo() {
@@ -77,10 +53,6 @@ void PicturePage::FillPicturePortCombo() {
 }
 
 // ---- targets --------------------------------------------------------------------------------------
-
-PicturePage::Target PicturePage::qualityTarget() const {
-    return QualityTarget();
-}
 
 PicturePage::Target PicturePage::positionTarget() const {
     return PositionTarget(m_app.tables.gi_InputNum);
@@ -109,7 +81,7 @@ void PicturePage::EnablePictureControlsByPort(int output) {
 }
 
 void PicturePage::ShowPictureRangesByBoard() {
-    const Target t = qualityTarget();
+    const Target t = QualityTarget();
     const OutputPortRecord *out = m_app.tables.output(t.port);
     if (!out || !BoardType::IsUhd(out->boardType))
         return;
@@ -119,7 +91,7 @@ void PicturePage::ShowPictureRangesByBoard() {
 }
 
 void PicturePage::SelectPicturePort() {
-    EnablePictureControlsByPort(qualityTarget().port);
+    EnablePictureControlsByPort(QualityTarget().port);
 }
 
 void PicturePage::RefreshPicturePosition() {
@@ -205,7 +177,7 @@ void PicturePage::readSource(const Target &target) {
 
 void PicturePage::act(int id) {
     CommandSet &c = m_app.commands;
-    const Target t = id < SourceReadAll ? qualityTarget() : positionTarget();
+    const Target t = id < SourceReadAll ? QualityTarget() : positionTarget();
     if (t.port < 0)
         return;
     const auto port = std::uint8_t(t.port);
@@ -256,7 +228,7 @@ void PicturePage::act(int id) {
 
 void PicturePage::onListChosen(int id) {
     if (id == QualityPortList) {
-        const Target t = qualityTarget();
+        const Target t = QualityTarget();
         EnablePictureGroups(false);
         EnablePictureControlsByPort(t.port);
         const OutputPortRecord *out = m_app.tables.output(t.port);
@@ -295,7 +267,7 @@ void PicturePage::onTrackEnd(int bar) {
         return;
     const int index = BarIndex(bar);
     if (bar < kFirstPositionBar) {
-        const Target t = qualityTarget();
+        const Target t = QualityTarget();
         if (t.port >= 0)
             m_app.commands.SendInputPicture(std::uint8_t(t.port), false, false, index, slider->value());
         return;

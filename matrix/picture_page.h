@@ -17,13 +17,12 @@ class PicturePage : public PicturePageBase, public ShellPage {
     enum class TargetKind { Output, DirectOutput, VgaInput, Input };
 
     PicturePage(MatrixApp &app, QWidget *parent);
-    ~PicturePage() override;
     /// Lets go of the hooks this page filled; the page may be deleted later.
-    void Unplug() override;
+    void Unplug() override { UnplugPicturePage(); }
 
     /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
     void Command(int id, int parameter) override;
-    void RefreshTexts() override;
+    void RefreshTexts() override { RefreshPictureTexts(); }
 
     /// The quality target's controls enabled by its board.
     void SelectPicturePort() override;
@@ -41,9 +40,6 @@ class PicturePage : public PicturePageBase, public ShellPage {
     void FillPicturePortCombo() override;
 
   private:
-    bool m_unplugged = false;
-    using Target = PictureTarget;
-    Target qualityTarget() const;
     Target positionTarget() const;
     bool isSplicedPanel(const Target &target) const;
     void act(int id);

@@ -87,8 +87,6 @@ class SignalPage : public QWidget, public ShellPage {
     };
     /// Rows per page of each block.
     static constexpr int kRows = 8;
-    /// The Switch page's factory reset, which asks first.
-    static constexpr int kSwitchFactoryReset = 2000;
     /// The dispatcher's reads after the first route report: inputs, then outputs.
     static constexpr int kDispatcherReadInputs = 5530;
     static constexpr int kDispatcherReadOutputs = 5531;

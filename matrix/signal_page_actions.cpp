@@ -9,6 +9,7 @@
 #include "matrix/switching_context.h"
 
 #include "switcher/command_set.h"
+#include "switcher/signal_page_buttons.h"
 
 #include "platform/dialogs.h"
 
@@ -23,8 +24,6 @@ constexpr int kOutputOptionBitsStart = 16;
 constexpr int kBusyTicksAfterChange = 10;
 constexpr int kMaxSelectableInputs = 80;
 constexpr std::uint8_t kAllPorts = 254;
-/// The OSD page's "All Input OSD ON"; "All Output import" and "Save factory data" follow it.
-constexpr int kOsdAllInputsOn = 1024;
 /// The entry a refused list goes back to.
 constexpr int kInputFormatFallback = 6;
 constexpr int kOutputFormatFallback = 10;
@@ -34,6 +33,11 @@ int Selected(QComboBox *box) {
 }
 
 } // namespace
+
+// The shared buttons stand in their order from "Read all inputs".
+static_assert(int(SignalPage::FactoryReset) - int(SignalPage::ReadAllInputs) == SignalPageButton::FactoryReset);
+static_assert(int(SignalPage::NextOutputPage) - int(SignalPage::ReadAllInputs) == SignalPageButton::NextOutputPage);
+static_assert(int(SignalPage::AllOutputsToFormat) == int(SignalPage::AllOutputsToType) + 1);
 
 void SignalPage::infoBox(const QString &message, const QString &caption) {
     QWidget *owner = m_app.mainWindow ? static_cast<QWidget *>(m_app.mainWindow.get()) : this;
@@ -52,44 +56,24 @@ void SignalPage::wallRefusal(int listId, int entry) {
 void SignalPage::Command(int id, int parameter) {
     if (parameter == 0)
         return;
+    const SignalPageButtonActions shared{
+        ReadAllInputs,
+        AllOutputsToType,
+        [this](bool isInput) { isInput ? ReadAllInputsNow() : ReadAllOutputsNow(); },
+        [this](bool isInput, int boardType) { setAllTypes(isInput, boardType); },
+        [this] { return m_app.page(MatrixWindow::Osd); },
+        [this] { return m_app.page(MatrixWindow::Switch); },
+        [this](int arrow) { turnPage(arrow); },
+        [this] { allOutputsToType(); },
+        [this] { allOutputsToFormat(); }};
+    if (OnSignalPageButton(id, parameter, shared))
+        return;
     switch (id) {
     case kDispatcherReadInputs:
-    case ReadAllInputs:
         ReadAllInputsNow();
         return;
     case kDispatcherReadOutputs:
-    case ReadAllOutputs:
         ReadAllOutputsNow();
-        return;
-    case AllInputsDvi:
-    case AllInputsVga:
-        setAllTypes(true, id == AllInputsDvi ? BoardType::kDvi : BoardType::kVga);
-        return;
-    case AllOutputsDvi:
-    case AllOutputsVga:
-        setAllTypes(false, id == AllOutputsDvi ? BoardType::kHdmi : BoardType::kVga);
-        return;
-    case AllInputOsdOn:
-    case AllOutputImport:
-    case SaveFactoryData:
-        if (ShellPage *osd = m_app.page(MatrixWindow::Osd))
-            osd->Command(kOsdAllInputsOn + id - AllInputOsdOn, parameter);
-        return;
-    case FactoryReset:
-        if (ShellPage *switchPage = m_app.page(MatrixWindow::Switch))
-            switchPage->Command(kSwitchFactoryReset, parameter);
-        return;
-    case PreviousInputPage:
-    case PreviousOutputPage:
-    case NextInputPage:
-    case NextOutputPage:
-        turnPage(id);
-        return;
-    case AllOutputsToType:
-        allOutputsToType();
-        return;
-    case AllOutputsToFormat:
-        allOutputsToFormat();
         return;
     case InputBindOn:
     case InputBindOff:

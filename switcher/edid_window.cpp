@@ -175,10 +175,7 @@ void EdidSession::ShowEdidModeControls(bool show) {
 // ---- the window --------------------------------------------------------------------------------
 
 EdidWindow::EdidWindow(EdidSession &session, QWidget *parent) : QWidget(parent, Qt::Window), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(kCaption);
-    setWindowTitle(kCaption);
-    setFont(session.setup().font);
+    SetUpEdidWindow(*this, session);
     CreateEdidControls();
     FillEdidPageLabels();
     session.ShowTransfersIn(this, progressBar(), view());
@@ -354,6 +351,33 @@ void EdidWindow::info(const char *key) {
 
 // ---- commands -----------------------------------------------------------------------------------
 
+void EdidPageCommon::SetUpEdidWindow(QWidget &window, const EdidSession &session) {
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    window.setObjectName(kCaption);
+    window.setWindowTitle(kCaption);
+    window.setFont(session.setup().font);
+}
+
+bool EdidPageCommon::ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
+                                     const std::function<void()> &write) {
+    switch (id) {
+    case ReadButton:
+        read();
+        return true;
+    case WriteButton:
+        write();
+        return true;
+    case SaveButton:
+        session.SaveViewToFile();
+        return true;
+    case OpenButton:
+        session.LoadFileIntoView();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void EdidWindow::OnCommand(int id, int code) {
     if (id == InputEdit) {
         if (code == ControlNotify::kEditChange)
@@ -362,26 +386,10 @@ void EdidWindow::OnCommand(int id, int code) {
     }
     if (code != ControlNotify::kClicked)
         return;
-    switch (id) {
-    case ReadButton:
-        read();
-        break;
-    case WriteButton:
-        write();
-        break;
-    case SaveButton:
-        m_session.SaveViewToFile();
-        break;
-    case OpenButton:
-        m_session.LoadFileIntoView();
-        break;
-    case ModeReadButton:
-    case ModeSetButton:
+    if (ClickEdidButton(id, m_session, [this] { read(); }, [this] { write(); }))
+        return;
+    if (id == ModeReadButton || id == ModeSetButton)
         sendMode(id == ModeReadButton);
-        break;
-    default:
-        break;
-    }
 }
 
 // The port typed into an edit when no transfer runs and it names a port; 0 after telling the user.

@@ -111,14 +111,30 @@ class EdidSession : public QObject {
     QPointer<QPlainTextEdit> m_view;
 };
 
-class EdidWindow : public QWidget, public ShellPage {
-    Q_OBJECT
+/// What every EDID page has: a top-level window named "EDID", and four buttons under the same ids
+/// whose reading and writing are the page's own (its port choices), saving and opening the view
+/// the session's.
+class EdidPageCommon {
   public:
-    enum Id {
+    enum Button {
         ReadButton = 4000,
         WriteButton = 4001,
         SaveButton = 4002,
         OpenButton = 4003,
+    };
+
+  protected:
+    /// The window goes when it is closed, is named and titled "EDID" and takes the session's font.
+    static void SetUpEdidWindow(QWidget &window, const EdidSession &session);
+    /// A click on one of the four buttons; false for any other control.
+    static bool ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
+                                const std::function<void()> &write);
+};
+
+class EdidWindow : public QWidget, public ShellPage, public EdidPageCommon {
+    Q_OBJECT
+  public:
+    enum Id {
         ReadGroup = 4004,
         WriteGroup = 4005,
         ModeReadButton = 4006,

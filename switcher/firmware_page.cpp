@@ -34,8 +34,6 @@ const QColor kFrameColour(186, 186, 186);
 const QString kFirmwareCaption = QStringLiteral("Firmware upgrade");
 const QString kProgramCaption = QStringLiteral("Program");
 
-enum BoxIcon { Information, Warning, Error };
-
 const char *const kParityKeys[] = {"Parity_None", "Parity_Odd", "Parity_Even", "Parity_Mark", "Parity_Space"};
 const char *const kStopBits[] = {"1", "1.5", "2"};
 const char *const kTargets[] = {"MainBoard", "KeyBoard", "OutPutBoard", "InPutBoard-ExceptV56"};
@@ -47,28 +45,157 @@ constexpr int kInputBoardKind = 4;
 // ---- the session ---------------------------------------------------------------------------------
 
 void FirmwareSession::StepFirmwareProgress() {
-    const int percent = progress.step();
+    const int percent = Firmware::EchoBlock({gb_FirmwareUpgradeRunning, blocksQueued, blocksEchoed, progress});
     if (m_page)
         m_page->SetFirmwareProgress(percent);
-    if (gb_FirmwareUpgradeRunning && ++blocksEchoed >= blocksQueued)
-        gb_FirmwareUpgradeRunning = false;
 }
 
-// ---- the page ------------------------------------------------------------------------------------
+// ---- what every firmware page does --------------------------------------------------------------
 
-FirmwarePage::FirmwarePage(FirmwareSession &session, QWidget *parent) : QWidget(parent), m_session(session) {
-    setFont(session.setup().font);
+FirmwarePageBase::FirmwarePageBase(const FirmwarePagePlugs &plugs, QString caption, QWidget *parent)
+    : QWidget(parent), m_plugs(plugs), m_caption(std::move(caption)) {
+    setFont(m_plugs.font);
+}
+
+QString FirmwarePageBase::text(const char *key) const {
+    const QString k = QString::fromLatin1(key);
+    return m_plugs.text ? m_plugs.text(k) : k;
+}
+
+void FirmwarePageBase::CreateFirmwareControls(std::span<const ControlTemplate> statics,
+                                              std::span<const ControlTemplate> buttons,
+                                              std::span<const ControlTemplate> lists,
+                                              std::span<const ControlTemplate> bars) {
+    AllocControlGroup(m_groups[0], statics);
+    AllocControlGroup(m_groups[1], buttons);
+    AllocControlGroup(m_groups[2], lists);
+    AllocControlGroup(m_groups[3], bars);
+    GroupSetting setting;
+    setting.parent = this;
+    setting.font = m_plugs.font;
+    setting.commandSink = [this](int32_t id, int32_t code) { OnCommand(id, code); };
+    SetUpControlGroups(m_groups, {"Static", "Button", "ComboBox", "msctls_progress32"}, setting);
+    SolveControlLayout(m_groups);
+    CreateControlGroups(m_groups);
+    if (QProgressBar *bar = progressBar()) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+    }
+}
+
+bool FirmwarePageBase::RefreshControlTexts() {
+    return SetControlGroupTexts(m_groups);
+}
+
+QComboBox *FirmwarePageBase::list(int id) const {
+    return qobject_cast<QComboBox *>(control(id));
+}
+
+QProgressBar *FirmwarePageBase::progressBar() const {
+    const auto &bars = m_groups[3].windows;
+    return bars.empty() ? nullptr : qobject_cast<QProgressBar *>(bars.front().data());
+}
+
+void FirmwarePageBase::SetFirmwareProgress(int percent) {
+    if (QProgressBar *bar = progressBar())
+        bar->setValue(std::clamp(percent, 0, 100));
+}
+
+void FirmwarePageBase::box(const QString &message, const QString &caption, int icon) {
+    static const Forms::MsgIcon icons[] = {
+        Forms::MsgIcon::Information, Forms::MsgIcon::Exclamation, Forms::MsgIcon::Critical};
+    Forms::MsgBox(message, Forms::MsgButtons::Ok, icons[icon], caption, 1, m_plugs.owner ? m_plugs.owner() : this);
+}
+
+void FirmwarePageBase::OnCommand(int id, int code) {
+    if (code == ControlNotify::kSelEndOk) {
+        onListChosen(id);
+        return;
+    }
+    if (code != ControlNotify::kClicked)
+        return;
+    switch (id) {
+    case ConnectButton:
+        connectPort();
+        break;
+    case DisconnectButton:
+        disconnectPort();
+        break;
+    case LoadFileButton:
+        loadFile();
+        break;
+    case ProgramButton:
+        program();
+        break;
+    default:
+        break;
+    }
+}
+
+void FirmwarePageBase::connectPort() {
+    SwitcherLinks *links = m_plugs.links;
+    if (!links)
+        return;
+    if (m_plugs.forgetDevice)
+        m_plugs.forgetDevice();
+    links->CloseSerialLink();
+    const std::optional<QString> port = readSerialChoice();
+    if (!port) {
+        box(text("Hint_PleaseSelectPort"), noPortCaption(), Exclamation);
+        return;
+    }
+    if (!links->OpenSerialLink())
+        return; // the link has told the user why
+    rememberPort(*port);
+    if (m_plugs.refreshSwitchPortList)
+        m_plugs.refreshSwitchPortList();
+    if (links->ctrlMode() == 0)
+        links->SendRequest(REQ_READ_ALL, 0);
+    box(text("Hint_OpenCOM_OK"), m_caption, Information);
+}
+
+void FirmwarePageBase::disconnectPort() {
+    if (m_plugs.forgetDevice)
+        m_plugs.forgetDevice();
+    if (m_plugs.resetPortTables)
+        m_plugs.resetPortTables();
+    const bool wasOpen = m_plugs.links && m_plugs.links->CloseSerialLink();
+    box(text(wasOpen ? "Hint_COM_Closed" : "Hint_COM_NotOpen"), m_caption, Information);
+}
+
+void FirmwarePageBase::loadFile() {
+    const QString path = m_plugs.chooseFile ? m_plugs.chooseFile() : QString();
+    const std::optional<bool> valid = acceptFile(path);
+    if (!valid)
+        return;
+    firmwarePath() = *valid ? path : QString();
+    QWidget *label = control(FileLabel);
+    SetControlText(label, *valid ? path : QStringLiteral("Invalid Firmware!"));
+    if (label)
+        label->show();
+}
+
+void FirmwarePageBase::program() {
+    Firmware::ProgramSteps steps{
+        [this] { return m_plugs.links && m_plugs.links->isSerialOpen(); },
+        [this](const QString &message, bool error) { box(message, kProgramCaption, error ? Error : Information); },
+        [this](const char *key) { return text(key); },
+        [this](int percent) { SetFirmwareProgress(percent); },
+        blockSender()};
+    Firmware::ProgramFirmware(firmwarePath(), uploadRun(), steps);
+}
+
+// ---- the matrix's page ---------------------------------------------------------------------------
+
+FirmwarePage::FirmwarePage(FirmwareSession &session, QWidget *parent)
+    : FirmwarePageBase(session.setup(), kFirmwareCaption, parent), m_session(session) {
     m_session.setPage(this);
     LayoutFirmwarePage();
     FillFirmwareCombos();
 }
 
 FirmwarePage::~FirmwarePage() = default;
-
-QString FirmwarePage::text(const char *key) const {
-    const QString k = QString::fromLatin1(key);
-    return m_session.setup().text ? m_session.setup().text(k) : k;
-}
 
 void FirmwarePage::LayoutFirmwarePage() {
     const CharMetrics metrics = MeasureFont(m_session.setup().font);
@@ -131,22 +258,7 @@ void FirmwarePage::LayoutFirmwarePage() {
     };
     std::vector<ControlTemplate> bars = {
         MakeControl(ProgressBar, 0, abs, R{kUpgradeLeft + kPercentWidth, y(4) + 4, kBarWidth, field}, shown)};
-    AllocControlGroup(m_groups[0], statics);
-    AllocControlGroup(m_groups[1], buttons);
-    AllocControlGroup(m_groups[2], lists);
-    AllocControlGroup(m_groups[3], bars);
-    GroupSetting setting;
-    setting.parent = this;
-    setting.font = m_session.setup().font;
-    setting.commandSink = [this](int32_t id, int32_t code) { OnCommand(id, code); };
-    SetUpControlGroups(m_groups, {"Static", "Button", "ComboBox", "msctls_progress32"}, setting);
-    SolveControlLayout(m_groups);
-    CreateControlGroups(m_groups);
-    if (QProgressBar *bar = progressBar()) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-    }
+    CreateFirmwareControls(statics, buttons, lists, bars);
 }
 
 // The upgrade area is framed, as the serial settings are by their column.
@@ -160,14 +272,6 @@ void FirmwarePage::paintEvent(QPaintEvent *) {
     const int top = title->geometry().center().y();
     painter.drawRect(QRect(QPoint(kUpgradeLeft - 10, top), QPoint(version->geometry().right() + 10,
                                                                  version->geometry().bottom() + 10)));
-}
-
-QComboBox *FirmwarePage::list(int id) const {
-    return qobject_cast<QComboBox *>(control(id));
-}
-
-QProgressBar *FirmwarePage::progressBar() const {
-    return qobject_cast<QProgressBar *>(control(ProgressBar));
 }
 
 void FirmwarePage::FillFirmwareCombos() {
@@ -221,18 +325,13 @@ void FirmwarePage::RefreshFirmwareComPorts() {
 }
 
 bool FirmwarePage::RefreshFirmwareTexts() {
-    const bool texts = SetControlGroupTexts(m_groups);
+    const bool texts = RefreshControlTexts();
     FillFirmwareCombos();
     return texts && progressBar() && list(PortList);
 }
 
 void FirmwarePage::SetVersionText(const QString &version) {
     SetControlText(control(VersionLabel), version);
-}
-
-void FirmwarePage::SetFirmwareProgress(int percent) {
-    if (QProgressBar *bar = progressBar())
-        bar->setValue(percent % 101);
 }
 
 void FirmwarePage::ShowCardSelector() {
@@ -242,45 +341,18 @@ void FirmwarePage::ShowCardSelector() {
         cards->setVisible(target == Firmware::OutputBoard || target == Firmware::InputBoard);
 }
 
-void FirmwarePage::box(const QString &message, const QString &caption, int icon) {
-    static const Forms::MsgIcon icons[] = {
-        Forms::MsgIcon::Information, Forms::MsgIcon::Exclamation, Forms::MsgIcon::Critical};
-    Forms::MsgBox(message, Forms::MsgButtons::Ok, icons[icon], caption, 1, this);
-}
-
 // ---- commands ------------------------------------------------------------------------------------
 
-void FirmwarePage::OnCommand(int id, int code) {
-    if (code == ControlNotify::kSelEndOk) {
-        if (id == TargetList)
-            ShowCardSelector();
-        else if (id == VersionKindList)
-            chooseVersionKind();
-        else if (id == VersionBoardList && m_session.setup().requestBoardVersion) {
-            const QComboBox *kinds = list(VersionKindList);
-            const QComboBox *boards = list(VersionBoardList);
-            if (kinds && boards && boards->currentIndex() >= 0)
-                m_session.setup().requestBoardVersion(kinds->currentIndex(), boards->currentIndex());
-        }
-        return;
-    }
-    if (code != ControlNotify::kClicked)
-        return;
-    switch (id) {
-    case ConnectButton:
-        connectPort();
-        break;
-    case DisconnectButton:
-        disconnectPort();
-        break;
-    case LoadFileButton:
-        loadFile();
-        break;
-    case ProgramButton:
-        program();
-        break;
-    default:
-        break;
+void FirmwarePage::onListChosen(int id) {
+    if (id == TargetList)
+        ShowCardSelector();
+    else if (id == VersionKindList)
+        chooseVersionKind();
+    else if (id == VersionBoardList && m_session.setup().requestBoardVersion) {
+        const QComboBox *kinds = list(VersionKindList);
+        const QComboBox *boards = list(VersionBoardList);
+        if (kinds && boards && boards->currentIndex() >= 0)
+            m_session.setup().requestBoardVersion(kinds->currentIndex(), boards->currentIndex());
     }
 }
 
@@ -307,8 +379,8 @@ void FirmwarePage::chooseVersionKind() {
 }
 
 // The port list, the four line settings, the target and the card, in this order, up to the first
-// list without a choice; then the three flow-control boxes.  False without a port.
-bool FirmwarePage::ReadSerialSettingsFromUi() {
+// list without a choice; then the three flow-control boxes.
+std::optional<QString> FirmwarePage::readSerialChoice() {
     const int ids[] = {PortList, BaudList, DataBitList, ParityList, StopBitList, TargetList, CardList};
     int chosen[7] = {};
     int count = 0;
@@ -335,7 +407,7 @@ bool FirmwarePage::ReadSerialSettingsFromUi() {
         if (const auto *check = qobject_cast<QAbstractButton *>(control(flowIds[k])))
             m_session.flowControl[k] = check->isChecked();
     if (count < 1)
-        return false;
+        return std::nullopt;
     const QString name = list(PortList)->currentText();
     if (setup.links && user)
         setup.links->setSerialSettings({ComPortPath(name),
@@ -343,58 +415,35 @@ bool FirmwarePage::ReadSerialSettingsFromUi() {
                                         user->g_iIndex_DataBit,
                                         user->g_iIndex_Parity,
                                         user->g_iIndex_StopBit});
-    return true;
+    return name;
 }
 
-void FirmwarePage::connectPort() {
+void FirmwarePage::rememberPort(const QString &port) {
+    if (UserData *user = m_session.setup().userData)
+        user->g_wcsCOMPort_Last = port;
+}
+
+QString FirmwarePage::noPortCaption() const {
     const FirmwarePageSetup &setup = m_session.setup();
-    if (setup.forgetDevice)
-        setup.forgetDevice();
-    if (setup.links)
-        setup.links->CloseSerialLink();
-    if (!ReadSerialSettingsFromUi()) {
-        box(text("Hint_PleaseSelectPort"), setup.mainTitle ? setup.mainTitle() : QString(), Warning);
-        return;
-    }
-    if (!setup.links || !setup.links->OpenSerialLink())
-        return; // the link has told the user why
-    if (setup.userData)
-        setup.userData->g_wcsCOMPort_Last = list(PortList)->currentText();
-    if (setup.refreshSwitchPortList)
-        setup.refreshSwitchPortList();
-    if (setup.links->ctrlMode() == 0)
-        setup.links->SendRequest(REQ_READ_ALL, 0);
-    box(text("Hint_OpenCOM_OK"), kFirmwareCaption, Information);
+    return setup.mainTitle ? setup.mainTitle() : QString();
 }
 
-void FirmwarePage::disconnectPort() {
-    const FirmwarePageSetup &setup = m_session.setup();
-    if (setup.forgetDevice)
-        setup.forgetDevice();
-    if (setup.resetPortTables)
-        setup.resetPortTables();
-    const bool wasOpen = setup.links && setup.links->CloseSerialLink();
-    box(text(wasOpen ? "Hint_COM_Closed" : "Hint_COM_NotOpen"), kFirmwareCaption, Information);
-}
-
-void FirmwarePage::loadFile() {
+// A file of more blocks than the 16-bit count can describe is refused here already.
+std::optional<bool> FirmwarePage::acceptFile(const QString &path) const {
     const QComboBox *targets = list(TargetList);
     const int target = targets ? targets->currentIndex() : -1;
-    const FirmwarePageSetup &setup = m_session.setup();
-    const QString path = setup.chooseFile ? setup.chooseFile() : QString();
-    // A file of more blocks than the 16-bit count can describe is refused here already.
-    const bool valid = !path.isEmpty() && target >= Firmware::MainBoard && target <= Firmware::InputBoard &&
-                       Firmware::FitsBlockCount(QFileInfo(path).size());
-    m_session.g_FirmwarePath = valid ? path : QString();
-    QWidget *label = control(PathLabel);
-    SetControlText(label, valid ? path : QStringLiteral("Invalid Firmware!"));
-    if (label)
-        label->show();
+    return !path.isEmpty() && target >= Firmware::MainBoard && target <= Firmware::InputBoard &&
+           Firmware::FitsBlockCount(QFileInfo(path).size());
 }
 
-void FirmwarePage::program() {
+Firmware::UploadRun FirmwarePage::uploadRun() {
     FirmwareSession &s = m_session;
-    const FirmwarePageSetup &setup = s.setup();
+    return {s.gb_FirmwareUpgradeRunning, s.blocksQueued, s.blocksEchoed, s.progress};
+}
+
+// The blocks go over the link that carries commands, each awaiting the echo of its header.
+std::function<bool(int, int, const QByteArray &)> FirmwarePage::blockSender() {
+    const FirmwarePageSetup &setup = m_session.setup();
     const QComboBox *targets = list(TargetList);
     const QComboBox *cards = list(CardList);
     Firmware::BlockHeader header;
@@ -403,19 +452,12 @@ void FirmwarePage::program() {
                                      cards ? cards->currentIndex() : 0,
                                      setup.outputCount ? setup.outputCount() : 0,
                                      setup.inputCount ? setup.inputCount() : 0);
-    // The blocks go over the link that carries commands.
-    Firmware::ProgramSteps steps{
-        [&setup] { return setup.links && setup.links->isSerialOpen(); },
-        [this](const QString &message, bool error) { box(message, kProgramCaption, error ? Error : Information); },
-        [this](const char *key) { return text(key); },
-        [this](int percent) { SetFirmwareProgress(percent); },
-        [&setup, &header](int number, int total, const QByteArray &bytes) {
-            header.number = number;
-            header.total = total;
-            const QByteArray frame = Firmware::BlockFrame(header, bytes);
-            const ExpectedReply echo = Firmware::BlockReply(frame);
-            return setup.links->SendCommand(frame, &echo);
-        }};
-    Firmware::ProgramFirmware(
-        s.g_FirmwarePath, {s.gb_FirmwareUpgradeRunning, s.blocksQueued, s.blocksEchoed, s.progress}, steps);
+    return [&setup, header](int number, int total, const QByteArray &bytes) {
+        Firmware::BlockHeader block = header;
+        block.number = number;
+        block.total = total;
+        const QByteArray frame = Firmware::BlockFrame(block, bytes);
+        const ExpectedReply echo = Firmware::BlockReply(frame);
+        return setup.links->SendCommand(frame, &echo);
+    };
 }

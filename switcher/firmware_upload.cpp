@@ -98,6 +98,13 @@ bool QueueBlocks(const QString &path, UploadRun run, const ProgramSteps &steps) 
 
 } // namespace
 
+int EchoBlock(UploadRun run) {
+    const int percent = run.progress.step();
+    if (run.busy && ++run.echoed >= run.queued)
+        run.busy = false;
+    return percent;
+}
+
 void ProgramFirmware(const QString &path, UploadRun run, const ProgramSteps &steps) {
     if (!run.busy)
         run.progress.start(0);

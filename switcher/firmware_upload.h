@@ -69,6 +69,10 @@ struct UploadRun {
     Progress &progress;
 };
 
+/// One echoed block: the progress steps, and the echo of the last block queued ends the
+/// transfer.  Returns the percent to show.
+int EchoBlock(UploadRun run);
+
 /// What "Program" needs of its page: whether the serial link is open, the page's box (its text and
 /// whether it tells an error), the language's texts, the progress bar, and how one block goes out
 /// (its number, the count of all, its bytes; false when the link refuses it).

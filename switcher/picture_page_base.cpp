@@ -43,6 +43,10 @@ constexpr int kPositionPage = 5;
 
 PicturePageBase::PicturePageBase(TextSource text, QWidget *parent) : QWidget(parent), m_text(std::move(text)) {}
 
+PicturePageBase::~PicturePageBase() {
+    UnplugPicturePage();
+}
+
 int PicturePageBase::QualityBar(int index) {
     if (index >= 0 && index < kQualityBars)
         return index;
@@ -404,10 +408,34 @@ void PicturePageBase::FillPortLists(int inputs, int outputs, const QString &name
     FillPortCombo(list(PositionPortList), all, 0, true, false, listWidth);
 }
 
-void PicturePageBase::PlugPictureHooks(PicturePageHooks &h) {
+void PicturePageBase::BuildPicturePage() {
+    setMinimumSize(600, 400);
+    CreatePictureControls();
+    FillPicturePortCombo();
+    EnablePictureGroups(false);
+    InitPictureSliders(0);
+    clearQualityValues();
+    ShowPictureSliderSets(true);
+}
+
+void PicturePageBase::PlugPicturePage(PicturePageHooks &h,
+                                      std::function<void()> &refreshSlot,
+                                      std::function<void()> refresh) {
+    m_hooks = &h;
+    m_refreshSlot = &refreshSlot;
     h.ShowPictureControls = [this](bool hide) { ShowPictureControls(hide); };
     h.ShowPictureBoardControls = [this](int input, int type) { ShowPictureBoardControls(input, type); };
     h.SetInputPictureValue = [this](int p, int i, int v) { SetInputPictureValue(p, i, v); };
     h.SetOutputPictureValue = [this](int p, int i, int v) { SetOutputPictureValue(p, i, v); };
     h.ResetOutputPictureSliders = [this] { ResetOutputPictureSliders(); };
+    refreshSlot = std::move(refresh);
+}
+
+void PicturePageBase::UnplugPicturePage() {
+    if (m_hooks)
+        *m_hooks = {};
+    if (m_refreshSlot)
+        *m_refreshSlot = {};
+    m_hooks = nullptr;
+    m_refreshSlot = nullptr;
 }

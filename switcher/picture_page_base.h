@@ -74,6 +74,7 @@ class PicturePageBase : public QWidget {
     using TextSource = std::function<QString(const char *key, const char *english)>;
 
     PicturePageBase(TextSource text, QWidget *parent);
+    ~PicturePageBase() override;
 
     /// Sizes and creates the five control groups; false when a control could not be made.
     bool CreatePictureControls();
@@ -136,15 +137,25 @@ class PicturePageBase : public QWidget {
         int port = -1;
         bool input = false;
     };
+    using Target = PictureTarget;
     PictureTarget QualityTarget() const;
     PictureTarget PositionTarget(int inputs) const;
     /// The three lists, first entries chosen: an entry per output for the quality, the colour
     /// temperatures, an entry per input then per output for the position.  A port's name is
     /// nameFormat with the word ("Input", "Output") and the number from 1; lists listWidth wide.
     void FillPortLists(int inputs, int outputs, const QString &nameFormat, int listWidth);
-    /// The reply dispatcher's picture hooks reach this page; an input's shown board type goes to
-    /// ShowPictureBoardControls.
-    void PlugPictureHooks(PicturePageHooks &hooks);
+    /// The page in its first state: controls made, port lists filled (FillPicturePortCombo), groups
+    /// disabled, the ranges of variant 0, no quality values, the position buttons' set shown.
+    void BuildPicturePage();
+    /// The page plugs into its program: the reply dispatcher's picture hooks reach it (an input's
+    /// shown board type goes to ShowPictureBoardControls), and the program's selection refresh
+    /// (its hook refreshSlot) runs refresh.  Both are emptied by UnplugPicturePage, at the latest
+    /// when the page goes.
+    void PlugPicturePage(PicturePageHooks &hooks,
+                         std::function<void()> &refreshSlot,
+                         std::function<void()> refresh);
+    /// Lets go of what PlugPicturePage filled; once.
+    void UnplugPicturePage();
     virtual void ShowPictureBoardControls(int input, int type) = 0;
 
     /// A position change refused for a port in a spliced screen of the video wall: a box over
@@ -161,5 +172,7 @@ class PicturePageBase : public QWidget {
     enum Group { Statics, Buttons, Lists, Bars, Edits, GroupCount };
     bool m_positionHidden = false;
     bool m_positionButtons = true; ///< the last choice of ShowPictureSliderSets
+    PicturePageHooks *m_hooks = nullptr;
+    std::function<void()> *m_refreshSlot = nullptr;
     std::array<ControlGroup, GroupCount> m_groups;
 };

@@ -15,6 +15,10 @@ QWidget *ShellProgram::builtWindow(int descriptor) const {
     return descriptors[std::size_t(descriptor)].window;
 }
 
+ShellPage *ShellProgram::page(int descriptor) const {
+    return AsShellPage(window(descriptor));
+}
+
 void ShellProgram::setPageFactory(int descriptor, WindowFactory factory) {
     for (WindowClass &cls : classes) {
         if (cls.descriptor == descriptor)

@@ -5,6 +5,7 @@
 // program's own state.  The matrix program fills one in matrix/; the video-wall program brings
 // its own with its own pages and classes.
 #include "switcher/page_registry.h"
+#include "switcher/shell_page.h"
 #include "switcher/window_classes.h"
 
 #include "platform/ui_clock.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class MainWindow;
@@ -112,6 +114,8 @@ struct ShellProgram {
 
     /// The window of a descriptor, or null; a page waiting to be built on demand is built first.
     QWidget *window(int descriptor) const;
+    /// The page interface of a descriptor's window (window()), or null.
+    ShellPage *page(int descriptor) const;
     /// The window of a descriptor while it exists: a page still waiting stays unbuilt (null).
     QWidget *builtWindow(int descriptor) const;
     /// Builds a waiting page and returns it (set by the main window while it has pages waiting).
@@ -119,6 +123,16 @@ struct ShellProgram {
     /// Replaces the maker of a window (before the main window is made).
     void setPageFactory(int descriptor, WindowFactory factory);
 };
+
+/// The shell's language list and language loading over a program's settings store (its
+/// FillLanguageList and LoadLanguageBySelection).
+template <typename Store> void PlugLanguageHooks(ShellHooks &hooks, Store &store) {
+    hooks.languageList = [&store] {
+        const auto list = store.FillLanguageList();
+        return std::pair{list.names, list.selected};
+    };
+    hooks.loadLanguage = [&store](const QString &language) { return store.LoadLanguageBySelection(language); };
+}
 
 /// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode
 /// forward when it applies it, so the stored mode is stepped back first (mode 0, or anything

@@ -106,6 +106,17 @@ LinkTexts SwitcherLinks::texts() const {
 
 // ---- sending ----------------------------------------------------------------------------------
 
+bool SwitcherLinks::isCommandLinkOpen(int ctrlMode) const {
+    switch (ctrlMode) {
+    case 0:
+        return isSerialOpen();
+    case 1:
+        return isNetworkOpen();
+    default:
+        return false;
+    }
+}
+
 bool SwitcherLinks::SendCommand(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs) {
     LinkContext *target = nullptr;
     {

@@ -53,10 +53,7 @@ QStringList VideoWallEdidPage::EdidModeNames() {
 
 VideoWallEdidPage::VideoWallEdidPage(EdidSession &session, int outputs, int inputs, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session), m_outputs(std::max(0, outputs)), m_inputs(std::max(0, inputs)) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(kCaption);
-    setWindowTitle(kCaption);
-    setFont(session.setup().font);
+    SetUpEdidWindow(*this, session);
     CreateEdidControls();
     FillEdidPageLabels();
     session.ShowTransfersIn(this, qobject_cast<QProgressBar *>(control(ProgressBar)),
@@ -248,24 +245,8 @@ void VideoWallEdidPage::OnCommand(int id, int code) {
     default:
         break;
     }
-    if (code != ControlNotify::kClicked)
-        return;
-    switch (id) {
-    case ReadButton:
-        read();
-        break;
-    case WriteButton:
-        write();
-        break;
-    case SaveButton:
-        m_session.SaveViewToFile();
-        break;
-    case OpenButton:
-        m_session.LoadFileIntoView();
-        break;
-    default:
-        break;
-    }
+    if (code == ControlNotify::kClicked)
+        ClickEdidButton(id, m_session, [this] { read(); }, [this] { write(); });
 }
 
 void VideoWallEdidPage::ClampEdidPortNumber(int entryId) {

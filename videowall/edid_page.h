@@ -19,14 +19,10 @@
 
 class QButtonGroup;
 
-class VideoWallEdidPage : public QWidget, public ShellPage {
+class VideoWallEdidPage : public QWidget, public ShellPage, public EdidPageCommon {
     Q_OBJECT
   public:
     enum Id {
-        ReadButton = 4000,
-        WriteButton = 4001,
-        SaveButton = 4002,
-        OpenButton = 4003,
         OutputGroup = 4004,
         InputGroup = 4005,
         ZeroLabel = 4006,

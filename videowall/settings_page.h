@@ -78,9 +78,6 @@ class SettingsPage : public QWidget, public ShellPage {
         OutputSignalBase = 7535,
     };
     static constexpr int kRows = 16;
-    /// Commands this page sends to other pages.
-    static constexpr int kOsdCommandBase = 1024; ///< 1024 to 1026 for 6023 to 6025
-    static constexpr int kSwitchFactoryReset = 2000;
     /// Ticks the OSD clock's time sync waits after a row's type or format was changed.
     static constexpr int kOsdHoldTicks = 10;
     static constexpr int kFromControl = 1;

@@ -6,6 +6,8 @@
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_pages.h"
 
+#include "switcher/signal_page_buttons.h"
+
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -26,6 +28,11 @@ constexpr int kUhdTypes = 9;
 
 } // namespace
 
+// The shared buttons stand in their order from "Read all inputs".
+static_assert(int(SettingsPage::FactoryReset) - int(SettingsPage::ReadAllInputs) == SignalPageButton::FactoryReset);
+static_assert(int(SettingsPage::NextOutputPage) - int(SettingsPage::ReadAllInputs) == SignalPageButton::NextOutputPage);
+static_assert(int(SettingsPage::AllOutputsToFormat) == int(SettingsPage::AllOutputsToType) + 1);
+
 bool SettingsPage::send(const DeviceCommand &command) {
     return command.isValid() && m_app.links.SendCommand(command);
 }
@@ -39,37 +46,19 @@ void SettingsPage::infoBox(const QString &message, const QString &caption) {
 }
 
 void SettingsPage::onButton(int id) {
+    const SignalPageButtonActions shared{
+        ReadAllInputs,
+        AllOutputsToType,
+        [this](bool isInput) { readAll(isInput); },
+        [this](bool isInput, int boardType) { setAllTypes(isInput, boardType); },
+        [this] { return m_app.page(VideoWallWindow::Osd); },
+        [this] { return m_app.page(VideoWallWindow::Switch); },
+        [this](int arrow) { turnPage(arrow); },
+        [this] { allOutputsToType(); },
+        [this] { allOutputsToFormat(); }};
+    if (OnSignalPageButton(id, kFromControl, shared))
+        return;
     switch (id) {
-    case ReadAllInputs:
-    case ReadAllOutputs:
-        readAll(id == ReadAllInputs);
-        return;
-    case AllInputsDvi:
-    case AllInputsVga:
-    case AllOutputsDvi:
-    case AllOutputsVga: {
-        const bool isInput = id == AllInputsDvi || id == AllInputsVga;
-        const bool dvi = id == AllInputsDvi || id == AllOutputsDvi;
-        // DVI outputs are set as HDMI.
-        setAllTypes(isInput, dvi ? (isInput ? BoardType::kDvi : BoardType::kHdmi) : BoardType::kVga);
-        return;
-    }
-    case AllInputOsdOn:
-    case AllOutputImport:
-    case SaveFactoryData:
-        if (ShellPage *osd = m_app.page(VideoWallWindow::Osd))
-            osd->Command(kOsdCommandBase + id - AllInputOsdOn, kFromControl);
-        return;
-    case FactoryReset:
-        if (ShellPage *switchPage = m_app.page(VideoWallWindow::Switch))
-            switchPage->Command(kSwitchFactoryReset, kFromControl);
-        return;
-    case PreviousInputPage:
-    case PreviousOutputPage:
-    case NextInputPage:
-    case NextOutputPage:
-        turnPage(id);
-        return;
     case SetNoSignalMode:
     case SetTestPattern: {
         const QComboBox *value = combo(id == SetNoSignalMode ? NoSignalList : TestPatternList);
@@ -81,12 +70,6 @@ void SettingsPage::onButton(int id) {
         send(id == SetNoSignalMode ? CmdD7(v, u) : CmdD8(v, u));
         return;
     }
-    case AllOutputsToType:
-        allOutputsToType();
-        return;
-    case AllOutputsToFormat:
-        allOutputsToFormat();
-        return;
     default:
         break;
     }

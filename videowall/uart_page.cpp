@@ -8,13 +8,8 @@
 #include "switcher/send_command.h"
 #include "switcher/switcher_links.h"
 
-#include "platform/dialogs.h"
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 
 namespace {
 
@@ -22,9 +17,7 @@ using namespace ControlStyle;
 using R = ControlRect;
 
 const QString kUartCaption = QStringLiteral("UART Settings");
-const QString kProgramCaption = QStringLiteral("Program");
 const QString kMainMarker = QStringLiteral("-MAIN");
-enum BoxIcon { Information, Exclamation, Error };
 
 constexpr int kLabelLeft = 30;
 constexpr int kListLeft = 100;
@@ -37,19 +30,16 @@ constexpr int kButtonWidth = 120;
 // ---- the upload -----------------------------------------------------------------------------------
 
 void UartUpload::StepFirmwareProgress() {
-    const int percent = progress.step();
+    const int percent = Firmware::EchoBlock({gbFirmwareBusy, blocksQueued, blocksEchoed, progress});
     if (page)
         page->SetFirmwareProgress(percent);
-    if (gbFirmwareBusy && ++blocksEchoed >= blocksQueued)
-        gbFirmwareBusy = false;
 }
 
 // ---- the page -------------------------------------------------------------------------------------
 
 UartPage::UartPage(UartPageSetup setup, UartUpload &upload, QWidget *parent)
-    : QWidget(parent), m_setup(std::move(setup)), m_upload(upload) {
+    : FirmwarePageBase(setup, kUartCaption, parent), m_setup(std::move(setup)), m_upload(upload) {
     setObjectName(QStringLiteral("UART Settings"));
-    setFont(m_setup.font);
     m_upload.page = this;
     CreateUartControls();
     ResetUartCombos();
@@ -58,11 +48,6 @@ UartPage::UartPage(UartPageSetup setup, UartUpload &upload, QWidget *parent)
 }
 
 UartPage::~UartPage() = default;
-
-QString UartPage::text(const char *key) const {
-    const QString k = QString::fromLatin1(key);
-    return m_setup.text ? m_setup.text(k) : k;
-}
 
 void UartPage::CreateUartControls() {
     const auto text = [this](const char *key) { return ControlTextSource([this, key] { return this->text(key); }); };
@@ -112,31 +97,13 @@ void UartPage::CreateUartControls() {
         MakeControl(CardList, 0, abs, R{fileLeft + kButtonWidth + 10, checkTop + 28, kButtonWidth, 26}, dropDown),
     };
     const ControlTemplate bars[] = {MakeControl(ProgressBar, 0, abs, R{upgradeLeft + 44, kRowTop + 35, 170, 20}, shown)};
-    AllocControlGroup(m_groups[0], statics);
-    AllocControlGroup(m_groups[1], buttons);
-    AllocControlGroup(m_groups[2], lists);
-    AllocControlGroup(m_groups[3], bars);
-    GroupSetting setting;
-    setting.parent = this;
-    setting.font = m_setup.font;
-    setting.commandSink = [this](int32_t id, int32_t code) { OnCommand(id, code); };
-    SetUpControlGroups(m_groups, {"Static", "Button", "ComboBox", "msctls_progress32"}, setting);
-    SolveControlLayout(m_groups);
-    CreateControlGroups(m_groups);
+    CreateFirmwareControls(statics, buttons, lists, bars);
     SetControlText(control(ZeroLabel), QStringLiteral("%1%").arg(0));
     SetControlText(control(HundredLabel), QStringLiteral("%1%").arg(100));
-    if (auto *bar = qobject_cast<QProgressBar *>(control(ProgressBar))) {
-        bar->setRange(0, 100);
-        bar->setTextVisible(false);
-    }
     if (QWidget *line = control(FileLine))
         line->hide();
     if (QWidget *cards = control(CardList))
         cards->hide();
-}
-
-QComboBox *UartPage::list(int id) const {
-    return qobject_cast<QComboBox *>(control(id));
 }
 
 UartPageChoice UartPage::choice() const {
@@ -191,13 +158,8 @@ bool UartPage::ResetUartCombos() {
 }
 
 bool UartPage::RefreshFirmwareTexts() {
-    const bool texts = SetControlGroupTexts(m_groups);
+    const bool texts = RefreshControlTexts();
     return ResetUartCombos() && texts;
-}
-
-void UartPage::SetFirmwareProgress(int percent) {
-    if (auto *bar = qobject_cast<QProgressBar *>(control(ProgressBar)))
-        bar->setValue(std::clamp(percent, 0, 100));
 }
 
 void UartPage::ShowLinkState(bool connected) {
@@ -205,90 +167,38 @@ void UartPage::ShowLinkState(bool connected) {
         w->setVisible(connected);
 }
 
-void UartPage::box(const QString &message, const QString &caption, int icon) {
-    const Forms::MsgIcon icons[] = {Forms::MsgIcon::Information, Forms::MsgIcon::Exclamation, Forms::MsgIcon::Critical};
-    Forms::MsgBox(message, Forms::MsgButtons::Ok, icons[icon], caption, 1, m_setup.owner ? m_setup.owner() : this);
-}
-
 // ---- commands -------------------------------------------------------------------------------------
 
-void UartPage::OnCommand(int id, int code) {
-    if (code != ControlNotify::kClicked)
-        return;
-    switch (id) {
-    case ConnectButton:
-        connectPort();
-        break;
-    case DisconnectButton:
-        disconnectPort();
-        break;
-    case LoadFileButton:
-        loadFile();
-        break;
-    case ProgramButton:
-        program();
-        break;
-    default:
-        break;
-    }
-}
-
-void UartPage::connectPort() {
-    SwitcherLinks *links = m_setup.links;
-    if (!links)
-        return;
-    if (m_setup.forgetChain)
-        m_setup.forgetChain();
-    links->CloseSerialLink();
+std::optional<QString> UartPage::readSerialChoice() {
     UartPageChoice c = choice();
     ReadSerialSettingsFromUi(ControlsOf(*this), c);
     storeChoice(c);
-    if (list(PortList)->currentText().isEmpty()) {
-        box(text("Hint_PleaseSelectPort"), text("String_AppName"), Exclamation);
-        return;
-    }
-    links->setSerialSettings({ComPortPath(c.port), c.baudRate, c.dataBits, c.parity, c.stopBits});
-    if (!links->OpenSerialLink())
-        return; // the link has told the user why
+    if (list(PortList)->currentText().isEmpty())
+        return std::nullopt;
+    plugs().links->setSerialSettings({ComPortPath(c.port), c.baudRate, c.dataBits, c.parity, c.stopBits});
+    return c.port;
+}
+
+void UartPage::rememberPort(const QString &port) {
     if (m_setup.settings)
-        m_setup.settings->g_wcsCOMPort_Last = c.port;
-    if (m_setup.refreshSwitchPortList)
-        m_setup.refreshSwitchPortList();
-    if (links->ctrlMode() == 0)
-        links->SendRequest(REQ_READ_ALL, 0);
-    box(text("Hint_OpenCOM_OK"), kUartCaption, Information);
+        m_setup.settings->g_wcsCOMPort_Last = port;
 }
 
-void UartPage::disconnectPort() {
-    if (m_setup.forgetChain)
-        m_setup.forgetChain();
-    const bool wasOpen = m_setup.links && m_setup.links->CloseSerialLink();
-    box(text(wasOpen ? "Hint_COM_Closed" : "Hint_COM_NotOpen"), kUartCaption, Information);
-}
-
-void UartPage::loadFile() {
-    const QString path = m_setup.chooseFile ? m_setup.chooseFile() : QString();
+// Only a file whose name marks it for the main board; cancelling leaves the page as it is.
+std::optional<bool> UartPage::acceptFile(const QString &path) const {
     if (path.isEmpty())
-        return;
-    const bool main = path.contains(kMainMarker);
-    m_upload.g_wcsFirmwarePath = main ? path : QString();
-    SetControlText(control(FileLine), main ? path : QStringLiteral("Invalid Firmware!"));
-    if (QWidget *line = control(FileLine))
-        line->show();
+        return std::nullopt;
+    return path.contains(kMainMarker);
 }
 
-void UartPage::program() {
+Firmware::UploadRun UartPage::uploadRun() {
+    return {m_upload.gbFirmwareBusy, m_upload.blocksQueued, m_upload.blocksEchoed, m_upload.progress};
+}
+
+std::function<bool(int, int, const QByteArray &)> UartPage::blockSender() {
     const auto unit = std::uint8_t(std::max(0, list(UnitList)->currentIndex()));
-    Firmware::ProgramSteps steps{
-        [this] { return m_setup.links && m_setup.links->isSerialOpen(); },
-        [this](const QString &message, bool error) { box(message, kProgramCaption, error ? Error : Information); },
-        [this](const char *key) { return text(key); },
-        [this](int percent) { SetFirmwareProgress(percent); },
-        [this, unit](int number, int total, const QByteArray &bytes) {
-            return m_setup.links->SendCommand(VideoWallCommands::FirmwareBlock(unit, total, number, bytes));
-        }};
-    Firmware::ProgramFirmware(
-        m_upload.g_wcsFirmwarePath,
-        {m_upload.gbFirmwareBusy, m_upload.blocksQueued, m_upload.blocksEchoed, m_upload.progress},
-        steps);
+    SwitcherLinks *links = plugs().links;
+    return [links, unit](int number, int total, const QByteArray &bytes) {
+        return links->SendCommand(VideoWallCommands::FirmwareBlock(unit, total, number, bytes));
+    };
 }

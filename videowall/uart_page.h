@@ -1,8 +1,9 @@
 #pragma once
-// The "UART Settings" page of the video-wall program: opens and closes the serial link to the
-// chain with the user's port and line settings, and uploads a firmware file to one unit of the
-// chain in 128-byte blocks of command 0xFE, each sent after the echo of the one before (the
-// link's pacing), with a progress bar.
+// The "UART Settings" page of the video-wall program: the framework's firmware page, laid out for
+// the chain.  It opens and closes the serial link to the chain with the user's port and line
+// settings (stored in config.ini), and uploads a file whose name marks it "-MAIN" to one unit of the
+// chain in 128-byte blocks of command 0xFE, each sent after the echo of the one before (the link's
+// pacing).  The "Connected" button shows whether the serial link is open.
 //
 // UartUpload is what outlives the page (pages are rebuilt): the file chosen, the upload running
 // and its progress.  Its running flag holds from the first block queued to the last echo, a block
@@ -10,43 +11,24 @@
 // cannot interleave a second copy.
 //
 // User-interface thread only.
-#include "switcher/control_page.h"
-#include "switcher/firmware_upload.h"
-#include "switcher/shell_page.h"
+#include "switcher/firmware_page.h"
 
 #include "videowall/uart_page_combos.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
-#include <functional>
 
 class LanguageTable;
-class QComboBox;
-class QProgressBar;
-class SwitcherLinks;
 class UartPage;
 struct VideoWallSettings;
 
-struct UartPageSetup {
-    /// The text of a language key in the current language.
-    std::function<QString(const QString &key)> text;
+struct UartPageSetup : FirmwarePagePlugs {
     const LanguageTable *language = nullptr;
-    SwitcherLinks *links = nullptr;
     /// The stored serial settings and the last opened port (config.ini).
     VideoWallSettings *settings = nullptr;
     /// Units of the chain ("Device n" of the target list).
     std::function<int()> units;
-    /// "Connect" and "Disconnect": the device no longer answered, no layouts, the chain table empty.
-    std::function<void()> forgetChain;
-    /// The Switch page refills its serial-port list.
-    std::function<void()> refreshSwitchPortList;
-    /// ChooseHexFile for opening.
-    std::function<QString()> chooseFile;
-    /// The main window, owner of the boxes.
-    std::function<QWidget *()> owner;
-    QFont font;
 };
 
 struct UartUpload {
@@ -68,28 +50,11 @@ struct UartUpload {
     QPointer<UartPage> page;
 };
 
-class UartPage : public QWidget, public ShellPage {
+class UartPage : public FirmwarePageBase {
     Q_OBJECT
   public:
     enum Id {
-        ConnectButton = 5500,
-        ConnectedButton = 5501,
-        DisconnectButton = 5502,
-        DtrDsr = 5503,
-        RtsCts = 5504,
-        XonXoff = 5505,
-        LoadFileButton = 5506,
-        ProgramButton = 5507,
-        PortLabel = 5508,
-        BaudLabel = 5509,
-        DataBitLabel = 5510,
-        ParityLabel = 5511,
-        StopBitLabel = 5512,
-        FlowLabel = 5513,
-        UpgradeTitle = 5515,
-        ZeroLabel = 5516,
-        HundredLabel = 5517,
-        FileLine = 5518,
+        FileLine = FileLabel,
         ProgressBar = 5519,
         PortList = 5520,
         BaudList = 5521,
@@ -109,26 +74,23 @@ class UartPage : public QWidget, public ShellPage {
     /// The texts again, then the lists.
     bool RefreshFirmwareTexts();
     void RefreshTexts() override { RefreshFirmwareTexts(); }
-    void SetFirmwareProgress(int percent);
     /// The serial link opened or closed: the "Connected" button shows it.
     void ShowLinkState(bool connected);
-    void OnCommand(int id, int code);
 
-    QWidget *control(int id) const { return FindControlWindow(m_groups, id); }
-    QComboBox *list(int id) const;
+  protected:
+    std::optional<QString> readSerialChoice() override;
+    void rememberPort(const QString &port) override;
+    QString noPortCaption() const override { return text("String_AppName"); }
+    std::optional<bool> acceptFile(const QString &path) const override;
+    QString &firmwarePath() override { return m_upload.g_wcsFirmwarePath; }
+    Firmware::UploadRun uploadRun() override;
+    std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() override;
 
   private:
     void CreateUartControls();
     UartPageChoice choice() const;
     void storeChoice(const UartPageChoice &choice);
-    void connectPort();
-    void disconnectPort();
-    void loadFile();
-    void program();
-    void box(const QString &text, const QString &caption, int icon);
-    QString text(const char *key) const;
 
     UartPageSetup m_setup;
     UartUpload &m_upload;
-    std::array<ControlGroup, 4> m_groups;
 };

@@ -279,29 +279,6 @@ void VideoWallApp::AutoConnect() {
     network->SendSearchRequest();
 }
 
-void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
-    program.setPageFactory(descriptor, std::move(factory));
-}
-
-QWidget *VideoWallApp::window(int descriptor) const {
-    return program.window(descriptor);
-}
-
-ShellPage *VideoWallApp::page(int descriptor) const {
-    return AsShellPage(window(descriptor));
-}
-
-bool VideoWallApp::commandLinkOpen() const {
-    switch (store.settings.ctrl_mode) {
-    case 0:
-        return links.isSerialOpen();
-    case 1:
-        return links.isNetworkOpen();
-    default:
-        return false;
-    }
-}
-
 void VideoWallApp::AppendStatusText(const QString &text, bool clear) {
     if (clear)
         state.statusText.clear();
@@ -371,11 +348,7 @@ void VideoWallApp::addTimers() {
 void VideoWallApp::addHooks() {
     ShellHooks &h = program.hooks;
     h.captionTitle = [this] { return captionTitle(); };
-    h.languageList = [this] {
-        const SettingsStore::LanguageList list = store.FillLanguageList();
-        return std::pair{list.names, list.selected};
-    };
-    h.loadLanguage = [this](const QString &language) { return store.LoadLanguageBySelection(language); };
+    PlugLanguageHooks(h, store);
     h.languageLoaded = [this] { onLanguageLoaded(); };
     h.pagesBuilt = [this] { reapplyLayoutMode(); };
     h.tabPageShown = [this](int page) { onTabPageShown(page); };

@@ -33,35 +33,11 @@ VideoWallPicturePage::VideoWallPicturePage(VideoWallApp &app, QWidget *parent)
       },
                       parent),
       m_app(app) {
-    setMinimumSize(600, 400);
-    CreatePictureControls();
-    FillPicturePortCombo();
-    EnablePictureGroups(false);
-    InitPictureSliders(0);
-    clearQualityValues();
-    ShowPictureSliderSets(true);
-
-    PlugPictureHooks(app.dispatcher.hooks.picturePage);
-    app.pageHooks.RefreshPictureSelection = [this] {
+    BuildPicturePage();
+    PlugPicturePage(app.dispatcher.hooks.picturePage, app.pageHooks.RefreshPictureSelection, [this] {
         SelectPicturePort();
         ShowPicture4kControls();
-    };
-}
-
-VideoWallPicturePage::~VideoWallPicturePage() {
-    Unplug();
-}
-
-void VideoWallPicturePage::Unplug() {
-    if (m_unplugged)
-        return;
-    m_unplugged = true;
-    m_app.dispatcher.hooks.picturePage = {};
-    m_app.pageHooks.RefreshPictureSelection = {};
-}
-
-void VideoWallPicturePage::RefreshTexts() {
-    RefreshPictureTexts();
+    });
 }
 
 void VideoWallPicturePage::FillPicturePortCombo() {
@@ -71,10 +47,6 @@ void VideoWallPicturePage::FillPicturePortCombo() {
 }
 
 // ---- targets ---------------------------------------------------------------------------------
-
-VideoWallPicturePage::Target VideoWallPicturePage::qualityTarget() const {
-    return QualityTarget();
-}
 
 VideoWallPicturePage::Target VideoWallPicturePage::positionTarget() const {
     return PositionTarget(m_app.state.ports.inputCount());
@@ -97,7 +69,7 @@ void VideoWallPicturePage::EnablePictureControlsByPort(int output) {
 }
 
 void VideoWallPicturePage::ShowPicture4kControls() {
-    const Target t = qualityTarget();
+    const Target t = QualityTarget();
     if (!Has4kRanges(outputBoard(t.port)))
         return;
     EnablePictureGroups(false);
@@ -197,7 +169,7 @@ void VideoWallPicturePage::readSource(const Target &target) {
 
 void VideoWallPicturePage::act(int id) {
     const ChainTable &chain = m_app.state.chain;
-    const Target t = id < SourceReadAll ? qualityTarget() : positionTarget();
+    const Target t = id < SourceReadAll ? QualityTarget() : positionTarget();
     if (t.port < 0)
         return;
     const auto port = std::uint8_t(t.port);
@@ -252,7 +224,7 @@ void VideoWallPicturePage::act(int id) {
 
 void VideoWallPicturePage::onListChosen(int id) {
     if (id == QualityPortList) {
-        const Target t = qualityTarget();
+        const Target t = QualityTarget();
         EnablePictureGroups(false);
         EnablePictureControlsByPort(t.port);
         if (Has4kRanges(outputBoard(t.port)))
@@ -280,7 +252,7 @@ void VideoWallPicturePage::onTrackEnd(int bar) {
         return;
     const int item = BarIndex(bar);
     if (bar < kFirstPositionBar) {
-        const Target t = qualityTarget();
+        const Target t = QualityTarget();
         if (t.port >= 0)
             send(InputPicture(m_app.state.chain, t.port, false, false, item, slider->value()));
         return;

@@ -15,12 +15,11 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
     Q_OBJECT
   public:
     VideoWallPicturePage(VideoWallApp &app, QWidget *parent);
-    ~VideoWallPicturePage() override;
-    void Unplug() override;
+    void Unplug() override { UnplugPicturePage(); }
 
     /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
     void Command(int id, int parameter) override;
-    void RefreshTexts() override;
+    void RefreshTexts() override { RefreshPictureTexts(); }
 
     /// A 4K output board (9 to 11) chosen for the quality: its ranges.
     void ShowPicture4kControls();
@@ -42,8 +41,6 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
     void FillPicturePortCombo() override;
 
   private:
-    using Target = PictureTarget;
-    Target qualityTarget() const;
     Target positionTarget() const;
     int outputBoard(int output) const;
     bool isSpliced(const Target &target) const;
@@ -55,7 +52,6 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
 
     VideoWallApp &m_app;
     bool m_vgaInput = false;
-    bool m_unplugged = false;
 };
 
 /// Puts the Picture Settings page into the video-wall program in place of its placeholder.

@@ -142,7 +142,7 @@ void VideoWallToolPages::installUartPage() {
         setup.links = &app->links;
         setup.settings = &app->store.settings;
         setup.units = [app] { return app->state.chain.count; };
-        setup.forgetChain = [app] {
+        setup.forgetDevice = [app] {
             app->state.gb_DeviceAnswered = false;
             app->state.giDeviceLayoutCount = 0;
             app->state.chain.ClearChainTable();

@@ -15,6 +15,7 @@
 
 #include "switcher/frame_codec.h"
 
+#include "testkit/box_count.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
@@ -148,6 +149,21 @@ TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWitho
     QTest::mouseClick(saveFactory, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !OsdFramesFrom(fake, mark).isEmpty(); }, 5000));
     EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"88 fe0008"})) << "mode 8 stored at every port";
+}
+
+TEST_F(SettingsPageChainTest, FactoryResetIsTheSwitchPagesWhichAsksFirst) {
+    connectAndRead();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    auto *reset = qobject_cast<QAbstractButton *>(page()->control(S::FactoryReset));
+    ASSERT_TRUE(reset && reset->isVisible());
+    const QString question =
+        app->languageText(QStringLiteral("Info_RestoryFactoryConfirm"), QStringLiteral("Reset, are you sure?"));
+    ASSERT_EQ(boxesStartingWith(dialogs, question), 0);
+    passBusyGate();
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(boxesStartingWith(dialogs, question), 1);
 }
 
 TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRepliesFlow) {
