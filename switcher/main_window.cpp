@@ -513,7 +513,11 @@ void MainWindow::MoveFollower() {
 void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
-    window->setGeometry(BesideRect(frameGeometry(), size, available));
+    // The window's frame lies inside the screen too, not only its client area.
+    window->createWinId();
+    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+    const QSize framed = size.grownBy(frame);
+    window->setGeometry(BesideRect(frameGeometry(), framed, available).marginsRemoved(frame));
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------
