@@ -21,6 +21,7 @@ struct ScreenCase {
     const char *name;
     int size;   ///< inputs and outputs of the device
     QSize screen;
+    const char *language;
 };
 
 constexpr FitCheck::Exception kExceptions[] = {
@@ -31,7 +32,7 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
   protected:
     QStringList check(QWidget *shown, const QString &name) {
         const ScreenCase &c = GetParam();
-        const QString picture = QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(c.name), m_language, name);
+        const QString picture = QStringLiteral("%1_%2").arg(QString::fromLatin1(c.name), name);
         FitCheck::SavePicture(shown, QStringLiteral("matrix-screens"), QString(picture).replace(QLatin1Char(' '), QLatin1Char('_')));
         QStringList defects = FitCheck::Check(shown, QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language),
                                               kExceptions);
@@ -89,24 +90,26 @@ TEST_P(MatrixScreens, EveryPageAndWindowShowsItsControlsWholeInBothLanguages) {
     startOnTcp(c.size, c.size);
     ASSERT_TRUE(connectAndRead());
     window().ToggleAdvancedMode(); // every tab: the console and the firmware page too
-    QStringList defects;
-    for (const QString &language : {QStringLiteral("English"), QStringLiteral("Русский")}) {
-        const int index = window().languageCombo()->findText(language);
-        ASSERT_GE(index, 0) << language.toStdString();
-        window().selectPage(MatrixTab::Switch);
-        window().OnLanguageSelected(index);
-        m_language = language;
-        defects += checkEverything();
-    }
+    const QString language = QString::fromUtf8(c.language);
+    const int index = window().languageCombo()->findText(language);
+    ASSERT_GE(index, 0) << c.language;
+    window().OnLanguageSelected(index);
+    m_language = language;
+    const QStringList defects = checkEverything();
     EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n" << defects.join(QLatin1Char('\n')).toStdString();
 }
 
+// The larger screen matters for the device whose pages are largest.
 INSTANTIATE_TEST_SUITE_P(
     Screens, MatrixScreens,
-    ::testing::Values(ScreenCase{"4x4_1366x768", 4, QSize(1366, 768)}, ScreenCase{"8x8_1366x768", 8, QSize(1366, 768)},
-                      ScreenCase{"16x16_1366x768", 16, QSize(1366, 768)}, ScreenCase{"4x4_1600x1000", 4, QSize(1600, 1000)},
-                      ScreenCase{"8x8_1600x1000", 8, QSize(1600, 1000)},
-                      ScreenCase{"16x16_1600x1000", 16, QSize(1600, 1000)}),
+    ::testing::Values(ScreenCase{"4x4_1366x768_English", 4, QSize(1366, 768), "English"},
+                      ScreenCase{"4x4_1366x768_Russian", 4, QSize(1366, 768), "Русский"},
+                      ScreenCase{"8x8_1366x768_English", 8, QSize(1366, 768), "English"},
+                      ScreenCase{"8x8_1366x768_Russian", 8, QSize(1366, 768), "Русский"},
+                      ScreenCase{"16x16_1366x768_English", 16, QSize(1366, 768), "English"},
+                      ScreenCase{"16x16_1366x768_Russian", 16, QSize(1366, 768), "Русский"},
+                      ScreenCase{"16x16_1600x1000_English", 16, QSize(1600, 1000), "English"},
+                      ScreenCase{"16x16_1600x1000_Russian", 16, QSize(1600, 1000), "Русский"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
