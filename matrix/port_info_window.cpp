@@ -178,13 +178,15 @@ void PortInfoWindow::resizeEvent(QResizeEvent *) {
     resetScroll();
 }
 
-// The scroll range counts lines of the GUI font: the panel's height in lines, one page a window high.
+// The scroll range counts lines of the GUI font: the contents' height in lines (the panel or the
+// status box, whichever reaches lower), one page a window high; the last position shows the
+// contents' bottom at the window's bottom.
 void PortInfoWindow::resetScroll() {
     const int line = std::max(1, m_context.panelLook().cyChar);
-    const ControlRect *p = rectOf(Panel);
-    const int panelHeight = p ? p->height : 0;
-    m_scrollBar->setRange(0, panelHeight / line + 1);
-    m_scrollBar->setPageStep(height() / line);
+    const int contentLines = (m_content->height() + line - 1) / line;
+    const int pageLines = height() / line;
+    m_scrollBar->setRange(0, std::max(0, contentLines - pageLines));
+    m_scrollBar->setPageStep(std::max(1, pageLines));
     m_scrollBar->setValue(0);
     onScroll(0);
 }

@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,8 +59,16 @@ VideoWallPage::VideoWallPage(WallPageProgram &program, QWidget *parent) : QWidge
         information(QStringLiteral("Please Report to Tovo!"), QStringLiteral("ERROR!"));
     };
 
-    m_tip = new QLabel(this, Qt::ToolTip);
-    m_tip->setTextFormat(Qt::RichText);
+    // The tip's fields and values are plain labels in a grid, each as wide as its text.
+    m_tip = new QFrame(this, Qt::ToolTip);
+    m_tip->setFrameShape(QFrame::Box);
+    m_tip->setBackgroundRole(QPalette::ToolTipBase);
+    m_tip->setForegroundRole(QPalette::ToolTipText);
+    m_tip->setAutoFillBackground(true);
+    auto *grid = new QGridLayout(m_tip);
+    grid->setContentsMargins(4, 3, 4, 3);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(1);
     m_tip->hide();
     m_hoverTimer.setSingleShot(true);
     m_hoverTimer.setInterval(kHoverMs);
@@ -337,13 +347,23 @@ void VideoWallPage::showTip() {
         return;
     const PanelRecord &panel = wall.panels()[std::size_t(cell - 1)];
     m_tipText = m_wall.tipFor(panel);
-    QString rows;
+    auto *grid = static_cast<QGridLayout *>(m_tip->layout());
+    for (QLabel *old : m_tip->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        grid->removeWidget(old);
+        delete old;
+    }
+    int row = 0;
     for (const QString &line : m_tipText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const QStringList cells = line.split(QLatin1Char('\t'));
-        rows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                    .arg(cells.value(0).toHtmlEscaped(), cells.value(1).trimmed().toHtmlEscaped());
+        for (int column = 0; column < 2; ++column) {
+            auto *label = new QLabel(column == 0 ? cells.value(0) : cells.value(1).trimmed(), m_tip);
+            label->setTextFormat(Qt::PlainText);
+            label->setForegroundRole(QPalette::ToolTipText);
+            grid->addWidget(label, row, column);
+        }
+        ++row;
     }
-    m_tip->setText(QStringLiteral("<table cellspacing=\"2\">%1</table>").arg(rows));
+    grid->activate();
     m_tip->adjustSize();
     m_tip->move(m_canvas->mapToGlobal(m_hoverAt) + QPoint(10, 20));
     m_tip->show();

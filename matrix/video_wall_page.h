@@ -20,6 +20,7 @@
 class MatrixApp;
 class WallPageProgram;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -86,7 +87,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     WallPageProgram &program() const { return m_wall; }
     QMenu *contextMenu() const { return m_menu; }
     QString tipText() const { return m_tipText; }
-    QLabel *tip() const { return m_tip; }
+    QFrame *tip() const { return m_tip; }
     /// The menu of the panel, as its items would be shown.
     std::vector<WallMenuEntry> MenuFor(int index) const;
 
@@ -143,7 +144,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     std::array<ControlGroup, 5> m_groups;
     WallCanvas *m_canvas = nullptr;
     QMenu *m_menu = nullptr;
-    QLabel *m_tip = nullptr;
+    QFrame *m_tip = nullptr; ///< a grid of field and value labels
     QString m_tipText;
     QTimer m_hoverTimer;
     QTimer m_tipTimer;

@@ -103,6 +103,12 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
             m_app.commands.SendPortType(std::uint8_t(p.outputPort), false, false, false, p.outputType, false);
     }
     m_wall = std::move(loaded);
+    // The routes just sent show on the crosspoint view and the port panel at once, as a route
+    // sent from the page does.
+    for (const PanelRecord &p : m_wall.panels())
+        if (p.active && p.outputPort < outputs)
+            m_app.switching->RefreshPortState(p.outputPort, p.inputPort);
+    m_app.switching->RefreshPortSelection();
     notifyReplaced();
     SendWallState();
     information(m_app.switching->text(u"Notification_LoadDone") + QStringLiteral("\r\n") +

@@ -25,7 +25,9 @@ QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QStri
     for (const SerialPortList::Port &port : ports)
         combo->addItem(QStringLiteral("COM%1").arg(port.number));
     const int last = combo->findText(lastOpened, Qt::MatchFixedString);
-    combo->setCurrentIndex(last >= 0 ? last : combo->count() - 1);
+    // A port the machine no longer has (or none stored yet) leaves the first port chosen: the one a
+    // user with a single port, or a first adapter, is looking for.
+    combo->setCurrentIndex(last >= 0 ? last : 0);
     return combo->currentText();
 }
 

@@ -8,7 +8,7 @@
 class QComboBox;
 
 /// FillComPortList: the present ports as "COMn"; the last opened one is selected when it is among
-/// them, else the last listed.  Without any port the list offers COM1 to COM10, selects none and
+/// them, else the first listed.  Without any port the list offers COM1 to COM10, selects none and
 /// shows noPortText.  Returns the selected name, empty without a port.
 QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QString &noPortText);
 

@@ -99,7 +99,14 @@ void MainTabControl::onCurrentChanged(int index) {
 }
 
 void MainTabControl::ShowCurrentPage() {
-    for (int page = 0; page < int(m_program.tabPages.size()); ++page) {
+    const int pages = int(m_program.tabPages.size());
+    const QWidget *current = m_currentPage >= 0 && m_currentPage < pages
+                                 ? m_program.window(m_program.tabPages[std::size_t(m_currentPage)].descriptor)
+                                 : nullptr;
+    const bool windowPage = current != nullptr && current->isWindow();
+    if (!windowPage)
+        m_insidePage = m_currentPage;
+    for (int page = 0; page < pages; ++page) {
         // The page shown is built now if it was waiting; the others are only hidden.
         const int descriptor = m_program.tabPages[std::size_t(page)].descriptor;
         QWidget *window = page == m_currentPage ? m_program.window(descriptor) : m_program.builtWindow(descriptor);
@@ -110,6 +117,8 @@ void MainTabControl::ShowCurrentPage() {
                 emit windowPageShowing(window);
             window->showNormal();
             window->raise();
+        } else if (windowPage && page == m_insidePage) {
+            window->show();
         } else {
             window->hide();
         }

@@ -49,10 +49,14 @@ class MainTabControl : public QWidget {
     /// refused the change.
     bool selectPage(int page);
 
-    /// Shows the current page's window and hides the other tab pages' windows.
+    /// Shows the current page's window and hides the other tab pages' windows.  A page that is a
+    /// window of its own opens beside the main window, which keeps showing the page inside it.
     void ShowCurrentPage();
 
     int currentPage() const { return m_currentPage; }
+    /// The last current page shown inside the main window (not a window of its own): what the
+    /// main window shows while a window page is current, and where a closed one hands back.
+    int insidePage() const { return m_insidePage; }
     /// True when the window is the current tab page's window.
     bool IsCurrentTabPage(const QWidget *window) const;
     /// The page numbers of the tabs, in tab order.
@@ -81,6 +85,7 @@ class MainTabControl : public QWidget {
     QColor m_pageColour;
     std::vector<int> m_map;
     int m_currentPage = 0;
+    int m_insidePage = 0;
     int m_previousIndex = 0;
     int m_pageTop = 0;
     bool m_filling = false;

@@ -364,7 +364,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (m_program.followerShowsInAdvancedMode && watched == m_program.builtWindow(m_program.followerDescriptor))
         gb_AdvancedMode = false;
     // A closed window page leaves no empty page under its tab: the page shown before comes back.
-    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) && !m_tabs->selectPage(m_lastInsidePage) &&
+    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) && !m_tabs->selectPage(m_tabs->insidePage()) &&
         !m_tabs->tabMap().empty())
         m_tabs->selectPage(m_tabs->tabMap().front());
     return QWidget::eventFilter(watched, event);
@@ -381,10 +381,13 @@ void MainWindow::FollowCurrentPage() {
     QWidget *shown = current >= 0 && current < int(m_program.tabPages.size())
                          ? m_program.builtWindow(m_program.tabPages[std::size_t(current)].descriptor)
                          : nullptr;
+    // While a window page is current, the page shown before stays under its tab.
     const bool inside = shown != nullptr && !shown->isWindow();
-    if (inside)
-        m_lastInsidePage = current;
-    m_pageArea->showPage(inside ? shown : nullptr);
+    const int under = m_tabs->insidePage();
+    QWidget *kept = !inside && under >= 0 && under < int(m_program.tabPages.size())
+                        ? m_program.builtWindow(m_program.tabPages[std::size_t(under)].descriptor)
+                        : nullptr;
+    m_pageArea->showPage(inside ? shown : kept);
 }
 
 bool MainWindow::selectPage(int page) {
@@ -510,7 +513,11 @@ void MainWindow::MoveFollower() {
 void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
-    window->setGeometry(BesideRect(frameGeometry(), size, available));
+    // The window's frame lies inside the screen too, not only its client area.
+    window->createWinId();
+    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+    const QSize framed = size.grownBy(frame);
+    window->setGeometry(BesideRect(frameGeometry(), framed, available).marginsRemoved(frame));
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------

@@ -159,8 +159,6 @@ class MainWindow : public QWidget {
     QWidget *m_client;
     MainTabControl *m_tabs = nullptr;
     PageScrollArea *m_pageArea = nullptr;
-    /// The last tab page shown inside the main window: where a closed window page hands back.
-    int m_lastInsidePage = 0;
     LanguageCombo *m_languageCombo = nullptr;
     std::map<int, std::unique_ptr<UiTimer>> m_timers;
     /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.

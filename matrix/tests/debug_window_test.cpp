@@ -169,6 +169,7 @@ TEST_F(DebugWindowTest, ClosingHidesTheConsoleAndLeavesAdvancedMode) {
     const QRect available = window().screen()->availableGeometry();
     EXPECT_TRUE(available.contains(console().geometry())) << "opened inside the screen's available area";
     EXPECT_NE(console().geometry().topLeft(), available.topLeft()) << "beside the main window, not at the corner";
+    EXPECT_TRUE(app->window(MatrixWindow::Switch)->isVisible()) << "the page shown before stays under the console's tab";
     const QStringList tabsBefore = tabs();
     console().close();
     EXPECT_FALSE(console().isVisible());

@@ -53,6 +53,15 @@ class MatrixProgramTest : public ::testing::Test {
         file.write("[USER-DATA]\r\n" + lines);
     }
 
+    /// The language files the program ships, beside the program as an installation puts them.
+    void installShippedLanguages() {
+        const QDir shipped(QStringLiteral(VELTARO_MATRIX_DATA_DIR));
+        const QStringList files = shipped.entryList({QStringLiteral("Language-*.ini")}, QDir::Files);
+        ASSERT_FALSE(files.isEmpty());
+        for (const QString &name : files)
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), programFile(name))) << name.toStdString();
+    }
+
     /// Makes the program as main() does, without starting it (to change its parts first).
     MatrixApp &make() {
         program = std::make_unique<MatrixProgram>(folders());

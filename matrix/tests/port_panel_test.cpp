@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <map>
@@ -42,6 +43,31 @@ class PortPanelTest : public SwitchingTest {
         ASSERT_EQ(context().gi_LayoutMode, 1);
     }
 };
+
+// Scrolled to its end, the port information window shows the whole "Port status" box, in each
+// layout that shows the window, for small and large devices.
+class StatusBoxEnd : public PortPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StatusBoxEnd, ScrolledToItsEndTheWindowShowsTheWholeStatusBox) {
+    startOnButtons(GetParam(), GetParam());
+    for (int layout = 1; layout <= 2; ++layout) {
+        if (layout == 2)
+            clickPage(SwitchPage::SwitchUi);
+        ASSERT_TRUE(portInfo().isVisible());
+        QScrollBar *bar = portInfo().scrollBar();
+        bar->setValue(bar->maximum());
+        const QWidget *box = portInfo().control(PortInfoWindow::StatusBox);
+        const QRect shown(box->mapTo(&portInfo(), QPoint(0, 0)), box->size());
+        EXPECT_TRUE(portInfo().rect().contains(shown))
+            << "layout " << context().gi_LayoutMode << ": box " << shown.y() << "+" << shown.height()
+            << " in a window " << portInfo().height() << " high";
+        bar->setValue(bar->minimum());
+        EXPECT_GE(portInfo().control(PortInfoWindow::PortStatusLabel)->mapTo(&portInfo(), QPoint(0, 0)).y(), 0)
+            << "the label shows at the start";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StatusBoxEnd, ::testing::Values(4, 8, 16));
 
 TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePanel) {
     startOnButtons(16, 16);

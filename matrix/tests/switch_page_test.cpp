@@ -5,12 +5,14 @@
 #include "matrix/tests/switching_test_support.h"
 
 #include "platform/serial_port_list.h"
+#include "testkit/pty_pair.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 namespace {
@@ -351,6 +353,35 @@ TEST_F(SwitchingTest, ALanguageChangeRelabelsDefaultNamesAndKeepsTheUsersOwn) {
     EXPECT_EQ(page().statusBox()->toPlainText(), "") << "the status text starts afresh";
 }
 
+TEST_F(SwitchingTest, TheShippedRussianLanguageIsListedAndRelabelsTheSwitchPage) {
+    installShippedLanguages();
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    const int russian = window().languageCombo()->findText(QStringLiteral("Русский"));
+    ASSERT_GE(russian, 0) << "listed beside the English file the program wrote";
+    ASSERT_GE(window().languageCombo()->findText(QStringLiteral("English")), 0);
+
+    window().OnLanguageSelected(russian);
+    EXPECT_EQ(app->store.userData.CurrentLanguage, QStringLiteral("Русский"));
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), QStringLiteral("Подключено"));
+    EXPECT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList))->itemText(0), QStringLiteral("Вход 1"));
+    EXPECT_EQ(context().records.output(7)->name, QStringLiteral("Выход 8"));
+    EXPECT_EQ(tabs().first(), QStringLiteral("Коммутация"));
+    EXPECT_EQ(ButtonText(page().control(SwitchPage::Edid)), QStringLiteral("EDID"));
+
+    // Every text of the built-in table has a Russian text of its own: none falls back to English.
+    QFile file(QStringLiteral(VELTARO_MATRIX_DATA_DIR "/Language-Русский.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString shipped = QString::fromUtf8(file.readAll());
+    LanguageTable english(app->store.language.definition());
+    QStringList untranslated;
+    for (const IniSection &section : english.sections())
+        for (const IniKey &key : section.textKeys)
+            if (!shipped.contains(QRegularExpression(QStringLiteral("\\n%1=\\S").arg(key.name))))
+                untranslated << key.name;
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(SwitchingTest, TheFactoryResetNeedsAYesAndForgetsTheDevicesState) {
     startOnTcp(8, 8);
     page().Command(SwitchPage::FactoryReset, SwitchPage::kFromProgram);
@@ -374,3 +405,37 @@ TEST_F(SwitchingTest, TheFactoryResetNeedsAYesAndForgetsTheDevicesState) {
 }
 
 } // namespace
+
+// ---- the serial port chosen at start -------------------------------------------------------------
+
+struct StoredPortCase {
+    const char *name;
+    const char *stored; ///< g_wcsCOMPort_Last of config.ini
+    const char *chosen; ///< nullptr: the first port the machine lists (COM3, or a port of its own)
+};
+
+class StoredPort : public SwitchingTest, public ::testing::WithParamInterface<StoredPortCase> {};
+
+TEST_P(StoredPort, ThePortUsedLastIsChosenElseTheFirstTheMachineHas) {
+    const StoredPortCase &c = GetParam();
+    PtyPair first;
+    PtyPair second;
+    ASSERT_TRUE(first.isOpen() && second.isOpen());
+    qputenv(SerialPortList::kPinsVariable, "COM3=" + first.slavePath().toUtf8() + ",COM7=" + second.slavePath().toUtf8());
+    writeConfig(QByteArray("g_AppAutoConnectFlag=0\r\n") +
+                (*c.stored ? QByteArray("g_wcsCOMPort_Last=") + c.stored + "\r\n" : QByteArray()));
+    start();
+    qunsetenv(SerialPortList::kPinsVariable);
+    const auto *ports = qobject_cast<QComboBox *>(page().control(SwitchPage::ComPortList));
+    ASSERT_NE(ports, nullptr);
+    ASSERT_LT(ports->findText("COM3"), ports->findText("COM7"));
+    EXPECT_EQ(ports->currentText(), c.chosen ? QString::fromLatin1(c.chosen) : ports->itemText(0));
+    EXPECT_EQ(context().selectedComPort, ports->currentText());
+    EXPECT_EQ(app->store.userData.matrix_info.ctrl_mode, 1) << "the network link is the link chosen first";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstStart, StoredPort,
+    ::testing::Values(StoredPortCase{"NoneStored", "", nullptr}, StoredPortCase{"StoredOneGone", "COM9", nullptr},
+                      StoredPortCase{"StoredOnePresent", "COM7", "COM7"}),
+    [](const auto &info) { return std::string(info.param.name); });

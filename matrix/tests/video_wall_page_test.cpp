@@ -374,6 +374,23 @@ TEST_F(VideoWallPageTest, MillimetreBezelsAreStoredShownAndSavedAsEntered) {
     EXPECT_EQ(mmOf(wall().panels()[5]), asEntered);
 }
 
+TEST_F(VideoWallPageTest, ALoadedScenarioShowsItsRoutesOnTheCrosspointViewAtOnce) {
+    startShown();
+    routeOutputs({3, 3, 2, 9});
+    spliceSquare(); // outputs 0, 1, 4, 5 show input 4 (panel 0's)
+    app->saveLoadActions.saveScenario(2);
+    routeOutputs({7, 7, 7, 7, 7, 7}); // the device reports other routes since
+    ASSERT_TRUE(view().gridCell(2, 7).lit);
+
+    app->saveLoadActions.loadScenario(2);
+    // Before any answer of the device: the view shows the routes the load has just sent.
+    const QList<QPair<int, int>> expected = {{0, 3}, {1, 3}, {2, 2}, {3, 9}, {4, 3}, {5, 3}};
+    for (const auto &[output, input] : expected) {
+        EXPECT_TRUE(view().gridCell(output, input).lit) << "output " << output + 1 << " shows input " << input + 1;
+        EXPECT_FALSE(view().gridCell(output, 7).lit) << "output " << output + 1;
+    }
+}
+
 TEST_F(VideoWallPageTest, HoverShowsThePanelsSettings) {
     startShown();
     spliceSquare();
@@ -381,6 +398,18 @@ TEST_F(VideoWallPageTest, HoverShowsThePanelsSettings) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return wallPage().tip()->isVisible(); }, 3000));
     EXPECT_TRUE(wallPage().tipText().startsWith("Screen 6\t In Screen Splicing\t\r\n"));
     EXPECT_TRUE(wallPage().tipText().contains("Sync lock\t OFF\t\r\n"));
+    FitCheck::SavePicture(wallPage().tip(), QStringLiteral("matrix"), QStringLiteral("video_wall_hover_tip"));
+    const QStringList defects = FitCheck::Check(wallPage().tip(), QStringLiteral("hover tip"));
+    EXPECT_TRUE(defects.isEmpty()) << "every field and value whole: " << defects.join(QLatin1Char('\n')).toStdString();
+    // Whatever draws it, the tip is as wide as its widest field and widest value side by side.
+    const QFontMetrics metrics(wallPage().tip()->font());
+    int fields = 0;
+    int values = 0;
+    for (const QString &line : wallPage().tipText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        fields = std::max(fields, metrics.horizontalAdvance(line.section(QLatin1Char('\t'), 0, 0)));
+        values = std::max(values, metrics.horizontalAdvance(line.section(QLatin1Char('\t'), 1, 1).trimmed()));
+    }
+    EXPECT_GE(wallPage().tip()->contentsRect().width(), fields + values);
     hoverAt(centre(7));
     EXPECT_FALSE(wallPage().tip()->isVisible()) << "moving hides the tip";
     ASSERT_TRUE(QTest::qWaitFor([&] { return wallPage().tip()->isVisible(); }, 3000));

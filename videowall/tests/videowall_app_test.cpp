@@ -56,9 +56,9 @@ TEST_F(VideoWallProgramTest, NewUserSeesTheProgramNameOnlyTheSwitchTabAndAdvance
     EXPECT_EQ(tabs(), (QStringList{"Switch", "Settings", "Picture Settings", "Video Wall", "Network Settings",
                                    "UART Settings"}));
     EXPECT_TRUE(debug->isVisible());
-    EXPECT_EQ(debug->geometry(),
-              BesideRect(window().frameGeometry(), debug->size(), window().screen()->availableGeometry()))
-        << "beside the main window, inside the screen's available area";
+    EXPECT_EQ(debug->frameGeometry(),
+              BesideRect(window().frameGeometry(), debug->frameGeometry().size(), window().screen()->availableGeometry()))
+        << "beside the main window, its frame inside the screen's available area";
     EXPECT_TRUE(placeholder(VideoWallWindow::Settings)->advancedMode());
 
     pressCtrlShift(Qt::Key_F2);

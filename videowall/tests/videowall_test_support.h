@@ -53,11 +53,11 @@ class VideoWallProgramTest : public ::testing::Test {
     void writeConfig(const QByteArray &lines) { writeFile(userFile(QStringLiteral("config.ini")), "[USER-DATA]\r\n" + lines); }
 
     /// Makes the program without starting it (to change its parts first).  Unless a test pins its
-    /// own, the serial port list holds a pseudo-terminal of the fixture's, listed last: a serial
-    /// auto-connect opens it, never a port of this machine.
+    /// own, the serial port list holds a pseudo-terminal of the fixture's as COM1, listed first: a
+    /// serial auto-connect without a stored port opens it, never a port of this machine.
     VideoWallApp &make(bool inLab = false) {
         if (qEnvironmentVariableIsEmpty(SerialPortList::kPinsVariable)) {
-            qputenv(SerialPortList::kPinsVariable, "COM255=" + m_spareLine.slavePath().toUtf8());
+            qputenv(SerialPortList::kPinsVariable, "COM1=" + m_spareLine.slavePath().toUtf8());
             m_pinnedSpare = true;
         }
         app = std::make_unique<VideoWallApp>(folders());

@@ -1,0 +1,115 @@
+// Every page and window of the matrix program as a user meets them on a laptop's screen and on a
+// larger one, for a 4 x 4, an 8 x 8 and a 16 x 16 device, in English and in the shipped Russian:
+// each tab shown in the main window, the Switch page in each of its three layouts, the EDID window
+// and the console.  Each shows its texts whole and its controls inside its window
+// (testkit/fit_check.h); a picture of each is saved into the build tree (pictures/matrix-screens)
+// for a person to look at.
+#include "matrix/tests/switching_test_support.h"
+
+#include "matrix/tool_pages.h"
+
+#include "switcher/edid_window.h"
+
+#include "testkit/fit_check.h"
+#include "testkit/screen_child.h"
+
+#include <QScreen>
+
+namespace {
+
+struct ScreenCase {
+    const char *name;
+    int size;   ///< inputs and outputs of the device
+    QSize screen;
+    const char *language;
+};
+
+constexpr FitCheck::Exception kExceptions[] = {
+    {"GUI-CTRL-UI", "QPlainTextEdit 3507", "the port information window scrolls its contents with its own scroll bar"},
+};
+
+class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    QStringList check(QWidget *shown, const QString &name) {
+        const ScreenCase &c = GetParam();
+        const QString picture = QStringLiteral("%1_%2").arg(QString::fromLatin1(c.name), name);
+        FitCheck::SavePicture(shown, QStringLiteral("matrix-screens"), QString(picture).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QStringList defects = FitCheck::Check(shown, QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language),
+                                              kExceptions);
+        // A window reaches no further than the screen's available area.
+        const QRect available = shown->screen()->availableGeometry();
+        if (shown->isWindow() && !available.contains(shown->frameGeometry()))
+            defects << QStringLiteral("%1 [%2 %3]: the window (%4) reaches beyond the screen (%5)")
+                           .arg(name, QString::fromLatin1(c.name), m_language, Rect(shown->frameGeometry()), Rect(available));
+        return defects;
+    }
+    static QString Rect(const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    /// Every tab, the three layouts of the Switch page, the EDID window, in the language shown.
+    QStringList checkEverything() {
+        QStringList defects;
+        for (const int page : std::vector<int>(window().tabControl()->tabMap())) {
+            if (!window().selectPage(page))
+                continue;
+            QCoreApplication::processEvents();
+            const QString tab = window().tabControl()->tabBar()->tabText(window().tabControl()->tabBar()->currentIndex());
+            defects += check(&window(), QStringLiteral("tab %1 %2").arg(page).arg(tab));
+            if (page == MatrixTab::Debug)
+                defects += check(app->window(MatrixWindow::Debug), QStringLiteral("console"));
+        }
+        window().selectPage(MatrixTab::Switch);
+        for (int layout = 1; layout <= 3; ++layout) {
+            clickPage(SwitchPage::SwitchUi);
+            QCoreApplication::processEvents();
+            defects += check(&window(), QStringLiteral("Switch layout %1 (mode %2)").arg(layout).arg(context().gi_LayoutMode));
+        }
+        clickPage(SwitchPage::Edid);
+        if (EdidWindow *edid = app->tools->edid().window()) {
+            QCoreApplication::processEvents();
+            defects += check(edid, QStringLiteral("EDID"));
+            edid->close();
+        } else {
+            defects << QStringLiteral("the EDID window did not open");
+        }
+        return defects;
+    }
+
+    QString m_language;
+};
+
+TEST_P(MatrixScreens, EveryPageAndWindowShowsItsControlsWholeInBothLanguages) {
+    const ScreenCase &c = GetParam();
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!ScreenChild::On(c.screen, QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                                QString::fromLatin1(info->name()))))
+        return;
+    installShippedLanguages();
+    realSignalPage = true;
+    startOnTcp(c.size, c.size);
+    ASSERT_TRUE(connectAndRead());
+    window().ToggleAdvancedMode(); // every tab: the console and the firmware page too
+    const QString language = QString::fromUtf8(c.language);
+    const int index = window().languageCombo()->findText(language);
+    ASSERT_GE(index, 0) << c.language;
+    window().OnLanguageSelected(index);
+    m_language = language;
+    const QStringList defects = checkEverything();
+    EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n" << defects.join(QLatin1Char('\n')).toStdString();
+}
+
+// The larger screen matters for the device whose pages are largest.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MatrixScreens,
+    ::testing::Values(ScreenCase{"4x4_1366x768_English", 4, QSize(1366, 768), "English"},
+                      ScreenCase{"4x4_1366x768_Russian", 4, QSize(1366, 768), "Русский"},
+                      ScreenCase{"8x8_1366x768_English", 8, QSize(1366, 768), "English"},
+                      ScreenCase{"8x8_1366x768_Russian", 8, QSize(1366, 768), "Русский"},
+                      ScreenCase{"16x16_1366x768_English", 16, QSize(1366, 768), "English"},
+                      ScreenCase{"16x16_1366x768_Russian", 16, QSize(1366, 768), "Русский"},
+                      ScreenCase{"16x16_1600x1000_English", 16, QSize(1600, 1000), "English"},
+                      ScreenCase{"16x16_1600x1000_Russian", 16, QSize(1600, 1000), "Русский"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
