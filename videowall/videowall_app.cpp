@@ -27,6 +27,7 @@
 #include "platform/first_drawn.h"
 #include "platform/font_warm_up.h"
 #include "platform/program_start.h"
+#include "platform/screen_fit.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -280,6 +281,15 @@ void VideoWallApp::AutoConnect() {
 }
 
 void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
+    // A window of its own (EDID, string debug, chain mode) stays on the screen's available area
+    // whenever it shows.
+    if (IsTopLevelWindow(descriptor) && factory)
+        factory = [make = std::move(factory)](QWidget *parent) -> QWidget * {
+            QWidget *window = make(parent);
+            if (window != nullptr)
+                Forms::FitToScreenWhenShown(window);
+            return window;
+        };
     program.setPageFactory(descriptor, std::move(factory));
 }
 
