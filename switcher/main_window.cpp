@@ -452,7 +452,7 @@ void MainWindow::FitWindowToPages() {
     QSize pages(0, 0);
     for (const TabPage &tab : m_program.tabPages) {
         const QWidget *page = m_program.builtWindow(tab.descriptor);
-        if (page == nullptr || page->isWindow())
+        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)))
             continue;
         // The page sized to the client area reaches as far as its contents: its minimum size.
         const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
