@@ -133,7 +133,8 @@ TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled)
 }
 
 // The dialog stays on top of the program; the box its Save or Load brings opens over it, is the
-// window the keys go to, and ends with Enter or Escape, after which the dialog has ended too.
+// window the keys go to, and ends with Enter or Escape, after which the dialog has ended too.  (A
+// load of a saved layout would go to the device, which this program has not.)
 TEST_F(LayoutDialogTest, TheResultBoxOpensOverTheDialogAndItsKeysEndBoth) {
     start();
     const Forms::ShownDialogs shownForReal;
@@ -158,8 +159,7 @@ TEST_F(LayoutDialogTest, TheResultBoxOpensOverTheDialogAndItsKeysEndBoth) {
         bool save;
         Qt::Key key;
         const char *text;
-    } cases[] = {{true, Qt::Key_Return, "Layout saved"}, {false, Qt::Key_Escape, "Layout loaded"},
-                 {false, Qt::Key_Return, "No data saved before"}};
+    } cases[] = {{true, Qt::Key_Return, "Layout saved"}, {false, Qt::Key_Escape, "No data saved before"}};
     for (const auto &c : cases) {
         Seen seen;
         QPointer<SaveLoadDialog> open;
