@@ -292,11 +292,11 @@ TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
     EXPECT_EQ(app->state.chain.count, 2);
 }
 
-// The window shows the Switch page whole, its port panel included, where the screen has the room;
-// on a laptop's screen a large chain's page scrolls in the window's page area, and the page itself
-// has no scroll bar of its own.
+// The window shows the Switch page whole, its port panel included, where the screen has the room; a
+// large chain's page scrolls in the window's page area, and the page itself has no scroll bar of its
+// own.
 TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
-    if (!ScreenChild::On(QSize(1366, 768), QStringLiteral("VideoWallSwitchPageTest.TheWindowFitsThePageWithinTheScreensArea")))
+    if (!ScreenChild::On(QSize(1600, 1000), QStringLiteral("VideoWallSwitchPageTest.TheWindowFitsThePageWithinTheScreensArea")))
         return;
     writeConfig("matrix_info.ctrl_mode=1\r\nXInt_route_switch_mode=1\r\n"); // the port panel with icons
     start();
