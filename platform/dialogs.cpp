@@ -123,6 +123,8 @@ MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidge
     const bool hasCancel = std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) != answers.end();
     const MsgAnswer escape = hasCancel ? MsgAnswer::Cancel : answers.back();
     box->setEscapeButton(standardButton(escape));
+    // The box takes the keys once it shows: Enter and Escape answer it, not the window under it.
+    QMetaObject::invokeMethod(box, [shown = box.data()] { shown->activateWindow(); }, Qt::QueuedConnection);
     box->exec();
     if (box.isNull())
         return escape;

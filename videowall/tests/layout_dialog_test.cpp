@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
-#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -137,6 +136,7 @@ TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled)
 // load of a saved layout would go to the device, which this program has not.)
 TEST_F(LayoutDialogTest, TheResultBoxOpensOverTheDialogAndItsKeysEndBoth) {
     start();
+    activate(); // the program's window has the keys, as a person's click gave them
     const Forms::ShownDialogs shownForReal;
     struct Seen {
         QString text;
@@ -148,7 +148,7 @@ TEST_F(LayoutDialogTest, TheResultBoxOpensOverTheDialogAndItsKeysEndBoth) {
         QTimer::singleShot(0, [key, &seen] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no box open";
-            seen.active = QTest::qWaitForWindowActive(box) && QApplication::activeWindow() == box;
+            seen.active = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 3000);
             seen.text = box->text();
             seen.owner = box->parentWidget();
             seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -162,17 +162,18 @@ TEST_F(LayoutDialogTest, TheResultBoxOpensOverTheDialogAndItsKeysEndBoth) {
     } cases[] = {{true, Qt::Key_Return, "Layout saved"}, {false, Qt::Key_Escape, "No data saved before"}};
     for (const auto &c : cases) {
         Seen seen;
-        QPointer<SaveLoadDialog> open;
+        const QWidget *open = nullptr;
         run(c.save, [&](SaveLoadDialog &dialog) {
             open = &dialog;
             EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "the dialog has the keys first";
             if (QString::fromLatin1(c.text) == "No data saved before")
                 choose(dialog, 7);
             workBoxWith(c.key, seen);
             dialog.saveLoadButton()->click();
         });
         EXPECT_TRUE(seen.text.startsWith(QString::fromLatin1(c.text))) << seen.text.toStdString();
-        EXPECT_EQ(seen.owner, open.data()) << c.text << ": over the dialog";
+        EXPECT_EQ(seen.owner, open) << c.text << ": over the dialog";
         EXPECT_TRUE(seen.active) << c.text;
         EXPECT_TRUE(seen.onTop) << c.text << ": on top with the dialog";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.text << ": the box and the dialog ended";
