@@ -175,7 +175,11 @@ void FitToScreen(QWidget* window)
             area = makeScrollArea(window);
         else
             moveControls(window, area->widget(), area);
-        setWindowSize(window, scrolledSize(area, designed, room));
+        const QSize size = scrolledSize(area, designed, room);
+        // A minimum size of the design would hold the window beyond the screen.
+        if (!isFixed(window))
+            window->setMinimumSize(window->minimumSize().boundedTo(size));
+        setWindowSize(window, size);
     }
     keepInside(window, available, frame);
 }

@@ -250,7 +250,6 @@ QWidget *MainWindow::BuildWaitingPage(int descriptor) {
     QWidget *page = m_program.builtWindow(descriptor);
     if (page != nullptr)
         Forms::FitCaptions(page);
-    FitWindowToPages();
     return page;
 }
 
@@ -449,10 +448,15 @@ void MainWindow::FitPageTexts() {
 void MainWindow::FitWindowToPages() {
     if (!m_program.windowFitsPages || m_tabs == nullptr)
         return;
+    // Pages built on demand are left out: the window looks the same whenever they were built.
+    const auto listed = [](const std::vector<int> &pages, int descriptor) {
+        return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
+    };
     QSize pages(0, 0);
     for (const TabPage &tab : m_program.tabPages) {
         const QWidget *page = m_program.builtWindow(tab.descriptor);
-        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)))
+        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)) ||
+            listed(m_program.builtOnDemand, tab.descriptor) || listed(m_program.builtAfterFirstPaint, tab.descriptor))
             continue;
         // The page sized to the client area reaches as far as its contents: its minimum size.
         const QSize extent = tab.descriptor == m_program.clientSizedDescriptor

@@ -89,8 +89,8 @@ struct ShellProgram {
     /// A page sized to the main window's client area below the tab strip (-1: none); never
     /// smaller than its minimum size, which holds its contents (the page area then scrolls it).
     int clientSizedDescriptor = -1;
-    /// The main window's size follows the pages: it shows the largest tab page built whole, within
-    /// the screen's available area, until the user sizes the window.
+    /// The main window's size follows the pages: it shows the largest tab page built with the
+    /// window whole, within the screen's available area, until the user sizes the window.
     bool windowFitsPages = false;
     std::vector<int> destroyOrder;            ///< descriptors a page build destroys
     std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates

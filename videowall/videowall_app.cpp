@@ -281,9 +281,9 @@ void VideoWallApp::AutoConnect() {
 }
 
 void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
-    // A window of its own (EDID, string debug, chain mode) stays on the screen's available area
-    // whenever it shows.
-    if (IsTopLevelWindow(descriptor) && factory)
+    // A window of its own (EDID, chain mode) stays on the screen's available area whenever it
+    // shows; the string-debug console is placed beside the main window inside that area.
+    if (IsTopLevelWindow(descriptor) && descriptor != VideoWallWindow::Debug && factory)
         factory = [make = std::move(factory)](QWidget *parent) -> QWidget * {
             QWidget *window = make(parent);
             if (window != nullptr)

@@ -51,7 +51,9 @@ class WindowPicturesTest : public VideoWallProgramTest {
     /// The window lies on the available area and its picture is saved.
     void picture(QWidget *w, const QString &name) {
         QCoreApplication::processEvents();
-        EXPECT_TRUE(area().contains(w->geometry())) << name.toStdString() << " leaves the screen's area";
+        EXPECT_TRUE(area().contains(w->geometry()))
+            << name.toStdString() << " leaves the screen's area: " << w->x() << "," << w->y() << " " << w->width()
+            << "x" << w->height();
         FitCheck::SavePicture(w, QStringLiteral("videowall"), m_prefix + name);
     }
 
