@@ -124,18 +124,20 @@ class WindowPicturesTest : public VideoWallProgramTest {
     QString m_prefix;
 };
 
-TEST_F(WindowPicturesTest, OnALaptopScreen) {
-    if (!ScreenChild::On(QSize(1366, 768), QStringLiteral("WindowPicturesTest.OnALaptopScreen")))
-        return;
-    for (int units : {1, 3, 10})
-        allPictures(QStringLiteral("1366x768"), units);
-}
+// One chain on one screen a test: each runs in a child process of that screen's size.
+#define WINDOW_PICTURES(width, height, units)                                                                    \
+    TEST_F(WindowPicturesTest, Screen##width##x##height##Units##units) {                                         \
+        if (!ScreenChild::On(QSize(width, height),                                                               \
+                             QStringLiteral("WindowPicturesTest.Screen" #width "x" #height "Units" #units)))     \
+            return;                                                                                              \
+        allPictures(QStringLiteral(#width "x" #height), units);                                                  \
+    }
 
-TEST_F(WindowPicturesTest, OnALargerScreen) {
-    if (!ScreenChild::On(QSize(1600, 1000), QStringLiteral("WindowPicturesTest.OnALargerScreen")))
-        return;
-    for (int units : {1, 3, 10})
-        allPictures(QStringLiteral("1600x1000"), units);
-}
+WINDOW_PICTURES(1366, 768, 1)
+WINDOW_PICTURES(1366, 768, 3)
+WINDOW_PICTURES(1366, 768, 10)
+WINDOW_PICTURES(1600, 1000, 1)
+WINDOW_PICTURES(1600, 1000, 3)
+WINDOW_PICTURES(1600, 1000, 10)
 
 } // namespace
