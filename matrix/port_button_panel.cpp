@@ -3,6 +3,7 @@
 #include "matrix/port_info_window.h"
 #include "matrix/port_panel_context.h"
 
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -111,8 +112,12 @@ void PortButton::paintEvent(QPaintEvent *) {
     const QString text = PortButtonText(*r, mode, m_context.caption(*r));
     painter.setPen(PortButtonTextColour(*r, mode));
     if (mode == LayoutMode::kIcons) {
-        if (m_context.panelLook().icon)
-            m_context.panelLook().icon(m_context.style.iconId(*r)).paint(&painter, area);
+        // The picture stretched over the whole button, the number on its dark foot.
+        if (m_context.panelLook().icon) {
+            const QIcon icon = m_context.panelLook().icon(m_context.style.iconId(*r));
+            const QList<QSize> sizes = icon.availableSizes();
+            painter.drawPixmap(area, icon.pixmap(sizes.isEmpty() ? area.size() : sizes.constFirst()));
+        }
         painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);
     } else {
         const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/box_owner.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -9,6 +11,7 @@
 #include <QInputDialog>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -24,11 +27,12 @@ namespace Forms {
 namespace {
 
 ScriptedDialogs* gScript = nullptr;
+int gShownDialogs = 0;
 
 // No person can answer on the offscreen platform: dialogs are answered as if Enter/Escape was hit.
 bool nobodyCanAnswer()
 {
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
+    return gShownDialogs == 0 && QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 std::vector<MsgAnswer> answersOf(MsgButtons buttons)
@@ -97,7 +101,7 @@ QMessageBox::Icon messageIcon(MsgIcon icon)
 
 QWidget* ownerOr(QWidget* owner)
 {
-    return owner ? owner : QApplication::activeWindow();
+    return BoxOwner(owner);
 }
 
 QString titleOr(const QString& title)
@@ -107,22 +111,31 @@ QString titleOr(const QString& title)
 
 MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidget* owner)
 {
-    QMessageBox box(messageIcon(request.icon), titleOr(request.title), request.prompt, QMessageBox::NoButton,
-                    ownerOr(owner));
+    // The box lives on the heap: the dialog it opens over may end while the box waits.
+    QPointer<QMessageBox> box =
+        new QMessageBox(messageIcon(request.icon), titleOr(request.title), request.prompt, QMessageBox::NoButton);
+    SetBoxOwner(box, owner);
     const std::vector<MsgAnswer> answers = answersOf(request.buttons);
     for (MsgAnswer answer : answers)
-        box.addButton(standardButton(answer));
-    box.setDefaultButton(standardButton(defaultAnswer(request.buttons, defaultButton)));
+        box->addButton(standardButton(answer));
+    box->setDefaultButton(standardButton(defaultAnswer(request.buttons, defaultButton)));
     // Escape gives Cancel where there is one, else the only or last button, as forms programs expect.
     const bool hasCancel = std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) != answers.end();
-    box.setEscapeButton(standardButton(hasCancel ? MsgAnswer::Cancel : answers.back()));
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
+    const MsgAnswer escape = hasCancel ? MsgAnswer::Cancel : answers.back();
+    box->setEscapeButton(standardButton(escape));
+    // The box takes the keys once it shows: Enter and Escape answer it, not the window under it.
+    QMetaObject::invokeMethod(box, [shown = box.data()] { shown->activateWindow(); }, Qt::QueuedConnection);
+    box->exec();
+    if (box.isNull())
+        return escape;
+    QAbstractButton* clicked = box->clickedButton();
+    MsgAnswer chosen = escape;
     for (MsgAnswer answer : answers) {
-        if (clicked && clicked == box.button(standardButton(answer)))
-            return answer;
+        if (clicked && clicked == box->button(standardButton(answer)))
+            chosen = answer;
     }
-    return hasCancel ? MsgAnswer::Cancel : answers.back();
+    delete box.data();
+    return chosen;
 }
 
 // "Text|*.a;*.b|All|*.*" -> "Text (*.a *.b);;All (*.*)"
@@ -255,6 +268,17 @@ bool OpenDocument(const QString& path)
         return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+ShownDialogs::ShownDialogs() : m_script(std::exchange(gScript, nullptr))
+{
+    ++gShownDialogs;
+}
+
+ShownDialogs::~ShownDialogs()
+{
+    --gShownDialogs;
+    gScript = m_script;
 }
 
 ScriptedDialogs::ScriptedDialogs() : m_previous(std::exchange(gScript, this)) {}

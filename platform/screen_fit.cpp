@@ -1,6 +1,7 @@
 #include "platform/screen_fit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
@@ -120,6 +121,19 @@ void keepInside(QWidget* window, const QRect& available, const QSize& frame)
         window->move(x, y);
 }
 
+class FitWhenShown : public QObject {
+public:
+    explicit FitWhenShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            FitToScreen(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 QWidget* ClientArea(QWidget* window)
@@ -161,9 +175,18 @@ void FitToScreen(QWidget* window)
             area = makeScrollArea(window);
         else
             moveControls(window, area->widget(), area);
-        setWindowSize(window, scrolledSize(area, designed, room));
+        const QSize size = scrolledSize(area, designed, room);
+        // A minimum size of the design would hold the window beyond the screen.
+        if (!isFixed(window))
+            window->setMinimumSize(window->minimumSize().boundedTo(size));
+        setWindowSize(window, size);
     }
     keepInside(window, available, frame);
+}
+
+void FitToScreenWhenShown(QWidget* window)
+{
+    new FitWhenShown(window);
 }
 
 void UndoScreenFit(QWidget* window)

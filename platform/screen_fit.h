@@ -29,4 +29,8 @@ void FitToScreen(QWidget* window);
 /// Returns the window to its designed size with its controls on itself again.
 void UndoScreenFit(QWidget* window);
 
+/// The window fits its screen (FitToScreen) each time it shows: for a window of its own that a
+/// program places itself.
+void FitToScreenWhenShown(QWidget* window);
+
 } // namespace Forms

@@ -5,6 +5,7 @@
 #include "switcher/file_dialogs.h"
 #include "switcher/gui_resources.h"
 
+#include "platform/box_owner.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -121,7 +122,8 @@ void EdidSession::finish(bool read, bool good, const QString &side, int port, bo
 void EdidSession::showVerdict(const QString &message, bool showBox) {
     if (showBox) {
         QWidget *owner = m_shown ? m_shown.data() : (m_setup.mainWindow ? m_setup.mainWindow() : nullptr);
-        auto *box = new QMessageBox(QMessageBox::Information, kCaption, message, QMessageBox::Ok, owner);
+        auto *box = new QMessageBox(QMessageBox::Information, kCaption, message, QMessageBox::Ok);
+        Forms::SetBoxOwner(box, owner);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

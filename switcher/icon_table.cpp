@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kPortIconSize = 32;
+constexpr int kPortIconWidth = 32;
+constexpr int kPortIconHeight = 60;
 const QColor kPageColour(218, 222, 232);
 const QColor kLit(128, 255, 0);
 const QColor kUnlit(200, 204, 214);
@@ -31,19 +33,23 @@ void DrawLabel(QPainter &p, const QRect &area, const QString &text, const QColor
     p.drawText(area, Qt::AlignCenter, text);
 }
 
-/// A port-kind icon: a connector plate with the kind's name, coloured while a signal is present.
+/// A port-kind icon, as tall as a port button (32 × 60) that shows it stretched over itself: a
+/// connector plate with the kind's name at the top and, below it, the dark room on which the
+/// button writes its port number in white; coloured while a signal is present.
 QPixmap PortKindIcon(const QString &kind, bool signal) {
-    QPixmap pixmap = Blank(kPortIconSize, kPortIconSize);
+    QPixmap pixmap = Blank(kPortIconWidth, kPortIconHeight);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fill = signal ? QColor(36, 140, 210) : QColor(150, 150, 150);
-    p.setPen(QPen(fill.darker(140), 1.5));
+    p.setPen(QPen(fill.darker(160), 1.5));
+    p.setBrush(fill.darker(150));
+    p.drawRoundedRect(QRectF(1, 1, kPortIconWidth - 2, kPortIconHeight - 2), 4, 4);
     p.setBrush(fill);
-    p.drawRoundedRect(QRectF(2, 7, 28, 18), 4, 4);
+    p.drawRoundedRect(QRectF(3, 9, kPortIconWidth - 6, 24), 3, 3);
     p.setBrush(signal ? kLit : QColor(90, 90, 90));
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(26, 4.5), 3, 3);
-    DrawLabel(p, QRect(2, 7, 28, 18), kind, Qt::white);
+    p.drawEllipse(QPointF(kPortIconWidth - 6.5, 5), 2.5, 2.5);
+    DrawLabel(p, QRect(3, 9, kPortIconWidth - 6, 24), kind, Qt::white);
     return pixmap;
 }
 

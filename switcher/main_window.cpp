@@ -445,6 +445,47 @@ void MainWindow::FitPageTexts() {
             Forms::FitCaptions(page);
     }
     m_pageArea->updateRanges();
+    FitWindowToPages();
+}
+
+void MainWindow::FitWindowToPages() {
+    if (!m_program.windowFitsPages || m_tabs == nullptr)
+        return;
+    // Pages built on demand are left out: the window looks the same whenever they were built.
+    const auto listed = [](const std::vector<int> &pages, int descriptor) {
+        return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
+    };
+    QSize pages(0, 0);
+    for (const TabPage &tab : m_program.tabPages) {
+        const QWidget *page = m_program.builtWindow(tab.descriptor);
+        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)) ||
+            listed(m_program.builtOnDemand, tab.descriptor) || listed(m_program.builtAfterFirstPaint, tab.descriptor))
+            continue;
+        // The page sized to the client area reaches as far as its contents: its minimum size.
+        const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
+                                 ? page->minimumSize()
+                                 : PageScrollArea::PageExtent(page, m_tabs->pageTop());
+        pages = pages.expandedTo(extent);
+    }
+    constexpr int kProbe = 1000;
+    const QRect client = CalcFrameBorders(QRect(0, 0, kProbe, kProbe));
+    QSize size(pages.width() + kProbe - client.width(), pages.height() + m_tabs->pageTop() + kProbe - client.height());
+    size = size.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+    const QScreen *shown = screen();
+    const QRect available = shown != nullptr ? shown->availableGeometry() : QRect(QPoint(0, 0), size);
+    size = size.boundedTo(available.size());
+    // A window not shown yet stands centred; a shown one keeps its place as far as the area allows.
+    QRect placed(QPoint(0, 0), size);
+    if (isVisible())
+        placed.moveTopLeft(geometry().topLeft());
+    else
+        placed.moveCenter(available.center());
+    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() + 1 - size.width()));
+    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() + 1 - size.height()));
+    PageRect &r = m_program.descriptors.at(0).rect;
+    r = {placed.left(), placed.top(), placed.width(), placed.height()};
+    if (isVisible() && !m_userResized && !isMaximized() && !isFullScreen())
+        setGeometry(placed);
 }
 
 // ---- frame and caption -------------------------------------------------------------------------

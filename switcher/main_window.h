@@ -96,6 +96,11 @@ class MainWindow : public QWidget {
     QString captionTitle() const;
     /// Back to the main descriptor's rectangle, without repainting.
     void MoveToStoredRect();
+    /// With windowFitsPages: the main descriptor's rectangle becomes the size that shows the
+    /// largest tab page built with the window whole (of the tabs shown now; pages built on demand
+    /// scroll) (at least the minimum size, at most the screen's available
+    /// area), placed inside that area; a window the user has not sized takes it at once.
+    void FitWindowToPages();
     /// CheckMainWindowSize: records whether the user sized the window away from its default size.
     void CheckMainWindowSize(const QSize &size);
     bool userResized() const { return m_userResized; }

@@ -18,11 +18,13 @@
 namespace {
 
 // Sizes of the layout: labels 95 wide (the serial labels 150, room for "TCP Server connect
-// count" with a gap before its list), edits and combos 130 wide.
+// count" with a gap before its list), edits and combos 130 wide; the transmission style's list
+// as wide as its longest entry ("Transparent transmission") needs, and the frame around it.
 constexpr int kLabelWidth = 95;
 constexpr int kSerialLabelWidth = 150;
 constexpr int kFieldWidth = 130;
 constexpr int kWideField = 150;
+constexpr int kStyleField = 176;
 constexpr int kRowPitch = 22;
 constexpr int kLeft = 50;
 constexpr int kBasicTop = 262;
@@ -171,7 +173,7 @@ void NetworkSettingsPage::createBasicControls() {
 
 void NetworkSettingsPage::createProfileControls() {
     auto *group = new QGroupBox(this);
-    group->setGeometry(kGroupLeft, kGroupTop, kSerialField + kWideField + 10 - kGroupLeft, 470);
+    group->setGeometry(kGroupLeft, kGroupTop, kSerialField + kStyleField + 10 - kGroupLeft, 470);
     m_controls.insert(IDC_PORT_GROUP, group);
     auto *ports = new QButtonGroup(this);
     for (int k = 0; k < 3; ++k) {
@@ -196,7 +198,7 @@ void NetworkSettingsPage::createProfileControls() {
         ->setMaxLength(SocketProfile::kPcAddressSize);
     addCombo(IDC_WORK_MODE, kSerialField, y0 + 6 * kRowPitch, kFieldWidth);
     addCombo(IDC_TCP_COUNT, kSerialField, y0 + 7 * kRowPitch, kFieldWidth);
-    addCombo(IDC_TCP_STYLE, kSerialField, y0 + 8 * kRowPitch, kFieldWidth);
+    addCombo(IDC_TCP_STYLE, kSerialField, y0 + 8 * kRowPitch, kStyleField);
     addCombo(IDC_MODBUS_TCP, kSerialField, y0 + 9 * kRowPitch, kFieldWidth);
     addEdit(IDC_PACKAGE_TIME, kSerialField, y0 + 10 * kRowPitch, kFieldWidth)
         ->setValidator(new QIntValidator(0, 255, this));

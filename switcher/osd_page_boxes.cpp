@@ -1,5 +1,7 @@
 #include "switcher/osd_page_boxes.h"
 
+#include "platform/box_owner.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -11,7 +13,8 @@ constexpr const char *kWaitingBoxName = "OsdWaitingBox";
 
 void ShowOsdPageBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QWidget *owner,
                     const QString &name) {
-    auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok, owner);
+    auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok);
+    Forms::SetBoxOwner(box, owner);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);

@@ -33,15 +33,21 @@ void PageScrollArea::showPage(QWidget *page) {
 }
 
 // What can be seen of a page is what its controls cover inside its own rectangle.
+QSize PageScrollArea::PageExtent(const QWidget *page, int pageTop) {
+    const QRect used = page->childrenRect() & page->rect();
+    if (used.isEmpty())
+        return QSize(0, 0);
+    return QSize(page->x() + qMin(used.right() + 1 + kEndMargin, page->width()),
+                 page->y() - pageTop + qMin(used.bottom() + 1 + kEndMargin, page->height()));
+}
+
 void PageScrollArea::updateRanges() {
     int right = 0;
     int bottom = 0;
     if (m_page && m_page->isVisible()) {
-        const QRect used = m_page->childrenRect() & m_page->rect();
-        if (!used.isEmpty()) {
-            right = m_page->x() + qMin(used.right() + 1 + kEndMargin, m_page->width());
-            bottom = m_page->y() - m_pageTop + qMin(used.bottom() + 1 + kEndMargin, m_page->height());
-        }
+        const QSize extent = PageExtent(m_page, m_pageTop);
+        right = extent.width();
+        bottom = extent.height();
     }
     // A bar takes room from the other direction, which may then need its own bar as well.
     const int barWidth = verticalScrollBar()->sizeHint().width();

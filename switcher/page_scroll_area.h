@@ -16,6 +16,10 @@ class PageScrollArea : public QAbstractScrollArea {
 
     explicit PageScrollArea(QWidget *parent);
 
+    /// How far a page reaches from the area's corner: what its shown controls cover inside its
+    /// rectangle, with the end margin; a page placed at `pageTop` in the client area.
+    static QSize PageExtent(const QWidget *page, int pageTop);
+
     /// The parent of the pages: its origin is the client area's.
     QWidget *pageHost() const { return m_host; }
     /// Where the area starts in the client area (the pages' top).

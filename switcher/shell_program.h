@@ -88,8 +88,12 @@ struct ShellProgram {
     int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
     /// The follower shows exactly while advanced mode is on; closing it turns advanced mode off.
     bool followerShowsInAdvancedMode = false;
-    /// A page sized to the main window's client area below the tab strip (-1: none).
+    /// A page sized to the main window's client area below the tab strip (-1: none); never
+    /// smaller than its minimum size, which holds its contents (the page area then scrolls it).
     int clientSizedDescriptor = -1;
+    /// The main window's size follows the pages: it shows the largest tab page built with the
+    /// window whole, within the screen's available area, until the user sizes the window.
+    bool windowFitsPages = false;
     std::vector<int> destroyOrder;            ///< descriptors a page build destroys
     std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
     /// Pages of the build order made only when first shown or first asked for (window()), with the

@@ -282,7 +282,7 @@ void VideoWall::FreePanel(PanelRecord &panel)
 }
 
 bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records,
-                           int outputCount, int inputCount)
+                           int outputCount, int inputCount, LoadedCells cells)
 {
     if (header.rows < 1 || header.rows > maxSide_ || header.columns < 1 || header.columns > maxSide_ ||
         outputCount < 1)
@@ -316,6 +316,10 @@ bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<Pan
         if (panel.groupMember && (panel.groupColumns < 1 || panel.groupRows < 1 ||
                                   panel.groupColumns > columns_ || panel.groupRows > rows_))
             FreePanel(panel);
+    }
+    if (cells == LoadedCells::AsStored) {
+        const PanelRecord &first = panels_.front();
+        origin_ = QPoint(std::clamp(first.cellLeft, 0, kMaxStoredOrigin), std::clamp(first.cellTop, 0, kMaxStoredOrigin));
     }
     LayoutWallCells();
     return true;

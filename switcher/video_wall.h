@@ -107,14 +107,21 @@ public:
     /// Ctrl+wheel: grows or shrinks the cells by 4 pixels per notch within their ranges.
     void Zoom(int wheelDelta);
 
+    /// Where a loaded wall's cells stand: laid out from this wall's origin, or where they were
+    /// when the wall was stored (the stored first cell becomes the origin).
+    enum class LoadedCells { FromOrigin, AsStored };
+    /// The farthest a stored first cell may lie from the canvas's corner.
+    static constexpr int kMaxStoredOrigin = 4096;
+
     /// The scenario header of the current wall (valid set).
     WallLayoutHeader LayoutHeader() const;
     /// Takes a stored wall.  False, with the wall unchanged, when rows or columns lie outside
     /// 1 … maxSide or fewer records than panels are given.  Cell sizes are kept in their ranges, a
     /// cursor outside the panels becomes none, and a panel whose anchor, output, input or type is
-    /// out of range becomes a free panel.
+    /// out of range becomes a free panel.  AsStored keeps the stored first cell's corner (within
+    /// 0 … kMaxStoredOrigin), so a wall this program stored comes back on its stored rectangles.
     bool LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records, int outputCount,
-                    int inputCount);
+                    int inputCount, LoadedCells cells = LoadedCells::FromOrigin);
 
     /// Clears a panel's splice and group fields.
     static void FreePanel(PanelRecord &panel);

@@ -166,6 +166,8 @@ void ChainModeWindow::apply() {
         if (c.isValid())
             links->serialLink().push(c.frame, c.reply ? &*c.reply : nullptr, c.timeoutMs);
     }
+    if (m_setup.applied)
+        m_setup.applied();
     close();
 }
 

@@ -3,7 +3,8 @@
 // wall controller its unit ID and output number, which place it in a chain of controllers.  The
 // setting always goes over a serial port: "4. Apply" closes the serial link, opens the port chosen
 // in the list ("com 1" to "com 63", numbered as the platform's port list numbers them) and sends
-// the setting form of command 0x95 to all units.  The link stays open afterwards.
+// the setting form of command 0x95 to all units.  The link stays open afterwards; the units take
+// the setting at the next detection of the chain, so the Switch page asks the user to connect again.
 //
 // User-interface thread only.
 #include "switcher/control_page.h"
@@ -27,6 +28,9 @@ struct ChainModeSetup {
     std::function<DeviceCommand(int unitIndex, int outputIndex)> chainSetting;
     /// g_wcsCOMPort_Last changed (emptied before the opening, the port name after it).
     std::function<void(const QString &portName)> lastPortChanged;
+    /// The setting went out: it takes effect when the chain is detected again, which the user is
+    /// told to start.
+    std::function<void()> applied;
     QFont font;
     QFont boldFont;
     /// Icon 28 of the icon table, drawn beside the steps.

@@ -8,6 +8,7 @@
 #include "switcher/port_combo.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -23,6 +24,9 @@ SettingsPage::SettingsPage(VideoWallApp &app, VideoWallDispatcher &dispatcher, Q
     BuildSettingsControlGroups();
     if (SolveControlLayout(m_groups))
         CreateControlGroups(m_groups);
+    for (int id = InputLabelHeader; id <= OutputFormatHeader; ++id)
+        if (auto *heading = qobject_cast<QLabel *>(control(id)))
+            heading->setWordWrap(true);
     InitSettingsPage(false);
     installHooks();
 }

@@ -21,6 +21,8 @@ constexpr int kInputLeft = 30;
 constexpr int kOutputLeft = 590;
 constexpr int kListWidth = 110;
 constexpr int kPictureOnlyWiden = 42;
+constexpr int kHeaderTop = 56;
+constexpr int kHeaderHeight = kRowsTop - 2 - kHeaderTop;
 
 /// Columns of a side's rows, left to right, from the side's left edge.
 struct Column {
@@ -68,9 +70,11 @@ void SettingsPage::BuildSettingsControlGroups() {
         buttons.add(isInput ? AllInputsDvi : AllOutputsDvi, left + 346, 18, 76, h + 4, push, key("Button_SetAllDVI", "All DVI"));
         buttons.add(isInput ? AllInputsVga : AllOutputsVga, left + 426, 18, 76, h + 4, push, key("Button_SetAllVGA", "All VGA"));
     }
-    // Column headers.
+    // Column headers, each centred over its column, so that two headers side by side keep the
+    // columns' gap between them; a header wider than its column takes a second line.
+    const uint32_t heading = label | kStaticCenter;
     const auto header = [&](int id, int left, const Column &c, const char *k, const char *english) {
-        statics.add(id, left + c.left, 60, c.width + (c.width < 100 ? 4 : 0), h, label, key(k, english));
+        statics.add(id, left + c.left, kHeaderTop, c.width, kHeaderHeight, heading, key(k, english));
     };
     header(InputLabelHeader, kInputLeft, kInLabel, "String_Label", "Label");
     header(InputTypeHeader, kInputLeft, kInType, "String_InputType", "Input Type");
@@ -117,12 +121,13 @@ void SettingsPage::BuildSettingsControlGroups() {
     buttons.add(SetTestPattern, x + 312, line(3), 80, h, push, key("Button_Set", "Set"));
     statics.add(DeviceIdLabel, x, line(4), 120, h, rightLabel, key("String_Dev_Address", "Device ID"));
     lists.add(UnitList, x + 126, line(4), 180, h, list);
+    // Two buttons a line, so that the block stays left of the output rows beside it.
     const int osdTop = line(5) + 6;
     buttons.add(AllInputOsdOn, x, osdTop, 150, h + 4, push, key("Button_AllInON", "All Input OSD ON"));
     buttons.add(AllOutputImport, x + 156, osdTop, 150, h + 4, push, key("Button_AllOutON", "All Output import"));
-    buttons.add(SaveFactoryData, x + 312, osdTop, 150, h + 4, push, key("Button_AllOutReset", "Save factory data"));
-    buttons.add(FactoryReset, x + 468, osdTop, 150, h + 4, push, key("Button_Reset", "Factory Reset"));
-    const int allTop = osdTop + 40;
+    buttons.add(SaveFactoryData, x, osdTop + 34, 150, h + 4, push, key("Button_AllOutReset", "Save factory data"));
+    buttons.add(FactoryReset, x + 156, osdTop + 34, 150, h + 4, push, key("Button_Reset", "Factory Reset"));
+    const int allTop = osdTop + 74;
     lists.add(AllOutputsSideList, x, allTop, 150, h, list);
     lists.add(AllOutputsTypeList, x + 156, allTop, 240, h, list);
     buttons.add(AllOutputsToType, x + 402, allTop, 130, h + 2, push, key("String_Allset", "All Outputs to"));
@@ -160,8 +165,8 @@ void SettingsPage::placeRows(bool isInput) {
     const bool widen = basic && m_app.state.gbPictureOnly;
     const int typeWidth = kOutType.width + (widen ? kPictureOnlyWiden : 0);
     const int after = widen ? kPictureOnlyWiden : 0;
-    place(OutputTypeHeader, kOutputLeft + kOutType.left - shift, 60, typeWidth + 4);
-    place(OutputFormatHeader, kOutputLeft + kOutFormat.left - shift + after, 60, kOutFormat.width);
+    place(OutputTypeHeader, kOutputLeft + kOutType.left - shift, kHeaderTop, typeWidth);
+    place(OutputFormatHeader, kOutputLeft + kOutFormat.left - shift + after, kHeaderTop, kOutFormat.width);
     for (int r = 0; r < kRows; ++r) {
         place(OutputTypeId(r), kOutputLeft + kOutType.left - shift, RowTop(r), typeWidth);
         place(OutputFormatId(r), kOutputLeft + kOutFormat.left - shift + after, RowTop(r), kOutFormat.width);

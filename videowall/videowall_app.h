@@ -99,9 +99,7 @@ class VideoWallApp {
     void DetectModel();
 
     /// Replaces the maker of a window (before WinMain); the shell creates every page with it.
-    void setPageFactory(int descriptor, WindowFactory factory) {
-        program.setPageFactory(descriptor, std::move(factory));
-    }
+    void setPageFactory(int descriptor, WindowFactory factory);
     QWidget *window(int descriptor) const { return program.window(descriptor); }
     ShellPage *page(int descriptor) const { return program.page(descriptor); }
     /// The link that carries commands is open.

@@ -70,6 +70,7 @@ ShellProgram VideoWallShellProgram(const VideoWallState &state, std::function<Wi
     program.followerDescriptor = Debug;
     program.followerShowsInAdvancedMode = true;
     program.clientSizedDescriptor = Switch;
+    program.windowFitsPages = true;
     program.destroyOrder = {Osd, Picture, Debug, Edid, ChainMode, Wall, Uart, Network, Settings, Switch, PortInfo};
     // The port information window inside the Switch page is made by the port panel when a layout
     // mode first shows it (VideoWallPortPanel::ApplyLayoutMode).

@@ -14,8 +14,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,7 +59,10 @@ VideoWallSwitchPage::VideoWallSwitchPage(VideoWallApp &app, QWidget *parent)
     setFont(app.gui.smallFont);
     m_content->setFont(app.gui.smallFont);
     setFrameShape(QFrame::NoFrame);
+    // The page is never smaller than its contents: the main window's page area scrolls it, so the
+    // port information window below the controls lies behind no scroll bar of the page's own.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWindowOpacity(kAlpha / 255.0);
     m_units = std::max(app.state.chain.count, 1);
     m_grid = std::make_unique<RouteGrid>(app.state.gi_OutputNum, m_units);
@@ -264,25 +265,12 @@ void VideoWallSwitchPage::FillSwitchCombos() {
     showLinkButtons();
 }
 
+// The page holds its contents whole (the page area scrolls what the window cannot show), and the
+// main window takes the size that shows the largest page whole, within the screen's available area.
 void VideoWallSwitchPage::SizeSwitchPageToWorkArea() {
-    // The lowest of the page's controls (the search button, or the notes below the status log) and
-    // a margin below it, so the page shows whole without scrolling.
-    constexpr int kBottomMargin = 12;
-    int findBottom = 0;
-    for (int id : {int(FindViaLan), int(WaitNote), int(VersionText)})
-        if (const QWidget *c = control(id))
-            findBottom = std::max(findBottom, c->geometry().bottom() + 1 + kBottomMargin);
-    const SystemMetrics &m = m_app.gui.metrics;
-    const int pageTop = m_app.mainWindow ? m_app.mainWindow->tabControl()->pageTop() : 0;
-    const int height = std::clamp((m_app.state.gi_OutputNum <= 8 ? 10 : 0) + 2 * m.cyFrame + 10 + findBottom +
-                                      m.cyCaption + pageTop,
-                                  kMinimumWindowHeight,
-                                  kMaximumWindowHeight);
-    QRect work(0, 0, kPageWidth, height);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        work = screen->availableGeometry();
-    m_app.program.descriptors[VideoWallWindow::Main].rect = {
-        work.x() + (work.width() - kPageWidth) / 2, work.y() + (work.height() - height) / 2, kPageWidth, height};
+    setMinimumSize(m_content->size());
+    if (m_app.mainWindow)
+        m_app.mainWindow->FitWindowToPages();
 }
 
 void VideoWallSwitchPage::FillModeCombos() {
@@ -564,7 +552,7 @@ QString VideoWallSwitchPage::defaultName(int k) const {
 void VideoWallSwitchPage::ReserveRoomBelow(const QSize &size) {
     const int width = std::max(kPageWidth, size.width());
     m_content->resize(width, m_controlsBottom + (size.isEmpty() ? 0 : size.height() + 10));
-    setHorizontalScrollBarPolicy(width > kPageWidth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    SizeSwitchPageToWorkArea();
 }
 
 void VideoWallSwitchPage::SetPortName(bool isInput, int n, const QString &name) {

@@ -89,11 +89,9 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     void ResetSwitchButtons();
     /// The mode lists for the mode count the device reported.
     void FillModeCombos();
-    /// The main window's stored rectangle for this page: 1060 wide, tall enough to reach below
-    /// "Find via LAN" (10 more with at most 8 outputs), 625 to 740, centred on the work area.
+    /// The page is at least as large as its contents (the controls and the port information
+    /// window below them) and the main window fits the pages again (MainWindow::FitWindowToPages).
     void SizeSwitchPageToWorkArea();
-    static constexpr int kMinimumWindowHeight = 625;
-    static constexpr int kMaximumWindowHeight = 740;
 
   private:
     void BuildControlGroups();

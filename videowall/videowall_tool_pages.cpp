@@ -122,6 +122,9 @@ void VideoWallToolPages::installChainModeWindow() {
             return VideoWallCommands::ChainSetting(false, std::uint8_t(unitIndex), std::uint8_t(outputIndex), 0);
         };
         setup.lastPortChanged = [app](const QString &port) { app->store.settings.g_wcsCOMPort_Last = port; };
+        // The route buttons went grey when the link closed for the setting; the status log says
+        // why nothing is read now and what brings the chain back.
+        setup.applied = [this, app] { app->AppendStatusText(QStringLiteral("\r\n") + text(QStringLiteral("Hint_Wait_for_device_stability")), false); };
         setup.font = CreateSmallFont();
         setup.boldFont = setup.font;
         setup.boldFont.setBold(true);

@@ -83,7 +83,12 @@ WallLayouts::Seams LayoutSeamsOf(VideoWallApp &app, const std::shared_ptr<VideoW
                       a->languageText(QStringLiteral("String_TVWall"), QStringLiteral("Video Wall")), 1, a->mainWindow.get());
     };
     s.text = [a](const QString &key, const QString &english) { return a->languageText(key, english); };
-    s.filePath = [a] { return QDir(a->store.folders().user).filePath(SceneFile::kFileName); };
+    // Beside the program as config.ini is, or in the per-user folder when the program folder is
+    // not writable or a per-user copy was written before.
+    s.filePath = [a](bool write) {
+        const SettingsFolders &folders = a->store.folders();
+        return write ? folders.fileToWrite(SceneFile::kFileName) : folders.fileToRead(SceneFile::kFileName);
+    };
     s.matchLeaderOutputMode = [p = program.get()](int index) { p->MatchLeaderOutputMode(index); };
     s.wallReplaced = [program] { program->notifyReplaced(); }; // keeps the wall as long as the layouts
     return s;

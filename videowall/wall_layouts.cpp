@@ -26,7 +26,7 @@ int WallLayouts::SaveWallLayout(int n) {
         send(VideoWallCommands::SaveLayout(std::uint8_t(n)));
         return 0;
     }
-    const QString path = m_seams.filePath ? m_seams.filePath() : QString();
+    const QString path = m_seams.filePath ? m_seams.filePath(true) : QString();
     const SceneFile::WriteStatus status = VideoWallProgram::WriteWallSceneSlot(path, n, m_wall.LayoutHeader(), m_wall.panels());
     if (status != SceneFile::WriteStatus::Written) {
         qCWarning(lcLayouts) << "layout" << n << "not written to" << path;
@@ -48,11 +48,12 @@ int WallLayouts::LoadWallLayout(int n) {
     std::vector<PanelRecord> records;
     VideoWall loaded(m_wall.maxSide());
     loaded.setOrigin(m_wall.origin());
-    const QString path = m_seams.filePath ? m_seams.filePath() : QString();
+    const QString path = m_seams.filePath ? m_seams.filePath(false) : QString();
     // No outputs: nothing can be routed or stored, and the load refuses like an empty slot.
     const bool read = VideoWallProgram::ReadWallSceneSlot(path, n, header, records) && header.valid &&
                       header.available <= header.rows * header.columns &&
-                      loaded.LoadLayout(header, records, m_state.gi_OutputNum, m_state.gi_InputNum);
+                      loaded.LoadLayout(header, records, m_state.gi_OutputNum, m_state.gi_InputNum,
+                                        VideoWall::LoadedCells::AsStored);
     if (!read) {
         information(text("Notification_NoDataSavedBefore", "No data saved before"));
         return 0;

@@ -28,8 +28,8 @@ class WallLayouts {
         std::function<void(const QString &message)> information;
         /// The language text of a key, or the English default.
         std::function<QString(const QString &key, const QString &english)> text;
-        /// The layout file's path.
-        std::function<QString()> filePath;
+        /// The layout file's path: where it is read (write false) or written (write true).
+        std::function<QString(bool write)> filePath;
         /// Brings screen i's output mode to its group's (a spliced screen of a loaded layout).
         std::function<void(int index)> matchLeaderOutputMode;
         /// The wall was replaced by a loaded layout: the page shows it again.

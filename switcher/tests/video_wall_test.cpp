@@ -280,6 +280,37 @@ TEST(VideoWallTest, StoredLayoutsRoundTripThroughTheScenarioFile)
     EXPECT_EQ(loaded.cursor(), 4);
 }
 
+// A layout of the video-wall program comes back on the rectangles it was stored with, wherever the
+// page's canvas starts now; a stored corner far off the canvas is held near it.
+TEST(VideoWallTest, ALayoutLoadedAsStoredKeepsItsCellRectangles)
+{
+    VideoWall source = wallOf(VideoWall::kWallProgramSide, 2, 3, 6, 6);
+    splice(source, 0, 2, 2);
+    const WallLayoutHeader header = source.LayoutHeader();
+    std::vector<PanelRecord> records = source.panels();
+
+    VideoWall kept(VideoWall::kWallProgramSide);
+    kept.setOrigin(kOrigin + QPoint(250, 60));
+    ASSERT_TRUE(kept.LoadLayout(header, records, 6, 6, VideoWall::LoadedCells::AsStored));
+    EXPECT_EQ(kept.panels(), source.panels());
+    EXPECT_EQ(kept.wallRect(), source.wallRect());
+    EXPECT_EQ(kept.LayoutHeader().wallLeft, header.wallLeft);
+
+    VideoWall laid(VideoWall::kWallProgramSide);
+    laid.setOrigin(kOrigin + QPoint(250, 60));
+    ASSERT_TRUE(laid.LoadLayout(header, records, 6, 6));
+    EXPECT_EQ(laid.panels()[0].cellLeft, source.panels()[0].cellLeft + 250) << "the matrix program lays them out";
+
+    for (PanelRecord &p : records) {
+        p.cellLeft = 2000000000;
+        p.cellTop = -5;
+    }
+    ASSERT_TRUE(kept.LoadLayout(header, records, 6, 6, VideoWall::LoadedCells::AsStored));
+    EXPECT_EQ(kept.panels()[0].cellLeft, VideoWall::kMaxStoredOrigin);
+    EXPECT_EQ(kept.panels()[0].cellTop, 0);
+    EXPECT_EQ(kept.HitTestWallCell(kept.panels()[4].cellLeft + 5, kept.panels()[4].cellTop + 5), 5);
+}
+
 TEST(VideoWallTest, ABrokenStoredLayoutLoadsSafely)
 {
     VideoWall source = wallOf(VideoWall::kMatrixSide, 2, 2, 4, 4);

@@ -3,12 +3,16 @@
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/chain_mode_window.h"
+#include "videowall/videowall_switch_page.h"
+
+#include "switcher/tests/device_sync.h"
 
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_matrix.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -58,6 +62,19 @@ TEST_F(ChainModeWindowTest, ApplySendsTheSettingOverThePortChosenAndKeepsItOpen)
     EXPECT_TRUE(app->links.isSerialOpen());
     EXPECT_EQ(app->store.settings.g_wcsCOMPort_Last, "COM5");
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000)) << "the window closes";
+
+    // The units take the setting at the next detection: nothing is read now, and the status log,
+    // under route buttons gone grey with the link's close, says to connect again.
+    app->links.serialLink().push(DeviceSync::Marker(), nullptr, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(DeviceSync::Marker()); }, 3000));
+    EXPECT_EQ(DeviceSync::WithoutMarkers(fake.received()), QList<QByteArray>{QByteArray::fromHex("7B7B9504FF010802937D7D")});
+    const QString hint = QStringLiteral("Please wait for device stability, and then re connect again!");
+    EXPECT_TRUE(app->state.statusText.endsWith(hint)) << app->state.statusText.toStdString();
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    auto *status = qobject_cast<QPlainTextEdit *>(page->control(VideoWallSwitchPage::StatusBox));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->toPlainText().endsWith(hint));
 }
 
 TEST_F(ChainModeWindowTest, ApplyWithoutAPortSaysSoAndDefaultResetsTheNumbers) {

@@ -6,9 +6,13 @@
 
 #include "videowall/layout_dialog.h"
 
+#include "platform/box_owner.h"
+
 #include "testkit/fit_check.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -94,7 +98,8 @@ TEST_F(LayoutDialogTest, WithoutConfigTheNamesAreLayoutNAndAnEmptyNameIsSavedAsO
     });
     EXPECT_EQ(shown(), QStringList({"Layout saved"}));
     EXPECT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 3=Layout 3\r\n"));
-    EXPECT_FALSE(fileBytes(userFile(QStringLiteral("Config_TVWall.ini"))).isEmpty());
+    EXPECT_FALSE(fileBytes(programFile(QStringLiteral("Config_TVWall.ini"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(userFile(QStringLiteral("Config_TVWall.ini"))));
 }
 
 TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled) {
@@ -124,6 +129,56 @@ TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled)
 
     run(false, [](SaveLoadDialog &dialog) { dialog.cancelButton()->click(); });
     EXPECT_EQ(shown().size(), 1) << "Cancel does nothing";
+}
+
+// The dialog stays on top of the program; the box its Save or Load brings opens over it, is the
+// window the keys go to, and ends with Enter or Escape, after which the dialog has ended too.  (A
+// load of a saved layout would go to the device, which this program has not.)
+TEST_F(LayoutDialogTest, TheResultBoxOpensOverTheDialogAndItsKeysEndBoth) {
+    start();
+    activate(); // the program's window has the keys, as a person's click gave them
+    const Forms::ShownDialogs shownForReal;
+    struct Seen {
+        QString text;
+        QWidget *owner = nullptr;
+        bool active = false;
+        bool onTop = false;
+    };
+    const auto workBoxWith = [](Qt::Key key, Seen &seen) {
+        QTimer::singleShot(0, [key, &seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "no box open";
+            seen.active = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 3000);
+            seen.text = box->text();
+            seen.owner = box->parentWidget();
+            seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            QTest::keyClick(box, key);
+        });
+    };
+    const struct {
+        bool save;
+        Qt::Key key;
+        const char *text;
+    } cases[] = {{true, Qt::Key_Return, "Layout saved"}, {false, Qt::Key_Escape, "No data saved before"}};
+    for (const auto &c : cases) {
+        Seen seen;
+        const QWidget *open = nullptr;
+        run(c.save, [&](SaveLoadDialog &dialog) {
+            open = &dialog;
+            EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "the dialog has the keys first";
+            if (QString::fromLatin1(c.text) == "No data saved before")
+                choose(dialog, 7);
+            workBoxWith(c.key, seen);
+            dialog.saveLoadButton()->click();
+        });
+        EXPECT_TRUE(seen.text.startsWith(QString::fromLatin1(c.text))) << seen.text.toStdString();
+        EXPECT_EQ(seen.owner, open) << c.text << ": over the dialog";
+        EXPECT_TRUE(seen.active) << c.text;
+        EXPECT_TRUE(seen.onTop) << c.text << ": on top with the dialog";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.text << ": the box and the dialog ended";
+    }
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << "no script answered a box";
 }
 
 // The name goes into config.ini through the settings writer: cut, and no line of its own.

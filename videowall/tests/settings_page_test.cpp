@@ -218,6 +218,10 @@ TEST_F(SettingsPageTest, LayoutsAndInputFormatLists) {
     EXPECT_LT(page->control(S::InputReadId(0))->x(), advancedRead);
 
     page->ApplyAdvancedMode(true);
+    // The block below the input rows stays left of the output rows beside it (Factory Reset covered
+    // an output row's label).
+    for (int id : {int(S::AllInputOsdOn), int(S::AllOutputImport), int(S::SaveFactoryData), int(S::FactoryReset)})
+        EXPECT_LT(page->control(id)->geometry().right(), page->control(S::OutputLabelId(0))->x()) << id;
     EXPECT_FALSE(combo(S::InputFormatId(0))->isEnabled());
     app->pageHooks.EnableInputFormatCombos(true);
     EXPECT_TRUE(combo(S::InputFormatId(0))->isEnabled());

@@ -116,8 +116,8 @@ TEST_F(VideoWallProgramTest, DetectedModelRebuildsThePagesAndShowsItsTabsStatusA
     EXPECT_NE(app->window(VideoWallWindow::Switch), oldSwitch) << "the pages were rebuilt";
     EXPECT_EQ(tabs(), (QStringList{"Switch", "Settings", "Picture Settings", "Video Wall"}));
     EXPECT_EQ(app->state.statusText, "Adjust UI for matrix OK\r\nReading: Matrix Size 2x9 OK");
-    EXPECT_EQ(app->window(VideoWallWindow::Switch)->width(), window().clientArea()->width())
-        << "the Switch page fills the client area";
+    EXPECT_GE(app->window(VideoWallWindow::Switch)->width(), window().clientArea()->width())
+        << "the Switch page fills the client area (wider where its contents need it)";
 
     // The same installation again: nothing is rebuilt, the line follows.
     QWidget *rebuilt = app->window(VideoWallWindow::Switch);

@@ -7,14 +7,20 @@
 #include "videowall/route_grid.h"
 #include "videowall/videowall_switch_page.h"
 
+#include "switcher/page_scroll_area.h"
+
 #include "platform/serial_port_list.h"
 #include "platform/tcp_server.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fit_check.h"
+#include "testkit/screen_child.h"
 #include "testkit/fake_matrix.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 
 #include <fcntl.h>
@@ -286,20 +292,35 @@ TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
     EXPECT_EQ(app->state.chain.count, 2);
 }
 
-TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageAndStaysCentred) {
-    writeConfig("matrix_info.ctrl_mode=1\r\n");
+// The window shows the Switch page whole, its port panel included, where the screen has the room; a
+// large chain's page scrolls in the window's page area, and the page itself has no scroll bar of its
+// own.
+TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
+    if (!ScreenChild::On(QSize(1600, 1000), QStringLiteral("VideoWallSwitchPageTest.TheWindowFitsThePageWithinTheScreensArea")))
+        return;
+    writeConfig("matrix_info.ctrl_mode=1\r\nXInt_route_switch_mode=1\r\n"); // the port panel with icons
     start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto scrolls = [this](Qt::Orientation o) {
+        const PageScrollArea *pages = window().pageArea();
+        return (o == Qt::Vertical ? pages->verticalScrollBar() : pages->horizontalScrollBar())->maximum() > 0;
+    };
     const QRect nine = window().geometry();
-    EXPECT_EQ(nine.width(), VideoWallSwitchPage::kPageWidth);
-    EXPECT_GE(nine.height(), VideoWallSwitchPage::kMinimumWindowHeight);
-    EXPECT_LE(nine.height(), VideoWallSwitchPage::kMaximumWindowHeight);
-    // A chain of 48 outputs: the window stops at its greatest height and the page scrolls.
-    chainFound({16, 16, 16}, 48);
+    EXPECT_GE(nine.width(), VideoWallSwitchPage::kPageWidth);
+    EXPECT_TRUE(area.contains(nine));
+    ASSERT_NE(app->window(VideoWallWindow::PortInfo), nullptr);
+    EXPECT_TRUE(app->window(VideoWallWindow::PortInfo)->isVisible());
+    EXPECT_FALSE(scrolls(Qt::Vertical)) << "a unit's page shows whole";
+    EXPECT_FALSE(scrolls(Qt::Horizontal));
+
+    chainFound({16, 16, 16, 16, 16, 16, 16, 16, 16, 16}, 160);
     app->DetectModel();
     const QRect large = window().geometry();
-    EXPECT_EQ(large.height(), VideoWallSwitchPage::kMaximumWindowHeight);
-    EXPECT_EQ(large.center().x(), nine.center().x());
-    EXPECT_GT(page()->widget()->height(), page()->viewport()->height());
+    EXPECT_EQ(large.height(), area.height()) << "as tall as the screen allows";
+    EXPECT_TRUE(area.contains(large));
+    EXPECT_TRUE(scrolls(Qt::Vertical)) << "the page area scrolls the page";
+    EXPECT_EQ(page()->verticalScrollBar()->maximum(), 0) << "no bar of the page's own";
+    EXPECT_GE(page()->height(), page()->content()->height());
 }
 
 TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {

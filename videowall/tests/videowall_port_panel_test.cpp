@@ -18,6 +18,7 @@
 #include "matrix/video_wall_page.h"
 #include "matrix/wall_page_program.h"
 
+#include "switcher/page_scroll_area.h"
 #include "switcher/save_load_dialog.h"
 
 #include <QComboBox>
@@ -249,6 +250,15 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
     EXPECT_LE(status->geometry().bottom(), info().height()) << "the status box shows without scrolling";
     EXPECT_LE(info().control(PortInfoWindow::Panel)->geometry().bottom(), info().height());
     EXPECT_EQ(FitCheck::Check(&info(), QStringLiteral("port information")), QStringList());
+    // Icon mode: the picture fills the 32 x 60 button, so its white number stands on a dark ground
+    // (it stood on the light page colour below a small icon).
+    ASSERT_EQ(context().gi_LayoutMode, 1);
+    for (int index : {0, panel()->buttonCount() - 1}) {
+        const QImage face = panel()->button(index)->grab().toImage();
+        ASSERT_EQ(face.size(), QSize(32, 60));
+        for (int x : {4, 27})
+            EXPECT_LT(face.pixelColor(x, face.height() - 10).lightness(), 128) << index << ": beside the number";
+    }
     // It scrolls by lines of its font, over the panel's height.
     const int line = context().look.cyChar;
     QScrollBar *bar = info().scrollBar();
@@ -257,7 +267,8 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
     EXPECT_EQ(info().content()->y(), -2 * line);
     bar->setValue(0);
 
-    page()->verticalScrollBar()->setValue(page()->verticalScrollBar()->maximum());
+    QScrollBar *pageBar = window().pageArea()->verticalScrollBar(); // the page scrolls in the window
+    pageBar->setValue(pageBar->maximum());
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_page_port_panel_icons"));
     FitCheck::SavePicture(page()->content(), QStringLiteral("videowall"), QStringLiteral("switch_page_whole"));
 

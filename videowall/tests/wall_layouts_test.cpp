@@ -75,7 +75,7 @@ class WallLayoutsTest : public ::testing::Test {
             return true;
         };
         s.information = [this](const QString &message) { boxes << message; };
-        s.filePath = [this] { return path; };
+        s.filePath = [this](bool) { return path; };
         s.matchLeaderOutputMode = [this](int index) { matched << index; };
         s.wallReplaced = [this] { ++replaced; };
         return s;
@@ -333,7 +333,7 @@ TEST_F(WallLayoutsChainTest, AFileLayoutBringsTheGroupBackToThePageAndTheUnits) 
     splice(wall, 0, 2, 2);
     ASSERT_TRUE(program.SendWallState());
     ASSERT_EQ(app->wallLayouts->SaveWallLayout(3), 1);
-    EXPECT_TRUE(QFile::exists(userFile(SceneFile::kFileName)));
+    EXPECT_TRUE(QFile::exists(programFile(SceneFile::kFileName))) << "beside the program, as config.ini";
 
     CancelAllSplicing(wall, program.sender());
     ASSERT_TRUE(program.SendWallState());

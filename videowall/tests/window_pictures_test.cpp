@@ -1,0 +1,143 @@
+// Every page and window of the video-wall program as a person meets them, on a laptop's screen
+// (1366 × 768) and a larger one (1600 × 1000), for chains of one, three and ten units: the tab pages
+// in the main window at the size the program gives it (the Switch page's port panel in its icon
+// mode, the Settings page in its normal and advanced layout), the windows of their own (EDID,
+// string debug, chain mode) and the Layout dialog.  Each window lies on the screen's available
+// area, passes the fit check where its texts are the program's own, and is saved as a picture
+// (pictures/videowall/<screen>_<units>u_<name>.png beside the test program) for a person to look at.
+#include "videowall/tests/videowall_test_support.h"
+
+#include "videowall/layout_dialog.h"
+#include "videowall/videowall_switch_page.h"
+
+#include "switcher/page_scroll_area.h"
+#include "switcher/save_load_dialog.h"
+
+#include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
+#include "testkit/fit_check.h"
+#include "testkit/screen_child.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+class WindowPicturesTest : public VideoWallProgramTest {
+  protected:
+    ~WindowPicturesTest() override { app.reset(); } // before the fake goes
+
+    /// The program on a chain of `units` units of nine outputs, detected, its port panel in the
+    /// icon mode.
+    void startOnChain(int units) {
+        app.reset();
+        fake = std::make_unique<FakeMatrix>();
+        chain = std::make_unique<FakeChain>(std::vector<int>(std::size_t(units), 9));
+        fake->setAnswerer(chain->answerer());
+        const QString path = fake->startPty();
+        ASSERT_FALSE(path.isEmpty());
+        qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
+        m_pinnedSpare = true;
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\nXInt_route_switch_mode=1\r\n");
+        start();
+        detectChain(*fake, units);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 9 * units && app->state.gb_DeviceAnswered; }, 15000));
+    }
+
+    QRect area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    /// The window lies on the available area and its picture is saved.
+    void picture(QWidget *w, const QString &name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area().contains(w->geometry()))
+            << name.toStdString() << " leaves the screen's area: " << w->x() << "," << w->y() << " " << w->width()
+            << "x" << w->height();
+        FitCheck::SavePicture(w, QStringLiteral("videowall"), m_prefix + name);
+    }
+
+    /// The main window with a tab page, scrolled to its top and, where it scrolls, to its end.
+    void pagePictures(int tab, const QString &name) {
+        ASSERT_TRUE(window().selectPage(tab)) << name.toStdString();
+        PageScrollArea *pages = window().pageArea();
+        pages->verticalScrollBar()->setValue(0);
+        pages->horizontalScrollBar()->setValue(0);
+        picture(&window(), name);
+        if (pages->verticalScrollBar()->maximum() > 0 || pages->horizontalScrollBar()->maximum() > 0) {
+            pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+            pages->horizontalScrollBar()->setValue(pages->horizontalScrollBar()->maximum());
+            picture(&window(), name + QStringLiteral("_end"));
+        }
+    }
+
+    void allPictures(const QString &screen, int units) {
+        startOnChain(units);
+        m_prefix = QStringLiteral("%1_%2u_").arg(screen).arg(units);
+        pagePictures(VideoWallTab::Switch, QStringLiteral("switch"));
+        pagePictures(VideoWallTab::Settings, QStringLiteral("settings"));
+        pagePictures(VideoWallTab::Picture, QStringLiteral("picture"));
+        pagePictures(VideoWallTab::Wall, QStringLiteral("wall"));
+
+        window().ToggleAdvancedMode();
+        pagePictures(VideoWallTab::Settings, QStringLiteral("settings_advanced"));
+        pagePictures(VideoWallTab::Network, QStringLiteral("network"));
+        pagePictures(VideoWallTab::Uart, QStringLiteral("uart"));
+        pagePictures(VideoWallTab::Switch, QStringLiteral("switch_advanced"));
+        if (QWidget *debug = app->window(VideoWallWindow::Debug)) {
+            EXPECT_TRUE(debug->isVisible());
+            picture(debug, QStringLiteral("debug"));
+        }
+        window().ToggleAdvancedMode();
+
+        if (auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch)))
+            switchPage->Command(VideoWallSwitchPage::Edid, -1);
+        if (QWidget *edid = app->window(VideoWallWindow::Edid)) {
+            EXPECT_TRUE(edid->isVisible());
+            picture(edid, QStringLiteral("edid"));
+            edid->close();
+        } else {
+            ADD_FAILURE() << "no EDID window";
+        }
+
+        QTimer::singleShot(0, [this] {
+            if (SaveLoadDialog *dialog = SaveLoadDialog::current()) {
+                picture(dialog, QStringLiteral("layout_dialog"));
+                dialog->reject();
+            }
+        });
+        ShowLayoutDialog(*app, true, &window());
+
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        pressCtrlShift(Qt::Key_F4); // closes the serial link: the last picture
+        if (QWidget *chainMode = app->window(VideoWallWindow::ChainMode)) {
+            picture(chainMode, QStringLiteral("chain_mode"));
+            chainMode->close();
+        } else {
+            ADD_FAILURE() << "no chain-mode window";
+        }
+    }
+
+    std::unique_ptr<FakeMatrix> fake;
+    std::unique_ptr<FakeChain> chain;
+    QString m_prefix;
+};
+
+// One chain on one screen a test: each runs in a child process of that screen's size.
+#define WINDOW_PICTURES(width, height, units)                                                                    \
+    TEST_F(WindowPicturesTest, Screen##width##x##height##Units##units) {                                         \
+        if (!ScreenChild::On(QSize(width, height),                                                               \
+                             QStringLiteral("WindowPicturesTest.Screen" #width "x" #height "Units" #units)))     \
+            return;                                                                                              \
+        allPictures(QStringLiteral(#width "x" #height), units);                                                  \
+    }
+
+WINDOW_PICTURES(1366, 768, 1)
+WINDOW_PICTURES(1366, 768, 3)
+WINDOW_PICTURES(1366, 768, 10)
+WINDOW_PICTURES(1600, 1000, 1)
+WINDOW_PICTURES(1600, 1000, 3)
+WINDOW_PICTURES(1600, 1000, 10)
+
+} // namespace
