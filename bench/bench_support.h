@@ -142,6 +142,12 @@ inline QString binFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
 }
 
+/// Folder of one built program and the data files it ships (lib/veltaro/<program> of the build tree).
+inline QString programFolder(const QString& program)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/veltaro/") + program;
+}
+
 inline QString benchFolder()
 {
     return QCoreApplication::applicationDirPath();

@@ -72,11 +72,11 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     QTemporaryDir user;
-    AppFolders::setProgramFolder(Bench::binFolder());
+    AppFolders::setProgramFolder(Bench::programFolder(QStringLiteral("Veltaro_Multiviewer")));
     AppFolders::setUserFolder(user.path());
     FakeMultiviewer fake;
     QString error;
-    const QString models = Bench::binFolder() + QStringLiteral("/Veltaro_Multi_multi.ini");
+    const QString models = Bench::programFolder(QStringLiteral("Veltaro_Multiviewer")) + QStringLiteral("/Veltaro_Multi_multi.ini");
     if (!fake.configure({"--model", "VMV-44W", "--models", models}, error)) {
         std::printf("settings read-back: %s\n", qPrintable(error));
         return 1;

@@ -48,16 +48,23 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake\")
 endfunction()
 
 # veltaro_program(<target> <output name> <main.cpp> DEPS ... [DATA_DIR <folder>]) : an executable
-# in bin/ of the build tree, with the shipped data files of its resources folder (DATA_DIR: the
-# files directly in it, not its sub-folders) copied beside it, where the program looks for them.
-# `cmake --install` (component <target>) puts the program and its data files together in
-# lib/veltaro/<output name>/ of the prefix and links bin/<output name> to the program: the program
-# finds its data files beside its own resolved path, as in the build tree.
+# in lib/veltaro/<output name>/ of the build tree, with the shipped data files of its resources
+# folder (DATA_DIR: the files directly in it, not its sub-folders) copied beside it, where the
+# program looks for them, and a link bin/<output name> to it.  Each program has a folder of its own
+# because the programs keep their settings beside themselves when they may, and two of them ship
+# language files of the same name.  `cmake --install` (component <target>) lays out the prefix the
+# same way: the program finds its data files beside its own resolved path.
 function(veltaro_program target output main)
     cmake_parse_arguments(ARG "" "DATA_DIR" "DEPS" ${ARGN})
     add_executable(${target} ${main})
+    set(folder ${PROJECT_BINARY_DIR}/lib/veltaro/${output})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}"
-        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+        RUNTIME_OUTPUT_DIRECTORY ${folder})
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/bin
+        COMMAND ${CMAKE_COMMAND} -E create_symlink ../lib/veltaro/${output}/${output}
+                ${PROJECT_BINARY_DIR}/bin/${output}
+        VERBATIM)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
     # Less to load and to keep mapped at start: unused code dropped, libraries linked only when used.
     target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)
@@ -67,9 +74,9 @@ function(veltaro_program target output main)
         set(copies)
         foreach(file ${data_files})
             get_filename_component(name ${file} NAME)
-            set(copy ${PROJECT_BINARY_DIR}/bin/${name})
+            set(copy ${folder}/${name})
             add_custom_command(OUTPUT ${copy}
-                COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/bin
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                 COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
                 DEPENDS ${file}
                 VERBATIM)

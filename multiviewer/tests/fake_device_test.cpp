@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
-const QString kModelsFile = QStringLiteral(VELTARO_BIN_DIR "/Veltaro_Multi_multi.ini");
+const QString kModelsFile = QStringLiteral(VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini");
 
 class FakeOptions : public MainTest::MainWindowOverSerial {
 protected:

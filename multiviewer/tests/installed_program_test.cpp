@@ -43,7 +43,7 @@ TEST(InstalledMultiviewer, StartsFromItsPrefixWithItsDataFiles)
     ASSERT_TRUE(link.isSymLink()) << output.toStdString();
     const QDir programFolder = QFileInfo(link.canonicalFilePath()).dir();
     EXPECT_TRUE(QFileInfo(programFolder.filePath(QStringLiteral("Veltaro_Multiviewer"))).isExecutable());
-    const QDir built(QStringLiteral(VELTARO_BIN_DIR));
+    const QDir built(QStringLiteral(VELTARO_PROGRAM_DIR));
     const QStringList dataFiles = built.entryList({QStringLiteral("Veltaro_Multi_*.ini"),
                                                    QStringLiteral("Veltaro Multiviewer_*.lng")}, QDir::Files);
     EXPECT_EQ(dataFiles.size(), 4);

@@ -23,7 +23,7 @@ protected:
         MAIN::ResetGlobals();
         basTONGUE::ResetState();
         basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
-        AppFolders::setProgramFolder(QStringLiteral(VELTARO_BIN_DIR));
+        AppFolders::setProgramFolder(QStringLiteral(VELTARO_PROGRAM_DIR));
         MAIN::LoadModels();
         MAIN::BuildLayouts();
     }

@@ -238,7 +238,7 @@ TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueFo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         QString error;
-        const QStringList options{"--model", c.model, "--models", VELTARO_BIN_DIR "/Veltaro_Multi_multi.ini"};
+        const QStringList options{"--model", c.model, "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"};
         ASSERT_TRUE(device.configure(options, error)) << error.toStdString();
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(c.model), "communicationtype=serial",
                        "comport=3", "combaud=115200"});
