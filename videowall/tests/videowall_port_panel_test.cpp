@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const PortLabelWords kWords{QStringLiteral("Output"), QStringLiteral("Input")};
@@ -259,12 +261,13 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
         for (int x : {4, 27})
             EXPECT_LT(face.pixelColor(x, face.height() - 10).lightness(), 128) << index << ": beside the number";
     }
-    // It scrolls by lines of its font, over the panel's height.
+    // It scrolls by lines of its font, until the bottom of its contents reaches its own bottom.
     const int line = context().look.cyChar;
     QScrollBar *bar = info().scrollBar();
-    EXPECT_EQ(bar->maximum(), info().control(PortInfoWindow::Panel)->height() / line + 1);
-    bar->setValue(2);
-    EXPECT_EQ(info().content()->y(), -2 * line);
+    const int contentLines = (info().content()->height() + line - 1) / line;
+    EXPECT_EQ(bar->maximum(), std::max(0, contentLines - info().height() / line));
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(info().content()->y(), -bar->maximum() * line);
     bar->setValue(0);
 
     QScrollBar *pageBar = window().pageArea()->verticalScrollBar(); // the page scrolls in the window
