@@ -176,7 +176,7 @@ void FitToScreen(QWidget* window)
         else
             moveControls(window, area->widget(), area);
         const QSize size = scrolledSize(area, designed, room);
-        // A minimum size of the design would hold the window beyond the screen.
+        // The window's laid-out minimum size would hold it beyond the screen.
         if (!isFixed(window))
             window->setMinimumSize(window->minimumSize().boundedTo(size));
         setWindowSize(window, size);
