@@ -219,9 +219,8 @@ void frmMAIN::drawWindows(bool outputMode)
         boxWIN(w - 1)->setVisible(!outputMode);
         cmdWIN(w - 1)->setVisible(!outputMode);
         labNUM(w - 1)->clear();
-        const int right = box.left() + box.width();
-        const int bottom = box.top() + box.height();
-        Forms::Move(imgNUM(w - 1), right - 350, bottom - 330);
+        const QRect badge = Geo::BadgeBox(layout, w, background);
+        Forms::Move(imgNUM(w - 1), badge.left(), badge.top());
         Forms::Move(labNUM(w - 1), Forms::Left(imgNUM(w - 1)) - 120, Forms::Top(imgNUM(w - 1)) + 40);
         imgNUM(w - 1)->show();
         labNUM(w - 1)->show();
