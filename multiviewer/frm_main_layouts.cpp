@@ -221,7 +221,8 @@ void frmMAIN::drawWindows(bool outputMode)
         labNUM(w - 1)->clear();
         const QRect badge = Geo::BadgeBox(layout, w, background);
         Forms::Move(imgNUM(w - 1), badge.left(), badge.top());
-        Forms::Move(labNUM(w - 1), Forms::Left(imgNUM(w - 1)) - 120, Forms::Top(imgNUM(w - 1)) + 40);
+        // The number stands centred on its badge, inside the window even at the area's right edge.
+        Forms::Move(labNUM(w - 1), badge.left(), badge.top() + 40, badge.width(), Forms::Height(labNUM(w - 1)));
         imgNUM(w - 1)->show();
         labNUM(w - 1)->show();
         imgNUM(w - 1)->raise();

@@ -198,7 +198,7 @@ TEST_F(WindowLayouts, EveryWindowsBadgeShowsClearOfTheOtherWindowsAndBadges)
             const QRect badge = f.imgNUM(w)->geometry();
             const QRect own = f.boxWIN(w)->geometry();
             EXPECT_TRUE(own.contains(badge)) << id << " window " << w + 1;
-            EXPECT_TRUE(own.contains(f.labNUM(w)->geometry().center())) << id << " window " << w + 1;
+            EXPECT_TRUE(own.contains(f.labNUM(w)->geometry())) << id << " window " << w + 1;
             for (int other = 0; other <= 3; ++other) {
                 if (other == w || f.boxWIN(other)->isHidden())
                     continue;

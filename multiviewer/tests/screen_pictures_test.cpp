@@ -4,6 +4,7 @@
 // its end before the picture is taken; a window is checked to lie inside the screen and to show its
 // texts whole (testkit/fit_check.h).  The pictures go into the build tree:
 // pictures/multiviewer-<width>x<height>/<language>_<model>_<window>.png.
+#include "multiviewer/frm_comm_setup.h"
 #include "multiviewer/frm_kvm_setup.h"
 #include "multiviewer/frm_settings.h"
 #include "multiviewer/frm_user_edid.h"
@@ -49,9 +50,15 @@ void settle(Forms::Form& dialog)
     } else if (auto* edid = dynamic_cast<frmUSEREDID*>(&dialog)) {
         edid->Timer_POLL->stop();
         readBack(*edid, &frmUSEREDID::Timer_POLL_Timer, [](frmUSEREDID& d) { return d.ReadStep; });
+    } else if (auto* comm = dynamic_cast<frmCOMMSETUP*>(&dialog)) {
+        comm->TimerPOLL->stop();
+        readBack(*comm, &frmCOMMSETUP::TimerPOLL_Timer, [](frmCOMMSETUP& d) { return d.NetShown == 0 ? 1 : 0; }, 100);
     } else if (auto* wall = dynamic_cast<frmVWSETUP*>(&dialog)) {
         wall->TimerPOLL->stop();
         readBack(*wall, &frmVWSETUP::TimerPOLL_Timer, [](frmVWSETUP& d) { return d.PollStep; });
+        // The field is drawn a second after the read.
+        if (wall->TimerREDRAW->isActive())
+            wall->TimerREDRAW_Timer();
     }
     QCoreApplication::processEvents();
 }
@@ -101,6 +108,8 @@ protected:
                 return QStringList();
             });
             for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+                // The settings dialog hands a dialog it opens the output it shows (the first).
+                WindowState::g().gDialogResult = 1;
                 const std::unique_ptr<Forms::Form> dialog = build(&main);
                 dialog->Show();
                 settle(*dialog);
