@@ -155,7 +155,7 @@ void frmMAIN::createInputPanel()
 {
     FrameSRC = add<QGroupBox>(QStringLiteral("FrameSRC"), {6330, kPanelTop, 4875, kPanelHeight});
     FrameSRC->setTitle(QStringLiteral("Входы"));
-    labSRC_HEAD = add<QLabel>(QStringLiteral("labSRC_HEAD"), {120, 240, 4000, 255}, FrameSRC);
+    labSRC_HEAD = add<QLabel>(QStringLiteral("labSRC_HEAD"), {120, 240, 3075, 255}, FrameSRC);
     labSRC_HEAD->setText(QStringLiteral("Выберите источник сигнала"));
     red_box_input = add<QFrame>(ControlKind::Shape, QStringLiteral("red_box_input"), {40, 550, 805, 470}, FrameSRC);
     makeRedBox(red_box_input);

@@ -219,10 +219,10 @@ void frmMAIN::drawWindows(bool outputMode)
         boxWIN(w - 1)->setVisible(!outputMode);
         cmdWIN(w - 1)->setVisible(!outputMode);
         labNUM(w - 1)->clear();
-        const int right = box.left() + box.width();
-        const int bottom = box.top() + box.height();
-        Forms::Move(imgNUM(w - 1), right - 350, bottom - 330);
-        Forms::Move(labNUM(w - 1), Forms::Left(imgNUM(w - 1)) - 120, Forms::Top(imgNUM(w - 1)) + 40);
+        const QRect badge = Geo::BadgeBox(layout, w, background);
+        Forms::Move(imgNUM(w - 1), badge.left(), badge.top());
+        // The number stands centred on its badge, inside the window even at the area's right edge.
+        Forms::Move(labNUM(w - 1), badge.left(), badge.top() + 40, badge.width(), Forms::Height(labNUM(w - 1)));
         imgNUM(w - 1)->show();
         labNUM(w - 1)->show();
         imgNUM(w - 1)->raise();

@@ -253,7 +253,7 @@ void frmVWSETUP::createPanel()
 void frmVWSETUP::createWallPanel()
 {
     labVW = caption(add<QLabel>(QStringLiteral("labVW"), {120, 4320, 4100, 255}, FrameALL), "Настройка видеостены");
-    labVWSELECT = caption(add<QLabel>(QStringLiteral("labVWSELECT"), {120, 4650, 1500, 255}, FrameALL),
+    labVWSELECT = caption(add<QLabel>(QStringLiteral("labVWSELECT"), {120, 4650, 1560, 255}, FrameALL),
                           "Выбор видеостены:");
     labVWSELECT->setToolTip(QStringLiteral("Выберите видеостену для настройки"));
     lstVW = add<QComboBox>(QStringLiteral("lstVW"), {1680, 4620, 2520, 315}, FrameALL);

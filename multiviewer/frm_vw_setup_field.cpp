@@ -121,7 +121,8 @@ void frmVWSETUP::placeCell(int n, int column, int row, QPoint offset)
     QLabel* badge = imgNUM(n);
     Forms::Move(badge, left + cellWidth - 350, top + cellHeight - 330, 300, 300);
     QLabel* number = labNUM(n);
-    Forms::Move(number, Forms::Left(badge) - 120, Forms::Top(badge) + 40);
+    // The number stands centred on its badge, inside its cell.
+    Forms::Move(number, Forms::Left(badge), Forms::Top(badge) + 40, Forms::Width(badge), Forms::Height(number));
     number->setText(QString::number(out.WindowInput[1]));
     for (QWidget* w : {static_cast<QWidget*>(cell), static_cast<QWidget*>(text), static_cast<QWidget*>(badge),
                        static_cast<QWidget*>(number)}) {

@@ -9,6 +9,7 @@
 #include "common/qvo_add.h"
 
 #include <algorithm>
+#include <array>
 
 namespace MainWindowGeometry {
 
@@ -228,6 +229,38 @@ QRect WindowBox(int layoutIndex, int w, const QRect& background)
                  background.top() + Qvo_add::ToLong(layout.WinY[w] * sy),
                  Qvo_add::ToLong(layout.WinW[w] * sx),
                  Qvo_add::ToLong(layout.WinH[w] * sy));
+}
+
+QRect BadgeBox(int layoutIndex, int w, const QRect& background)
+{
+    const QRect box = WindowBox(layoutIndex, w, background);
+    if (box.isEmpty())
+        return {};
+    constexpr int kSize = 300;
+    constexpr int kFromRight = 350;
+    constexpr int kFromBottom = 330;
+    const int right = box.left() + box.width();
+    const int bottom = box.top() + box.height();
+    const int left = box.left() + kFromRight - kSize;
+    const int top = box.top() + kFromBottom - kSize;
+    const std::array<QPoint, 4> corners{QPoint(right - kFromRight, bottom - kFromBottom),
+                                        QPoint(left, bottom - kFromBottom), QPoint(right - kFromRight, top),
+                                        QPoint(left, top)};
+    // A window around this one lies under it; one inside it or beside it may cover the corner.
+    const auto covered = [&](const QRect& badge) {
+        for (int other = 1; other <= 4; ++other) {
+            const QRect otherBox = WindowBox(layoutIndex, other, background);
+            if (other != w && otherBox.intersects(badge) && !otherBox.contains(box))
+                return true;
+        }
+        return false;
+    };
+    for (const QPoint& corner : corners) {
+        const QRect badge(corner, QSize(kSize, kSize));
+        if (!covered(badge))
+            return badge;
+    }
+    return QRect(corners.front(), QSize(kSize, kSize));
 }
 
 namespace {

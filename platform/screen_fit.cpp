@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -40,13 +41,23 @@ QSize frameOf(const QWidget* window)
 }
 
 // What the window manager's frame adds to the window.  Before the window has been shown its frame
-// is unknown: another window's frame stands for it, or else a title bar of the style's height and
-// a border of a few pixels, more than most window managers draw.
-QSize frameExtra(const QWidget* window)
+// is known only where the platform tells it for a window not yet shown; otherwise another window's
+// frame stands for it, or else a title bar of the style's height and a border of a few pixels, more
+// than most window managers draw.  A guess larger than the frame would size the window anew once
+// it shows.
+QSize frameExtra(QWidget* window)
 {
     auto framed = [](const QWidget* w) { return w->isVisible() && !frameOf(w).isNull(); };
     if (framed(window))
         return frameOf(window);
+    if (window->isWindow()) {
+        window->winId(); // the platform's window, which may know its frame already
+        if (const QWindow* handle = window->windowHandle()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull())
+                return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+        }
+    }
     const QWidgetList windows = QApplication::topLevelWidgets();
     const auto other = std::find_if(windows.begin(), windows.end(), framed);
     if (other != windows.end())

@@ -178,3 +178,25 @@ TEST_F(LaterPagesTest, EveryReplyReachesItsPageAsWhenBuiltWithTheWindow)
 }
 
 } // namespace
+
+// On a screen barely wider than the window (its frame's guess left no room) or barely narrower,
+// the window is still drawn first at its final size.
+TEST_F(LaterPagesTest, OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize)
+{
+    constexpr int kWindowWidth = 888; // the window's designed client width
+    for (const int extra : {-4, 0, 4, 8, 12}) {
+        SCOPED_TRACE(extra);
+        const QSize screen(kWindowWidth + extra, 768);
+        if (ScreenChild::InChild()) {
+            if (QGuiApplication::primaryScreen()->availableGeometry().size() != screen)
+                continue;
+            const WindowSizeWatch sizes;
+            openWindow();
+            EXPECT_FALSE(sizes.shownSize(window.get()).isEmpty());
+            EXPECT_TRUE(sizes.laterSizes(window.get()).isEmpty()) << sizes.story(window.get()).toStdString();
+            return;
+        }
+        ScreenChild::Run(QStringLiteral("LaterPagesTest.OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize"),
+                         screen);
+    }
+}

@@ -183,6 +183,36 @@ TEST_F(WindowLayouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored)
     EXPECT_EQ(f.FreezeState[1], 0);
 }
 
+// Every window's input badge shows whole: inside its own window, over no window drawn on top of
+// that one (a picture in picture in the badge's usual corner) and over no other badge.
+TEST_F(WindowLayouts, EveryWindowsBadgeShowsClearOfTheOtherWindowsAndBadges)
+{
+    frmMAIN& f = startOneOutput();
+    int pictureInPicture = 0;
+    for (int layout = 1; layout < g().gLayouts.size(); ++layout) {
+        f.ApplyLayout(layout, 1);
+        const std::string id = g().gLayouts.at(layout).Id.toStdString();
+        for (int w = 0; w <= 3; ++w) {
+            if (f.boxWIN(w)->isHidden())
+                continue;
+            const QRect badge = f.imgNUM(w)->geometry();
+            const QRect own = f.boxWIN(w)->geometry();
+            EXPECT_TRUE(own.contains(badge)) << id << " window " << w + 1;
+            EXPECT_TRUE(own.contains(f.labNUM(w)->geometry())) << id << " window " << w + 1;
+            for (int other = 0; other <= 3; ++other) {
+                if (other == w || f.boxWIN(other)->isHidden())
+                    continue;
+                const QRect otherBox = f.boxWIN(other)->geometry();
+                pictureInPicture += otherBox.contains(own);
+                if (!otherBox.contains(own))
+                    EXPECT_FALSE(otherBox.intersects(badge)) << id << " window " << w + 1 << " under " << other + 1;
+                EXPECT_FALSE(f.imgNUM(other)->geometry().intersects(badge)) << id << " badges " << w + 1 << ", " << other + 1;
+            }
+        }
+    }
+    EXPECT_GT(pictureInPicture, 0);
+}
+
 TEST_F(WindowLayouts, ApplyingNoLayoutClearsTheArea)
 {
     frmMAIN& f = startOneOutput();
