@@ -247,6 +247,10 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
     // The device refused a command: what is still queued would be refused too.
     if (IsErrorAnswer(frame))
         clearSendQueue();
+    // Handed over before the send thread is released: by the time the next command goes out, the
+    // answer to the one before waits on the user-interface thread.
+    if (m_events.frameReceived)
+        post([received = m_events.frameReceived, frame] { received(frame); });
     {
         std::lock_guard lock(m_currentLock);
         const ReplyMatch match = MatchExpectedReply(m_current, frame);
@@ -254,8 +258,6 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
             m_released = true;
     }
     m_currentChanged.notify_all();
-    if (m_events.frameReceived)
-        post([received = m_events.frameReceived, frame] { received(frame); });
 }
 
 // ---- send thread ----------------------------------------------------------------------------

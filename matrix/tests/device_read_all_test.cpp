@@ -48,6 +48,8 @@ class DeviceReadAllTest : public SwitchingTest {
         writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_BaudRate=8\r\n");
         start();
         ASSERT_TRUE(QTest::qWaitFor([this] { return readAllDone(); }, 20000)) << fake.receivedCount();
+        // The last answers may still be on their way to the pages.
+        sync();
     }
 
     /// The read-all ends with the OSD settings of the first output, read after the last output's

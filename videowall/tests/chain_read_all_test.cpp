@@ -56,6 +56,8 @@ class ChainReadAllTest : public VideoWallProgramTest {
             },
             20000))
             << fake.receivedCount();
+        // The last answers the units sent may still be on their way to the pages.
+        sync(fake);
     }
 
     /// On the Video Wall page, outputs 1, 2, 5 and 6 (screens 1, 2, 5, 6 of the 2 x 4 wall, over
@@ -93,7 +95,7 @@ class ChainReadAllTest : public VideoWallProgramTest {
 
 TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
     startConnected();
-    const QList<QByteArray> frames = fake.received();
+    const QList<QByteArray> frames = DeviceSync::WithoutMarkers(fake.received());
     EXPECT_EQ(frames.size(), 33) << "4 unit queries, 3 status queries, the layout list, 22 port reads, 3 walls";
     EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
     EXPECT_TRUE(chain.unknownFrames().isEmpty());
