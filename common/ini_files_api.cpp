@@ -271,8 +271,8 @@ void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
 
 KeyValueParser::KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes, QStringView valueQuotes,
                                KeyCase keys)
-    : handle_(std::move(handle)), keyQuotes_(keyQuotes.toString()), valueQuotes_(valueQuotes.toString()),
-      keys_(keys), e_(readingEncoding(mode))
+    : m_handle(std::move(handle)), m_keyQuotes(keyQuotes.toString()), m_valueQuotes(valueQuotes.toString()),
+      m_keys(keys), m_encoding(readingEncoding(mode))
 {
 }
 
@@ -280,15 +280,15 @@ void KeyValueParser::feed(QByteArrayView piece, qsizetype still)
 {
     qsizetype at = 0;
     while (at < piece.size()) {
-        if (e_.skipLineFeed) {
-            e_.skipLineFeed = false;
+        if (m_encoding.skipLineFeed) {
+            m_encoding.skipLineFeed = false;
             if (piece.at(at) == '\n') { // the LF of a CR LF
                 ++at;
                 continue;
             }
         }
         qsizetype end = -1;
-        if (!lineOpen_) {
+        if (!m_lineOpen) {
             // A line that ends within its first kLongLine bytes is decoded at its length.
             const QByteArrayView window = piece.sliced(at, std::min(piece.size() - at, kLongLine));
             if (const qsizetype length = endOfLine(window, 0); length < window.size()) {
@@ -297,26 +297,26 @@ void KeyValueParser::feed(QByteArrayView piece, qsizetype still)
             }
         }
         if (end < 0) {
-            lineOpen_ = true;
+            m_lineOpen = true;
             end = at + continueLine(piece.sliced(at), still);
             if (end == piece.size())
                 return; // the line runs on into the next piece
             endLine();
         }
-        e_.skipLineFeed = piece.at(end) == '\r';
+        m_encoding.skipLineFeed = piece.at(end) == '\r';
         at = end + 1;
     }
 }
 
 void KeyValueParser::finish()
 {
-    if (lineOpen_)
+    if (m_lineOpen)
         endLine();
 }
 
 void KeyValueParser::takeWholeLine(QByteArrayView line)
 {
-    s_.gIniValue = decodeLine(e_, line);
+    m_state.gIniValue = decodeLine(m_encoding, line);
     handOver();
 }
 
@@ -325,24 +325,24 @@ void KeyValueParser::takeWholeLine(QByteArrayView line)
 // through once.
 qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still)
 {
-    if (e_.markPending) {
+    if (m_encoding.markPending) {
         const qsizetype end = endOfLine(rest, 0);
-        firstLine_.append(rest.first(end));
+        m_firstLine.append(rest.first(end));
         return end;
     }
-    if (!e_.utf8) {
+    if (!m_encoding.utf8) {
         const qsizetype end = endOfLine(rest, 0);
         const QString part = Ansi::decode(rest.first(end));
         makeRoom(part.size(), still);
-        std::copy(part.cbegin(), part.cend(), text_.begin() + used_);
-        used_ += part.size();
+        std::copy(part.cbegin(), part.cend(), m_text.begin() + m_used);
+        m_used += part.size();
         return end;
     }
     makeRoom(rest.size(), still);
-    char16_t* const begin = reinterpret_cast<char16_t*>(text_.data());
-    char16_t* to = begin + used_;
-    const qsizetype end = utf8_.decodeLine(rest, to);
-    used_ = to - begin;
+    char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
+    char16_t* to = begin + m_used;
+    const qsizetype end = m_utf8.decodeLine(rest, to);
+    m_used = to - begin;
     return end;
 }
 
@@ -351,46 +351,46 @@ qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still)
 // text is not copied as it grows.
 void KeyValueParser::makeRoom(qsizetype more, qsizetype still)
 {
-    const qsizetype needed = used_ + more + 2;
-    if (needed <= text_.size())
+    const qsizetype needed = m_used + more + 2;
+    if (needed <= m_text.size())
         return;
-    qsizetype room = std::max(needed, 2 * text_.size());
+    qsizetype room = std::max(needed, 2 * m_text.size());
     if (needed >= kLongLine)
         room = std::max(room, needed + still);
     QString larger(room, Qt::Uninitialized);
-    std::copy(text_.cbegin(), text_.cbegin() + used_, larger.begin());
-    text_ = std::move(larger);
+    std::copy(m_text.cbegin(), m_text.cbegin() + m_used, larger.begin());
+    m_text = std::move(larger);
 }
 
 void KeyValueParser::endLine()
 {
-    lineOpen_ = false;
-    if (e_.markPending) {
-        s_.gIniValue = decodeLine(e_, firstLine_);
-        firstLine_.clear();
+    m_lineOpen = false;
+    if (m_encoding.markPending) {
+        m_state.gIniValue = decodeLine(m_encoding, m_firstLine);
+        m_firstLine.clear();
     } else {
-        if (e_.utf8) {
-            char16_t* const begin = reinterpret_cast<char16_t*>(text_.data());
-            char16_t* to = begin + used_;
-            utf8_.finish(to);
-            used_ = to - begin;
+        if (m_encoding.utf8) {
+            char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
+            char16_t* to = begin + m_used;
+            m_utf8.finish(to);
+            m_used = to - begin;
         }
-        text_.truncate(used_);
-        text_.squeeze();
-        s_.gIniValue = std::move(text_);
-        text_ = QString();
-        used_ = 0;
+        m_text.truncate(m_used);
+        m_text.squeeze();
+        m_state.gIniValue = std::move(m_text);
+        m_text = QString();
+        m_used = 0;
     }
     handOver();
 }
 
 void KeyValueParser::handOver()
 {
-    if (!splitKeyValue(s_, keyQuotes_, valueQuotes_))
+    if (!splitKeyValue(m_state, m_keyQuotes, m_valueQuotes))
         return;
-    if (keys_ == KeyCase::Lower)
-        s_.gIniKey = std::move(s_.gIniKey).toLower(); // in its own buffer
-    handle_(s_.gIniKey, s_.gIniValue);
+    if (m_keys == KeyCase::Lower)
+        m_state.gIniKey = std::move(m_state.gIniKey).toLower(); // in its own buffer
+    m_handle(m_state.gIniKey, m_state.gIniValue);
 }
 
 qint32 WriteLine(qint32 handle, QStringView text)

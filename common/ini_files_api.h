@@ -112,17 +112,17 @@ private:
     void endLine();
     void handOver();
 
-    Handler handle_;
-    QString keyQuotes_;
-    QString valueQuotes_;
-    KeyCase keys_;
-    State s_;                 // the line's key and value as they are cut
-    FileEncoding e_;
-    bool lineOpen_ = false;   // a line runs on past the bytes fed so far
-    QString text_;            // its text so far (its first used_ units)
-    qsizetype used_ = 0;
-    QByteArray firstLine_;    // the bytes so far of a first line still to be tested for the mark
-    Qvo_add::Utf8Decoder utf8_;
+    Handler m_handle;
+    QString m_keyQuotes;
+    QString m_valueQuotes;
+    KeyCase m_keys;
+    State m_state;                 // the line's key and value as they are cut
+    FileEncoding m_encoding;
+    bool m_lineOpen = false;   // a line runs on past the bytes fed so far
+    QString m_text;            // its text so far (its first m_used units)
+    qsizetype m_used = 0;
+    QByteArray m_firstLine;    // the bytes so far of a first line still to be tested for the mark
+    Qvo_add::Utf8Decoder m_utf8;
 };
 
 /// Writes the text and CR LF in the file's encoding (the byte-order mark first when it is still

@@ -475,10 +475,10 @@ qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     for (;;) {
-        if (lead_ != 0) { // a sequence is open: its continuation bytes, then the character
-            for (; i < size && (data[i] & 0xC0) == 0x80; ++i, ++count_) {
-                if (count_ < qsizetype(sizeof continuation_))
-                    continuation_[count_] = data[i];
+        if (m_lead != 0) { // a sequence is open: its continuation bytes, then the character
+            for (; i < size && (data[i] & 0xC0) == 0x80; ++i, ++m_count) {
+                if (m_count < qsizetype(sizeof m_continuation))
+                    m_continuation[m_count] = data[i];
             }
             if (i == size)
                 return i; // the next bytes may still continue it
@@ -491,7 +491,7 @@ qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
             *to++ = kReplacement;
             ++i;
         } else {
-            lead_ = data[i++];
+            m_lead = data[i++];
         }
     }
 }
@@ -508,11 +508,11 @@ qsizetype Utf8Decoder::decodeLine(QByteArrayView bytes, char16_t*& to)
 
 void Utf8Decoder::finish(char16_t*& to)
 {
-    if (lead_ == 0)
+    if (m_lead == 0)
         return;
-    putSequence(to, lead_, continuation_, count_);
-    lead_ = 0;
-    count_ = 0;
+    putSequence(to, m_lead, m_continuation, m_count);
+    m_lead = 0;
+    m_count = 0;
 }
 
 QString DecodeUTF8(QByteArrayView bytes)

@@ -160,9 +160,9 @@ private:
     template <bool stopAtLineEnd>
     qsizetype decodeRun(QByteArrayView bytes, char16_t*& to);
 
-    uchar lead_ = 0; // the open sequence's lead byte; 0 when none is open
-    uchar continuation_[3] = {};
-    qsizetype count_ = 0; // its continuation bytes so far (the first three are kept)
+    uchar m_lead = 0; // the open sequence's lead byte; 0 when none is open
+    uchar m_continuation[3] = {};
+    qsizetype m_count = 0; // its continuation bytes so far (the first three are kept)
 };
 
 /// DecodeUTF8 of the bytes up to the first CR or LF (or all of them), found while decoding;

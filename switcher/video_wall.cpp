@@ -5,24 +5,24 @@
 #include <algorithm>
 #include <cstdlib>
 
-VideoWall::VideoWall(int maxSide) : maxSide_(maxSide) {}
+VideoWall::VideoWall(int maxSide) : m_maxSide(maxSide) {}
 
 bool VideoWall::CreatePanels(int rows, int columns, int available, int outputCount, const QString &screenWord,
                              const std::function<WallPanelDefaults(int output)> &defaults)
 {
-    if (rows < 1 || rows > maxSide_ || columns < 1 || columns > maxSide_ || outputCount < 1)
+    if (rows < 1 || rows > m_maxSide || columns < 1 || columns > m_maxSide || outputCount < 1)
         return false;
-    rows_ = rows;
-    columns_ = columns;
+    m_rows = rows;
+    m_columns = columns;
     const int count = rows * columns;
-    available_ = std::clamp(available, 1, std::min(count, outputCount));
-    cursor_ = -1;
-    selectedCount_ = selectionColumns_ = selectionRows_ = 0;
-    panels_.assign(static_cast<size_t>(count), PanelRecord{});
+    m_available = std::clamp(available, 1, std::min(count, outputCount));
+    m_cursor = -1;
+    m_selectedCount = m_selectionColumns = m_selectionRows = 0;
+    m_panels.assign(static_cast<size_t>(count), PanelRecord{});
     for (int i = 0; i < count; ++i) {
-        PanelRecord &panel = panels_[static_cast<size_t>(i)];
+        PanelRecord &panel = m_panels[static_cast<size_t>(i)];
         panel.index = i;
-        panel.active = i < available_;
+        panel.active = i < m_available;
         panel.caption = QStringLiteral("%1 %2").arg(screenWord).arg(i + 1);
         panel.outputPort = i % outputCount;
         const WallPanelDefaults copy = defaults ? defaults(panel.outputPort) : WallPanelDefaults{};
@@ -38,35 +38,35 @@ bool VideoWall::CreatePanels(int rows, int columns, int available, int outputCou
 
 bool VideoWall::LayoutWallCells()
 {
-    if (panels_.empty())
+    if (m_panels.empty())
         return false;
-    for (PanelRecord &panel : panels_) {
-        const int row = panel.index / columns_;
-        const int column = panel.index % columns_;
-        panel.cellLeft = origin_.x() + column * cellWidth_;
-        panel.cellTop = origin_.y() + row * cellHeight_;
-        panel.cellRight = panel.cellLeft + cellWidth_;
-        panel.cellBottom = panel.cellTop + cellHeight_;
+    for (PanelRecord &panel : m_panels) {
+        const int row = panel.index / m_columns;
+        const int column = panel.index % m_columns;
+        panel.cellLeft = m_origin.x() + column * m_cellWidth;
+        panel.cellTop = m_origin.y() + row * m_cellHeight;
+        panel.cellRight = panel.cellLeft + m_cellWidth;
+        panel.cellBottom = panel.cellTop + m_cellHeight;
         if (panel.groupMember) {
             panel.groupLeft = panel.cellLeft;
             panel.groupTop = panel.cellTop;
-            panel.groupRight = panel.groupLeft + panel.groupColumns * cellWidth_;
-            panel.groupBottom = panel.groupTop + panel.groupRows * cellHeight_;
+            panel.groupRight = panel.groupLeft + panel.groupColumns * m_cellWidth;
+            panel.groupBottom = panel.groupTop + panel.groupRows * m_cellHeight;
         }
     }
-    const PanelRecord &first = panels_.front();
-    const PanelRecord &last = panels_.back();
-    wallRect_.setCoords(first.cellLeft - 2, first.cellTop - 2, last.cellRight + 2, last.cellBottom + 2);
+    const PanelRecord &first = m_panels.front();
+    const PanelRecord &last = m_panels.back();
+    m_wallRect.setCoords(first.cellLeft - 2, first.cellTop - 2, last.cellRight + 2, last.cellBottom + 2);
     return true;
 }
 
 bool VideoWall::cellAt(QPoint point, int &row, int &column) const
 {
-    if (panels_.empty() || point.x() <= wallRect_.left() || point.x() >= wallRect_.right() ||
-        point.y() <= wallRect_.top() || point.y() >= wallRect_.bottom())
+    if (m_panels.empty() || point.x() <= m_wallRect.left() || point.x() >= m_wallRect.right() ||
+        point.y() <= m_wallRect.top() || point.y() >= m_wallRect.bottom())
         return false;
-    column = (point.x() - wallRect_.left() - 3) / cellWidth_;
-    row = (point.y() - wallRect_.top() - 3) / cellHeight_;
+    column = (point.x() - m_wallRect.left() - 3) / m_cellWidth;
+    row = (point.y() - m_wallRect.top() - 3) / m_cellHeight;
     return inWall(row, column);
 }
 
@@ -76,16 +76,16 @@ int VideoWall::HitTestWallCell(int x, int y) const
     int column = 0;
     if (!cellAt(QPoint(x, y), row, column))
         return 0;
-    return row * columns_ + column + 1;
+    return row * m_columns + column + 1;
 }
 
 bool VideoWall::SelectWallScreen(int index)
 {
     if (index < 0 || index >= panelCount())
         return false;
-    cursor_ = index;
-    const PanelRecord &chosen = panels_[static_cast<size_t>(index)];
-    for (PanelRecord &panel : panels_) {
+    m_cursor = index;
+    const PanelRecord &chosen = m_panels[static_cast<size_t>(index)];
+    for (PanelRecord &panel : m_panels) {
         panel.marked = panel.index == index ||
                        (chosen.spliced && panel.spliced && panel.anchorIndex == chosen.anchorIndex);
     }
@@ -95,16 +95,16 @@ bool VideoWall::SelectWallScreen(int index)
 bool VideoWall::MoveWallSelection(int key)
 {
     const bool arrow = key >= WallKey::kLeft && key <= WallKey::kDown;
-    if (panels_.empty() || !arrow)
+    if (m_panels.empty() || !arrow)
         return false;
-    if (cursor_ < 0)
+    if (m_cursor < 0)
         return SelectWallScreen(0);
-    int next = cursor_;
+    int next = m_cursor;
     switch (key) {
     case WallKey::kLeft: next -= 1; break;
-    case WallKey::kUp: next -= columns_; break;
+    case WallKey::kUp: next -= m_columns; break;
     case WallKey::kRight: next += 1; break;
-    default: next += columns_; break;
+    default: next += m_columns; break;
     }
     const int count = panelCount();
     if (next < 0)
@@ -116,19 +116,19 @@ bool VideoWall::MoveWallSelection(int key)
 
 void VideoWall::ClearWallSelection()
 {
-    for (PanelRecord &panel : panels_)
+    for (PanelRecord &panel : m_panels)
         panel.selected = false;
 }
 
 void VideoWall::ClearWallMarks()
 {
-    for (PanelRecord &panel : panels_)
+    for (PanelRecord &panel : m_panels)
         panel.marked = false;
 }
 
 bool VideoWall::blocksSplice(const PanelRecord &panel) const
 {
-    const bool refused = refusesType_ ? refusesType_(panel.outputType) : BoardType::IsDirect(panel.outputType);
+    const bool refused = m_refusesType ? m_refusesType(panel.outputType) : BoardType::IsDirect(panel.outputType);
     return !panel.active || panel.spliced || refused;
 }
 
@@ -136,21 +136,21 @@ int VideoWall::SelectWallRectangle(QPoint from, QPoint to)
 {
     // Each drag replaces the last selection, also when it is refused.
     ClearWallSelection();
-    selectedCount_ = selectionColumns_ = selectionRows_ = 0;
+    m_selectedCount = m_selectionColumns = m_selectionRows = 0;
     if (std::abs(to.x() - from.x()) < kMinDrag && std::abs(to.y() - from.y()) < kMinDrag)
         return 0;
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
     if (!cellAt(from, row1, column1) || !cellAt(to, row2, column2))
         return 0;
-    if (!panels_[static_cast<size_t>(row1 * columns_ + column1)].active ||
-        !panels_[static_cast<size_t>(row2 * columns_ + column2)].active)
+    if (!m_panels[static_cast<size_t>(row1 * m_columns + column1)].active ||
+        !m_panels[static_cast<size_t>(row2 * m_columns + column2)].active)
         return 0;
     const int top = std::min(row1, row2), bottom = std::max(row1, row2);
     const int left = std::min(column1, column2), right = std::max(column1, column2);
     bool refused = false;
-    for (PanelRecord &panel : panels_) {
-        const int row = panel.index / columns_;
-        const int column = panel.index % columns_;
+    for (PanelRecord &panel : m_panels) {
+        const int row = panel.index / m_columns;
+        const int column = panel.index % m_columns;
         panel.selected = row >= top && row <= bottom && column >= left && column <= right;
         refused = refused || (panel.selected && blocksSplice(panel));
     }
@@ -158,10 +158,10 @@ int VideoWall::SelectWallRectangle(QPoint from, QPoint to)
         ClearWallSelection();
         return 0;
     }
-    selectionColumns_ = right - left + 1;
-    selectionRows_ = bottom - top + 1;
-    selectedCount_ = selectionColumns_ * selectionRows_;
-    return selectedCount_;
+    m_selectionColumns = right - left + 1;
+    m_selectionRows = bottom - top + 1;
+    m_selectedCount = m_selectionColumns * m_selectionRows;
+    return m_selectedCount;
 }
 
 bool VideoWall::CanSpliceRectangle(QPoint from, QPoint to) const
@@ -169,12 +169,12 @@ bool VideoWall::CanSpliceRectangle(QPoint from, QPoint to) const
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
     if (!cellAt(from, row1, column1) || !cellAt(to, row2, column2))
         return true;
-    if (!panels_[static_cast<size_t>(row1 * columns_ + column1)].active ||
-        !panels_[static_cast<size_t>(row2 * columns_ + column2)].active)
+    if (!m_panels[static_cast<size_t>(row1 * m_columns + column1)].active ||
+        !m_panels[static_cast<size_t>(row2 * m_columns + column2)].active)
         return true;
     for (int row = std::min(row1, row2); row <= std::max(row1, row2); ++row) {
         for (int column = std::min(column1, column2); column <= std::max(column1, column2); ++column) {
-            if (blocksSplice(panels_[static_cast<size_t>(row * columns_ + column)]))
+            if (blocksSplice(m_panels[static_cast<size_t>(row * m_columns + column)]))
                 return false;
         }
     }
@@ -183,27 +183,27 @@ bool VideoWall::CanSpliceRectangle(QPoint from, QPoint to) const
 
 bool VideoWall::IsPanelSpliced(int n) const
 {
-    if (panels_.empty())
+    if (m_panels.empty())
         return false;
     const int count = panelCount();
-    return panels_[static_cast<size_t>(((n % count) + count) % count)].spliced;
+    return m_panels[static_cast<size_t>(((n % count) + count) % count)].spliced;
 }
 
 bool VideoWall::IsOutputInWall(int output) const
 {
-    return std::any_of(panels_.begin(), panels_.end(),
+    return std::any_of(m_panels.begin(), m_panels.end(),
                        [output](const PanelRecord &p) { return p.spliced && p.outputPort == output; });
 }
 
 bool VideoWall::IsInputUsedInWall(int input) const
 {
-    return std::any_of(panels_.begin(), panels_.end(),
+    return std::any_of(m_panels.begin(), m_panels.end(),
                        [input](const PanelRecord &p) { return p.spliced && p.inputPort == input; });
 }
 
 bool VideoWall::HasSplicedScreen() const
 {
-    return std::any_of(panels_.begin(), panels_.end(),
+    return std::any_of(m_panels.begin(), m_panels.end(),
                        [](const PanelRecord &p) { return p.spliced && p.groupMember; });
 }
 
@@ -224,50 +224,50 @@ bool storeOnOutput(std::vector<PanelRecord> &panels, int output, Store store)
 
 bool VideoWall::SetPanelOutputType(int output, int type)
 {
-    return storeOnOutput(panels_, output, [type](PanelRecord &p) { p.outputType = type; });
+    return storeOnOutput(m_panels, output, [type](PanelRecord &p) { p.outputType = type; });
 }
 
 void VideoWall::SetPanelOutputFormat(int output, int format)
 {
-    storeOnOutput(panels_, output, [format](PanelRecord &p) { p.outputFormat = format; });
+    storeOnOutput(m_panels, output, [format](PanelRecord &p) { p.outputFormat = format; });
 }
 
 bool VideoWall::SetPanelInputSource(int output, int input)
 {
-    return storeOnOutput(panels_, output, [input](PanelRecord &p) { p.inputPort = input; });
+    return storeOnOutput(m_panels, output, [input](PanelRecord &p) { p.inputPort = input; });
 }
 
 void VideoWall::RefreshWallScreenNames(const QString &screenWord)
 {
-    for (PanelRecord &panel : panels_)
+    for (PanelRecord &panel : m_panels)
         panel.caption = QStringLiteral("%1 %2").arg(screenWord).arg(panel.index + 1);
 }
 
 void VideoWall::Zoom(int wheelDelta)
 {
     const int step = 4 * (wheelDelta / 120);
-    cellWidth_ = std::clamp(cellWidth_ + step, kMinCellWidth, kMaxCellWidth);
-    cellHeight_ = std::clamp(cellHeight_ + step, kMinCellHeight, kMaxCellHeight);
+    m_cellWidth = std::clamp(m_cellWidth + step, kMinCellWidth, kMaxCellWidth);
+    m_cellHeight = std::clamp(m_cellHeight + step, kMinCellHeight, kMaxCellHeight);
     LayoutWallCells();
 }
 
 WallLayoutHeader VideoWall::LayoutHeader() const
 {
     WallLayoutHeader header;
-    header.wallLeft = wallRect_.left();
-    header.wallTop = wallRect_.top();
-    header.wallRight = wallRect_.right();
-    header.wallBottom = wallRect_.bottom();
-    header.rows = rows_;
-    header.columns = columns_;
-    header.available = available_;
+    header.wallLeft = m_wallRect.left();
+    header.wallTop = m_wallRect.top();
+    header.wallRight = m_wallRect.right();
+    header.wallBottom = m_wallRect.bottom();
+    header.rows = m_rows;
+    header.columns = m_columns;
+    header.available = m_available;
     header.panelCount = panelCount();
-    header.cursorPanel = cursor_;
-    header.selectedCount = selectedCount_;
-    header.selectionColumns = selectionColumns_;
-    header.selectionRows = selectionRows_;
-    header.cellWidth = cellWidth_;
-    header.cellHeight = cellHeight_;
+    header.cursorPanel = m_cursor;
+    header.selectedCount = m_selectedCount;
+    header.selectionColumns = m_selectionColumns;
+    header.selectionRows = m_selectionRows;
+    header.cellWidth = m_cellWidth;
+    header.cellHeight = m_cellHeight;
     header.valid = true;
     return header;
 }
@@ -284,24 +284,24 @@ void VideoWall::FreePanel(PanelRecord &panel)
 bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records,
                            int outputCount, int inputCount, LoadedCells cells)
 {
-    if (header.rows < 1 || header.rows > maxSide_ || header.columns < 1 || header.columns > maxSide_ ||
+    if (header.rows < 1 || header.rows > m_maxSide || header.columns < 1 || header.columns > m_maxSide ||
         outputCount < 1)
         return false;
     const int count = header.rows * header.columns;
     if (static_cast<int>(records.size()) < count)
         return false;
-    rows_ = header.rows;
-    columns_ = header.columns;
-    available_ = std::clamp(header.available, 1, std::min(count, outputCount));
-    cellWidth_ = std::clamp(header.cellWidth, kMinCellWidth, kMaxCellWidth);
-    cellHeight_ = std::clamp(header.cellHeight, kMinCellHeight, kMaxCellHeight);
-    cursor_ = header.cursorPanel >= 0 && header.cursorPanel < count ? header.cursorPanel : -1;
-    selectedCount_ = selectionColumns_ = selectionRows_ = 0;
-    panels_.assign(records.begin(), records.begin() + count);
+    m_rows = header.rows;
+    m_columns = header.columns;
+    m_available = std::clamp(header.available, 1, std::min(count, outputCount));
+    m_cellWidth = std::clamp(header.cellWidth, kMinCellWidth, kMaxCellWidth);
+    m_cellHeight = std::clamp(header.cellHeight, kMinCellHeight, kMaxCellHeight);
+    m_cursor = header.cursorPanel >= 0 && header.cursorPanel < count ? header.cursorPanel : -1;
+    m_selectedCount = m_selectionColumns = m_selectionRows = 0;
+    m_panels.assign(records.begin(), records.begin() + count);
     for (int i = 0; i < count; ++i) {
-        PanelRecord &panel = panels_[static_cast<size_t>(i)];
+        PanelRecord &panel = m_panels[static_cast<size_t>(i)];
         panel.index = i;
-        panel.active = i < available_;
+        panel.active = i < m_available;
         panel.selected = false;
         const bool sound = panel.outputPort >= 0 && panel.outputPort < outputCount && panel.inputPort >= 0 &&
                            panel.inputPort < std::max(inputCount, 1) && panel.outputType >= 0 &&
@@ -314,12 +314,12 @@ bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<Pan
             FreePanel(panel);
         }
         if (panel.groupMember && (panel.groupColumns < 1 || panel.groupRows < 1 ||
-                                  panel.groupColumns > columns_ || panel.groupRows > rows_))
+                                  panel.groupColumns > m_columns || panel.groupRows > m_rows))
             FreePanel(panel);
     }
     if (cells == LoadedCells::AsStored) {
-        const PanelRecord &first = panels_.front();
-        origin_ = QPoint(std::clamp(first.cellLeft, 0, kMaxStoredOrigin), std::clamp(first.cellTop, 0, kMaxStoredOrigin));
+        const PanelRecord &first = m_panels.front();
+        m_origin = QPoint(std::clamp(first.cellLeft, 0, kMaxStoredOrigin), std::clamp(first.cellTop, 0, kMaxStoredOrigin));
     }
     LayoutWallCells();
     return true;

@@ -44,27 +44,27 @@ public:
 
     explicit VideoWall(int maxSide);
 
-    int maxSide() const { return maxSide_; }
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    int available() const { return available_; }
-    int panelCount() const { return static_cast<int>(panels_.size()); }
-    int cursor() const { return cursor_; }
-    int cellWidth() const { return cellWidth_; }
-    int cellHeight() const { return cellHeight_; }
-    QRect wallRect() const { return wallRect_; }
-    const std::vector<PanelRecord> &panels() const { return panels_; }
-    std::vector<PanelRecord> &panels() { return panels_; }
-    int selectedCount() const { return selectedCount_; }
-    int selectionColumns() const { return selectionColumns_; }
-    int selectionRows() const { return selectionRows_; }
+    int maxSide() const { return m_maxSide; }
+    int rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+    int available() const { return m_available; }
+    int panelCount() const { return static_cast<int>(m_panels.size()); }
+    int cursor() const { return m_cursor; }
+    int cellWidth() const { return m_cellWidth; }
+    int cellHeight() const { return m_cellHeight; }
+    QRect wallRect() const { return m_wallRect; }
+    const std::vector<PanelRecord> &panels() const { return m_panels; }
+    std::vector<PanelRecord> &panels() { return m_panels; }
+    int selectedCount() const { return m_selectedCount; }
+    int selectionColumns() const { return m_selectionColumns; }
+    int selectionRows() const { return m_selectionRows; }
 
     /// Which output types a rubber band refuses to splice; unset: the pass-through types.
-    void setSpliceRefusal(std::function<bool(int outputType)> refuses) { refusesType_ = std::move(refuses); }
+    void setSpliceRefusal(std::function<bool(int outputType)> refuses) { m_refusesType = std::move(refuses); }
 
     /// The canvas's top-left corner: the first cell starts here.
-    void setOrigin(QPoint origin) { origin_ = origin; }
-    QPoint origin() const { return origin_; }
+    void setOrigin(QPoint origin) { m_origin = origin; }
+    QPoint origin() const { return m_origin; }
 
     /// Builds the panels of a rows × columns wall (each 1 … maxSide, else false and nothing
     /// changes).  available is kept within 1 … min(rows × columns, outputCount); panel i shows
@@ -127,24 +127,24 @@ public:
     static void FreePanel(PanelRecord &panel);
 
 private:
-    bool inWall(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
+    bool inWall(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_columns; }
     /// Row and column of the cell under a point, or false.
     bool cellAt(QPoint point, int &row, int &column) const;
     /// The panel cannot join a spliced screen (inactive, spliced, or a refused output type).
     bool blocksSplice(const PanelRecord &panel) const;
 
-    int maxSide_;
-    int rows_ = 0;
-    int columns_ = 0;
-    int available_ = 0;
-    int cursor_ = -1;
-    int cellWidth_ = kStartCellWidth;
-    int cellHeight_ = kStartCellHeight;
-    int selectedCount_ = 0;
-    int selectionColumns_ = 0;
-    int selectionRows_ = 0;
-    QPoint origin_;
-    QRect wallRect_;
-    std::vector<PanelRecord> panels_;
-    std::function<bool(int outputType)> refusesType_;
+    int m_maxSide;
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_available = 0;
+    int m_cursor = -1;
+    int m_cellWidth = kStartCellWidth;
+    int m_cellHeight = kStartCellHeight;
+    int m_selectedCount = 0;
+    int m_selectionColumns = 0;
+    int m_selectionRows = 0;
+    QPoint m_origin;
+    QRect m_wallRect;
+    std::vector<PanelRecord> m_panels;
+    std::function<bool(int outputType)> m_refusesType;
 };
