@@ -5,7 +5,7 @@
 // starts it with a device attached.
 #include "bench/bench_support.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_extender.h"
 #include "testkit/fake_matrix.h"

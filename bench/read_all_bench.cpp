@@ -15,8 +15,8 @@
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_network.h"
 #include "platform/serial_port_list.h"
-#include "switcher/device_command.h"
-#include "switcher/frame_codec.h"
+#include "switcher/link/device_command.h"
+#include "switcher/link/frame_codec.h"
 #include "testkit/fake_matrix.h"
 
 #include <QApplication>

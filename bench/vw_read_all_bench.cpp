@@ -17,8 +17,8 @@
 #include "videowall/videowall_link_variant.h"
 
 #include "platform/serial_port_list.h"
-#include "switcher/device_command.h"
-#include "switcher/frame_codec.h"
+#include "switcher/link/device_command.h"
+#include "switcher/link/frame_codec.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 

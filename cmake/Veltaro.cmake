@@ -1,18 +1,21 @@
 # Helpers shared by every component.  A component is one static library made of the
-# .cpp files of its folder, plus one GoogleTest executable made of tests/*_test.cpp.
+# .cpp files of its folder and its sub-folders (tests/ apart), plus one GoogleTest executable made
+# of tests/*_test.cpp.
 # New source files are picked up without editing the component's CMakeLists.
 
 # veltaro_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
 function(veltaro_component name)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/main\\.cpp$")
     if(NOT sources)
         set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     endif()
     # Headers are listed too, so that moc sees every Q_OBJECT header even in a build tree
     # configured before the header existed.
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER headers EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/")
     add_library(${name} STATIC ${sources} ${headers})
     # Each function and object in a section of its own, so that a program's link keeps only
     # what it uses (veltaro_program).

@@ -1,8 +1,8 @@
 // config.ini of the switcher programs: any bytes read as [USER-DATA] over a fresh 8 × 8 store.
 // Whatever was read is written back, and reading that file again must give the same file.
-#include "switcher/ini_store.h"
-#include "switcher/language_keys.h"
-#include "switcher/user_data.h"
+#include "switcher/files/ini_store.h"
+#include "switcher/files/language_keys.h"
+#include "switcher/files/user_data.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // OSD digit-font files ("flash data" text): any bytes read as a font.  A font that was read is
 // written again, and reading that file must give the same font.
-#include "switcher/digit_font_file.h"
+#include "switcher/files/digit_font_file.h"
 
 #include <cstdint>
 #include <cstdlib>

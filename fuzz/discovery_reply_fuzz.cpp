@@ -1,10 +1,10 @@
 // Datagrams heard on the network module's port: the reply parser, the gate that decides which
 // replies are taken, and the found-device row a search reply becomes.  A row's web address may hold
 // nothing but "http://" and a dotted address; a row added twice is listed once.
-#include "switcher/found_device_list.h"
-#include "switcher/ipv4_text.h"
-#include "switcher/module_link.h"
-#include "switcher/module_protocol.h"
+#include "switcher/network/found_device_list.h"
+#include "switcher/network/ipv4_text.h"
+#include "switcher/network/module_link.h"
+#include "switcher/network/module_protocol.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Fuzzes the receive side of the frame protocol: bytes from the device, split into reads of any
 // size, go through the frame cutter as the link feeds it, and every frame it returns must be whole
 // and valid.  The first input byte chooses how the rest is split into reads.
-#include "switcher/expected_reply.h"
-#include "switcher/frame_codec.h"
+#include "switcher/link/expected_reply.h"
+#include "switcher/link/frame_codec.h"
 
 #include <cstddef>
 #include <cstdint>

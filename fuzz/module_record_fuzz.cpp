@@ -2,9 +2,9 @@
 // module link, and the device's text report (answer 0x9A) of the device link.  What the Network
 // Settings page shows and reads back leaves the bytes no field names as they were, and a second
 // show-and-read changes nothing more; the "AT+WANN=" command built from a record is one line.
-#include "switcher/module_record.h"
-#include "switcher/module_settings_report.h"
-#include "switcher/network_settings_fields.h"
+#include "switcher/network/module_record.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/network/network_settings_fields.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // OSD configuration files (".osd"): any bytes imported over fresh settings.  The import is
 // exported again, and importing that export must give the same file.
-#include "switcher/osd_config_file.h"
+#include "switcher/files/osd_config_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // command selector, a length and that many data bytes, handed to a page for an 8 x 8 device, the
 // page's timer ticking after the replies whose selector has its top bit set.  The page must stay
 // consistent: list selections inside their lists, the track bar inside its range.
-#include "switcher/command_set.h"
-#include "switcher/matrix_state.h"
-#include "switcher/osd_page_model.h"
-#include "switcher/port_tables.h"
+#include "switcher/device/command_set.h"
+#include "switcher/device/matrix_state.h"
+#include "switcher/osd/osd_page_model.h"
+#include "switcher/device/port_tables.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -10,12 +10,12 @@
 #include "matrix/power_on_read.h"
 #include "matrix/signal_row_painters.h"
 
-#include "switcher/command_set.h"
-#include "switcher/frame_codec.h"
-#include "switcher/matrix_state.h"
-#include "switcher/port_tables.h"
-#include "switcher/reply_dispatcher.h"
-#include "switcher/settings_folders.h"
+#include "switcher/device/command_set.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/device/matrix_state.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/device/reply_dispatcher.h"
+#include "switcher/files/settings_folders.h"
 
 #include <cstddef>
 #include <cstdint>

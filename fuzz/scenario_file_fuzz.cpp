@@ -1,7 +1,7 @@
 // The scenario file "Config_TVWall.ini": every slot of any bytes, with the matrix program's slot
 // size and with a larger one.  A slot that reads holds exactly its header's panel count, and its
 // records decode to the same values after another encode.
-#include "switcher/scenario_file.h"
+#include "switcher/files/scenario_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The switcher's EDID files and views: any file bytes become a view of 16 lines of 16 bytes that
 // reads back as the file's whole lines, and any typed view text parses to 256 bytes or none.
-#include "switcher/edid_file.h"
+#include "switcher/files/edid_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,8 +6,8 @@
 // act on each other.  The property is therefore checked on the whole table once, for the built-in
 // texts (an empty file), and for each input on the names whose texts the input changed, each write
 // holding the lines of those names alone: the rest of the file is the built-in one, checked already.
-#include "switcher/ini_store.h"
-#include "switcher/language_keys.h"
+#include "switcher/files/ini_store.h"
+#include "switcher/files/language_keys.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "videowall/videowall_osd_page.h"
 #include "videowall/videowall_osd_replies.h"
 
-#include "switcher/osd_page_model.h"
+#include "switcher/osd/osd_page_model.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "videowall/videowall_port_rows.h"
 #include "videowall/videowall_state.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include <cstddef>
 #include <cstdint>

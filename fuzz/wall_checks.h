@@ -2,7 +2,7 @@
 // What every wall rebuilt from a device's reply must be, for the wall fuzz targets: only outputs
 // of the device, leaders inside the wall, screens inside the wall, and a hit test that never
 // divides by zero.  Aborts otherwise.
-#include "switcher/video_wall.h"
+#include "switcher/wall/video_wall.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // that is taken leaves a wall the page can draw and use: cell sizes within the zoom ranges (the
 // hit test divides by them), a cursor on a panel or none, every panel on a device output and
 // input, screens inside the wall; selecting and sending its state never fail.
-#include "switcher/scenario_file.h"
-#include "switcher/video_wall.h"
-#include "switcher/wall_state.h"
+#include "switcher/files/scenario_file.h"
+#include "switcher/wall/video_wall.h"
+#include "switcher/wall/wall_state.h"
 
 #include <cstdint>
 #include <cstdlib>

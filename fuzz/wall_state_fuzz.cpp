@@ -6,7 +6,7 @@
 // unchanged.
 #include "fuzz/wall_checks.h"
 
-#include "switcher/wall_state.h"
+#include "switcher/wall/wall_state.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,9 +7,9 @@
 #include "matrix/port_info_window.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/link_clock.h"
-#include "switcher/port_tables.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/link/link_clock.h"
+#include "switcher/device/port_tables.h"
 
 #include "platform/ansi_codepage.h"
 #include "platform/dialogs.h"

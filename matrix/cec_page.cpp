@@ -4,7 +4,7 @@
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
 
-#include "switcher/control_groups.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "switcher/control_groups.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // A page's controls written as a table, one line per control as the page's description gives it
 // (anchor and relation in decimal, extra offsets, size, style, text), turned into a control group
 // of the declarative layout (control_layout.h).
-#include "switcher/control_layout.h"
-#include "switcher/control_page.h" // FindControlWindow
+#include "switcher/toolkit/control_layout.h"
+#include "switcher/toolkit/control_page.h" // FindControlWindow
 
 #include <QFont>
 #include <QString>

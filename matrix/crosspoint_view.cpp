@@ -2,9 +2,9 @@
 
 #include "matrix/switching_context.h"
 
-#include "switcher/command_set.h"
-#include "switcher/matrix_state.h"
-#include "switcher/port_tables.h"
+#include "switcher/device/command_set.h"
+#include "switcher/device/matrix_state.h"
+#include "switcher/device/port_tables.h"
 
 #include "platform/dialogs.h"
 

@@ -4,9 +4,9 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/device_list_binding.h"
-#include "switcher/link_message_box.h"
-#include "switcher/network_settings_page.h"
+#include "switcher/network/device_list_binding.h"
+#include "switcher/link/link_message_box.h"
+#include "switcher/network/network_settings_page.h"
 
 #include <QTreeWidget>
 

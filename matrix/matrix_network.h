@@ -10,7 +10,7 @@
 //   network.install(matrix);
 //
 // User-interface thread only.
-#include "switcher/network_module.h"
+#include "switcher/network/network_module.h"
 
 #include <memory>
 

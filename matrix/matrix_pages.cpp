@@ -1,7 +1,7 @@
 #include "matrix/matrix_pages.h"
 
-#include "switcher/gui_resources.h"
-#include "switcher/matrix_state.h"
+#include "switcher/toolkit/gui_resources.h"
+#include "switcher/device/matrix_state.h"
 
 namespace {
 

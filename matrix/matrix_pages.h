@@ -2,7 +2,7 @@
 // The windows of the matrix program: its page registry (one descriptor per window), its window
 // classes, its eight tab pages and the order in which the main window builds the pages, tells them
 // about advanced mode and gives them new texts.
-#include "switcher/shell_program.h"
+#include "switcher/shell/shell_program.h"
 
 #include <optional>
 

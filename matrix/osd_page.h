@@ -4,8 +4,8 @@
 // settings after connecting and runs the one-second clock (samples and time sync).
 //
 // User-interface thread only.
-#include "switcher/osd_page_boxes.h"
-#include "switcher/osd_page_host.h"
+#include "switcher/osd/osd_page_boxes.h"
+#include "switcher/osd/osd_page_host.h"
 
 class MatrixApp;
 

@@ -6,9 +6,9 @@
 #include "matrix/signal_pages.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/command_set.h"
-#include "switcher/control_groups.h"
-#include "switcher/port_combo.h"
+#include "switcher/device/command_set.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include "platform/dialogs.h"
 

@@ -5,8 +5,8 @@
 // asks the main window's busy gate.  The device's values come back through the reply dispatcher.
 //
 // User-interface thread only.
-#include "switcher/picture_page_base.h"
-#include "switcher/shell_page.h"
+#include "switcher/pages/picture_page_base.h"
+#include "switcher/shell/shell_page.h"
 
 class MatrixApp;
 

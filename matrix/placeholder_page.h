@@ -2,7 +2,7 @@
 // The stand-in of a page not built yet: an empty page of the page
 // colour with its title, which the shell creates, shows, hides and destroys like the real page.
 // It keeps the commands it was sent so that the shell's part of a conversation can be followed.
-#include "switcher/shell_page.h"
+#include "switcher/shell/shell_page.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
 #include "matrix/port_button_layout.h"
 
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <algorithm>
 

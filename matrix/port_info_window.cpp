@@ -4,8 +4,8 @@
 #include "matrix/port_info_text.h"
 #include "matrix/port_panel_context.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/control_page.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/control_page.h"
 
 #include "platform/dialogs.h"
 

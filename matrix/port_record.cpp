@@ -1,6 +1,6 @@
 #include "matrix/port_record.h"
 
-#include "switcher/names_table.h"
+#include "switcher/files/names_table.h"
 
 #include <algorithm>
 

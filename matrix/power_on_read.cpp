@@ -1,7 +1,7 @@
 #include "matrix/power_on_read.h"
 
-#include "switcher/port_tables.h"
-#include "switcher/settings_folders.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/files/settings_folders.h"
 
 #include <QFile>
 #include <QStringList>

@@ -5,8 +5,8 @@
 #include "matrix/power_on_read.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/port_combo.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "matrix/signal_row_actions.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/command_set.h"
-#include "switcher/signal_page_buttons.h"
+#include "switcher/device/command_set.h"
+#include "switcher/pages/signal_page_buttons.h"
 
 #include "platform/dialogs.h"
 

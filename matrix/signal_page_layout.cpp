@@ -6,8 +6,8 @@
 #include "matrix/matrix_app.h"
 #include "matrix/power_on_read.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/placed_controls.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/placed_controls.h"
 
 #include <QComboBox>
 #include <QStyle>

@@ -2,7 +2,7 @@
 // What a choice in a Signal Settings row asks of the device, decided from the port's record alone:
 // the type value a type list's entry stands for, or the terminal type a direct output takes instead.
 // Plain functions; the page sends and refuses.
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <optional>
 

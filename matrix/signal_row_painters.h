@@ -5,8 +5,8 @@
 // result names (a timing read, a crosspoint repaint, the matrix-chip flag).
 #include "matrix/signal_formats.h"
 
-#include "switcher/port_combo.h"
-#include "switcher/port_tables.h"
+#include "switcher/toolkit/port_combo.h"
+#include "switcher/device/port_tables.h"
 
 #include <QStringList>
 

@@ -6,14 +6,14 @@
 #include "matrix/port_button_layout.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/com_port_list.h"
-#include "switcher/command_set.h"
-#include "switcher/control_groups.h"
-#include "switcher/matrix_state.h"
-#include "switcher/port_tables.h"
-#include "switcher/send_command.h"
-#include "switcher/settings_store.h"
-#include "switcher/switcher_links.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/device/command_set.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/device/matrix_state.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/link/send_command.h"
+#include "switcher/files/settings_store.h"
+#include "switcher/link/switcher_links.h"
 
 #include "platform/dialogs.h"
 

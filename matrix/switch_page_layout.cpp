@@ -7,10 +7,10 @@
 #include "matrix/drop_down_list.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/device_list_binding.h"
-#include "switcher/port_tables.h"
-#include "switcher/settings_store.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/network/device_list_binding.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/files/settings_store.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -6,10 +6,10 @@
 #include "matrix/port_info_window.h"
 #include "matrix/switch_page.h"
 
-#include "switcher/command_set.h"
-#include "switcher/matrix_state.h"
-#include "switcher/port_tables.h"
-#include "switcher/settings_store.h"
+#include "switcher/device/command_set.h"
+#include "switcher/device/matrix_state.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/files/settings_store.h"
 
 SwitchingContext::SwitchingContext(
     MatrixState &state, PortTables &tables, CommandSet &commands, SwitcherLinks &links, SettingsStore &store)

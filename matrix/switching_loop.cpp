@@ -1,8 +1,8 @@
 #include "matrix/switching_loop.h"
 
-#include "switcher/link_clock.h"
-#include "switcher/port_commands.h"
-#include "switcher/switcher_links.h"
+#include "switcher/link/link_clock.h"
+#include "switcher/device/port_commands.h"
+#include "switcher/link/switcher_links.h"
 
 #include <algorithm>
 #include <numeric>

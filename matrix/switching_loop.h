@@ -6,7 +6,7 @@
 // and never sleeps by itself.  What it needs from outside (the outputs to drive, the link, the
 // waits on the stop signal) comes through a LoopEnvironment, so a test drives it on a clock of its
 // own.  SwitchingLoopWorker runs it on its own thread against the program's links.
-#include "switcher/link_queue.h"
+#include "switcher/link/link_queue.h"
 
 #include <QByteArray>
 

@@ -6,7 +6,7 @@
 #include "matrix/port_info_window.h"
 #include "matrix/switch_page.h"
 
-#include "switcher/main_tab_control.h"
+#include "switcher/shell/main_tab_control.h"
 
 namespace {
 

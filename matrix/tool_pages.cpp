@@ -5,9 +5,9 @@
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/file_dialogs.h"
-#include "switcher/frame_codec.h"
-#include "switcher/port_commands.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/device/port_commands.h"
 
 #include <QGuiApplication>
 #include <QScreen>

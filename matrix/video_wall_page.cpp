@@ -4,12 +4,12 @@
 #include "matrix/video_wall_layout.h"
 #include "matrix/video_wall_seams.h"
 #include "matrix/wall_page_program.h"
-#include "switcher/wall_canvas.h"
+#include "switcher/wall/wall_canvas.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/control_page.h"
-#include "switcher/port_tables.h"
-#include "switcher/wall_splicing.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/control_page.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/wall/wall_splicing.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -7,9 +7,9 @@
 // wall's splicing operations and the program's command set.
 //
 // User-interface thread only.
-#include "switcher/control_layout.h"
-#include "switcher/shell_page.h"
-#include "switcher/wall_menus.h"
+#include "switcher/toolkit/control_layout.h"
+#include "switcher/shell/shell_page.h"
+#include "switcher/wall/wall_menus.h"
 
 #include <QTimer>
 #include <QWidget>

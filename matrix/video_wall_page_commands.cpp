@@ -3,12 +3,12 @@
 #include "matrix/video_wall_page.h"
 
 #include "matrix/wall_page_program.h"
-#include "switcher/wall_canvas.h"
+#include "switcher/wall/wall_canvas.h"
 
 #include "platform/dialogs.h"
-#include "switcher/control_groups.h"
-#include "switcher/port_tables.h"
-#include "switcher/wall_splicing.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/wall/wall_splicing.h"
 
 #include <QComboBox>
 #include <QLineEdit>

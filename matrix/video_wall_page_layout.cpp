@@ -6,8 +6,8 @@
 #include "matrix/video_wall_layout.h"
 #include "matrix/wall_page_program.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/placed_controls.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/placed_controls.h"
 
 #include <QSlider>
 

@@ -4,8 +4,8 @@
 
 #include "matrix/matrix_app.h"
 
-#include "switcher/port_tables.h"
-#include "switcher/save_load_dialog.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/wall/save_load_dialog.h"
 
 namespace {
 constexpr int kAdjustLimit = 10;

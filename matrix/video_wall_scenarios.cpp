@@ -6,8 +6,8 @@
 #include "matrix/switching_context.h"
 
 #include "platform/dialogs.h"
-#include "switcher/port_commands.h"
-#include "switcher/port_tables.h"
+#include "switcher/device/port_commands.h"
+#include "switcher/device/port_tables.h"
 
 #include <QDir>
 

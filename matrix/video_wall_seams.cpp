@@ -6,7 +6,7 @@
 #include "matrix/switching_context.h"
 
 #include "platform/dialogs.h"
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <QLoggingCategory>
 

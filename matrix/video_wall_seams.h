@@ -5,9 +5,9 @@
 // User-interface thread only.
 #include "matrix/wall_page_program.h"
 
-#include "switcher/video_wall.h"
-#include "switcher/wall_splicing.h"
-#include "switcher/wall_state.h"
+#include "switcher/wall/video_wall.h"
+#include "switcher/wall/wall_splicing.h"
+#include "switcher/wall/wall_state.h"
 
 #include <functional>
 

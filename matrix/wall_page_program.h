@@ -5,8 +5,8 @@
 // and the video-wall program each implement it; the page itself is one for both.
 //
 // User-interface thread only.
-#include "switcher/wall_menus.h"
-#include "switcher/wall_splicing.h"
+#include "switcher/wall/wall_menus.h"
+#include "switcher/wall/wall_splicing.h"
 
 #include "platform/dialogs.h"
 

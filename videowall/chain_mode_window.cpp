@@ -1,8 +1,8 @@
 #include "videowall/chain_mode_window.h"
 
-#include "switcher/com_port_list.h"
-#include "switcher/control_groups.h"
-#include "switcher/switcher_links.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/link/switcher_links.h"
 
 #include "platform/dialogs.h"
 

@@ -1,9 +1,9 @@
 #include "videowall/edid_page.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/edid_file.h"
-#include "switcher/edid_transfer.h"
-#include "switcher/gui_resources.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/files/edid_file.h"
+#include "switcher/pages/edid_transfer.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include "platform/dialogs.h"
 

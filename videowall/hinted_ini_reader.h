@@ -15,7 +15,7 @@
 // - the value starts after the first "="; a line without one is ignored;
 // - an integer value is read as IniStore::parseIniInteger reads it; a text value is taken as it
 //   stands, empty ones included, cut with IniStore::toIniText.
-#include "switcher/ini_store.h"
+#include "switcher/files/ini_store.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "videowall/installation_detection.h"
 
-#include "switcher/caption_frame.h"
+#include "switcher/toolkit/caption_frame.h"
 
 namespace {
 

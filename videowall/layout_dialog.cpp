@@ -3,7 +3,7 @@
 #include "videowall/videowall_app.h"
 #include "videowall/wall_layouts.h"
 
-#include "switcher/gui_resources.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include <algorithm>
 

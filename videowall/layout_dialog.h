@@ -7,7 +7,7 @@
 // "Save Layout" and "Load Layout" buttons.
 //
 // User-interface thread only.
-#include "switcher/save_load_dialog.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include <QStringList>
 

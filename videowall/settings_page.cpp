@@ -4,8 +4,8 @@
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_pages.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/port_combo.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_pages.h"
 
-#include "switcher/signal_page_buttons.h"
+#include "switcher/pages/signal_page_buttons.h"
 
 #include "platform/dialogs.h"
 

@@ -4,9 +4,9 @@
 
 #include "videowall/videowall_app.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/placed_controls.h"
-#include "switcher/port_combo.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/placed_controls.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QComboBox>
 

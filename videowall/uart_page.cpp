@@ -3,10 +3,10 @@
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_store.h"
 
-#include "switcher/com_port_list.h"
-#include "switcher/control_groups.h"
-#include "switcher/send_command.h"
-#include "switcher/switcher_links.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/link/send_command.h"
+#include "switcher/link/switcher_links.h"
 
 #include <QCheckBox>
 #include <QComboBox>

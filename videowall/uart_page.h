@@ -11,7 +11,7 @@
 // cannot interleave a second copy.
 //
 // User-interface thread only.
-#include "switcher/firmware_page.h"
+#include "switcher/pages/firmware_page.h"
 
 #include "videowall/uart_page_combos.h"
 

@@ -1,8 +1,8 @@
 #include "videowall/uart_page_combos.h"
 
-#include "switcher/com_port_list.h"
-#include "switcher/language_table.h"
-#include "switcher/serial_link.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/files/language_table.h"
+#include "switcher/link/serial_link.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "videowall/videowall_commands.h"
 
-#include "switcher/edid_file.h"
-#include "switcher/frame_codec.h"
+#include "switcher/files/edid_file.h"
+#include "switcher/link/frame_codec.h"
 
 namespace VideoWallCommands {
 

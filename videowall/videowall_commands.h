@@ -11,10 +11,10 @@
 // flag of 0 for 0xB7) gives an invalid command or an empty list.
 #include "videowall/chain_table.h"
 
-#include "switcher/device_command.h"
-#include "switcher/firmware_upload.h"
-#include "switcher/osd_wall_commands.h"
-#include "switcher/port_commands.h"
+#include "switcher/link/device_command.h"
+#include "switcher/pages/firmware_upload.h"
+#include "switcher/wall/osd_wall_commands.h"
+#include "switcher/device/port_commands.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "videowall/videowall_state.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 namespace {
 

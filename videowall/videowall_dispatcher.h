@@ -12,7 +12,7 @@
 // own VideoWallReplyHooks.
 #include "videowall/videowall_commands.h"
 
-#include "switcher/reply_hooks.h"
+#include "switcher/device/reply_hooks.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "videowall/videowall_state.h"
 
-#include "switcher/port_commands.h"
+#include "switcher/device/port_commands.h"
 
 namespace {
 

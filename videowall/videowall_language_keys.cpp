@@ -1,6 +1,6 @@
 #include "videowall/videowall_language_keys.h"
 
-#include "switcher/language_keys.h"
+#include "switcher/files/language_keys.h"
 
 namespace {
 

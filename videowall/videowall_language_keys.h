@@ -1,8 +1,8 @@
 #pragma once
 // The video-wall program's language table: the shared switcher texts it shows
-// (switcher/language_keys.h), [Matrix-Ctrl] (365 lines, 363 keys: Hint_LineValueError and
+// (switcher/files/language_keys.h), [Matrix-Ctrl] (365 lines, 363 keys: Hint_LineValueError and
 // Hint_ColumnValueError come twice) and [SettingPage] (156 keys), with its own wording of the texts
 // it words otherwise than the matrix program.
-#include "switcher/language_table.h"
+#include "switcher/files/language_table.h"
 
 const LanguageDefinition& videoWallLanguageDefinition();

@@ -3,7 +3,7 @@
 // request frames, the serial line always at 57600 baud, the pause before a long wall
 // configuration, and sockets that bind to the any-address when no interface is on the device's
 // network.
-#include "switcher/switcher_links.h"
+#include "switcher/link/switcher_links.h"
 
 /// The serial send thread waits this long before a wall-configuration frame (0x93) other than the
 /// short form with 6 data bytes.

@@ -11,7 +11,7 @@
 // Port entry k is the name of the Switch page's label k + 1.  A new entry's name is its key.  The
 // key words are always the English ones: a key is how start-up finds a name again, whatever the
 // language in use when the file was written.
-#include "switcher/ini_store.h"
+#include "switcher/files/ini_store.h"
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_pages.h"
 
-#include "switcher/link_message_box.h"
-#include "switcher/module_settings_report.h"
-#include "switcher/network_settings_page.h"
+#include "switcher/link/link_message_box.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/network/network_settings_page.h"
 
 namespace {
 

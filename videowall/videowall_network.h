@@ -5,7 +5,7 @@
 // by the shell, the network link's endpoint taken from it, and the end of the auto-connect.
 //
 // User-interface thread only.
-#include "switcher/module_protocol.h"
+#include "switcher/network/module_protocol.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "videowall/videowall_osd_replies.h"
 #include "videowall/videowall_pages.h"
 
-#include "switcher/reply_hooks.h"
+#include "switcher/device/reply_hooks.h"
 
 #include "platform/dialogs.h"
 

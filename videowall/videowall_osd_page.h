@@ -8,7 +8,7 @@
 // date and time samples fresh and sends the time sync.
 //
 // User-interface thread only.
-#include "switcher/osd_page_host.h"
+#include "switcher/osd/osd_page_host.h"
 
 #include <QDateTime>
 

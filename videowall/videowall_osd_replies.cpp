@@ -1,8 +1,8 @@
 #include "videowall/videowall_osd_replies.h"
 
-#include "switcher/osd_page_model.h"
-#include "switcher/osd_wall_commands.h"
-#include "switcher/reply_hooks.h"
+#include "switcher/osd/osd_page_model.h"
+#include "switcher/wall/osd_wall_commands.h"
+#include "switcher/device/reply_hooks.h"
 
 namespace VideoWallOsd {
 

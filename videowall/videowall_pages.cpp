@@ -2,7 +2,7 @@
 
 #include "videowall/videowall_state.h"
 
-#include "switcher/gui_resources.h"
+#include "switcher/toolkit/gui_resources.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The windows of the video-wall program: its page registry (one descriptor per window class, 13
 // in all), its six tab pages with their rules, and the orders in which the main window builds the
 // pages, tells them about advanced mode and gives them new texts.
-#include "switcher/shell_program.h"
+#include "switcher/shell/shell_program.h"
 
 struct VideoWallState;
 

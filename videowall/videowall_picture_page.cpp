@@ -5,8 +5,8 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_rows.h"
 
-#include "switcher/control_groups.h"
-#include "switcher/port_combo.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 // units' values come back through the reply dispatcher's picture hooks.
 //
 // User-interface thread only.
-#include "switcher/picture_page_base.h"
-#include "switcher/shell_page.h"
+#include "switcher/pages/picture_page_base.h"
+#include "switcher/shell/shell_page.h"
 
 class VideoWallApp;
 struct DeviceCommand;

@@ -8,8 +8,8 @@
 #include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
 
-#include "switcher/reply_hooks.h"
-#include "switcher/shell_program.h"
+#include "switcher/device/reply_hooks.h"
+#include "switcher/shell/shell_program.h"
 
 #include "platform/caption_fit.h"
 

@@ -4,7 +4,7 @@
 // offers.  Plain functions without widgets; the page applies their results to its controls.
 #include "videowall/videowall_port_tables.h"
 
-#include "switcher/port_combo.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QString>
 #include <QStringList>

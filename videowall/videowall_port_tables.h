@@ -7,7 +7,7 @@
 //
 // Ports are numbered from 0.  Every setter and accessor ignores a port that is negative or not
 // below its side's count; a count of 0 is an empty table.  User-interface thread only.
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <cstdint>
 #include <vector>

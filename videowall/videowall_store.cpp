@@ -3,7 +3,7 @@
 #include "videowall/hinted_ini_reader.h"
 #include "videowall/videowall_language_keys.h"
 
-#include "switcher/language_files.h"
+#include "switcher/files/language_files.h"
 
 #include "platform/app_folders.h"
 

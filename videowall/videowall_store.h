@@ -9,11 +9,11 @@
 // folder's files go and read from the per-user folder first.
 #include "videowall/videowall_names.h"
 
-#include "switcher/language_table.h"
-#include "switcher/password_data.h"
-#include "switcher/settings_folders.h"
-#include "switcher/settings_store.h"
-#include "switcher/user_data.h"
+#include "switcher/files/language_table.h"
+#include "switcher/files/password_data.h"
+#include "switcher/files/settings_folders.h"
+#include "switcher/files/settings_store.h"
+#include "switcher/files/user_data.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,10 +4,10 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_panel.h"
 
-#include "switcher/com_port_list.h"
-#include "switcher/control_groups.h"
-#include "switcher/device_list_binding.h"
-#include "switcher/main_tab_control.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/network/device_list_binding.h"
+#include "switcher/shell/main_tab_control.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"

@@ -7,11 +7,11 @@
 
 #include "videowall/videowall_commands.h"
 
-#include "switcher/edid_file.h"
-#include "switcher/file_dialogs.h"
-#include "switcher/gui_resources.h"
-#include "switcher/reply_hooks.h"
-#include "switcher/icon_table.h"
+#include "switcher/files/edid_file.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/toolkit/gui_resources.h"
+#include "switcher/device/reply_hooks.h"
+#include "switcher/toolkit/icon_table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // Settings page and the string-debug window, with the links and reply reports that feed them.
 //
 // User-interface thread only.
-#include "switcher/debug_window.h"
-#include "switcher/device_command.h"
-#include "switcher/edid_window.h"
+#include "switcher/pages/debug_window.h"
+#include "switcher/link/device_command.h"
+#include "switcher/pages/edid_window.h"
 
 #include "videowall/uart_page.h"
 

@@ -11,8 +11,8 @@
 
 #include "matrix/video_wall_page.h"
 
-#include "switcher/reply_hooks.h"
-#include "switcher/scenario_file.h"
+#include "switcher/device/reply_hooks.h"
+#include "switcher/files/scenario_file.h"
 
 #include "platform/dialogs.h"
 

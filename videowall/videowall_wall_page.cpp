@@ -2,8 +2,8 @@
 
 #include "videowall/videowall_commands.h"
 
-#include "switcher/port_tables.h"
-#include "switcher/reply_hooks.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/device/reply_hooks.h"
 
 #include <QLoggingCategory>
 

@@ -8,8 +8,8 @@
 // User-interface thread only.
 #include "matrix/wall_page_program.h"
 
-#include "switcher/device_command.h"
-#include "switcher/video_wall.h"
+#include "switcher/link/device_command.h"
+#include "switcher/wall/video_wall.h"
 
 #include <QString>
 

@@ -15,8 +15,8 @@
 // side and the receive side keep separate buffers.  User-interface thread only.
 #include "videowall/chain_table.h"
 
-#include "switcher/device_command.h"
-#include "switcher/wall_state.h"
+#include "switcher/link/device_command.h"
+#include "switcher/wall/wall_state.h"
 
 #include <QByteArray>
 #include <QObject>

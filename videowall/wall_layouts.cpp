@@ -5,7 +5,7 @@
 #include "videowall/wall_config_exchange.h"
 #include "videowall/wall_scene_file.h"
 
-#include "switcher/video_wall.h"
+#include "switcher/wall/video_wall.h"
 
 #include <QLoggingCategory>
 

@@ -6,7 +6,7 @@
 // screens that are gone, types and formats, and the wall configuration.
 //
 // User-interface thread only.
-#include "switcher/device_command.h"
+#include "switcher/link/device_command.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // SceneFile.  A slot's header is trusted only when it describes a wall this program can show:
 // rows and columns in 1 … 32, a record count of rows × columns, at most that many screens in use,
 // and every record's leader one of the slot's records.  Anything else reads as an empty slot.
-#include "switcher/scenario_file.h"
+#include "switcher/files/scenario_file.h"
 
 #include <QString>
 

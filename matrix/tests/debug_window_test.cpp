@@ -5,7 +5,7 @@
 
 #include "matrix/tool_pages.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

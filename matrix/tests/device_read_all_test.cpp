@@ -12,12 +12,12 @@
 #include "matrix/video_wall_page.h"
 #include "matrix/video_wall_seams.h"
 
-#include "switcher/file_dialogs.h"
-#include "switcher/network_settings_page.h"
-#include "switcher/firmware_upload.h"
-#include "switcher/frame_codec.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/network/network_settings_page.h"
+#include "switcher/pages/firmware_upload.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/tests/wall_screens.h"
-#include "switcher/wall_menus.h"
+#include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_matrix_device.h"
 

@@ -6,8 +6,8 @@
 
 #include "matrix/tool_pages.h"
 
-#include "switcher/edid_file.h"
-#include "switcher/file_dialogs.h"
+#include "switcher/files/edid_file.h"
+#include "switcher/toolkit/file_dialogs.h"
 #include "testkit/started_processes.h"
 
 #include "testkit/fake_edid.h"

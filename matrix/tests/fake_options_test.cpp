@@ -6,8 +6,8 @@
 #include "matrix/signal_page.h"
 #include "matrix/signal_pages.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/send_command.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/link/send_command.h"
 
 #include "testkit/fake_matrix_device.h"
 #include "testkit/fake_matrix_session.h"

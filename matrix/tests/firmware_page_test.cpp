@@ -5,8 +5,8 @@
 
 #include "matrix/tool_pages.h"
 
-#include "switcher/file_dialogs.h"
-#include "switcher/firmware_upload.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/pages/firmware_upload.h"
 
 #include <QComboBox>
 #include <QLabel>

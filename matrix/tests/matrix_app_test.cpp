@@ -6,10 +6,10 @@
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/save_load_dialog.h"
-#include "switcher/send_command.h"
-#include "switcher/window_classes.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/wall/save_load_dialog.h"
+#include "switcher/link/send_command.h"
+#include "switcher/toolkit/window_classes.h"
 
 #include "testkit/fake_matrix.h"
 #include "testkit/window_size_watch.h"

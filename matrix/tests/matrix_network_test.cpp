@@ -8,8 +8,8 @@
 #include "matrix/switching_context.h"
 #include "matrix/tool_pages.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/network_settings_page.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/network/network_settings_page.h"
 
 #include "platform/serial_port_list.h"
 

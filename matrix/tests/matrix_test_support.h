@@ -6,9 +6,9 @@
 #include "matrix/matrix_program.h"
 #include "matrix/placeholder_page.h"
 
-#include "switcher/main_tab_control.h"
-#include "switcher/module_settings_report.h"
-#include "switcher/network_module.h"
+#include "switcher/shell/main_tab_control.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/network/network_module.h"
 
 #include "platform/dialogs.h"
 

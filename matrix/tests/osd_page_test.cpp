@@ -4,8 +4,8 @@
 #include "matrix/osd_page.h"
 #include "matrix/signal_page.h"
 #include "matrix/tests/switching_test_support.h"
-#include "switcher/file_dialogs.h"
-#include "switcher/osd_config_file.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/files/osd_config_file.h"
 
 #include "platform/dialogs.h"
 #include "platform/file_layer.h"

@@ -2,7 +2,7 @@
 // device's first reply reaches the pages; what the user sees and what a reply does stay the same.
 #include "matrix_test_support.h"
 
-#include "switcher/main_tab_control.h"
+#include "switcher/shell/main_tab_control.h"
 
 #include "testkit/fake_matrix.h"
 

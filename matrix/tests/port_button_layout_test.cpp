@@ -1,7 +1,7 @@
 // Button geometry, layout-mode cycle and button looks of the port-button panel.
 #include "matrix/port_button_layout.h"
 
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <QRect>
 

@@ -5,7 +5,7 @@
 
 #include "matrix/port_button_layout.h"
 
-#include "switcher/save_load_dialog.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>

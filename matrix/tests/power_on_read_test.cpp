@@ -3,8 +3,8 @@
 #include "matrix/power_on_read.h"
 #include "matrix/tests/manual_power_on_clock.h"
 
-#include "switcher/port_tables.h"
-#include "switcher/settings_folders.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/files/settings_folders.h"
 
 #include "testkit/qstring_printer.h"
 

@@ -8,7 +8,7 @@
 
 #include "matrix/tool_pages.h"
 
-#include "switcher/edid_window.h"
+#include "switcher/pages/edid_window.h"
 
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"

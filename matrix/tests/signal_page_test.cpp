@@ -6,8 +6,8 @@
 
 #include "matrix/tests/manual_power_on_clock.h"
 
-#include "switcher/main_tab_control.h"
-#include "switcher/page_scroll_area.h"
+#include "switcher/shell/main_tab_control.h"
+#include "switcher/toolkit/page_scroll_area.h"
 
 #include <QLabel>
 #include <QScrollBar>

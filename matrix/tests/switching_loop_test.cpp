@@ -2,7 +2,7 @@
 // which moment, when a pass starts again and how Stop and "one loop" end it.
 #include "matrix/switching_loop.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/qstring_printer.h"
 

@@ -5,9 +5,9 @@
 
 #include "matrix/video_wall_page.h"
 #include "matrix/video_wall_seams.h"
-#include "switcher/wall_canvas.h"
+#include "switcher/wall/wall_canvas.h"
 
-#include "switcher/wall_splicing.h"
+#include "switcher/wall/wall_splicing.h"
 
 #include "testkit/fit_check.h"
 

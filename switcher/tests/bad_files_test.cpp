@@ -2,8 +2,8 @@
 // language file are tried through the whole matrix program, in matrix/tests/bad_files_test.cpp).
 // Each read falls back as for a missing file within ordinary time, never changes the entry, and a
 // save that cannot replace it is told.
-#include "switcher/osd_config_file.h"
-#include "switcher/scenario_file.h"
+#include "switcher/files/osd_config_file.h"
+#include "switcher/files/scenario_file.h"
 #include "switcher/tests/test_support.h"
 #include "testkit/bad_files.h"
 #include "testkit/log_capture.h"

@@ -1,4 +1,4 @@
-#include "switcher/caption_frame.h"
+#include "switcher/toolkit/caption_frame.h"
 
 #include <gtest/gtest.h>
 

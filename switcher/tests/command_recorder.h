@@ -1,9 +1,9 @@
 #pragma once
 // The program state of the matrix with a command set whose queue records what the senders hand to the
 // link, so that a test reads the frames and expected replies that would go out, in order.
-#include "switcher/command_set.h"
-#include "switcher/matrix_state.h"
-#include "switcher/port_tables.h"
+#include "switcher/device/command_set.h"
+#include "switcher/device/matrix_state.h"
+#include "switcher/device/port_tables.h"
 
 #include <QByteArray>
 #include <QList>

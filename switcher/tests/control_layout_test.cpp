@@ -1,5 +1,5 @@
-#include "switcher/control_groups.h"
-#include "switcher/control_layout.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include "platform/dialogs.h"
 

@@ -1,6 +1,6 @@
 // The found-device list's own column header measures its sections in the face it draws them in; the
 // list must look exactly as a list with Qt's header, which measures them in the bold face.
-#include "switcher/device_list_binding.h"
+#include "switcher/network/device_list_binding.h"
 
 #include "platform/designed_fonts.h"
 

@@ -6,7 +6,7 @@
 // every command before it has ended: answered, or its time-outs run out.
 //
 // Use it while the link that carries commands is open: on a closed link the marker would open it.
-#include "switcher/switcher_links.h"
+#include "switcher/link/switcher_links.h"
 
 #include "testkit/fake_matrix.h"
 

@@ -2,9 +2,9 @@
 // read back with every line end), the glyph editors' cells and mouse, and the page's font buttons
 // with their 0xBB frames.
 #include "osd_page_fixture.h"
-#include "switcher/digit_font_file.h"
-#include "switcher/glyph_editor.h"
-#include "switcher/osd_page_model.h"
+#include "switcher/files/digit_font_file.h"
+#include "switcher/osd/glyph_editor.h"
+#include "switcher/osd/osd_page_model.h"
 
 #include "platform/file_layer.h"
 #include "testkit/started_processes.h"

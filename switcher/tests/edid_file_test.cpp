@@ -1,7 +1,7 @@
-#include "switcher/edid_file.h"
+#include "switcher/files/edid_file.h"
 
-#include "switcher/file_dialogs.h"
-#include "switcher/language_keys.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/tests/test_support.h"
 
 #include <QTemporaryDir>

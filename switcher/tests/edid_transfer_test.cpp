@@ -1,7 +1,7 @@
 // The verdicts of EDID reads and writes block by block, and the view the blocks are shown in.
-#include "switcher/edid_transfer.h"
+#include "switcher/pages/edid_transfer.h"
 
-#include "switcher/edid_file.h"
+#include "switcher/files/edid_file.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "switcher/expected_reply.h"
-#include "switcher/frame_codec.h"
-#include "switcher/link_queue.h"
+#include "switcher/link/expected_reply.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/link/link_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Firmware blocks as the device takes them: counts, the card byte, the frames, the echo they
 // await and the progress the echoes make.
-#include "switcher/firmware_upload.h"
+#include "switcher/pages/firmware_upload.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "switcher/found_device_list.h"
-#include "switcher/ipv4_text.h"
+#include "switcher/network/found_device_list.h"
+#include "switcher/network/ipv4_text.h"
 
 #include <gtest/gtest.h>
 

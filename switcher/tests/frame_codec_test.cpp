@@ -1,5 +1,5 @@
-#include "switcher/device_command.h"
-#include "switcher/frame_codec.h"
+#include "switcher/link/device_command.h"
+#include "switcher/link/frame_codec.h"
 
 #include <gtest/gtest.h>
 

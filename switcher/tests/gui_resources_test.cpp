@@ -1,4 +1,4 @@
-#include "switcher/gui_resources.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "switcher/gui_utils.h"
+#include "switcher/toolkit/gui_utils.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "switcher/ini_store.h"
+#include "switcher/files/ini_store.h"
 
 #include "switcher/tests/test_support.h"
 

@@ -1,8 +1,8 @@
-#include "switcher/language_table.h"
+#include "switcher/files/language_table.h"
 
-#include "switcher/language_files.h"
+#include "switcher/files/language_files.h"
 
-#include "switcher/language_keys.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/tests/test_support.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/tcp_server.h"
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/pty_pair.h"
 

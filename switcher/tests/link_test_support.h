@@ -1,7 +1,7 @@
 #pragma once
 // What the link tests share: a record of everything a link delivered to the user-interface thread,
 // and waiting for it with the Qt event loop running.
-#include "switcher/link_context.h"
+#include "switcher/link/link_context.h"
 
 #include <QList>
 #include <QTest>

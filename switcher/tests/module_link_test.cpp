@@ -2,7 +2,7 @@
 // heard by broadcast and by unicast, retries, and the failures of opening.
 #include "discovery_lab.h"
 #include "link_test_support.h"
-#include "switcher/module_link.h"
+#include "switcher/network/module_link.h"
 #include "testkit/log_capture.h"
 
 #include <arpa/inet.h>

@@ -1,5 +1,5 @@
-#include "switcher/module_link.h"
-#include "switcher/module_protocol.h"
+#include "switcher/network/module_link.h"
+#include "switcher/network/module_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "switcher/module_record.h"
-#include "switcher/module_settings_report.h"
+#include "switcher/network/module_record.h"
+#include "switcher/network/module_settings_report.h"
 
 #include <gtest/gtest.h>
 

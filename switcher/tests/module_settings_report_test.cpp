@@ -1,5 +1,5 @@
-#include "switcher/module_settings_report.h"
-#include "switcher/frame_codec.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/link/frame_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "switcher/names_table.h"
+#include "switcher/files/names_table.h"
 
-#include "switcher/language_keys.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // with replies handed in directly where no socket is needed.
 #include "discovery_lab.h"
 #include "link_test_support.h"
-#include "switcher/module_settings_report.h"
-#include "switcher/network_module.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/network/network_module.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "switcher/network_settings_fields.h"
+#include "switcher/network/network_settings_fields.h"
 
 #include <gtest/gtest.h>
 

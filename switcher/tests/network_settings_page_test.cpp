@@ -4,9 +4,9 @@
 #include "link_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
-#include "switcher/device_list_binding.h"
-#include "switcher/module_settings_report.h"
-#include "switcher/network_settings_page.h"
+#include "switcher/network/device_list_binding.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/network/network_settings_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>

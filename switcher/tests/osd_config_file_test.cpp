@@ -1,4 +1,4 @@
-#include "switcher/osd_config_file.h"
+#include "switcher/files/osd_config_file.h"
 
 #include "switcher/tests/test_support.h"
 

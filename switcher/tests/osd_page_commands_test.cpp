@@ -1,9 +1,9 @@
 // The OSD page's commands: buttons and their frames, the busy gate, lists and edits with their
 // rules, the swatch colours and their log lines, OSD modes and the ".osd" import and export.
 #include "osd_page_fixture.h"
-#include "switcher/colour_dialog.h"
-#include "switcher/osd_config_file.h"
-#include "switcher/osd_page_model.h"
+#include "switcher/toolkit/colour_dialog.h"
+#include "switcher/files/osd_config_file.h"
+#include "switcher/osd/osd_page_model.h"
 
 #include "platform/dialogs.h"
 

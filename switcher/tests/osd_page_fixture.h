@@ -2,7 +2,7 @@
 // The OSD page model over a recorded command queue, an injected clock and recorded seams: what a
 // test of the page's replies, commands and sequences starts from.
 #include "command_recorder.h"
-#include "switcher/osd_page_model.h"
+#include "switcher/osd/osd_page_model.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,8 +2,8 @@
 // the device's OSD replies, the clock samples and the time sync, on a recorded command queue and an
 // injected clock.
 #include "osd_page_fixture.h"
-#include "switcher/osd_page_model.h"
-#include "switcher/osd_wall_commands.h"
+#include "switcher/osd/osd_page_model.h"
+#include "switcher/wall/osd_wall_commands.h"
 
 #include <gtest/gtest.h>
 

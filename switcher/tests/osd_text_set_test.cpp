@@ -2,7 +2,7 @@
 // byte, the columns of the date and the time, the character list and its frames, and the time
 // sync that follows.
 #include "osd_page_fixture.h"
-#include "switcher/osd_page_model.h"
+#include "switcher/osd/osd_page_model.h"
 
 #include "platform/ansi_codepage.h"
 

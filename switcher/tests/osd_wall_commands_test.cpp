@@ -1,8 +1,8 @@
 // Every OSD and video-wall sender: the frames it queues (command and data bytes) and what each awaits.
 #include "command_recorder.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/osd_wall_commands.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/wall/osd_wall_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pages' combo boxes make their drop-down lists only when they drop down, with the width the
 // page asked for.
-#include "switcher/page_combo_box.h"
-#include "switcher/port_combo.h"
+#include "switcher/toolkit/page_combo_box.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QAbstractItemView>
 #include <QTest>

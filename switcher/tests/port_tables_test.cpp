@@ -1,4 +1,4 @@
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "switcher/save_load_dialog.h"
+#include "switcher/wall/save_load_dialog.h"
 
-#include "switcher/send_command.h"
-#include "switcher/settings_store.h"
+#include "switcher/link/send_command.h"
+#include "switcher/files/settings_store.h"
 #include "switcher/tests/test_support.h"
 
 #include "platform/dialogs.h"

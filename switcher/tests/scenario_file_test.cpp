@@ -1,4 +1,4 @@
-#include "switcher/scenario_file.h"
+#include "switcher/files/scenario_file.h"
 
 #include "switcher/tests/python_oracle.h"
 #include "switcher/tests/test_support.h"

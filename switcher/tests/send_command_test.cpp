@@ -1,7 +1,7 @@
-#include "switcher/frame_codec.h"
-#include "switcher/network_link.h"
-#include "switcher/send_command.h"
-#include "switcher/serial_link.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/link/network_link.h"
+#include "switcher/link/send_command.h"
+#include "switcher/link/serial_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "switcher/settings_store.h"
+#include "switcher/files/settings_store.h"
 
-#include "switcher/language_files.h"
+#include "switcher/files/language_files.h"
 #include "switcher/tests/python_oracle.h"
 #include "switcher/tests/test_support.h"
 

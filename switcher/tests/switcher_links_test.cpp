@@ -1,9 +1,9 @@
 #include "link_test_support.h"
 
 #include "platform/tcp_server.h"
-#include "switcher/frame_codec.h"
-#include "switcher/link_message_box.h"
-#include "switcher/switcher_links.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/link/link_message_box.h"
+#include "switcher/link/switcher_links.h"
 #include "testkit/fake_matrix.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "switcher/video_wall.h"
+#include "switcher/wall/video_wall.h"
 
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <QTemporaryDir>
 

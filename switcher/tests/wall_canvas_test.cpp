@@ -1,8 +1,8 @@
 // The Video Wall page's canvas offscreen: what it draws, and the mouse, wheel and keys on it.
-#include "switcher/wall_canvas.h"
+#include "switcher/wall/wall_canvas.h"
 
-#include "switcher/video_wall.h"
-#include "switcher/wall_state.h"
+#include "switcher/wall/video_wall.h"
+#include "switcher/wall/wall_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

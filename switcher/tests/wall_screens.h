@@ -1,7 +1,7 @@
 #pragma once
 // A wall's panels as text, a line each (its output, and the spliced screen it belongs to), for
 // tests that compare the wall a program shows with one it had before.
-#include "switcher/video_wall.h"
+#include "switcher/wall/video_wall.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // The wall's commands on plain panels, with the frames they hand on recorded as lines, and the
 // menu the page would show for the outputs of board model 14.
-#include "switcher/wall_menus.h"
-#include "switcher/wall_splicing.h"
+#include "switcher/wall/wall_menus.h"
+#include "switcher/wall/wall_splicing.h"
 
-#include "switcher/port_tables.h"
+#include "switcher/device/port_tables.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "switcher/wall_state.h"
+#include "switcher/wall/wall_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "switcher/window_classes.h"
+#include "switcher/toolkit/window_classes.h"
 
-#include "switcher/language_table.h"
+#include "switcher/files/language_table.h"
 
 #include "platform/dialogs.h"
 

@@ -13,10 +13,10 @@
 
 #include "matrix/video_wall_page.h"
 
-#include "switcher/file_dialogs.h"
-#include "switcher/frame_codec.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/tests/wall_screens.h"
-#include "switcher/wall_menus.h"
+#include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"

@@ -7,9 +7,9 @@
 #include "matrix/video_wall_page.h"
 #include "matrix/wall_page_program.h"
 
-#include "switcher/video_wall.h"
-#include "switcher/wall_canvas.h"
-#include "switcher/wall_menus.h"
+#include "switcher/wall/video_wall.h"
+#include "switcher/wall/wall_canvas.h"
+#include "switcher/wall/wall_menus.h"
 
 class ConnectedChainTest : public FakeChainProgramTest {
   protected:

@@ -4,7 +4,7 @@
 
 #include "videowall/videowall_tool_pages.h"
 
-#include "switcher/gui_resources.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include "platform/serial_port_list.h"
 

@@ -6,8 +6,8 @@
 #include "videowall/edid_page.h"
 #include "videowall/videowall_tool_pages.h"
 
-#include "switcher/edid_file.h"
-#include "switcher/file_dialogs.h"
+#include "switcher/files/edid_file.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include "platform/serial_port_list.h"
 

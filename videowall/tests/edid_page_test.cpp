@@ -6,7 +6,7 @@
 #include "videowall/edid_page.h"
 #include "videowall/videowall_tool_pages.h"
 
-#include "switcher/control_groups.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include <QComboBox>
 #include <QLineEdit>

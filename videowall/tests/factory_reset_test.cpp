@@ -8,7 +8,7 @@
 #include "videowall/settings_page.h"
 #include "videowall/videowall_switch_page.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include <QAbstractButton>
 

@@ -5,7 +5,7 @@
 
 #include "videowall/tests/open_boxes.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/fake_matrix_session.h"
 

@@ -8,7 +8,7 @@
 
 #include "switcher/tests/device_sync.h"
 
-#include "switcher/network_settings_page.h"
+#include "switcher/network/network_settings_page.h"
 
 #include "platform/ip_address_edit.h"
 #include "platform/serial_port_list.h"

@@ -5,7 +5,7 @@
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 
-#include "switcher/debug_window.h"
+#include "switcher/pages/debug_window.h"
 
 #include <QPlainTextEdit>
 

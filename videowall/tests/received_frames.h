@@ -1,7 +1,7 @@
 #pragma once
 // The frames a fake device received, taken in turns as "command data" hex texts (for example
 // "87 004001"), for tests that check what a page sent.  The markers of DeviceSync are left out.
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/tests/device_sync.h"
 
 #include "testkit/fake_matrix.h"

@@ -6,7 +6,7 @@
 
 #include "videowall/videowall_language_keys.h"
 
-#include "switcher/language_table.h"
+#include "switcher/files/language_table.h"
 
 #include "testkit/fit_check.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/serial_port_list.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/box_count.h"
 #include "testkit/fake_chain.h"

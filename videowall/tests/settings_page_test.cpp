@@ -7,7 +7,7 @@
 #include "videowall/settings_page.h"
 #include "videowall/videowall_dispatcher.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/fake_chain_ports.h"
 #include "testkit/fake_matrix.h"

@@ -2,7 +2,7 @@
 #include "videowall/uart_page_combos.h"
 #include "videowall/videowall_language_keys.h"
 
-#include "switcher/language_table.h"
+#include "switcher/files/language_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>

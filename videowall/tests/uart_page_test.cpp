@@ -8,7 +8,7 @@
 
 #include "platform/serial_port_list.h"
 
-#include "switcher/file_dialogs.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"

@@ -3,8 +3,8 @@
 // installation applied to the window, the language switch and the page rebuild under an open box.
 #include "videowall/tests/videowall_test_support.h"
 
-#include "switcher/caption_frame.h"
-#include "switcher/gui_utils.h"
+#include "switcher/toolkit/caption_frame.h"
+#include "switcher/toolkit/gui_utils.h"
 
 #include "testkit/fit_check.h"
 #include "testkit/pty_pair.h"

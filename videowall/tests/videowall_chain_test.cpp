@@ -7,7 +7,7 @@
 #include "videowall/route_grid.h"
 #include "videowall/videowall_switch_page.h"
 
-#include "switcher/page_scroll_area.h"
+#include "switcher/toolkit/page_scroll_area.h"
 
 #include "platform/serial_port_list.h"
 #include "platform/tcp_server.h"

@@ -1,7 +1,7 @@
 // The video-wall program's commands, byte by byte, on a chain of units with 4, 8 and 4 outputs.
 #include "videowall/videowall_commands.h"
 
-#include "switcher/edid_file.h"
+#include "switcher/files/edid_file.h"
 
 #include <gtest/gtest.h>
 

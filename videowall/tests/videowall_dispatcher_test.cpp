@@ -4,7 +4,7 @@
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_state.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/qstring_printer.h"
 

@@ -7,8 +7,8 @@
 
 #include "videowall/tests/shown_texts.h"
 
-#include "switcher/language_keys.h"
-#include "switcher/language_table.h"
+#include "switcher/files/language_keys.h"
+#include "switcher/files/language_table.h"
 
 #include <map>
 #include <string>

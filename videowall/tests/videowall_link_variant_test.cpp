@@ -3,7 +3,7 @@
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_link_variant.h"
 
-#include "switcher/link_message_box.h"
+#include "switcher/link/link_message_box.h"
 #include "switcher/tests/device_sync.h"
 
 #include "testkit/fake_matrix.h"

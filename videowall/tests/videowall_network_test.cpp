@@ -4,8 +4,8 @@
 
 #include "videowall/videowall_network.h"
 
-#include "switcher/device_list_binding.h"
-#include "switcher/network_settings_page.h"
+#include "switcher/network/device_list_binding.h"
+#include "switcher/network/network_settings_page.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"

@@ -9,8 +9,8 @@
 
 #include "videowall/videowall_osd_page.h"
 
-#include "switcher/file_dialogs.h"
-#include "switcher/frame_codec.h"
+#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/link/frame_codec.h"
 
 #include "platform/ansi_codepage.h"
 

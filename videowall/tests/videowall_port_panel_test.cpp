@@ -18,8 +18,8 @@
 #include "matrix/video_wall_page.h"
 #include "matrix/wall_page_program.h"
 
-#include "switcher/page_scroll_area.h"
-#include "switcher/save_load_dialog.h"
+#include "switcher/toolkit/page_scroll_area.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>

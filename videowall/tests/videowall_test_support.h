@@ -9,7 +9,7 @@
 
 #include "matrix/placeholder_page.h"
 
-#include "switcher/main_tab_control.h"
+#include "switcher/shell/main_tab_control.h"
 #include "switcher/tests/device_sync.h"
 
 #include "platform/dialogs.h"

@@ -6,9 +6,9 @@
 
 #include "videowall/chain_table.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/port_tables.h"
-#include "switcher/reply_hooks.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/device/reply_hooks.h"
 
 #include "testkit/qstring_printer.h"
 

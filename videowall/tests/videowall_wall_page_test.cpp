@@ -11,9 +11,9 @@
 
 #include "platform/serial_port_list.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/port_tables.h"
-#include "switcher/wall_canvas.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/device/port_tables.h"
+#include "switcher/wall/wall_canvas.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"

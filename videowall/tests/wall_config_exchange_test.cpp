@@ -7,7 +7,7 @@
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_state.h"
 
-#include "switcher/frame_codec.h"
+#include "switcher/link/frame_codec.h"
 
 
 #include <QElapsedTimer>

@@ -8,10 +8,10 @@
 #include "videowall/wall_config_exchange.h"
 #include "videowall/wall_scene_file.h"
 
-#include "switcher/frame_codec.h"
-#include "switcher/scenario_file.h"
-#include "switcher/video_wall.h"
-#include "switcher/wall_splicing.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/files/scenario_file.h"
+#include "switcher/wall/video_wall.h"
+#include "switcher/wall/wall_splicing.h"
 
 #include "matrix/video_wall_page.h"
 #include "matrix/wall_page_program.h"

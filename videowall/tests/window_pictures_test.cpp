@@ -10,8 +10,8 @@
 #include "videowall/layout_dialog.h"
 #include "videowall/videowall_switch_page.h"
 
-#include "switcher/page_scroll_area.h"
-#include "switcher/save_load_dialog.h"
+#include "switcher/toolkit/page_scroll_area.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"

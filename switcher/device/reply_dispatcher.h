@@ -1,0 +1,107 @@
+#pragma once
+// Turns every frame the device sends into program state: a switch on the frame's command that updates
+// the port tables, calls the page concerned (ReplyHooks), writes progress lines into the Switch page's
+// status box and queues follow-up requests through the CommandSet.  It also drives the read-all sequence
+// (matrix size 0x95, route report 0x11, wall groups 0x93) and handles the device's error answer 0xFF.
+//
+// User-interface thread only: the link hands over each received frame in order.  Answers without a
+// case, answers shorter than the bytes their case reads and answers about a port at or above the count
+// of its side change nothing.
+#include "switcher/device/reply_hooks.h"
+
+#include <QByteArray>
+#include <QQueue>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+struct MatrixState;
+class PortTables;
+class CommandSet;
+
+class ReplyDispatcher {
+  public:
+    /// Calls done after ms milliseconds without blocking (tests answer at once).
+    using Wait = std::function<void(int ms, std::function<void()> done)>;
+
+    static constexpr std::uint8_t kReplyRouteReport = 0x11;
+    static constexpr std::uint8_t kReplySignalTiming = 0xB6;
+    static constexpr std::uint8_t kReplyAudioRouteReport = 0xD4;
+    static constexpr std::uint8_t kReplyFirmwareBlock = 0xFE;
+    /// The device settles this long after a factory reset before the first route report is used.
+    static constexpr int kFactoryResetSettleMs = 15000;
+
+    ReplyDispatcher(MatrixState &state, PortTables &tables, CommandSet &commands);
+
+    ReplyHooks hooks;
+
+    void setWait(Wait wait) { m_wait = std::move(wait); }
+
+    /// Handles one received frame (markers, command, length, data, checksum); anything that is not a
+    /// whole frame is ignored.  Frames that arrive while a frame is handled (a hook showed a box) or while
+    /// the factory-reset settling runs are handled afterwards, in order.  Always true.
+    bool DispatchReply(const QByteArray &frame);
+
+    /// A read-all request was queued: the next route report is the first again, the device's scenario
+    /// count is unknown, and the status box shows "Reading...".
+    void ReadAllStarted();
+
+  private:
+    void drain();
+    void dispatch(std::uint8_t command, const QByteArray &data);
+
+    // Read-all sequence (reply_dispatcher_read_all.cpp).
+    void onMatrixSize(const QByteArray &d);
+    void rebuildForMatrix();
+    void queueReadAllFollowUps();
+    void onRouteReport(const QByteArray &d);
+    void finishFirstRouteReport();
+    void refreshRoutes(const QByteArray &d);
+    void onWallGroups(const QByteArray &d);
+
+    // Port state answers (reply_dispatcher_ports.cpp).
+    void markPowerOnRead(std::uint8_t command, const QByteArray &d);
+    void onPortType(const QByteArray &d);
+    void onPortFormat(const QByteArray &d);
+    void onSignalTiming(const QByteArray &d);
+    void onPortStatus(const QByteArray &d);
+    void onSignalForm(const QByteArray &d);
+    void onStatusForm(const QByteArray &d);
+    void onTerminalType(const QByteArray &d);
+    void onInputEdidMode(const QByteArray &d);
+    void portLine(bool input, int port, const char *key, const char *english);
+
+    // Other answers (reply_dispatcher.cpp).
+    void onRoute(const QByteArray &d);
+    void onInputSelectMask(const QByteArray &d);
+    void onPortOptionBits(const QByteArray &d);
+    void onPortOption(const QByteArray &d);
+    void onBoardVersion(const QByteArray &d);
+    void onScenarioList(const QByteArray &d);
+    void onPictureValue(std::uint8_t command, const QByteArray &d);
+    void onEdidBlock(const QByteArray &d);
+    void onEdidMode(const QByteArray &d);
+    void onAudioRouteReport(const QByteArray &d);
+    void onError(const QByteArray &d);
+
+    // Helpers.
+    bool portInRange(int port, bool input) const;
+    void refreshRoute(int output, int input);
+    void refreshPortSelection();
+    QString text(const char *key, const char *english) const;
+    void status(const QString &line, bool clearFirst = false);
+    void informationBox(const QString &message);
+
+    MatrixState &m_state;
+    PortTables &m_tables;
+    CommandSet &m_commands;
+    Wait m_wait;
+    QTimer m_waitTimer;
+    std::function<void()> m_waitDone;
+    QQueue<QByteArray> m_backlog;
+    bool m_draining = false;
+    bool m_held = false;
+    bool m_routesRefreshed = false; ///< a route of the answer being handled was refreshed
+};

@@ -1,0 +1,334 @@
+#include "switcher/files/ini_store.h"
+
+#include "platform/file_layer.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcIniStore, "veltaro.switcher.ini", QtInfoMsg)
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+QStringView trimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// Appends a name with each code point folded on its own, the way a comparison ignoring case folds
+// them: two names are equal ignoring case exactly when their folded forms are equal.
+void appendFolded(QString& out, QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(folded)) {
+            out += QChar(QChar::highSurrogate(folded));
+            out += QChar(QChar::lowSurrogate(folded));
+        } else {
+            out += QChar(char16_t(folded));
+        }
+    }
+}
+
+// Keys are matched ignoring case over their whole length; the first key of the table with a name
+// wins, integer keys before text keys.  The folded names are hashed, so a line costs one fold and
+// one look-up however many keys the table has.
+class KeyIndex {
+public:
+    explicit KeyIndex(IniSection& section)
+    {
+        m_keys.reserve(qsizetype(section.integerKeys.size() + section.textKeys.size()));
+        for (std::vector<IniKey>* keys : {&section.integerKeys, &section.textKeys}) {
+            for (IniKey& key : *keys) {
+                QString folded;
+                folded.reserve(key.name.size());
+                appendFolded(folded, key.name);
+                if (!m_keys.contains(folded))
+                    m_keys.insert(folded, &key);
+            }
+        }
+    }
+    IniKey* find(QStringView name) const
+    {
+        m_folded.truncate(0);
+        appendFolded(m_folded, name);
+        return m_keys.value(m_folded, nullptr);
+    }
+
+private:
+    QHash<QString, IniKey*> m_keys;
+    mutable QString m_folded; // the name looked up, folded (kept to spare an allocation per line)
+};
+
+IniSection* sectionOfHeader(QStringView line, std::span<IniSection> sections)
+{
+    for (IniSection& section : sections) {
+        if (line.startsWith(section.name, Qt::CaseInsensitive))
+            return &section;
+    }
+    return nullptr;
+}
+
+// How much of a text value the store keeps: kMaxValueLength units, without splitting a surrogate pair.
+qsizetype keptLength(QStringView value)
+{
+    if (value.size() <= IniStore::kMaxValueLength)
+        return value.size();
+    return value.at(IniStore::kMaxValueLength - 1).isHighSurrogate() ? IniStore::kMaxValueLength - 1
+                                                                      : IniStore::kMaxValueLength;
+}
+
+// Applies one trimmed line, free of control characters, to the section's keys; a key the table
+// lacks goes to otherKey when it is set.
+void applyKeyLine(QStringView line, const IniSection& section, const KeyIndex& keys,
+                  const IniStore::OtherKeyHandler& otherKey)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return;
+    const QStringView name = trimBlanks(line.left(equals));
+    const QStringView value = trimBlanks(line.mid(equals + 1));
+    if (name.isEmpty() || value.isEmpty())
+        return;  // an empty value never clears a setting
+    IniKey* key = keys.find(name);
+    if (key != nullptr && key->integer != nullptr) {
+        *key->integer = IniStore::parseIniInteger(value);
+        return;
+    }
+    if (key == nullptr && !otherKey)
+        return;
+    // Cut to the buffer's length; a blank left at the end would not survive the next read.
+    QStringView text = value.left(keptLength(value));
+    while (text.endsWith(u' '))
+        text.chop(1);
+    if (key == nullptr)
+        otherKey(section, name, text);
+    else if (key->text != nullptr && *key->text != text)
+        *key->text = text.toString();
+}
+
+// The control characters (category Cc): U+0000 to U+001F and U+007F to U+009F.
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// Turns every control character of a file's text but the line ends into a blank.  A file without
+// control characters, as files are, is looked through once and not written to.
+void blankControlsInLines(QString& text)
+{
+    const auto toBlank = [](QChar c) { return isControl(c.unicode()) && c != u'\r' && c != u'\n'; };
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), toBlank) - text.cbegin();
+    if (first == text.size())
+        return;
+    for (auto c = text.begin() + first; c != text.end(); ++c) {
+        if (toBlank(*c))
+            *c = u' ';
+    }
+}
+
+// Calls handle with every line of the file's text (see readIniLines), control characters other
+// than the line ends turned into blanks when blanked is set.
+template <typename Handle>
+void forEachLine(const QByteArray& fileBytes, bool blanked, Handle&& handle)
+{
+    QByteArrayView bytes(fileBytes);
+    if (bytes.startsWith(kUtf8Bom))
+        bytes = bytes.sliced(kUtf8Bom.size());
+    QString text = QString::fromUtf8(bytes);
+    if (blanked)
+        blankControlsInLines(text);
+    // The line ends are found by the string search, CR and LF each looked for again only once passed.
+    const QStringView all(text);
+    qsizetype nextCr = -2;
+    qsizetype nextLf = -2;
+    qsizetype start = 0;
+    while (start < all.size()) {
+        if (nextCr != -1 && nextCr < start)
+            nextCr = all.indexOf(u'\r', start);
+        if (nextLf != -1 && nextLf < start)
+            nextLf = all.indexOf(u'\n', start);
+        const qsizetype end = nextCr < 0 ? nextLf : nextLf < 0 ? nextCr : std::min(nextCr, nextLf);
+        if (end < 0)
+            break;
+        handle(all.sliced(start, end - start));
+        start = end + (all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n' ? 2 : 1);
+    }
+    if (start < all.size())
+        handle(all.sliced(start));
+}
+
+} // namespace
+
+namespace IniStore {
+
+void appendIniText(QString& out, QStringView value)
+{
+    const QStringView kept = value.left(keptLength(value));
+    const auto firstControl = std::find_if(kept.begin(), kept.end(), [](QChar c) { return isControl(c.unicode()); });
+    out += kept;
+    if (firstControl == kept.end())
+        return;
+    for (auto c = out.end() - (kept.end() - firstControl); c != out.end(); ++c) {
+        if (isControl(c->unicode()))
+            *c = u' ';
+    }
+}
+
+QString toIniText(QStringView value)
+{
+    // Only what is kept is cleaned: a long value costs no more than a short one.
+    QString text;
+    appendIniText(text, value);
+    return text;
+}
+
+int32_t parseIniInteger(QStringView value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && value.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < value.size() && (value.at(i) == u'-' || value.at(i) == u'+')) {
+        negative = value.at(i) == u'-';
+        ++i;
+    }
+    // Accumulate as a negative number so that the most negative value fits too.
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    int64_t number = 0;
+    bool saturated = false;
+    for (; i < value.size() && value.at(i) >= u'0' && value.at(i) <= u'9'; ++i) {
+        const int digit = value.at(i).unicode() - u'0';
+        if (number < (kMin + digit) / 10) {
+            saturated = true;
+            break;
+        }
+        number = number * 10 - digit;
+    }
+    int64_t result = 0;
+    if (saturated)
+        result = negative ? kMin : std::numeric_limits<int64_t>::max();
+    else if (negative)
+        result = number;
+    else
+        result = number == kMin ? std::numeric_limits<int64_t>::max() : -number;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+}
+
+QStringList readIniLines(const QByteArray& fileBytes)
+{
+    QStringList lines;
+    forEachLine(fileBytes, false, [&lines](QStringView line) { lines.append(line.toString()); });
+    return lines;
+}
+
+void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStringView line)>& handle)
+{
+    forEachLine(fileBytes, false, handle);
+}
+
+void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const OtherKeyHandler& otherKey)
+{
+    std::vector<KeyIndex> indexes;
+    indexes.reserve(sections.size());
+    for (IniSection& section : sections)
+        indexes.emplace_back(section);
+
+    size_t current = indexes.size();
+    // TAB and every other control character count as a blank.
+    forEachLine(fileBytes, true, [&](QStringView line) {
+        const QStringView trimmed = trimBlanks(line);
+        if (trimmed.isEmpty())
+            return;
+        if (trimmed.front() == u'[') {
+            // A header that names no section of the table leaves the current section as it was.
+            if (IniSection* section = sectionOfHeader(trimmed, sections))
+                current = static_cast<size_t>(section - sections.data());
+            return;
+        }
+        if (current < indexes.size())
+            applyKeyLine(trimmed, sections[current], indexes[current], otherKey);
+    });
+}
+
+QByteArray serializeIni(std::span<const IniSection> sections)
+{
+    // Appended in place: writing a table allocates a few times, however many keys it has.
+    QString text;
+    bool first = true;
+    for (const IniSection& section : sections) {
+        if (!first)
+            text += QLatin1String("\r\n");
+        first = false;
+        text += section.name;
+        text += QLatin1String("\r\n");
+        for (const IniKey& key : section.integerKeys) {
+            char digits[16];
+            const auto end = std::to_chars(std::begin(digits), std::end(digits), *key.integer).ptr;
+            text += key.name;
+            text += u'=';
+            text += QLatin1StringView(digits, end - digits);
+            text += QLatin1String("\r\n");
+        }
+        for (const IniKey& key : section.textKeys) {
+            text += key.name;
+            text += u'=';
+            appendIniText(text, *key.text);
+            text += QLatin1String("\r\n");
+        }
+    }
+    return kUtf8Bom + text.toUtf8();
+}
+
+bool ReadIniFile(const QString& path, std::span<IniSection> sections)
+{
+    if (path.isEmpty() || sections.empty())
+        return false;
+    QByteArray bytes;
+    if (!FileLayer::readWholeFile(path, bytes)) {
+        // A missing file is an ordinary first start; any other refusal is worth a word.
+        if (FileLayer::lastError() == FileLayer::kErrorFileNotFound)
+            qCDebug(lcIniStore) << "no file" << path;
+        else
+            qCWarning(lcIniStore) << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+        return false;
+    }
+    parseIni(bytes, sections);
+    return true;
+}
+
+bool holdsSecret(std::span<const IniSection> sections)
+{
+    const auto secret = [](const IniKey& key) { return key.secret; };
+    return std::any_of(sections.begin(), sections.end(), [&secret](const IniSection& section) {
+        return std::any_of(section.integerKeys.begin(), section.integerKeys.end(), secret) ||
+               std::any_of(section.textKeys.begin(), section.textKeys.end(), secret);
+    });
+}
+
+bool WriteIniFile(const QString& path, std::span<const IniSection> sections)
+{
+    if (path.isEmpty() || sections.empty())
+        return false;
+    const FileLayer::Privacy privacy =
+        holdsSecret(sections) ? FileLayer::Privacy::OwnerOnly : FileLayer::Privacy::Shared;
+    if (FileLayer::writeWholeFile(path, serializeIni(sections), privacy))
+        return true;
+    qCWarning(lcIniStore) << "cannot write" << path << ":" << FileLayer::lastErrorReason() << "; the previous file is kept";
+    return false;
+}
+
+} // namespace IniStore

@@ -1,0 +1,165 @@
+#include "switcher/files/settings_store.h"
+
+#include "switcher/files/language_files.h"
+#include "switcher/files/language_keys.h"
+
+#include <QLocale>
+
+#include <array>
+
+namespace {
+const QString kEnglish = QStringLiteral("English");
+const QString kRussian = QStringLiteral("Русский");
+} // namespace
+
+QString UnreadConfigText(const LanguageTable& language, const QStringList& lines)
+{
+    return language.text(u"Info_ConfigFile_ReadFail") + u'\n' + lines.join(u'\n') + u'\n' +
+           language.text(u"Info_ConfigFile_LeftAsFound");
+}
+
+QString UnsavedConfigText(const LanguageTable& language, const QStringList& lines)
+{
+    return language.text(u"Info_ConfigFile_SaveFail") + u'\n' + lines.join(u'\n');
+}
+
+SettingsStore::SettingsStore(const SettingsFolders& folders)
+    : language(matrixLanguageDefinition()),
+      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian),
+      m_folders(folders)
+{
+}
+
+IniSection SettingsStore::configSection()
+{
+    return userDataSection(userData, osd, passwords, names);
+}
+
+bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs)
+{
+    InitDefaultPasswordDigests(passwords, loadDefaultPasswords(m_folders));
+    names.BuildNamesTable(outputs, inputs, language);
+    const bool configOk = LoadConfig();
+    const QString languageFile = LanguageFiles::findFile(m_folders, userData.CurrentLanguage);
+    const bool languageOk = LanguageFiles::read(languageFile, language);
+    tellUnreadFiles(); // in the language just read
+    return configOk && languageOk;
+}
+
+bool SettingsStore::readConfig(const QString& path)
+{
+    std::array<IniSection, 1> sections{configSection()};
+    if (IniStore::ReadIniFile(path, sections))
+        return true;
+    unreadFiles.noteFailedRead(path);
+    return false;
+}
+
+void SettingsStore::tellUnreadFiles()
+{
+    const QStringList lines = unreadFiles.takeUntold();
+    if (!lines.isEmpty())
+        show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), language.text(u"String_AppNameMatrix"));
+}
+
+bool SettingsStore::LoadConfig()
+{
+    const bool result = ReadConfigCopies(
+        m_folders, kConfigFileName, [this](const QString& path) { return readConfig(path); }, passwords,
+        gb_ConfigLoaded, [this] {
+            const QString text = language.text(u"Hint_Passwd_config_file_error");
+            show(StoreMessage::Icon::Warning, text, text);
+        });
+    chooseLanguage();
+    return result;
+}
+
+void SettingsStore::chooseLanguage()
+{
+    const QString chosen = LanguageFiles::languageToUse(m_folders, userData.CurrentLanguage,
+                                                        systemLanguageIsRussian ? kRussian : kEnglish);
+    if (!chosen.isEmpty()) {
+        userData.CurrentLanguage = chosen;
+        return;
+    }
+    WriteConfigFile();
+    if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
+        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"),
+             language.text(u"String_AppNameMatrix"));
+    userData.CurrentLanguage = kEnglish;
+}
+
+bool SettingsStore::WriteConfigFile()
+{
+    if (m_folders.user.isEmpty())
+        return false;
+    const QString path = m_folders.userFile(kConfigFileName);
+    if (unreadFiles.contains(path))
+        return false; // left as it was found, as the user was told
+    const std::array<IniSection, 1> sections{configSection()};
+    if (IniStore::WriteIniFile(path, sections))
+        return true;
+    show(StoreMessage::Icon::Error, UnsavedConfigText(language, {fileFailureLine(path)}),
+         language.text(u"String_AppNameMatrix"));
+    return false;
+}
+
+bool SettingsStore::SaveConfig()
+{
+    if (hooks.GetPortName)
+        names.CopyPortNamesToTable(hooks.GetPortName);
+    return WriteConfigFile();
+}
+
+SettingsStore::LanguageList SettingsStore::FillLanguageList() const
+{
+    LanguageList list;
+    list.names = LanguageFiles::listLanguages(m_folders);
+    list.selected = static_cast<int>(list.names.indexOf(userData.CurrentLanguage));
+    return list;
+}
+
+int SettingsStore::LoadLanguageBySelection(const QString& languageName)
+{
+    return LanguageFiles::loadBySelection(m_folders, languageName, userData.CurrentLanguage, language);
+}
+
+bool SettingsStore::saveAfterRename(bool renamed)
+{
+    if (!renamed)
+        return false;
+    if (hooks.recordPowerOnReport)
+        hooks.recordPowerOnReport();
+    return SaveConfig();
+}
+
+bool SettingsStore::RenameScenario(const QString& name, int index)
+{
+    return saveAfterRename(names.setScenarioName(index, name));
+}
+
+bool SettingsStore::RenameRoutePreset(const QString& name, int index)
+{
+    return saveAfterRename(names.setRoutePresetName(index, name));
+}
+
+bool SettingsStore::RenameOsdMode(const QString& name, int index)
+{
+    return saveAfterRename(names.setOsdModeName(index, name));
+}
+
+void SettingsStore::ResizeNamesTable(int outputs, int inputs)
+{
+    const NamesTable kept = names;
+    names.BuildNamesTable(outputs, inputs, language);
+    std::array<IniSection, 1> sections{IniSection{QStringLiteral("[USER-DATA]"), {}, names.keys()}};
+    if (!IniStore::ReadIniFile(m_folders.userFile(kConfigFileName), sections))
+        IniStore::ReadIniFile(m_folders.programFile(kConfigFileName), sections);
+    names.copyNamesFrom(kept);
+}
+
+void SettingsStore::show(StoreMessage::Icon icon, const QString& text, const QString& caption) const
+{
+    if (hooks.showMessage)
+        hooks.showMessage({icon, text, caption});
+}

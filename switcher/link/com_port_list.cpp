@@ -1,0 +1,37 @@
+#include "switcher/link/com_port_list.h"
+
+#include "platform/serial_port_list.h"
+
+#include <QComboBox>
+
+namespace {
+
+constexpr int kNoPortNumbers = 10; // "COM1" to "COM10" when no port is found
+
+} // namespace
+
+QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QString &noPortText) {
+    if (!combo)
+        return QString();
+    combo->clear();
+    const QList<SerialPortList::Port> ports = SerialPortList::presentPorts();
+    if (ports.isEmpty()) {
+        for (int n = 1; n <= kNoPortNumbers; ++n)
+            combo->addItem(QStringLiteral("COM%1").arg(n));
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(noPortText);
+        return QString();
+    }
+    for (const SerialPortList::Port &port : ports)
+        combo->addItem(QStringLiteral("COM%1").arg(port.number));
+    const int last = combo->findText(lastOpened, Qt::MatchFixedString);
+    // A port the machine no longer has (or none stored yet) leaves the first port chosen: the one a
+    // user with a single port, or a first adapter, is looking for.
+    combo->setCurrentIndex(last >= 0 ? last : 0);
+    return combo->currentText();
+}
+
+QString ComPortPath(const QString &name) {
+    const QString path = SerialPortList::pathOf(SerialPortList::numberFromName(name));
+    return path.isEmpty() ? name : path;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A command ready for the link's send queue: its frame and what it awaits.  The command builders
+// (port_commands.h, osd_wall_commands.h) return these values and touch nothing else; CommandSet hands
+// them to the link.
+#include "switcher/link/expected_reply.h"
+#include "switcher/link/frame_codec.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+namespace CommandTimeout {
+inline constexpr int kDefault = 2000; ///< every command without a time-out of its own
+inline constexpr int kPort = 1000;    ///< port type, format, mirror, test pattern, status, picture
+inline constexpr int kOsd = 2000;
+inline constexpr int kWall = 40; ///< splice, bezel, sync lock
+} // namespace CommandTimeout
+
+struct DeviceCommand {
+    QByteArray frame;
+    /// What the command awaits; none: it is sent once and its wait ends at timeoutMs or at any frame.
+    std::optional<ExpectedReply> reply;
+    /// The wait after the send when there is no reply (with one, the reply's own time-out applies).
+    int timeoutMs = CommandTimeout::kDefault;
+
+    /// False when the builder refused its arguments (nothing is to be sent).
+    bool isValid() const { return !frame.isEmpty(); }
+};
+
+using DeviceCommands = QList<DeviceCommand>;
+
+namespace CommandBytes {
+
+/// The data bytes of a command from a list of byte values.
+QByteArray Data(std::initializer_list<int> bytes);
+
+/// A frame with up to 255 data bytes, all its length byte can give (most commands are built into the
+/// 260-byte buffer of BuildFrame instead); empty beyond.
+QByteArray FullLengthFrame(std::uint8_t command, const QByteArray &data);
+
+/// A frame of the command and data that awaits nothing; invalid when the data do not fit a frame.
+DeviceCommand NoReply(std::uint8_t command,
+                      const QByteArray &data,
+                      int timeoutMs,
+                      ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
+
+/// "{{" command, length, then the given bytes: the start of an answer, used as a reply pattern.
+QByteArray ReplyStart(std::uint8_t command, std::uint8_t length, std::initializer_list<int> bytes);
+
+/// An expectation whose patterns (when there are any) are compared from offset 0 and whose answer is
+/// a whole frame of one of the accepted lengths.
+ExpectedReply Expect(bool pending,
+                     std::initializer_list<QByteArray> patterns,
+                     std::initializer_list<int> acceptedLengths,
+                     int timeoutMs,
+                     int attempts,
+                     bool clearOnFailure = false);
+
+/// A frame of the command and data with its expectation; invalid when the data do not fit a frame.
+DeviceCommand WithReply(std::uint8_t command,
+                        const QByteArray &data,
+                        const ExpectedReply &reply,
+                        ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
+
+/// The device confirms the frame by sending it back unchanged: one pattern, the whole frame, compared
+/// from offset 0, accepted at the frame's own length; one attempt, no clearing on failure.
+ExpectedReply EchoOf(const QByteArray &frame, int timeoutMs);
+
+/// A port flags byte: bit 7 read, bit 6 input side, bit 5 alternate value.
+inline std::uint8_t PortFlags(bool read, bool input, bool alternate) {
+    return static_cast<std::uint8_t>((read ? 0x80 : 0) | (input ? 0x40 : 0) | (alternate ? 0x20 : 0));
+}
+
+} // namespace CommandBytes

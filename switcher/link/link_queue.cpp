@@ -1,0 +1,67 @@
+#include "switcher/link/link_queue.h"
+
+#include <utility>
+
+void WorkerSlot::push(QueueNode node) {
+    {
+        std::lock_guard lock(m_lock);
+        m_queue.push_back(std::move(node));
+    }
+    m_work.notify_all();
+}
+
+std::optional<QueueNode> WorkerSlot::pop() {
+    std::lock_guard lock(m_lock);
+    if (m_queue.empty())
+        return std::nullopt;
+    QueueNode node = std::move(m_queue.front());
+    m_queue.pop_front();
+    return node;
+}
+
+void WorkerSlot::clear() {
+    std::deque<QueueNode> dropped;
+    {
+        std::lock_guard lock(m_lock);
+        dropped.swap(m_queue);
+    }
+}
+
+int WorkerSlot::size() const {
+    std::lock_guard lock(m_lock);
+    return int(m_queue.size());
+}
+
+std::optional<QueueNode> WorkerSlot::next() {
+    std::unique_lock lock(m_lock);
+    m_work.wait(lock, [this] { return m_stopped || !m_queue.empty(); });
+    if (m_stopped)
+        return std::nullopt;
+    QueueNode node = std::move(m_queue.front());
+    m_queue.pop_front();
+    return node;
+}
+
+void WorkerSlot::stop() {
+    {
+        std::lock_guard lock(m_lock);
+        m_stopped = true;
+    }
+    m_work.notify_all();
+}
+
+bool WorkerSlot::waitForStop(std::chrono::nanoseconds span) {
+    std::unique_lock lock(m_lock);
+    return m_work.wait_for(lock, span, [this] { return m_stopped; });
+}
+
+bool WorkerSlot::stopped() const {
+    std::lock_guard lock(m_lock);
+    return m_stopped;
+}
+
+void WorkerSlot::restart() {
+    std::lock_guard lock(m_lock);
+    m_stopped = false;
+    m_queue.clear();
+}

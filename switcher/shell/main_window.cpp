@@ -1,0 +1,699 @@
+#include "switcher/shell/main_window.h"
+
+#include "switcher/toolkit/gui_utils.h"
+#include "switcher/files/language_table.h"
+#include "switcher/shell/main_tab_control.h"
+#include "switcher/toolkit/page_scroll_area.h"
+#include "switcher/shell/shell_page.h"
+#include "switcher/shell/shell_program.h"
+#include "switcher/toolkit/window_classes.h"
+
+#include "platform/caption_fit.h"
+#include "platform/first_drawn.h"
+#include "platform/ui_clock.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+template <typename Steps>
+auto FindStep(Steps &steps, int descriptor) {
+    return std::find_if(
+        steps.begin(), steps.end(), [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+}
+
+} // namespace
+
+void LanguageCombo::showPopup() {
+    emit aboutToDropDown();
+    QComboBox::showPopup();
+}
+
+MainWindow::MainWindow(ShellProgram &program,
+                       GuiResources &gui,
+                       const WindowClassTable &classes,
+                       LanguageTable &language)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program), m_gui(gui),
+      m_classes(classes), m_language(language), m_client(new QWidget(this)) {
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(captionTitle());
+    setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
+    m_program.descriptors.at(0).window = this;
+    m_program.buildWaitingPage = [this](int descriptor) { return BuildWaitingPage(descriptor); };
+    BuildContents();
+    // Registered before any work of the program that follows the first paint, so it runs first.
+    Forms::AfterFirstDrawn(this, [this] { BuildPagesAfterFirstPaint(); });
+}
+
+MainWindow::~MainWindow() {
+    m_program.buildWaitingPage = nullptr;
+    m_waitingPages.clear();
+    // Pages may reach back into the program while they go; they go first.
+    DestroyPages();
+    for (const RetiredPage &retired : std::as_const(m_retiredPages))
+        delete retired.window.data();
+    m_retiredPages.clear();
+}
+
+// ---- creation (WM_CREATE) ---------------------------------------------------------------------
+
+void MainWindow::BuildContents() {
+    m_charMetrics = MeasureFont(m_gui.smallFont);
+    m_tabs = new MainTabControl(m_program, m_language, m_gui.metrics, m_gui.brushes[kPageBrush], m_gui.smallFont, m_client);
+    m_tabs->lower();
+    m_pageArea = new PageScrollArea(m_client);
+    m_pageArea->setPageTop(m_tabs->pageTop());
+    connect(m_tabs, &MainTabControl::pageChanged, this, &MainWindow::OnPageChanged);
+    connect(m_tabs, &MainTabControl::windowPageShowing, this, [this](QWidget *window) { PlaceBeside(window, window->size()); });
+
+    m_languageCombo = new LanguageCombo(m_client);
+    m_languageCombo->setProperty("controlId", kLanguageComboId);
+    m_languageCombo->setFixedWidth(kLanguageComboWidth);
+    m_languageCombo->setFont(m_gui.smallFont);
+    connect(m_languageCombo, &LanguageCombo::aboutToDropDown, this, &MainWindow::FillLanguageList);
+    connect(m_languageCombo, &QComboBox::activated, this, &MainWindow::OnLanguageSelected);
+    FillLanguageList();
+
+    CreateAccelerators();
+    CreateTimers();
+    RebuildPages();
+}
+
+void MainWindow::CreateAccelerators() {
+    for (const Accelerator &accelerator : m_program.accelerators) {
+        auto *shortcut = new QShortcut(accelerator.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int command = accelerator.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
+    }
+}
+
+void MainWindow::CreateTimers() {
+    const auto add = [this](int id, int periodMs) {
+        std::unique_ptr<UiTimer> &timer = m_timers[id];
+        timer = m_program.clock->makeTimer(periodMs, [this, id] { OnTimer(id); });
+        return timer.get();
+    };
+    add(IDT_BUSY_GATE, kBusyGateMs);
+    for (const ShellTimer &timer : m_program.timers) {
+        UiTimer *made = add(timer.id, timer.periodMs);
+        if (timer.startWithWindow)
+            made->start();
+    }
+}
+
+// ---- pages (UM_REBUILD_PAGES) -----------------------------------------------------------------
+
+void MainWindow::RebuildPages() {
+    if (m_rebuilding)
+        return;
+    m_rebuilding = true;
+    DestroyPages();
+    m_gui.smallFont = CreateSmallFont();
+    m_languageCombo->setFont(m_gui.smallFont);
+    m_tabs->tabBar()->setFont(m_gui.smallFont);
+    if (m_program.hooks.allocPortTables)
+        m_program.hooks.allocPortTables();
+    CreatePages();
+    ApplyAdvancedModeToPages();
+    if (m_program.hooks.pagesBuilt)
+        m_program.hooks.pagesBuilt();
+    FitPageTexts();
+    m_tabs->ShowCurrentPage();
+    FollowCurrentPage();
+    m_languageCombo->raise();
+    PaintCaption();
+    m_rebuilding = false;
+}
+
+// A rebuild can run inside a page's own box (a timer fires in the box's loop): the page must outlive
+// that box.  Each old page lets go of its hooks now, before its successor plugs in, is hidden and
+// taken out of the window tree, and is deleted once control is back where the rebuild started.
+void MainWindow::DestroyPages() {
+    const int loopLevel = QThread::currentThread()->loopLevel();
+    const bool insideBox = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    m_waitingPages.clear();
+    for (int descriptor : m_program.destroyOrder) {
+        PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
+        QPointer<QWidget> old = page.window;
+        page.window = nullptr;
+        if (old.isNull())
+            continue;
+        if (ShellPage *shellPage = AsShellPage(old))
+            shellPage->Unplug();
+        old->removeEventFilter(this);
+        old->hide();
+        if (old->parentWidget() != nullptr)
+            old->setParent(nullptr);
+        m_retiredPages.append({old, loopLevel, insideBox});
+    }
+    if (!m_retiredPages.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::ReapRetiredPages);
+}
+
+void MainWindow::ReapRetiredPages() {
+    constexpr int kRetryMs = 100;
+    const int loopLevel = QThread::currentThread()->loopLevel();
+    const bool boxOpen = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    QList<RetiredPage> waiting;
+    for (const RetiredPage &retired : std::as_const(m_retiredPages)) {
+        // Retired inside a box's loop: only once that loop has ended.
+        const bool safe = retired.insideBox ? loopLevel < retired.loopLevel : loopLevel <= retired.loopLevel && !boxOpen;
+        if (safe)
+            delete retired.window.data();
+        else if (!retired.window.isNull())
+            waiting.append(retired);
+    }
+    m_retiredPages = waiting;
+    if (!m_retiredPages.isEmpty())
+        QTimer::singleShot(kRetryMs, this, &MainWindow::ReapRetiredPages);
+}
+
+// A page the program builds on demand waits unless it is the tab page shown now; a window inside a
+// page waits with it.
+void MainWindow::CreatePages() {
+    m_waitingPages.clear();
+    const int current = m_tabs->currentPage();
+    const int shown = current >= 0 && current < int(m_program.tabPages.size())
+                          ? m_program.tabPages[std::size_t(current)].descriptor
+                          : -1;
+    const auto listed = [](const std::vector<int> &pages, int descriptor) {
+        return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
+    };
+    for (const PageBuildStep &step : m_program.buildOrder) {
+        const bool waits = step.parentDescriptor >= 0
+                               ? isPageWaiting(step.parentDescriptor)
+                               : step.descriptor != shown &&
+                                     (listed(m_program.builtOnDemand, step.descriptor) ||
+                                      (!m_drawn && listed(m_program.builtAfterFirstPaint, step.descriptor)));
+        if (waits && !m_buildAllPages)
+            m_waitingPages.push_back(step);
+        else
+            CreatePage(step);
+    }
+    if (m_program.followerShowsInAdvancedMode && gb_AdvancedMode)
+        ShowFollowerForMode();
+}
+
+QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
+    QWidget *parent = step.parentDescriptor < 0 ? m_pageArea->pageHost() : m_program.builtWindow(step.parentDescriptor);
+    if (parent == nullptr)
+        return nullptr;
+    QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
+    if (page == nullptr)
+        return nullptr;
+    // Pages of the main window wait for their tab; a window inside a page shows with it.
+    page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
+    if (page->isWindow())
+        page->installEventFilter(this);
+    return page;
+}
+
+// A waiting page is made as the page build would have made it, with the windows inside it; they
+// are told about advanced mode and fitted to their texts, and stay hidden until a tab shows them.
+QWidget *MainWindow::BuildWaitingPage(int descriptor) {
+    const auto at = FindStep(m_waitingPages, descriptor);
+    if (at == m_waitingPages.end())
+        return m_program.builtWindow(descriptor);
+    if (at->parentDescriptor >= 0 && isPageWaiting(at->parentDescriptor)) {
+        BuildWaitingPage(at->parentDescriptor);
+        return m_program.builtWindow(descriptor);
+    }
+    std::vector<PageBuildStep> steps{*at};
+    m_waitingPages.erase(at);
+    for (auto it = m_waitingPages.begin(); it != m_waitingPages.end();) {
+        const bool inside = it->parentDescriptor == descriptor;
+        if (inside)
+            steps.push_back(*it);
+        it = inside ? m_waitingPages.erase(it) : it + 1;
+    }
+    const auto &advanced = m_program.advancedModeOrder;
+    for (const PageBuildStep &step : steps) {
+        QWidget *page = CreatePage(step);
+        if (page != nullptr && std::find(advanced.begin(), advanced.end(), step.descriptor) != advanced.end()) {
+            if (ShellPage *shellPage = AsShellPage(page))
+                shellPage->ApplyAdvancedMode(gb_AdvancedMode);
+        }
+    }
+    QWidget *page = m_program.builtWindow(descriptor);
+    if (page != nullptr)
+        Forms::FitCaptions(page);
+    return page;
+}
+
+void MainWindow::BuildPagesAfterFirstPaint() {
+    m_drawn = true;
+    for (int descriptor : m_program.builtAfterFirstPaint) {
+        if (isPageWaiting(descriptor))
+            BuildWaitingPage(descriptor);
+    }
+}
+
+void MainWindow::BuildWaitingPages() {
+    m_buildAllPages = true;
+    while (!m_waitingPages.empty())
+        BuildWaitingPage(m_waitingPages.front().descriptor);
+}
+
+bool MainWindow::isPageWaiting(int descriptor) const {
+    return FindStep(m_waitingPages, descriptor) != m_waitingPages.end();
+}
+
+void MainWindow::ApplyAdvancedModeToPages() {
+    for (int descriptor : m_program.advancedModeOrder) {
+        if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
+            page->ApplyAdvancedMode(gb_AdvancedMode);
+    }
+}
+
+// ---- busy gate, messages, commands, timers -----------------------------------------------------
+
+bool MainWindow::BusyGate() {
+    if (m_busyGate)
+        return false;
+    m_busyGate = true;
+    SetTimer(IDT_BUSY_GATE);
+    return true;
+}
+
+void MainWindow::ShowMessageBox(Forms::MsgIcon icon, const QString &text, const QString &caption) {
+    Forms::MsgBox(text, Forms::MsgButtons::Ok, icon, caption, 1, this);
+}
+
+void MainWindow::OnCommand(int id) {
+    for (const ShellCommand &command : m_program.commands) {
+        if (command.id == id && command.run) {
+            command.run(*this);
+            return;
+        }
+    }
+}
+
+void MainWindow::OnTimer(int id) {
+    if (id == IDT_BUSY_GATE) {
+        m_busyGate = false;
+        KillTimer(id);
+        return;
+    }
+    for (const ShellTimer &timer : m_program.timers) {
+        if (timer.id == id && timer.expired) {
+            timer.expired(*this);
+            return;
+        }
+    }
+}
+
+void MainWindow::SetTimer(int id) {
+    if (const auto found = m_timers.find(id); found != m_timers.end())
+        found->second->start();
+}
+
+void MainWindow::KillTimer(int id) {
+    if (const auto found = m_timers.find(id); found != m_timers.end())
+        found->second->stop();
+}
+
+bool MainWindow::isTimerRunning(int id) const {
+    const auto found = m_timers.find(id);
+    return found != m_timers.end() && found->second->isActive();
+}
+
+// ---- advanced mode, tabs, language -------------------------------------------------------------
+
+void MainWindow::ToggleAdvancedMode() {
+    gb_AdvancedMode = !gb_AdvancedMode;
+    FillMainTabItems();
+    if (m_program.hooks.advancedModeChanged)
+        m_program.hooks.advancedModeChanged(gb_AdvancedMode);
+    ApplyAdvancedModeToPages();
+    FitPageTexts();
+    update();
+    if (m_program.followerShowsInAdvancedMode)
+        ShowFollowerForMode();
+}
+
+void MainWindow::ShowFollowerForMode() {
+    QWidget *follower = gb_AdvancedMode ? m_program.window(m_program.followerDescriptor)
+                                        : m_program.builtWindow(m_program.followerDescriptor);
+    if (follower == nullptr)
+        return;
+    if (gb_AdvancedMode) {
+        MoveFollower();
+        follower->show();
+    } else {
+        follower->hide();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::Close || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    // The user closed the follower: advanced mode ends, the pages keep their layout.
+    if (m_program.followerShowsInAdvancedMode && watched == m_program.builtWindow(m_program.followerDescriptor))
+        gb_AdvancedMode = false;
+    // A closed window page leaves no empty page under its tab: the page shown before comes back.
+    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) && !m_tabs->selectPage(m_tabs->insidePage()) &&
+        !m_tabs->tabMap().empty())
+        m_tabs->selectPage(m_tabs->tabMap().front());
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::FillMainTabItems() {
+    m_tabs->FillMainTabItems(gb_AdvancedMode);
+    m_languageCombo->setVisible(m_tabs->currentPage() == m_program.languagePage);
+    FollowCurrentPage();
+}
+
+void MainWindow::FollowCurrentPage() {
+    const int current = m_tabs->currentPage();
+    QWidget *shown = current >= 0 && current < int(m_program.tabPages.size())
+                         ? m_program.builtWindow(m_program.tabPages[std::size_t(current)].descriptor)
+                         : nullptr;
+    // While a window page is current, the page shown before stays under its tab.
+    const bool inside = shown != nullptr && !shown->isWindow();
+    const int under = m_tabs->insidePage();
+    QWidget *kept = !inside && under >= 0 && under < int(m_program.tabPages.size())
+                        ? m_program.builtWindow(m_program.tabPages[std::size_t(under)].descriptor)
+                        : nullptr;
+    m_pageArea->showPage(inside ? shown : kept);
+}
+
+bool MainWindow::selectPage(int page) {
+    return m_tabs->selectPage(page);
+}
+
+int MainWindow::currentPage() const {
+    return m_tabs->currentPage();
+}
+
+bool MainWindow::IsCurrentTabPage(const QWidget *window) const {
+    return m_tabs->IsCurrentTabPage(window);
+}
+
+void MainWindow::OnPageChanged(int page) {
+    if (m_program.hooks.tabPageShown)
+        m_program.hooks.tabPageShown(page);
+    const bool languagePage = page == m_program.languagePage;
+    m_languageCombo->setVisible(languagePage);
+    if (languagePage && !m_userResized) {
+        const PageRect &r = m_program.descriptors.at(0).rect;
+        resize(r.width, r.height);
+    }
+    FollowCurrentPage();
+}
+
+void MainWindow::FillLanguageList() {
+    if (!m_program.hooks.languageList)
+        return;
+    const auto [names, selected] = m_program.hooks.languageList();
+    m_languageCombo->clear();
+    m_languageCombo->addItems(names);
+    m_languageCombo->setCurrentIndex(selected);
+}
+
+void MainWindow::OnLanguageSelected(int index) {
+    if (index < 0 || !m_program.hooks.loadLanguage)
+        return;
+    if (m_program.hooks.loadLanguage(m_languageCombo->itemText(index)) != 1)
+        return;
+    FillMainTabItems();
+    for (int descriptor : m_program.textRefreshOrder) {
+        if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
+            page->RefreshTexts();
+    }
+    PaintCaption();
+    if (m_program.hooks.languageLoaded)
+        m_program.hooks.languageLoaded();
+    FitPageTexts();
+}
+
+void MainWindow::FitPageTexts() {
+    for (std::size_t d = 1; d < m_program.descriptors.size(); ++d) {
+        if (QWidget *page = m_program.descriptors[d].window)
+            Forms::FitCaptions(page);
+    }
+    m_pageArea->updateRanges();
+    FitWindowToPages();
+}
+
+void MainWindow::FitWindowToPages() {
+    if (!m_program.windowFitsPages || m_tabs == nullptr)
+        return;
+    // Pages built on demand are left out: the window looks the same whenever they were built.
+    const auto listed = [](const std::vector<int> &pages, int descriptor) {
+        return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
+    };
+    QSize pages(0, 0);
+    for (const TabPage &tab : m_program.tabPages) {
+        const QWidget *page = m_program.builtWindow(tab.descriptor);
+        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)) ||
+            listed(m_program.builtOnDemand, tab.descriptor) || listed(m_program.builtAfterFirstPaint, tab.descriptor))
+            continue;
+        // The page sized to the client area reaches as far as its contents: its minimum size.
+        const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
+                                 ? page->minimumSize()
+                                 : PageScrollArea::PageExtent(page, m_tabs->pageTop());
+        pages = pages.expandedTo(extent);
+    }
+    constexpr int kProbe = 1000;
+    const QRect client = CalcFrameBorders(QRect(0, 0, kProbe, kProbe));
+    QSize size(pages.width() + kProbe - client.width(), pages.height() + m_tabs->pageTop() + kProbe - client.height());
+    size = size.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+    const QScreen *shown = screen();
+    const QRect available = shown != nullptr ? shown->availableGeometry() : QRect(QPoint(0, 0), size);
+    size = size.boundedTo(available.size());
+    // A window not shown yet stands centred; a shown one keeps its place as far as the area allows.
+    QRect placed(QPoint(0, 0), size);
+    if (isVisible())
+        placed.moveTopLeft(geometry().topLeft());
+    else
+        placed.moveCenter(available.center());
+    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() + 1 - size.width()));
+    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() + 1 - size.height()));
+    PageRect &r = m_program.descriptors.at(0).rect;
+    r = {placed.left(), placed.top(), placed.width(), placed.height()};
+    if (isVisible() && !m_userResized && !isMaximized() && !isFullScreen())
+        setGeometry(placed);
+}
+
+// ---- frame and caption -------------------------------------------------------------------------
+
+QString MainWindow::captionTitle() const {
+    return m_program.hooks.captionTitle ? m_program.hooks.captionTitle() : m_language.text(m_program.appNameKey);
+}
+
+void MainWindow::PaintCaption() {
+    setWindowTitle(captionTitle());
+    update(0, 0, width(), CaptionFrame::kCaptionHeight);
+}
+
+void MainWindow::MoveToStoredRect() {
+    const PageRect &r = m_program.descriptors.at(0).rect;
+    setGeometry(r.left, r.top, r.width, r.height);
+}
+
+void MainWindow::CheckMainWindowSize(const QSize &size) {
+    const PageRect &r = m_program.descriptors.at(0).rect;
+    m_userResized = size.width() != r.width || size.height() != r.height;
+}
+
+void MainWindow::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    ::PaintCaption(p, size(), m_gui.frame, captionTitle(), m_gui.largeFont, m_captionButtons);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *) {
+    if (m_tabs == nullptr)
+        return;
+    if (m_userSizing)
+        CheckMainWindowSize(size());
+    const QRect client = CalcFrameBorders(rect());
+    m_client->setGeometry(client);
+    // ResizeMainTabControl: the tab control takes the client area, the language list sits on
+    // the tab strip's right end.
+    m_tabs->setGeometry(0, 0, client.width(), client.height());
+    m_tabs->show();
+    m_pageArea->setGeometry(0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
+    if (m_program.clientSizedDescriptor >= 0) {
+        PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
+        sized.rect.width = m_pageArea->width();
+        sized.rect.height = m_pageArea->height();
+        if (QWidget *page = sized.window.data())
+            page->setGeometry(sized.rect.left, sized.rect.top, sized.rect.width, sized.rect.height);
+    }
+    m_languageCombo->move(client.width() - kLanguageComboWidth, 0);
+    m_languageCombo->raise();
+    PaintCaption();
+}
+
+void MainWindow::moveEvent(QMoveEvent *) {
+    if (gb_AdvancedMode)
+        MoveFollower();
+}
+
+void MainWindow::MoveFollower() {
+    QWidget *follower = m_program.builtWindow(m_program.followerDescriptor);
+    if (follower == nullptr || !follower->isWindow())
+        return;
+    PlaceBeside(follower, follower->size());
+    follower->update();
+}
+
+void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
+    const QScreen *shown = screen();
+    const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
+    // The window's frame lies inside the screen too, not only its client area.
+    window->createWinId();
+    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+    const QSize framed = size.grownBy(frame);
+    window->setGeometry(BesideRect(frameGeometry(), framed, available).marginsRemoved(frame));
+}
+
+// ---- keyboard and wheel ------------------------------------------------------------------------
+
+// A page that ignores a forwarded event hands it back to its parents: it is not forwarded twice.
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+    if (!m_forwarding && m_program.hooks.forwardKey) {
+        m_forwarding = true;
+        const bool used = m_program.hooks.forwardKey(event);
+        m_forwarding = false;
+        if (used)
+            return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::wheelEvent(QWheelEvent *event) {
+    if (!m_forwarding && m_program.hooks.forwardWheel) {
+        m_forwarding = true;
+        const bool used = m_program.hooks.forwardWheel(event);
+        m_forwarding = false;
+        if (used)
+            return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+// ---- the end (WM_CLOSE, WM_DESTROY) ------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    ShutDown();
+    event->accept();
+}
+
+void MainWindow::ShutDown() {
+    // The caption's close button, Alt+F4 and the end of the program all come here; the settings
+    // are written once.
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (m_program.hooks.beforeShutdown)
+        m_program.hooks.beforeShutdown();
+    if (m_program.hooks.saveConfig)
+        m_program.hooks.saveConfig();
+    if (m_program.hooks.quit)
+        m_program.hooks.quit();
+}
+
+// ---- mouse on the frame ------------------------------------------------------------------------
+
+void MainWindow::OnCaptionButton(CaptionButton button) {
+    switch (button) {
+    case CaptionButton::Close:
+        close();
+        break;
+    case CaptionButton::Maximise:
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+        break;
+    case CaptionButton::Minimise:
+        showMinimized();
+        break;
+    case CaptionButton::None:
+        break;
+    }
+}
+
+Qt::Edges MainWindow::BorderEdgesAt(const QPoint &at) const {
+    Qt::Edges edges;
+    const int b = CaptionFrame::kBorder;
+    if (at.x() < b)
+        edges |= Qt::LeftEdge;
+    if (at.x() >= width() - b)
+        edges |= Qt::RightEdge;
+    if (at.y() < b)
+        edges |= Qt::TopEdge;
+    if (at.y() >= height() - b)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    const CaptionButton button = CaptionButtonAt(width(), at.x(), at.y());
+    if (button != CaptionButton::None)
+        return OnCaptionButton(button);
+    const Qt::Edges edges = BorderEdgesAt(at);
+    QWindow *handle = windowHandle();
+    if (edges) {
+        m_userSizing = true;
+        if (handle != nullptr && handle->startSystemResize(edges))
+            return;
+    } else if (at.y() >= CaptionFrame::kCaptionHeight || (handle != nullptr && handle->startSystemMove())) {
+        return;
+    }
+    m_dragging = true;
+    m_dragEdges = edges;
+    m_dragStart = event->globalPosition().toPoint();
+    m_dragGeometry = geometry();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        return DragFrame(event->globalPosition().toPoint());
+    if (event->buttons() == Qt::NoButton)
+        m_userSizing = false;
+    const QPoint at = event->position().toPoint();
+    if (m_captionButtons.update(CaptionButtonAt(width(), at.x(), at.y())))
+        update(0, 0, width(), CaptionFrame::kCaptionHeight);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event) {
+    m_dragging = false;
+    m_userSizing = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MainWindow::DragFrame(const QPoint &globalPos) {
+    const QPoint delta = globalPos - m_dragStart;
+    QRect g = m_dragGeometry;
+    if (!m_dragEdges) {
+        move(g.topLeft() + delta);
+        return;
+    }
+    if (m_dragEdges & Qt::LeftEdge)
+        g.setLeft(std::min(g.left() + delta.x(), g.right() - kMinimumWidth + 1));
+    if (m_dragEdges & Qt::RightEdge)
+        g.setRight(g.right() + delta.x());
+    if (m_dragEdges & Qt::TopEdge)
+        g.setTop(std::min(g.top() + delta.y(), g.bottom() - kMinimumHeight + 1));
+    if (m_dragEdges & Qt::BottomEdge)
+        g.setBottom(g.bottom() + delta.y());
+    setGeometry(g);
+}

@@ -1,0 +1,7 @@
+#include "switcher/shell/shell_page.h"
+
+#include <QWidget>
+
+ShellPage *AsShellPage(QWidget *window) {
+    return dynamic_cast<ShellPage *>(window);
+}

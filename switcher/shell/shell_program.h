@@ -1,0 +1,144 @@
+#pragma once
+// What a program built on the switcher shell brings: its windows (page registry and class table),
+// its tab pages, the order in which pages are built, told about advanced mode and given new texts,
+// its accelerator keys and commands, its timers, and the hooks where the shell reaches the
+// program's own state.  The matrix program fills one in matrix/; the video-wall program brings
+// its own with its own pages and classes.
+#include "switcher/toolkit/page_registry.h"
+#include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/window_classes.h"
+
+#include "platform/ui_clock.h"
+
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class MainWindow;
+class QKeyEvent;
+class QWheelEvent;
+
+/// An accelerator of the main window: keys and the command id it sends.
+struct Accelerator {
+    QKeySequence keys;
+    int command = 0;
+};
+
+/// A command of the main window (from an accelerator).
+struct ShellCommand {
+    int id = 0;
+    std::function<void(MainWindow &)> run;
+};
+
+/// A timer of the main window, by id.  Started with the window when startWithWindow is set, else by
+/// MainWindow::SetTimer; it repeats until killed (handlers kill one-shot timers themselves).
+struct ShellTimer {
+    int id = 0;
+    int periodMs = 0;
+    bool startWithWindow = false;
+    std::function<void(MainWindow &)> expired;
+};
+
+/// One window the page build creates: the descriptor and the descriptor of its parent page (-1: the
+/// main window's client area).
+struct PageBuildStep {
+    int descriptor = 0;
+    int parentDescriptor = -1;
+};
+
+struct ShellHooks {
+    /// The caption's title text (FormatCaptionTitle with the program's model table).
+    std::function<QString()> captionTitle;
+    /// The language combo's list and the index of the current language (-1: none).
+    std::function<std::pair<QStringList, int>()> languageList;
+    /// Loads a language: 0 failed, 1 loaded, 2 it was the current one already.
+    std::function<int(const QString &language)> loadLanguage;
+    /// After a new language was loaded and the pages took its texts.
+    std::function<void()> languageLoaded;
+    /// Before the pages are created: the port tables for the current matrix size.
+    std::function<void()> allocPortTables;
+    /// After the pages were created and told about advanced mode (the port panel's layout mode).
+    std::function<void()> pagesBuilt;
+    /// After advanced mode changed, before the pages are told.
+    std::function<void(bool advanced)> advancedModeChanged;
+    /// A tab change is about to happen: true refuses it (the program has told the user why).
+    std::function<bool()> refuseTabChange;
+    /// A tab page became the current page.
+    std::function<void(int page)> tabPageShown;
+    /// Keys and wheel turns that no control took: true when the program used them.
+    std::function<bool(QKeyEvent *event)> forwardKey;
+    std::function<bool(QWheelEvent *event)> forwardWheel;
+    /// The end of the program, in this order (WM_DESTROY): before the save, the save, the quit.
+    std::function<void()> beforeShutdown;
+    std::function<void()> saveConfig;
+    std::function<void()> quit;
+};
+
+struct ShellProgram {
+    QString appNameKey;                       ///< language key of the program's name
+    std::vector<PageDescriptor> descriptors;  ///< descriptor 0 is the main window
+    std::vector<WindowClass> classes;         ///< registration order; the first is the main window's
+    std::vector<TabPage> tabPages;            ///< page numbers are indexes here
+    int languagePage = 0;                     ///< the tab page on which the language list shows
+    int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
+    /// The follower shows exactly while advanced mode is on; closing it turns advanced mode off.
+    bool followerShowsInAdvancedMode = false;
+    /// A page sized to the main window's client area below the tab strip (-1: none); never
+    /// smaller than its minimum size, which holds its contents (the page area then scrolls it).
+    int clientSizedDescriptor = -1;
+    /// The main window's size follows the pages: it shows the largest tab page built with the
+    /// window whole, within the screen's available area, until the user sizes the window.
+    bool windowFitsPages = false;
+    std::vector<int> destroyOrder;            ///< descriptors a page build destroys
+    std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
+    /// Pages of the build order made only when first shown or first asked for (window()), with the
+    /// windows inside them; until then the page does not exist (its hooks are empty).  A program
+    /// lists pages that take what they show from the program's state when they are made.
+    std::vector<int> builtOnDemand;
+    /// Pages of the build order that a page build makes only once the main window has been drawn:
+    /// until its first paint they wait as the pages built on demand do, right after it they are
+    /// made, before the work that follows the first paint, and from then on they are built with the
+    /// window.  A program lists pages that are not shown at start but follow what happens from the
+    /// first paint on.
+    std::vector<int> builtAfterFirstPaint;
+    std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
+    std::vector<int> textRefreshOrder;        ///< pages given new texts after a language change
+    std::vector<Accelerator> accelerators;
+    std::vector<ShellCommand> commands;
+    std::vector<ShellTimer> timers;
+    /// The time base of the main window's timers, its busy gate and the pages' clocks: the real one
+    /// in a program; a test may put its own here before the main window is made.
+    UiClock *clock = &UiClock::real();
+    ShellHooks hooks;
+
+    /// The window of a descriptor, or null; a page waiting to be built on demand is built first.
+    QWidget *window(int descriptor) const;
+    /// The page interface of a descriptor's window (window()), or null.
+    ShellPage *page(int descriptor) const;
+    /// The window of a descriptor while it exists: a page still waiting stays unbuilt (null).
+    QWidget *builtWindow(int descriptor) const;
+    /// Builds a waiting page and returns it (set by the main window while it has pages waiting).
+    std::function<QWidget *(int descriptor)> buildWaitingPage;
+    /// Replaces the maker of a window (before the main window is made).
+    void setPageFactory(int descriptor, WindowFactory factory);
+};
+
+/// The shell's language list and language loading over a program's settings store (its
+/// FillLanguageList and LoadLanguageBySelection).
+template <typename Store> void PlugLanguageHooks(ShellHooks &hooks, Store &store) {
+    hooks.languageList = [&store] {
+        const auto list = store.FillLanguageList();
+        return std::pair{list.names, list.selected};
+    };
+    hooks.loadLanguage = [&store](const QString &language) { return store.LoadLanguageBySelection(language); };
+}
+
+/// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode
+/// forward when it applies it, so the stored mode is stepped back first (mode 0, or anything
+/// below, comes back as mode 0 after wrapping from 5).  Without a panel the mode is left alone.
+void ReapplyLayoutMode(int32_t &mode, const std::function<void()> &applyLayoutMode);

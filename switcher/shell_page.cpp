@@ -1,7 +1,0 @@
-#include "switcher/shell_page.h"
-
-#include <QWidget>
-
-ShellPage *AsShellPage(QWidget *window) {
-    return dynamic_cast<ShellPage *>(window);
-}
