@@ -19,36 +19,34 @@
 
 namespace {
 
-void addPlainForm(QWidget& window)
-{
+void addPlainForm(QWidget &window) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     window.setFont(font);
-    auto* label = new QLabel(QStringLiteral("Input 1"), &window);
+    auto *label = new QLabel(QStringLiteral("Input 1"), &window);
     label->move(12, 12);
-    auto* edit = new QLineEdit(QStringLiteral("Name"), &window);
+    auto *edit = new QLineEdit(QStringLiteral("Name"), &window);
     edit->setGeometry(12, 40, 120, 21);
-    auto* combo = new QComboBox(&window);
+    auto *combo = new QComboBox(&window);
     combo->addItem(QStringLiteral("COM3"));
     combo->setGeometry(12, 72, 120, 21);
-    auto* group = new QGroupBox(QStringLiteral("Connection"), &window);
+    auto *group = new QGroupBox(QStringLiteral("Connection"), &window);
     group->setGeometry(160, 12, 200, 100);
-    auto* button = new QPushButton(QStringLiteral("Connect"), group);
+    auto *button = new QPushButton(QStringLiteral("Connect"), group);
     button->setGeometry(12, 28, 90, 25);
-    auto* check = new QCheckBox(QStringLiteral("Auto connect"), group);
+    auto *check = new QCheckBox(QStringLiteral("Auto connect"), group);
     check->move(12, 64);
     QFont captionFont = font;
     captionFont.setPixelSize(14);
     captionFont.setBold(true);
-    auto* caption = new QLabel(QStringLiteral("Caption"), &window);
+    auto *caption = new QLabel(QStringLiteral("Caption"), &window);
     caption->setFont(captionFont);
     caption->move(12, 120);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare Qt window"));

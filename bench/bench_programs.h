@@ -25,10 +25,9 @@ namespace Bench {
 
 /// A program with its device and folders; start() gives what runUntilLine needs.
 class ProgramSetup {
-public:
+  public:
     /// name: "multiviewer", "matrix", "extender" or "videowall".
-    explicit ProgramSetup(const QString& name) : m_name(name), m_binary(binaryOf(name))
-    {
+    explicit ProgramSetup(const QString &name) : m_name(name), m_binary(binaryOf(name)) {
         const QString user = m_home.path();
         if (name == u"multiviewer") {
             m_pin = QStringLiteral("COM3=") + m_multiviewer.startPty();
@@ -53,8 +52,7 @@ public:
     }
 
     /// The executable of a program, empty for a name that is none.
-    static QString binaryOf(const QString& name)
-    {
+    static QString binaryOf(const QString &name) {
         if (name == u"multiviewer")
             return QStringLiteral("Veltaro_Multiviewer");
         if (name == u"matrix")
@@ -65,8 +63,7 @@ public:
             return QStringLiteral("Veltaro_Video_Wall");
         return {};
     }
-    static bool isBuilt(const QString& name)
-    {
+    static bool isBuilt(const QString &name) {
         return !binaryOf(name).isEmpty() && QFileInfo(binFolder() + u'/' + binaryOf(name)).isExecutable();
     }
 
@@ -76,41 +73,36 @@ public:
     /// thing once, the steady poll that follows asks the same ones again.  The matrix's OSD clock
     /// sends the time, a frame that differs every second, for a while: those frames are left out.
     /// Counted from the last newRun() on (the fake lives across the program's runs).
-    int distinctRequests()
-    {
-        const auto add = [this](const QByteArray& request) { m_heard.insert(request); };
+    int distinctRequests() {
+        const auto add = [this](const QByteArray &request) { m_heard.insert(request); };
         if (m_name == u"multiviewer")
             addNew(m_multiviewer.received(), add);
         else if (m_extender)
             addNew(m_extender->received(), add);
         else
-            addNew(m_matrix.received(), [&add](const QByteArray& frame) {
+            addNew(m_matrix.received(), [&add](const QByteArray &frame) {
                 if (!(FrameCommand(frame) == kOsdLine && FrameData(frame).startsWith(char(kAllPorts))))
                     add(frame);
             });
         return int(m_heard.size());
     }
 
-    void newRun()
-    {
+    void newRun() {
         distinctRequests();
         m_heard.clear();
     }
 
-    QStringList environment() const
-    {
+    QStringList environment() const {
         return {QStringLiteral("XDG_CONFIG_HOME=") + m_home.path(),
                 QStringLiteral("VELTARO_SERIAL_PORTS=") + m_pin};
     }
 
-private:
+  private:
     static constexpr std::uint8_t kOsdLine = 0x85;
     static constexpr std::uint8_t kAllPorts = 254;
 
     /// Hands the items of list not yet seen (by their position) to add.
-    template <typename List, typename Add>
-    void addNew(const List& list, const Add& add)
-    {
+    template <typename List, typename Add> void addNew(const List &list, const Add &add) {
         for (qsizetype i = m_seen; i < list.size(); ++i) {
             if constexpr (std::is_same_v<List, QStringList>)
                 add(list.at(i).toUtf8());
@@ -120,8 +112,7 @@ private:
         m_seen = std::max(m_seen, list.size());
     }
 
-    static void write(const QString& path, const QByteArray& bytes)
-    {
+    static void write(const QString &path, const QByteArray &bytes) {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
@@ -140,10 +131,11 @@ private:
 };
 
 /// The programs that were built, in a fixed order.
-inline QStringList builtPrograms()
-{
+inline QStringList builtPrograms() {
     QStringList names;
-    for (const QString& name : {QStringLiteral("multiviewer"), QStringLiteral("matrix"), QStringLiteral("extender"),
+    for (const QString &name : {QStringLiteral("multiviewer"),
+                                QStringLiteral("matrix"),
+                                QStringLiteral("extender"),
                                 QStringLiteral("videowall")})
         if (ProgramSetup::isBuilt(name))
             names << name;
@@ -151,8 +143,7 @@ inline QStringList builtPrograms()
 }
 
 /// The bare Qt program of bench/ (nothing of the project linked).
-inline QString bareProgram()
-{
+inline QString bareProgram() {
     return benchFolder() + QStringLiteral("/bare_qt_window");
 }
 

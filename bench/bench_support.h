@@ -36,8 +36,7 @@ struct Stats {
     double max = 0;
 };
 
-inline Stats statsOf(std::vector<double> values)
-{
+inline Stats statsOf(std::vector<double> values) {
     if (values.empty())
         return {};
     std::sort(values.begin(), values.end());
@@ -47,8 +46,7 @@ inline Stats statsOf(std::vector<double> values)
 }
 
 /// The table line of one measure; target is the highest ratio the measure may reach.
-inline void printRatio(const std::string& measure, const Stats& s, double target)
-{
+inline void printRatio(const std::string &measure, const Stats &s, double target) {
     std::printf("ratio\t%s\t%.3f\t%.3f\t%.3f\t%.2f\n", measure.c_str(), s.min, s.median, s.max, target);
     std::fflush(stdout);
 }
@@ -74,8 +72,8 @@ struct FloorRuns {
 
 /// Runs `round` the given number of times and prints each; a round that did not finish is told
 /// under `label` and left out.
-inline FloorRuns runAgainstFloor(int rounds, const std::string& label, const std::function<FloorRound()>& round)
-{
+inline FloorRuns
+runAgainstFloor(int rounds, const std::string &label, const std::function<FloorRound()> &round) {
     FloorRuns runs;
     for (int i = 0; i < rounds; ++i) {
         const FloorRound r = round();
@@ -83,8 +81,13 @@ inline FloorRuns runAgainstFloor(int rounds, const std::string& label, const std
             std::printf("%s: round %d did not finish\n", label.c_str(), i);
             continue;
         }
-        std::printf("  round %d: %d frames in %.1f ms, floor %.0f ms, ratio %.3f%s\n", i, r.frameCount, r.ms, r.floorMs,
-                    r.ms / r.floorMs, r.shown ? "" : " (nothing was drawn after the last reply: timed to the reply)");
+        std::printf("  round %d: %d frames in %.1f ms, floor %.0f ms, ratio %.3f%s\n",
+                    i,
+                    r.frameCount,
+                    r.ms,
+                    r.floorMs,
+                    r.ms / r.floorMs,
+                    r.shown ? "" : " (nothing was drawn after the last reply: timed to the reply)");
         runs.last = r;
         runs.times.push_back(r.ms);
         runs.ratios.push_back(r.ms / r.floorMs);
@@ -96,16 +99,14 @@ inline FloorRuns runAgainstFloor(int rounds, const std::string& label, const std
 /// so that a reply's arrival at the program and its showing can be compared.
 class PaintTimes : public QObject {
   public:
-    explicit PaintTimes(std::function<qint64()> clock) : m_clock(std::move(clock))
-    {
+    explicit PaintTimes(std::function<qint64()> clock) : m_clock(std::move(clock)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
     /// The end of the paint pass that shows what arrived at `from`: the start of the last paint
     /// event of the first run of paints that begins within withinMs after it (paints less than
     /// kPassGapMs apart are one pass); -1 when nothing was painted within withinMs.
-    qint64 shownAfter(qint64 from, qint64 withinMs) const
-    {
+    qint64 shownAfter(qint64 from, qint64 withinMs) const {
         auto at = std::lower_bound(m_times.begin(), m_times.end(), from);
         if (at == m_times.end() || *at > from + withinMs)
             return -1;
@@ -116,8 +117,7 @@ class PaintTimes : public QObject {
     }
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType())
             m_times.push_back(m_clock());
         return false;
@@ -130,60 +130,59 @@ class PaintTimes : public QObject {
 };
 
 /// Writes a settings file for a benchmark's program; false when it cannot.
-inline bool writeSettings(const QString& path, const QByteArray& bytes)
-{
+inline bool writeSettings(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 /// Folder of the built programs and fakes (bench/ and bin/ are siblings in the build tree).
-inline QString binFolder()
-{
+inline QString binFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
 }
 
 /// Folder of one built program and the data files it ships (lib/veltaro/<program> of the build tree).
-inline QString programFolder(const QString& program)
-{
+inline QString programFolder(const QString &program) {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/veltaro/") + program;
 }
 
-inline QString benchFolder()
-{
+inline QString benchFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
 /// One run of a child process until it printed its first line.
 struct ChildRun {
     bool ok = false;
-    double ms = 0;       ///< from the start of the process (just before it is created) to the line
-    std::string line;    ///< the line, without its line end
-    long maxRssKb = 0;   ///< the child's peak resident memory
-    double cpuMs = 0;    ///< the child's CPU time, user and system, as the kernel accounted it
+    double ms = 0;     ///< from the start of the process (just before it is created) to the line
+    std::string line;  ///< the line, without its line end
+    long maxRssKb = 0; ///< the child's peak resident memory
+    double cpuMs = 0;  ///< the child's CPU time, user and system, as the kernel accounted it
 };
 
 /// Starts program with arguments and extra environment ("NAME=value") and the window probe loaded,
 /// waits for the first line on its standard output (handling this process's events meanwhile, so
 /// that fakes living here answer, and calling whileWaiting with the child's id), then ends the child
 /// and collects it.
-inline ChildRun runUntilLine(const QString& program, const QStringList& arguments, const QStringList& environment,
-                             int timeoutMs, const std::function<void(pid_t)>& whileWaiting = {})
-{
+inline ChildRun runUntilLine(const QString &program,
+                             const QStringList &arguments,
+                             const QStringList &environment,
+                             int timeoutMs,
+                             const std::function<void(pid_t)> &whileWaiting = {}) {
     std::vector<std::string> args{program.toStdString()};
-    for (const QString& a : arguments)
+    for (const QString &a : arguments)
         args.push_back(a.toStdString());
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
+    for (char **e = environ; *e; ++e)
         env.emplace_back(*e);
-    for (const QString& e : environment)
+    for (const QString &e : environment)
         env.push_back(e.toStdString());
-    env.push_back("LD_PRELOAD=" + (benchFolder() + QStringLiteral("/libveltaro_window_probe.so")).toStdString());
-    std::vector<char*> argv;
-    for (std::string& a : args)
+    env.push_back("LD_PRELOAD=" +
+                  (benchFolder() + QStringLiteral("/libveltaro_window_probe.so")).toStdString());
+    std::vector<char *> argv;
+    for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
+    std::vector<char *> envp;
+    for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 

@@ -28,8 +28,7 @@ constexpr double kTarget = 3.0;
 volatile qsizetype g_sink = 0; // keeps the reads from being left out
 
 /// A settings file of about size bytes: the stamp line, then numbered key=value lines.
-QByteArray settingsOf(qsizetype size)
-{
+QByteArray settingsOf(qsizetype size) {
     QByteArray bytes = "\xEF\xBB\xBF;stamp\r\n\r\n";
     for (int i = 0; bytes.size() < size; ++i) {
         bytes += "Key" + QByteArray::number(i) + '=';
@@ -41,21 +40,18 @@ QByteArray settingsOf(qsizetype size)
 }
 
 /// The reader; the number of values handed over, negative when the read failed.
-qint64 readerNs(const QString& path, int& values)
-{
+qint64 readerNs(const QString &path, int &values) {
     QElapsedTimer clock;
     clock.start();
     values = 0;
-    const bool read = KeyValueFile::ForEachKeyValueInFile(path, [&values](const QString&, const QString& value) {
-        values += value.isEmpty() ? 0 : 1;
-    });
+    const bool read = KeyValueFile::ForEachKeyValueInFile(
+        path, [&values](const QString &, const QString &value) { values += value.isEmpty() ? 0 : 1; });
     const qint64 ns = clock.nsecsElapsed();
     return read ? ns : -1;
 }
 
 /// The reference: QFile opens the file and reads it whole, Qt decodes it whole.
-qint64 referenceNs(const QString& path)
-{
+qint64 referenceNs(const QString &path) {
     QElapsedTimer clock;
     clock.start();
     qsizetype size = 0;
@@ -71,8 +67,7 @@ qint64 referenceNs(const QString& path)
 }
 
 /// The rounds of one file size; false when a read failed.
-bool benchSize(const QTemporaryDir& folder, qsizetype size, const char* label)
-{
+bool benchSize(const QTemporaryDir &folder, qsizetype size, const char *label) {
     const QString path = folder.filePath(QStringLiteral("Veltaro_Multi_%1.ini").arg(size));
     const QByteArray bytes = settingsOf(size);
     const int lines = int(bytes.count('\n')) - 2;
@@ -104,28 +99,32 @@ bool benchSize(const QTemporaryDir& folder, qsizetype size, const char* label)
         readerUs.push_back(double(reader) / 1e3 / reads);
         ratios.push_back(double(reader) / double(reference));
     }
-    std::printf("file reader: %s (%d lines): reader median %.1f us a read\n", label, lines,
+    std::printf("file reader: %s (%d lines): reader median %.1f us a read\n",
+                label,
+                lines,
                 Bench::statsOf(readerUs).median);
-    Bench::printRatio(std::string("file reader / readAll+fromUtf8 (") + label + ")", Bench::statsOf(ratios), kTarget);
+    Bench::printRatio(
+        std::string("file reader / readAll+fromUtf8 (") + label + ")", Bench::statsOf(ratios), kTarget);
     return true;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    std::printf("file reader: settings files of 1 KiB, 64 KiB and 1 MiB of key=value lines, read by the programs' "
-                "key=value reader (the file layer's read in pieces, the line parser decoding each piece and handing "
-                "over each key and value), timed from the open to the last value handed over; reference: QFile::open, "
-                "readAll and QString::fromUtf8 of the same file; %d rounds, alternating\n",
-                kRounds);
+    std::printf(
+        "file reader: settings files of 1 KiB, 64 KiB and 1 MiB of key=value lines, read by the programs' "
+        "key=value reader (the file layer's read in pieces, the line parser decoding each piece and handing "
+        "over each key and value), timed from the open to the last value handed over; reference: "
+        "QFile::open, "
+        "readAll and QString::fromUtf8 of the same file; %d rounds, alternating\n",
+        kRounds);
     const struct {
         qsizetype size;
-        const char* label;
+        const char *label;
     } sizes[] = {{1024, "1 KiB"}, {64 * 1024, "64 KiB"}, {1024 * 1024, "1 MiB"}};
-    for (const auto& s : sizes) {
+    for (const auto &s : sizes) {
         if (!benchSize(folder, s.size, s.label))
             return 1;
     }

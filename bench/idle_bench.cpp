@@ -34,8 +34,7 @@ struct Idle {
 };
 
 /// One sample of a program on its device, or, without a setup, of the plain form.
-Idle measure(Bench::ProgramSetup* setup, int idleMs, const QStringList& formArguments = {})
-{
+Idle measure(Bench::ProgramSetup *setup, int idleMs, const QStringList &formArguments = {}) {
     std::function<void(pid_t)> watchDevice;
     int heard = 0;
     bool signalled = false;
@@ -53,10 +52,13 @@ Idle measure(Bench::ProgramSetup* setup, int idleMs, const QStringList& formArgu
             }
         };
     }
-    const QString probe = QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs) + (setup ? QStringLiteral(":signal") : QString());
-    const Bench::ChildRun run =
-        Bench::runUntilLine(setup ? setup->program() : Bench::bareProgram(), formArguments,
-                            (setup ? setup->environment() : QStringList()) << probe, idleMs + 120000, watchDevice);
+    const QString probe =
+        QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs) + (setup ? QStringLiteral(":signal") : QString());
+    const Bench::ChildRun run = Bench::runUntilLine(setup ? setup->program() : Bench::bareProgram(),
+                                                    formArguments,
+                                                    (setup ? setup->environment() : QStringList()) << probe,
+                                                    idleMs + 120000,
+                                                    watchDevice);
     const QStringList words = QString::fromStdString(run.line).split(u' ');
     Idle idle;
     if (!run.ok || words.size() < 5 || words[0] != u"idle")
@@ -72,8 +74,7 @@ Idle measure(Bench::ProgramSetup* setup, int idleMs, const QStringList& formArgu
 }
 
 /// The size of the program's main window at its first drawing ("1070x604"), empty when unknown.
-QString windowSize(const Bench::ProgramSetup& setup)
-{
+QString windowSize(const Bench::ProgramSetup &setup) {
     const Bench::ChildRun run = Bench::runUntilLine(
         setup.program(), {}, setup.environment() << QStringLiteral("VELTARO_PROBE=first-paint"), kTimeoutMs);
     return run.ok ? QString::fromStdString(run.line).section(u' ', 2, 2) : QString();
@@ -81,19 +82,19 @@ QString windowSize(const Bench::ProgramSetup& setup)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int idleMs = argc > 1 ? std::max(1000, std::atoi(argv[1])) : kIdleMs;
     const int samples = argc > 2 ? std::max(kSamples, std::atoi(argv[2])) : kSamples;
-    for (const QString& name : Bench::builtPrograms()) {
+    for (const QString &name : Bench::builtPrograms()) {
         Bench::ProgramSetup setup(name);
         const QString size = windowSize(setup);
         std::vector<double> percents, memory;
         Idle last;
         for (int i = 0; i < samples; ++i) {
             const Idle idle = measure(&setup, idleMs);
-            const Idle form = measure(nullptr, idleMs, {QStringLiteral("--size"), size, QStringLiteral("--form")});
+            const Idle form =
+                measure(nullptr, idleMs, {QStringLiteral("--size"), size, QStringLiteral("--form")});
             if (!idle.ok || !form.ok) {
                 std::printf("idle %s: sample %d did not report\n", qPrintable(name), i);
                 continue;
@@ -101,22 +102,44 @@ int main(int argc, char** argv)
             last = idle;
             percents.push_back(idle.percent());
             memory.push_back(double(idle.maxRssKb) / double(form.maxRssKb));
-            std::printf("  idle %s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %d paint "
-                        "events in %.0f ms (busiest: %s), the plain form idle %.2f %%; peak memory %ld kB, the plain form's "
-                        "%ld kB\n",
-                        qPrintable(name), i, idle.settledAfterMs / 1000, idle.percent(), idle.paints, idle.wallMs,
-                        qPrintable(idle.busiest), form.percent(), idle.maxRssKb, form.maxRssKb);
+            std::printf(
+                "  idle %s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %d paint "
+                "events in %.0f ms (busiest: %s), the plain form idle %.2f %%; peak memory %ld kB, the plain "
+                "form's "
+                "%ld kB\n",
+                qPrintable(name),
+                i,
+                idle.settledAfterMs / 1000,
+                idle.percent(),
+                idle.paints,
+                idle.wallMs,
+                qPrintable(idle.busiest),
+                form.percent(),
+                idle.maxRssKb,
+                form.maxRssKb);
         }
         if (percents.empty())
             continue;
-        std::printf("idle %s: CPU time over %d ms once the read-all settled, polling its fake device, median of %zu "
-                    "samples: %.2f %% of one core (target %.1f %%); counting began (nothing new asked for %d ms) %.1f s after "
-                    "the first drawing; peak memory over the run, read-all included, "
-                    "against the plain form of its %s size: median %.3f (target %.2f)\n",
-                    qPrintable(name), idleMs, percents.size(), Bench::statsOf(percents).median,
-                    kTargetPercent, kDeviceQuietMs, last.settledAfterMs / 1000, qPrintable(size), Bench::statsOf(memory).median, kMemoryTarget);
-        Bench::printRatio(("idle CPU % of a core " + name).toStdString(), Bench::statsOf(percents), kTargetPercent);
-        Bench::printRatio(("peak memory after read-all / form " + name).toStdString(), Bench::statsOf(memory),
+        std::printf(
+            "idle %s: CPU time over %d ms once the read-all settled, polling its fake device, median of %zu "
+            "samples: %.2f %% of one core (target %.1f %%); counting began (nothing new asked for %d ms) "
+            "%.1f s after "
+            "the first drawing; peak memory over the run, read-all included, "
+            "against the plain form of its %s size: median %.3f (target %.2f)\n",
+            qPrintable(name),
+            idleMs,
+            percents.size(),
+            Bench::statsOf(percents).median,
+            kTargetPercent,
+            kDeviceQuietMs,
+            last.settledAfterMs / 1000,
+            qPrintable(size),
+            Bench::statsOf(memory).median,
+            kMemoryTarget);
+        Bench::printRatio(
+            ("idle CPU % of a core " + name).toStdString(), Bench::statsOf(percents), kTargetPercent);
+        Bench::printRatio(("peak memory after read-all / form " + name).toStdString(),
+                          Bench::statsOf(memory),
                           kMemoryTarget);
     }
     return 0;

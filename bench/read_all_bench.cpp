@@ -78,8 +78,8 @@ Round readAll(int ports, const SettingsFolders &folders) {
     while (all.elapsed() < kDeadlineMs && quiet.elapsed() < kQuietMs) {
         QTest::qWait(20);
         const QList<QByteArray> received = fake.received();
-        const int count = int(std::count_if(received.begin(), received.end(),
-                                            [](const QByteArray &f) { return !IsTimeSync(f); }));
+        const int count = int(std::count_if(
+            received.begin(), received.end(), [](const QByteArray &f) { return !IsTimeSync(f); }));
         if (count != readAllFrames || app->links.serialLink().queuedCommands() > 0) {
             readAllFrames = count;
             quiet.restart();
@@ -127,14 +127,23 @@ int main(int argc, char **argv) {
                                   "g_wcsCOMPort_Last=COM3\r\ng_iIndex_BaudRate=8\r\n"))
             return 1;
         const std::string label = QStringLiteral("read-all %1x%1").arg(ports).toStdString();
-        const Bench::FloorRuns runs =
-            Bench::runAgainstFloor(rounds, label, [&] { return readAll(ports, {user.path(), program.path()}); });
-        std::printf("read-all %dx%d over a pseudo-terminal: %d frames (and %d of the OSD clock's time sync among "
-                    "them), first frame at the device -> the last reply shown, median %.1f ms; floor %.0f ms = pauses "
-                    "before the frames after the first; frames sent: %s\n",
-                    ports, ports, runs.last.frameCount, runs.last.timeSyncFrames, Bench::statsOf(runs.times).median,
-                    runs.last.floorMs, qPrintable(runs.last.frames));
-        Bench::printRatio(QStringLiteral("read-all %1x%1 / floor").arg(ports).toStdString(), Bench::statsOf(runs.ratios),
+        const Bench::FloorRuns runs = Bench::runAgainstFloor(rounds, label, [&] {
+            return readAll(ports, {user.path(), program.path()});
+        });
+        std::printf(
+            "read-all %dx%d over a pseudo-terminal: %d frames (and %d of the OSD clock's time sync among "
+            "them), first frame at the device -> the last reply shown, median %.1f ms; floor %.0f ms = "
+            "pauses "
+            "before the frames after the first; frames sent: %s\n",
+            ports,
+            ports,
+            runs.last.frameCount,
+            runs.last.timeSyncFrames,
+            Bench::statsOf(runs.times).median,
+            runs.last.floorMs,
+            qPrintable(runs.last.frames));
+        Bench::printRatio(QStringLiteral("read-all %1x%1 / floor").arg(ports).toStdString(),
+                          Bench::statsOf(runs.ratios),
                           kTarget);
     }
     return 0;

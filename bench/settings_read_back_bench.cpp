@@ -38,37 +38,35 @@ constexpr double kTarget = 1.05;
 
 /// The ticks of one read-back with the first answer to every request: steps 1 to 3, the empty step
 /// 4 and the thirteen parameter steps, and two per version query.
-int floorTicks(const QStringList& commands)
-{
+int floorTicks(const QStringList &commands) {
     constexpr int kFixedSteps = 3 + 1 + 13;
-    const auto versionQueries = std::count_if(commands.begin(), commands.end(),
-                                              [](const QString& command) { return command.contains(u"VERSION"); });
+    const auto versionQueries = std::count_if(commands.begin(), commands.end(), [](const QString &command) {
+        return command.contains(u"VERSION");
+    });
     return kFixedSteps + 2 * int(versionQueries);
 }
 
 /// Notes when a widget becomes enabled.
 class EnabledWatch : public QObject {
-public:
-    explicit EnabledWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  public:
+    explicit EnabledWatch(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
     double at = -1;
-    QElapsedTimer* clock = nullptr;
+    QElapsedTimer *clock = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::EnabledChange && m_widget->isEnabled() && at < 0)
             at = double(clock->nsecsElapsed()) / 1e6;
         return QObject::eventFilter(watched, event);
     }
 
-private:
-    QWidget* m_widget;
+  private:
+    QWidget *m_widget;
 };
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     QTemporaryDir user;
@@ -76,7 +74,8 @@ int main(int argc, char** argv)
     AppFolders::setUserFolder(user.path());
     FakeMultiviewer fake;
     QString error;
-    const QString models = Bench::programFolder(QStringLiteral("Veltaro_Multiviewer")) + QStringLiteral("/Veltaro_Multi_multi.ini");
+    const QString models = Bench::programFolder(QStringLiteral("Veltaro_Multiviewer")) +
+                           QStringLiteral("/Veltaro_Multi_multi.ini");
     if (!fake.configure({"--model", "VMV-44W", "--models", models}, error)) {
         std::printf("settings read-back: %s\n", qPrintable(error));
         return 1;
@@ -106,8 +105,10 @@ int main(int argc, char** argv)
         done.clock = &clock;
         dialog.Show();
         if (!QTest::qWaitFor([&] { return done.at >= 0; }, 30000)) {
-            std::printf("settings read-back: round %d did not finish (step %d, %s; sent %s)\n", round,
-                        dialog.ReadBack.ReadStep, qPrintable(dialog.txtSTATE->toPlainText()),
+            std::printf("settings read-back: round %d did not finish (step %d, %s; sent %s)\n",
+                        round,
+                        dialog.ReadBack.ReadStep,
+                        qPrintable(dialog.txtSTATE->toPlainText()),
                         qPrintable(fake.received().join(QStringLiteral(" | "))));
             continue;
         }
@@ -117,11 +118,16 @@ int main(int argc, char** argv)
         ratios.push_back(done.at / floorMs);
         dialog.Unload();
     }
-    std::printf("settings read-back of the multiviewer (VMV-44W) over a pseudo-terminal: dialog shown -> read-back "
-                "done, median %.1f ms; floor %.0f ms = %d ticks of %d ms (17 steps and two per version query; "
-                "nothing on the wire) for the %lld commands sent: %s\n",
-                Bench::statsOf(times).median, floorMs, floorTicks(commands), kTickMs,
-                static_cast<long long>(commands.size()), qPrintable(commands.join(QStringLiteral(" | "))));
+    std::printf(
+        "settings read-back of the multiviewer (VMV-44W) over a pseudo-terminal: dialog shown -> read-back "
+        "done, median %.1f ms; floor %.0f ms = %d ticks of %d ms (17 steps and two per version query; "
+        "nothing on the wire) for the %lld commands sent: %s\n",
+        Bench::statsOf(times).median,
+        floorMs,
+        floorTicks(commands),
+        kTickMs,
+        static_cast<long long>(commands.size()),
+        qPrintable(commands.join(QStringLiteral(" | "))));
     Bench::printRatio("settings read-back multiviewer / floor", Bench::statsOf(ratios), kTarget);
     return 0;
 }

@@ -20,14 +20,14 @@ constexpr double kMemoryTarget = 1.1;
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
-    const QString display = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb")) +
-                            (qEnvironmentVariableIsSet("DISPLAY") ? QStringLiteral(" ") + qEnvironmentVariable("DISPLAY")
-                                                                  : QString());
-    for (const QString& name : Bench::builtPrograms()) {
+    const QString display =
+        qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb")) +
+        (qEnvironmentVariableIsSet("DISPLAY") ? QStringLiteral(" ") + qEnvironmentVariable("DISPLAY")
+                                              : QString());
+    for (const QString &name : Bench::builtPrograms()) {
         Bench::ProgramSetup setup(name);
         const QStringList environment = setup.environment() << QStringLiteral("VELTARO_PROBE=first-paint");
         // The window's size from the probe's line "first-paint <class> <width>x<height> <title>".
@@ -35,17 +35,22 @@ int main(int argc, char** argv)
         const QString window = QString::fromStdString(first.line);
         const QString size = window.section(u' ', 2, 2);
         if (!first.ok || size.isEmpty()) {
-            std::printf("start-up %s: the program did not report its first drawing (%s)\n", qPrintable(name),
+            std::printf("start-up %s: the program did not report its first drawing (%s)\n",
+                        qPrintable(name),
                         first.line.c_str());
             continue;
         }
         const QStringList form{QStringLiteral("--size"), size, QStringLiteral("--form")};
         std::vector<double> formMs, programMs, ratios, memory, cpu;
         for (int round = 0; round < rounds; ++round) {
-            const Bench::ChildRun f = Bench::runUntilLine(Bench::bareProgram(), form, environment, kTimeoutMs);
+            const Bench::ChildRun f =
+                Bench::runUntilLine(Bench::bareProgram(), form, environment, kTimeoutMs);
             const Bench::ChildRun p = Bench::runUntilLine(setup.program(), {}, environment, kTimeoutMs);
             if (!f.ok || !p.ok) {
-                std::printf("start-up %s: round %d failed (%s | %s)\n", qPrintable(name), round, f.line.c_str(),
+                std::printf("start-up %s: round %d failed (%s | %s)\n",
+                            qPrintable(name),
+                            round,
+                            f.line.c_str(),
                             p.line.c_str());
                 continue;
             }
@@ -56,13 +61,22 @@ int main(int argc, char** argv)
             cpu.push_back(p.cpuMs / f.cpuMs);
         }
         const Bench::Stats t = Bench::statsOf(programMs), r = Bench::statsOf(formMs), c = Bench::statsOf(cpu);
-        std::printf("start-up %s: process created -> main window's first paint done (%s), %zu rounds on %s: "
-                    "median %.1f ms; the plain form of its size: median %.1f ms; CPU time up to the first paint "
-                    "against the form's: median %.3f (min %.3f, max %.3f)\n",
-                    qPrintable(name), qPrintable(window), programMs.size(), qPrintable(display), t.median, r.median,
-                    c.median, c.min, c.max);
+        std::printf(
+            "start-up %s: process created -> main window's first paint done (%s), %zu rounds on %s: "
+            "median %.1f ms; the plain form of its size: median %.1f ms; CPU time up to the first paint "
+            "against the form's: median %.3f (min %.3f, max %.3f)\n",
+            qPrintable(name),
+            qPrintable(window),
+            programMs.size(),
+            qPrintable(display),
+            t.median,
+            r.median,
+            c.median,
+            c.min,
+            c.max);
         Bench::printRatio(("start-up / form " + name).toStdString(), Bench::statsOf(ratios), kTarget);
-        Bench::printRatio(("peak memory at first drawing / form " + name).toStdString(), Bench::statsOf(memory),
+        Bench::printRatio(("peak memory at first drawing / form " + name).toStdString(),
+                          Bench::statsOf(memory),
                           kMemoryTarget);
     }
     return 0;

@@ -3,8 +3,8 @@
 // and its own link, dispatcher, model-detect timer and follow-up requests walk the chain, detect
 // the installation, read every unit's routes, then every port and the wall configuration.  The
 // time runs from the read-all request reaching the chain (its first frame 0x95) to the end of the
-// paint pass that shows the chain's last answer before the link falls quiet; the frames timed are every frame the read-all sent.
-// The reference is the floor the link's pacing allows: for each frame sent after the
+// paint pass that shows the chain's last answer before the link falls quiet; the frames timed are every frame
+// the read-all sent. The reference is the floor the link's pacing allows: for each frame sent after the
 // first, the 50 ms pause that precedes it; before each long wall-configuration frame its 500 ms;
 // for the query of the unit past the chain's end, which no unit answers, its whole time-out (the
 // 500 ms the detection waits after the last registration runs inside it); every frame's bytes on
@@ -110,19 +110,27 @@ int main(int argc, char **argv) {
         const std::string label = "read-all of " + std::to_string(units) + " units";
         const Bench::FloorRuns runs = Bench::runAgainstFloor(rounds, label, [&] {
             QTemporaryDir user, program;
-            written = written && Bench::writeSettings(user.filePath(QStringLiteral("config.ini")),
-                                                      "[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM3\r\n");
+            written = written && Bench::writeSettings(
+                                     user.filePath(QStringLiteral("config.ini")),
+                                     "[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM3\r\n");
             return written ? readAll(units, {user.path(), program.path()}) : Round{};
         });
         if (!written)
             return 1;
-        std::printf("video-wall read-all of %d units over a pseudo-terminal: %d frames, read-all request at the chain -> "
-                    "its last answer shown, median %.1f ms; floor %.0f ms = pauses before the frames after the first, 500 ms "
-                    "before each long wall frame, the time-out of the query past the last unit; frames sent: %s\n",
-                    units, runs.last.frameCount, Bench::statsOf(runs.times).median, runs.last.floorMs,
-                    qPrintable(runs.last.frames));
+        std::printf(
+            "video-wall read-all of %d units over a pseudo-terminal: %d frames, read-all request at the "
+            "chain -> "
+            "its last answer shown, median %.1f ms; floor %.0f ms = pauses before the frames after the "
+            "first, 500 ms "
+            "before each long wall frame, the time-out of the query past the last unit; frames sent: %s\n",
+            units,
+            runs.last.frameCount,
+            Bench::statsOf(runs.times).median,
+            runs.last.floorMs,
+            qPrintable(runs.last.frames));
         Bench::printRatio(QStringLiteral("video-wall read-all %1 units / floor").arg(units).toStdString(),
-                          Bench::statsOf(runs.ratios), kTarget);
+                          Bench::statsOf(runs.ratios),
+                          kTarget);
     }
     return 0;
 }

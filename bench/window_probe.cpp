@@ -36,34 +36,30 @@
 
 namespace {
 
-constexpr int kQuietMs = 3000;       ///< no paint for this long: the read-all has settled
+constexpr int kQuietMs = 3000;         ///< no paint for this long: the read-all has settled
 constexpr int kSettleLatestMs = 90000; ///< counting starts at the latest this long after the first paint
 constexpr int kSettleCheckMs = 100;
 
 volatile sig_atomic_t settleSignalled = 0;
 
-void onSettleSignal(int)
-{
+void onSettleSignal(int) {
     settleSignalled = 1;
 }
 
-double cpuMs()
-{
+double cpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-[[noreturn]] void reportAndEnd(const std::string& line)
-{
+[[noreturn]] void reportAndEnd(const std::string &line) {
     const std::string text = line + '\n';
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
     _exit(0);
 }
 
-std::string describe(const QObject* object)
-{
+std::string describe(const QObject *object) {
     std::string name = object->metaObject()->className();
     if (!object->objectName().isEmpty())
         name += ':' + object->objectName().toStdString();
@@ -71,17 +67,16 @@ std::string describe(const QObject* object)
 }
 
 class Probe : public QObject {
-public:
+  public:
     Probe(int idleMs, bool settleOnSignal) : m_idleMs(idleMs), m_settleOnSignal(settleOnSignal) {}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         m_sinceLastPaint.start();
         if (m_counting) {
-            Count& count = m_paints[watched];
+            Count &count = m_paints[watched];
             if (count.paints++ == 0)
                 count.name = describe(watched);
         }
@@ -90,15 +85,15 @@ protected:
             // The first paint event of any widget opens the window's first paint pass (a window
             // covered by its children gets none itself); the window paints all of them within this
             // same pass, and what is queued behind it runs once the pass has been drawn and flushed.
-            QWidget* window = static_cast<QWidget*>(watched)->window();
-            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window)] { firstPaintDone(window); });
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            QTimer::singleShot(
+                0, this, [this, window = QPointer<QWidget>(window)] { firstPaintDone(window); });
         }
         return false;
     }
 
-private:
-    void firstPaintDone(const QPointer<QWidget>& window)
-    {
+  private:
+    void firstPaintDone(const QPointer<QWidget> &window) {
         if (m_idleMs <= 0 && window)
             reportAndEnd("first-paint " + describe(window) + ' ' + std::to_string(window->width()) + 'x' +
                          std::to_string(window->height()) + ' ' + window->windowTitle().toStdString());
@@ -107,7 +102,8 @@ private:
         m_sinceFirstPaint.start();
         m_settleCheck.setInterval(kSettleCheckMs);
         connect(&m_settleCheck, &QTimer::timeout, this, [this] {
-            const bool settled = m_settleOnSignal ? settleSignalled != 0 : m_sinceLastPaint.elapsed() >= kQuietMs;
+            const bool settled =
+                m_settleOnSignal ? settleSignalled != 0 : m_sinceLastPaint.elapsed() >= kQuietMs;
             if (!settled && m_sinceFirstPaint.elapsed() < kSettleLatestMs)
                 return;
             m_settleCheck.stop();
@@ -120,19 +116,18 @@ private:
         m_settleCheck.start();
     }
 
-    void idleDone()
-    {
+    void idleDone() {
         const double cpu = cpuMs() - m_cpuStart;
         const double wall = double(m_clock.nsecsElapsed()) / 1e6;
         int total = 0;
         std::vector<std::pair<int, std::string>> busiest;
-        for (const Count& count : std::as_const(m_paints)) {
+        for (const Count &count : std::as_const(m_paints)) {
             total += count.paints;
             busiest.emplace_back(count.paints, count.name);
         }
         std::sort(busiest.rbegin(), busiest.rend());
-        std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' + std::to_string(wall) +
-                           ' ' + std::to_string(m_settledAfterMs);
+        std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' +
+                           std::to_string(wall) + ' ' + std::to_string(m_settledAfterMs);
         for (std::size_t i = 0; i < busiest.size() && i < 4; ++i)
             line += ' ' + busiest[i].second + '=' + std::to_string(busiest[i].first);
         reportAndEnd(line);
@@ -152,11 +147,10 @@ private:
         int paints = 0;
         std::string name; ///< taken when first counted: the widget may be gone at the end
     };
-    QHash<const QObject*, Count> m_paints;
+    QHash<const QObject *, Count> m_paints;
 };
 
-void installProbe()
-{
+void installProbe() {
     const QByteArray mode = qgetenv("VELTARO_PROBE");
     int idleMs = 0;
     bool settleOnSignal = false;
@@ -169,7 +163,7 @@ void installProbe()
     } else if (mode != "first-paint") {
         return;
     }
-    auto* probe = new Probe(idleMs, settleOnSignal);
+    auto *probe = new Probe(idleMs, settleOnSignal);
     QCoreApplication::instance()->installEventFilter(probe);
 }
 

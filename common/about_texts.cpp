@@ -3,7 +3,7 @@
 // Generated with basDunce2::EncodeText from the plain texts, which the tests decode again.
 namespace AboutTexts {
 
-const char* const kMultiviewerTitle =
+const char *const kMultiviewerTitle =
     "55108417B2DEE2A511AC4EA37DAAAF21DA28079F3456632D90A4CF6BFF422DF95A008917B63E";
 
 const StoredSet kMultiviewerEnglish{{

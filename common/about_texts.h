@@ -7,14 +7,14 @@
 
 namespace AboutTexts {
 
-using StoredSet = std::array<const char*, 6>;
+using StoredSet = std::array<const char *, 6>;
 
 /// Keys of the About commands (gDecodeKey).
-inline constexpr const char* kMultiviewerKey = "VMV";
-inline constexpr const char* kExtenderKey = "QLX";
+inline constexpr const char *kMultiviewerKey = "VMV";
+inline constexpr const char *kExtenderKey = "QLX";
 
 /// The multiviewer's program title, stored for an empty key.
-extern const char* const kMultiviewerTitle;
+extern const char *const kMultiviewerTitle;
 
 extern const StoredSet kMultiviewerEnglish;
 extern const StoredSet kMultiviewerRussian;

@@ -10,27 +10,23 @@ namespace {
 
 constexpr qsizetype kGroupDigits = 4;
 
-quint8 maskOf(qsizetype i, QStringView key)
-{
+quint8 maskOf(qsizetype i, QStringView key) {
     const quint8 keyByte = key.isEmpty() ? 0 : quint8(key[i % key.size()].unicode() & 0xFF);
     return quint8(keyByte ^ quint8((i * 29 + 7) & 0xFF));
 }
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State s;
     return s;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State();
 }
 
-QString DecodeText(QStringView stored)
-{
+QString DecodeText(QStringView stored) {
     const QStringView key = state().gDecodeKey;
     QByteArray bytes;
     bytes.reserve(stored.size() / kGroupDigits);
@@ -42,8 +38,7 @@ QString DecodeText(QStringView stored)
     return Ansi::decode(bytes);
 }
 
-QString EncodeText(QStringView plain, QStringView key)
-{
+QString EncodeText(QStringView plain, QStringView key) {
     const QByteArray bytes = Ansi::encode(plain);
     QString stored;
     stored.reserve(bytes.size() * kGroupDigits);

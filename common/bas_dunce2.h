@@ -15,7 +15,7 @@ namespace basDunce2 {
 struct State {
     QString gDecodeKey; ///< the key the About command sets before decoding; empty for the title
 };
-State& state();
+State &state();
 void ResetState();
 
 /// The plain text of a stored text, with the key in gDecodeKey.

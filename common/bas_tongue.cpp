@@ -20,16 +20,14 @@ namespace {
 
 const QChar kHeldBar(u'\x01');
 
-QString messageKey(qint32 n)
-{
+QString messageKey(qint32 n) {
     return QStringLiteral("MSG(%1)").arg(n);
 }
 
 // A language code reaches a file name: one that could lead out of the folder, or that the
 // folder search would take as a wildcard, is refused.
-bool isSafeCode(const QString& code)
-{
-    for (const char* bad : {"/", "\\", "..", "*", "?"}) {
+bool isSafeCode(const QString &code) {
+    for (const char *bad : {"/", "\\", "..", "*", "?"}) {
         if (code.contains(QLatin1String(bad)))
             return false;
     }
@@ -38,22 +36,20 @@ bool isSafeCode(const QString& code)
 
 // The files of the folder (not its subfolders) whose names match the mask, case ignored, in the
 // walker's order (by name).
-QStringList matchingFiles(const QString& folder, const QString& mask)
-{
+QStringList matchingFiles(const QString &folder, const QString &mask) {
     TreeFile::state().gTreeMask = mask;
     TreeFile::Scan(folder, true, false);
     QStringList files;
-    const QList<TreeFile::TreeFileEntry>& found = TreeFile::state().gTreeFiles;
+    const QList<TreeFile::TreeFileEntry> &found = TreeFile::state().gTreeFiles;
     for (qsizetype i = 1; i < found.size(); ++i)
         files.append(found[i].FullPath);
     return files;
 }
 
 // The path of the language file of a code: the first folder that has one, else "".
-QString languageFile(const QString& code)
-{
+QString languageFile(const QString &code) {
     const QString name = state().settings.fileDescription + QLatin1Char('_') + code + QStringLiteral(".lng");
-    for (const QString& folder : languageFolders()) {
+    for (const QString &folder : languageFolders()) {
         const QStringList found = matchingFiles(folder, name);
         if (!found.isEmpty())
             return found.constFirst();
@@ -62,8 +58,7 @@ QString languageFile(const QString& code)
 }
 
 // Where the line after the one that starts at from begins: past its CR, CR LF or lone LF.
-qsizetype startOfNextLine(const QByteArray& bytes, qsizetype from)
-{
+qsizetype startOfNextLine(const QByteArray &bytes, qsizetype from) {
     for (qsizetype i = from; i < bytes.size(); ++i) {
         if (bytes[i] == '\n')
             return i + 1;
@@ -75,8 +70,7 @@ qsizetype startOfNextLine(const QByteArray& bytes, qsizetype from)
 
 // The display name in a language file's bytes: the value of its second line when that line's key
 // is "Language".  The lines are read as the files are (mode 0: UTF-8 with the mark, else ANSI).
-bool languageNameIn(const QByteArray& bytes, QString& name)
-{
+bool languageNameIn(const QByteArray &bytes, QString &name) {
     const qsizetype second = startOfNextLine(bytes, 0);
     const qsizetype third = startOfNextLine(bytes, second);
     const std::vector<IniFilesAPI::KeyValue> before = IniFilesAPI::ParseKeyValues(bytes.first(second), 0);
@@ -88,8 +82,7 @@ bool languageNameIn(const QByteArray& bytes, QString& name)
 }
 
 // Opens a record for a control: "labOUT 3" gives member 3, "labOUT" every member.
-void openItem(const QString& formName, const QString& value)
-{
+void openItem(const QString &formName, const QString &value) {
     const qsizetype blank = value.indexOf(QLatin1Char(' '));
     TongueItem item;
     item.FormName = formName;
@@ -101,10 +94,9 @@ void openItem(const QString& formName, const QString& value)
 
 // One line of a language file, by its key.
 class LineReader {
-public:
-    void read(const QString& key, const QString& value)
-    {
-        State& s = state();
+  public:
+    void read(const QString &key, const QString &value) {
+        State &s = state();
         if (is(key, "chapter")) {
             m_chapter = value;
             m_messageMode = false;
@@ -127,9 +119,8 @@ public:
         }
     }
 
-private:
-    static bool is(const QString& key, const char* name)
-    {
+  private:
+    static bool is(const QString &key, const char *name) {
         return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     }
 
@@ -138,8 +129,7 @@ private:
 };
 
 // Sets one text property of a control or the form; a property it lacks is skipped.
-void applyItem(const TongueItem& item, Forms::Form* form, const Forms::Control* control)
-{
+void applyItem(const TongueItem &item, Forms::Form *form, const Forms::Control *control) {
     if (!control) {
         if (!item.Caption.isEmpty())
             form->setCaption(item.Caption);
@@ -156,11 +146,10 @@ void applyItem(const TongueItem& item, Forms::Form* form, const Forms::Control* 
         target.setTag(item.Tag);
 }
 
-const TongueItem* findItem(const QString& formName, const QString& name, qint32 index)
-{
-    const QList<TongueItem>& items = state().gTongueItems;
+const TongueItem *findItem(const QString &formName, const QString &name, qint32 index) {
+    const QList<TongueItem> &items = state().gTongueItems;
     for (qsizetype i = 1; i < items.size(); ++i) {
-        const TongueItem& item = items[i];
+        const TongueItem &item = items[i];
         if (item.FormName == formName && item.ControlName == name && (item.Index < 0 || item.Index == index))
             return &item;
     }
@@ -169,8 +158,7 @@ const TongueItem* findItem(const QString& formName, const QString& name, qint32 
 
 } // namespace
 
-Settings multiviewerSettings()
-{
+Settings multiviewerSettings() {
     Settings s;
     s.fileDescription = QStringLiteral("Veltaro Multiviewer");
     s.productName = QString::fromUtf8(VersionInfo::kMultiviewer.productName);
@@ -184,8 +172,7 @@ Settings multiviewerSettings()
     return s;
 }
 
-Settings extenderSettings()
-{
+Settings extenderSettings() {
     Settings s = multiviewerSettings();
     s.fileDescription = QStringLiteral("Veltaro_QLXx-300HB");
     s.productName = QString::fromUtf8(VersionInfo::kExtender.productName);
@@ -198,46 +185,40 @@ Settings extenderSettings()
     return s;
 }
 
-State& state()
-{
+State &state() {
     static State s;
     return s;
 }
 
-void Configure(const Settings& settings)
-{
-    State& s = state();
+void Configure(const Settings &settings) {
+    State &s = state();
     s = State();
     s.settings = settings;
     s.gMSG = QStringList(qMax(0, settings.messageUpperBound) + 1, QString());
 }
 
-void ResetState()
-{
+void ResetState() {
     Configure(state().settings);
 }
 
-QString gMSG(qint32 n)
-{
-    const QStringList& messages = state().gMSG;
+QString gMSG(qint32 n) {
+    const QStringList &messages = state().gMSG;
     return n >= 0 && n < messages.size() ? messages[n] : QString();
 }
 
-QStringList languageFolders()
-{
+QStringList languageFolders() {
     const QString user = AppFolders::userFolder() + QLatin1Char('/') + state().settings.userSubfolder;
     return {user, AppFolders::programFolder()};
 }
 
-void ListLanguages()
-{
-    State& s = state();
+void ListLanguages() {
+    State &s = state();
     s.gTongueCodes = QStringList{QString()};
     s.gTongueNames = QStringList{QString()};
     s.listedFiles.clear();
     const QString prefix = s.settings.fileDescription + QLatin1Char('_');
-    for (const QString& folder : languageFolders()) {
-        for (const QString& path : matchingFiles(folder, prefix + QStringLiteral("*.lng"))) {
+    for (const QString &folder : languageFolders()) {
+        for (const QString &path : matchingFiles(folder, prefix + QStringLiteral("*.lng"))) {
             QByteArray bytes;
             QString name;
             if (!FileLayer::readWholeFile(path, bytes) || !languageNameIn(bytes, name))
@@ -258,19 +239,19 @@ void ListLanguages()
 namespace {
 
 // Empties the tables of the language in use; the handler that reads a line of a language file.
-KeyValueFile::KeyValueHandler startLanguage()
-{
-    State& s = state();
+KeyValueFile::KeyValueHandler startLanguage() {
+    State &s = state();
     s.CollectMessages = false;
     s.gTongueItems = QList<TongueItem>{TongueItem()};
     s.gTongueMessages = QList<TongueMessage>{TongueMessage()};
-    return [reader = LineReader()](const QString& key, const QString& value) mutable { reader.read(key, value); };
+    return [reader = LineReader()](const QString &key, const QString &value) mutable {
+        reader.read(key, value);
+    };
 }
 
 } // namespace
 
-void LoadLanguage(const QString& code)
-{
+void LoadLanguage(const QString &code) {
     SystemTexts::Use(code); // Qt's own buttons and dialogs speak the same language
     const QString path = isSafeCode(code) ? languageFile(code) : QString();
     const KeyValueFile::KeyValueHandler read = startLanguage();
@@ -283,13 +264,11 @@ void LoadLanguage(const QString& code)
         KeyValueFile::ForEachKeyValueInFile(path, read);
 }
 
-void ReadLanguageFrom(const QByteArray& fileBytes)
-{
+void ReadLanguageFrom(const QByteArray &fileBytes) {
     IniFilesAPI::ForEachKeyValue(fileBytes, 0, startLanguage());
 }
 
-QString UnescapeText(const QString& text)
-{
+QString UnescapeText(const QString &text) {
     QString result = text;
     result.replace(QStringLiteral("\\|"), kHeldBar);
     result.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
@@ -297,16 +276,14 @@ QString UnescapeText(const QString& text)
     return result;
 }
 
-QString EscapeBreaks(const QString& text)
-{
+QString EscapeBreaks(const QString &text) {
     QString result = text;
     result.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     return result;
 }
 
-void SetMessage(qint32 n, const QString& defaultText)
-{
-    State& s = state();
+void SetMessage(qint32 n, const QString &defaultText) {
+    State &s = state();
     if (s.CollectMessages) {
         if (!defaultText.isEmpty())
             s.gTongueMessages.append({messageKey(n), defaultText});
@@ -327,29 +304,27 @@ void SetMessage(qint32 n, const QString& defaultText)
     s.gMSG[n] = defaultText;
 }
 
-void ApplyToForm(Forms::Form* form)
-{
+void ApplyToForm(Forms::Form *form) {
     if (!form)
         return;
-    if (const TongueItem* item = findItem(form->Name(), form->Name(), Forms::kNoIndex))
+    if (const TongueItem *item = findItem(form->Name(), form->Name(), Forms::kNoIndex))
         applyItem(*item, form, nullptr);
-    for (const Forms::Control& control : form->Controls()) {
-        if (const TongueItem* item = findItem(form->Name(), control.Name(), control.Index()))
+    for (const Forms::Control &control : form->Controls()) {
+        if (const TongueItem *item = findItem(form->Name(), control.Name(), control.Index()))
             applyItem(*item, form, &control);
     }
     // A language chosen while the form shows: its texts get the room they need at once.
     Forms::FitCaptions(form);
 }
 
-void ApplyToControlsIn(Forms::Form* form, QWidget* container)
-{
+void ApplyToControlsIn(Forms::Form *form, QWidget *container) {
     if (!form || !container)
         return;
-    for (const Forms::Control& control : form->Controls()) {
-        const QWidget* widget = control.widget();
+    for (const Forms::Control &control : form->Controls()) {
+        const QWidget *widget = control.widget();
         if (!widget || (widget != container && !container->isAncestorOf(widget)))
             continue;
-        if (const TongueItem* item = findItem(form->Name(), control.Name(), control.Index()))
+        if (const TongueItem *item = findItem(form->Name(), control.Name(), control.Index()))
             applyItem(*item, form, &control);
     }
     Forms::FitCaptionsIn(container, form);

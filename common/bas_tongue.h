@@ -38,25 +38,25 @@ namespace basTONGUE {
 struct TongueItem {
     QString FormName;
     QString ControlName;
-    QString Caption; ///< escapes decoded; empty: leave the caption
-    QString Tag;     ///< as read; empty: leave the tag
-    QString ToolTip; ///< as read; empty: leave the tool tip
+    QString Caption;   ///< escapes decoded; empty: leave the caption
+    QString Tag;       ///< as read; empty: leave the tag
+    QString ToolTip;   ///< as read; empty: leave the tool tip
     qint32 Index = -1; ///< control-array index; negative: every control of the name
-    bool operator==(const TongueItem&) const = default;
+    bool operator==(const TongueItem &) const = default;
 };
 
 struct TongueMessage {
     QString Key;  ///< "MSG(" + number + ")", escapes decoded
     QString Text; ///< escapes decoded
-    bool operator==(const TongueMessage&) const = default;
+    bool operator==(const TongueMessage &) const = default;
 };
 
 /// What differs between the programs.
 struct Settings {
-    QString fileDescription;   ///< names the language files
-    QString productName;       ///< first line of the template
-    QString userSubfolder;     ///< below the per-user folder, e.g. "Kestro/Multiviewer"
-    qint32 messageUpperBound;  ///< gMSG holds 0..bound
+    QString fileDescription;            ///< names the language files
+    QString productName;                ///< first line of the template
+    QString userSubfolder;              ///< below the per-user folder, e.g. "Kestro/Multiviewer"
+    qint32 messageUpperBound;           ///< gMSG holds 0..bound
     std::function<void()> initMessages; ///< the message initialiser (calls SetMessage)
     int emptyLinesBeforeChapter;
     bool emptyLineAfterChapterHead;
@@ -85,9 +85,9 @@ struct State {
     /// a file is read once at start.
     QHash<QString, QByteArray> listedFiles;
 };
-State& state();
+State &state();
 /// Starts the module afresh for a program: empty tables and lists, gMSG of empty texts.
-void Configure(const Settings& settings);
+void Configure(const Settings &settings);
 /// Configure with the settings in use.
 void ResetState();
 
@@ -98,18 +98,18 @@ QString gMSG(qint32 n);
 void ListLanguages();
 /// Loads the language file of the code: from the bytes ListLanguages kept when it listed that
 /// file just before, else read now (a language chosen later sees the file as it is then).
-void LoadLanguage(const QString& code);
+void LoadLanguage(const QString &code);
 /// LoadLanguage over the bytes of a language file.
-void ReadLanguageFrom(const QByteArray& fileBytes);
-QString UnescapeText(const QString& text);
-QString EscapeBreaks(const QString& text);
-void SetMessage(qint32 n, const QString& defaultText);
-void ApplyToForm(Forms::Form* form);
+void ReadLanguageFrom(const QByteArray &fileBytes);
+QString UnescapeText(const QString &text);
+QString EscapeBreaks(const QString &text);
+void SetMessage(qint32 n, const QString &defaultText);
+void ApplyToForm(Forms::Form *form);
 /// ApplyToForm for the controls inside one container of the form (a page built after the form
 /// was loaded), the container among them; the form and its other controls stay as they are.
-void ApplyToControlsIn(Forms::Form* form, QWidget* container);
+void ApplyToControlsIn(Forms::Form *form, QWidget *container);
 void BeginTemplate();
-void ExportForm(Forms::Form* form);
+void ExportForm(Forms::Form *form);
 /// Writes the message section and the end line, closes the template and ends the program.
 void EndTemplate();
 

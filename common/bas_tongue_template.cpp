@@ -17,20 +17,17 @@ namespace {
 const QString kSeparator(38, QLatin1Char('_'));
 const QString kEmpty = QStringLiteral("empty");
 
-void writeLine(const QString& text)
-{
+void writeLine(const QString &text) {
     IniFilesAPI::WriteLine(state().TemplateFile, text);
 }
 
-void writeEmptyLines(int count)
-{
+void writeEmptyLines(int count) {
     for (int i = 0; i < count; ++i)
         writeLine(QString());
 }
 
 // The template's folder: the program folder, or the per-user one when that cannot take it.
-QString templateFolder()
-{
+QString templateFolder() {
     const QString program = AppFolders::programFolder();
     if (AppFolders::isWritable(program))
         return program;
@@ -39,15 +36,13 @@ QString templateFolder()
     return user;
 }
 
-QString templateName()
-{
+QString templateName() {
     return state().settings.fileDescription + QStringLiteral("_.lng");
 }
 
 enum class Group { Texts, Pictures, Menu, None };
 
-Group groupOf(Forms::ControlKind kind, bool listsInSecondGroup)
-{
+Group groupOf(Forms::ControlKind kind, bool listsInSecondGroup) {
     using Forms::ControlKind;
     switch (kind) {
     case ControlKind::Label:
@@ -69,8 +64,7 @@ Group groupOf(Forms::ControlKind kind, bool listsInSecondGroup)
     }
 }
 
-void writeNameLine(const Forms::Control& control, bool withIndex)
-{
+void writeNameLine(const Forms::Control &control, bool withIndex) {
     writeLine(QString());
     QString line = QStringLiteral("Name=") + control.Name();
     if (withIndex && control.isArrayMember())
@@ -78,8 +72,7 @@ void writeNameLine(const Forms::Control& control, bool withIndex)
     writeLine(line);
 }
 
-void writeTexts(const Forms::Control& control)
-{
+void writeTexts(const Forms::Control &control) {
     const QString caption = control.Caption();
     const QString toolTip = control.ToolTipText();
     const QString tag = control.Tag();
@@ -94,9 +87,8 @@ void writeTexts(const Forms::Control& control)
         writeLine(QStringLiteral("Tag=") + tag);
 }
 
-void writePictures(const Forms::Control& control)
-{
-    const Settings& settings = state().settings;
+void writePictures(const Forms::Control &control) {
+    const Settings &settings = state().settings;
     const QString toolTip = control.ToolTipText();
     const QString tag = settings.listsInSecondGroup ? control.Tag() : QString();
     if (control.Tag() == kEmpty || (toolTip.isEmpty() && tag.isEmpty()))
@@ -108,8 +100,7 @@ void writePictures(const Forms::Control& control)
         writeLine(QStringLiteral("Tag=") + tag);
 }
 
-void writeMenu(const Forms::Control& control)
-{
+void writeMenu(const Forms::Control &control) {
     const QString caption = control.Caption();
     if (caption.isEmpty() || caption == QLatin1String("-"))
         return;
@@ -117,8 +108,7 @@ void writeMenu(const Forms::Control& control)
     writeLine(QStringLiteral("Caption=") + EscapeBreaks(caption));
 }
 
-void writeControl(const Forms::Control& control)
-{
+void writeControl(const Forms::Control &control) {
     switch (groupOf(control.Kind(), state().settings.listsInSecondGroup)) {
     case Group::Texts:
         return writeTexts(control);
@@ -133,9 +123,8 @@ void writeControl(const Forms::Control& control)
 
 } // namespace
 
-void BeginTemplate()
-{
-    State& s = state();
+void BeginTemplate() {
+    State &s = state();
     const QString path = templateFolder() + QLatin1Char('/') + templateName();
     IniFilesAPI::OpenWrite(path, s.TemplateFile, 1);
     writeLine(QStringLiteral(";%1 v%2.%3.%4 language file")
@@ -146,12 +135,11 @@ void BeginTemplate()
     writeLine(QStringLiteral("Language="));
 }
 
-void ExportForm(Forms::Form* form)
-{
+void ExportForm(Forms::Form *form) {
     if (!form)
         return;
     form->Load(); // a form not loaded yet runs its Load event (and translates itself) first
-    const Settings& settings = state().settings;
+    const Settings &settings = state().settings;
     writeEmptyLines(settings.emptyLinesBeforeChapter);
     writeLine(kSeparator);
     writeLine(QStringLiteral("Chapter=") + form->Name());
@@ -159,13 +147,12 @@ void ExportForm(Forms::Form* form)
         writeLine(QStringLiteral("Caption=") + form->Caption());
     if (settings.emptyLineAfterChapterHead)
         writeLine(QString());
-    for (const Forms::Control& control : form->Controls())
+    for (const Forms::Control &control : form->Controls())
         writeControl(control);
 }
 
-void EndTemplate()
-{
-    State& s = state();
+void EndTemplate() {
+    State &s = state();
     s.CollectMessages = true;
     s.gTongueMessages = QList<TongueMessage>{TongueMessage()};
     if (s.settings.initMessages)
@@ -187,9 +174,8 @@ void EndTemplate()
         s.settings.endProgram();
 }
 
-void RemoveStaleTemplateTemporaries()
-{
-    for (const QString& folder : languageFolders())
+void RemoveStaleTemplateTemporaries() {
+    for (const QString &folder : languageFolders())
         FileLayer::removeStaleTemporaries(folder, {templateName()});
 }
 

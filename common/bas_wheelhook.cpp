@@ -13,8 +13,7 @@ namespace basWHEELHOOK {
 
 namespace {
 
-qint32 mouseKeysOf(const QWheelEvent* event)
-{
+qint32 mouseKeysOf(const QWheelEvent *event) {
     qint32 keys = 0;
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -33,24 +32,22 @@ qint32 mouseKeysOf(const QWheelEvent* event)
 
 // Watches the wheel events of the whole application and takes those over a hooked form.
 class WheelFilter : public QObject {
-public:
-    void hook(Forms::Form* form)
-    {
+  public:
+    void hook(Forms::Form *form) {
         if (!m_pending.contains(form))
             connect(form, &QObject::destroyed, this, [this, form] { m_pending.remove(form); });
         m_pending.insert(form, 0);
     }
-    void unhook(Forms::Form* form) { m_pending.remove(form); }
+    void unhook(Forms::Form *form) { m_pending.remove(form); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::Wheel || !watched->isWidgetType())
             return false;
-        auto* form = qobject_cast<Forms::Form*>(static_cast<QWidget*>(watched)->window());
+        auto *form = qobject_cast<Forms::Form *>(static_cast<QWidget *>(watched)->window());
         if (!form || !m_pending.contains(form))
             return false;
-        auto* wheel = static_cast<QWheelEvent*>(event);
+        auto *wheel = static_cast<QWheelEvent *>(event);
         const int dy = wheel->angleDelta().y();
         if (dy == 0)
             return false;
@@ -58,9 +55,8 @@ protected:
         return true;
     }
 
-private:
-    void deliver(Forms::Form* form, const QWheelEvent* wheel, int dy)
-    {
+  private:
+    void deliver(Forms::Form *form, const QWheelEvent *wheel, int dy) {
         qint64 pending = m_pending.value(form) + dy;
         const QPoint pos = wheel->globalPosition().toPoint();
         const qint32 keys = mouseKeysOf(wheel);
@@ -75,11 +71,10 @@ private:
             m_pending[form] = pending;
     }
 
-    QHash<Forms::Form*, qint64> m_pending; // hooked forms and their movement short of a notch
+    QHash<Forms::Form *, qint64> m_pending; // hooked forms and their movement short of a notch
 };
 
-WheelFilter* filter()
-{
+WheelFilter *filter() {
     static QPointer<WheelFilter> instance;
     if (!instance) {
         instance = new WheelFilter;
@@ -91,20 +86,17 @@ WheelFilter* filter()
 
 } // namespace
 
-void Hook(Forms::Form* form)
-{
+void Hook(Forms::Form *form) {
     if (form)
         filter()->hook(form);
 }
 
-void Unhook(Forms::Form* form)
-{
+void Unhook(Forms::Form *form) {
     if (form)
         filter()->unhook(form);
 }
 
-bool IsPointInWindow(const QWidget* window, qint32 x, qint32 y)
-{
+bool IsPointInWindow(const QWidget *window, qint32 x, qint32 y) {
     if (!window)
         return false;
     const QRect rect = window->isWindow() ? window->frameGeometry()
@@ -114,17 +106,15 @@ bool IsPointInWindow(const QWidget* window, qint32 x, qint32 y)
            y <= rect.top() + rect.height();
 }
 
-Forms::Form* FindFormByHwnd(const QWidget* window)
-{
-    for (Forms::Form* form : Forms::Form::LoadedForms()) {
+Forms::Form *FindFormByHwnd(const QWidget *window) {
+    for (Forms::Form *form : Forms::Form::LoadedForms()) {
         if (form == window)
             return form;
     }
     return nullptr;
 }
 
-void ScrollGridRow(Forms::Grid* grid, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos)
-{
+void ScrollGridRow(Forms::Grid *grid, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos) {
     Q_UNUSED(MouseKeys)
     Q_UNUSED(Xpos)
     Q_UNUSED(Ypos)
@@ -136,8 +126,7 @@ void ScrollGridRow(Forms::Grid* grid, qint32 MouseKeys, qint32 Rotation, qint32 
         grid->setTopRow(qMin(grid->TopRow() + 1, grid->Rows() - 1));
 }
 
-void PrintWheelInfo(Forms::PictureBox* picture, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos)
-{
+void PrintWheelInfo(Forms::PictureBox *picture, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos) {
     Q_UNUSED(MouseKeys)
     Q_UNUSED(Xpos)
     Q_UNUSED(Ypos)

@@ -32,21 +32,21 @@ inline constexpr qint32 kMouseKeyMiddleButton = 0x10;
 /// Wheel movement of one notch.
 inline constexpr qint32 kWheelDelta = 120;
 
-void Hook(Forms::Form* form);
-void Unhook(Forms::Form* form);
+void Hook(Forms::Form *form);
+void Unhook(Forms::Form *form);
 
 /// Whether the point (screen pixels) lies in the window's rectangle (the outer frame of a form,
 /// the widget's own rectangle for a control), edges included on all four sides.
-bool IsPointInWindow(const QWidget* window, qint32 x, qint32 y);
+bool IsPointInWindow(const QWidget *window, qint32 x, qint32 y);
 
 /// The first loaded form whose window is `window`, or null.
-Forms::Form* FindFormByHwnd(const QWidget* window);
+Forms::Form *FindFormByHwnd(const QWidget *window);
 
 /// Moves the grid's TopRow one row up (Rotation > 0, not above row 1) or down (otherwise, not
 /// beyond Rows - 1).
-void ScrollGridRow(Forms::Grid* grid, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos);
+void ScrollGridRow(Forms::Grid *grid, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos);
 
 /// Clears the picture box and prints "MouseWheel Up" or "MouseWheel Down" (Rotation below 0).
-void PrintWheelInfo(Forms::PictureBox* picture, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos);
+void PrintWheelInfo(Forms::PictureBox *picture, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos);
 
 } // namespace basWHEELHOOK

@@ -16,7 +16,7 @@ struct ComPortEntry {
 struct State {
     QList<ComPortEntry> gComPortList{ComPortEntry()}; ///< element 0 empty, ports in 1..n
 };
-State& state();
+State &state();
 void ResetState();
 
 /// Rebuilds gComPortList from the serial-port key, in the order the key lists its values.
@@ -24,10 +24,10 @@ void ListComPorts();
 
 /// Appends the port a registry value names, when its text is "COM" (any case) and a number in
 /// 1..63; returns whether it did.
-bool AddPort(const QString& valueName, const QString& valueText);
+bool AddPort(const QString &valueName, const QString &valueText);
 
 /// The device part of a value name: after its last "\", else after its first ":", else the whole
 /// name.
-QString DevicePart(const QString& valueName);
+QString DevicePart(const QString &valueName);
 
 } // namespace COMPortDetect

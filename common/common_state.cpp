@@ -10,8 +10,7 @@
 #include "common/tree_file.h"
 #include "common/windows_registry.h"
 
-void ResetCommonState()
-{
+void ResetCommonState() {
     Qvo_add::ResetState();
     FileAPI::ResetState();
     IniFilesAPI::ResetState();

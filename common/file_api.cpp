@@ -13,54 +13,46 @@ constexpr qint64 kTicksPerSecond = 10000000LL;
 // Date values end with the year 9999.
 constexpr double kLastDateValue = 2958466.0;
 
-qint32 setLastError(qint32 code)
-{
+qint32 setLastError(qint32 code) {
     state().gLastError = code;
     return code;
 }
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State instance;
     return instance;
 }
 
-void ResetState()
-{
+void ResetState() {
     FindEnd();
     state() = State{};
 }
 
-qint32 PathKind(const QString& path)
-{
+qint32 PathKind(const QString &path) {
     quint32 attributes = 0;
     if (!FileLayer::getAttributes(Qvo_add::StripTrailingBackslashes(path), attributes))
         return 0;
     return (attributes & kFolderAttribute) ? 2 : 1;
 }
 
-qint32 MakeFolder(const QString& path)
-{
+qint32 MakeFolder(const QString &path) {
     const QString folder = Qvo_add::StripTrailingBackslashes(path);
     if (PathKind(folder) != 0)
         return setLastError(FileLayer::kErrorAlreadyExists);
     return Qvo_add::CaptureLastError(FileLayer::createDirectory(folder));
 }
 
-qint32 RemoveFolder(const QString& path)
-{
+qint32 RemoveFolder(const QString &path) {
     return Qvo_add::CaptureLastError(FileLayer::removeDirectory(path));
 }
 
-qint32 RemoveFile(const QString& path)
-{
+qint32 RemoveFile(const QString &path) {
     return Qvo_add::CaptureLastError(FileLayer::deleteFile(path));
 }
 
-qint32 OpenForRead(const QString& path)
-{
+qint32 OpenForRead(const QString &path) {
     setLastError(0);
     const qint32 handle = FileLayer::openForRead(path);
     if (handle == FileLayer::kInvalidHandle)
@@ -68,8 +60,7 @@ qint32 OpenForRead(const QString& path)
     return handle;
 }
 
-qint32 CreateForWrite(const QString& path)
-{
+qint32 CreateForWrite(const QString &path) {
     setLastError(0);
     const qint32 handle = FileLayer::createForReplace(path);
     if (handle == FileLayer::kInvalidHandle)
@@ -77,8 +68,7 @@ qint32 CreateForWrite(const QString& path)
     return handle;
 }
 
-qint32 FlushAndClose(qint32& handle)
-{
+qint32 FlushAndClose(qint32 &handle) {
     if (handle == 0 || handle == FileLayer::kInvalidHandle)
         return 0;
     const bool closed = FileLayer::flushAndClose(handle);
@@ -86,8 +76,7 @@ qint32 FlushAndClose(qint32& handle)
     return Qvo_add::CaptureLastError(closed);
 }
 
-qint32 ReadBytes(qint32 handle, QByteArray& bytes, qint32 count)
-{
+qint32 ReadBytes(qint32 handle, QByteArray &bytes, qint32 count) {
     bytes.resize(qMax(count, 0));
     qint64 done = 0;
     const bool ok = FileLayer::readFile(handle, bytes.data(), count, done);
@@ -96,16 +85,14 @@ qint32 ReadBytes(qint32 handle, QByteArray& bytes, qint32 count)
     return Qvo_add::CaptureLastError(ok);
 }
 
-qint32 WriteBytes(qint32 handle, QByteArrayView bytes)
-{
+qint32 WriteBytes(qint32 handle, QByteArrayView bytes) {
     qint64 done = 0;
     const bool ok = FileLayer::writeFile(handle, bytes.data(), bytes.size(), done);
     state().gBytesDone = qint32(done);
     return Qvo_add::CaptureLastError(ok);
 }
 
-double FileTimeToDate(qint64 fileTime)
-{
+double FileTimeToDate(qint64 fileTime) {
     if (fileTime < 0)
         return 0;
     const qint64 seconds = fileTime / kTicksPerSecond;
@@ -117,10 +104,9 @@ double FileTimeToDate(qint64 fileTime)
     return wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction;
 }
 
-qint32 TakeFindEntry()
-{
-    State& s = state();
-    const FileLayer::FindData& record = s.findRecord;
+qint32 TakeFindEntry() {
+    State &s = state();
+    const FileLayer::FindData &record = s.findRecord;
     s.gFindAttributes = qint32(record.attributes);
     s.gFindCreated = FileTimeToDate(record.creationTime);
     s.gFindAccessed = FileTimeToDate(record.lastAccessTime);
@@ -131,15 +117,15 @@ qint32 TakeFindEntry()
     return s.gFindAttributes;
 }
 
-qint32 FindFirst(const QString& pattern, bool keepOpen, bool attributesOnly)
-{
+qint32 FindFirst(const QString &pattern, bool keepOpen, bool attributesOnly) {
     FindEnd(); // one search at a time: a search left open by a caller is ended, not leaked
-    State& s = state();
+    State &s = state();
     const qint32 search = FileLayer::findFirst(pattern, s.findRecord);
     if (search == 0) {
         const qint32 code = setLastError(FileLayer::lastError());
         const bool nothingFound = code == FileLayer::kErrorFileNotFound ||
-                                  code == FileLayer::kErrorPathNotFound || code == FileLayer::kErrorNoMoreFiles;
+                                  code == FileLayer::kErrorPathNotFound ||
+                                  code == FileLayer::kErrorNoMoreFiles;
         return nothingFound ? -1 : -2;
     }
     if (keepOpen)
@@ -151,8 +137,7 @@ qint32 FindFirst(const QString& pattern, bool keepOpen, bool attributesOnly)
     return TakeFindEntry();
 }
 
-qint32 FindNext()
-{
+qint32 FindNext() {
     setLastError(0);
     if (FileLayer::findNext(state().gFindHandle, state().findRecord))
         return TakeFindEntry();
@@ -162,8 +147,7 @@ qint32 FindNext()
     return -2;
 }
 
-qint32 FindEnd()
-{
+qint32 FindEnd() {
     setLastError(0);
     if (state().gFindHandle != 0) {
         FileLayer::findClose(state().gFindHandle);
@@ -176,9 +160,8 @@ qint32 FindEnd()
 
 namespace Qvo_add {
 
-qint32 CaptureLastError(bool callResult)
-{
-    FileAPI::State& s = FileAPI::state();
+qint32 CaptureLastError(bool callResult) {
+    FileAPI::State &s = FileAPI::state();
     s.gLastError = 0;
     if (callResult)
         return 0;
@@ -190,8 +173,7 @@ qint32 CaptureLastError(bool callResult)
     return s.gLastError;
 }
 
-qint32 CopyFileTo(const QString& source, const QString& destination, bool overwrite)
-{
+qint32 CopyFileTo(const QString &source, const QString &destination, bool overwrite) {
     return CaptureLastError(FileLayer::copyFile(source, destination, !overwrite));
 }
 

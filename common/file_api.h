@@ -21,52 +21,52 @@ inline constexpr qint32 kSilentError = 1 << 29;
 inline constexpr qint32 kFolderAttribute = 0x10;
 
 struct State {
-    qint32 gLastError = 0;    // error code of the last operation (0 = none)
-    qint32 gSilentErrors = 0; // failures that came without an error code
-    qint32 gBytesDone = 0;    // bytes moved by the last ReadBytes or WriteBytes (0 at end of file)
-    qint32 gFindHandle = 0;   // the open search, 0 when none
+    qint32 gLastError = 0;          // error code of the last operation (0 = none)
+    qint32 gSilentErrors = 0;       // failures that came without an error code
+    qint32 gBytesDone = 0;          // bytes moved by the last ReadBytes or WriteBytes (0 at end of file)
+    qint32 gFindHandle = 0;         // the open search, 0 when none
     FileLayer::FindData findRecord; // filled by FindFirst and FindNext
 
     // The current find entry, taken from the find record by TakeFindEntry.
     qint32 gFindAttributes = 0;
-    double gFindCreated = 0;  // date values (days since 1899-12-30), UTC
+    double gFindCreated = 0; // date values (days since 1899-12-30), UTC
     double gFindAccessed = 0;
     double gFindWritten = 0;
-    double gFindSize = 0;     // bytes
+    double gFindSize = 0; // bytes
     QString gFindName;
     QString gFindShortName;
 };
-State& state();
+State &state();
 /// Ends an open search and clears the state.
 void ResetState();
 
 /// 0 nothing there (or an error), 1 a file, 2 a folder; trailing "/" are ignored.
-qint32 PathKind(const QString& path);
+qint32 PathKind(const QString &path);
 
 /// Creates one folder (the parent must exist); 183 without trying when something is there.
-qint32 MakeFolder(const QString& path);
+qint32 MakeFolder(const QString &path);
 
 /// Removes an empty folder (a symbolic link to a folder: the link).
-qint32 RemoveFolder(const QString& path);
+qint32 RemoveFolder(const QString &path);
 
 /// Removes a file.
-qint32 RemoveFile(const QString& path);
+qint32 RemoveFile(const QString &path);
 
 /// Opens an existing file for reading; the handle, or -1 with the code in gLastError.
-qint32 OpenForRead(const QString& path);
+qint32 OpenForRead(const QString &path);
 
 /// Opens a file for writing that replaces the path when FlushAndClose succeeds (until then, and
 /// for good when a write fails, the old file stays as it was); the handle, or -1 with the code.
-qint32 CreateForWrite(const QString& path);
+qint32 CreateForWrite(const QString &path);
 
 /// Flushes and closes the handle and sets it to 0; returns the error code (a failed write on
 /// the handle is reported again here and the old file is kept).  A handle of 0 or -1 (nothing
 /// open) changes nothing, gLastError included.
-qint32 FlushAndClose(qint32& handle);
+qint32 FlushAndClose(qint32 &handle);
 
 /// Reads up to count bytes into bytes (resized to what was read); gBytesDone = that count, 0 at
 /// the end of the file (which is success).
-qint32 ReadBytes(qint32 handle, QByteArray& bytes, qint32 count);
+qint32 ReadBytes(qint32 handle, QByteArray &bytes, qint32 count);
 
 /// Writes all the bytes; gBytesDone = the bytes written.
 qint32 WriteBytes(qint32 handle, QByteArrayView bytes);
@@ -82,7 +82,7 @@ qint32 TakeFindEntry();
 /// sorted by name, "." and ".." included): the first entry's attributes, -1 when nothing is
 /// found (codes 2, 3, 18), -2 on another error.  Without keepOpen the search ends at once; with
 /// attributesOnly the find entry is left as it was.
-qint32 FindFirst(const QString& pattern, bool keepOpen, bool attributesOnly);
+qint32 FindFirst(const QString &pattern, bool keepOpen, bool attributesOnly);
 
 /// The next entry's attributes, -1 when there are no more, -2 on an error.
 qint32 FindNext();
@@ -100,6 +100,6 @@ qint32 CaptureLastError(bool callResult);
 
 /// Copies a file with its permissions and last write time; without overwrite an existing
 /// destination gives 80 and stays unchanged.  Returns the error code.
-qint32 CopyFileTo(const QString& source, const QString& destination, bool overwrite);
+qint32 CopyFileTo(const QString &source, const QString &destination, bool overwrite);
 
 } // namespace Qvo_add

@@ -8,30 +8,27 @@
 
 namespace FormStartupPosition {
 
-VirtualScreen& state()
-{
+VirtualScreen &state() {
     static VirtualScreen screen;
     return screen;
 }
 
-void ReadVirtualScreen()
-{
+void ReadVirtualScreen() {
     QRect all;
-    for (const QScreen* screen : QGuiApplication::screens())
+    for (const QScreen *screen : QGuiApplication::screens())
         all = all.united(screen->geometry());
     if (all.isEmpty())
         return;
     state() = {all.x(), all.y(), all.width(), all.height()};
 }
 
-void PlaceForm(QWidget* form, const QWidget* reference, qint32& Left, qint32& Top)
-{
+void PlaceForm(QWidget *form, const QWidget *reference, qint32 &Left, qint32 &Top) {
     Q_UNUSED(reference)
     const qint32 width = Forms::Width(form);
     const qint32 height = Forms::Height(form);
 
     ReadVirtualScreen();
-    const VirtualScreen& vs = state();
+    const VirtualScreen &vs = state();
     const qint32 screenLeft = Forms::toTwips(vs.left);
     const qint32 screenTop = Forms::toTwips(vs.top);
     const qint32 screenRight = Forms::toTwips(vs.left + vs.width);

@@ -16,7 +16,7 @@ struct VirtualScreen {
     qint32 width = 0;
     qint32 height = 0;
 };
-VirtualScreen& state();
+VirtualScreen &state();
 
 /// Reads the virtual screen anew: the bounding rectangle of all screens.  Without any screen the
 /// previous values stay.
@@ -26,6 +26,6 @@ void ReadVirtualScreen();
 /// back inside the virtual screen, then its left and top edges, and leaves the position used in
 /// Left and Top.  The size does not change.  `reference` is the form whose scale converts pixels
 /// to twips; every form has the same scale (15 twips per pixel), so it is only named.
-void PlaceForm(QWidget* form, const QWidget* reference, qint32& Left, qint32& Top);
+void PlaceForm(QWidget *form, const QWidget *reference, qint32 &Left, qint32 &Top);
 
 } // namespace FormStartupPosition

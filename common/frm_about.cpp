@@ -4,8 +4,8 @@
 #include "common/ini_files_api.h"
 #include "platform/app_folders.h"
 #include "platform/designed_fonts.h"
-#include "platform/version_info.h"
 #include "platform/dialogs.h"
+#include "platform/version_info.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,26 +18,23 @@
 
 namespace AboutBox {
 
-State& state()
-{
+State &state() {
     static State s;
     return s;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State();
 }
 
-void PrepareTexts(const char* decodeKey,
-                  const QString& caption,
+void PrepareTexts(const char *decodeKey,
+                  const QString &caption,
                   bool english,
-                  const AboutTexts::StoredSet& texts,
-                  const QString& program)
-{
+                  const AboutTexts::StoredSet &texts,
+                  const QString &program) {
     basDunce2::state().gDecodeKey = QString::fromLatin1(decodeKey);
-    const VersionInfo::Program& version = VersionInfo::current();
-    State& about = state();
+    const VersionInfo::Program &version = VersionInfo::current();
+    State &about = state();
     about.gAboutTop = QStringLiteral("%1 v%2.%3\r\n%4")
                           .arg(QString::fromUtf8(version.productName))
                           .arg(version.major)
@@ -48,7 +45,7 @@ void PrepareTexts(const char* decodeKey,
     about.gEulaUnopened = english ? QStringLiteral("The licence agreement could not be opened:")
                                   : QStringLiteral("Не удалось открыть лицензионное соглашение:");
     about.gAboutMiddle = basDunce2::DecodeText(QString::fromLatin1(texts[0]));
-    IniFilesAPI::State& ini = IniFilesAPI::state();
+    IniFilesAPI::State &ini = IniFilesAPI::state();
     ini.gIniValue = caption;
     ini.gIniKey = basDunce2::DecodeText(QString::fromLatin1(texts[1]));
     for (std::size_t i = 2; i < texts.size(); ++i)
@@ -62,8 +59,7 @@ namespace {
 constexpr qint32 kCountdownSeconds = 30;
 
 // The maker's logo, drawn: the name on a dark blue plate.
-QPixmap logoPicture(const QSize& size)
-{
+QPixmap logoPicture(const QSize &size) {
     QPixmap picture(size);
     picture.fill(QColor(0x12, 0x2f, 0x5c));
     QPainter painter(&picture);
@@ -73,8 +69,7 @@ QPixmap logoPicture(const QSize& size)
     return picture;
 }
 
-QLabel* makeHeading(QLabel* label)
-{
+QLabel *makeHeading(QLabel *label) {
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -85,14 +80,12 @@ QLabel* makeHeading(QLabel* label)
 
 } // namespace
 
-frmABOUT::frmABOUT(QWidget* owner) : Form(QStringLiteral("frmABOUT"), owner)
-{
+frmABOUT::frmABOUT(QWidget *owner) : Form(QStringLiteral("frmABOUT"), owner) {
     createControls();
     connectSignals();
 }
 
-void frmABOUT::createControls()
-{
+void frmABOUT::createControls() {
     setCaption(QStringLiteral("About"));
     setClientSize(7290, 5580);
     imgLOGO = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgLOGO"), {120, 120, 1920, 1155});
@@ -112,8 +105,7 @@ void frmABOUT::createControls()
     setBorderStyle(Forms::BorderStyle::FixedSingle);
 }
 
-void frmABOUT::connectSignals()
-{
+void frmABOUT::connectSignals() {
     connect(cmdOK, &QPushButton::clicked, this, &frmABOUT::cmdOK_Click);
     connect(cmdEULA, &QPushButton::clicked, this, &frmABOUT::cmdEULA_Click);
     connect(Timer1, &QTimer::timeout, this, &frmABOUT::Timer1_Timer);
@@ -122,14 +114,12 @@ void frmABOUT::connectSignals()
     txtOTHER->viewport()->installEventFilter(this);
 }
 
-void frmABOUT::Form_Load()
-{
+void frmABOUT::Form_Load() {
     setCaption(IniFilesAPI::state().gIniValue);
 }
 
-void frmABOUT::Form_Activate()
-{
-    const AboutBox::State& about = AboutBox::state();
+void frmABOUT::Form_Activate() {
+    const AboutBox::State &about = AboutBox::state();
     labTOP->setText(Forms::toQtLineBreaks(about.gAboutTop));
     labMID->setText(Forms::toQtLineBreaks(about.gAboutMiddle));
     txtOTHER->setPlainText(Forms::toQtLineBreaks(IniFilesAPI::state().gIniKey));
@@ -138,13 +128,11 @@ void frmABOUT::Form_Activate()
     OkCountdown = kCountdownSeconds;
 }
 
-void frmABOUT::ShowCountdown()
-{
+void frmABOUT::ShowCountdown() {
     cmdOK->setText(QStringLiteral("&1. OK (%1)").arg(OkCountdown));
 }
 
-void frmABOUT::Timer1_Timer()
-{
+void frmABOUT::Timer1_Timer() {
     if (OkCountdown != 0) {
         --OkCountdown;
         ShowCountdown();
@@ -153,39 +141,39 @@ void frmABOUT::Timer1_Timer()
     }
 }
 
-void frmABOUT::cmdOK_Click()
-{
+void frmABOUT::cmdOK_Click() {
     Unload();
 }
 
-void frmABOUT::cmdEULA_Click()
-{
+void frmABOUT::cmdEULA_Click() {
     // A file that is missing, or that the system cannot open (no viewer, no desktop), is named on
     // screen: the user would otherwise see nothing happen.
-    const AboutBox::State& about = AboutBox::state();
-    const QString& path = about.gEulaPath;
+    const AboutBox::State &about = AboutBox::state();
+    const QString &path = about.gEulaPath;
     if (QFileInfo(path).isFile() && Forms::OpenDocument(path))
         return;
-    const QString unopened = about.gEulaUnopened.isEmpty() ? QStringLiteral("The licence agreement could not be opened:")
-                                                           : about.gEulaUnopened;
-    Forms::MsgBox(unopened + QLatin1Char('\n') + QDir::toNativeSeparators(path), Forms::MsgButtons::Ok,
-                  Forms::MsgIcon::Exclamation, Caption(), 1, this);
+    const QString unopened = about.gEulaUnopened.isEmpty()
+                                 ? QStringLiteral("The licence agreement could not be opened:")
+                                 : about.gEulaUnopened;
+    Forms::MsgBox(unopened + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation,
+                  Caption(),
+                  1,
+                  this);
 }
 
-void frmABOUT::TextClicked()
-{
+void frmABOUT::TextClicked() {
     OkCountdown = kCountdownSeconds;
 }
 
-bool frmABOUT::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmABOUT::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonRelease)
         TextClicked();
     return Form::eventFilter(watched, event);
 }
 
-void frmABOUT::mouseReleaseEvent(QMouseEvent* event)
-{
+void frmABOUT::mouseReleaseEvent(QMouseEvent *event) {
     TextClicked();
     Form::mouseReleaseEvent(event);
 }

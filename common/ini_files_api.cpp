@@ -16,8 +16,7 @@ namespace {
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
 // The encoding of a file opened for reading in the mode.
-FileEncoding readingEncoding(qint32 mode)
-{
+FileEncoding readingEncoding(qint32 mode) {
     FileEncoding e;
     e.utf8 = mode == 1 || mode == 2;
     e.markPending = mode != 3;
@@ -25,8 +24,7 @@ FileEncoding readingEncoding(qint32 mode)
 }
 
 // The encoding of a file opened for writing in the mode.
-FileEncoding writingEncoding(qint32 mode)
-{
+FileEncoding writingEncoding(qint32 mode) {
     FileEncoding e;
     e.utf8 = mode != 3;
     e.markPending = mode != 2 && mode != 3;
@@ -34,9 +32,8 @@ FileEncoding writingEncoding(qint32 mode)
 }
 
 // The open file's encoding; the file-wide flags show it as the one used last.
-FileEncoding& encodingOf(State& s, qint32 handle)
-{
-    FileEncoding& e = s.files[handle];
+FileEncoding &encodingOf(State &s, qint32 handle) {
+    FileEncoding &e = s.files[handle];
     s.gIniUTF8 = e.utf8;
     s.gIniMarkPending = e.markPending;
     return e;
@@ -48,8 +45,7 @@ constexpr qsizetype kLongLine = 64 * 1024;
 // Where the line from position from ends (at its first CR or LF), or the size when it does not.
 // The line is searched with memchr in windows that double in size: the second search of a window
 // finds it still in the cache, and a short line costs no more than a few hundred bytes of search.
-qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
-{
+qsizetype endOfLine(QByteArrayView bytes, qsizetype from) {
     constexpr qsizetype kFirstWindow = 256;
     constexpr qsizetype kLargestWindow = 64 * 1024;
     for (qsizetype window = kFirstWindow; from < bytes.size();
@@ -68,8 +64,7 @@ qsizetype endOfLine(QByteArrayView bytes, qsizetype from)
 }
 
 // Where the next line starts: after the line end passed last (a CR LF counts as one).
-qsizetype startOfNextLine(FileEncoding& e)
-{
+qsizetype startOfNextLine(FileEncoding &e) {
     qsizetype start = e.position;
     if (e.skipLineFeed && start < e.content.size() && e.content.at(start) == '\n')
         ++start; // the LF of a CR LF
@@ -79,8 +74,7 @@ qsizetype startOfNextLine(FileEncoding& e)
 
 // Moves past the line that ends at stop (the line end's position, or the size when the bytes end
 // first); sets gIniEOF when they do.
-void passLineEnd(State& s, FileEncoding& e, qsizetype stop, char terminator)
-{
+void passLineEnd(State &s, FileEncoding &e, qsizetype stop, char terminator) {
     if (stop == e.content.size()) {
         s.gIniEOF = true;
         e.position = stop;
@@ -93,9 +87,8 @@ void passLineEnd(State& s, FileEncoding& e, qsizetype stop, char terminator)
 // The bytes of one line, without its end, as a view into the file's bytes (nothing is copied);
 // sets gIniEOF when the bytes end before a line end.  Reading a whole file costs in proportion to
 // its size, whatever its lines.
-QByteArrayView readLineBytes(State& s, FileEncoding& e, char terminator)
-{
-    const QByteArray& bytes = e.content;
+QByteArrayView readLineBytes(State &s, FileEncoding &e, char terminator) {
+    const QByteArray &bytes = e.content;
     const qsizetype start = startOfNextLine(e);
     // With CR as terminator a lone LF ends a line too, as editors on Linux write it.
     qsizetype stop = bytes.size();
@@ -112,8 +105,7 @@ QByteArrayView readLineBytes(State& s, FileEncoding& e, char terminator)
 // end within its first kLongLine bytes is decoded while its end is searched, so a long line is
 // gone through once; its text is made as long as the rest of the file at first, which a long
 // line makes worth it.
-void decodeNextUtf8Line(State& s, FileEncoding& e)
-{
+void decodeNextUtf8Line(State &s, FileEncoding &e) {
     const qsizetype start = startOfNextLine(e);
     const QByteArrayView rest = QByteArrayView(e.content).sliced(start);
     const QByteArrayView first = rest.first(std::min(rest.size(), kLongLine));
@@ -128,8 +120,7 @@ void decodeNextUtf8Line(State& s, FileEncoding& e)
 }
 
 // Splits a decoded line into gIniKey and gIniValue; false for a line without a key.
-bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
-{
+bool splitKeyValue(State &s, QStringView keyQuotes, QStringView valueQuotes) {
     // Split and trimmed in place: a value of megabytes is never copied.
     Qvo_add::SplitToken(s.gIniValue, s.gIniKey, u'=', true);
     Qvo_add::TrimInPlace(s.gIniKey);
@@ -145,8 +136,7 @@ bool splitKeyValue(State& s, QStringView keyQuotes, QStringView valueQuotes)
 
 // The text of one line's bytes (its end left out) in the file's encoding; a first line is tested
 // for the byte-order mark, which makes the file UTF-8.
-QString decodeLine(FileEncoding& e, QByteArrayView line)
-{
+QString decodeLine(FileEncoding &e, QByteArrayView line) {
     if (e.markPending) {
         e.markPending = false;
         if (line.startsWith(kByteOrderMark)) {
@@ -158,8 +148,7 @@ QString decodeLine(FileEncoding& e, QByteArrayView line)
 }
 
 // Decodes the next line of the file into gIniValue.
-void decodeNextLine(State& s, FileEncoding& e, char terminator)
-{
+void decodeNextLine(State &s, FileEncoding &e, char terminator) {
     s.gIniValue.clear();
     if (terminator == '\r' && e.utf8 && !e.markPending) {
         s.gIniUTF8 = true;
@@ -180,20 +169,17 @@ void decodeNextLine(State& s, FileEncoding& e, char terminator)
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State instance;
     return instance;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State{};
 }
 
-qint32 OpenRead(const QString& path, qint32& handle, qint32 mode)
-{
-    State& s = state();
+qint32 OpenRead(const QString &path, qint32 &handle, qint32 mode) {
+    State &s = state();
     s.gIniEOF = true;
     if (FileAPI::FindFirst(path, false, true) <= 0) {
         FileAPI::state().gLastError = FileLayer::kErrorFileNotFound;
@@ -216,20 +202,18 @@ qint32 OpenRead(const QString& path, qint32& handle, qint32 mode)
     return handle;
 }
 
-qint32 OpenWrite(const QString& path, qint32& handle, qint32 mode)
-{
+qint32 OpenWrite(const QString &path, qint32 &handle, qint32 mode) {
     handle = FileAPI::CreateForWrite(path);
     if (handle == -1)
         return -1;
-    State& s = state();
+    State &s = state();
     s.files[handle] = writingEncoding(mode);
     encodingOf(s, handle);
     return handle;
 }
 
-qint32 CloseFile(qint32& handle)
-{
-    State& s = state();
+qint32 CloseFile(qint32 &handle) {
+    State &s = state();
     s.files.erase(handle);
     const qint32 code = FileAPI::FlushAndClose(handle);
     s.gIniUTF8 = false;
@@ -237,47 +221,47 @@ qint32 CloseFile(qint32& handle)
     return code;
 }
 
-void ReadLine(qint32 handle, char terminator)
-{
-    State& s = state();
+void ReadLine(qint32 handle, char terminator) {
+    State &s = state();
     decodeNextLine(s, encodingOf(s, handle), terminator);
 }
 
-bool ReadKeyValue(qint32 handle, QStringView keyQuotes, QStringView valueQuotes)
-{
-    State& s = state();
+bool ReadKeyValue(qint32 handle, QStringView keyQuotes, QStringView valueQuotes) {
+    State &s = state();
     ReadLine(handle, '\r');
     return splitKeyValue(s, keyQuotes, valueQuotes);
 }
 
-std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStringView keyQuotes,
-                                     QStringView valueQuotes)
-{
+std::vector<KeyValue>
+ParseKeyValues(const QByteArray &bytes, qint32 mode, QStringView keyQuotes, QStringView valueQuotes) {
     std::vector<KeyValue> pairs;
     ForEachKeyValue(
-        bytes, mode, [&pairs](const QString& key, const QString& value) { pairs.push_back({key, value}); },
-        keyQuotes, valueQuotes);
+        bytes,
+        mode,
+        [&pairs](const QString &key, const QString &value) {
+            pairs.push_back({key, value});
+        },
+        keyQuotes,
+        valueQuotes);
     return pairs;
 }
 
-void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
-                     const std::function<void(const QString& key, const QString& value)>& handle,
-                     QStringView keyQuotes, QStringView valueQuotes)
-{
+void ForEachKeyValue(const QByteArray &bytes,
+                     qint32 mode,
+                     const std::function<void(const QString &key, const QString &value)> &handle,
+                     QStringView keyQuotes,
+                     QStringView valueQuotes) {
     KeyValueParser parser(mode, handle, keyQuotes, valueQuotes);
     parser.feed(bytes);
     parser.finish();
 }
 
-KeyValueParser::KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes, QStringView valueQuotes,
-                               KeyCase keys)
+KeyValueParser::KeyValueParser(
+    qint32 mode, Handler handle, QStringView keyQuotes, QStringView valueQuotes, KeyCase keys)
     : m_handle(std::move(handle)), m_keyQuotes(keyQuotes.toString()), m_valueQuotes(valueQuotes.toString()),
-      m_keys(keys), m_encoding(readingEncoding(mode))
-{
-}
+      m_keys(keys), m_encoding(readingEncoding(mode)) {}
 
-void KeyValueParser::feed(QByteArrayView piece, qsizetype still)
-{
+void KeyValueParser::feed(QByteArrayView piece, qsizetype still) {
     qsizetype at = 0;
     while (at < piece.size()) {
         if (m_encoding.skipLineFeed) {
@@ -308,14 +292,12 @@ void KeyValueParser::feed(QByteArrayView piece, qsizetype still)
     }
 }
 
-void KeyValueParser::finish()
-{
+void KeyValueParser::finish() {
     if (m_lineOpen)
         endLine();
 }
 
-void KeyValueParser::takeWholeLine(QByteArrayView line)
-{
+void KeyValueParser::takeWholeLine(QByteArrayView line) {
     m_state.gIniValue = decodeLine(m_encoding, line);
     handOver();
 }
@@ -323,8 +305,7 @@ void KeyValueParser::takeWholeLine(QByteArrayView line)
 // Takes the bytes of the open line up to its end (its position in rest, or rest's size when the
 // line runs on).  A UTF-8 line is decoded while its end is searched, so a long line is gone
 // through once.
-qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still)
-{
+qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still) {
     if (m_encoding.markPending) {
         const qsizetype end = endOfLine(rest, 0);
         m_firstLine.append(rest.first(end));
@@ -339,8 +320,8 @@ qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still)
         return end;
     }
     makeRoom(rest.size(), still);
-    char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
-    char16_t* to = begin + m_used;
+    char16_t *const begin = reinterpret_cast<char16_t *>(m_text.data());
+    char16_t *to = begin + m_used;
     const qsizetype end = m_utf8.decodeLine(rest, to);
     m_used = to - begin;
     return end;
@@ -349,8 +330,7 @@ qsizetype KeyValueParser::continueLine(QByteArrayView rest, qsizetype still)
 // Makes room in the open line's text for more units (and the two a UTF-8 sequence held back
 // may give).  A line that has grown long gets room for the bytes still expected at once, so its
 // text is not copied as it grows.
-void KeyValueParser::makeRoom(qsizetype more, qsizetype still)
-{
+void KeyValueParser::makeRoom(qsizetype more, qsizetype still) {
     const qsizetype needed = m_used + more + 2;
     if (needed <= m_text.size())
         return;
@@ -362,16 +342,15 @@ void KeyValueParser::makeRoom(qsizetype more, qsizetype still)
     m_text = std::move(larger);
 }
 
-void KeyValueParser::endLine()
-{
+void KeyValueParser::endLine() {
     m_lineOpen = false;
     if (m_encoding.markPending) {
         m_state.gIniValue = decodeLine(m_encoding, m_firstLine);
         m_firstLine.clear();
     } else {
         if (m_encoding.utf8) {
-            char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
-            char16_t* to = begin + m_used;
+            char16_t *const begin = reinterpret_cast<char16_t *>(m_text.data());
+            char16_t *to = begin + m_used;
             m_utf8.finish(to);
             m_used = to - begin;
         }
@@ -384,8 +363,7 @@ void KeyValueParser::endLine()
     handOver();
 }
 
-void KeyValueParser::handOver()
-{
+void KeyValueParser::handOver() {
     if (!splitKeyValue(m_state, m_keyQuotes, m_valueQuotes))
         return;
     if (m_keys == KeyCase::Lower)
@@ -393,10 +371,9 @@ void KeyValueParser::handOver()
     m_handle(m_state.gIniKey, m_state.gIniValue);
 }
 
-qint32 WriteLine(qint32 handle, QStringView text)
-{
-    State& s = state();
-    FileEncoding& e = encodingOf(s, handle);
+qint32 WriteLine(qint32 handle, QStringView text) {
+    State &s = state();
+    FileEncoding &e = encodingOf(s, handle);
     const QString line = text.toString() + QStringLiteral("\r\n");
     QByteArray bytes;
     if (e.utf8) {

@@ -44,29 +44,29 @@ struct KeyValue {
 };
 
 struct State {
-    QString gIniKey;            // key of the last ReadKeyValue (also when it returned false)
-    QString gIniValue;          // ReadLine: the decoded line; ReadKeyValue: the value
-    bool gIniEOF = true;        // end reached, a read failed, or the last open failed
-    bool gIniUTF8 = false;      // the file used last is UTF-8 (else ANSI); false after a close
-    bool gIniMarkPending = false; // the file used last still has its mark to test or to write
+    QString gIniKey;                      // key of the last ReadKeyValue (also when it returned false)
+    QString gIniValue;                    // ReadLine: the decoded line; ReadKeyValue: the value
+    bool gIniEOF = true;                  // end reached, a read failed, or the last open failed
+    bool gIniUTF8 = false;                // the file used last is UTF-8 (else ANSI); false after a close
+    bool gIniMarkPending = false;         // the file used last still has its mark to test or to write
     std::map<qint32, FileEncoding> files; // by handle, while open
 };
-State& state();
+State &state();
 void ResetState();
 
 /// Opens an existing file for reading and reads it whole; the handle (also stored in handle), or
 /// -1 with gLastError 2 for a missing file (handle untouched) or the system's code (5 for anything
 /// but a regular file, 223 for a file over FileLayer::kMaxReadBytes), and gIniEOF true.
-qint32 OpenRead(const QString& path, qint32& handle, qint32 mode);
+qint32 OpenRead(const QString &path, qint32 &handle, qint32 mode);
 
 /// Opens the file for writing (the old file stays until CloseFile succeeds); the handle (also
 /// stored in handle) or -1 with the code in gLastError and the encoding state unchanged.
-qint32 OpenWrite(const QString& path, qint32& handle, qint32 mode);
+qint32 OpenWrite(const QString &path, qint32 &handle, qint32 mode);
 
 /// Closes the file (a written one replaces the old file now), sets handle to 0 and clears the
 /// encoding state; returns the error code, which stays in gLastError (a write that failed
 /// earlier is reported here and the old file kept).  gIniEOF keeps its value.
-qint32 CloseFile(qint32& handle);
+qint32 CloseFile(qint32 &handle);
 
 /// Reads one line into gIniValue, decoded; sets gIniEOF at the end of the file or on a read
 /// error.  The terminator byte ends a line; with CR (the only one the programs use) a lone LF
@@ -80,22 +80,29 @@ bool ReadKeyValue(qint32 handle, QStringView keyQuotes = {}, QStringView valueQu
 
 /// The lines of a file's bytes that carry a key, as OpenRead in the mode and ReadKeyValue with
 /// the quote sets read them; no file and no state are touched.
-std::vector<KeyValue> ParseKeyValues(const QByteArray& bytes, qint32 mode, QStringView keyQuotes = {},
+std::vector<KeyValue> ParseKeyValues(const QByteArray &bytes,
+                                     qint32 mode,
+                                     QStringView keyQuotes = {},
                                      QStringView valueQuotes = {});
 
 /// The same lines handed to handle one by one as they are cut, none of them kept.
-void ForEachKeyValue(const QByteArray& bytes, qint32 mode,
-                     const std::function<void(const QString& key, const QString& value)>& handle,
-                     QStringView keyQuotes = {}, QStringView valueQuotes = {});
+void ForEachKeyValue(const QByteArray &bytes,
+                     qint32 mode,
+                     const std::function<void(const QString &key, const QString &value)> &handle,
+                     QStringView keyQuotes = {},
+                     QStringView valueQuotes = {});
 
 /// The lines of ForEachKeyValue from bytes that come in pieces (a file read a piece at a time):
 /// cut, decoded and handed over as if the bytes were whole, whatever the cuts.
 class KeyValueParser {
-public:
-    using Handler = std::function<void(const QString& key, const QString& value)>;
+  public:
+    using Handler = std::function<void(const QString &key, const QString &value)>;
     enum class KeyCase { AsWritten, Lower };
 
-    KeyValueParser(qint32 mode, Handler handle, QStringView keyQuotes = {}, QStringView valueQuotes = {},
+    KeyValueParser(qint32 mode,
+                   Handler handle,
+                   QStringView keyQuotes = {},
+                   QStringView valueQuotes = {},
                    KeyCase keys = KeyCase::AsWritten);
 
     /// Hands over the lines the piece ends; still is how many bytes are expected after it (a
@@ -105,7 +112,7 @@ public:
     /// The bytes have ended: hands over the last line.
     void finish();
 
-private:
+  private:
     void takeWholeLine(QByteArrayView line);
     qsizetype continueLine(QByteArrayView rest, qsizetype still);
     void makeRoom(qsizetype more, qsizetype still);
@@ -116,12 +123,12 @@ private:
     QString m_keyQuotes;
     QString m_valueQuotes;
     KeyCase m_keys;
-    State m_state;                 // the line's key and value as they are cut
+    State m_state; // the line's key and value as they are cut
     FileEncoding m_encoding;
-    bool m_lineOpen = false;   // a line runs on past the bytes fed so far
-    QString m_text;            // its text so far (its first m_used units)
+    bool m_lineOpen = false; // a line runs on past the bytes fed so far
+    QString m_text;          // its text so far (its first m_used units)
     qsizetype m_used = 0;
-    QByteArray m_firstLine;    // the bytes so far of a first line still to be tested for the mark
+    QByteArray m_firstLine; // the bytes so far of a first line still to be tested for the mark
     Qvo_add::Utf8Decoder m_utf8;
 };
 

@@ -17,44 +17,46 @@ constexpr qint32 kDetectEncoding = 0; // UTF-8 behind a byte-order mark, else th
 constexpr qint32 kUtf8WithMark = 1;
 
 // The parser of the key=value files, its keys lower-cased; take gets each line.
-IniFilesAPI::KeyValueParser parserFor(const KeyValueHandler& take)
-{
+IniFilesAPI::KeyValueParser parserFor(const KeyValueHandler &take) {
     return IniFilesAPI::KeyValueParser(
-        kDetectEncoding, [&take](const QString& key, const QString& value) { take(key, value); }, {}, {},
+        kDetectEncoding,
+        [&take](const QString &key, const QString &value) { take(key, value); },
+        {},
+        {},
         IniFilesAPI::KeyValueParser::KeyCase::Lower);
 }
 
 } // namespace
 
-void ForEachKeyValueIn(const QByteArray& bytes, const KeyValueHandler& handle)
-{
+void ForEachKeyValueIn(const QByteArray &bytes, const KeyValueHandler &handle) {
     IniFilesAPI::KeyValueParser parser = parserFor(handle);
     parser.feed(bytes);
     parser.finish();
 }
 
-bool ForEachKeyValueInFile(const QString& path, const KeyValueHandler& handle)
-{
+bool ForEachKeyValueInFile(const QString &path, const KeyValueHandler &handle) {
     // The lines are kept until the file has been read to its end: a file that fails halfway
     // hands over nothing, as one that cannot be opened.
     std::vector<IniFilesAPI::KeyValue> lines;
-    const KeyValueHandler keep = [&lines](const QString& key, const QString& value) { lines.push_back({key, value}); };
+    const KeyValueHandler keep = [&lines](const QString &key, const QString &value) {
+        lines.push_back({key, value});
+    };
     IniFilesAPI::KeyValueParser parser = parserFor(keep);
     const bool read = FileLayer::readWholeFileInPieces(
         path, [&parser](QByteArrayView piece, qsizetype still) { parser.feed(piece, still); });
     if (!read) {
         if (FileLayer::lastError() != FileLayer::kErrorFileNotFound)
-            qCWarning(lcKeyValueFile).noquote() << "cannot read" << path << ":" << FileLayer::lastErrorReason();
+            qCWarning(lcKeyValueFile).noquote()
+                << "cannot read" << path << ":" << FileLayer::lastErrorReason();
         return false;
     }
     parser.finish();
-    for (const IniFilesAPI::KeyValue& line : lines)
+    for (const IniFilesAPI::KeyValue &line : lines)
         handle(line.key, line.value);
     return true;
 }
 
-bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStringList& lines)
-{
+bool WriteKeyValueFile(const QString &path, const QString &stampText, const QStringList &lines) {
     qint32 file = 0;
     qint32 error = 0;
     if (IniFilesAPI::OpenWrite(path, file, kUtf8WithMark) < 0) {
@@ -74,22 +76,22 @@ bool WriteKeyValueFile(const QString& path, const QString& stampText, const QStr
     }
     if (error == 0)
         return true;
-    qCWarning(lcKeyValueFile).noquote() << "cannot write" << path << ":" << FileLayer::lastErrorReason()
-                                        << "; the previous file is kept";
+    qCWarning(lcKeyValueFile).noquote()
+        << "cannot write" << path << ":" << FileLayer::lastErrorReason() << "; the previous file is kept";
     return false;
 }
 
-bool ReadSettingsFile(const QString& path, UnreadFiles& unread, const KeyValueHandler& handle)
-{
+bool ReadSettingsFile(const QString &path, UnreadFiles &unread, const KeyValueHandler &handle) {
     if (ForEachKeyValueInFile(path, handle))
         return true;
     unread.noteFailedRead(path);
     return false;
 }
 
-bool WriteSettingsFile(const QString& path, const UnreadFiles& unread, const QString& stampText,
-                       const QStringList& lines)
-{
+bool WriteSettingsFile(const QString &path,
+                       const UnreadFiles &unread,
+                       const QString &stampText,
+                       const QStringList &lines) {
     return unread.contains(path) || WriteKeyValueFile(path, stampText, lines);
 }
 

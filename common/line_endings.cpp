@@ -1,7 +1,6 @@
 #include "common/line_endings.h"
 
-QString DropLineFeedsAfterCR(const QString& received, bool& lastWasCR)
-{
+QString DropLineFeedsAfterCR(const QString &received, bool &lastWasCR) {
     QString text = received;
     if (lastWasCR && text.startsWith(u'\n'))
         text.remove(0, 1);

@@ -5,20 +5,17 @@
 
 namespace modIniStamp {
 
-QString VersionText()
-{
-    const VersionInfo::Program& program = VersionInfo::current();
+QString VersionText() {
+    const VersionInfo::Program &program = VersionInfo::current();
     return QString::fromUtf8(program.productName) + QStringLiteral(" v") + QString::number(program.major) +
            u'.' + QString::number(program.build) + u' ';
 }
 
-QString CreatedText()
-{
+QString CreatedText() {
     return QStringLiteral("  - created automatically at ") + Qvo_add::FormatDateTime(Qvo_add::Now());
 }
 
-QString StampLine(const QString& text)
-{
+QString StampLine(const QString &text) {
     return u';' + VersionText() + text + CreatedText();
 }
 

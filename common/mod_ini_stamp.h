@@ -14,6 +14,6 @@ QString VersionText();
 QString CreatedText();
 
 /// ";", VersionText(), the text and CreatedText(); no line end.
-QString StampLine(const QString& text);
+QString StampLine(const QString &text);
 
 } // namespace modIniStamp

@@ -14,13 +14,11 @@ constexpr qint32 kLongMin = std::numeric_limits<qint32>::min();
 constexpr char16_t kReplacement = 0xFFFD;
 const QDate kDateZero(1899, 12, 30);
 
-bool isSkippedInNumber(QChar c)
-{
+bool isSkippedInNumber(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
-int hexDigit(QChar c)
-{
+int hexDigit(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
         return u - '0';
@@ -31,13 +29,11 @@ int hexDigit(QChar c)
     return -1;
 }
 
-bool isDigit(QChar c)
-{
+bool isDigit(QChar c) {
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-double readHex(QStringView s, qsizetype pos)
-{
+double readHex(QStringView s, qsizetype pos) {
     quint64 value = 0;
     for (; pos < s.size() && hexDigit(s[pos]) >= 0; ++pos) {
         value = value * 16 + quint64(hexDigit(s[pos]));
@@ -48,8 +44,7 @@ double readHex(QStringView s, qsizetype pos)
 }
 
 // Copies the digits from pos on into out; returns how many.
-int appendDigits(QStringView s, qsizetype& pos, std::string& out)
-{
+int appendDigits(QStringView s, qsizetype &pos, std::string &out) {
     int count = 0;
     for (; pos < s.size() && isDigit(s[pos]); ++pos, ++count)
         out.push_back(char(s[pos].unicode()));
@@ -57,8 +52,7 @@ int appendDigits(QStringView s, qsizetype& pos, std::string& out)
 }
 
 // The exponent part ("E" or "D", optional sign, digits); nothing when it has no digits.
-void appendExponent(QStringView s, qsizetype pos, std::string& out)
-{
+void appendExponent(QStringView s, qsizetype pos, std::string &out) {
     if (pos >= s.size() || !QStringView(u"EeDd").contains(s[pos]))
         return;
     std::string exponent = "e";
@@ -69,8 +63,7 @@ void appendExponent(QStringView s, qsizetype pos, std::string& out)
         out += exponent;
 }
 
-double readDecimal(QStringView s, qsizetype pos)
-{
+double readDecimal(QStringView s, qsizetype pos) {
     bool negative = false;
     if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-'))
         negative = s[pos++] == u'-';
@@ -99,21 +92,18 @@ double readDecimal(QStringView s, qsizetype pos)
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State instance;
     return instance;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State{};
 }
 
 // --- Numbers ---------------------------------------------------------------------------------
 
-double Val(QStringView text)
-{
+double Val(QStringView text) {
     // The blanks are left out; a text without any is read where it stands.
     QString withoutBlanks;
     if (std::any_of(text.begin(), text.end(), isSkippedInNumber)) {
@@ -129,8 +119,7 @@ double Val(QStringView text)
     return readDecimal(text, 0);
 }
 
-qint32 ToLong(double value)
-{
+qint32 ToLong(double value) {
     if (std::isnan(value))
         return 0;
     const double rounded = std::nearbyint(value); // the default rounding mode: half to even
@@ -141,13 +130,11 @@ qint32 ToLong(double value)
     return qint32(rounded);
 }
 
-qint32 ValLong(QStringView text)
-{
+qint32 ValLong(QStringView text) {
     return ToLong(Val(text));
 }
 
-qint32 Clamp(qint32 min, qint32 max, qint32 value)
-{
+qint32 Clamp(qint32 min, qint32 max, qint32 value) {
     if (value > max)
         return max;
     if (value < min)
@@ -155,25 +142,21 @@ qint32 Clamp(qint32 min, qint32 max, qint32 value)
     return value;
 }
 
-void KeepMax(qint32& variable, qint32 candidate)
-{
+void KeepMax(qint32 &variable, qint32 candidate) {
     if (candidate > variable)
         variable = candidate;
 }
 
-void KeepMin(qint32& variable, qint32 candidate)
-{
+void KeepMin(qint32 &variable, qint32 candidate) {
     if (candidate < variable)
         variable = candidate;
 }
 
-qint32 ToBool(qint32 value)
-{
+qint32 ToBool(qint32 value) {
     return value != 0 ? -1 : 0;
 }
 
-qint32 HexToLong(QStringView text)
-{
+qint32 HexToLong(QStringView text) {
     qint32 value = 0;
     for (QChar c : text) {
         if (value > kLongMax / 16)
@@ -183,14 +166,12 @@ qint32 HexToLong(QStringView text)
     return value;
 }
 
-QString LongToHex(qint32 value, qint32 minimumWidth)
-{
+QString LongToHex(qint32 value, qint32 minimumWidth) {
     const QString digits = QString::number(quint32(value), 16).toUpper();
     return digits.rightJustified(std::max<qint32>(minimumWidth, 0), u'0');
 }
 
-QString NormalizeIP(const QString& text)
-{
+QString NormalizeIP(const QString &text) {
     QString rest = Trim(text);
     qint32 parts[4];
     for (int i = 0; i < 3; ++i)
@@ -204,8 +185,7 @@ QString NormalizeIP(const QString& text)
 
 // --- Tokens and quotes -----------------------------------------------------------------------
 
-void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading)
-{
+void SplitToken(QString &text, QString &token, QChar separator, bool skipLeading) {
     if (skipLeading) {
         qsizetype start = 0;
         while (start < text.size() && text[start] == separator)
@@ -234,16 +214,14 @@ void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading
     text.remove(0, blanks);
 }
 
-QString NextToken(QString& text, QChar separator, bool skipLeading)
-{
+QString NextToken(QString &text, QChar separator, bool skipLeading) {
     QString token;
     SplitToken(text, token, separator, skipLeading);
     return token;
 }
 
-bool StartsWithQuote(QStringView text, QStringView quoteSet)
-{
-    QString& quote = state().quoteChar;
+bool StartsWithQuote(QStringView text, QStringView quoteSet) {
+    QString &quote = state().quoteChar;
     quote.clear();
     if (quoteSet.isEmpty())
         return false;
@@ -257,8 +235,7 @@ bool StartsWithQuote(QStringView text, QStringView quoteSet)
     return true;
 }
 
-QString Unquote(const QString& text, bool fromStart, QStringView quoteSet)
-{
+QString Unquote(const QString &text, bool fromStart, QStringView quoteSet) {
     if (!StartsWithQuote(text, quoteSet))
         return text;
     const QChar quote = state().quoteChar.at(0);
@@ -269,13 +246,11 @@ QString Unquote(const QString& text, bool fromStart, QStringView quoteSet)
     return text.mid(1);
 }
 
-QString Trim(QStringView text)
-{
+QString Trim(QStringView text) {
     return RTrim(LTrim(text));
 }
 
-void TrimInPlace(QString& text)
-{
+void TrimInPlace(QString &text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
@@ -286,16 +261,14 @@ void TrimInPlace(QString& text)
     text.remove(0, start);
 }
 
-QString LTrim(QStringView text)
-{
+QString LTrim(QStringView text) {
     qsizetype start = 0;
     while (start < text.size() && text[start] == u' ')
         ++start;
     return text.mid(start).toString();
 }
 
-QString RTrim(QStringView text)
-{
+QString RTrim(QStringView text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
@@ -304,20 +277,18 @@ QString RTrim(QStringView text)
 
 // --- Arrays ----------------------------------------------------------------------------------
 
-qint32 AppendString(QStringList& array, const QString& value)
-{
+qint32 AppendString(QStringList &array, const QString &value) {
     array.append(value);
     return qint32(array.size() - 1);
 }
 
-qint32 AppendLong(QList<qint32>& array, qint32 value)
-{
+qint32 AppendLong(QList<qint32> &array, qint32 value) {
     array.append(value);
     return qint32(array.size() - 1);
 }
 
-qint32 FindString(const QStringList& array, QStringView text, qint32 skipHead, qint32 skipTail, qint32 start)
-{
+qint32
+FindString(const QStringList &array, QStringView text, qint32 skipHead, qint32 skipTail, qint32 start) {
     for (qsizetype i = std::max<qint32>(start, 0); i < array.size(); ++i) {
         QStringView element = array[i];
         if (skipTail > 0) {
@@ -333,27 +304,23 @@ qint32 FindString(const QStringList& array, QStringView text, qint32 skipHead, q
     return start - 1;
 }
 
-void FillLongs(QList<qint32>& array, qint32 value)
-{
+void FillLongs(QList<qint32> &array, qint32 value) {
     std::fill(array.begin(), array.end(), value);
 }
 
-void FillStrings(QStringList& array, const QString& value)
-{
+void FillStrings(QStringList &array, const QString &value) {
     std::fill(array.begin(), array.end(), value);
 }
 
 // --- Dates -----------------------------------------------------------------------------------
 
-double ToDateValue(const QDateTime& dateTime)
-{
+double ToDateValue(const QDateTime &dateTime) {
     const qint64 days = kDateZero.daysTo(dateTime.date());
     const double fraction = dateTime.time().msecsSinceStartOfDay() / 86400000.0;
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-QDateTime FromDateValue(double value)
-{
+QDateTime FromDateValue(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 3e6) // beyond any year a QDate can show usefully
         return {};
     qint64 days = qint64(std::trunc(value));
@@ -365,16 +332,14 @@ QDateTime FromDateValue(double value)
     return QDateTime(kDateZero.addDays(days), QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
 }
 
-QString FormatDateTime(double value)
-{
+QString FormatDateTime(double value) {
     const QDateTime dateTime = FromDateValue(value);
     if (value == 0 || !dateTime.isValid())
         return {};
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-double Now()
-{
+double Now() {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return ToDateValue(now);
@@ -382,25 +347,22 @@ double Now()
 
 // --- Text conversion -------------------------------------------------------------------------
 
-QString CutAtNul(QStringView text, qint32 maximum)
-{
+QString CutAtNul(QStringView text, qint32 maximum) {
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         return text.left(nul).toString();
     return text.left(std::max<qint32>(maximum - 1, 0)).toString();
 }
 
-qint32 UnsignedCode(qint32 code)
-{
+qint32 UnsignedCode(qint32 code) {
     return code < 0 ? code + 65536 : code;
 }
 
-QByteArray EncodeUTF8(QStringView text)
-{
+QByteArray EncodeUTF8(QStringView text) {
     QByteArray bytes(text.size() * 3, Qt::Uninitialized); // a unit gives at most 3 bytes, a pair 4
-    char* to = bytes.data();
-    const char16_t* from = text.utf16();
-    const char16_t* const end = from + text.size();
+    char *to = bytes.data();
+    const char16_t *from = text.utf16();
+    const char16_t *const end = from + text.size();
     while (from < end) {
         const char32_t unit = *from++;
         if (unit < 0x80) {
@@ -431,17 +393,14 @@ enum class LineEnds { Pass, Stop };
 
 // Copies the run of ASCII bytes from position i to to, one UTF-16 unit each, and returns where
 // the run ends (with LineEnds::Stop, at a CR or LF too).
-template <LineEnds ends>
-qsizetype widenAscii(const uchar* data, qsizetype i, qsizetype size, char16_t*& to)
-{
+template <LineEnds ends> qsizetype widenAscii(const uchar *data, qsizetype i, qsizetype size, char16_t *&to) {
     while (i < size && data[i] < 0x80 && (ends == LineEnds::Pass || (data[i] != '\r' && data[i] != '\n')))
         *to++ = data[i++];
     return i;
 }
 
 // Writes the character of a lead byte b and its n continuation bytes c, or U+FFFD, to to.
-void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
-{
+void putSequence(char16_t *&to, uchar b, const uchar *c, qsizetype n) {
     // An overlong form (a character written with more bytes than it needs) is refused like a
     // broken sequence: no writer makes one, and C0 8A would otherwise smuggle a line end into a
     // value, which the next save would turn into a line of its own.
@@ -467,11 +426,9 @@ void putSequence(char16_t*& to, uchar b, const uchar* c, qsizetype n)
 
 } // namespace
 
-template <bool stopAtLineEnd>
-qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
-{
+template <bool stopAtLineEnd> qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t *&to) {
     constexpr LineEnds ends = stopAtLineEnd ? LineEnds::Stop : LineEnds::Pass;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const auto *data = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     for (;;) {
@@ -486,7 +443,7 @@ qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
         }
         i = widenAscii<ends>(data, i, size, to);
         if (i == size || data[i] < 0x80)
-            return i; // the end, or a line end
+            return i;         // the end, or a line end
         if (data[i] < 0xC0) { // a continuation byte without its lead
             *to++ = kReplacement;
             ++i;
@@ -496,18 +453,15 @@ qsizetype Utf8Decoder::decodeRun(QByteArrayView bytes, char16_t*& to)
     }
 }
 
-qsizetype Utf8Decoder::decode(QByteArrayView bytes, char16_t*& to)
-{
+qsizetype Utf8Decoder::decode(QByteArrayView bytes, char16_t *&to) {
     return decodeRun<false>(bytes, to);
 }
 
-qsizetype Utf8Decoder::decodeLine(QByteArrayView bytes, char16_t*& to)
-{
+qsizetype Utf8Decoder::decodeLine(QByteArrayView bytes, char16_t *&to) {
     return decodeRun<true>(bytes, to);
 }
 
-void Utf8Decoder::finish(char16_t*& to)
-{
+void Utf8Decoder::finish(char16_t *&to) {
     if (m_lead == 0)
         return;
     putSequence(to, m_lead, m_continuation, m_count);
@@ -515,12 +469,11 @@ void Utf8Decoder::finish(char16_t*& to)
     m_count = 0;
 }
 
-QString DecodeUTF8(QByteArrayView bytes)
-{
+QString DecodeUTF8(QByteArrayView bytes) {
     // Never more units than bytes: a sequence of 2 to 4 bytes gives one or two, a broken byte one.
     QString out(bytes.size(), Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-    char16_t* to = begin;
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *to = begin;
     Utf8Decoder decoder;
     decoder.decode(bytes, to);
     decoder.finish(to);
@@ -528,11 +481,10 @@ QString DecodeUTF8(QByteArrayView bytes)
     return out;
 }
 
-QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd)
-{
+QString DecodeUTF8Line(QByteArrayView bytes, qsizetype &lineEnd) {
     QString out(bytes.size(), Qt::Uninitialized); // never more units than bytes, as in DecodeUTF8
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-    char16_t* to = begin;
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *to = begin;
     Utf8Decoder decoder;
     lineEnd = decoder.decodeLine(bytes, to);
     decoder.finish(to);
@@ -542,8 +494,7 @@ QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd)
 
 // --- Paths -----------------------------------------------------------------------------------
 
-QString FolderOf(QStringView path)
-{
+QString FolderOf(QStringView path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return {};
@@ -552,13 +503,11 @@ QString FolderOf(QStringView path)
     return path.left(slash).toString();
 }
 
-QString FileNameOf(QStringView path)
-{
+QString FileNameOf(QStringView path) {
     return path.mid(path.lastIndexOf(u'/') + 1).toString();
 }
 
-QString SplitPath(QString& path)
-{
+QString SplitPath(QString &path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return {};
@@ -567,14 +516,12 @@ QString SplitPath(QString& path)
     return folder;
 }
 
-QString ExtensionOf(QStringView name)
-{
+QString ExtensionOf(QStringView name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1).toString();
 }
 
-QString StripTrailingBackslashes(QStringView path)
-{
+QString StripTrailingBackslashes(QStringView path) {
     qsizetype end = path.size();
     while (end > 1 && path[end - 1] == u'/')
         --end;

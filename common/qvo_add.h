@@ -21,7 +21,7 @@ namespace Qvo_add {
 struct State {
     QString quoteChar;
 };
-State& state();
+State &state();
 void ResetState();
 
 // --- Numbers ---------------------------------------------------------------------------------
@@ -44,10 +44,10 @@ qint32 ValLong(QStringView text);
 qint32 Clamp(qint32 min, qint32 max, qint32 value);
 
 /// Raises the variable to the candidate when the candidate is larger.
-void KeepMax(qint32& variable, qint32 candidate);
+void KeepMax(qint32 &variable, qint32 candidate);
 
 /// Lowers the variable to the candidate when the candidate is smaller.
-void KeepMin(qint32& variable, qint32 candidate);
+void KeepMin(qint32 &variable, qint32 candidate);
 
 /// -1 for any non-zero value, else 0.
 qint32 ToBool(qint32 value);
@@ -62,17 +62,17 @@ QString LongToHex(qint32 value, qint32 minimumWidth);
 
 /// Four decimal numbers joined by "."; the first clamped to 1..255, the others to 0..255
 /// ("10.1.300.x" gives "10.1.255.0", "" gives "1.0.0.0", "10.0.0.5.7" gives "10.0.0.6").
-QString NormalizeIP(const QString& text);
+QString NormalizeIP(const QString &text);
 
 // --- Tokens and quotes -----------------------------------------------------------------------
 
 /// Cuts text at the first separator: the token is what stands before it (untrimmed) and text
 /// keeps what follows it without leading blanks; without a separator the token is the whole
 /// text and text becomes empty.  With skipLeading, leading separators are dropped first.
-void SplitToken(QString& text, QString& token, QChar separator, bool skipLeading);
+void SplitToken(QString &text, QString &token, QChar separator, bool skipLeading);
 
 /// The token of SplitToken; the rest stays in text.
-QString NextToken(QString& text, QChar separator, bool skipLeading);
+QString NextToken(QString &text, QChar separator, bool skipLeading);
 
 /// Whether the text begins with one of the quote characters (an empty text counts as beginning
 /// with the first); keeps that character as the module's quote character, or clears it.
@@ -81,12 +81,12 @@ bool StartsWithQuote(QStringView text, QStringView quoteSet);
 /// The text between an opening quote of the set and its closing quote, searched from position 2
 /// (fromStart) or from the end; without a closing quote everything after the opening one; a text
 /// without an opening quote unchanged.
-QString Unquote(const QString& text, bool fromStart, QStringView quoteSet);
+QString Unquote(const QString &text, bool fromStart, QStringView quoteSet);
 
 /// Blanks (U+0020) removed from both ends; tabs and other white space stay.
 QString Trim(QStringView text);
 /// Trim on the text itself: nothing is copied, so a long value costs no more than a short one.
-void TrimInPlace(QString& text);
+void TrimInPlace(QString &text);
 /// Blanks removed from the start.
 QString LTrim(QStringView text);
 /// Blanks removed from the end.
@@ -95,26 +95,26 @@ QString RTrim(QStringView text);
 // --- Arrays ----------------------------------------------------------------------------------
 
 /// Appends the value and returns its index (an empty array gets it as element 0).
-qint32 AppendString(QStringList& array, const QString& value);
+qint32 AppendString(QStringList &array, const QString &value);
 
 /// Appends the value and returns its index (an empty array gets it as element 0).
-qint32 AppendLong(QList<qint32>& array, qint32 value);
+qint32 AppendLong(QList<qint32> &array, qint32 value);
 
 /// First index from start on whose element, without its first skipHead and last skipTail
 /// characters, equals the text; start - 1 when there is none.  An element shorter than skipTail
 /// never matches.
-qint32 FindString(const QStringList& array, QStringView text, qint32 skipHead, qint32 skipTail, qint32 start);
+qint32 FindString(const QStringList &array, QStringView text, qint32 skipHead, qint32 skipTail, qint32 start);
 
 /// Sets every element, element 0 included.
-void FillLongs(QList<qint32>& array, qint32 value);
-void FillStrings(QStringList& array, const QString& value);
+void FillLongs(QList<qint32> &array, qint32 value);
+void FillStrings(QStringList &array, const QString &value);
 
 // --- Dates -----------------------------------------------------------------------------------
 // A date value counts days since 1899-12-30 00:00 with the time of day as the fraction; before
 // that day the fraction still counts forward (-1.25 is 1899-12-29 06:00).
 
 /// The date value of the date and time as the QDateTime shows them (its own time zone).
-double ToDateValue(const QDateTime& dateTime);
+double ToDateValue(const QDateTime &dateTime);
 
 /// The date and time of a date value, to the nearest second, as a QDateTime in UTC that stands
 /// for the plain date and time (date values carry no zone).  Invalid for NaN or infinity.
@@ -148,17 +148,16 @@ QString DecodeUTF8(QByteArrayView bytes);
 /// between two pieces is held back until its end is seen.  The units go to to, which needs room
 /// for one a byte and two more.
 class Utf8Decoder {
-public:
+  public:
     /// Decodes all the bytes; returns their size.
-    qsizetype decode(QByteArrayView bytes, char16_t*& to);
+    qsizetype decode(QByteArrayView bytes, char16_t *&to);
     /// Decodes the bytes up to the first CR or LF and returns its position (the size without one).
-    qsizetype decodeLine(QByteArrayView bytes, char16_t*& to);
+    qsizetype decodeLine(QByteArrayView bytes, char16_t *&to);
     /// The text ends: writes the sequence still open, if any.
-    void finish(char16_t*& to);
+    void finish(char16_t *&to);
 
-private:
-    template <bool stopAtLineEnd>
-    qsizetype decodeRun(QByteArrayView bytes, char16_t*& to);
+  private:
+    template <bool stopAtLineEnd> qsizetype decodeRun(QByteArrayView bytes, char16_t *&to);
 
     uchar m_lead = 0; // the open sequence's lead byte; 0 when none is open
     uchar m_continuation[3] = {};
@@ -168,7 +167,7 @@ private:
 /// DecodeUTF8 of the bytes up to the first CR or LF (or all of them), found while decoding;
 /// lineEnd is set to that CR's or LF's position (the size when there is none).  The text is
 /// first made as long as all the bytes: meant for a line known to be long.
-QString DecodeUTF8Line(QByteArrayView bytes, qsizetype& lineEnd);
+QString DecodeUTF8Line(QByteArrayView bytes, qsizetype &lineEnd);
 
 // --- Paths -----------------------------------------------------------------------------------
 
@@ -180,7 +179,7 @@ QString FileNameOf(QStringView path);
 
 /// Returns FolderOf(path) and leaves the file-name part in path; without a "/" returns "" and
 /// leaves path as it is.
-QString SplitPath(QString& path);
+QString SplitPath(QString &path);
 
 /// The text after the last ".", or "" without a dot (callers pass a bare file name).
 QString ExtensionOf(QStringView name);

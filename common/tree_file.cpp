@@ -22,25 +22,21 @@ struct LocalFolder {
     bool isLink = false;
 };
 
-bool usesMask(qint32 mode)
-{
+bool usesMask(qint32 mode) {
     return mode == kList || mode == kCopy || mode == kFirstSize;
 }
 
-bool isCopy(qint32 mode)
-{
+bool isCopy(qint32 mode) {
     return mode == kCopy || mode == kCopyListed;
 }
 
-QString relativeOf(const QString& fullPath)
-{
+QString relativeOf(const QString &fullPath) {
     return fullPath.mid(state().relativeStart - 1);
 }
 
 // Lets pending events run at the 1st, (period + 1)th ... entry while yielding is on.
-void yieldStep(qint32 period)
-{
-    State& s = state();
+void yieldStep(qint32 period) {
+    State &s = state();
     if (!s.gTreeYield)
         return;
     s.yieldCounter = (s.yieldCounter % period) + 1;
@@ -50,13 +46,13 @@ void yieldStep(qint32 period)
 
 // The files of the folder the mode takes.  In the first-size mode the search ends at the first
 // file above 0 bytes, whose size goes to firstSize.
-QList<LocalFile> filePass(const QString& source, qint32 mode, double& firstSize)
-{
-    State& s = state();
-    const FileAPI::State& found = FileAPI::state();
+QList<LocalFile> filePass(const QString &source, qint32 mode, double &firstSize) {
+    State &s = state();
+    const FileAPI::State &found = FileAPI::state();
     QList<LocalFile> files;
     const QString pattern = source + u'/' + (usesMask(mode) ? s.gTreeMask : QStringLiteral("*.*"));
-    for (qint32 r = FileAPI::FindFirst(pattern, true, true); !s.gTreeCancel && r >= 0; r = FileAPI::FindNext()) {
+    for (qint32 r = FileAPI::FindFirst(pattern, true, true); !s.gTreeCancel && r >= 0;
+         r = FileAPI::FindNext()) {
         if (!(r & FileAPI::kFolderAttribute)) {
             FileAPI::TakeFindEntry();
             if (mode == kFirstSize && found.gFindSize > 0) {
@@ -73,10 +69,9 @@ QList<LocalFile> filePass(const QString& source, qint32 mode, double& firstSize)
 
 // Appends the subfolders of the folder (except those whose name begins with ".") to
 // gTreeFolders.
-QList<LocalFolder> folderPass(const QString& source, qint32 index)
-{
-    State& s = state();
-    const FileAPI::State& found = FileAPI::state();
+QList<LocalFolder> folderPass(const QString &source, qint32 index) {
+    State &s = state();
+    const FileAPI::State &found = FileAPI::state();
     QList<LocalFolder> folders;
     for (qint32 r = FileAPI::FindFirst(source + QStringLiteral("/*.*"), true, true); !s.gTreeCancel && r >= 0;
          r = FileAPI::FindNext()) {
@@ -100,13 +95,12 @@ QList<LocalFolder> folderPass(const QString& source, qint32 index)
 }
 
 // Which files the copy-listed mode copies: those whose path an earlier walk listed.
-QList<bool> selectFiles(const QString& source, const QList<LocalFile>& files, qint32 mode, bool& any)
-{
+QList<bool> selectFiles(const QString &source, const QList<LocalFile> &files, qint32 mode, bool &any) {
     QList<bool> selected(files.size(), mode != kCopyListed);
     any = mode != kCopyListed;
     if (mode != kCopyListed)
         return selected;
-    const QList<TreeFileEntry>& listed = state().gTreeFiles;
+    const QList<TreeFileEntry> &listed = state().gTreeFiles;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = source + u'/' + files[i].name;
         for (qsizetype j = 1; j < listed.size() && !selected[i]; ++j)
@@ -117,17 +111,16 @@ QList<bool> selectFiles(const QString& source, const QList<LocalFile>& files, qi
 }
 
 // Records each file and applies the mode's action to it; returns the bytes of the files.
-double recordAndAct(const QString& source,
-                    const QString& destination,
+double recordAndAct(const QString &source,
+                    const QString &destination,
                     qint32 mode,
                     qint32 index,
-                    const QList<LocalFile>& files,
-                    const QList<bool>& selected)
-{
-    State& s = state();
+                    const QList<LocalFile> &files,
+                    const QList<bool> &selected) {
+    State &s = state();
     double total = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const LocalFile& file = files[i];
+        const LocalFile &file = files[i];
         TreeFileEntry entry{source + u'/' + file.name, {}, file.size, file.written, index};
         entry.RelPath = relativeOf(entry.FullPath);
         s.gTreeFiles.append(entry);
@@ -152,13 +145,15 @@ double recordAndAct(const QString& source,
 
 // Walks the subfolders in order; a symbolic link to a folder is not walked into (a delete
 // removes the link itself).  Returns the bytes found below.
-double descend(const QString& source, const QString& destination, qint32 mode, qint32 index,
-               const QList<LocalFolder>& folders)
-{
-    State& s = state();
+double descend(const QString &source,
+               const QString &destination,
+               qint32 mode,
+               qint32 index,
+               const QList<LocalFolder> &folders) {
+    State &s = state();
     double total = 0;
     for (qsizetype i = 0; i < folders.size() && !s.gTreeCancel; ++i) {
-        const LocalFolder& folder = folders[i];
+        const LocalFolder &folder = folders[i];
         if (i == 0)
             s.gTreeFolders[index].FirstFolder = folder.index;
         if (folder.isLink) {
@@ -169,7 +164,8 @@ double descend(const QString& source, const QString& destination, qint32 mode, q
             }
             continue;
         }
-        total += Walk(source + u'/' + folder.name, destination + u'/' + folder.name, mode, folder.index, index);
+        total +=
+            Walk(source + u'/' + folder.name, destination + u'/' + folder.name, mode, folder.index, index);
         if (mode == kFirstSize && total > 0)
             return total;
         s.gTreeFolders[index].TotalFiles += s.gTreeFolders[folder.index].TotalFiles;
@@ -180,20 +176,17 @@ double descend(const QString& source, const QString& destination, qint32 mode, q
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State instance;
     return instance;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State{};
 }
 
-void Scan(const QString& root, bool flat, bool yield)
-{
-    State& s = state();
+void Scan(const QString &root, bool flat, bool yield) {
+    State &s = state();
     s.gTreeRecurse = !flat;
     s.gTreeYield = yield;
     QString folder = root;
@@ -202,9 +195,8 @@ void Scan(const QString& root, bool flat, bool yield)
     Walk(folder, QString(), kList, 0, 0);
 }
 
-void BeginScan(QString& root)
-{
-    State& s = state();
+void BeginScan(QString &root) {
+    State &s = state();
     s.gTreeCancel = false;
     if (root.endsWith(u'/'))
         root.chop(1);
@@ -214,18 +206,16 @@ void BeginScan(QString& root)
     s.gTreeFolderOps = 0;
 }
 
-void ResetLists(const QString& root)
-{
-    State& s = state();
+void ResetLists(const QString &root) {
+    State &s = state();
     s.gTreeFiles = {TreeFileEntry{}};
     TreeFolderEntry rootEntry;
     rootEntry.FullPath = root;
     s.gTreeFolders = {rootEntry};
 }
 
-double Walk(const QString& source, const QString& destination, qint32 mode, qint32 index, qint32 parent)
-{
-    State& s = state();
+double Walk(const QString &source, const QString &destination, qint32 mode, qint32 index, qint32 parent) {
+    State &s = state();
     if (s.gTreeCancel)
         return 0;
     if (index < 0 || index >= s.gTreeFolders.size()) {

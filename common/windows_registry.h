@@ -37,31 +37,31 @@ inline constexpr qint32 kTypeNumber = 4;
 inline constexpr qint32 kValueNameBuffer = 2000;
 
 /// The serial-port key.
-inline constexpr const char* kSerialCommKey = "HARDWARE\\DEVICEMAP\\SERIALCOMM\\";
+inline constexpr const char *kSerialCommKey = "HARDWARE\\DEVICEMAP\\SERIALCOMM\\";
 
 struct State {
     QStringList gRegValueNames{QString()}; ///< element 0 empty, names in 1..n
 };
-State& state();
+State &state();
 void ResetState();
 
 /// Opens a key for reading: 0 and the handle, or an error code.
-qint32 OpenKey(RootKey root, const QString& subkey, KeyHandle& key);
+qint32 OpenKey(RootKey root, const QString &subkey, KeyHandle &key);
 void CloseKey(KeyHandle key);
 
 /// Fills gRegValueNames with the names of the key's values; 0, or the error of opening the key
 /// (then the list stays empty).
-qint32 EnumValues(RootKey root, const QString& subkey);
+qint32 EnumValues(RootKey root, const QString &subkey);
 
 /// The value as text without its terminating NUL; empty when the key or value cannot be read.
-QString ReadValue(RootKey root, const QString& subkey, const QString& valueName);
+QString ReadValue(RootKey root, const QString &subkey, const QString &valueName);
 
 /// Reads a value of an open key into result: a text (NUL included) for the string types, a
 /// number for the number type.  0 on success; the error code (result unchanged) when it cannot be
 /// read; -1 for any other type (result unchanged).
-qint32 QueryValue(KeyHandle key, const QString& valueName, QVariant& result);
+qint32 QueryValue(KeyHandle key, const QString &valueName, QVariant &result);
 
 /// The text without its last character (empty stays empty).
-QString StripNul(const QString& text);
+QString StripNul(const QString &text);
 
 } // namespace Windows_Registry

@@ -17,7 +17,7 @@ namespace {
 State gState;
 
 // Default texts of messages 1..32 (28 to 30 have none).
-const char* const kDefaultMessages[kLastMessage + 1] = {
+const char *const kDefaultMessages[kLastMessage + 1] = {
     "",
     "Ошибка открытия сокета TCP (возможно, ресурс занят)",
     "Связь в норме",
@@ -54,11 +54,10 @@ const char* const kDefaultMessages[kLastMessage + 1] = {
 };
 
 // One key=value line of the settings file; unknown keys are ignored.
-void applySetting(const QString& key, const QString& value)
-{
+void applySetting(const QString &key, const QString &value) {
     const QString name = key.toLower();
     if (name == QLatin1String("tongue")) {
-        const QStringList& codes = basTONGUE::state().gTongueCodes;
+        const QStringList &codes = basTONGUE::state().gTongueCodes;
         for (qsizetype i = 1; i < codes.size(); ++i) {
             if (codes[i].compare(value, Qt::CaseInsensitive) == 0) {
                 gState.gTongue = codes[i];
@@ -75,16 +74,15 @@ void applySetting(const QString& key, const QString& value)
 }
 
 // The switch texts of the command line, each without its leading "/".
-QStringList switchesOf(const QStringList& arguments)
-{
+QStringList switchesOf(const QStringList &arguments) {
     QStringList switches;
-    for (const QString& argument : arguments) {
+    for (const QString &argument : arguments) {
         if (argument.startsWith(u'/'))
             switches.append(argument);
         else if (!switches.isEmpty())
             switches.last() += u' ' + argument;
     }
-    for (QString& text : switches) {
+    for (QString &text : switches) {
         qsizetype start = 0;
         while (start < text.size() && text[start] == u'/')
             ++start;
@@ -95,18 +93,15 @@ QStringList switchesOf(const QStringList& arguments)
 
 } // namespace
 
-State& state()
-{
+State &state() {
     return gState;
 }
 
-void ResetState()
-{
+void ResetState() {
     gState = State();
 }
 
-QString SettingsPath()
-{
+QString SettingsPath() {
     QString folder = AppFolders::userFolder();
     if (folder.isEmpty()) {
         folder = AppFolders::programFolder();
@@ -120,17 +115,16 @@ QString SettingsPath()
     return folder + u'/' + QString::fromLatin1(kSettingsFileName);
 }
 
-void RemoveStaleTemporaries()
-{
-    FileLayer::removeStaleTemporaries(Qvo_add::FolderOf(SettingsPath()), {QString::fromLatin1(kSettingsFileName)});
+void RemoveStaleTemporaries() {
+    FileLayer::removeStaleTemporaries(Qvo_add::FolderOf(SettingsPath()),
+                                      {QString::fromLatin1(kSettingsFileName)});
     basTONGUE::RemoveStaleTemplateTemporaries();
 }
 
 namespace {
 
 // The settings a file without them leaves.
-void resetUserSettings()
-{
+void resetUserSettings() {
     gState.gMainX = 500;
     gState.gMainY = 500;
     gState.gTongue = QStringLiteral("RU");
@@ -140,51 +134,45 @@ void resetUserSettings()
 
 } // namespace
 
-void LoadUserSettingsFrom(const QByteArray& fileBytes)
-{
+void LoadUserSettingsFrom(const QByteArray &fileBytes) {
     resetUserSettings();
     KeyValueFile::ForEachKeyValueIn(fileBytes, applySetting);
 }
 
-void LoadUserSettings()
-{
+void LoadUserSettings() {
     resetUserSettings();
     KeyValueFile::ReadSettingsFile(SettingsPath(), gState.unreadSettings, applySetting);
 }
 
-bool SaveUserSettings()
-{
+bool SaveUserSettings() {
     const QStringList lines = {
         QStringLiteral("MainX=%1").arg(gState.gMainX),
         QStringLiteral("MainY=%1").arg(gState.gMainY),
         QStringLiteral("Tongue=") + gState.gTongue,
         QStringLiteral("ComPort=%1").arg(IO::state().gComPort),
     };
-    return KeyValueFile::WriteSettingsFile(SettingsPath(), gState.unreadSettings, QStringLiteral("user data"), lines);
+    return KeyValueFile::WriteSettingsFile(
+        SettingsPath(), gState.unreadSettings, QStringLiteral("user data"), lines);
 }
 
-QString TakeUnreadSettingsText()
-{
+QString TakeUnreadSettingsText() {
     const QStringList lines = gState.unreadSettings.takeUntold();
     if (lines.isEmpty())
         return QString();
     return basTONGUE::gMSG(kMsgSettingsUnread) + u'\n' + lines.join(u'\n');
 }
 
-QString UnsavedSettingsText(const QString& path)
-{
+QString UnsavedSettingsText(const QString &path) {
     return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' + fileFailureLine(path);
 }
 
-void ParseCommandLine()
-{
+void ParseCommandLine() {
     ParseCommandLine(QCoreApplication::arguments().mid(1));
 }
 
-void ParseCommandLine(const QStringList& arguments)
-{
+void ParseCommandLine(const QStringList &arguments) {
     gState.gCmdLanguage.clear();
-    for (const QString& text : switchesOf(arguments)) {
+    for (const QString &text : switchesOf(arguments)) {
         if (Qvo_add::Trim(text).isEmpty())
             continue;
         const qsizetype colon = text.indexOf(u':');
@@ -197,25 +185,22 @@ void ParseCommandLine(const QStringList& arguments)
     }
 }
 
-QString DefaultMessage(qint32 n)
-{
+QString DefaultMessage(qint32 n) {
     if (n < 0 || n > kLastMessage)
         return QString();
     return QString::fromUtf8(kDefaultMessages[n]);
 }
 
-void InitMessages()
-{
+void InitMessages() {
     for (qint32 n = 1; n <= kLastMessage; ++n)
         basTONGUE::SetMessage(n, DefaultMessage(n));
-    QStringList& messages = basTONGUE::state().gMSG;
+    QStringList &messages = basTONGUE::state().gMSG;
     for (qsizetype n = 1; n < messages.size(); ++n)
         messages[n].replace(u'|', QStringLiteral("\r\n"));
 }
 
-void FindLanguageIndex()
-{
-    const QStringList& codes = basTONGUE::state().gTongueCodes;
+void FindLanguageIndex() {
+    const QStringList &codes = basTONGUE::state().gTongueCodes;
     gState.gTongueIndex = 0;
     for (qsizetype i = 1; i < codes.size(); ++i) {
         if (codes[i] == gState.gTongue) {
@@ -225,8 +210,7 @@ void FindLanguageIndex()
     }
 }
 
-void InitProgram()
-{
+void InitProgram() {
     VersionInfo::setCurrent(VersionInfo::kExtender);
     basTONGUE::Settings settings = basTONGUE::extenderSettings();
     settings.initMessages = InitMessages;

@@ -23,8 +23,8 @@
 
 namespace basMAIN {
 
-inline constexpr const char* kSettingsFileName = "QLXx-3000HB.ini";
-inline constexpr const char* kSettingsFolder = "Kestro/QLXx-3000HB";
+inline constexpr const char *kSettingsFileName = "QLXx-3000HB.ini";
+inline constexpr const char *kSettingsFolder = "Kestro/QLXx-3000HB";
 
 inline constexpr qint32 kMaxWindowPosition = 265535; // twips
 inline constexpr qint32 kMaxComPort = 63;
@@ -35,15 +35,15 @@ inline constexpr qint32 kMsgSettingsUnread = 31;
 inline constexpr qint32 kMsgSettingsUnsaved = 32;
 
 struct State {
-    qint32 gMainX = 500;       // window Left, twips
-    qint32 gMainY = 500;       // window Top, twips
-    QString gTongue = "RU";    // code of the current language
-    QString gCmdLanguage;      // language code given on the command line
-    qint32 gTongueIndex = 0;   // position of gTongue in basTONGUE's gTongueCodes; 0: not listed
+    qint32 gMainX = 500;        // window Left, twips
+    qint32 gMainY = 500;        // window Top, twips
+    QString gTongue = "RU";     // code of the current language
+    QString gCmdLanguage;       // language code given on the command line
+    qint32 gTongueIndex = 0;    // position of gTongue in basTONGUE's gTongueCodes; 0: not listed
     UnreadFiles unreadSettings; // a settings file there that could not be read, left as it is
 };
 
-State& state();
+State &state();
 void ResetState();
 
 /// Full path of the settings file; creates its folders on the way.
@@ -55,7 +55,7 @@ void RemoveStaleTemporaries();
 /// read whole is noted in unreadSettings and left as it is for the rest of the run.
 void LoadUserSettings();
 /// LoadUserSettings over the bytes of a settings file.
-void LoadUserSettingsFrom(const QByteArray& fileBytes);
+void LoadUserSettingsFrom(const QByteArray &fileBytes);
 /// Writes the settings file (replacing the old one whole, or leaving it when the write fails);
 /// false, with the reason in the log and in the file layer's last error, when it cannot be
 /// written.  A file that could not be read at start is left as it is (true).
@@ -65,14 +65,14 @@ bool SaveUserSettings();
 /// lines, empty when there is nothing to tell), the settings that could not be saved (the
 /// failed save's path and reason).
 QString TakeUnreadSettingsText();
-QString UnsavedSettingsText(const QString& path);
+QString UnsavedSettingsText(const QString &path);
 
 /// Reads the program's command line into gCmdLanguage.
 void ParseCommandLine();
 /// The same for the given arguments (without the program name).  A switch is an argument that
 /// begins with "/"; arguments that follow it without "/" belong to its value, as on a command
 /// line read as one text; anything before the first switch is ignored.
-void ParseCommandLine(const QStringList& arguments);
+void ParseCommandLine(const QStringList &arguments);
 
 /// Fills messages 1..30 with the loaded language's texts, else the defaults, then turns every "|"
 /// of the catalogue into a line break (CR LF).  While the language template collects the

@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-void ClickablePicture::mouseReleaseEvent(QMouseEvent* event)
-{
+void ClickablePicture::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     Forms::PictureBox::mouseReleaseEvent(event);

@@ -12,5 +12,5 @@ class ClickablePicture : public Forms::PictureBox {
     void clicked();
 
   protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 };

@@ -4,13 +4,11 @@
 
 #include <memory>
 
-CommPort::CommPort()
-{
+CommPort::CommPort() {
     connect(&m_port, &EventTransport::received, this, [this] { emit OnComm(comEvReceive); });
 }
 
-bool CommPort::Open(const QString& path)
-{
+bool CommPort::Open(const QString &path) {
     SerialSettings settings;
     settings.path = path;
     settings.baudRate = 57600;

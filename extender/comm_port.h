@@ -12,7 +12,7 @@
 
 class CommPort : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Event code of OnComm: characters have arrived.
     static constexpr int comEvReceive = 2;
 
@@ -20,22 +20,22 @@ public:
 
     /// Opens the device (closing an open one first).  On failure the port stays closed and
     /// LastErrorText() says why.
-    bool Open(const QString& path);
+    bool Open(const QString &path);
     /// Closes the port; closing a closed port does nothing.
     void Close() { m_port.close(); }
     bool PortOpen() const { return m_port.isOpen(); }
 
     /// Writes the text; false on failure (LastErrorText() says why).  The port stays open.
-    bool Output(const QString& text) { return m_port.writeText(text) == IoStatus::Ok; }
+    bool Output(const QString &text) { return m_port.writeText(text) == IoStatus::Ok; }
     /// The characters received and not yet taken; the buffer is emptied.
     QString Input() { return m_port.takeText(); }
 
     /// Description of the last failure of Open() or Output().
     QString LastErrorText() const { return m_port.lastErrorText(); }
 
-signals:
+  signals:
     void OnComm(int CommEvent);
 
-private:
+  private:
     EventTransport m_port;
 };

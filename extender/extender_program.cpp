@@ -10,8 +10,7 @@
 
 #include <QApplication>
 
-std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments, UiClock& clock)
-{
+std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments, UiClock &clock) {
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
@@ -21,8 +20,7 @@ std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments, UiClock& cl
     return window;
 }
 
-int RunExtender(int& argc, char** argv)
-{
+int RunExtender(int &argc, char **argv) {
     Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1), UiClock::real());

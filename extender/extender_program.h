@@ -14,8 +14,8 @@ class frmMAIN;
 
 /// The program started on these arguments (without the program's name): its main window, shown,
 /// its timers on clock (main() gives UiClock::real()).
-std::unique_ptr<frmMAIN> StartExtender(const QStringList& arguments, UiClock& clock);
+std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments, UiClock &clock);
 
 /// The whole process as main() runs it on its command line: the application object, StartExtender,
 /// then the event loop until the main window has unloaded; the exit code.
-int RunExtender(int& argc, char** argv);
+int RunExtender(int &argc, char **argv);

@@ -7,13 +7,11 @@
 
 namespace FormLook {
 
-QColor BackColor(const QWidget* control)
-{
+QColor BackColor(const QWidget *control) {
     return control->palette().color(control->backgroundRole());
 }
 
-void setBackColor(QWidget* control, const QColor& colour)
-{
+void setBackColor(QWidget *control, const QColor &colour) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Button, colour);
@@ -22,20 +20,17 @@ void setBackColor(QWidget* control, const QColor& colour)
     control->setAutoFillBackground(true);
 }
 
-void makeBold(QWidget* control)
-{
+void makeBold(QWidget *control) {
     QFont font = control->font();
     font.setBold(true);
     control->setFont(font);
 }
 
-void makeSmall(QWidget* control)
-{
+void makeSmall(QWidget *control) {
     control->setFont(Forms::DesignedFont(QStringLiteral("Arial"), 6));
 }
 
-void keepInside(QWidget* control)
-{
+void keepInside(QWidget *control) {
     control->setGeometry(control->geometry() & control->parentWidget()->rect());
 }
 

@@ -9,15 +9,15 @@ class QWidget;
 namespace FormLook {
 
 /// The background colour the control shows.
-QColor BackColor(const QWidget* control);
+QColor BackColor(const QWidget *control);
 /// Fills the control's background with the colour (a button's face included).
-void setBackColor(QWidget* control, const QColor& colour);
+void setBackColor(QWidget *control, const QColor &colour);
 /// The bold font of titles, value labels and bold labels.
-void makeBold(QWidget* control);
+void makeBold(QWidget *control);
 /// The small font of the traffic box.
-void makeSmall(QWidget* control);
+void makeSmall(QWidget *control);
 /// Cuts the control to its container, where a design place reaches past the container's edges:
 /// what lay beyond was never seen.
-void keepInside(QWidget* control);
+void keepInside(QWidget *control);
 
 } // namespace FormLook

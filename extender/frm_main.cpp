@@ -40,8 +40,7 @@ constexpr Forms::TwipsRect kBandPlace{0, 0, 11295, 915};
 
 } // namespace
 
-frmMAIN::frmMAIN(UiClock& clock, QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner), m_clock(clock)
-{
+frmMAIN::frmMAIN(UiClock &clock, QWidget *owner) : Form(QStringLiteral("frmMAIN"), owner), m_clock(clock) {
     setCaption(QStringLiteral("Veltaro QLXT-3000HB, QLXR-3000HB"));
     FormLook::setBackColor(this, kWindowColour);
     setClientSize(13320, 5565);
@@ -59,14 +58,13 @@ frmMAIN::~frmMAIN() = default;
 
 // --- Controls ----------------------------------------------------------------------------------
 
-QLabel* frmMAIN::addLabel(const QString& name,
-                          const QString& caption,
-                          const QString& toolTip,
-                          const Forms::TwipsRect& where,
-                          QWidget* page,
-                          Qt::Alignment alignment)
-{
-    auto* label = add<QLabel>(name, where, page);
+QLabel *frmMAIN::addLabel(const QString &name,
+                          const QString &caption,
+                          const QString &toolTip,
+                          const Forms::TwipsRect &where,
+                          QWidget *page,
+                          Qt::Alignment alignment) {
+    auto *label = add<QLabel>(name, where, page);
     // Device values and language files reach these labels: never read as markup.
     label->setTextFormat(Qt::PlainText);
     label->setText(Forms::toQtLineBreaks(caption));
@@ -75,46 +73,42 @@ QLabel* frmMAIN::addLabel(const QString& name,
     return label;
 }
 
-QLabel* frmMAIN::addValueLabel(const QString& name,
-                               const QString& toolTip,
-                               const Forms::TwipsRect& where,
-                               QWidget* page)
-{
-    QLabel* label = addLabel(name, QStringLiteral("-"), toolTip, where, page);
+QLabel *frmMAIN::addValueLabel(const QString &name,
+                               const QString &toolTip,
+                               const Forms::TwipsRect &where,
+                               QWidget *page) {
+    QLabel *label = addLabel(name, QStringLiteral("-"), toolTip, where, page);
     FormLook::makeBold(label);
     return label;
 }
 
-QPushButton* frmMAIN::addButton(const QString& name,
-                                const QString& caption,
-                                const QString& toolTip,
-                                const Forms::TwipsRect& where,
-                                QWidget* page)
-{
-    auto* button = add<QPushButton>(name, where, page);
+QPushButton *frmMAIN::addButton(const QString &name,
+                                const QString &caption,
+                                const QString &toolTip,
+                                const Forms::TwipsRect &where,
+                                QWidget *page) {
+    auto *button = add<QPushButton>(name, where, page);
     button->setText(Forms::toQtLineBreaks(caption));
     button->setToolTip(toolTip);
     return button;
 }
 
-QComboBox*
-frmMAIN::addList(const QString& name, const QString& tag, const Forms::TwipsRect& where, QWidget* page)
-{
-    auto* list = add<QComboBox>(name, where, page);
+QComboBox *
+frmMAIN::addList(const QString &name, const QString &tag, const Forms::TwipsRect &where, QWidget *page) {
+    auto *list = add<QComboBox>(name, where, page);
     list->setMaxVisibleItems(24);
     Forms::setTag(list, tag);
     return list;
 }
 
-QScrollBar* frmMAIN::addScrollBar(const QString& name,
-                                  const QString& tag,
+QScrollBar *frmMAIN::addScrollBar(const QString &name,
+                                  const QString &tag,
                                   int minimum,
                                   int maximum,
                                   int value,
-                                  const Forms::TwipsRect& where,
-                                  QWidget* page)
-{
-    auto* bar = add<QScrollBar>(name, where, page);
+                                  const Forms::TwipsRect &where,
+                                  QWidget *page) {
+    auto *bar = add<QScrollBar>(name, where, page);
     bar->setOrientation(Qt::Horizontal);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
@@ -125,27 +119,24 @@ QScrollBar* frmMAIN::addScrollBar(const QString& name,
     return bar;
 }
 
-QPushButton* frmMAIN::addApplyButton(
-    int index, const QString& tag, const QString& toolTip, const Forms::TwipsRect& where, QWidget* page)
-{
-    QPushButton* button = add(cmdAPPLY, index, where, page);
+QPushButton *frmMAIN::addApplyButton(
+    int index, const QString &tag, const QString &toolTip, const Forms::TwipsRect &where, QWidget *page) {
+    QPushButton *button = add(cmdAPPLY, index, where, page);
     button->setText(QStringLiteral("Применить"));
     button->setToolTip(toolTip);
     Forms::setTag(button, tag);
     return button;
 }
 
-QLabel* frmMAIN::addTitle(
-    const QString& name, const QString& caption, const QString& toolTip, int left, QWidget* page)
-{
-    QLabel* title = addLabel(name, caption, toolTip, {left, 360, 5000, 255}, page);
+QLabel *frmMAIN::addTitle(
+    const QString &name, const QString &caption, const QString &toolTip, int left, QWidget *page) {
+    QLabel *title = addLabel(name, caption, toolTip, {left, 360, 5000, 255}, page);
     FormLook::keepInside(title);
     FormLook::makeBold(title);
     return title;
 }
 
-void frmMAIN::addListRow(const ListRow& row, const Column& column, int top, QWidget* page)
-{
+void frmMAIN::addListRow(const ListRow &row, const Column &column, int top, QWidget *page) {
     addLabel(QString::fromLatin1(row.label),
              QString::fromUtf8(row.caption),
              QString::fromUtf8(row.toolTip),
@@ -162,8 +153,7 @@ void frmMAIN::addListRow(const ListRow& row, const Column& column, int top, QWid
                        page);
 }
 
-void frmMAIN::addScrollRow(const ScrollRow& row, const Column& column, int top, QWidget* page)
-{
+void frmMAIN::addScrollRow(const ScrollRow &row, const Column &column, int top, QWidget *page) {
     addLabel(QString::fromLatin1(row.label),
              QString::fromUtf8(row.caption),
              QString::fromUtf8(row.toolTip),
@@ -189,23 +179,21 @@ void frmMAIN::addScrollRow(const ScrollRow& row, const Column& column, int top, 
                        page);
 }
 
-QFrame* frmMAIN::createPage(const QString& name, const QString& bandName)
-{
-    auto* page = add<QFrame>(Forms::ControlKind::Frame, name, kPagePlace);
+QFrame *frmMAIN::createPage(const QString &name, const QString &bandName) {
+    auto *page = add<QFrame>(Forms::ControlKind::Frame, name, kPagePlace);
     FormLook::keepInside(page); // a pixel wider and taller than the window
     page->setFrameShape(QFrame::NoFrame);
     FormLook::setBackColor(page, kWindowColour);
     Forms::setTag(page, QStringLiteral("empty"));
-    QLabel* band = add<QLabel>(bandName, kBandPlace, page);
+    QLabel *band = add<QLabel>(bandName, kBandPlace, page);
     FormLook::keepInside(band);
     FormLook::setBackColor(band, kBandColour);
     Forms::setTag(band, QStringLiteral("empty"));
     return page;
 }
 
-void frmMAIN::createLeftColumn()
-{
-    QLabel* column = add<QLabel>(QStringLiteral("Label1"), {-180, -60, 3075, 6195});
+void frmMAIN::createLeftColumn() {
+    QLabel *column = add<QLabel>(QStringLiteral("Label1"), {-180, -60, 3075, 6195});
     FormLook::keepInside(column); // the background reaches past the window's edges
     FormLook::setBackColor(column, kBandColour);
     Forms::setTag(column, QStringLiteral("empty"));
@@ -255,11 +243,10 @@ void frmMAIN::createLeftColumn()
     Forms::setTag(txtCOMM, QStringLiteral("empty"));
 }
 
-void frmMAIN::createHiddenHolders()
-{
+void frmMAIN::createHiddenHolders() {
     const struct {
-        Forms::PictureBox** holder;
-        const char* name;
+        Forms::PictureBox **holder;
+        const char *name;
         QColor colour;
     } lights[] = {
         {&picLEDBlueBase, "picLEDBlueBase", QColor(40, 110, 230)},
@@ -269,7 +256,7 @@ void frmMAIN::createHiddenHolders()
         {&picLEDRedBase, "picLEDRedBase", QColor(225, 35, 35)},
         {&picLEDYellowBase, "picLEDYellowBase", QColor(240, 210, 30)},
     };
-    for (const auto& light : lights) {
+    for (const auto &light : lights) {
         *light.holder = add<Forms::PictureBox>(QString::fromLatin1(light.name), {0, 0, 195, 195});
         (*light.holder)->setPicture(WindowPictures::Led(light.colour));
         (*light.holder)->setVisible(false);
@@ -286,8 +273,7 @@ void frmMAIN::createHiddenHolders()
     adopt(Forms::ControlKind::SerialPort, QStringLiteral("MSComm1"), &IO::state().MSComm1);
 }
 
-void frmMAIN::connectSignals()
-{
+void frmMAIN::connectSignals() {
     connect(Timer_POLL, &QTimer::timeout, this, &frmMAIN::Timer_POLL_Timer);
     connect(&IO::state().MSComm1, &CommPort::OnComm, this, &frmMAIN::MSComm1_OnComm);
     connect(&IO::state().labX, &TrafficBox::changed, this, &frmMAIN::showTraffic);
@@ -303,9 +289,8 @@ void frmMAIN::connectSignals()
     connect(cmdAPPLY_TONGUE, &QPushButton::clicked, this, &frmMAIN::cmdAPPLY_TONGUE_Click);
 }
 
-void frmMAIN::connectLaterPages()
-{
-    for (const auto& [index, button] : cmdAPPLY)
+void frmMAIN::connectLaterPages() {
+    for (const auto &[index, button] : cmdAPPLY)
         connect(button, &QPushButton::clicked, this, [this, index = index] { cmdAPPLY_Click(index); });
     connect(lstCOMPORT, &QComboBox::activated, this, &frmMAIN::lstCOMPORT_Click);
 
@@ -321,9 +306,8 @@ void frmMAIN::connectLaterPages()
 
 // --- Start-up and shut-down ---------------------------------------------------------------------
 
-void frmMAIN::Form_Load()
-{
-    IO::State& io = IO::state();
+void frmMAIN::Form_Load() {
+    IO::State &io = IO::state();
     io.gPollIndex = 1;
     io.gPollCycle = 1;
     RefreshHold = 0;
@@ -347,7 +331,7 @@ void frmMAIN::Form_Load()
     if (m_laterPagesBuilt)
         FillLists();
 
-    basMAIN::State& settings = basMAIN::state();
+    basMAIN::State &settings = basMAIN::state();
     FormStartupPosition::PlaceForm(this, this, settings.gMainX, settings.gMainY);
     cmdGO_STATUS_Click();
 }
@@ -355,8 +339,7 @@ void frmMAIN::Form_Load()
 // What the constructor and Form_Load would have done for these pages, in their order: the pages,
 // their signals, the language's texts and the room they need, the lists, and hidden as
 // cmdGO_STATUS_Click leaves them.  Nothing has reached them before: every way there builds first.
-void frmMAIN::BuildLaterPages()
-{
+void frmMAIN::BuildLaterPages() {
     if (m_laterPagesBuilt)
         return;
     m_laterPagesBuilt = true;
@@ -367,48 +350,48 @@ void frmMAIN::BuildLaterPages()
     connectLaterPages();
     if (!isLoaded())
         return; // Form_Load does the rest, as for the status page
-    const QList<QFrame*> pages{page_SETTINGS, page_CONTROL, page_OVERHEATING, page_COMM};
-    for (QFrame* page : pages)
+    const QList<QFrame *> pages{page_SETTINGS, page_CONTROL, page_OVERHEATING, page_COMM};
+    for (QFrame *page : pages)
         basTONGUE::ApplyToControlsIn(this, page);
     FillLists();
-    for (QFrame* page : pages)
+    for (QFrame *page : pages)
         page->setVisible(false);
 }
 
-void frmMAIN::Form_Unload(bool& Cancel)
-{
+void frmMAIN::Form_Unload(bool &Cancel) {
     Q_UNUSED(Cancel)
-    basMAIN::State& settings = basMAIN::state();
+    basMAIN::State &settings = basMAIN::state();
     settings.gMainX = Forms::Left(this);
     settings.gMainY = Forms::Top(this);
     const QString path = basMAIN::SettingsPath();
     if (!basMAIN::SaveUserSettings())
-        Forms::MsgBox(basMAIN::UnsavedSettingsText(path), Forms::MsgButtons::Ok, Forms::MsgIcon::Critical,
-                      windowTitle(), 1, this);
+        Forms::MsgBox(basMAIN::UnsavedSettingsText(path),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Critical,
+                      windowTitle(),
+                      1,
+                      this);
 }
 
 // A settings file that could not be read is told once, in the language just loaded, when the
 // window is up: the program goes on without it and leaves it as it is.
-void frmMAIN::tellUnreadSettings()
-{
+void frmMAIN::tellUnreadSettings() {
     const QString text = basMAIN::TakeUnreadSettingsText();
     if (!text.isEmpty())
         Forms::PostMsgBox(this, text, Forms::MsgIcon::Exclamation, windowTitle());
 }
 
-void frmMAIN::MSComm1_OnComm(int CommEvent)
-{
+void frmMAIN::MSComm1_OnComm(int CommEvent) {
     if (CommEvent != CommPort::comEvReceive)
         return;
-    IO::State& io = IO::state();
+    IO::State &io = IO::state();
     IO::ReceiveText(io.MSComm1.Input());
     io.gLinkState = IO::kLinkAnswering;
 }
 
 // The first change after a quiet spell is drawn kTrafficRedrawMs later, together with every
 // change that follows it until then.
-void frmMAIN::showTraffic(const QString& text)
-{
+void frmMAIN::showTraffic(const QString &text) {
     m_traffic = text;
     if (!m_trafficRedraw->isActive())
         m_trafficRedraw->start();
@@ -416,8 +399,7 @@ void frmMAIN::showTraffic(const QString& text)
 
 // A poll that asks and hears what it did last time leaves the box's text as it was: then the box
 // is not laid out and painted again.  Otherwise only what changed is laid out and painted.
-void frmMAIN::drawTraffic()
-{
+void frmMAIN::drawTraffic() {
     m_trafficRedraw->stop();
     QString text = Forms::toQtLineBreaks(m_traffic);
     if (text == m_drawnTraffic)
@@ -431,58 +413,52 @@ void frmMAIN::drawTraffic()
 
 // --- Pages ---------------------------------------------------------------------------------------
 
-void frmMAIN::HidePages()
-{
-    for (QFrame* page : {page_SETTINGS, page_CONTROL, page_STATUS, page_COMM, page_OVERHEATING}) {
+void frmMAIN::HidePages() {
+    for (QFrame *page : {page_SETTINGS, page_CONTROL, page_STATUS, page_COMM, page_OVERHEATING}) {
         if (page != nullptr)
             page->setVisible(false);
     }
-    for (QPushButton* button : {cmdGO_STATUS, cmdGO_SETTINGS, cmdGO_CONTROL, cmdGO_OVERHEATING, cmgGO_COMM})
+    for (QPushButton *button : {cmdGO_STATUS, cmdGO_SETTINGS, cmdGO_CONTROL, cmdGO_OVERHEATING, cmgGO_COMM})
         FormLook::setBackColor(button, FormLook::BackColor(this));
 }
 
-void frmMAIN::showPage(QFrame* page, QPushButton* button)
-{
+void frmMAIN::showPage(QFrame *page, QPushButton *button) {
     HidePages();
     page->setVisible(true);
     FormLook::setBackColor(button, FormLook::BackColor(cmdTONGUE));
 }
 
-void frmMAIN::cmdGO_STATUS_Click()
-{
+void frmMAIN::cmdGO_STATUS_Click() {
     showPage(page_STATUS, cmdGO_STATUS);
 }
 
-void frmMAIN::cmdGO_SETTINGS_Click()
-{
+void frmMAIN::cmdGO_SETTINGS_Click() {
     BuildLaterPages();
     showPage(page_SETTINGS, cmdGO_SETTINGS);
 }
 
-void frmMAIN::cmdGO_CONTROL_Click()
-{
+void frmMAIN::cmdGO_CONTROL_Click() {
     BuildLaterPages();
     showPage(page_CONTROL, cmdGO_CONTROL);
 }
 
-void frmMAIN::cmdGO_OVERHEATING_Click()
-{
+void frmMAIN::cmdGO_OVERHEATING_Click() {
     BuildLaterPages();
     showPage(page_OVERHEATING, cmdGO_OVERHEATING);
 }
 
-void frmMAIN::cmgGO_COMM_Click()
-{
+void frmMAIN::cmgGO_COMM_Click() {
     BuildLaterPages();
     showPage(page_COMM, cmgGO_COMM);
 }
 
 // --- About ---------------------------------------------------------------------------------------
 
-void frmMAIN::cmdABOUT_Click()
-{
+void frmMAIN::cmdABOUT_Click() {
     const bool english = basMAIN::state().gTongue == QLatin1String("EN");
-    AboutBox::PrepareTexts(AboutTexts::kExtenderKey, basTONGUE::gMSG(27), english,
+    AboutBox::PrepareTexts(AboutTexts::kExtenderKey,
+                           basTONGUE::gMSG(27),
+                           english,
                            english ? AboutTexts::kExtenderEnglish : AboutTexts::kExtenderRussian,
                            basTONGUE::extenderSettings().fileDescription);
     if (!m_about)

@@ -63,11 +63,11 @@ class frmMAIN : public Forms::Form {
     static const QColor kSelectedColour;
 
     /// The traffic box's redraw runs on clock (the program's: UiClock::real()).
-    explicit frmMAIN(UiClock& clock, QWidget* owner = nullptr);
+    explicit frmMAIN(UiClock &clock, QWidget *owner = nullptr);
     ~frmMAIN() override;
 
     /// Arguments to read in place of the program's command line (tests); set before Load.
-    void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
+    void setCommandLine(const QStringList &arguments) { m_commandLine = arguments; }
 
     // --- Form state -------------------------------------------------------------------------
     qint32 RefreshHold = 0;       ///< poll ticks during which nothing is copied into the controls
@@ -76,102 +76,102 @@ class frmMAIN : public Forms::Form {
     qint32 MuteState = 0;         ///< the control page's local mute toggle, 0 or 1
 
     // --- Left column ------------------------------------------------------------------------
-    QPushButton* cmdGO_STATUS = nullptr;
-    QPushButton* cmdGO_SETTINGS = nullptr;
-    QPushButton* cmdGO_CONTROL = nullptr;
-    QPushButton* cmdGO_OVERHEATING = nullptr;
-    QPushButton* cmgGO_COMM = nullptr;
-    ClickablePicture* cmdABOUT = nullptr;
-    Forms::PictureBox* pictCOMM = nullptr;
-    QLabel* txtCOMM = nullptr;
+    QPushButton *cmdGO_STATUS = nullptr;
+    QPushButton *cmdGO_SETTINGS = nullptr;
+    QPushButton *cmdGO_CONTROL = nullptr;
+    QPushButton *cmdGO_OVERHEATING = nullptr;
+    QPushButton *cmgGO_COMM = nullptr;
+    ClickablePicture *cmdABOUT = nullptr;
+    Forms::PictureBox *pictCOMM = nullptr;
+    QLabel *txtCOMM = nullptr;
 
     // --- Hidden holders ---------------------------------------------------------------------
-    Forms::PictureBox* picLEDBlueBase = nullptr;
-    Forms::PictureBox* picLEDOffBase = nullptr;
-    Forms::PictureBox* picLEDGrayBase = nullptr;
-    Forms::PictureBox* picLEDGreenBase = nullptr;
-    Forms::PictureBox* picLEDRedBase = nullptr;
-    Forms::PictureBox* picLEDYellowBase = nullptr;
-    QLabel* imgMUTED = nullptr;
-    QLabel* imgUNMUTED = nullptr;
-    QPushButton* cmdTONGUE = nullptr; ///< exports the language template; its colour marks the page
-    QTimer* Timer_POLL = nullptr;
+    Forms::PictureBox *picLEDBlueBase = nullptr;
+    Forms::PictureBox *picLEDOffBase = nullptr;
+    Forms::PictureBox *picLEDGrayBase = nullptr;
+    Forms::PictureBox *picLEDGreenBase = nullptr;
+    Forms::PictureBox *picLEDRedBase = nullptr;
+    Forms::PictureBox *picLEDYellowBase = nullptr;
+    QLabel *imgMUTED = nullptr;
+    QLabel *imgUNMUTED = nullptr;
+    QPushButton *cmdTONGUE = nullptr; ///< exports the language template; its colour marks the page
+    QTimer *Timer_POLL = nullptr;
 
     // --- Pages ------------------------------------------------------------------------------
-    QFrame* page_STATUS = nullptr;
-    QFrame* page_SETTINGS = nullptr;
-    QFrame* page_CONTROL = nullptr;
-    QFrame* page_OVERHEATING = nullptr;
-    QFrame* page_COMM = nullptr;
+    QFrame *page_STATUS = nullptr;
+    QFrame *page_SETTINGS = nullptr;
+    QFrame *page_CONTROL = nullptr;
+    QFrame *page_OVERHEATING = nullptr;
+    QFrame *page_COMM = nullptr;
 
     // Status page
-    QLabel* txtTEMP_CURRENT_TX = nullptr;
-    QLabel* txtTEMP_CURRENT_RX = nullptr;
-    QLabel* txtPOWER_TX = nullptr;
-    QLabel* txtPOWER_RX = nullptr;
-    QLabel* txtPOWER_POC_TX = nullptr;
-    QLabel* txtPOWER_POC_RX = nullptr;
-    QLabel* txtQUALITY_TX = nullptr;
-    QLabel* txtQUALITY_RX = nullptr;
-    QLabel* txtCONNECTION_TX = nullptr;
-    QLabel* txtCONNECTION_RX = nullptr;
-    QLabel* txtLENGTH_TX = nullptr;
-    QLabel* txtLENGTH_RX = nullptr;
-    QLabel* txtSIGNAL_TX = nullptr;
-    QLabel* txtSIGNAL_RX = nullptr;
-    QLabel* txtSIGNAL_PARAMETERS = nullptr;
-    QLabel* txtVERSION_TX = nullptr;
-    QLabel* txtVERSION_RX = nullptr;
-    QPlainTextEdit* labX = nullptr; ///< the traffic box
-    QComboBox* lstTONGUE = nullptr;
-    QPushButton* cmdAPPLY_TONGUE = nullptr;
+    QLabel *txtTEMP_CURRENT_TX = nullptr;
+    QLabel *txtTEMP_CURRENT_RX = nullptr;
+    QLabel *txtPOWER_TX = nullptr;
+    QLabel *txtPOWER_RX = nullptr;
+    QLabel *txtPOWER_POC_TX = nullptr;
+    QLabel *txtPOWER_POC_RX = nullptr;
+    QLabel *txtQUALITY_TX = nullptr;
+    QLabel *txtQUALITY_RX = nullptr;
+    QLabel *txtCONNECTION_TX = nullptr;
+    QLabel *txtCONNECTION_RX = nullptr;
+    QLabel *txtLENGTH_TX = nullptr;
+    QLabel *txtLENGTH_RX = nullptr;
+    QLabel *txtSIGNAL_TX = nullptr;
+    QLabel *txtSIGNAL_RX = nullptr;
+    QLabel *txtSIGNAL_PARAMETERS = nullptr;
+    QLabel *txtVERSION_TX = nullptr;
+    QLabel *txtVERSION_RX = nullptr;
+    QPlainTextEdit *labX = nullptr; ///< the traffic box
+    QComboBox *lstTONGUE = nullptr;
+    QPushButton *cmdAPPLY_TONGUE = nullptr;
 
     // Settings page
-    QComboBox* lstEDID = nullptr;
-    QPushButton* cmdEDID_READ = nullptr;
-    QComboBox* lstHDCP_IN = nullptr;
-    QComboBox* lstHDCP_OUT = nullptr;
-    QComboBox* lst4K = nullptr;
-    QComboBox* lstVKA = nullptr;
-    QScrollBar* scrTEST = nullptr;
-    QLabel* txtTEST = nullptr;
-    QComboBox* lstTEST_TYPE = nullptr;
-    QComboBox* lstTEST_RESOLUTION = nullptr;
-    QComboBox* lstPOC_TX = nullptr;
-    QComboBox* lstPOC_RX = nullptr;
+    QComboBox *lstEDID = nullptr;
+    QPushButton *cmdEDID_READ = nullptr;
+    QComboBox *lstHDCP_IN = nullptr;
+    QComboBox *lstHDCP_OUT = nullptr;
+    QComboBox *lst4K = nullptr;
+    QComboBox *lstVKA = nullptr;
+    QScrollBar *scrTEST = nullptr;
+    QLabel *txtTEST = nullptr;
+    QComboBox *lstTEST_TYPE = nullptr;
+    QComboBox *lstTEST_RESOLUTION = nullptr;
+    QComboBox *lstPOC_TX = nullptr;
+    QComboBox *lstPOC_RX = nullptr;
 
     // Control page
-    QComboBox* lstCEC_AUTOONOFF = nullptr;
-    QScrollBar* scrCEC_AUTOONOFF_TIMEOUT = nullptr;
-    QLabel* txtCEC_AUTOONOFF_TIMEOUT = nullptr;
-    QPushButton* cmdCEC_ON = nullptr;
-    QPushButton* cmdCEC_OFF = nullptr;
-    QPushButton* cmdAUDIO_PLUS = nullptr;
-    QPushButton* cmdAUDIO_MINUS = nullptr;
-    QPushButton* cmdAUDIO_MUTE = nullptr;
-    QPushButton* cmdHPD_TX = nullptr;
-    QPushButton* cmdHPD_RX = nullptr;
+    QComboBox *lstCEC_AUTOONOFF = nullptr;
+    QScrollBar *scrCEC_AUTOONOFF_TIMEOUT = nullptr;
+    QLabel *txtCEC_AUTOONOFF_TIMEOUT = nullptr;
+    QPushButton *cmdCEC_ON = nullptr;
+    QPushButton *cmdCEC_OFF = nullptr;
+    QPushButton *cmdAUDIO_PLUS = nullptr;
+    QPushButton *cmdAUDIO_MINUS = nullptr;
+    QPushButton *cmdAUDIO_MUTE = nullptr;
+    QPushButton *cmdHPD_TX = nullptr;
+    QPushButton *cmdHPD_RX = nullptr;
 
     // Overheating page
-    QComboBox* lstPROTECT_TX = nullptr;
-    QScrollBar* scrPROTECT_WARN_TX = nullptr;
-    QLabel* txtPROTECT_WARN_TX = nullptr;
-    QScrollBar* scrPROTECT_SHUTDOWN_TX = nullptr;
-    QLabel* txtPROTECT_SHUTDOWN_TX = nullptr;
-    QScrollBar* scrPROTECT_REPOWER_TX = nullptr;
-    QLabel* txtPROTECT_REPOWER_TX = nullptr;
-    QPushButton* cmdPROTECT_TEMP_DEFAULT_TX = nullptr;
-    QComboBox* lstPROTECT_RX = nullptr;
-    QScrollBar* scrPROTECT_WARN_RX = nullptr;
-    QLabel* txtPROTECT_WARN_RX = nullptr;
-    QScrollBar* scrPROTECT_SHUTDOWN_RX = nullptr;
-    QLabel* txtPROTECT_SHUTDOWN_RX = nullptr;
-    QScrollBar* scrPROTECT_REPOWER_RX = nullptr;
-    QLabel* txtPROTECT_REPOWER_RX = nullptr;
-    QPushButton* cmdPROTECT_TEMP_DEFAULT_RX = nullptr;
+    QComboBox *lstPROTECT_TX = nullptr;
+    QScrollBar *scrPROTECT_WARN_TX = nullptr;
+    QLabel *txtPROTECT_WARN_TX = nullptr;
+    QScrollBar *scrPROTECT_SHUTDOWN_TX = nullptr;
+    QLabel *txtPROTECT_SHUTDOWN_TX = nullptr;
+    QScrollBar *scrPROTECT_REPOWER_TX = nullptr;
+    QLabel *txtPROTECT_REPOWER_TX = nullptr;
+    QPushButton *cmdPROTECT_TEMP_DEFAULT_TX = nullptr;
+    QComboBox *lstPROTECT_RX = nullptr;
+    QScrollBar *scrPROTECT_WARN_RX = nullptr;
+    QLabel *txtPROTECT_WARN_RX = nullptr;
+    QScrollBar *scrPROTECT_SHUTDOWN_RX = nullptr;
+    QLabel *txtPROTECT_SHUTDOWN_RX = nullptr;
+    QScrollBar *scrPROTECT_REPOWER_RX = nullptr;
+    QLabel *txtPROTECT_REPOWER_RX = nullptr;
+    QPushButton *cmdPROTECT_TEMP_DEFAULT_RX = nullptr;
 
     // Link page
-    QComboBox* lstCOMPORT = nullptr;
+    QComboBox *lstCOMPORT = nullptr;
 
     /// Apply buttons 0..14, each tagged with its parameter word and side.
     Forms::ControlArray<QPushButton> cmdAPPLY{"cmdAPPLY"};
@@ -183,7 +183,7 @@ class frmMAIN : public Forms::Form {
     bool LaterPagesBuilt() const { return m_laterPagesBuilt; }
 
     /// The About box, once it has been shown.
-    frmABOUT* AboutForm() const { return m_about.get(); }
+    frmABOUT *AboutForm() const { return m_about.get(); }
 
     // --- Events and procedures (the window's handlers; tests call them as the user would) ----
     void Timer_POLL_Timer();
@@ -191,18 +191,18 @@ class frmMAIN : public Forms::Form {
     void cmdAPPLY_Click(int Index);
     void lstCOMPORT_Click();
     /// Selects the first item whose token equals the token; none (or an empty token): no selection.
-    void SelectByToken(QComboBox* list, const QString& token);
+    void SelectByToken(QComboBox *list, const QString &token);
     /// The token of the selected item, or "" when none is selected.
-    static QString SelectedToken(const QComboBox* list);
+    static QString SelectedToken(const QComboBox *list);
 
     void FillLists();
     /// Click of a value list (the user's choice): marks its row as edited and holds the display.
-    void SettingList_Click(QComboBox* list);
+    void SettingList_Click(QComboBox *list);
     void lstTEST_RESOLUTION_Click();
     void scrTEST_Change();
     void scrCEC_AUTOONOFF_TIMEOUT_Change();
     /// Change of one of the six overheat bars: its label, then the ordering rule of its side.
-    void ThresholdBar_Change(QScrollBar* bar);
+    void ThresholdBar_Change(QScrollBar *bar);
     /// Writes the value labels beside the eight scroll bars from their bars (after a language
     /// file gave them captions of its own).
     void showBarValues();
@@ -240,19 +240,19 @@ class frmMAIN : public Forms::Form {
 
   protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
+    void Form_Unload(bool &Cancel) override;
 
   private:
     /// The three overheat bars of one side.
     struct ThresholdBars {
-        QScrollBar* warning;
-        QScrollBar* shutdown;
-        QScrollBar* repower;
+        QScrollBar *warning;
+        QScrollBar *shutdown;
+        QScrollBar *repower;
     };
 
     void createLeftColumn();
     void createHiddenHolders();
-    QFrame* createPage(const QString& name, const QString& bandName);
+    QFrame *createPage(const QString &name, const QString &bandName);
     void createStatusPage();
     void createStatusRows();
     void createLanguageGroup();
@@ -263,63 +263,63 @@ class frmMAIN : public Forms::Form {
     void createControlButtons();
     void createSpeakerHolders();
     void createOverheatingPage();
-    void createOverheatBlock(const QString& side, int top);
+    void createOverheatBlock(const QString &side, int top);
     void createCommPage();
     void connectSignals();
     void connectLaterPages();
     void connectSettingControls();
 
-    QLabel* addLabel(const QString& name,
-                     const QString& caption,
-                     const QString& toolTip,
-                     const Forms::TwipsRect& where,
-                     QWidget* page,
+    QLabel *addLabel(const QString &name,
+                     const QString &caption,
+                     const QString &toolTip,
+                     const Forms::TwipsRect &where,
+                     QWidget *page,
                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-    QLabel*
-    addValueLabel(const QString& name, const QString& toolTip, const Forms::TwipsRect& where, QWidget* page);
-    QLabel* addStatusValue(const char* name, const QString& toolTip, const Forms::TwipsRect& where);
-    QLabel*
-    addTitle(const QString& name, const QString& caption, const QString& toolTip, int left, QWidget* page);
-    QPushButton* addButton(const QString& name,
-                           const QString& caption,
-                           const QString& toolTip,
-                           const Forms::TwipsRect& where,
-                           QWidget* page);
-    QComboBox* addList(const QString& name, const QString& tag, const Forms::TwipsRect& where, QWidget* page);
-    QScrollBar* addScrollBar(const QString& name,
-                             const QString& tag,
+    QLabel *
+    addValueLabel(const QString &name, const QString &toolTip, const Forms::TwipsRect &where, QWidget *page);
+    QLabel *addStatusValue(const char *name, const QString &toolTip, const Forms::TwipsRect &where);
+    QLabel *
+    addTitle(const QString &name, const QString &caption, const QString &toolTip, int left, QWidget *page);
+    QPushButton *addButton(const QString &name,
+                           const QString &caption,
+                           const QString &toolTip,
+                           const Forms::TwipsRect &where,
+                           QWidget *page);
+    QComboBox *addList(const QString &name, const QString &tag, const Forms::TwipsRect &where, QWidget *page);
+    QScrollBar *addScrollBar(const QString &name,
+                             const QString &tag,
                              int minimum,
                              int maximum,
                              int value,
-                             const Forms::TwipsRect& where,
-                             QWidget* page);
-    QPushButton* addApplyButton(
-        int index, const QString& tag, const QString& toolTip, const Forms::TwipsRect& where, QWidget* page);
-    void addListRow(const ListRow& row, const Column& column, int top, QWidget* page);
-    void addScrollRow(const ScrollRow& row, const Column& column, int top, QWidget* page);
+                             const Forms::TwipsRect &where,
+                             QWidget *page);
+    QPushButton *addApplyButton(
+        int index, const QString &tag, const QString &toolTip, const Forms::TwipsRect &where, QWidget *page);
+    void addListRow(const ListRow &row, const Column &column, int top, QWidget *page);
+    void addScrollRow(const ScrollRow &row, const Column &column, int top, QWidget *page);
 
-    void showPage(QFrame* page, QPushButton* button);
+    void showPage(QFrame *page, QPushButton *button);
     void tellUnreadSettings();
-    void showTraffic(const QString& text);
+    void showTraffic(const QString &text);
     void drawTraffic();
     void showLinkState();
     void copyReceivedValues();
-    void showValue(const QString& controlName, const QString& value);
-    void showThresholds(const QString& side, const QString& value);
-    void showPower(QLabel* voltage, QLabel* powerOverCable, const QString& value);
-    QString applyValue(const QString& controlName) const;
-    void userEdited(const QString& tag);
-    ThresholdBars thresholdBars(const QString& side) const;
-    QLabel* thresholdLabel(const QScrollBar* bar) const;
-    void applyOrderingRule(QScrollBar* changed);
+    void showValue(const QString &controlName, const QString &value);
+    void showThresholds(const QString &side, const QString &value);
+    void showPower(QLabel *voltage, QLabel *powerOverCable, const QString &value);
+    QString applyValue(const QString &controlName) const;
+    void userEdited(const QString &tag);
+    ThresholdBars thresholdBars(const QString &side) const;
+    QLabel *thresholdLabel(const QScrollBar *bar) const;
+    void applyOrderingRule(QScrollBar *changed);
     void fillPortList();
     void fillLanguageList();
     void splitLanguageItem();
 
     std::optional<QStringList> m_commandLine;
-    QString m_traffic;     ///< the traffic box's text, drawn when m_trafficRedraw fires
+    QString m_traffic;                     ///< the traffic box's text, drawn when m_trafficRedraw fires
     std::optional<QString> m_drawnTraffic; ///< what drawTraffic put in the box last
-    UiClock& m_clock;
+    UiClock &m_clock;
     std::unique_ptr<UiTimer> m_trafficRedraw; ///< stops itself when it fires
     std::unique_ptr<frmABOUT> m_about;
     bool m_laterPagesBuilt = false;

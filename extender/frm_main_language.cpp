@@ -15,12 +15,11 @@
 
 #include <utility>
 
-void frmMAIN::LoadLanguage()
-{
-    basMAIN::State& settings = basMAIN::state();
+void frmMAIN::LoadLanguage() {
+    basMAIN::State &settings = basMAIN::state();
     // A language given on the command line wins while it is listed.
     if (!settings.gCmdLanguage.isEmpty()) {
-        const QStringList& codes = basTONGUE::state().gTongueCodes;
+        const QStringList &codes = basTONGUE::state().gTongueCodes;
         for (qsizetype i = 1; i < codes.size(); ++i) {
             if (codes[i].compare(settings.gCmdLanguage, Qt::CaseInsensitive) == 0) {
                 settings.gTongue = codes[i];
@@ -35,9 +34,8 @@ void frmMAIN::LoadLanguage()
 }
 
 // One item per listed language: the code, a blank and the name.
-void frmMAIN::fillLanguageList()
-{
-    const basTONGUE::State& tongue = basTONGUE::state();
+void frmMAIN::fillLanguageList() {
+    const basTONGUE::State &tongue = basTONGUE::state();
     lstTONGUE->clear();
     for (qsizetype i = 1; i < tongue.gTongueCodes.size(); ++i)
         lstTONGUE->addItem(tongue.gTongueCodes[i] + u' ' + tongue.gTongueNames[i]);
@@ -51,21 +49,18 @@ void frmMAIN::fillLanguageList()
 }
 
 // Splits the selected item of lstTONGUE: the code goes to gIniValue, the name stays in gIniKey.
-void frmMAIN::splitLanguageItem()
-{
-    IniFilesAPI::State& ini = IniFilesAPI::state();
+void frmMAIN::splitLanguageItem() {
+    IniFilesAPI::State &ini = IniFilesAPI::state();
     ini.gIniKey = lstTONGUE->currentText();
     Qvo_add::SplitToken(ini.gIniKey, ini.gIniValue, u' ', true);
 }
 
-void frmMAIN::lstTONGUE_Click()
-{
+void frmMAIN::lstTONGUE_Click() {
     splitLanguageItem();
     cmdAPPLY_TONGUE->setVisible(IniFilesAPI::state().gIniValue.toUpper() != basMAIN::state().gTongue);
 }
 
-void frmMAIN::cmdAPPLY_TONGUE_Click()
-{
+void frmMAIN::cmdAPPLY_TONGUE_Click() {
     if (lstTONGUE->currentIndex() < 0)
         return;
     BuildLaterPages(); // the new texts reach every page
@@ -77,22 +72,21 @@ void frmMAIN::cmdAPPLY_TONGUE_Click()
     cmdAPPLY_TONGUE->setVisible(false);
 }
 
-void frmMAIN::showValuesInTheNewLanguage()
-{
+void frmMAIN::showValuesInTheNewLanguage() {
     // The items chosen, by the device or by a user who has not applied the choice yet, stay chosen.
-    QList<QPair<QComboBox*, QString>> chosen;
-    for (const ValueLists::List& values : ValueLists::Lists()) {
-        auto* list = qobject_cast<QComboBox*>(findControl(QString::fromLatin1(values.control))->object());
+    QList<QPair<QComboBox *, QString>> chosen;
+    for (const ValueLists::List &values : ValueLists::Lists()) {
+        auto *list = qobject_cast<QComboBox *>(findControl(QString::fromLatin1(values.control))->object());
         chosen.append({list, SelectedToken(list)});
     }
     const bool updating = std::exchange(UpdatingDisplay, true);
     FillLists();
-    for (const auto& [list, token] : chosen)
+    for (const auto &[list, token] : chosen)
         SelectByToken(list, token);
-    const IO::State& io = IO::state();
+    const IO::State &io = IO::state();
     for (qint32 row = 1; row < io.gParamShown.size(); ++row) {
         const std::optional<Forms::Control> control = findControl(io.gParamControl[row]);
-        if (control && qobject_cast<QLabel*>(control->object()))
+        if (control && qobject_cast<QLabel *>(control->object()))
             showValue(io.gParamControl[row], io.gParamShown[row]);
     }
     UpdatingDisplay = updating;
@@ -100,8 +94,7 @@ void frmMAIN::showValuesInTheNewLanguage()
 }
 
 // Writes the template of this window and the default messages, then ends the program.
-void frmMAIN::cmdTONGUE_Click()
-{
+void frmMAIN::cmdTONGUE_Click() {
     BuildLaterPages(); // the template lists every control
     basTONGUE::BeginTemplate();
     basTONGUE::ExportForm(this);

@@ -46,23 +46,21 @@ const frmMAIN::ScrollRow kAutoOffTimeoutRow{
     "Применить выбранный таймаут"};
 
 // The fixed commands of the page's buttons; each is sent as it stands, followed by CR.
-constexpr const char* kMuteCommand = "SET TX CEC-MUTE"; // the same text mutes and unmutes
-constexpr const char* kVolumeUpCommand = "SET TX CEC-VOLADD";
-constexpr const char* kVolumeDownCommand = "SET TX CEC-VOLDEC";
-constexpr const char* kDisplayOnCommand = "SET TX DISPLAY-ON";
-constexpr const char* kDisplayOffCommand = "SET TX DISPLAY-OFF";
-constexpr const char* kTransmitterHotPlugCommand = "SET TX PULL-HPD";
-constexpr const char* kReceiverHotPlugCommand = "SET RX PULL-HPD";
+constexpr const char *kMuteCommand = "SET TX CEC-MUTE"; // the same text mutes and unmutes
+constexpr const char *kVolumeUpCommand = "SET TX CEC-VOLADD";
+constexpr const char *kVolumeDownCommand = "SET TX CEC-VOLDEC";
+constexpr const char *kDisplayOnCommand = "SET TX DISPLAY-ON";
+constexpr const char *kDisplayOffCommand = "SET TX DISPLAY-OFF";
+constexpr const char *kTransmitterHotPlugCommand = "SET TX PULL-HPD";
+constexpr const char *kReceiverHotPlugCommand = "SET RX PULL-HPD";
 
-void send(const char* command)
-{
+void send(const char *command) {
     IO::SendCommands(QString::fromLatin1(command), 0);
 }
 
 } // namespace
 
-void frmMAIN::createControlPage()
-{
+void frmMAIN::createControlPage() {
     page_CONTROL = createPage(QStringLiteral("page_CONTROL"), QStringLiteral("Label4"));
     addTitle(
         QStringLiteral("labCONTROL_CEC"),
@@ -84,8 +82,7 @@ void frmMAIN::createControlPage()
 // The mute button's two pictures, held by hidden image controls of the form, are made with the
 // page that shows them: nothing shown at start needs them (drawing the arcs alone brings in a
 // good part of the maths library).
-void frmMAIN::createSpeakerHolders()
-{
+void frmMAIN::createSpeakerHolders() {
     const QSize speaker(37, 37);
     imgMUTED = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgMUTED"), {0, 0, 555, 555});
     imgMUTED->setPixmap(WindowPictures::SpeakerPicture(WindowPictures::Speaker::Muted, speaker));
@@ -95,8 +92,7 @@ void frmMAIN::createSpeakerHolders()
     imgUNMUTED->setVisible(false);
 }
 
-void frmMAIN::createControlButtons()
-{
+void frmMAIN::createControlButtons() {
     const int left = kCecColumn.control;
     cmdCEC_ON = addButton(QStringLiteral("cmdCEC_ON"),
                           QStringLiteral("Включить дисплей"),
@@ -129,7 +125,7 @@ void frmMAIN::createControlButtons()
                               {left + 720, 3510, kPictureButton, kPictureButton},
                               page_CONTROL);
     cmdAUDIO_MUTE->setIcon(WindowPictures::SpeakerPicture(WindowPictures::Speaker::Unmuted, picture));
-    for (QPushButton* button : {cmdAUDIO_PLUS, cmdAUDIO_MINUS, cmdAUDIO_MUTE})
+    for (QPushButton *button : {cmdAUDIO_PLUS, cmdAUDIO_MINUS, cmdAUDIO_MUTE})
         button->setIconSize(picture);
 
     const QString hotPlugTip =
@@ -146,41 +142,34 @@ void frmMAIN::createControlButtons()
                           page_CONTROL);
 }
 
-void frmMAIN::cmdAUDIO_MUTE_Click()
-{
+void frmMAIN::cmdAUDIO_MUTE_Click() {
     MuteState = (MuteState + 1) & 1;
     send(kMuteCommand);
     // The picture follows the local toggle only: the device does not report its mute state.
-    const QLabel* picture = MuteState == 1 ? imgMUTED : imgUNMUTED;
+    const QLabel *picture = MuteState == 1 ? imgMUTED : imgUNMUTED;
     cmdAUDIO_MUTE->setIcon(picture->pixmap());
 }
 
-void frmMAIN::cmdAUDIO_PLUS_Click()
-{
+void frmMAIN::cmdAUDIO_PLUS_Click() {
     send(kVolumeUpCommand);
 }
 
-void frmMAIN::cmdAUDIO_MINUS_Click()
-{
+void frmMAIN::cmdAUDIO_MINUS_Click() {
     send(kVolumeDownCommand);
 }
 
-void frmMAIN::cmdCEC_ON_Click()
-{
+void frmMAIN::cmdCEC_ON_Click() {
     send(kDisplayOnCommand);
 }
 
-void frmMAIN::cmdCEC_OFF_Click()
-{
+void frmMAIN::cmdCEC_OFF_Click() {
     send(kDisplayOffCommand);
 }
 
-void frmMAIN::cmdHPD_TX_Click()
-{
+void frmMAIN::cmdHPD_TX_Click() {
     send(kTransmitterHotPlugCommand);
 }
 
-void frmMAIN::cmdHPD_RX_Click()
-{
+void frmMAIN::cmdHPD_RX_Click() {
     send(kReceiverHotPlugCommand);
 }

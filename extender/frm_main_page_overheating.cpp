@@ -22,12 +22,12 @@ constexpr int kButtonWidth = 1455;
 
 // The members of one unit's block.
 struct Block {
-    QComboBox* frmMAIN::*list;
-    QScrollBar* frmMAIN::*bars[3]; // warning, shutdown, re-power
-    QLabel* frmMAIN::*values[3];
-    QPushButton* frmMAIN::*defaults;
-    const char* protectionCaption;
-    const char* protectionToolTip;
+    QComboBox *frmMAIN::*list;
+    QScrollBar *frmMAIN::*bars[3]; // warning, shutdown, re-power
+    QLabel *frmMAIN::*values[3];
+    QPushButton *frmMAIN::*defaults;
+    const char *protectionCaption;
+    const char *protectionToolTip;
     int modeApply;
     int temperaturesApply;
 };
@@ -53,9 +53,9 @@ const Block kReceiver{
 
 // The three temperatures, in the order of Block::bars.
 struct Threshold {
-    const char* part; // of the names: labPROTECT_<part>_TX, scrPROTECT_<part>_TX ...
-    const char* caption;
-    const char* toolTip;
+    const char *part; // of the names: labPROTECT_<part>_TX, scrPROTECT_<part>_TX ...
+    const char *caption;
+    const char *toolTip;
     int minimum;
     int maximum;
     int value;
@@ -90,15 +90,13 @@ struct FactoryTemperatures {
 constexpr FactoryTemperatures kTransmitterFactory{70, 75, 65};
 constexpr FactoryTemperatures kReceiverFactory{75, 80, 70};
 
-QString sideName(const char* prefix, const QString& side)
-{
+QString sideName(const char *prefix, const QString &side) {
     return QString::fromLatin1(prefix) + side;
 }
 
 } // namespace
 
-void frmMAIN::createOverheatingPage()
-{
+void frmMAIN::createOverheatingPage() {
     page_OVERHEATING = createPage(QStringLiteral("page_OVERHEATING"), QStringLiteral("Label5"));
     addTitle(
         QStringLiteral("labOVERHEATING"),
@@ -111,14 +109,13 @@ void frmMAIN::createOverheatingPage()
     createOverheatBlock(QStringLiteral("RX"), kReceiverTop);
 }
 
-void frmMAIN::createOverheatBlock(const QString& side, int top)
-{
-    const Block& block = side == QLatin1String("TX") ? kTransmitter : kReceiver;
+void frmMAIN::createOverheatBlock(const QString &side, int top) {
+    const Block &block = side == QLatin1String("TX") ? kTransmitter : kReceiver;
     const QString modeTag = QStringLiteral("SAFE-TEMP-ONOFF ") + side;
     const QString temperaturesTag = QStringLiteral("SAFE-TEMP-VALUE ") + side;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-    QLabel* protection = addLabel(sideName("labPROTECT_", side),
+    QLabel *protection = addLabel(sideName("labPROTECT_", side),
                                   QString::fromUtf8(block.protectionCaption),
                                   QString::fromUtf8(block.protectionToolTip),
                                   kColumn.labelPlace(top),
@@ -134,7 +131,7 @@ void frmMAIN::createOverheatBlock(const QString& side, int top)
                    page_OVERHEATING);
 
     for (int i = 0; i < 3; ++i) {
-        const Threshold& t = kThresholds[i];
+        const Threshold &t = kThresholds[i];
         const int rowTop = top + kRowStep * (i + 1);
         const QString part = QString::fromLatin1(t.part) + u'_' + side;
         addLabel(QStringLiteral("labPROTECT_") + part,
@@ -169,15 +166,13 @@ void frmMAIN::createOverheatBlock(const QString& side, int top)
                   page_OVERHEATING);
 }
 
-frmMAIN::ThresholdBars frmMAIN::thresholdBars(const QString& side) const
-{
-    const Block& block = side == QLatin1String("TX") ? kTransmitter : kReceiver;
+frmMAIN::ThresholdBars frmMAIN::thresholdBars(const QString &side) const {
+    const Block &block = side == QLatin1String("TX") ? kTransmitter : kReceiver;
     return {this->*block.bars[0], this->*block.bars[1], this->*block.bars[2]};
 }
 
-QLabel* frmMAIN::thresholdLabel(const QScrollBar* bar) const
-{
-    for (const Block* block : {&kTransmitter, &kReceiver}) {
+QLabel *frmMAIN::thresholdLabel(const QScrollBar *bar) const {
+    for (const Block *block : {&kTransmitter, &kReceiver}) {
         for (int i = 0; i < 3; ++i) {
             if (this->*block->bars[i] == bar)
                 return this->*block->values[i];
@@ -186,8 +181,7 @@ QLabel* frmMAIN::thresholdLabel(const QScrollBar* bar) const
     return nullptr;
 }
 
-void frmMAIN::ThresholdBar_Change(QScrollBar* bar)
-{
+void frmMAIN::ThresholdBar_Change(QScrollBar *bar) {
     thresholdLabel(bar)->setText(QString::number(bar->value()));
     if (UpdatingDisplay)
         return;
@@ -198,8 +192,7 @@ void frmMAIN::ThresholdBar_Change(QScrollBar* bar)
 
 // Re-power < warning < shutdown.  A bar moved here raises its own Change in turn, which applies
 // its own rule; with the bars' ranges every chain ends inside them.
-void frmMAIN::applyOrderingRule(QScrollBar* changed)
-{
+void frmMAIN::applyOrderingRule(QScrollBar *changed) {
     const ThresholdBars bars = thresholdBars(changed->objectName().right(2));
     if (changed == bars.warning) {
         if (bars.repower->value() >= bars.warning->value())
@@ -214,16 +207,14 @@ void frmMAIN::applyOrderingRule(QScrollBar* changed)
     }
 }
 
-void frmMAIN::cmdPROTECT_TEMP_DEFAULT_TX_Click()
-{
+void frmMAIN::cmdPROTECT_TEMP_DEFAULT_TX_Click() {
     const ThresholdBars bars = thresholdBars(QStringLiteral("TX"));
     bars.warning->setValue(kTransmitterFactory.warning);
     bars.shutdown->setValue(kTransmitterFactory.shutdown);
     bars.repower->setValue(kTransmitterFactory.repower);
 }
 
-void frmMAIN::cmdPROTECT_TEMP_DEFAULT_RX_Click()
-{
+void frmMAIN::cmdPROTECT_TEMP_DEFAULT_RX_Click() {
     const ThresholdBars bars = thresholdBars(QStringLiteral("RX"));
     bars.warning->setValue(kReceiverFactory.warning);
     bars.shutdown->setValue(kReceiverFactory.shutdown);

@@ -121,8 +121,7 @@ const frmMAIN::ListRow kPowerOverCableRows[] = {
 
 } // namespace
 
-void frmMAIN::createSettingsPage()
-{
+void frmMAIN::createSettingsPage() {
     page_SETTINGS = createPage(QStringLiteral("page_SETTINGS"), QStringLiteral("Label3"));
     addTitle(
         QStringLiteral("labSETUP"),
@@ -135,8 +134,7 @@ void frmMAIN::createSettingsPage()
     createSettingsRightColumn();
 }
 
-void frmMAIN::createSettingsLeftColumn()
-{
+void frmMAIN::createSettingsLeftColumn() {
     int top = kFirstRowTop;
     addListRow(kEdidRow, kLeftColumn, top, page_SETTINGS);
     top += kRowStep;
@@ -151,14 +149,13 @@ void frmMAIN::createSettingsLeftColumn()
                    kLeftColumn.apply + frmMAIN::Column::kApplyWidth - kLeftColumn.control,
                    frmMAIN::Column::kButtonHeight},
                   page_SETTINGS);
-    for (const ListRow& row : kHdcpAnd4kRows) {
+    for (const ListRow &row : kHdcpAnd4kRows) {
         top += kRowStep;
         addListRow(row, kLeftColumn, top, page_SETTINGS);
     }
 }
 
-void frmMAIN::createSettingsRightColumn()
-{
+void frmMAIN::createSettingsRightColumn() {
     int top = kFirstRowTop;
     addListRow(kNoSignalRow, kRightColumn, top, page_SETTINGS);
     top += kRowStep;
@@ -173,7 +170,7 @@ void frmMAIN::createSettingsRightColumn()
     top += kRowStep;
     addListRow(kTestPatternRows[1], kRightColumn, top, page_SETTINGS);
     top += kRowStep;
-    for (const ListRow& row : kPowerOverCableRows) {
+    for (const ListRow &row : kPowerOverCableRows) {
         addListRow(row, kRightColumn, top, page_SETTINGS);
         top += kRowStep;
     }

@@ -20,18 +20,18 @@ constexpr int kValueWidth = 1800;
 
 // A value label of the status page: its member and its name.
 struct Value {
-    QLabel* frmMAIN::*member;
-    const char* name;
+    QLabel *frmMAIN::*member;
+    const char *name;
 };
 
 // One row of the status page: a label and the values of the transmitter and the receiver.
 struct StatusRow {
-    const char* label;
-    const char* caption;
-    const char* toolTip;
+    const char *label;
+    const char *caption;
+    const char *toolTip;
     Value transmitter;
     Value receiver; // no member: the row has one wide value
-    const char* valueToolTip;
+    const char *valueToolTip;
 };
 
 const StatusRow kRows[] = {
@@ -99,8 +99,7 @@ const StatusRow kRows[] = {
 
 } // namespace
 
-void frmMAIN::createStatusPage()
-{
+void frmMAIN::createStatusPage() {
     page_STATUS = createPage(QStringLiteral("page_STATUS"), QStringLiteral("Label2"));
     addTitle(QStringLiteral("labSTATUS"),
              QStringLiteral("Состояние приборов"),
@@ -108,19 +107,19 @@ void frmMAIN::createStatusPage()
              600,
              page_STATUS);
     const Qt::Alignment head = Qt::AlignHCenter | Qt::AlignBottom;
-    QLabel* transmitter = addLabel(QStringLiteral("labTRANSMITTER"),
+    QLabel *transmitter = addLabel(QStringLiteral("labTRANSMITTER"),
                                    QStringLiteral("\r\nПередатчик"),
                                    QString(),
                                    {kTransmitterLeft, 240, kValueWidth, 615},
                                    page_STATUS,
                                    head);
-    QLabel* receiver = addLabel(QStringLiteral("labRECEIVER"),
+    QLabel *receiver = addLabel(QStringLiteral("labRECEIVER"),
                                 QStringLiteral("\r\nПриёмник"),
                                 QString(),
                                 {kReceiverLeft, 240, kValueWidth, 615},
                                 page_STATUS,
                                 head);
-    for (QLabel* columnHead : {transmitter, receiver}) {
+    for (QLabel *columnHead : {transmitter, receiver}) {
         FormLook::setBackColor(columnHead, kBandColour);
         FormLook::makeBold(columnHead);
     }
@@ -128,11 +127,10 @@ void frmMAIN::createStatusPage()
     createLanguageGroup();
 }
 
-void frmMAIN::createStatusRows()
-{
+void frmMAIN::createStatusRows() {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     int top = kFirstRowTop;
-    for (const StatusRow& row : kRows) {
+    for (const StatusRow &row : kRows) {
         addLabel(QString::fromLatin1(row.label),
                  QString::fromUtf8(row.caption),
                  QString::fromUtf8(row.toolTip),
@@ -170,16 +168,14 @@ void frmMAIN::createStatusRows()
 }
 
 // The values of the status page stay out of the language template.
-QLabel* frmMAIN::addStatusValue(const char* name, const QString& toolTip, const Forms::TwipsRect& where)
-{
-    QLabel* value = addValueLabel(QString::fromLatin1(name), toolTip, where, page_STATUS);
+QLabel *frmMAIN::addStatusValue(const char *name, const QString &toolTip, const Forms::TwipsRect &where) {
+    QLabel *value = addValueLabel(QString::fromLatin1(name), toolTip, where, page_STATUS);
     Forms::setTag(value, QStringLiteral("empty"));
     return value;
 }
 
-void frmMAIN::createLanguageGroup()
-{
-    QLabel* band = add<QLabel>(QStringLiteral("Label7"), {7920, 1035, 2415, 1500}, page_STATUS);
+void frmMAIN::createLanguageGroup() {
+    QLabel *band = add<QLabel>(QStringLiteral("Label7"), {7920, 1035, 2415, 1500}, page_STATUS);
     FormLook::setBackColor(band, kBandColour);
     Forms::setTag(band, QStringLiteral("empty"));
     addLabel(QStringLiteral("labTONGUE"),

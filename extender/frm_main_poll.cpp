@@ -31,25 +31,22 @@ constexpr qint32 kRepowerMinimum = 55;
 constexpr qint32 kRepowerMaximum = 98;
 constexpr qint32 kVoltageMaximum = 100;
 
-QString firstWord(const QString& value)
-{
+QString firstWord(const QString &value) {
     QString rest = value;
     return Qvo_add::NextToken(rest, u' ', true);
 }
 
 // The item's text as the list holds it: with the hidden token (see ValueLists).
-QString itemText(const QComboBox* list, int index)
-{
+QString itemText(const QComboBox *list, int index) {
     const QVariant full = list->itemData(index);
     return full.isValid() ? full.toString() : list->itemText(index);
 }
 
 } // namespace
 
-void frmMAIN::Timer_POLL_Timer()
-{
+void frmMAIN::Timer_POLL_Timer() {
     BuildLaterPages(); // the values it copies reach every page
-    IO::State& io = IO::state();
+    IO::State &io = IO::state();
     if (io.gAwaitingReply)
         io.gLinkState = IO::kLinkSilent;
     IO::PollNext();
@@ -66,9 +63,8 @@ void frmMAIN::Timer_POLL_Timer()
     copyReceivedValues();
 }
 
-void frmMAIN::showLinkState()
-{
-    IO::State& io = IO::state();
+void frmMAIN::showLinkState() {
+    IO::State &io = IO::state();
     switch (io.gLinkState) {
     case IO::kLinkAnswering:
         pictCOMM->setPicture((RefreshHold != 0 ? picLEDBlueBase : picLEDGreenBase)->Picture());
@@ -89,9 +85,8 @@ void frmMAIN::showLinkState()
     }
 }
 
-void frmMAIN::copyReceivedValues()
-{
-    IO::State& io = IO::state();
+void frmMAIN::copyReceivedValues() {
+    IO::State &io = IO::state();
     UpdatingDisplay = true;
     for (qint32 row = 1; row < io.gParamReceived.size(); ++row) {
         if (io.gParamShown[row] == io.gParamReceived[row])
@@ -103,12 +98,11 @@ void frmMAIN::copyReceivedValues()
 }
 
 // The display rule of the control that shows a row.
-void frmMAIN::showValue(const QString& controlName, const QString& value)
-{
+void frmMAIN::showValue(const QString &controlName, const QString &value) {
     const std::optional<Forms::Control> control = findControl(controlName);
     if (!control)
         return;
-    QObject* object = control->object();
+    QObject *object = control->object();
     if (controlName == QLatin1String("scrPROTECT_WARN_TX") ||
         controlName == QLatin1String("scrPROTECT_WARN_RX")) {
         showThresholds(controlName.right(2), value);
@@ -119,7 +113,7 @@ void frmMAIN::showValue(const QString& controlName, const QString& value)
         SelectByToken(lstTEST_RESOLUTION, rest);
     } else if (controlName == QLatin1String("txtTEMP_CURRENT_TX") ||
                controlName == QLatin1String("txtTEMP_CURRENT_RX")) {
-        QLabel* temperature =
+        QLabel *temperature =
             controlName.endsWith(QLatin1String("TX")) ? txtTEMP_CURRENT_TX : txtTEMP_CURRENT_RX;
         temperature->setText(QString(value).replace(u'C', QStringLiteral("°C")));
     } else if (controlName == QLatin1String("txtPOWER_TX")) {
@@ -128,11 +122,11 @@ void frmMAIN::showValue(const QString& controlName, const QString& value)
         showPower(txtPOWER_RX, txtPOWER_POC_RX, value);
     } else if (controlName == QLatin1String("txtSIGNAL_PARAMETERS")) {
         txtSIGNAL_PARAMETERS->setText(value.toLower());
-    } else if (auto* bar = qobject_cast<QScrollBar*>(object)) {
+    } else if (auto *bar = qobject_cast<QScrollBar *>(object)) {
         bar->setValue(Qvo_add::Clamp(bar->minimum(), bar->maximum(), Qvo_add::ValLong(firstWord(value))));
-    } else if (auto* list = qobject_cast<QComboBox*>(object)) {
+    } else if (auto *list = qobject_cast<QComboBox *>(object)) {
         SelectByToken(list, firstWord(value));
-    } else if (auto* label = qobject_cast<QLabel*>(object)) {
+    } else if (auto *label = qobject_cast<QLabel *>(object)) {
         const QString word = firstWord(value);
         if (word == QLatin1String("ON"))
             label->setText(basTONGUE::gMSG(kYesMessage));
@@ -144,8 +138,7 @@ void frmMAIN::showValue(const QString& controlName, const QString& value)
 }
 
 // "<shutdown> <warning> <re-power>", shown as the device has it, without the ordering rule.
-void frmMAIN::showThresholds(const QString& side, const QString& value)
-{
+void frmMAIN::showThresholds(const QString &side, const QString &value) {
     const ThresholdBars bars = thresholdBars(side);
     QString rest = value;
     const QString shutdown = Qvo_add::NextToken(rest, u' ', true);
@@ -156,8 +149,7 @@ void frmMAIN::showThresholds(const QString& side, const QString& value)
 }
 
 // "<supply voltage> <PoC voltage>", volts; an empty value empties both labels.
-void frmMAIN::showPower(QLabel* voltage, QLabel* powerOverCable, const QString& value)
-{
+void frmMAIN::showPower(QLabel *voltage, QLabel *powerOverCable, const QString &value) {
     if (value.isEmpty()) {
         voltage->setText(QString());
         powerOverCable->setText(QString());
@@ -169,8 +161,7 @@ void frmMAIN::showPower(QLabel* voltage, QLabel* powerOverCable, const QString& 
     powerOverCable->setText(QString::number(Qvo_add::Clamp(0, kVoltageMaximum, Qvo_add::ValLong(rest))));
 }
 
-void frmMAIN::SelectByToken(QComboBox* list, const QString& token)
-{
+void frmMAIN::SelectByToken(QComboBox *list, const QString &token) {
     int found = -1;
     if (!token.isEmpty()) {
         for (int i = 0; i < list->count() && found < 0; ++i) {
@@ -181,14 +172,12 @@ void frmMAIN::SelectByToken(QComboBox* list, const QString& token)
     list->setCurrentIndex(found);
 }
 
-QString frmMAIN::SelectedToken(const QComboBox* list)
-{
+QString frmMAIN::SelectedToken(const QComboBox *list) {
     const int index = list->currentIndex();
     return index < 0 ? QString() : ValueLists::TokenOf(itemText(list, index));
 }
 
-void frmMAIN::cmdAPPLY_Click(int Index)
-{
+void frmMAIN::cmdAPPLY_Click(int Index) {
     RefreshHold = kRefreshHoldTicks;
     QString side = Forms::Tag(cmdAPPLY(Index));
     const QString word = Qvo_add::NextToken(side, u' ', true);
@@ -201,8 +190,7 @@ void frmMAIN::cmdAPPLY_Click(int Index)
 }
 
 // The value an Apply sends for the row shown by the control.
-QString frmMAIN::applyValue(const QString& controlName) const
-{
+QString frmMAIN::applyValue(const QString &controlName) const {
     const std::optional<Forms::Control> control = findControl(controlName);
     if (!control)
         return {};
@@ -220,15 +208,14 @@ QString frmMAIN::applyValue(const QString& controlName) const
         const QString resolution = SelectedToken(lstTEST_RESOLUTION);
         return type.isEmpty() || resolution.isEmpty() ? QString() : type + u' ' + resolution;
     }
-    if (const auto* bar = qobject_cast<const QScrollBar*>(control->object()))
+    if (const auto *bar = qobject_cast<const QScrollBar *>(control->object()))
         return QString::number(bar->value());
-    if (const auto* list = qobject_cast<const QComboBox*>(control->object()))
+    if (const auto *list = qobject_cast<const QComboBox *>(control->object()))
         return SelectedToken(list);
     return {};
 }
 
-void frmMAIN::lstCOMPORT_Click()
-{
+void frmMAIN::lstCOMPORT_Click() {
     IO::state().gComPort = Qvo_add::ValLong(lstCOMPORT->currentText());
     IO::ClosePort();
 }

@@ -20,9 +20,8 @@ constexpr qint32 kHighestPort = 63;
 
 } // namespace
 
-void frmMAIN::connectSettingControls()
-{
-    for (QComboBox* list : {lstEDID,
+void frmMAIN::connectSettingControls() {
+    for (QComboBox *list : {lstEDID,
                             lstHDCP_IN,
                             lstHDCP_OUT,
                             lst4K,
@@ -38,9 +37,9 @@ void frmMAIN::connectSettingControls()
     connect(scrTEST, &QScrollBar::valueChanged, this, &frmMAIN::scrTEST_Change);
     connect(
         scrCEC_AUTOONOFF_TIMEOUT, &QScrollBar::valueChanged, this, &frmMAIN::scrCEC_AUTOONOFF_TIMEOUT_Change);
-    for (const char* side : {"TX", "RX"}) {
+    for (const char *side : {"TX", "RX"}) {
         const ThresholdBars bars = thresholdBars(QString::fromLatin1(side));
-        for (QScrollBar* bar : {bars.warning, bars.shutdown, bars.repower})
+        for (QScrollBar *bar : {bars.warning, bars.shutdown, bars.repower})
             connect(bar, &QScrollBar::valueChanged, this, [this, bar] { ThresholdBar_Change(bar); });
     }
     connect(
@@ -49,12 +48,11 @@ void frmMAIN::connectSettingControls()
         cmdPROTECT_TEMP_DEFAULT_RX, &QPushButton::clicked, this, &frmMAIN::cmdPROTECT_TEMP_DEFAULT_RX_Click);
 }
 
-void frmMAIN::FillLists()
-{
-    for (const ValueLists::List& values : ValueLists::Lists()) {
-        auto* list = qobject_cast<QComboBox*>(findControl(QString::fromLatin1(values.control))->object());
+void frmMAIN::FillLists() {
+    for (const ValueLists::List &values : ValueLists::Lists()) {
+        auto *list = qobject_cast<QComboBox *>(findControl(QString::fromLatin1(values.control))->object());
         list->clear();
-        for (const ValueLists::Entry& entry : values.entries) {
+        for (const ValueLists::Entry &entry : values.entries) {
             const QString visible = entry.message == 0 ? QString() : basTONGUE::gMSG(entry.message);
             const QString item = ValueLists::ItemText(visible, QString::fromLatin1(entry.token));
             // A person sees the visible text; the token behind it stays with the item.
@@ -66,10 +64,9 @@ void frmMAIN::FillLists()
 }
 
 // Ports 1..63, each with its device name when the system has such a port.
-void frmMAIN::fillPortList()
-{
+void frmMAIN::fillPortList() {
     COMPortDetect::ListComPorts();
-    const QList<COMPortDetect::ComPortEntry>& present = COMPortDetect::state().gComPortList;
+    const QList<COMPortDetect::ComPortEntry> &present = COMPortDetect::state().gComPortList;
     lstCOMPORT->clear();
     for (qint32 number = 1; number <= kHighestPort; ++number) {
         QString item = QString::number(number);
@@ -84,48 +81,42 @@ void frmMAIN::fillPortList()
     lstCOMPORT->setCurrentIndex(IO::state().gComPort - 1);
 }
 
-void frmMAIN::userEdited(const QString& tag)
-{
+void frmMAIN::userEdited(const QString &tag) {
     IO::MarkEdited(tag);
     RefreshHold = kRefreshHoldTicks;
 }
 
-void frmMAIN::SettingList_Click(QComboBox* list)
-{
+void frmMAIN::SettingList_Click(QComboBox *list) {
     if (!UpdatingDisplay)
         userEdited(Forms::Tag(list));
 }
 
-void frmMAIN::lstTEST_RESOLUTION_Click()
-{
+void frmMAIN::lstTEST_RESOLUTION_Click() {
     if (!UpdatingDisplay)
         userEdited(Forms::Tag(lstTEST_TYPE));
 }
 
-void frmMAIN::scrTEST_Change()
-{
+void frmMAIN::scrTEST_Change() {
     const int minutes = scrTEST->value();
     txtTEST->setText(minutes == 0 ? basTONGUE::gMSG(kNoMessage) : QString::number(minutes));
     if (!UpdatingDisplay)
         userEdited(Forms::Tag(scrTEST));
 }
 
-void frmMAIN::showBarValues()
-{
+void frmMAIN::showBarValues() {
     const bool updating = UpdatingDisplay;
     UpdatingDisplay = true; // the values are shown again, not edited
     scrTEST_Change();
     scrCEC_AUTOONOFF_TIMEOUT_Change();
-    for (const char* side : {"TX", "RX"}) {
+    for (const char *side : {"TX", "RX"}) {
         const ThresholdBars bars = thresholdBars(QString::fromLatin1(side));
-        for (QScrollBar* bar : {bars.warning, bars.shutdown, bars.repower})
+        for (QScrollBar *bar : {bars.warning, bars.shutdown, bars.repower})
             ThresholdBar_Change(bar);
     }
     UpdatingDisplay = updating;
 }
 
-void frmMAIN::scrCEC_AUTOONOFF_TIMEOUT_Change()
-{
+void frmMAIN::scrCEC_AUTOONOFF_TIMEOUT_Change() {
     txtCEC_AUTOONOFF_TIMEOUT->setText(QString::number(scrCEC_AUTOONOFF_TIMEOUT->value()));
     if (!UpdatingDisplay)
         userEdited(Forms::Tag(scrCEC_AUTOONOFF_TIMEOUT));

@@ -12,9 +12,9 @@ namespace {
 std::unique_ptr<State> gState = std::make_unique<State>();
 
 struct RowDefinition {
-    const char* word;
-    const char* side;
-    const char* control;
+    const char *word;
+    const char *side;
+    const char *control;
 };
 
 // The rows in poll order.
@@ -53,15 +53,13 @@ constexpr RowDefinition kRows[kParameterRows] = {
 
 constexpr QChar kCR = u'\r';
 
-qint32 rowCount()
-{
+qint32 rowCount() {
     return qint32(gState->gParamWord.size()) - 1;
 }
 
 // Cuts the next complete line out of text, which holds a CR.
-QString takeLine(QString& text)
-{
-    State& s = *gState;
+QString takeLine(QString &text) {
+    State &s = *gState;
     QString piece;
     if (!s.gRecvBuffer.isEmpty() && text.startsWith(kCR)) {
         // This CR ends the line already begun; it must not be skipped as an empty line, or the
@@ -75,9 +73,8 @@ QString takeLine(QString& text)
     return line;
 }
 
-void fileLine(const QString& line)
-{
-    State& s = *gState;
+void fileLine(const QString &line) {
+    State &s = *gState;
     s.gAwaitingReply = false;
     s.labX.appendLine(line);
     QString rest = line;
@@ -90,35 +87,33 @@ void fileLine(const QString& line)
 
 } // namespace
 
-State& state()
-{
+State &state() {
     return *gState;
 }
 
-void ResetState()
-{
+void ResetState() {
     // The old port is closed before the new state exists, so both never hold the device at once.
     gState.reset();
     gState = std::make_unique<State>();
 }
 
-void BuildParameterTable()
-{
-    State& s = *gState;
+void BuildParameterTable() {
+    State &s = *gState;
     s.gParamWord = QStringList{QString()};
     s.gParamSide = QStringList{QString()};
     s.gParamPoll = QList<qint32>{0};
     s.gParamReceived = QStringList{QString()};
     s.gParamShown = QStringList{QString()};
     s.gParamControl = QStringList{QString()};
-    for (const RowDefinition& row : kRows)
-        AddParameterRow(QString::fromLatin1(row.word), QString::fromLatin1(row.side), 1,
+    for (const RowDefinition &row : kRows)
+        AddParameterRow(QString::fromLatin1(row.word),
+                        QString::fromLatin1(row.side),
+                        1,
                         QString::fromLatin1(row.control));
 }
 
-void AddParameterRow(const QString& word, const QString& side, qint32 poll, const QString& control)
-{
-    State& s = *gState;
+void AddParameterRow(const QString &word, const QString &side, qint32 poll, const QString &control) {
+    State &s = *gState;
     Qvo_add::AppendString(s.gParamWord, word);
     Qvo_add::AppendString(s.gParamSide, side);
     Qvo_add::AppendLong(s.gParamPoll, poll);
@@ -127,18 +122,16 @@ void AddParameterRow(const QString& word, const QString& side, qint32 poll, cons
     Qvo_add::AppendString(s.gParamControl, control);
 }
 
-qint32 FindRow(const QString& word, const QString& side)
-{
-    const State& s = *gState;
+qint32 FindRow(const QString &word, const QString &side) {
+    const State &s = *gState;
     for (qint32 row = 1; row <= rowCount(); ++row)
         if (s.gParamWord[row] == word && s.gParamSide[row] == side)
             return row;
     return 0;
 }
 
-void PollNext()
-{
-    State& s = *gState;
+void PollNext() {
+    State &s = *gState;
     qint32 row = std::max<qint32>(s.gPollIndex, 1);
     while (row <= rowCount() && s.gParamPoll[row] == 0)
         ++row;
@@ -154,9 +147,8 @@ void PollNext()
     }
 }
 
-void ReceiveText(const QString& received)
-{
-    State& s = *gState;
+void ReceiveText(const QString &received) {
+    State &s = *gState;
     QString text = DropLineFeedsAfterCR(received, gState->gLastWasCR);
     while (!text.isEmpty()) {
         if (!text.contains(kCR)) {
@@ -169,15 +161,13 @@ void ReceiveText(const QString& received)
     }
 }
 
-void StoreReply(const QString& word, const QString& side, const QString& value)
-{
+void StoreReply(const QString &word, const QString &side, const QString &value) {
     const qint32 row = FindRow(word, side);
     if (row > 0)
         gState->gParamReceived[row] = value;
 }
 
-void MarkEdited(const QString& tag)
-{
+void MarkEdited(const QString &tag) {
     QString side = tag;
     const QString word = Qvo_add::NextToken(side, u' ', true);
     if (side.isEmpty())
@@ -187,8 +177,7 @@ void MarkEdited(const QString& tag)
         gState->gParamShown[row] = QStringLiteral("-");
 }
 
-void SendCommands(const QString& text, qint32 quiet)
-{
+void SendCommands(const QString &text, qint32 quiet) {
     QString rest = text;
     while (!rest.isEmpty()) {
         const QString part = Qvo_add::LTrim(Qvo_add::NextToken(rest, u'|', true));
@@ -201,9 +190,8 @@ void SendCommands(const QString& text, qint32 quiet)
     }
 }
 
-void SendLine(const QString& text)
-{
-    State& s = *gState;
+void SendLine(const QString &text) {
+    State &s = *gState;
     if (s.gLinkOpen != -1)
         OpenPort();
     if (s.gLinkOpen != -1)
@@ -216,17 +204,16 @@ void SendLine(const QString& text)
     }
 }
 
-void OpenPort()
-{
-    State& s = *gState;
+void OpenPort() {
+    State &s = *gState;
     ClosePort();
     s.gLinkOpen = -1;
     s.gLinkState = kLinkSilent;
     const QString path = SerialPortList::pathOf(s.gComPort);
     const bool opened = !path.isEmpty() && s.MSComm1.Open(path);
     if (!opened) {
-        const QString error = path.isEmpty() ? QStringLiteral("no port COM%1").arg(s.gComPort)
-                                             : s.MSComm1.LastErrorText();
+        const QString error =
+            path.isEmpty() ? QStringLiteral("no port COM%1").arg(s.gComPort) : s.MSComm1.LastErrorText();
         ClosePort();
         s.labX.setText(QStringLiteral("COM: ") + error);
         s.gLinkState = kLinkError;
@@ -235,9 +222,8 @@ void OpenPort()
     s.gLastWasCR = false;
 }
 
-void ClosePort()
-{
-    State& s = *gState;
+void ClosePort() {
+    State &s = *gState;
     s.MSComm1.Close();
     s.labX.clear();
     s.gLinkOpen = 0;

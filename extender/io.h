@@ -44,8 +44,8 @@ struct State {
     QStringList gParamShown;    // value last copied into the window; "-" at start and after an edit
     QStringList gParamControl;  // Name of the main-window control that shows the value
 
-    qint32 gComPort = 1;        // serial port number, 1..63
-    qint32 gLinkOpen = 0;       // -1 while the port counts as open, 0 when closed
+    qint32 gComPort = 1;  // serial port number, 1..63
+    qint32 gLinkOpen = 0; // -1 while the port counts as open, 0 when closed
     qint32 gLinkState = kLinkSilent;
     bool gAwaitingReply = false; // set by the poll tick, cleared by every complete reply line
     QString gRecvBuffer;         // received characters not yet ended by CR
@@ -57,31 +57,31 @@ struct State {
     TrafficBox labX;  // the traffic box
 };
 
-State& state();
+State &state();
 /// A fresh state (closed port, empty table), as at program start.
 void ResetState();
 
 /// Empties the table and appends the 30 rows, every one polled.
 void BuildParameterTable();
 /// Appends one row: the given values, received "", shown "-".
-void AddParameterRow(const QString& word, const QString& side, qint32 poll, const QString& control);
+void AddParameterRow(const QString &word, const QString &side, qint32 poll, const QString &control);
 /// First row (1 upwards) whose word and side equal the given ones; 0 when none does.
-qint32 FindRow(const QString& word, const QString& side);
+qint32 FindRow(const QString &word, const QString &side);
 
 /// One poll step: sends "GET " side word of the next polled row and moves on.
 void PollNext();
 /// Adds received characters to the line being built and files every complete line.
-void ReceiveText(const QString& received);
+void ReceiveText(const QString &received);
 /// Stores the value in the first row with that word and side; no such row: nothing happens.
-void StoreReply(const QString& word, const QString& side, const QString& value);
+void StoreReply(const QString &word, const QString &side, const QString &value);
 /// Marks the row named by a control's Tag ("<word>[ <side>]", side "TX" when missing) as edited.
-void MarkEdited(const QString& tag);
+void MarkEdited(const QString &tag);
 
 /// Sends every "|"-separated part as one line; unless quiet is non-zero, the traffic box then
 /// shows the text with every "|" as "; ".
-void SendCommands(const QString& text, qint32 quiet);
+void SendCommands(const QString &text, qint32 quiet);
 /// Opens the port when it is closed, then writes the text (one command ending in CR).
-void SendLine(const QString& text);
+void SendLine(const QString &text);
 /// (Re)opens port gComPort; on failure the traffic box shows "COM: " and why, gLinkState is 2.
 void OpenPort();
 /// Closes the port and empties the traffic box; gLinkState becomes 1.

@@ -2,7 +2,6 @@
 // port.  Command line: "/l:<code>" chooses the language.
 #include "extender/extender_program.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     return RunExtender(argc, argv);
 }

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 
-int TabColumnsLabel::tabStop() const
-{
+int TabColumnsLabel::tabStop() const {
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString& line : text().split(QLatin1Char('\n'))) {
+    for (const QString &line : text().split(QLatin1Char('\n'))) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         if (tab >= 0)
             widest = std::max(widest, metrics.horizontalAdvance(line.left(tab)));
@@ -18,8 +17,7 @@ int TabColumnsLabel::tabStop() const
     return widest + metrics.horizontalAdvance(QLatin1Char(' '));
 }
 
-void TabColumnsLabel::paintEvent(QPaintEvent* event)
-{
+void TabColumnsLabel::paintEvent(QPaintEvent *event) {
     if (!text().contains(QLatin1Char('\t'))) {
         QLabel::paintEvent(event);
         return;

@@ -5,12 +5,12 @@
 #include <QLabel>
 
 class TabColumnsLabel : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
 
     /// The tab stop the label's lines share, in pixels.
     int tabStop() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+  protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -7,20 +7,20 @@
 
 class TrafficBox : public QObject {
     Q_OBJECT
-public:
+  public:
     /// How much of the old content stays in front of an appended line.
     static constexpr qsizetype kKeptCharacters = 100;
 
     QString Text() const { return m_text; }
     /// Replaces the whole content.
-    void setText(const QString& text);
+    void setText(const QString &text);
     /// The new content is the last 100 characters of the old one, CR LF and the line.
-    void appendLine(const QString& line);
+    void appendLine(const QString &line);
     void clear() { setText(QString()); }
 
-signals:
-    void changed(const QString& text);
+  signals:
+    void changed(const QString &text);
 
-private:
+  private:
     QString m_text;
 };

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-void ReplaceChangedText(QPlainTextEdit* box, const QString& shown, const QString& text)
-{
+void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString &text) {
     box->document()->setUndoRedoEnabled(false);
     // A document position counts one per character and one per line break, as the plain text does.
     const qsizetype shared = std::min(shown.size(), text.size());

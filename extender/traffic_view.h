@@ -7,4 +7,4 @@
 class QPlainTextEdit;
 
 /// Makes box show text, given that it shows shown now.  The box keeps no undo history.
-void ReplaceChangedText(QPlainTextEdit* box, const QString& shown, const QString& text);
+void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString &text);

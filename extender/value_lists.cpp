@@ -16,18 +16,15 @@ constexpr qint32 kIPoc = 10;        // "Режим iPOC"
 constexpr qint32 kFromMemory = 25;  // "Из памяти"
 constexpr qint32 kPassThrough = 26; // "На проходе"
 
-std::vector<Entry> onOff()
-{
+std::vector<Entry> onOff() {
     return {{kOn, "ON"}, {kOff, "OFF"}};
 }
 
-std::vector<Entry> powerOverCable()
-{
+std::vector<Entry> powerOverCable() {
     return {{kOn, "ON"}, {kOff, "OFF"}, {kAutomatic, "AUTO"}, {kIPoc, "iPOC"}};
 }
 
-std::vector<List> buildLists()
-{
+std::vector<List> buildLists() {
     return {
         {"lstEDID", {{0, "4K60-2.0"},         {0, "4K60-5.1"},       {0, "4K60-7.1"},    {0, "4K30-2.0"},
                      {0, "4K30-5.1"},         {0, "4K30-7.1"},       {0, "1080P60-2.0"}, {0, "1080P60-5.1"},
@@ -63,26 +60,22 @@ std::vector<List> buildLists()
 
 } // namespace
 
-const std::vector<List>& Lists()
-{
+const std::vector<List> &Lists() {
     static const std::vector<List> lists = buildLists();
     return lists;
 }
 
-QString ItemText(const QString& visible, const QString& token)
-{
+QString ItemText(const QString &visible, const QString &token) {
     if (visible.isEmpty())
         return token;
     return visible + QString(kTokenBlanks, u' ') + token;
 }
 
-QString TokenOf(const QString& itemText)
-{
+QString TokenOf(const QString &itemText) {
     return Qvo_add::Trim(QStringView(itemText).right(kTokenWidth));
 }
 
-QString VisibleText(const QString& itemText)
-{
+QString VisibleText(const QString &itemText) {
     const qsizetype hidden = itemText.indexOf(QString(kTokenBlanks, u' '));
     return hidden < 0 ? itemText : itemText.left(hidden);
 }

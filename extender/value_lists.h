@@ -20,23 +20,23 @@ inline constexpr qsizetype kTokenWidth = 30;
 /// One item: the message that gives its visible text (0: the token is shown) and its token.
 struct Entry {
     qint32 message;
-    const char* token;
+    const char *token;
 };
 
 /// One list control and its items, in order.
 struct List {
-    const char* control;
+    const char *control;
     std::vector<Entry> entries;
 };
 
 /// The lists in the order they are filled.
-const std::vector<List>& Lists();
+const std::vector<List> &Lists();
 
 /// The item text: the token alone, or the visible text, 100 blanks and the token.
-QString ItemText(const QString& visible, const QString& token);
+QString ItemText(const QString &visible, const QString &token);
 /// The token of an item: its last 30 characters without blanks at either end.
-QString TokenOf(const QString& itemText);
+QString TokenOf(const QString &itemText);
 /// What a person sees of an item: the text before the blanks that hide the token.
-QString VisibleText(const QString& itemText);
+QString VisibleText(const QString &itemText);
 
 } // namespace ValueLists

@@ -9,15 +9,13 @@ namespace WindowPictures {
 
 namespace {
 
-QPixmap transparentPixmap(const QSize& size)
-{
+QPixmap transparentPixmap(const QSize &size) {
     QPixmap picture(size);
     picture.fill(Qt::transparent);
     return picture;
 }
 
-void drawSpeakerBody(QPainter& painter, const QSizeF& size)
-{
+void drawSpeakerBody(QPainter &painter, const QSizeF &size) {
     const qreal w = size.width();
     const qreal h = size.height();
     QPainterPath body;
@@ -31,8 +29,7 @@ void drawSpeakerBody(QPainter& painter, const QSizeF& size)
     painter.fillPath(body, QColor(60, 60, 60));
 }
 
-void drawMark(QPainter& painter, Speaker kind, const QSizeF& size)
-{
+void drawMark(QPainter &painter, Speaker kind, const QSizeF &size) {
     const qreal w = size.width();
     const qreal h = size.height();
     const QPointF centre(0.76 * w, 0.5 * h);
@@ -60,8 +57,7 @@ void drawMark(QPainter& painter, Speaker kind, const QSizeF& size)
 
 } // namespace
 
-QPixmap Led(const QColor& colour)
-{
+QPixmap Led(const QColor &colour) {
     QPixmap picture = transparentPixmap(QSize(kLedSize, kLedSize));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -74,8 +70,7 @@ QPixmap Led(const QColor& colour)
     return picture;
 }
 
-QPixmap About(const QSize& size)
-{
+QPixmap About(const QSize &size) {
     QPixmap picture = transparentPixmap(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -90,8 +85,7 @@ QPixmap About(const QSize& size)
     return picture;
 }
 
-QPixmap SpeakerPicture(Speaker kind, const QSize& size)
-{
+QPixmap SpeakerPicture(Speaker kind, const QSize &size) {
     QPixmap picture = transparentPixmap(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -101,8 +95,7 @@ QPixmap SpeakerPicture(Speaker kind, const QSize& size)
     return picture;
 }
 
-QPixmap Wiring(const QSize& size)
-{
+QPixmap Wiring(const QSize &size) {
     QPixmap picture = transparentPixmap(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

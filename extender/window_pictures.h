@@ -12,15 +12,15 @@ namespace WindowPictures {
 inline constexpr int kLedSize = 13;
 
 /// A round light of the colour on a transparent ground.
-QPixmap Led(const QColor& colour);
+QPixmap Led(const QColor &colour);
 /// An "i" on a round plate.
-QPixmap About(const QSize& size);
+QPixmap About(const QSize &size);
 
 enum class Speaker { Louder, Quieter, Muted, Unmuted };
 /// A speaker with a plus, a minus, a cross or sound waves.
-QPixmap SpeakerPicture(Speaker kind, const QSize& size);
+QPixmap SpeakerPicture(Speaker kind, const QSize &size);
 
 /// The serial terminals of the device and the pins of a 9-pin D-sub socket, wired.
-QPixmap Wiring(const QSize& size);
+QPixmap Wiring(const QSize &size);
 
 } // namespace WindowPictures

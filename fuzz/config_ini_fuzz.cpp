@@ -9,8 +9,7 @@
 #include <cstdlib>
 
 namespace {
-QByteArray readAndWrite(const QByteArray& file)
-{
+QByteArray readAndWrite(const QByteArray &file) {
     // The default names table is built once; each input starts from a copy of it.
     static const NamesTable defaultNames = [] {
         const LanguageTable english(matrixLanguageDefinition());
@@ -28,9 +27,9 @@ QByteArray readAndWrite(const QByteArray& file)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QByteArray written = readAndWrite(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray written =
+        readAndWrite(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (readAndWrite(written) != written)
         std::abort();
     return 0;

@@ -5,12 +5,12 @@
 // only when all 16 blocks arrived whole since its block 0 and their bytes sum to 0 modulo 256; a
 // write only when all 16 were acknowledged whole.  The view never grows past 16 lines and a line.
 #include "switcher/device/command_set.h"
-#include "switcher/files/edid_file.h"
-#include "switcher/pages/edid_transfer.h"
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/device/reply_dispatcher.h"
+#include "switcher/files/edid_file.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/pages/edid_transfer.h"
 
 #include <array>
 #include <cstddef>

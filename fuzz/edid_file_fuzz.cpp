@@ -16,15 +16,13 @@ namespace {
 
 constexpr std::uint8_t kMarker = 0x5A;
 
-void check(bool condition)
-{
+void check(bool condition) {
     if (!condition)
         std::abort();
 }
 
-void checkRead(qint32 result, const uint8_t* data, size_t size)
-{
-    const auto& image = basEDID::state().gEDIDData;
+void checkRead(qint32 result, const uint8_t *data, size_t size) {
+    const auto &image = basEDID::state().gEDIDData;
     if (size == 128 || size == 256) {
         check(result == (size == 256 ? basEDID::kReadFull : basEDID::kReadShort));
         check(std::equal(data, data + size, image.begin()));
@@ -35,10 +33,9 @@ void checkRead(qint32 result, const uint8_t* data, size_t size)
     check(std::all_of(image.begin(), image.end(), [](quint8 b) { return b == kMarker; }));
 }
 
-void checkDecode()
-{
+void checkDecode() {
     static const QRegularExpression mode(QStringLiteral("^\\d+x\\d+/\\d+$"));
-    const basEDID::State& s = basEDID::state();
+    const basEDID::State &s = basEDID::state();
     check(basEDID::HexDump().size() == 784);
     if (basEDID::Parse() != basEDID::kParseRecognised)
         return;
@@ -48,10 +45,9 @@ void checkDecode()
 
 // The decode of the raw bytes as an image, whatever their length, and of blocks at offsets the
 // input chooses (the decode's own offsets lie inside the image; these need not).
-void decodeRaw(const uint8_t* data, size_t size)
-{
+void decodeRaw(const uint8_t *data, size_t size) {
     basEDID::ResetState();
-    auto& image = basEDID::state().gEDIDData;
+    auto &image = basEDID::state().gEDIDData;
     std::copy_n(data, std::min(size, image.size()), image.begin());
     checkDecode();
     if (size >= 8) {
@@ -65,12 +61,13 @@ void decodeRaw(const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     basEDID::ResetState();
     basEDID::state().gEDIDData.fill(kMarker);
-    checkRead(basEDID::TakeFileBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))),
-              data, size);
+    checkRead(basEDID::TakeFileBytes(
+                  QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size))),
+              data,
+              size);
     checkDecode();
     decodeRaw(data, size);
     return 0;

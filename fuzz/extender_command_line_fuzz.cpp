@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList arguments = text.split(u'\n');
     basMAIN::ParseCommandLine(arguments);
     const QString language = basMAIN::state().gCmdLanguage;
     basMAIN::ParseCommandLine(arguments);
-    if (basMAIN::state().gCmdLanguage != language || (!language.isEmpty() && !arguments.join(u' ').contains(language)))
+    if (basMAIN::state().gCmdLanguage != language ||
+        (!language.isEmpty() && !arguments.join(u' ').contains(language)))
         std::abort();
     return 0;
 }

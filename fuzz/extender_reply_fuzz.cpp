@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)
         return 0;
     static bool tableBuilt = [] {
@@ -23,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (qsizetype at = 0; at < text.size(); at += qsizetype(chunk))
         IO::ReceiveText(text.mid(at, qsizetype(chunk)));
 
-    const IO::State& s = IO::state();
+    const IO::State &s = IO::state();
     if (s.gRecvBuffer.size() > IO::kMaxPendingCharacters || s.gRecvBuffer.contains(u'\r') ||
         s.gParamReceived.size() != IO::kParameterRows + 1)
         std::abort();

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool ready = [] {
         basMAIN::InitProgram();
         basTONGUE::state().gTongueCodes = QStringList{QString(), "EN", "DE"};
@@ -17,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)ready;
 
-    basMAIN::LoadUserSettingsFrom(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const basMAIN::State& s = basMAIN::state();
+    basMAIN::LoadUserSettingsFrom(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const basMAIN::State &s = basMAIN::state();
     const qint32 port = IO::state().gComPort;
     if (s.gMainX < 0 || s.gMainX > basMAIN::kMaxWindowPosition || s.gMainY < 0 ||
         s.gMainY > basMAIN::kMaxWindowPosition || port < 1 || port > basMAIN::kMaxComPort ||

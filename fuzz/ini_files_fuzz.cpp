@@ -11,22 +11,21 @@
 
 namespace {
 
-bool hasLineEnd(const QString& text)
-{
+bool hasLineEnd(const QString &text) {
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     for (qint32 mode = 0; mode <= 3; ++mode) {
-        const auto pairs = IniFilesAPI::ParseKeyValues(bytes, mode, mode == 2 ? u"\"'" : u"", mode == 2 ? u"\"" : u"");
+        const auto pairs =
+            IniFilesAPI::ParseKeyValues(bytes, mode, mode == 2 ? u"\"'" : u"", mode == 2 ? u"\"" : u"");
         if (pairs.size() > size + 1)
             std::abort();
         const bool unquoted = mode == 2;
-        for (const IniFilesAPI::KeyValue& pair : pairs) {
+        for (const IniFilesAPI::KeyValue &pair : pairs) {
             if ((pair.key.isEmpty() && !unquoted) || hasLineEnd(pair.key) || hasLineEnd(pair.value))
                 std::abort();
         }

@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool configured = [] {
         basTONGUE::Settings settings = basTONGUE::multiviewerSettings();
         settings.endProgram = [] {};
@@ -16,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     Q_UNUSED(configured)
-    basTONGUE::ReadLanguageFrom(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    basTONGUE::ReadLanguageFrom(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     for (qint32 n : {-1, 0, 1, 7, 100, 101})
         basTONGUE::SetMessage(n, "default");
-    for (const basTONGUE::TongueItem& item : basTONGUE::state().gTongueItems)
+    for (const basTONGUE::TongueItem &item : basTONGUE::state().gTongueItems)
         basTONGUE::EscapeBreaks(basTONGUE::UnescapeText(item.Caption));
     return 0;
 }

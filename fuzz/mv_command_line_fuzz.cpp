@@ -12,24 +12,23 @@
 
 namespace {
 
-auto parsed(const QStringList& arguments)
-{
+auto parsed(const QStringList &arguments) {
     MAIN::ResetGlobals();
     MAIN::ParseCommandLine(arguments);
-    const MAIN::Globals& s = MAIN::g();
+    const MAIN::Globals &s = MAIN::g();
     return std::make_tuple(s.gCmdLanguage, s.gCmdIniPath, s.gCmdTitle, s.gLogPath, s.gSetupMode, s.gSimulate);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList arguments = text.split(u'\n');
     const auto first = parsed(arguments);
     if (parsed(arguments) != first)
         std::abort();
-    for (const QString& value : {std::get<0>(first), std::get<1>(first), std::get<2>(first), std::get<3>(first)}) {
+    for (const QString &value :
+         {std::get<0>(first), std::get<1>(first), std::get<2>(first), std::get<3>(first)}) {
         if (!value.isEmpty() && !text.contains(value))
             std::abort();
     }

@@ -9,8 +9,7 @@
 namespace MvFuzz {
 
 /// Two language files listed: EN and RU.
-inline void listTwoLanguages()
-{
+inline void listTwoLanguages() {
     basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
 }
 
@@ -18,8 +17,7 @@ inline void listTwoLanguages()
 /// allocated.  libFuzzer runs an input that leaves more allocations than frees a second time, to
 /// look for a leak: the state a target kept from one input to the next made about every other
 /// input run twice.  A real leak still leaves more, and is still looked for.
-inline void forgetInput()
-{
+inline void forgetInput() {
     MAIN::ResetGlobals();
 }
 

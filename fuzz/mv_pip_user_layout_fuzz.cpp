@@ -7,11 +7,10 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QStringList lines =
-        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));
-    for (const QString& stored : lines) {
+        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('\n'));
+    for (const QString &stored : lines) {
         const QString line = PIPUserLayout::ListLineFromStored(stored);
         PIPUserLayout::Entry entry = PIPUserLayout::ParseListLine(line);
         PIPUserLayout::ClampRect(entry);

@@ -18,8 +18,7 @@ namespace {
 constexpr int kOutputs = 4;
 constexpr int kInputs = 4;
 
-void selectTestModel()
-{
+void selectTestModel() {
     MAIN::ResetGlobals();
     MAIN::DeviceModel m;
     MAIN::DefaultModel(m, 0);
@@ -36,19 +35,18 @@ void selectTestModel()
     MAIN::g().gCurModel = 1;
 }
 
-void checkInvariants()
-{
-    const IO::State& s = IO::state();
+void checkInvariants() {
+    const IO::State &s = IO::state();
     if (s.gRecvBuffer.size() > IO::kMaxPendingCharacters || s.gRecvBuffer.contains(u'\r'))
         std::abort();
     if (s.gSimKeys.size() != IO::kSimTableEntries + 1 || s.gSimValues.size() != IO::kSimTableEntries + 1)
         std::abort(); // the table never grows
     if (s.gReplyNetPort < 0 || s.gReplyNetPort > 65535)
         std::abort();
-    for (const QString* slot : {&s.gReplyResolution, &s.gReplyMultiview, &s.gReplyWindow, &s.gReplyInVideo})
+    for (const QString *slot : {&s.gReplyResolution, &s.gReplyMultiview, &s.gReplyWindow, &s.gReplyInVideo})
         if (slot->startsWith(u' '))
             std::abort(); // a blank first means "skipped" to the readers: the parser never stores one
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     for (int output = 1; output <= kOutputs; ++output) {
         for (int window = 1; window <= 4; ++window)
             if (m.Outputs[output].WindowInput[window] < 0 || m.Outputs[output].WindowInput[window] > kInputs)
@@ -63,8 +61,7 @@ void checkInvariants()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)
         return 0;
     selectTestModel();
@@ -74,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype chunk = qsizetype(data[0] % 32) + 1;
     const QString text = Ansi::decode(QByteArrayView(data + 1, qsizetype(size - 1)));
     if (simulate) {
-        for (const QString& line : text.split(u'\r'))
+        for (const QString &line : text.split(u'\r'))
             IO::SimHandleCommand(line);
     } else {
         for (qsizetype at = 0; at < text.size(); at += chunk)

@@ -6,8 +6,7 @@
 #include <cstdlib>
 
 namespace {
-QByteArray importAndExport(const QByteArray& file)
-{
+QByteArray importAndExport(const QByteArray &file) {
     OsdSettings osd;
     QString language = QStringLiteral("English");
     const QStringList lines = OsdConfigFile::parse(file, osd, language);
@@ -16,9 +15,9 @@ QByteArray importAndExport(const QByteArray& file)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QByteArray exported = importAndExport(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray exported =
+        importAndExport(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (importAndExport(exported) != exported)
         std::abort();
     return 0;

@@ -4,8 +4,8 @@
 // consistent: list selections inside their lists, the track bar inside its range.
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
-#include "switcher/osd/osd_page_model.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/osd/osd_page_model.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const int command = kCommands[(data[at] & 0x7F) % std::size(kCommands)];
         const bool tick = (data[at] & 0x80) != 0;
         const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
-        page.HandleOsdReply(command, QByteArray(reinterpret_cast<const char *>(data + at + 2), qsizetype(length)));
+        page.HandleOsdReply(command,
+                            QByteArray(reinterpret_cast<const char *>(data + at + 2), qsizetype(length)));
         if (tick)
             page.OnTimer();
         at += 2 + length;

@@ -11,11 +11,11 @@
 #include "matrix/signal_row_painters.h"
 
 #include "switcher/device/command_set.h"
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/device/reply_dispatcher.h"
 #include "switcher/files/settings_folders.h"
+#include "switcher/link/frame_codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +81,9 @@ struct Program {
         h.signalPage.ShowInputInterfaceRow = [this](int p) { InputInterfaceList(requireInput(p)); };
         h.signalPage.ShowInputSignalText = [this, words](int p) { InputSignalTexts(requireInput(p), words); };
         h.signalPage.ShowInputFormatRow = [this](int p) { InputFormatList(requireInput(p), true); };
-        h.signalPage.ShowInputEdidMode = [this](int p, bool blank) { InputEdidModeList(requireInput(p), blank); };
+        h.signalPage.ShowInputEdidMode = [this](int p, bool blank) {
+            InputEdidModeList(requireInput(p), blank);
+        };
         h.signalPage.ShowInputSelectCheck = [this](int p) {
             requireInput(p);
             InputSelectBit(state.inputSelectMask, p);
@@ -90,8 +92,12 @@ struct Program {
             OutputInterfaceList(requireOutput(p));
             OutputTypeNeedsTimingRead(requireOutput(p));
         };
-        h.signalPage.ShowOutputSignalText = [this, words](int p) { OutputSignalTexts(requireOutput(p), words); };
-        h.signalPage.ShowOutputFormatRow = [this, words](int p, bool) { OutputFormatList(requireOutput(p), words); };
+        h.signalPage.ShowOutputSignalText = [this, words](int p) {
+            OutputSignalTexts(requireOutput(p), words);
+        };
+        h.signalPage.ShowOutputFormatRow = [this, words](int p, bool) {
+            OutputFormatList(requireOutput(p), words);
+        };
         h.signalPage.ShowOutputHdcpRow = [this](int p) { OutputHdcpList(requireOutput(p)); };
         h.signalPage.MarkOutputRow = [this](int p, bool) { requireOutput(p); };
         h.picturePage.ShowPictureBoardControls = [this](int p, int) { requireInput(p); };

@@ -7,7 +7,6 @@
 // targets about half their speed.  No target allocates more than a few megabytes for one input and
 // no state lives from one input to the next, so 32 MiB still holds everything one input freed: a
 // use after a free within an input is caught as before.
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
-{
+extern "C" __attribute__((used, visibility("default"))) const char *__asan_default_options() {
     return "quarantine_size_mb=32";
 }

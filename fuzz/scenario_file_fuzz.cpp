@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const SceneFile::Layout layouts[] = {SceneFile::kMatrixLayout, {1024 * SceneFile::kRecordSize, 1024}};
-    for (const SceneFile::Layout& layout : layouts) {
+    for (const SceneFile::Layout &layout : layouts) {
         for (int slot = -1; slot <= SceneFile::kSlotCount; ++slot) {
             const std::optional<SceneFile::SlotBytes> read = SceneFile::readSlot(file, slot, layout);
             if (!read)
@@ -20,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 read->records.size() != qsizetype(header.panelCount) * SceneFile::kRecordSize)
                 std::abort();
             for (qsizetype offset = 0; offset < read->records.size(); offset += SceneFile::kRecordSize) {
-                const PanelRecord record = decodePanelRecord(read->records.mid(offset, SceneFile::kRecordSize));
+                const PanelRecord record =
+                    decodePanelRecord(read->records.mid(offset, SceneFile::kRecordSize));
                 if (decodePanelRecord(encodePanelRecord(record)) != record)
                     std::abort();
             }

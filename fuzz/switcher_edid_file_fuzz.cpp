@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const EdidFile::LoadResult loaded = EdidFile::EdidViewOfBytes(bytes);
     const qsizetype whole = std::min<qsizetype>(bytes.size(), EdidFile::kEdidSize) / 16 * 16;
     if ((loaded.result == EdidFile::Result::Ok) != (whole > 0))

@@ -22,8 +22,7 @@ struct BuiltIn {
     std::vector<IniSection> sections = table.sections();
 };
 
-const BuiltIn& builtIn()
-{
+const BuiltIn &builtIn() {
     static const BuiltIn instance;
     return instance;
 }
@@ -32,17 +31,16 @@ const BuiltIn& builtIn()
 using Kept = std::vector<std::vector<size_t>>;
 
 // One read of the file over the built-in texts of the kept keys, and one write of them.
-QByteArray readAndWrite(const QByteArray& file, const std::optional<Kept>& kept)
-{
+QByteArray readAndWrite(const QByteArray &file, const std::optional<Kept> &kept) {
     if (!kept) {
         LanguageTable table = builtIn().table; // a copy shares the built-in texts
         std::vector<IniSection> sections = table.sections();
         IniStore::parseIni(file, sections);
         return IniStore::serializeIni(sections);
     }
-    const std::vector<IniSection>& all = builtIn().sections;
+    const std::vector<IniSection> &all = builtIn().sections;
     size_t count = 0;
-    for (const std::vector<size_t>& keys : *kept)
+    for (const std::vector<size_t> &keys : *kept)
         count += keys.size();
     std::vector<QString> texts;
     texts.reserve(count); // the keys point into it: it never grows past this
@@ -50,7 +48,7 @@ QByteArray readAndWrite(const QByteArray& file, const std::optional<Kept>& kept)
     std::vector<IniSection> sections;
     for (size_t s = 0; s < all.size(); ++s) {
         IniSection section{all[s].name, {}, {}};
-        for (const IniKey& key : all[s].integerKeys)
+        for (const IniKey &key : all[s].integerKeys)
             section.integerKeys.push_back({key.name, &location, nullptr});
         for (const size_t k : (*kept)[s]) {
             texts.push_back(*all[s].textKeys[k].text);
@@ -62,25 +60,22 @@ QByteArray readAndWrite(const QByteArray& file, const std::optional<Kept>& kept)
     return IniStore::serializeIni(sections);
 }
 
-void checkSettles(const QByteArray& file, const std::optional<Kept>& kept)
-{
+void checkSettles(const QByteArray &file, const std::optional<Kept> &kept) {
     const QByteArray settled = readAndWrite(readAndWrite(file, kept), kept);
     if (readAndWrite(settled, kept) != settled)
         std::abort();
 }
 
-bool lessIgnoringCase(const QString& a, const QString& b)
-{
+bool lessIgnoringCase(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
 // The keys of every name under which the file changed a text.
-Kept keysOfChangedNames(const QByteArray& file)
-{
+Kept keysOfChangedNames(const QByteArray &file) {
     LanguageTable table = builtIn().table;
     std::vector<IniSection> sections = table.sections();
     IniStore::parseIni(file, sections);
-    const std::vector<IniSection>& all = builtIn().sections;
+    const std::vector<IniSection> &all = builtIn().sections;
     Kept kept(sections.size());
     for (size_t s = 0; s < sections.size(); ++s) {
         std::vector<QString> names;
@@ -101,11 +96,10 @@ Kept keysOfChangedNames(const QByteArray& file)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool wholeTableSettles = (checkSettles(QByteArray(), std::nullopt), true);
     (void)wholeTableSettles;
-    const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     checkSettles(file, keysOfChangedNames(file));
     return 0;
 }

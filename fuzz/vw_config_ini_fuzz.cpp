@@ -25,7 +25,8 @@ QByteArray readAndWrite(const QByteArray &file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QByteArray written = readAndWrite(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QByteArray written =
+        readAndWrite(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (readAndWrite(written) != written)
         std::abort();
     return 0;

@@ -68,7 +68,9 @@ struct Program {
         };
         p.ShowUnitNoSignalMode = [](int, int unit) { requireUnit(unit); };
         p.ShowUnitTestPattern = [](int, int unit) { requireUnit(unit); };
-        dispatcher.hooks.wallPage.ParseWallConfigReply = [](const QByteArray &, bool, int unit) { requireUnit(unit); };
+        dispatcher.hooks.wallPage.ParseWallConfigReply = [](const QByteArray &, bool, int unit) {
+            requireUnit(unit);
+        };
         dispatcher.hooks.edidPage.ReportEdidReadResult = [](int port, int, const QByteArray &, bool) {
             if (port < 0 || port > 0xFF)
                 std::abort();
@@ -82,7 +84,9 @@ struct Program {
         rows.ShowOutputFormatRow = [this](int p, bool) { Paint(state, p, false); };
         rows.ShowOutputHdcpRow = [this](int p) { Paint(state, p, false); };
         p.ShowInputAudioSelect = [this](int port, bool) { Paint(state, port, true); };
-        dispatcher.hooks.picturePage.ShowPictureBoardControls = [this](int port, int) { Paint(state, port, true); };
+        dispatcher.hooks.picturePage.ShowPictureBoardControls = [this](int port, int) {
+            Paint(state, port, true);
+        };
     }
 
     void configure(const std::uint8_t *data) {
@@ -105,12 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Program program;
     program.configure(data);
     FuzzFrames::ForEachRecord(data, size, kHeader, [&](std::uint8_t command, const QByteArray &bytes) {
-        program.dispatcher.HandleFrame(command == 0 ? bytes : BuildFrame(command, bytes, ChecksumRule::Plain));
+        program.dispatcher.HandleFrame(command == 0 ? bytes
+                                                    : BuildFrame(command, bytes, ChecksumRule::Plain));
     });
     if (program.state.chain.count < 0 || program.state.chain.count > ChainTable::kMaxUnits)
         std::abort();
     const VideoWallState &state = program.state;
-    if (state.ports.inputCount() != 2 * (data[0] % (ChainTable::kMaxUnits + 1)) || state.ports.outputCount() != 4 * (data[1] >> 4))
+    if (state.ports.inputCount() != 2 * (data[0] % (ChainTable::kMaxUnits + 1)) ||
+        state.ports.outputCount() != 4 * (data[1] >> 4))
         std::abort();
     for (int p = 0; p < state.ports.outputCount(); ++p)
         Paint(state, p, false);

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::vector<PanelRecord> records;
         if (!VideoWallProgram::WallSceneSlotOf(file, slot, header, records))
             continue;
-        if (!VideoWallProgram::IsTrustedLayout(header, records) || records.size() != std::size_t(header.panelCount))
+        if (!VideoWallProgram::IsTrustedLayout(header, records) ||
+            records.size() != std::size_t(header.panelCount))
             std::abort();
     }
     return 0;

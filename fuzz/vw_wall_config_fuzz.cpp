@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             rx.Reset();
             return;
         }
-        if (rx.Feed(body, (unit & 0x80) != 0, (unit & 0x7F) % units, chain, rules) != WallConfigAssembly::Outcome::Complete)
+        if (rx.Feed(body, (unit & 0x80) != 0, (unit & 0x7F) % units, chain, rules) !=
+            WallConfigAssembly::Outcome::Complete)
             return;
         const WallGroupTable config = rx.take();
         if (config.entries.empty() || config.entries.size() > std::size_t(WallConfigFormat::kMaxScreens) ||

@@ -13,16 +13,16 @@
 namespace {
 constexpr int kOutputs = 16;
 constexpr int kInputs = 16;
-}
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     if (bytes.size() < SceneFile::kHeaderSize)
         return 0;
     const WallLayoutHeader header = decodeWallLayoutHeader(bytes.left(SceneFile::kHeaderSize));
     std::vector<PanelRecord> records;
-    for (qsizetype at = SceneFile::kHeaderSize; at + SceneFile::kRecordSize <= bytes.size(); at += SceneFile::kRecordSize)
+    for (qsizetype at = SceneFile::kHeaderSize; at + SceneFile::kRecordSize <= bytes.size();
+         at += SceneFile::kRecordSize)
         records.push_back(decodePanelRecord(bytes.mid(at, SceneFile::kRecordSize)));
 
     VideoWall wall(VideoWall::kMatrixSide);
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         wall.cellHeight() < VideoWall::kMinCellHeight || wall.cellHeight() > VideoWall::kMaxCellHeight ||
         wall.cursor() < -1 || wall.cursor() >= count || count != wall.rows() * wall.columns())
         std::abort();
-    for (const PanelRecord& p : wall.panels()) {
+    for (const PanelRecord &p : wall.panels()) {
         if (p.outputPort < 0 || p.outputPort >= kOutputs || p.inputPort < 0 || p.inputPort >= kInputs ||
             p.anchorIndex < 0 || p.anchorIndex >= count)
             std::abort();

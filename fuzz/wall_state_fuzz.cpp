@@ -11,14 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2)
         return 0;
     const bool full = (data[0] & 1) != 0;
     const int side = (data[0] & 2) != 0 ? VideoWall::kWallProgramSide : VideoWall::kMatrixSide;
     const int outputs = 1 + data[1] % 64;
-    const QByteArray reply(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    const QByteArray reply(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     const std::optional<WallGroupTable> table = ParseWallState(reply, full, side);
     if (!table)
         return 0;

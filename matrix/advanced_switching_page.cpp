@@ -7,9 +7,9 @@
 #include "matrix/port_info_window.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/toolkit/control_groups.h"
-#include "switcher/link/link_clock.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/link/link_clock.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include "platform/ansi_codepage.h"
 #include "platform/dialogs.h"
@@ -31,8 +31,10 @@ using namespace ControlStyle;
 
 const QColor kPageColour(218, 222, 232);
 const QString kListClass = QStringLiteral("AdvancedSwitchingList");
-constexpr int kFromAnchorPosition[] = {AdvancedSwitchingPage::MsLabel, AdvancedSwitchingPage::LcmLabel,
-                                       AdvancedSwitchingPage::Period,  AdvancedSwitchingPage::LcmLine1,
+constexpr int kFromAnchorPosition[] = {AdvancedSwitchingPage::MsLabel,
+                                       AdvancedSwitchingPage::LcmLabel,
+                                       AdvancedSwitchingPage::Period,
+                                       AdvancedSwitchingPage::LcmLine1,
                                        AdvancedSwitchingPage::LcmLine2};
 constexpr int kListHeight = 450;
 constexpr int kPortRole = Qt::UserRole;
@@ -61,7 +63,8 @@ ControlTextSource Fixed(const char *text) {
 } // namespace
 
 AdvancedSwitchingPage::AdvancedSwitchingPage(MatrixApp &app, SwitchingContext &context, QWidget *parent)
-    : QWidget(parent), m_app(app), m_context(context), m_loop(app.links, LinkClock::steady(), StartStdThread) {
+    : QWidget(parent), m_app(app), m_context(context),
+      m_loop(app.links, LinkClock::steady(), StartStdThread) {
     setFont(context.look.font);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -76,7 +79,8 @@ AdvancedSwitchingPage::AdvancedSwitchingPage(MatrixApp &app, SwitchingContext &c
         group->addButton(qobject_cast<QAbstractButton *>(control(b)));
     }
     if (auto *period = qobject_cast<QLineEdit *>(control(Period)))
-        period->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), period));
+        period->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), period));
     if (auto *custom = qobject_cast<QAbstractButton *>(control(LcmCustom)))
         custom->setChecked(true);
     setupList(inputList(), true);
@@ -84,7 +88,9 @@ AdvancedSwitchingPage::AdvancedSwitchingPage(MatrixApp &app, SwitchingContext &c
     ShowLoopList();
     ShowLcmControls(false);
     m_context.seams.SetPortListName = [this](int recordIndex) { SetPortListName(recordIndex); };
-    m_app.dispatcher.hooks.advancedSwitching.ShowLcmText = [this](const QByteArray &data) { ShowLcmText(data); };
+    m_app.dispatcher.hooks.advancedSwitching.ShowLcmText = [this](const QByteArray &data) {
+        ShowLcmText(data);
+    };
 }
 
 AdvancedSwitchingPage::~AdvancedSwitchingPage() {
@@ -120,38 +126,88 @@ void AdvancedSwitchingPage::buildControlGroups() {
     const int row = line + 4;
     const int buttonRow = line + 8;
 
-    FillControlGroup(m_groups[0], QStringLiteral("Static"), {
-        {UsageNote, 0, 0x88, 16, 16, noteWidth, row, v, 0,
-         Fixed("Usage note: 1. Add input to output    2. Tick output and then start sending loop")},
-        {MsLabel, Period, 66, 0, 0, 50, row, v, 0, Fixed("ms")},
-        {LcmLabel, Start, 36, 0, 4 * (line / 2), 150, row, v, 0, Fixed("LCM Display")},
-    }, kFromAnchorPosition);
-    FillControlGroup(m_groups[1], kListClass, {
-        {InputList, UsageNote, 36, 0, 0, manyInputs ? 217 : 200, kListHeight, v | kBorder},
-        {OutputList, Assign, 66, 0, 0, manyOutputs ? 417 : 400, kListHeight, v | kBorder},
-    }, kFromAnchorPosition);
-    FillControlGroup(m_groups[2], QStringLiteral("Button"), {
-        {Assign, InputList, 66, 0, (kListHeight - assignHeight) / 2, 40, assignHeight, push, 0, Fixed("-->")},
-        {AfterFeedback, UsageNote, 66, 0, 0, 400, row, radio, 0, Fixed("Send cmd after feedback")},
-        {Periodic, AfterFeedback, 36, 0, -line / 2, 170, row, radio, 0, Fixed("Send cmd periodically at")},
-        {Combined, Periodic, 36, 0, 0, 400, row, check, 0, Fixed("Send All Outputs Combined")},
-        {WaitOthers, Combined, 36, 0, 0, 400, row, check, 0, Fixed("When others finished, start a next loop")},
-        {OneLoop, WaitOthers, 36, 0, 0, 400, row, check, 0, Fixed("Stop CMD after one loop")},
-        {SelectAll, OneLoop, 36, 0, 0, 400, row, check, 0, Fixed("Select all outputs")},
-        {Start, SelectAll, 36, 0, 0, 60, buttonRow, push, 0, Fixed("Start")},
-        {Stop, Start, 66, 0, 0, 60, buttonRow, push, 0, Fixed("Stop")},
-        {LcmDefault, LcmLabel, 36, 0, 0, 80, row, radio, 0, Fixed("Default")},
-        {LcmCustom, LcmDefault, 66, 0, 0, 80, row, radio, 0, Fixed("Custom")},
-        {LcmRead, LcmLine2, 36, 0, 2 - line / 2, 60, buttonRow, push, 0, Fixed("Read")},
-        {LcmSet, LcmRead, 66, 0, 0, 60, buttonRow, push, 0, Fixed("Set")},
-    }, kFromAnchorPosition);
-    FillControlGroup(m_groups[3], QStringLiteral("Edit"), {
-        {Period, Periodic, 66, 0, 2, 50, row, edit, 0, Fixed("2000")},
-        {LcmLine1, LcmDefault, 36, 0, 2 - line / 2, 200, row, edit},
-        {LcmLine2, LcmLine1, 36, 0, 0, 200, row, edit},
-    }, kFromAnchorPosition);
-    PlaceControlGroups(m_groups, this, m_context.look.cxChar, line / 2, m_context.look.font,
-                       [this](int id) { Command(id, -1); });
+    FillControlGroup(
+        m_groups[0],
+        QStringLiteral("Static"),
+        {
+            {UsageNote,
+             0,
+             0x88,
+             16,
+             16,
+             noteWidth,
+             row,
+             v,
+             0,
+             Fixed("Usage note: 1. Add input to output    2. Tick output and then start sending loop")},
+            {MsLabel, Period, 66, 0, 0, 50, row, v, 0, Fixed("ms")},
+            {LcmLabel, Start, 36, 0, 4 * (line / 2), 150, row, v, 0, Fixed("LCM Display")},
+        },
+        kFromAnchorPosition);
+    FillControlGroup(m_groups[1],
+                     kListClass,
+                     {
+                         {InputList, UsageNote, 36, 0, 0, manyInputs ? 217 : 200, kListHeight, v | kBorder},
+                         {OutputList, Assign, 66, 0, 0, manyOutputs ? 417 : 400, kListHeight, v | kBorder},
+                     },
+                     kFromAnchorPosition);
+    FillControlGroup(
+        m_groups[2],
+        QStringLiteral("Button"),
+        {
+            {Assign,
+             InputList,
+             66,
+             0,
+             (kListHeight - assignHeight) / 2,
+             40,
+             assignHeight,
+             push,
+             0,
+             Fixed("-->")},
+            {AfterFeedback, UsageNote, 66, 0, 0, 400, row, radio, 0, Fixed("Send cmd after feedback")},
+            {Periodic,
+             AfterFeedback,
+             36,
+             0,
+             -line / 2,
+             170,
+             row,
+             radio,
+             0,
+             Fixed("Send cmd periodically at")},
+            {Combined, Periodic, 36, 0, 0, 400, row, check, 0, Fixed("Send All Outputs Combined")},
+            {WaitOthers,
+             Combined,
+             36,
+             0,
+             0,
+             400,
+             row,
+             check,
+             0,
+             Fixed("When others finished, start a next loop")},
+            {OneLoop, WaitOthers, 36, 0, 0, 400, row, check, 0, Fixed("Stop CMD after one loop")},
+            {SelectAll, OneLoop, 36, 0, 0, 400, row, check, 0, Fixed("Select all outputs")},
+            {Start, SelectAll, 36, 0, 0, 60, buttonRow, push, 0, Fixed("Start")},
+            {Stop, Start, 66, 0, 0, 60, buttonRow, push, 0, Fixed("Stop")},
+            {LcmDefault, LcmLabel, 36, 0, 0, 80, row, radio, 0, Fixed("Default")},
+            {LcmCustom, LcmDefault, 66, 0, 0, 80, row, radio, 0, Fixed("Custom")},
+            {LcmRead, LcmLine2, 36, 0, 2 - line / 2, 60, buttonRow, push, 0, Fixed("Read")},
+            {LcmSet, LcmRead, 66, 0, 0, 60, buttonRow, push, 0, Fixed("Set")},
+        },
+        kFromAnchorPosition);
+    FillControlGroup(m_groups[3],
+                     QStringLiteral("Edit"),
+                     {
+                         {Period, Periodic, 66, 0, 2, 50, row, edit, 0, Fixed("2000")},
+                         {LcmLine1, LcmDefault, 36, 0, 2 - line / 2, 200, row, edit},
+                         {LcmLine2, LcmLine1, 36, 0, 0, 200, row, edit},
+                     },
+                     kFromAnchorPosition);
+    PlaceControlGroups(m_groups, this, m_context.look.cxChar, line / 2, m_context.look.font, [this](int id) {
+        Command(id, -1);
+    });
 }
 
 QWidget *AdvancedSwitchingPage::control(int id) const {
@@ -192,7 +248,9 @@ void AdvancedSwitchingPage::setupList(QTreeWidget *list, bool isInput) {
             OpenNameEditor(list, item);
     });
     if (!isInput) {
-        connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { FillLoopList(rowPort(item)); });
+        connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+            FillLoopList(rowPort(item));
+        });
         connect(list, &QTreeWidget::itemChanged, this, [this] { publishSnapshot(); });
         list->installEventFilter(this);
     }
@@ -217,7 +275,8 @@ void AdvancedSwitchingPage::fillList(QTreeWidget *list, bool isInput) {
     for (int n = 0; n < count; ++n) {
         auto *item = new QTreeWidgetItem(list);
         item->setData(PortColumn, kPortRole, n);
-        item->setText(PortColumn, QStringLiteral("%1 %2").arg(isInput ? words.input : words.output).arg(n + 1, 3));
+        item->setText(PortColumn,
+                      QStringLiteral("%1 %2").arg(isInput ? words.input : words.output).arg(n + 1, 3));
         item->setText(NameColumn, m_context.records.GetPortDisplayName(n, isInput, false));
         item->setTextAlignment(PortColumn, Qt::AlignCenter);
         item->setTextAlignment(NameColumn, Qt::AlignCenter);
@@ -411,7 +470,8 @@ bool AdvancedSwitchingPage::eventFilter(QObject *watched, QEvent *event) {
 void AdvancedSwitchingPage::sortList(QTreeWidget *list, DeviceListSortState &state, int column) {
     ClickSortColumn(column, state);
     const QList<int> order = SortedRowOrder(
-        list->topLevelItemCount(), [list, column](int row) { return list->topLevelItem(row)->text(column); },
+        list->topLevelItemCount(),
+        [list, column](int row) { return list->topLevelItem(row)->text(column); },
         state.ascending);
     QList<QTreeWidgetItem *> items;
     for (const int row : order)
@@ -506,7 +566,11 @@ void AdvancedSwitchingPage::publishSnapshot() {
 }
 
 void AdvancedSwitchingPage::showInfo(const QString &text) {
-    Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, QStringLiteral("Info"), 1,
+    Forms::MsgBox(text,
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Information,
+                  QStringLiteral("Info"),
+                  1,
                   m_app.mainWindow.get());
 }
 
@@ -538,13 +602,15 @@ void AdvancedSwitchingPage::startLoop() {
     const quint64 run = ++m_loopRun;
     try {
         m_loop.start(settings, [this, run](LoopEnd end) {
-            QMetaObject::invokeMethod(this, [this, end, run] { loopEnded(end, run); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, end, run] { loopEnded(end, run); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error &e) {
         m_app.gb_LoopRunning = false;
         publishSnapshot();
-        m_app.links.postMessage(LinkMessage::Icon::Error,
-                                QStringLiteral("%1:%2").arg(m_app.links.texts().CreateThreadError).arg(e.code().value()));
+        m_app.links.postMessage(
+            LinkMessage::Icon::Error,
+            QStringLiteral("%1:%2").arg(m_app.links.texts().CreateThreadError).arg(e.code().value()));
         EnableLoopControls(true);
         return;
     }
@@ -578,7 +644,8 @@ QByteArray AdvancedSwitchingPage::LcmLine(const QString &text) {
     return line.leftJustified(kLcmLineLength, ' ');
 }
 
-QByteArray AdvancedSwitchingPage::LcmRecord(bool useDefault, const QByteArray &line1, const QByteArray &line2) {
+QByteArray
+AdvancedSwitchingPage::LcmRecord(bool useDefault, const QByteArray &line1, const QByteArray &line2) {
     QByteArray record(kLcmRecordSize, '\0');
     record[1] = char(useDefault ? 0x41 : 0x01);
     if (!useDefault) {

@@ -11,9 +11,9 @@
 // User-interface thread only.
 #include "matrix/switching_loop.h"
 
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/network/found_device_list.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -104,30 +104,56 @@ void CecPage::buildControlGroups() {
     std::vector<ControlPlace> buttons = {
         {AutoPowerOn, AutoPowerFeature, 36, 0, 0, 200, cy + 8, push, 0, key(u"String_Auto_Power_ON")},
         {AutoPowerOff, AutoPowerOn, 66, 0, 0, 200, cy + 8, push, 0, key(u"String_Auto_Power_OFF")},
-        {AutoPowerCheck, AutoPowerOff, 66, 0, 0, 200, cy + 8, v | kAutoCheckBox, 0, key(u"String_Auto_Power_ON")},
+        {AutoPowerCheck,
+         AutoPowerOff,
+         66,
+         0,
+         0,
+         200,
+         cy + 8,
+         v | kAutoCheckBox,
+         0,
+         key(u"String_Auto_Power_ON")},
     };
-    const ControlTextSource buttonTexts[] = {key(u"String_PowerON"), key(u"String_PowerOFF"),
-                                             key(u"String_Volume_Plus"), key(u"String_Volume_Minus"),
+    const ControlTextSource buttonTexts[] = {key(u"String_PowerON"),
+                                             key(u"String_PowerOFF"),
+                                             key(u"String_Volume_Plus"),
+                                             key(u"String_Volume_Minus"),
                                              key(u"String_Mute_Unmute")};
     for (int row = 0; row < rows; ++row) {
         const bool isInput = row < m_inputs;
         const int port = isInput ? row : row - m_inputs;
         const int label = FirstRowLabel + row;
         const QString word = isInput ? QStringLiteral("String_Input") : QStringLiteral("String_Output");
-        statics.push_back({label, row == 0 ? int(Anchor) : label - 1, 36, 0, 0, kLabelWidth, kRowHeight, v | kStaticCentreVertically, 0,
-                           [&language, word, port] { return QStringLiteral("%1 %2").arg(language.text(word)).arg(port + 1); }});
+        statics.push_back({label,
+                           row == 0 ? int(Anchor) : label - 1,
+                           36,
+                           0,
+                           0,
+                           kLabelWidth,
+                           kRowHeight,
+                           v | kStaticCentreVertically,
+                           0,
+                           [&language, word, port] {
+                               return QStringLiteral("%1 %2").arg(language.text(word)).arg(port + 1);
+                           }});
         const int count = isInput ? kInputButtons : kOutputButtons;
         for (int b = 0; b < count; ++b) {
             const int id = ButtonId({isInput, port, CecButton::Kind(b)}, m_inputs);
-            buttons.push_back({id, b == 0 ? label : id - 1, 66, 0, 0, kButtonWidth, kRowHeight, push, 0, buttonTexts[b]});
+            buttons.push_back(
+                {id, b == 0 ? label : id - 1, 66, 0, 0, kButtonWidth, kRowHeight, push, 0, buttonTexts[b]});
         }
     }
     FillControlGroup(m_groups[0], QStringLiteral("Static"), statics, {});
     FillControlGroup(m_groups[1], QStringLiteral("Button"), buttons, {});
-    FillControlGroup(m_groups[2], QStringLiteral("ComboBox"),
-                     {{PortSelector, Anchor, 66, 0, 0, kLabelWidth, kRowHeight, v | kComboDropDownList}}, {});
-    PlaceControlGroups(m_groups, m_content, MeasureFont(m_app.gui.smallFont).cxChar, 4, m_app.gui.smallFont,
-                       [this](int id) { Command(id, -1); });
+    FillControlGroup(m_groups[2],
+                     QStringLiteral("ComboBox"),
+                     {{PortSelector, Anchor, 66, 0, 0, kLabelWidth, kRowHeight, v | kComboDropDownList}},
+                     {});
+    PlaceControlGroups(
+        m_groups, m_content, MeasureFont(m_app.gui.smallFont).cxChar, 4, m_app.gui.smallFont, [this](int id) {
+            Command(id, -1);
+        });
 }
 
 QWidget *CecPage::control(int id) const {
@@ -150,7 +176,8 @@ int CecPage::GetCecComboSelection() const {
 }
 
 void CecPage::ShowAutoPowerOnState() {
-    const QString word = m_app.store.language.text(m_app.state.cecAutoPower ? u"String_Enabled" : u"String_Disabled");
+    const QString word =
+        m_app.store.language.text(m_app.state.cecAutoPower ? u"String_Enabled" : u"String_Disabled");
     SetControlText(control(AutoPowerState), QStringLiteral("---") + word);
 }
 
@@ -199,5 +226,6 @@ void CecPage::sendRowButton(const CecButton &button) {
 }
 
 void InstallCecPage(MatrixApp &app) {
-    app.setPageFactory(MatrixWindow::Cec, [&app](QWidget *parent) -> QWidget * { return new CecPage(app, parent); });
+    app.setPageFactory(MatrixWindow::Cec,
+                       [&app](QWidget *parent) -> QWidget * { return new CecPage(app, parent); });
 }

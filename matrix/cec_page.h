@@ -5,8 +5,8 @@
 // of buttons per input, then one per output; the rows scroll when they do not fit.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QScrollArea>
 

@@ -16,7 +16,8 @@ void FillControlGroup(ControlGroup &group,
         t.placement.id = s.id;
         t.placement.anchorId = s.relation == 0x88 ? 0 : s.anchor;
         t.placement.relation = s.relation;
-        t.placement.useAnchorPosition = std::ranges::find(fromAnchorPosition, s.id) != fromAnchorPosition.end();
+        t.placement.useAnchorPosition =
+            std::ranges::find(fromAnchorPosition, s.id) != fromAnchorPosition.end();
         for (std::size_t k = 0; k < places.size(); ++k)
             if (s.sizeOf != 0 && places[k].id == s.sizeOf)
                 t.placement.sizeSource = int(k);

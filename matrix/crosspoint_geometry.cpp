@@ -42,7 +42,8 @@ QSize ViewSize(int outputs, int inputs) {
     const int columns = std::min(inputs, kPageSize);
     const int rows = std::min(std::max(outputs, kMinimumRows), kPageSize);
     // The row name edits sit a pixel below their cells: one pixel more holds the last one whole.
-    return QSize(columns * (kCellWidth + kGap) + kCellWidth + kNameWidth, rows * (kCellHeight + kGap) + 44 + 1);
+    return QSize(columns * (kCellWidth + kGap) + kCellWidth + kNameWidth,
+                 rows * (kCellHeight + kGap) + 44 + 1);
 }
 
 int PageCount(int count) {

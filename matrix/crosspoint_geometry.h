@@ -6,16 +6,16 @@
 
 namespace Crosspoint {
 
-inline constexpr int kPageSize = 16;          ///< rows (outputs) and columns (inputs) per page
+inline constexpr int kPageSize = 16; ///< rows (outputs) and columns (inputs) per page
 inline constexpr int kCellWidth = 54;
 inline constexpr int kCellHeight = 22;
 inline constexpr int kGap = 2;
-inline constexpr int kNameWidth = 89;         ///< the output-name column: cell width × 1.5 + 8
-inline constexpr int kMinimumRows = 8;        ///< the view is never lower than 8 rows
+inline constexpr int kNameWidth = 89;  ///< the output-name column: cell width × 1.5 + 8
+inline constexpr int kMinimumRows = 8; ///< the view is never lower than 8 rows
 
 // Control ids of the view's windows.
-inline constexpr int kFirstCellId = 10001;    ///< + 16 × row + column
-inline constexpr int kFirstHeaderId = 10257;  ///< + i: 16 row headers, then 16 column headers
+inline constexpr int kFirstCellId = 10001;   ///< + 16 × row + column
+inline constexpr int kFirstHeaderId = 10257; ///< + i: 16 row headers, then 16 column headers
 inline constexpr int kFirstNameEditId = 10289;
 inline constexpr int kHeaderCount = 2 * kPageSize;
 

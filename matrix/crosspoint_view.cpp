@@ -40,7 +40,8 @@ int Index(int row, int column) {
 
 } // namespace
 
-CrosspointView::CrosspointView(SwitchingContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
+CrosspointView::CrosspointView(SwitchingContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context) {
     setFont(context.look.font);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -60,9 +61,10 @@ void CrosspointView::CreateCrosspointCells() {
     m_context.gi_OutputPage = 0;
     m_context.gi_InputPage = 0;
     try {
-        m_context.records.Create(m_context.tables.gi_OutputNum,
-                                 m_context.tables.gi_InputNum,
-                                 [this](bool isInput, int n) { return m_context.initialPortName(isInput, n); });
+        m_context.records.Create(
+            m_context.tables.gi_OutputNum, m_context.tables.gi_InputNum, [this](bool isInput, int n) {
+                return m_context.initialPortName(isInput, n);
+            });
     } catch (const std::bad_alloc &) {
         m_context.records.clear();
         Forms::MsgBox(m_context.text(u"Error_AllocMemory"),

@@ -24,12 +24,12 @@ struct CrosspointCell {
     /// Null for a row or column beyond the port counts: only cells that can be shown are built.
     QPointer<QWidget> window;
     int controlId = 0;
-    int output = -1;     ///< grid cell: the output of its row; row header: that output
-    int input = -1;      ///< grid cell: the input of its column; column header: that input
-    int headerKind = 0;  ///< 2 row header (output), 1 column header (input)
+    int output = -1;    ///< grid cell: the output of its row; row header: that output
+    int input = -1;     ///< grid cell: the input of its column; column header: that input
+    int headerKind = 0; ///< 2 row header (output), 1 column header (input)
     QRect rect;
     bool isGridCell = false;
-    bool lit = false;    ///< grid cell: routed; header: the port has a signal
+    bool lit = false; ///< grid cell: routed; header: the port has a signal
     bool clickable = false;
     bool visible = false;
 };

@@ -2,23 +2,23 @@
 
 #include "matrix/advanced_switching_page.h"
 #include "matrix/cec_page.h"
-#include "matrix/osd_page.h"
 #include "matrix/matrix_pages.h"
+#include "matrix/osd_page.h"
 #include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
 #include "matrix/signal_pages.h"
-#include "matrix/video_wall_seams.h"
 #include "matrix/switching_pages.h"
 #include "matrix/tool_pages.h"
+#include "matrix/video_wall_seams.h"
 
-#include "switcher/toolkit/caption_frame.h"
-#include "switcher/link/frame_codec.h"
+#include "switcher/device/model_table.h"
 #include "switcher/files/language_files.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/link/link_command_queue.h"
 #include "switcher/link/link_message_box.h"
-#include "switcher/device/model_table.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/shell/shell_startup.h"
+#include "switcher/toolkit/caption_frame.h"
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
@@ -92,7 +92,9 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
                  connected ? 1 : 0);
         CallHook(pageHooks.LinkConnectedState, kind, connected);
     };
-    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) {
+        CallHook(pageHooks.AppendDebugLog, side, text);
+    };
     seams.commandGivenUp = [this](LinkKind kind, const QByteArray &frame) {
         CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
@@ -245,7 +247,9 @@ void MatrixApp::wireDispatcher() {
             links.ClearNetworkTxQueue();
     };
     MainWindowHooks &h = dispatcher.hooks.mainWindow;
-    h.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
+    h.LanguageText = [this](const QString &key, const QString &english) {
+        return languageText(key, english);
+    };
     h.InformationBox = [this](const QString &text, const QString &caption) {
         Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, mainWindow.get());
     };
@@ -282,8 +286,8 @@ void MatrixApp::wireDispatcher() {
 
 void MatrixApp::wireStore() {
     store.hooks.showMessage = [](const StoreMessage &message) {
-        const Forms::MsgIcon icon =
-            message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical : Forms::MsgIcon::Exclamation;
+        const Forms::MsgIcon icon = message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical
+                                                                              : Forms::MsgIcon::Exclamation;
         Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption);
     };
 }
@@ -399,8 +403,9 @@ void MatrixApp::onChipTestTimer(MainWindow &w) {
     w.KillTimer(IDT_CHIP_TEST);
     QWidget *switchPage = window(MatrixWindow::Switch);
     const bool ok = state.gb_ChipTestRunning;
-    const QString text = QStringLiteral("%1->%2").arg(
-        ok ? QStringLiteral("Matrix Chip is Ok") : QStringLiteral("Matrix Chip is erratic"), QStringLiteral(" "));
+    const QString text = QStringLiteral("%1->%2").arg(ok ? QStringLiteral("Matrix Chip is Ok")
+                                                         : QStringLiteral("Matrix Chip is erratic"),
+                                                      QStringLiteral(" "));
     Forms::MsgBox(text,
                   Forms::MsgButtons::Ok,
                   ok ? Forms::MsgIcon::None : Forms::MsgIcon::Critical,

@@ -6,17 +6,17 @@
 // One object per run; tests make their own with temporary folders.  User-interface thread only,
 // except what SwitcherLinks documents.
 #include "switcher/device/command_set.h"
-#include "switcher/toolkit/gui_resources.h"
-#include "switcher/shell/main_window.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/device/reply_dispatcher.h"
-#include "switcher/wall/save_load_dialog.h"
 #include "switcher/files/settings_store.h"
+#include "switcher/link/switcher_links.h"
+#include "switcher/shell/main_window.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/shell/shell_program.h"
-#include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/gui_resources.h"
 #include "switcher/toolkit/window_classes.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include <QSet>
 

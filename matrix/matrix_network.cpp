@@ -4,8 +4,8 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/network/device_list_binding.h"
 #include "switcher/link/link_message_box.h"
+#include "switcher/network/device_list_binding.h"
 #include "switcher/network/network_settings_page.h"
 
 #include <QTreeWidget>

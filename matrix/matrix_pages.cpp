@@ -1,7 +1,7 @@
 #include "matrix/matrix_pages.h"
 
-#include "switcher/toolkit/gui_resources.h"
 #include "switcher/device/matrix_state.h"
+#include "switcher/toolkit/gui_resources.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ std::vector<TabPage> TabPages(const MatrixState &state) {
 
 } // namespace
 
-ShellProgram MatrixShellProgram(const MatrixState &state, std::function<WindowFactory(int descriptor)> makePage) {
+ShellProgram MatrixShellProgram(const MatrixState &state,
+                                std::function<WindowFactory(int descriptor)> makePage) {
     using namespace MatrixWindow;
     ShellProgram program;
     program.appNameKey = QStringLiteral("String_AppNameMatrix");
@@ -80,17 +81,27 @@ ShellProgram MatrixShellProgram(const MatrixState &state, std::function<WindowFa
     program.tabPages = TabPages(state);
     program.languagePage = MatrixTab::Switch;
     program.followerDescriptor = Debug;
-    program.destroyOrder = {Cec, Osd, Picture, Debug, Edid, Wall, Firmware, Network, Signal, AdvancedSwitching, Switch, PortInfo};
-    program.buildOrder = {{Cec}, {Osd}, {Picture}, {Debug}, {Wall}, {Firmware}, {Network}, {Signal}, {Switch},
-                          {AdvancedSwitching}, {PortInfo, Switch}};
+    program.destroyOrder = {
+        Cec, Osd, Picture, Debug, Edid, Wall, Firmware, Network, Signal, AdvancedSwitching, Switch, PortInfo};
+    program.buildOrder = {{Cec},
+                          {Osd},
+                          {Picture},
+                          {Debug},
+                          {Wall},
+                          {Firmware},
+                          {Network},
+                          {Signal},
+                          {Switch},
+                          {AdvancedSwitching},
+                          {PortInfo, Switch}};
     // Built with the window: the Switch page (the page build re-applies its port panel's layout
     // mode).  Right after its first paint, before the link opens: the Network Settings page and
     // the string-debug console, which follow the network module and the links' traffic from then on.
     program.builtOnDemand = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching};
     program.builtAfterFirstPaint = {Network, Debug};
     program.advancedModeOrder = {Osd, Cec, Network, Signal, Wall, AdvancedSwitching};
-    program.textRefreshOrder = {Osd, Cec, Picture, Debug, Wall, Network, Signal, Switch, Firmware, PortInfo,
-                                AdvancedSwitching, Edid};
+    program.textRefreshOrder = {
+        Osd, Cec, Picture, Debug, Wall, Network, Signal, Switch, Firmware, PortInfo, AdvancedSwitching, Edid};
     return program;
 }
 

@@ -38,7 +38,8 @@ enum : int { Switch = 0, Cec, Signal, Picture, Wall, Network, Firmware, Debug, C
 /// The matrix program's descriptors, classes (each page made by makePage until
 /// it is built), tab rules (read from state) and build orders.  Accelerators, commands, timers and
 /// hooks are the program's (MatrixApp).
-ShellProgram MatrixShellProgram(const MatrixState &state, std::function<WindowFactory(int descriptor)> makePage);
+ShellProgram MatrixShellProgram(const MatrixState &state,
+                                std::function<WindowFactory(int descriptor)> makePage);
 
 /// The command an arrow key becomes on a page that takes arrows as commands: base + 0 Left, 1 Up,
 /// 2 Right, 3 Down; none for other keys.

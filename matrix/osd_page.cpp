@@ -35,7 +35,9 @@ OsdPageSeams OsdPage::seams() {
     s.ClearSerialTxQueue = [&app] { app.links.ClearSerialTxQueue(); };
     fillDialogSeams(s, app.store.language, [&app] { return app.mainWindow.get(); });
     s.BusyGate = [&app] { return !app.mainWindow || app.mainWindow->BusyGate(); };
-    s.ShowOsdModeDialog = [&app](bool save, int port) { app.ShowSaveLoadDialog(save, SaveLoadKind::OsdMode, port); };
+    s.ShowOsdModeDialog = [&app](bool save, int port) {
+        app.ShowSaveLoadDialog(save, SaveLoadKind::OsdMode, port);
+    };
     s.LogReceived = [&app](const QString &text) {
         if (app.pageHooks.AppendDebugLog)
             app.pageHooks.AppendDebugLog(TrafficSide::Received, text);
@@ -48,5 +50,6 @@ OsdPageSeams OsdPage::seams() {
 }
 
 void InstallOsdPage(MatrixApp &app) {
-    app.setPageFactory(MatrixWindow::Osd, [&app](QWidget *parent) -> QWidget * { return new OsdPage(app, parent); });
+    app.setPageFactory(MatrixWindow::Osd,
+                       [&app](QWidget *parent) -> QWidget * { return new OsdPage(app, parent); });
 }

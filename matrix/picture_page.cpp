@@ -23,8 +23,19 @@ constexpr int kQualityIndexes = 4;
 constexpr int kPositionIndexes = 4;
 
 QString SourceName(int type) {
-    static const char *const names[] = {"Fiber", "SDI", "HDBT", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct",
-                                        "UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"};
+    static const char *const names[] = {"Fiber",
+                                        "SDI",
+                                        "HDBT",
+                                        "DVI",
+                                        "CVBS",
+                                        "YPbPr",
+                                        "VGA",
+                                        "HDMI",
+                                        "HDMI-Direct",
+                                        "UHD-HDMI",
+                                        "UHD-DVI",
+                                        "UHD-HDMI-1.4",
+                                        "UHD-HDMI-2.2"};
     if (type >= 0 && type < int(std::size(names)))
         return QString::fromLatin1(names[type]);
     return type <= BoardType::kHdmiDirect1080p ? QStringLiteral("UHD-HDMI") : QString();
@@ -33,10 +44,12 @@ QString SourceName(int type) {
 } // namespace
 
 PicturePage::PicturePage(MatrixApp &app, QWidget *parent)
-    : PicturePageBase([&app](const char *key, const char *english) {
-          return app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key), QString::fromUtf8(english));
-      },
-                      parent),
+    : PicturePageBase(
+          [&app](const char *key, const char *english) {
+              return app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key),
+                                                                  QString::fromUtf8(english));
+          },
+          parent),
       m_app(app) {
     BuildPicturePage();
     ShowPictureControls(app.state.smallMatrix);
@@ -107,10 +120,11 @@ void PicturePage::RefreshPicturePosition() {
         source->setText(t.input ? (in ? SourceName(in->boardType) : QString()) : QStringLiteral("HDMI"));
     }
     if (QWidget *title = staticControl(FirstSetTitle))
-        SetControlText(title, input ? m_text("String_Overscan_Fine_Tune",
-                                             "Input board: CVBS or Component picture position adjust")
-                                    : m_text("String_Overscan_Fine_Tune_OutputBoard",
-                                             "Output board: picture position adjust"));
+        SetControlText(
+            title,
+            input ? m_text("String_Overscan_Fine_Tune",
+                           "Input board: CVBS or Component picture position adjust")
+                  : m_text("String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust"));
     for (int k = 0; k < kPositionIndexes; ++k) {
         enable(staticControl(FirstSetLabels + k), o);
         enable(trackBar(kFirstPositionBar + k), o);
@@ -163,7 +177,8 @@ void PicturePage::onButton(int id) {
 
 void PicturePage::refuseForWall(bool post) {
     MainWindow *window = m_app.mainWindow.get();
-    RefuseForWall(window, post, QStringLiteral("Picture Settings"), window ? window->windowTitle() : QString());
+    RefuseForWall(
+        window, post, QStringLiteral("Picture Settings"), window ? window->windowTitle() : QString());
 }
 
 void PicturePage::readSource(const Target &target) {
@@ -284,5 +299,6 @@ void PicturePage::onTrackEnd(int bar) {
 }
 
 void InstallPicturePage(MatrixApp &app) {
-    app.setPageFactory(MatrixWindow::Picture, [&app](QWidget *parent) -> QWidget * { return new PicturePage(app, parent); });
+    app.setPageFactory(MatrixWindow::Picture,
+                       [&app](QWidget *parent) -> QWidget * { return new PicturePage(app, parent); });
 }

@@ -18,7 +18,8 @@ ButtonGeometry FixedPortGrid(bool large, int, int) {
 }
 
 PortButtonBlocks LayoutPortButtons(PortRecords &records, bool large, int cxChar) {
-    return LayoutPortButtons(records, FixedPortGrid(large, records.outputCount(), records.inputCount()), cxChar);
+    return LayoutPortButtons(
+        records, FixedPortGrid(large, records.outputCount(), records.inputCount()), cxChar);
 }
 
 PortButtonBlocks LayoutPortButtons(PortRecords &records, const ButtonGeometry &g, int cxChar) {

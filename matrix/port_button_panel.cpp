@@ -27,7 +27,8 @@ void DrawSideWord(QPainter &painter, int cxChar, int top, int bottom, const QStr
 
 } // namespace
 
-PortButtonPanel::PortButtonPanel(PortPanelContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
+PortButtonPanel::PortButtonPanel(PortPanelContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context) {
     setFont(context.panelLook().font);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -81,7 +82,11 @@ void PortButtonPanel::paintEvent(QPaintEvent *) {
         painter.drawLine(0, outputTop, m_blocks.outputs.left + m_blocks.outputs.right + 10, outputTop);
         painter.setPen(Qt::black);
     }
-    DrawSideWord(painter, cxChar, 2, outputTop, m_context.panelText(QStringLiteral("String_IN"), QStringLiteral("IN")));
+    DrawSideWord(painter,
+                 cxChar,
+                 2,
+                 outputTop,
+                 m_context.panelText(QStringLiteral("String_IN"), QStringLiteral("IN")));
     DrawSideWord(painter,
                  cxChar,
                  outputTop,

@@ -38,7 +38,8 @@ void RegisterPanelClass() {
 } // namespace
 
 PortInfoWindow::PortInfoWindow(PortPanelContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_content(new QWidget(this)), m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
+    : QWidget(parent), m_context(context), m_content(new QWidget(this)),
+      m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
     setFont(context.panelLook().font);
     m_content->setFont(context.panelLook().font);
     m_context.portInfo = this;
@@ -58,23 +59,44 @@ void PortInfoWindow::CreatePortInfoControls() {
         const QString e = QString::fromLatin1(english);
         return [this, k, e] { return m_context.panelText(k, e); };
     };
-    const ControlTemplate panel[] = {MakeControl(Panel, 0, Relation::kAbsolute, R{10, 10, 150, 100}, kChild | kVisible)};
+    const ControlTemplate panel[] = {
+        MakeControl(Panel, 0, Relation::kAbsolute, R{10, 10, 150, 100}, kChild | kVisible)};
     const ControlTemplate buttons[] = {
-        MakeControl(SwitchButton, Panel, 0x42, R{0, 0, 58, line + 8, 0, 0, 0, line / 2}, kChild | kVisible | kTabStop,
-                text(u"Button_Swtich", "Switch")),
+        MakeControl(SwitchButton,
+                    Panel,
+                    0x42,
+                    R{0, 0, 58, line + 8, 0, 0, 0, line / 2},
+                    kChild | kVisible | kTabStop,
+                    text(u"Button_Swtich", "Switch")),
         MakeControl(CancelButton, SwitchButton, 0x42, R{}, 0, text(u"Button_Cancel", "Cancel")),
-        MakeControl(ModifyButton, NameBox, 0x24, R{0, 0, 0, 0, 0, 0, 0, 2 - line}, 0, text(u"Button_Modify", "Modify")),
+        MakeControl(ModifyButton,
+                    NameBox,
+                    0x24,
+                    R{0, 0, 0, 0, 0, 0, 0, 2 - line},
+                    0,
+                    text(u"Button_Modify", "Modify")),
         MakeControl(RestoreButton, ModifyButton, 0x42, R{}, 0, text(u"Button_Restore", "Restore")),
     };
     const ControlTemplate statics[] = {
-        MakeControl(PortNameLabel, SwitchButton, 0x24, R{0, 0, 120, line + 4}, kChild | kVisible, text(u"String_Port_Name", "Port Name:")),
+        MakeControl(PortNameLabel,
+                    SwitchButton,
+                    0x24,
+                    R{0, 0, 120, line + 4},
+                    kChild | kVisible,
+                    text(u"String_Port_Name", "Port Name:")),
         MakeControl(PortStatusLabel, ModifyButton, 0x24, R{}, 0, text(u"String_Port_Status", "Port status:")),
     };
     const ControlTemplate edits[] = {
-        MakeControl(NameBox, PortNameLabel, 0x24, R{0, 0, cx + 116, line + 4, 0, 0, 0, 1 - line},
-                kChild | kVisible | kBorder | kEditAutoHScroll | kTabStop),
-        MakeControl(StatusBox, PortStatusLabel, 0x24, R{0, 0, kStatusWidth, 195},
-                kChild | kVisible | kBorder | kVScroll | kEditMultiline | kEditReadOnly),
+        MakeControl(NameBox,
+                    PortNameLabel,
+                    0x24,
+                    R{0, 0, cx + 116, line + 4, 0, 0, 0, 1 - line},
+                    kChild | kVisible | kBorder | kEditAutoHScroll | kTabStop),
+        MakeControl(StatusBox,
+                    PortStatusLabel,
+                    0x24,
+                    R{0, 0, kStatusWidth, 195},
+                    kChild | kVisible | kBorder | kVScroll | kEditMultiline | kEditReadOnly),
     };
     AllocControlGroup(m_groups[0], panel);
     AllocControlGroup(m_groups[1], buttons);
@@ -293,7 +315,8 @@ void PortInfoWindow::modify() {
     m_context.RepaintPortButton(m_current);
     m_context.portRenamed(m_current);
     RefreshPortInfo(m_current, true);
-    const QString done = m_context.panelText(QStringLiteral("String_Modify_Success"), QStringLiteral("Modified"));
+    const QString done =
+        m_context.panelText(QStringLiteral("String_Modify_Success"), QStringLiteral("Modified"));
     Forms::MsgBox(done, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, done, 1, this);
 }
 

@@ -8,8 +8,8 @@
 // Its context says where it stands and where routes and new names go.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -40,13 +40,14 @@ void PortPanelContext::RepaintPortButton(int index) {
 void PortPanelContext::SendPanelRoute() {
     if (!selection.RouteFits(style.maxRouteBytes)) {
         const QString title = panelText(QStringLiteral("String_AppName"), QStringLiteral("Switch"));
-        Forms::MsgBox(panelText(QStringLiteral("Hint_RouteTooLong"),
-                                QStringLiteral("The chosen ports do not fit into one route command; choose fewer.")),
-                      Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::Exclamation,
-                      title,
-                      1,
-                      messageOwner());
+        Forms::MsgBox(
+            panelText(QStringLiteral("Hint_RouteTooLong"),
+                      QStringLiteral("The chosen ports do not fit into one route command; choose fewer.")),
+            Forms::MsgButtons::Ok,
+            Forms::MsgIcon::Exclamation,
+            title,
+            1,
+            messageOwner());
         return;
     }
     if (const std::optional<QByteArray> route = selection.SelectPortButton())

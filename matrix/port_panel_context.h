@@ -50,8 +50,8 @@ struct PortPanelStyle {
 
 /// Where the port information window's controls ended up, for the window's own size.
 struct PortInfoExtent {
-    int cancelLeft = 0;   ///< left edge of "Cancel"
-    int buttonWidth = 0;  ///< width of the four buttons
+    int cancelLeft = 0;    ///< left edge of "Cancel"
+    int buttonWidth = 0;   ///< width of the four buttons
     int controlsRight = 0; ///< right edge of the rightmost control (name entry, status box, buttons)
     int contentHeight = 0; ///< the panel and the controls, with a margin below
 };

@@ -15,9 +15,9 @@
 
 struct PortRecord {
     std::uint8_t isInput = 0;
-    std::uint8_t signalValid = 0;   ///< copy of the port's signalValid in the port state tables
-    std::int32_t routedInput = -1;  ///< outputs: the input the device last reported, -1 none
-    std::int32_t portIndex = 0;     ///< 0-based number within its side
+    std::uint8_t signalValid = 0;  ///< copy of the port's signalValid in the port state tables
+    std::int32_t routedInput = -1; ///< outputs: the input the device last reported, -1 none
+    std::int32_t portIndex = 0;    ///< 0-based number within its side
     std::int32_t inputBoardType = 10;
     std::int32_t outputBoardType = 9;
     QString name;

@@ -108,7 +108,8 @@ void SignalPage::ShowSignalPageControls() {
 }
 
 QString SignalPage::text(const char *key, const char *english) const {
-    return m_app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key), QString::fromUtf8(english));
+    return m_app.dispatcher.hooks.mainWindow.LanguageText(QString::fromLatin1(key),
+                                                          QString::fromUtf8(english));
 }
 
 RowWords SignalPage::words() const {
@@ -160,7 +161,8 @@ int SignalPage::portOf(int row, bool isInput) const {
 int SignalPage::rowOf(int port, bool isInput) const {
     const int page = isInput ? m_inputPage : m_outputPage;
     const int count = isInput ? m_app.tables.gi_InputNum : m_app.tables.gi_OutputNum;
-    if (port < 0 || port >= count || port < PageRowToPort(0, kRows, page) || port >= PageRowToPort(0, kRows, page + 1))
+    if (port < 0 || port >= count || port < PageRowToPort(0, kRows, page) ||
+        port >= PageRowToPort(0, kRows, page + 1))
         return -1;
     return port - PageRowToPort(0, kRows, page);
 }
@@ -214,12 +216,22 @@ void SignalPage::ShowSignalRows(bool isInput) {
                 ShowOutputFormatRow(port, true);
             }
         }
-        const std::vector<int> ids =
-            isInput ? std::vector<int>{InputNumberId(r), InputReadId(r), InputSelectId(r), InputTypeId(r),
-                                       InputFormatId(r), InputEdidId(r), InputMirrorId(r), InputText1Id(r),
-                                       InputText2Id(r)}
-                    : std::vector<int>{OutputNumberId(r), OutputReadId(r), OutputTypeId(r), OutputFormatId(r),
-                                       OutputMirrorId(r), OutputText1Id(r), OutputText2Id(r)};
+        const std::vector<int> ids = isInput ? std::vector<int>{InputNumberId(r),
+                                                                InputReadId(r),
+                                                                InputSelectId(r),
+                                                                InputTypeId(r),
+                                                                InputFormatId(r),
+                                                                InputEdidId(r),
+                                                                InputMirrorId(r),
+                                                                InputText1Id(r),
+                                                                InputText2Id(r)}
+                                             : std::vector<int>{OutputNumberId(r),
+                                                                OutputReadId(r),
+                                                                OutputTypeId(r),
+                                                                OutputFormatId(r),
+                                                                OutputMirrorId(r),
+                                                                OutputText1Id(r),
+                                                                OutputText2Id(r)};
         for (const int id : ids)
             show(id, exists);
         if (!isInput)
@@ -227,7 +239,8 @@ void SignalPage::ShowSignalRows(bool isInput) {
     }
     const int last = std::min(count, (page + 1) * kRows) - 1;
     if (last >= 0) {
-        const int mirror = isInput ? m_app.tables.input(last)->mirrorMode : m_app.tables.output(last)->mirrorMode;
+        const int mirror =
+            isInput ? m_app.tables.input(last)->mirrorMode : m_app.tables.output(last)->mirrorMode;
         const int row = last - page * kRows;
         applyList(isInput ? InputMirrorId(row) : OutputMirrorId(row), MirrorList(mirror, false));
     }
@@ -367,8 +380,8 @@ void SignalPage::ShowOutputOptionChecks(int output, bool shown) {
     show(AudioMuteHeader, true);
     show(FreezeHeader, true);
     const bool known = output >= 0 && output < int(m_optionMarkA.size());
-    for (const auto &[id, marks] : {std::pair{OutputMuteId(row), &m_optionMarkA},
-                                    std::pair{OutputFreezeId(row), &m_optionMarkB}}) {
+    for (const auto &[id, marks] :
+         {std::pair{OutputMuteId(row), &m_optionMarkA}, std::pair{OutputFreezeId(row), &m_optionMarkB}}) {
         QCheckBox *box = check(id);
         if (!box)
             continue;

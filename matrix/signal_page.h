@@ -9,8 +9,8 @@
 // User-interface thread only.
 #include "matrix/signal_row_painters.h"
 
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QIcon>
 #include <QStyle>

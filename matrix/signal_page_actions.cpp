@@ -35,8 +35,10 @@ int Selected(QComboBox *box) {
 } // namespace
 
 // The shared buttons stand in their order from "Read all inputs".
-static_assert(int(SignalPage::FactoryReset) - int(SignalPage::ReadAllInputs) == SignalPageButton::FactoryReset);
-static_assert(int(SignalPage::NextOutputPage) - int(SignalPage::ReadAllInputs) == SignalPageButton::NextOutputPage);
+static_assert(int(SignalPage::FactoryReset) - int(SignalPage::ReadAllInputs) ==
+              SignalPageButton::FactoryReset);
+static_assert(int(SignalPage::NextOutputPage) - int(SignalPage::ReadAllInputs) ==
+              SignalPageButton::NextOutputPage);
 static_assert(int(SignalPage::AllOutputsToFormat) == int(SignalPage::AllOutputsToType) + 1);
 
 void SignalPage::infoBox(const QString &message, const QString &caption) {
@@ -45,7 +47,8 @@ void SignalPage::infoBox(const QString &message, const QString &caption) {
 }
 
 void SignalPage::wallRefusal(int listId, int entry) {
-    infoBox(text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed"),
+    infoBox(text("Notification_PortUsedInTVWall",
+                 "Current port is used in Video Wall Mode, the settings cannot be changed"),
             QStringLiteral("Signal Settings"));
     if (QComboBox *box = combo(listId)) {
         const QSignalBlocker quiet(box);
@@ -219,7 +222,8 @@ void SignalPage::onOutputFormatChosen(int row, int index) {
     if (!m_app.tables.output(output))
         return;
     if (Selected(combo(OutputTypeId(row))) < 0) {
-        infoBox(QStringLiteral("Please select or read output type first!"), QStringLiteral("Signal Settings"));
+        infoBox(QStringLiteral("Please select or read output type first!"),
+                QStringLiteral("Signal Settings"));
         ShowOutputFormatRow(output, false); // nothing was sent: the list shows the format in force again
         return;
     }

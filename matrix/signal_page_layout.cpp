@@ -10,8 +10,8 @@
 #include "switcher/toolkit/placed_controls.h"
 
 #include <QComboBox>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -69,11 +69,13 @@ void SignalPage::BuildSignalControlGroups() {
     // Block titles with their "Read All" and pager buttons, then the column headers.
     const int inHeader = kInputTop + kRowPitch;
     const int outHeader = kOutputTop + kRowPitch;
-    statics.add(InputTitle, kMargin, kInputTop, 200, kRowHeight, label, key("String_InputBoard", "Input Board"));
-    statics.add(OutputTitle, kMargin, kOutputTop, 200, kRowHeight, label,
-                key("String_OutputBoard", "Output Board"));
+    statics.add(
+        InputTitle, kMargin, kInputTop, 200, kRowHeight, label, key("String_InputBoard", "Input Board"));
+    statics.add(
+        OutputTitle, kMargin, kOutputTop, 200, kRowHeight, label, key("String_OutputBoard", "Output Board"));
     buttons.add(ReadAllInputs, kC3.left, kInputTop, 140, kRowHeight, push, key("Button_ReadAll", "Read All"));
-    buttons.add(ReadAllOutputs, kC3.left, kOutputTop, 140, kRowHeight, push, key("Button_ReadAll", "Read All"));
+    buttons.add(
+        ReadAllOutputs, kC3.left, kOutputTop, 140, kRowHeight, push, key("Button_ReadAll", "Read All"));
     buttons.add(PreviousInputPage, kC4.left, kInputTop, 40, kRowHeight, push);
     buttons.add(NextInputPage, kC4.left + 46, kInputTop, 40, kRowHeight, push);
     buttons.add(PreviousOutputPage, kC4.left, kOutputTop, 40, kRowHeight, push);
@@ -132,21 +134,52 @@ void SignalPage::BuildSignalControlGroups() {
 
     // The page-wide controls below the blocks.
     const int second = kBottomTop + kRowPitch + 4;
-    statics.add(InputNoSignalLabel, kMargin, kBottomTop, 300, kRowHeight, label | kStaticRight,
+    statics.add(InputNoSignalLabel,
+                kMargin,
+                kBottomTop,
+                300,
+                kRowHeight,
+                label | kStaticRight,
                 key("String_InputNoSignalOutputMode", "Input No Signal, Output mode:"));
     lists.add(InputNoSignalList, kMargin + 306, kBottomTop, 190, kRowHeight, list);
-    statics.add(OutputNoSignalLabel, kMargin, second, 300, kRowHeight, label | kStaticRight,
+    statics.add(OutputNoSignalLabel,
+                kMargin,
+                second,
+                300,
+                kRowHeight,
+                label | kStaticRight,
                 key("String_OutputNoSignalOutputMode", "Output No Signal, Output mode:"));
     lists.add(OutputNoSignalList, kMargin + 306, second, 190, kRowHeight, list);
-    statics.add(NoSignalLabel, kMargin, kBottomTop, 300, kRowHeight, label | kStaticRight,
+    statics.add(NoSignalLabel,
+                kMargin,
+                kBottomTop,
+                300,
+                kRowHeight,
+                label | kStaticRight,
                 key("String_No_Signal_Mode", "No Signal Mode"));
     lists.add(NoSignalList, kMargin + 306, kBottomTop, 190, kRowHeight, list);
-    buttons.add(FactoryReset, kC6.left, kBottomTop, 150, kRowHeight, push, key("Button_Reset", "Factory Reset"));
-    buttons.add(NPlusOneBindOn, kC6.left + 160, kBottomTop, 150, kRowHeight, push,
+    buttons.add(
+        FactoryReset, kC6.left, kBottomTop, 150, kRowHeight, push, key("Button_Reset", "Factory Reset"));
+    buttons.add(NPlusOneBindOn,
+                kC6.left + 160,
+                kBottomTop,
+                150,
+                kRowHeight,
+                push,
                 key("Button_NAddOneBindOn", "N+1 Bind On"));
-    buttons.add(NPlusOneBindOff, kC6.left + 160, second, 150, kRowHeight, push,
+    buttons.add(NPlusOneBindOff,
+                kC6.left + 160,
+                second,
+                150,
+                kRowHeight,
+                push,
                 key("Button_NAddOneBindOff", "N+1 Bind Off"));
-    statics.add(PowerOnWaitLabel, kC6.left - 100, second, 190, kRowHeight, hidden | kStaticRight,
+    statics.add(PowerOnWaitLabel,
+                kC6.left - 100,
+                second,
+                190,
+                kRowHeight,
+                hidden | kStaticRight,
                 key("String_WaitAfterPowerOn", "Wait (seconds) after power-on"));
     edits.add(PowerOnWaitEdit, kC6.left + 94, second, 50, kRowHeight, hidden | kBorder | kEditReadOnly);
 
@@ -177,8 +210,13 @@ void SignalPage::BuildSignalControlGroups() {
     };
     for (const auto &b : hiddenButtons)
         buttons.add(b.id, 0, far, 120, kRowHeight, hidden | kPushButton, key(b.key, b.english));
-    for (const int id : {BoardKindList, BoardNumberList, AllOutputsSideList, AllOutputsTypeList,
-                         AllOutputsFormatList, NPlusOneInputList, SpareList})
+    for (const int id : {BoardKindList,
+                         BoardNumberList,
+                         AllOutputsSideList,
+                         AllOutputsTypeList,
+                         AllOutputsFormatList,
+                         NPlusOneInputList,
+                         SpareList})
         lists.add(id, 0, far, kListWidth, kRowHeight, hidden | kComboDropDownList);
     edits.add(SpareEdit, 0, far, 60, kRowHeight, hidden | kBorder, fixed("TTTT"));
 
@@ -193,8 +231,11 @@ void SignalPage::BuildSignalControlGroups() {
 
 void SignalPage::FillSignalRowLists() {
     m_app.gbInputFormatEdit = false;
-    const QStringList types = {QStringLiteral("DVI"), QStringLiteral("CVBS"), QStringLiteral("YPbPr"),
-                               QStringLiteral("VGA"), QStringLiteral("HDMI")};
+    const QStringList types = {QStringLiteral("DVI"),
+                               QStringLiteral("CVBS"),
+                               QStringLiteral("YPbPr"),
+                               QStringLiteral("VGA"),
+                               QStringLiteral("HDMI")};
     for (int r = 0; r < kRows; ++r) {
         applyList(InputTypeId(r), {types, -1, true, false});
         applyList(InputFormatId(r), {FormatEntries(FormatList::L7), -1, false, false});
@@ -207,10 +248,14 @@ void SignalPage::FillSignalRowLists() {
         setTexts(OutputText1Id(r), OutputText2Id(r), {});
     }
     applyList(BoardKindList,
-              {{text("String_MainBoard", "Main Board"), text("String_KeyBoard", "Key Board"),
-                text("String_OutputBoard", "Output Board"), QStringLiteral("Output KDMCU"),
+              {{text("String_MainBoard", "Main Board"),
+                text("String_KeyBoard", "Key Board"),
+                text("String_OutputBoard", "Output Board"),
+                QStringLiteral("Output KDMCU"),
                 text("String_InputBoard", "Input Board")},
-               -1, true, false});
+               -1,
+               true,
+               false});
     show(BoardNumberList, false);
     QStringList inputs;
     for (int k = 1; k <= kRows; ++k)
@@ -227,16 +272,25 @@ void SignalPage::FillSignalRowLists() {
 void SignalPage::FillAllOutputsTypeList(bool isInput, bool refillBoards) {
     if (refillBoards)
         applyList(AllOutputsSideList,
-                  {{text("String_InputBoard", "Input Board"), text("String_OutputBoard", "Output Board")}, 0, true,
+                  {{text("String_InputBoard", "Input Board"), text("String_OutputBoard", "Output Board")},
+                   0,
+                   true,
                    false});
-    const QStringList inputTypes = {QStringLiteral("DVI"), QStringLiteral("CVBS"), QStringLiteral("YPbPr"),
-                                    QStringLiteral("VGA")};
-    const QStringList outputTypes = {
-        QStringLiteral("DVI"),       QStringLiteral("CVBS"),         QStringLiteral("YPbPr"),
-        QStringLiteral("VGA"),       QStringLiteral("HDMI"),         QStringLiteral("HDMI-BYPASS-HDCP-ON"),
-        QStringLiteral("HDMI-BYPASS-HDCP-OFF"), QStringLiteral("HDBT-HDMI"), QStringLiteral("HDBT-DVI"),
-        QStringLiteral("UHD-HDMI"),  QStringLiteral("UHD-DVI"),      QStringLiteral("UHD-HDMI-1.4"),
-        QStringLiteral("UHD-HDMI-2.2")};
+    const QStringList inputTypes = {
+        QStringLiteral("DVI"), QStringLiteral("CVBS"), QStringLiteral("YPbPr"), QStringLiteral("VGA")};
+    const QStringList outputTypes = {QStringLiteral("DVI"),
+                                     QStringLiteral("CVBS"),
+                                     QStringLiteral("YPbPr"),
+                                     QStringLiteral("VGA"),
+                                     QStringLiteral("HDMI"),
+                                     QStringLiteral("HDMI-BYPASS-HDCP-ON"),
+                                     QStringLiteral("HDMI-BYPASS-HDCP-OFF"),
+                                     QStringLiteral("HDBT-HDMI"),
+                                     QStringLiteral("HDBT-DVI"),
+                                     QStringLiteral("UHD-HDMI"),
+                                     QStringLiteral("UHD-DVI"),
+                                     QStringLiteral("UHD-HDMI-1.4"),
+                                     QStringLiteral("UHD-HDMI-2.2")};
     applyList(AllOutputsTypeList, {isInput ? inputTypes : outputTypes, -1, true, !isInput});
     FillAllOutputsFormatList(isInput);
 }
@@ -256,17 +310,24 @@ void SignalPage::FillAllOutputsFormatList(bool isInput) {
 }
 
 void SignalPage::hideNeverShown() {
-    for (const int id : {7012, int(NPlusOneLabel), int(NPlusOneInputList), int(SpareList), int(SpareEdit),
-                         int(BoardKindList), int(BoardNumberList), int(AllOutputsSideList),
-                         int(AllOutputsTypeList), int(AllOutputsFormatList)})
+    for (const int id : {7012,
+                         int(NPlusOneLabel),
+                         int(NPlusOneInputList),
+                         int(SpareList),
+                         int(SpareEdit),
+                         int(BoardKindList),
+                         int(BoardNumberList),
+                         int(AllOutputsSideList),
+                         int(AllOutputsTypeList),
+                         int(AllOutputsFormatList)})
         show(id, false);
     for (int id = AllInputsDvi; id <= SaveFactoryData; ++id)
         show(id, false);
     for (int id = AllOutputsToType; id <= IrOff; ++id)
         show(id, false);
     const bool small = m_app.state.smallMatrix;
-    for (const int id : {int(InputNoSignalLabel), int(InputNoSignalList), int(OutputNoSignalLabel),
-                         int(OutputNoSignalList)})
+    for (const int id :
+         {int(InputNoSignalLabel), int(InputNoSignalList), int(OutputNoSignalLabel), int(OutputNoSignalList)})
         show(id, !small);
     show(NoSignalLabel, small);
     show(NoSignalList, small);

@@ -24,7 +24,8 @@ SignalPages::SignalPages(MatrixApp &app) : m_app(app), m_powerOn(app.tables, app
     };
     s.showError = [&app](const QString &text) {
         const QString caption = app.mainWindow ? app.mainWindow->windowTitle() : QString();
-        Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Critical, caption, 1, app.mainWindow.get());
+        Forms::MsgBox(
+            text, Forms::MsgButtons::Ok, Forms::MsgIcon::Critical, caption, 1, app.mainWindow.get());
     };
 
     // The power-on read acts whether the page exists or not.
@@ -32,7 +33,9 @@ SignalPages::SignalPages(MatrixApp &app) : m_app(app), m_powerOn(app.tables, app
     h.PowerOnLogOn = [this] { return m_powerOn.gb_PowerOnLog; };
     h.MarkPowerOnPortRead = [this](int position) { m_powerOn.MarkPowerOnPortRead(position); };
     h.HandlePowerOnAutoRead = [this](int powerOn) { m_powerOn.HandlePowerOnAutoRead(powerOn); };
-    app.pageHooks.RecordPowerOnAutoRead = [this](int exitMark) { m_powerOn.WritePowerOnReadResult(exitMark != 0); };
+    app.pageHooks.RecordPowerOnAutoRead = [this](int exitMark) {
+        m_powerOn.WritePowerOnReadResult(exitMark != 0);
+    };
     app.store.hooks.recordPowerOnReport = [this] { m_powerOn.WritePowerOnReadResult(true); };
 
     app.setPageFactory(MatrixWindow::Signal, [this, &app](QWidget *parent) -> QWidget * {

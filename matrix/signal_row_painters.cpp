@@ -4,12 +4,17 @@ namespace {
 
 using namespace BoardType;
 
-const QStringList kFiveTypes = {QStringLiteral("DVI"), QStringLiteral("CVBS"), QStringLiteral("YPbPr"),
-                                QStringLiteral("VGA"), QStringLiteral("HDMI")};
-const QStringList kUhdTypes = {QStringLiteral("UHD-HDMI"), QStringLiteral("UHD-DVI"),
-                               QStringLiteral("UHD-HDMI-1.4"), QStringLiteral("UHD-HDMI-2.2")};
-const QStringList kConverterTypes = {QStringLiteral("AUTO"), QStringLiteral("PASS"), QStringLiteral("4:2:0"),
-                                     QStringLiteral("1080P")};
+const QStringList kFiveTypes = {QStringLiteral("DVI"),
+                                QStringLiteral("CVBS"),
+                                QStringLiteral("YPbPr"),
+                                QStringLiteral("VGA"),
+                                QStringLiteral("HDMI")};
+const QStringList kUhdTypes = {QStringLiteral("UHD-HDMI"),
+                               QStringLiteral("UHD-DVI"),
+                               QStringLiteral("UHD-HDMI-1.4"),
+                               QStringLiteral("UHD-HDMI-2.2")};
+const QStringList kConverterTypes = {
+    QStringLiteral("AUTO"), QStringLiteral("PASS"), QStringLiteral("4:2:0"), QStringLiteral("1080P")};
 const QString kDirect = QStringLiteral("HDMI-Direct");
 const QString kHdmiText = QStringLiteral("HDMI");
 constexpr int kNoFormat = 255;
@@ -113,7 +118,8 @@ RowList InputInterfaceList(const InputPortRecord &input) {
 }
 
 RowTexts InputSignalTexts(const InputPortRecord &input, const RowWords &words) {
-    return {input.timing.isValid() ? input.timing.text() : words.noSignal, input.signalValid ? kHdmiText : QString()};
+    return {input.timing.isValid() ? input.timing.text() : words.noSignal,
+            input.signalValid ? kHdmiText : QString()};
 }
 
 RowList InputFormatList(const InputPortRecord &input, bool formatListsEnabled) {
@@ -197,8 +203,9 @@ std::optional<RowList> OutputHdcpList(const OutputPortRecord &output) {
     if (!output.terminalKnown)
         return std::nullopt;
     if (output.boardType == kHdbt) {
-        const QStringList entries = {QStringLiteral("%1-%2").arg(QStringLiteral("HDBT"), kHdmiText),
-                                     QStringLiteral("%1-%2").arg(QStringLiteral("HDBT"), QStringLiteral("DVI"))};
+        const QStringList entries = {
+            QStringLiteral("%1-%2").arg(QStringLiteral("HDBT"), kHdmiText),
+            QStringLiteral("%1-%2").arg(QStringLiteral("HDBT"), QStringLiteral("DVI"))};
         return RowList{entries, Entry(entries, output.terminalType), true, true};
     }
     if (output.boardType == kHdmiDirect) {
@@ -243,8 +250,14 @@ int OutputFormatEntry(const OutputPortRecord &output, int format) {
         return 0;
     if (t == kVga) {
         const bool six = output.boardModel == 5 || output.boardModel == 6;
-        const int mapped = six ? (format == 5 ? 4 : format == 8 ? 5 : format < 4 ? format : -1)
-                               : (format == 7 ? 6 : format == 10 ? 7 : format < 6 ? format : -1);
+        const int mapped = six ? (format == 5   ? 4
+                                  : format == 8 ? 5
+                                  : format < 4  ? format
+                                                : -1)
+                               : (format == 7    ? 6
+                                  : format == 10 ? 7
+                                  : format < 6   ? format
+                                                 : -1);
         return mapped < 0 ? -1 : mapped;
     }
     return Entry(FormatEntries(OutputFormatListOf(t, output.boardModel)), format);

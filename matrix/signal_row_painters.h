@@ -5,8 +5,8 @@
 // result names (a timing read, a crosspoint repaint, the matrix-chip flag).
 #include "matrix/signal_formats.h"
 
-#include "switcher/toolkit/port_combo.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/toolkit/port_combo.h"
 
 #include <QStringList>
 
@@ -49,8 +49,8 @@ std::optional<RowList> OutputHdcpList(const OutputPortRecord &output);
 
 struct OutputSignal {
     RowTexts texts;
-    bool noSignal = false;       ///< text 2 is "No Signal": the matrix-chip test ends
-    bool repaintFormat = false;  ///< a direct output's format list follows its timing
+    bool noSignal = false;      ///< text 2 is "No Signal": the matrix-chip test ends
+    bool repaintFormat = false; ///< a direct output's format list follows its timing
 };
 /// Both texts stay empty while the output's board type is unknown (never reported since the reset).
 OutputSignal OutputSignalTexts(const OutputPortRecord &output, const RowWords &words);

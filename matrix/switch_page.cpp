@@ -6,14 +6,14 @@
 #include "matrix/port_info_window.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/link/com_port_list.h"
-#include "switcher/toolkit/control_groups.h"
-#include "switcher/toolkit/control_page.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
-#include "switcher/link/send_command.h"
 #include "switcher/files/settings_store.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/link/send_command.h"
 #include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/control_page.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/typed_address.h"
@@ -84,7 +84,8 @@ void SwitchPage::placeLabelsBesideTheirControls() {
     if (!allOutputs || !inputs)
         return;
     const int gap = inputs->left - (allOutputs->left + allOutputs->width);
-    for (const auto &[labelId, controlId] : {std::pair{PortLabel, ComPortList}, std::pair{StatusLabel, Connect}}) {
+    for (const auto &[labelId, controlId] :
+         {std::pair{PortLabel, ComPortList}, std::pair{StatusLabel, Connect}}) {
         ControlRect *label = rectOf(labelId);
         const ControlRect *control = rectOf(controlId);
         if (!label || !control)
@@ -122,8 +123,11 @@ void SwitchPage::applyLookToControls() {
             if (m_context.seams.SelectDevice)
                 m_context.seams.SelectDevice(list->indexOfTopLevelItem(item), doubleClick);
         };
-        connect(list, &QTreeWidget::itemClicked, list, [select](QTreeWidgetItem *item) { select(item, false); });
-        connect(list, &QTreeWidget::itemDoubleClicked, list, [select](QTreeWidgetItem *item) { select(item, true); });
+        connect(
+            list, &QTreeWidget::itemClicked, list, [select](QTreeWidgetItem *item) { select(item, false); });
+        connect(list, &QTreeWidget::itemDoubleClicked, list, [select](QTreeWidgetItem *item) {
+            select(item, true);
+        });
     }
 }
 
@@ -195,8 +199,9 @@ void SwitchPage::RefreshPresetNames() {
                                                            : MatrixState::kDefaultPresetCount;
     QStringList names;
     for (int n = 0; n < std::min(offered, kPresetNameCount); ++n)
-        names << (store.gb_ConfigLoaded ? store.names.GetRoutePresetName(n)
-                                        : QStringLiteral("%1 %2").arg(m_context.text(u"String_Mode")).arg(n + 1));
+        names << (store.gb_ConfigLoaded
+                      ? store.names.GetRoutePresetName(n)
+                      : QStringLiteral("%1 %2").arg(m_context.text(u"String_Mode")).arg(n + 1));
     for (int id : {RecallPresetList, SavePresetList}) {
         if (auto *list = qobject_cast<QComboBox *>(control(id))) {
             list->clear();
@@ -214,7 +219,13 @@ void SwitchPage::RefreshComPortCombo() {
 
 void SwitchPage::showExtraControls() {
     const bool extra = m_context.gb_ExtraControls;
-    for (int id : {TcpServerLabel, RemotePortLabel, ManualPort, ManualAddress, ManualConnect, TestMatrix, AppAutoConnect})
+    for (int id : {TcpServerLabel,
+                   RemotePortLabel,
+                   ManualPort,
+                   ManualAddress,
+                   ManualConnect,
+                   TestMatrix,
+                   AppAutoConnect})
         showControl(id, extra);
     setChecked(AppAutoConnect, m_context.store.userData.g_AppAutoConnectFlag != 0);
 }
@@ -231,7 +242,8 @@ void SwitchPage::ShowSwitchPagePart() {
 }
 
 QString SwitchPage::routingModeWord() const {
-    const QString word = m_context.state.gb_AudioControl ? QStringLiteral("Audio control") : QStringLiteral("Video");
+    const QString word =
+        m_context.state.gb_AudioControl ? QStringLiteral("Audio control") : QStringLiteral("Video");
     return QString((kRoutingWordWidth - word.size()) / 2, QLatin1Char(' ')) + word;
 }
 
@@ -270,8 +282,8 @@ QRect SwitchPage::mainWindowRect() const {
     }
     const int pageTop = m_context.seams.PageTop ? m_context.seams.PageTop() : 0;
     const int height = std::max(kMainWindowMinimumHeight,
-                                (m_context.tables.gi_OutputNum <= 8 ? 10 : 0) + 2 * m_context.look.cyFrame + 10 +
-                                    findBottom + m_context.look.cyCaption + pageTop);
+                                (m_context.tables.gi_OutputNum <= 8 ? 10 : 0) + 2 * m_context.look.cyFrame +
+                                    10 + findBottom + m_context.look.cyCaption + pageTop);
     QRect area(0, 0, kMainWindowWidth, height);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         area.moveCenter(screen->availableGeometry().center());
@@ -290,7 +302,8 @@ void SwitchPage::ApplyManualAddress() {
     const quint16 number = port ? quint16(port->text().toUInt()) : 0;
     endpoint.remotePort = number;
     endpoint.localPort = number;
-    endpoint.remoteAddress = ParseTypedAddress(address ? address->text().remove(QLatin1Char('_')) : QString());
+    endpoint.remoteAddress =
+        ParseTypedAddress(address ? address->text().remove(QLatin1Char('_')) : QString());
     endpoint.server = false;
     endpoint.tcp = true;
     m_context.links.setNetworkEndpoint(endpoint);
@@ -319,8 +332,8 @@ void SwitchPage::wheelEvent(QWheelEvent *event) {
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    const bool outputs = m_context.tables.gi_OutputNum > Crosspoint::kPageSize &&
-                         event->modifiers() != Qt::ControlModifier;
+    const bool outputs =
+        m_context.tables.gi_OutputNum > Crosspoint::kPageSize && event->modifiers() != Qt::ControlModifier;
     int &page = outputs ? m_context.gi_OutputPage : m_context.gi_InputPage;
     page += delta > 0 ? -1 : 1; // away from the user: the previous page
     if (CrosspointView *view = crosspoint())

@@ -7,8 +7,8 @@
 // control groups of the declarative layout; the crosspoint view is one of them.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QWidget>
 

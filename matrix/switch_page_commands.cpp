@@ -6,14 +6,14 @@
 #include "matrix/port_button_layout.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/link/com_port_list.h"
 #include "switcher/device/command_set.h"
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
-#include "switcher/link/send_command.h"
 #include "switcher/files/settings_store.h"
+#include "switcher/link/com_port_list.h"
+#include "switcher/link/send_command.h"
 #include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include "platform/dialogs.h"
 
@@ -221,7 +221,8 @@ void SwitchPage::SetNetworkConnectedState(int connected) {
 
 // UM_LINK_STATE.
 void SwitchPage::OnLinkState(bool connected) {
-    SetControlText(control(Connect), m_context.text(connected ? u"String_Connected" : u"String_Disconnected"));
+    SetControlText(control(Connect),
+                   m_context.text(connected ? u"String_Connected" : u"String_Disconnected"));
     if (QWidget *ports = control(ComPortList))
         ports->setEnabled(m_context.store.userData.matrix_info.ctrl_mode == kSerialLink);
     if (!connected)

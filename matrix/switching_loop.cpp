@@ -1,7 +1,7 @@
 #include "matrix/switching_loop.h"
 
-#include "switcher/link/link_clock.h"
 #include "switcher/device/port_commands.h"
+#include "switcher/link/link_clock.h"
 #include "switcher/link/switcher_links.h"
 
 #include <algorithm>
@@ -91,8 +91,9 @@ class LoopRun {
             ++t;
             if (m_stopped)
                 return;
-            const bool wrapped = std::all_of(
-                outputs.begin(), outputs.end(), [t](const LoopOutput &o) { return t % o.inputs.size() == 0; });
+            const bool wrapped = std::all_of(outputs.begin(), outputs.end(), [t](const LoopOutput &o) {
+                return t % o.inputs.size() == 0;
+            });
             if (m_settings.once ? t >= longest : wrapped)
                 return;
         }
@@ -134,11 +135,16 @@ class LoopRun {
 /// The program's environment: the links and the worker's stop signal on a link clock.
 class LinkLoopEnvironment final : public LoopEnvironment {
   public:
-    LinkLoopEnvironment(SwitcherLinks &links, const LinkClock &clock, WorkerSlot &slot, const LoopSnapshotBox &box)
+    LinkLoopEnvironment(SwitcherLinks &links,
+                        const LinkClock &clock,
+                        WorkerSlot &slot,
+                        const LoopSnapshotBox &box)
         : m_links(links), m_clock(clock), m_slot(slot), m_box(box) {}
 
     std::vector<LoopOutput> takeSnapshot() override { return m_box.take(); }
-    void send(const QByteArray &frame, int timeoutMs) override { m_links.SendCommand(frame, nullptr, timeoutMs); }
+    void send(const QByteArray &frame, int timeoutMs) override {
+        m_links.SendCommand(frame, nullptr, timeoutMs);
+    }
     int linkBacklog() override {
         switch (m_links.ctrlMode()) {
         case 0:
@@ -182,7 +188,9 @@ std::thread StartStdThread(std::function<void()> body) {
     return std::thread(std::move(body));
 }
 
-SwitchingLoopWorker::SwitchingLoopWorker(SwitcherLinks &links, const LinkClock &clock, ThreadStarter startThread)
+SwitchingLoopWorker::SwitchingLoopWorker(SwitcherLinks &links,
+                                         const LinkClock &clock,
+                                         ThreadStarter startThread)
     : m_links(links), m_clock(clock), m_startThread(std::move(startThread)) {}
 
 SwitchingLoopWorker::~SwitchingLoopWorker() {

@@ -29,10 +29,10 @@ struct LoopOutput {
 
 /// The options taken when Start is pressed.
 struct LoopSettings {
-    int periodMs = 2000;     ///< gi_LoopPeriod
-    bool combined = false;   ///< gb_LoopCombined: all outputs of a step in multi-route frames
-    bool waitOthers = false; ///< gb_LoopWaitOthers: a pass ends when the longest list is through
-    bool once = false;       ///< gb_LoopOnce: one pass, then "One loop finished"
+    int periodMs = 2000;      ///< gi_LoopPeriod
+    bool combined = false;    ///< gb_LoopCombined: all outputs of a step in multi-route frames
+    bool waitOthers = false;  ///< gb_LoopWaitOthers: a pass ends when the longest list is through
+    bool once = false;        ///< gb_LoopOnce: one pass, then "One loop finished"
     bool largeMatrix = false; ///< route frames carry output numbers, not bit masks
 };
 

@@ -104,7 +104,8 @@ void AddReplyHooks(SwitchingContext &context, MatrixApp &app) {
 } // namespace
 
 std::unique_ptr<SwitchingContext> InstallSwitchingPages(MatrixApp &app) {
-    auto context = std::make_unique<SwitchingContext>(app.state, app.tables, app.commands, app.links, app.store);
+    auto context =
+        std::make_unique<SwitchingContext>(app.state, app.tables, app.commands, app.links, app.store);
     SwitchingContext *c = context.get();
     AddShellSeams(*c, app);
     AddReplyHooks(*c, app);

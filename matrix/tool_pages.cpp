@@ -5,9 +5,9 @@
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
-#include "switcher/toolkit/file_dialogs.h"
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/port_commands.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,7 +16,9 @@ ToolPages::ToolPages(MatrixApp &app) : m_app(app) {
     installDebugWindow();
     installEdidWindow();
     installFirmwarePage();
-    app.pageHooks.CommandGivenUp = [this](LinkKind kind, const QByteArray &frame) { CommandGivenUp(kind, frame); };
+    app.pageHooks.CommandGivenUp = [this](LinkKind kind, const QByteArray &frame) {
+        CommandGivenUp(kind, frame);
+    };
     app.pageHooks.LinkConnectedState = [this](LinkKind, bool connected) {
         if (!connected)
             m_firmware->endTransfer();

@@ -6,9 +6,9 @@
 #include "matrix/wall_page_program.h"
 #include "switcher/wall/wall_canvas.h"
 
+#include "switcher/device/port_tables.h"
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
-#include "switcher/device/port_tables.h"
 #include "switcher/wall/wall_splicing.h"
 
 #include <QAbstractButton>
@@ -229,16 +229,21 @@ void VideoWallPage::ShowPanelInfo() {
         for (const PanelRecord &p : wall.panels()) {
             if (p.anchorIndex != cursor->anchorIndex)
                 continue;
-            largest = {std::max(largest[0], p.bezelLeft), std::max(largest[1], p.bezelRight),
-                       std::max(largest[2], p.bezelTop), std::max(largest[3], p.bezelBottom)};
+            largest = {std::max(largest[0], p.bezelLeft),
+                       std::max(largest[1], p.bezelRight),
+                       std::max(largest[2], p.bezelTop),
+                       std::max(largest[3], p.bezelBottom)};
         }
     }
-    const std::array<int, 4> mm = spliced ? std::array<int, 4>{cursor->outerWidthMm, cursor->innerWidthMm,
-                                                               cursor->outerHeightMm, cursor->innerHeightMm}
+    const std::array<int, 4> mm = spliced ? std::array<int, 4>{cursor->outerWidthMm,
+                                                               cursor->innerWidthMm,
+                                                               cursor->outerHeightMm,
+                                                               cursor->innerHeightMm}
                                           : std::array<int, 4>{};
     for (int k = 0; k < 4; ++k) {
         edit(LeftEdit + k)->setText(spliced ? QString::number(largest[std::size_t(k)]) : QString());
-        edit(OuterWidthEdit + k)->setText(mm[std::size_t(k)] ? QString::number(mm[std::size_t(k)]) : QString());
+        edit(OuterWidthEdit + k)
+            ->setText(mm[std::size_t(k)] ? QString::number(mm[std::size_t(k)]) : QString());
         edit(LeftEdit + k)->setEnabled(spliced);
         edit(OuterWidthEdit + k)->setEnabled(spliced);
     }
@@ -277,12 +282,14 @@ const std::array<VideoWallPage::SizeBar, 3> VideoWallPage::kSizeBars = {{
 void VideoWallPage::onTrackBar(int id) {
     for (const SizeBar &b : kSizeBars) {
         if (b.bar == id)
-            SetControlText(control(b.label), QStringLiteral("%1 %2").arg(text(b.key, b.english)).arg(bar(id)->value()));
+            SetControlText(control(b.label),
+                           QStringLiteral("%1 %2").arg(text(b.key, b.english)).arg(bar(id)->value()));
     }
     if (id == AvailableBar)
         return;
     // A new size offers every panel it can show; nothing is built until "Set".
-    const int most = std::max(1, std::min(bar(RowsBar)->value() * bar(ColumnsBar)->value(), m_wall.outputCount()));
+    const int most =
+        std::max(1, std::min(bar(RowsBar)->value() * bar(ColumnsBar)->value(), m_wall.outputCount()));
     QSlider *available = bar(AvailableBar);
     {
         const QSignalBlocker quiet(available);

@@ -7,8 +7,8 @@
 // wall's splicing operations and the program's command set.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 #include "switcher/wall/wall_menus.h"
 
 #include <QTimer>
@@ -61,7 +61,7 @@ class VideoWallPage : public QWidget, public ShellPage {
         DeviceSet = 5037,
         InputsCombo = 5038,
         OutputsCombo = 5039,
-        LeftEdit = 5040, ///< to 5043: left, right, top, bottom in pixels
+        LeftEdit = 5040,       ///< to 5043: left, right, top, bottom in pixels
         OuterWidthEdit = 5044, ///< to 5047: outer width, inner width, outer height, inner height
     };
     /// Bezel panel modes.

@@ -6,8 +6,8 @@
 #include "switcher/wall/wall_canvas.h"
 
 #include "platform/dialogs.h"
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/toolkit/control_groups.h"
 #include "switcher/wall/wall_splicing.h"
 
 #include <QComboBox>
@@ -70,11 +70,16 @@ void VideoWallPage::onControl(int id, int code) {
 }
 
 void VideoWallPage::askNewWall() {
-    const QString question = QStringLiteral("%1\r\n\r\n%2").arg(
-        text("Notification_ResetTVWall", "Want to set up a new Video Wall?"),
-        text("Notification_ScrollMouse", "Tip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out"));
-    if (Forms::MsgBox(question, Forms::MsgButtons::YesNo, m_wall.newWallIcon(), text("String_TVWall", "Video Wall"),
-                      1, this) != Forms::MsgAnswer::Yes)
+    const QString question =
+        QStringLiteral("%1\r\n\r\n%2")
+            .arg(text("Notification_ResetTVWall", "Want to set up a new Video Wall?"),
+                 text("Notification_ScrollMouse", "Tip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out"));
+    if (Forms::MsgBox(question,
+                      Forms::MsgButtons::YesNo,
+                      m_wall.newWallIcon(),
+                      text("String_TVWall", "Video Wall"),
+                      1,
+                      this) != Forms::MsgAnswer::Yes)
         return;
     const int available = std::min(bar(AvailableBar)->value(), m_wall.outputCount());
     m_wall.BuildNewWall(bar(RowsBar)->value(), bar(ColumnsBar)->value(), available);
@@ -109,7 +114,8 @@ void VideoWallPage::setBezel() {
                 p.innerHeightMm = innerHeight;
             }
         }
-        const QPoint pixels = m_wall.bezelFromMm(cursor->outputFormat, outerWidth, innerWidth, outerHeight, innerHeight);
+        const QPoint pixels =
+            m_wall.bezelFromMm(cursor->outputFormat, outerWidth, innerWidth, outerHeight, innerHeight);
         left = right = pixels.x();
         top = bottom = pixels.y();
     } else {
@@ -134,7 +140,8 @@ void VideoWallPage::setDevice() {
 
 void VideoWallPage::scenarioCombo(int id) {
     if (!m_wall.deviceAnswered()) {
-        information(text("Notification_ConnectToMatrixFirst", "Device is not detected. Please connect to a VW device first"),
+        information(text("Notification_ConnectToMatrixFirst",
+                         "Device is not detected. Please connect to a VW device first"),
                     m_wall.programCaption());
         return;
     }
@@ -200,10 +207,12 @@ void VideoWallPage::MenuCommand(int id) {
     const QString programCaption = m_wall.programCaption();
     switch (id) {
     case kSplice: {
-        WallWords w{text("String_Screen", "Screen"), text("String_Output", "Output"), text("String_Input", "Input")};
+        WallWords w{
+            text("String_Screen", "Screen"), text("String_Output", "Output"), text("String_Input", "Input")};
         const SpliceResult result = DoScreenSplice(wall, m_wall.deviceAnswered(), send, w);
         if (result == SpliceResult::Unsupported)
-            information(text("Notification_ScreenStichingNotSupport", "Selected output ports do not support Screen Splicing"),
+            information(text("Notification_ScreenStichingNotSupport",
+                             "Selected output ports do not support Screen Splicing"),
                         programCaption);
         else if (result == SpliceResult::NotIdentified)
             information(text("Notification_ConnectToMatrixFirst",
@@ -228,8 +237,9 @@ void VideoWallPage::MenuCommand(int id) {
             break;
         wall.ClearWallMarks();
         if (result == DetachResult::Dissolved) {
-            const QString exiting = text("Notification_Auto_Exit_TVWall",
-                                         "Exiting Video Wall, as long as all the outputs are not in Splicing mode");
+            const QString exiting =
+                text("Notification_Auto_Exit_TVWall",
+                     "Exiting Video Wall, as long as all the outputs are not in Splicing mode");
             Forms::MsgBox(exiting, Forms::MsgButtons::Ok, Forms::MsgIcon::Exclamation, exiting, 1, this);
         }
         m_wall.SendWallState();

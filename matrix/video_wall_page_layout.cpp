@@ -18,8 +18,9 @@ namespace {
 
 bool isLower(int id) {
     return (id >= VideoWallPage::ScenarioTitle && id <= VideoWallPage::OutputsLabel) ||
-           id == VideoWallPage::SaveLayout || id == VideoWallPage::LoadLayout || id == VideoWallPage::SaveCombo ||
-           id == VideoWallPage::LoadCombo || (id >= VideoWallPage::DeviceSet && id <= VideoWallPage::OutputsCombo);
+           id == VideoWallPage::SaveLayout || id == VideoWallPage::LoadLayout ||
+           id == VideoWallPage::SaveCombo || id == VideoWallPage::LoadCombo ||
+           (id >= VideoWallPage::DeviceSet && id <= VideoWallPage::OutputsCombo);
 }
 
 } // namespace
@@ -39,8 +40,19 @@ void VideoWallPage::buildControls() {
 
     // VideoWall Settings.
     statics.add(Spare, kLeft, kWallTop, kHalf, kRow, kChild);
-    statics.add(WallTitle, kLeft, kWallTop + 4, kWidth, kRow, title, key("String_VideoWallSetting", "VideoWall Settings"));
-    statics.add(PageTitle, kLeft, kWallTop + 4, kWidth, kRow, kChild | kStaticCentreVertically,
+    statics.add(WallTitle,
+                kLeft,
+                kWallTop + 4,
+                kWidth,
+                kRow,
+                title,
+                key("String_VideoWallSetting", "VideoWall Settings"));
+    statics.add(PageTitle,
+                kLeft,
+                kWallTop + 4,
+                kWidth,
+                kRow,
+                kChild | kStaticCentreVertically,
                 key("String_TVWall", "Video Wall"));
     int y = kWallTop + 4 + kPitch;
     for (const SizeBar &s : kSizeBars) {
@@ -71,36 +83,61 @@ void VideoWallPage::buildControls() {
                        {"String_Inner_Height", "Inner Height (mm)"}};
     for (int k = 0; k < 4; ++k) {
         y += kBezelPitch;
-        statics.add(LeftLabel + k, kLeft, y, kBoxLabelWidth, kRow, label, key(pixels[k].key, pixels[k].english));
-        statics.add(OuterWidthLabel + k, kLeft, y, kBoxLabelWidth, kRow, label,
+        statics.add(
+            LeftLabel + k, kLeft, y, kBoxLabelWidth, kRow, label, key(pixels[k].key, pixels[k].english));
+        statics.add(OuterWidthLabel + k,
+                    kLeft,
+                    y,
+                    kBoxLabelWidth,
+                    kRow,
+                    label,
                     key(millimetres[k].key, millimetres[k].english));
         edits.add(LeftEdit + k, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, box);
         edits.add(OuterWidthEdit + k, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, box);
     }
     y += kBezelPitch;
     // The selected screen's number, left of the bezel group's "Set" (shown by the programs that show it).
-    statics.add(PanelIndex, kLeft, y, kWidth - kHalf - 4, kRow, kChild | kStaticCentreVertically,
+    statics.add(PanelIndex,
+                kLeft,
+                y,
+                kWidth - kHalf - 4,
+                kRow,
+                kChild | kStaticCentreVertically,
                 key("String_PanelIndex", "Panel Index"));
     buttons.add(BezelSet, kLeft + kWidth - kHalf, y, kHalf, kRow, push, key("Button_Set", "Set"));
 
     // Scenario Save/Load; its lists stay hidden, the canvas begins right of them.
     y = kScenarioTop + 4;
-    statics.add(ScenarioTitle, kLeft, y, kWidth, kRow, title, key("String_SceneSaveLoad", "Scenario Save/Load"));
+    statics.add(
+        ScenarioTitle, kLeft, y, kWidth, kRow, title, key("String_SceneSaveLoad", "Scenario Save/Load"));
     lists.add(SaveCombo, kLeft, y, kWidth, kRow, kChild | kComboDropDownList);
     lists.add(LoadCombo, kLeft, y, kWidth, kRow, kChild | kComboDropDownList);
     y += kPitch;
     buttons.add(SaveLayout, kLeft, y, kHalf, kRow, push, key("String_SaveScene", "Save layout"));
-    buttons.add(LoadLayout, kLeft + kWidth - kHalf, y, kHalf, kRow, push, key("String_LoadScene", "Load layout"));
+    buttons.add(
+        LoadLayout, kLeft + kWidth - kHalf, y, kHalf, kRow, push, key("String_LoadScene", "Load layout"));
 
     // Device Settings.
     y = kDeviceTop + 4;
     statics.add(DeviceTitle, kLeft, y, kWidth, kRow, title, key("String_DeviceConfig", "Device Settings"));
     y += kPitch;
     const std::array<WallPageProgram::Label, 2> deviceLabels = m_wall.deviceListLabels();
-    statics.add(InputsLabel, kLeft, y, kBoxLabelWidth, kRow, label, key(deviceLabels[0].key, deviceLabels[0].english));
+    statics.add(InputsLabel,
+                kLeft,
+                y,
+                kBoxLabelWidth,
+                kRow,
+                label,
+                key(deviceLabels[0].key, deviceLabels[0].english));
     lists.add(InputsCombo, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, list);
     y += kPitch;
-    statics.add(OutputsLabel, kLeft, y, kBoxLabelWidth, kRow, label, key(deviceLabels[1].key, deviceLabels[1].english));
+    statics.add(OutputsLabel,
+                kLeft,
+                y,
+                kBoxLabelWidth,
+                kRow,
+                label,
+                key(deviceLabels[1].key, deviceLabels[1].english));
     lists.add(OutputsCombo, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, list);
     y += kPitch;
     buttons.add(DeviceSet, kLeft + kWidth - kHalf, y, kHalf, kRow, push, key("Button_Set", "Set"));

@@ -53,7 +53,8 @@ QString MatrixVideoWall::programCaption() const {
     return text("String_AppNameMatrix", "Matrix Switcher");
 }
 
-QPoint MatrixVideoWall::bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const {
+QPoint MatrixVideoWall::bezelFromMm(
+    int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const {
     return BezelPixelsFromMm(format, outerWidth, innerWidth, outerHeight, innerHeight);
 }
 
@@ -138,7 +139,8 @@ void MatrixVideoWall::panelCommand(int id) {
         storeType(output, type);
         send.portType(output, type, true);
     } else if (id >= kMirrorBase && id <= kMirrorBase + 3) {
-        ApplyMirror(wall, id - kMirrorBase, true, [this](int o) { return boardModelOf(o); }, storeMirror, send);
+        ApplyMirror(
+            wall, id - kMirrorBase, true, [this](int o) { return boardModelOf(o); }, storeMirror, send);
     } else if (id >= kPanelMirrorBase && id <= kPanelMirrorBase + 3) {
         ApplyMirror(wall, id - kPanelMirrorBase, false, {}, storeMirror, send);
     } else if (id == kTestPatternBase || id == kTestPatternBase + 1) {

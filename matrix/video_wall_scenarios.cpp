@@ -22,7 +22,11 @@ QString MatrixVideoWall::scenarioPath() const {
 }
 
 void MatrixVideoWall::information(const QString &text) const {
-    Forms::MsgBox(text, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, m_app.switching->text(u"String_TVWall"), 1,
+    Forms::MsgBox(text,
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Information,
+                  m_app.switching->text(u"String_TVWall"),
+                  1,
                   nullptr);
 }
 
@@ -31,7 +35,8 @@ bool MatrixVideoWall::SaveWallLayout(int n) {
         m_app.commands.SaveScenarioOnDevice(std::uint8_t(n));
         return false;
     }
-    if (WriteWallSceneSlot(scenarioPath(), n, m_wall.LayoutHeader(), m_wall.panels()) == SceneFile::WriteStatus::Written)
+    if (WriteWallSceneSlot(scenarioPath(), n, m_wall.LayoutHeader(), m_wall.panels()) ==
+        SceneFile::WriteStatus::Written)
         information(m_app.switching->text(u"Notification_SaveDone"));
     else
         information(m_app.switching->text(u"Info_ConfigFile_SaveFail"));
@@ -50,7 +55,8 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
     loaded.setOrigin(m_wall.origin());
     const bool read = ReadWallSceneSlot(scenarioPath(), n, header, records) && header.valid &&
                       header.available <= header.rows * header.columns &&
-                      header.panelCount == header.rows * header.columns && header.panelCount <= kMaxStoredPanels;
+                      header.panelCount == header.rows * header.columns &&
+                      header.panelCount <= kMaxStoredPanels;
     if (!read || !loaded.LoadLayout(header, records, outputs, m_app.tables.gi_InputNum)) {
         information(m_app.switching->text(u"Notification_NoDataSavedBefore"));
         return false;
@@ -71,8 +77,11 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
         if (!p.active || !p.spliced)
             continue;
         p.inputPort = panels[std::size_t(p.anchorIndex)].inputPort;
-        m_app.commands.SendSplice(std::uint8_t(p.outputPort), std::uint8_t(p.groupRows), std::uint8_t(p.groupColumns),
-                                  std::uint8_t(p.rowInGroup), std::uint8_t(p.columnInGroup));
+        m_app.commands.SendSplice(std::uint8_t(p.outputPort),
+                                  std::uint8_t(p.groupRows),
+                                  std::uint8_t(p.groupColumns),
+                                  std::uint8_t(p.rowInGroup),
+                                  std::uint8_t(p.columnInGroup));
     }
     // Cancels of the screens that are gone.
     for (const PanelRecord &old : m_wall.panels()) {

@@ -2,8 +2,8 @@
 
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
-#include "matrix/video_wall_page.h"
 #include "matrix/switching_context.h"
+#include "matrix/video_wall_page.h"
 
 #include "platform/dialogs.h"
 #include "switcher/device/port_tables.h"
@@ -76,14 +76,22 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
         if (!Is1080p60(in->timing)) {
             Forms::MsgBox(m_app.switching->text(u"Notification_Resolution_Not_Support_for_TVWall") + "\r\n" +
                               m_app.switching->text(u"Notification_Resolution_Must_be_1080P60_for_TVWall"),
-                          Forms::MsgButtons::Ok, Forms::MsgIcon::Exclamation, caption, 1, owner);
+                          Forms::MsgButtons::Ok,
+                          Forms::MsgIcon::Exclamation,
+                          caption,
+                          1,
+                          owner);
             return false;
         }
         remind = true;
     }
-    if (Forms::MsgBox(m_app.switching->text(u"Notification_ThisOutputPortUsedInTVWall_ConfirmSwitchInputPort"),
-                      Forms::MsgButtons::YesNo, Forms::MsgIcon::Exclamation, caption, 1,
-                      owner) != Forms::MsgAnswer::Yes)
+    if (Forms::MsgBox(
+            m_app.switching->text(u"Notification_ThisOutputPortUsedInTVWall_ConfirmSwitchInputPort"),
+            Forms::MsgButtons::YesNo,
+            Forms::MsgIcon::Exclamation,
+            caption,
+            1,
+            owner) != Forms::MsgAnswer::Yes)
         return false;
 
     const int outputs = m_app.tables.gi_OutputNum;
@@ -97,7 +105,8 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
             if (!p.spliced || !p.groupMember || p.anchorIndex != anchor || p.outputPort < 0 ||
                 p.outputPort >= kMaskBytes * 8)
                 continue;
-            payload[2 + p.outputPort / 8] = char(payload[2 + p.outputPort / 8] | (0x80 >> (p.outputPort % 8)));
+            payload[2 + p.outputPort / 8] =
+                char(payload[2 + p.outputPort / 8] | (0x80 >> (p.outputPort % 8)));
             routed.push_back(p.outputPort);
             found = true;
         }
@@ -110,18 +119,23 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
     if (remind)
         Forms::MsgBox(m_app.switching->text(u"Notification_Resolution_Must_be_1080P60_for_TVWall") + "\r\n" +
                           m_app.switching->text(u"Notification_Otherwise_Picture_error_in_TVWall"),
-                      Forms::MsgButtons::Ok, Forms::MsgIcon::Exclamation, caption, 1, owner);
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Exclamation,
+                      caption,
+                      1,
+                      owner);
     return true;
 }
 
 bool MatrixVideoWall::SendWallState() {
     if (m_app.state.portSpan <= 0 || m_wall.panelCount() == 0)
         return false;
-    const WallGroupTable table =
-        BuildWallGroupTable(m_wall, m_app.tables.gi_OutputNum, [this](int output) { return recordedInput(output); });
+    const WallGroupTable table = BuildWallGroupTable(
+        m_wall, m_app.tables.gi_OutputNum, [this](int output) { return recordedInput(output); });
     const auto data = PackWallState(table, {m_app.state.smallMatrix, m_app.state.gbWallEntryInput});
     if (!data) {
-        qCWarning(lcWall) << "wall state of" << table.entries.size() << "panels is too long for one frame; not sent";
+        qCWarning(lcWall) << "wall state of" << table.entries.size()
+                          << "panels is too long for one frame; not sent";
         return false;
     }
     return m_app.commands.SendWallConfig(*data);
@@ -137,7 +151,10 @@ void MatrixVideoWall::ParseWallGroupReply(const QByteArray &data) {
         qCWarning(lcWall) << "wall state reply of" << data.size() << "bytes holds no wall";
         return;
     }
-    if (ApplyWallConfig(m_wall, *table, m_app.tables.gi_OutputNum, m_app.switching->text(u"String_Screen"),
+    if (ApplyWallConfig(m_wall,
+                        *table,
+                        m_app.tables.gi_OutputNum,
+                        m_app.switching->text(u"String_Screen"),
                         [this](int output) { return defaultsOf(output); }))
         notifyReplaced();
 }
@@ -151,19 +168,29 @@ WallSender MatrixVideoWall::sender() {
     MatrixApp &app = m_app;
     WallSender s;
     s.route = [&app](int output, int input) { app.commands.SendRoute(output, input); };
-    s.routes = [&app](const QList<Commands::RoutePair> &pairs) { app.commands.queueAll(Commands::MultiRoutePairs(pairs)); };
+    s.routes = [&app](const QList<Commands::RoutePair> &pairs) {
+        app.commands.queueAll(Commands::MultiRoutePairs(pairs));
+    };
     s.splice = [&app](int output, int rows, int columns, int row, int column) {
-        app.commands.SendSplice(std::uint8_t(output), std::uint8_t(rows), std::uint8_t(columns), std::uint8_t(row),
+        app.commands.SendSplice(std::uint8_t(output),
+                                std::uint8_t(rows),
+                                std::uint8_t(columns),
+                                std::uint8_t(row),
                                 std::uint8_t(column));
     };
     s.spliceExt = [&app](int output, const std::array<std::uint8_t, 10> &values, int length) {
         app.commands.SendSpliceExt(std::uint8_t(output), values, length);
     };
     s.bezel = [&app](int output, int left, int right, int top, int bottom) {
-        app.commands.SendBezel(std::uint8_t(output), std::uint8_t(left), std::uint8_t(right), std::uint8_t(top),
+        app.commands.SendBezel(std::uint8_t(output),
+                               std::uint8_t(left),
+                               std::uint8_t(right),
+                               std::uint8_t(top),
                                std::uint8_t(bottom));
     };
-    s.syncLock = [&app](int output, bool on) { app.commands.SendSyncLock(std::uint8_t(output), false, on ? 1 : 0); };
+    s.syncLock = [&app](int output, bool on) {
+        app.commands.SendSyncLock(std::uint8_t(output), false, on ? 1 : 0);
+    };
     s.mirror = [&app](int output, int value) {
         app.commands.SendMirror(std::uint8_t(output), false, false, false, std::uint8_t(value));
     };
@@ -185,7 +212,11 @@ WallSender MatrixVideoWall::sender() {
 
 void MatrixVideoWall::BuildNewWall(int rows, int columns, int available) {
     CancelAllSplicing(m_wall, sender());
-    m_wall.CreatePanels(rows, columns, available, m_app.tables.gi_OutputNum, m_app.switching->text(u"String_Screen"),
+    m_wall.CreatePanels(rows,
+                        columns,
+                        available,
+                        m_app.tables.gi_OutputNum,
+                        m_app.switching->text(u"String_Screen"),
                         [this](int output) { return defaultsOf(output); });
     SendWallState();
 }
@@ -208,9 +239,12 @@ std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app) {
     s.RouteInputToWallScreen = [w](int output, int input) { w->RouteInputToWallScreen(output, input); };
     s.CreateWallCanvas = [w, &app] {
         VideoWall &wall = w->wall();
-        if (wall.panelCount() > 0 &&
-            wall.CreatePanels(wall.rows(), wall.columns(), wall.available(), app.tables.gi_OutputNum,
-                              app.switching->text(u"String_Screen"), [w](int output) { return w->defaultsOf(output); }))
+        if (wall.panelCount() > 0 && wall.CreatePanels(wall.rows(),
+                                                       wall.columns(),
+                                                       wall.available(),
+                                                       app.tables.gi_OutputNum,
+                                                       app.switching->text(u"String_Screen"),
+                                                       [w](int output) { return w->defaultsOf(output); }))
             w->notifyReplaced();
     };
 
@@ -222,7 +256,8 @@ std::unique_ptr<MatrixVideoWall> InstallVideoWall(MatrixApp &app) {
     app.saveLoadActions.saveScenario = [w](int n) { w->SaveWallLayout(n); };
     app.saveLoadActions.loadScenario = [w](int n) { w->LoadWallLayout(n); };
 
-    app.setPageFactory(MatrixWindow::Wall, [&app](QWidget *parent) -> QWidget * { return CreateWallWindow(app, parent); });
+    app.setPageFactory(MatrixWindow::Wall,
+                       [&app](QWidget *parent) -> QWidget * { return CreateWallWindow(app, parent); });
 
     WallPageHooks &h = app.dispatcher.hooks.wallPage;
     h.ParseWallGroupReply = [w](const QByteArray &data) { w->ParseWallGroupReply(data); };

@@ -32,7 +32,8 @@ class MatrixVideoWall : public WallPageProgram {
     bool deviceAnswered() const override;
     void setOsdBusyTicks(int ticks) override;
     QString programCaption() const override;
-    QPoint bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const override;
+    QPoint
+    bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const override;
     std::vector<WallMenuEntry> menuFor(const PanelRecord &panel) const override;
     QString tipFor(const PanelRecord &panel) const override;
     void panelCommand(int id) override;

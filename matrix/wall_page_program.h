@@ -62,7 +62,8 @@ class WallPageProgram {
     /// The board model of an output (the detach frame's length follows it).
     virtual int boardModelOf(int output) const = 0;
     /// Bezel pixels (horizontal, vertical) from millimetres on a screen of this format.
-    virtual QPoint bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const = 0;
+    virtual QPoint
+    bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const = 0;
 
     /// The menu of a panel, as its items are shown; the hover text of a panel.
     virtual std::vector<WallMenuEntry> menuFor(const PanelRecord &panel) const = 0;

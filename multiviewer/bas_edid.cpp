@@ -29,8 +29,7 @@ constexpr qint32 kNameLength = 13;
 
 // Reads at most one byte more than an EDID file may hold, so a file that grew after its length
 // was taken shows up as too long.  Returns the error code, also left in gLastError.
-qint32 readFileBytes(const QString& path, QByteArray& bytes)
-{
+qint32 readFileBytes(const QString &path, QByteArray &bytes) {
     qint32 handle = FileAPI::OpenForRead(path);
     if (handle == FileLayer::kInvalidHandle)
         return FileAPI::state().gLastError;
@@ -41,32 +40,27 @@ qint32 readFileBytes(const QString& path, QByteArray& bytes)
     return error;
 }
 
-qint32 imageByte(qint64 position)
-{
+qint32 imageByte(qint64 position) {
     return position >= 0 && position < kImageSize ? state().gEDIDData[size_t(position)] : 0;
 }
 
-bool hasHeader()
-{
-    const auto& image = state().gEDIDData;
+bool hasHeader() {
+    const auto &image = state().gEDIDData;
     return std::equal(kHeader.begin(), kHeader.end(), image.begin());
 }
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State instance;
     return instance;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State{};
 }
 
-qint32 ReadFile(const QString& path)
-{
+qint32 ReadFile(const QString &path) {
     const QFileInfo info(path);
     const qint64 length = info.isFile() ? info.size() : 0;
     if (length != kImageSize && length != kBlockSize)
@@ -78,23 +72,21 @@ qint32 ReadFile(const QString& path)
     return bytes.size() == length ? TakeFileBytes(bytes) : kReadBadLength;
 }
 
-qint32 TakeFileBytes(const QByteArray& bytes)
-{
+qint32 TakeFileBytes(const QByteArray &bytes) {
     if (bytes.size() != kImageSize && bytes.size() != kBlockSize)
         return kReadBadLength;
-    auto& image = state().gEDIDData;
+    auto &image = state().gEDIDData;
     image.fill(0);
     std::copy(bytes.cbegin(), bytes.cend(), image.begin());
     return bytes.size() == kImageSize ? kReadFull : kReadShort;
 }
 
-qint32 WriteFile(const QString& path)
-{
+qint32 WriteFile(const QString &path) {
     qint32 handle = FileAPI::CreateForWrite(path);
     if (handle == FileLayer::kInvalidHandle)
         return FileAPI::state().gLastError;
-    const auto& image = state().gEDIDData;
-    const QByteArrayView bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    const auto &image = state().gEDIDData;
+    const QByteArrayView bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
     const qint32 writeError = FileAPI::WriteBytes(handle, bytes);
     // After a failed write the close reports it again and keeps the older file.
     const qint32 closeError = FileAPI::FlushAndClose(handle);
@@ -103,8 +95,7 @@ qint32 WriteFile(const QString& path)
     return error;
 }
 
-QString HexDump()
-{
+QString HexDump() {
     constexpr qint32 kPerLine = 16;
     QString dump;
     dump.reserve(kImageSize / kPerLine * (kPerLine * 3 + 1));
@@ -115,9 +106,8 @@ QString HexDump()
     return dump;
 }
 
-qint32 Parse()
-{
-    State& s = state();
+qint32 Parse() {
+    State &s = state();
     s.gEDIDMonitorName.clear();
     if (!hasHeader() || imageByte(kVersionByte) != 1)
         return kParseNotRecognised;
@@ -136,9 +126,8 @@ qint32 Parse()
     return kParseRecognised;
 }
 
-void ParseDetailedTiming(qint32 offset)
-{
-    State& s = state();
+void ParseDetailedTiming(qint32 offset) {
+    State &s = state();
     s.gEDIDBlockOffset = offset;
     // Bytes 0-1: pixel clock in 10 kHz, little-endian; 0 marks a display descriptor.
     s.gEDIDPixelClock = DescriptorByte(0) + 256 * DescriptorByte(1);
@@ -156,9 +145,8 @@ void ParseDetailedTiming(qint32 offset)
     s.gEDIDRefresh = frame > 0 ? Qvo_add::ToLong(double(s.gEDIDPixelClock) * 10000.0 / frame) : 0;
 }
 
-void ParseDescriptor(qint32 offset)
-{
-    State& s = state();
+void ParseDescriptor(qint32 offset) {
+    State &s = state();
     s.gEDIDBlockOffset = offset;
     if (DescriptorByte(0) != 0 || DescriptorByte(1) != 0 || DescriptorByte(2) != 0)
         return;
@@ -171,16 +159,14 @@ void ParseDescriptor(qint32 offset)
     s.gEDIDMonitorName = Qvo_add::Trim(name);
 }
 
-QString BytesToText(qint32 start, qint32 count)
-{
+QString BytesToText(qint32 start, qint32 count) {
     const qint64 from = std::clamp<qint64>(start, 0, kImageSize);
     const qint64 to = std::clamp<qint64>(qint64(start) + std::max(count, 0), from, kImageSize);
-    const auto& image = state().gEDIDData;
-    return Ansi::decode(QByteArrayView(reinterpret_cast<const char*>(image.data()) + from, to - from));
+    const auto &image = state().gEDIDData;
+    return Ansi::decode(QByteArrayView(reinterpret_cast<const char *>(image.data()) + from, to - from));
 }
 
-qint32 DescriptorByte(qint32 index)
-{
+qint32 DescriptorByte(qint32 index) {
     return imageByte(qint64(state().gEDIDBlockOffset) + index);
 }
 

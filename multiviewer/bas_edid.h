@@ -41,26 +41,26 @@ struct State {
     qint32 gEDIDHBlank = 0;
     qint32 gEDIDVActive = 0;
     qint32 gEDIDVBlank = 0;
-    qint32 gEDIDHTotal = 0;                     // H active + H blanking
-    qint32 gEDIDRefresh = 0;                    // vertical refresh in Hz, rounded half to even
-    qint32 gEDIDBlockOffset = 0;                // offset of the 18-byte block being decoded
+    qint32 gEDIDHTotal = 0;      // H active + H blanking
+    qint32 gEDIDRefresh = 0;     // vertical refresh in Hz, rounded half to even
+    qint32 gEDIDBlockOffset = 0; // offset of the 18-byte block being decoded
 };
-State& state();
+State &state();
 /// An all-zero image and no decoded values, as at program start.
 void ResetState();
 
 /// Loads an EDID file into the image; one of the kRead results.  The image changes only when
 /// the whole file was read (results 0 and 1); after result 3 FileAPI's gLastError holds the
 /// error code.
-qint32 ReadFile(const QString& path);
+qint32 ReadFile(const QString &path);
 
 /// The image from a file's bytes, as ReadFile takes them: kReadFull, kReadShort or kReadBadLength
 /// (the image unchanged).
-qint32 TakeFileBytes(const QByteArray& bytes);
+qint32 TakeFileBytes(const QByteArray &bytes);
 
 /// Creates or replaces the file with the 256 bytes of the image, atomically: a failure leaves an
 /// older file as it was.  Returns 0 or the Win32 error code (also in FileAPI's gLastError).
-qint32 WriteFile(const QString& path);
+qint32 WriteFile(const QString &path);
 
 /// The image as 16 lines of 16 upper-case hexadecimal byte values separated by one blank, each
 /// line ended by CR LF (784 characters).

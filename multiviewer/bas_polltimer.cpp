@@ -12,39 +12,33 @@ namespace basPOLLTIMER {
 
 namespace {
 
-State freshState()
-{
+State freshState() {
     return State{[](int milliseconds) { Forms::DoEventsFor(milliseconds); }};
 }
 
-State& instance()
-{
+State &instance() {
     static State s = freshState();
     return s;
 }
 
 } // namespace
 
-State& state()
-{
+State &state() {
     return instance();
 }
 
-void ResetState()
-{
+void ResetState() {
     instance() = freshState();
 }
 
-void PollSend(QString& slot, const QString& param, qint32& countdown, qint32& step, qint32 ticks)
-{
+void PollSend(QString &slot, const QString &param, qint32 &countdown, qint32 &step, qint32 ticks) {
     countdown = ticks;
     slot.clear();
     IO::SendCommandList(QStringLiteral("GET ") + param, 0);
     ++step;
 }
 
-bool PollWait(QString& slot, qint32& countdown, qint32& step)
-{
+bool PollWait(QString &slot, qint32 &countdown, qint32 &step) {
     if (!slot.isEmpty())
         return false;
     if (--countdown <= 0)
@@ -52,8 +46,7 @@ bool PollWait(QString& slot, qint32& countdown, qint32& step)
     return true;
 }
 
-bool PollSkip(qint32 skipFlag, QString& slot, qint32& step, const QString& placeholder)
-{
+bool PollSkip(qint32 skipFlag, QString &slot, qint32 &step, const QString &placeholder) {
     if (skipFlag == 0)
         return false;
     slot = placeholder;
@@ -61,8 +54,7 @@ bool PollSkip(qint32 skipFlag, QString& slot, qint32& step, const QString& place
     return true;
 }
 
-void ShowPolledValue(QComboBox& combo, QWidget& applyButton, QLineEdit& textBox, const QString& value)
-{
+void ShowPolledValue(QComboBox &combo, QWidget &applyButton, QLineEdit &textBox, const QString &value) {
     if (value.trimmed().isEmpty())
         return;
     MAIN::SelectComboByValue(combo, value);
@@ -71,22 +63,19 @@ void ShowPolledValue(QComboBox& combo, QWidget& applyButton, QLineEdit& textBox,
     applyButton.setEnabled(true);
 }
 
-void SendClearReply(const QString& command, QString& slot, qint32& countdown, qint32 rounds)
-{
+void SendClearReply(const QString &command, QString &slot, qint32 &countdown, qint32 rounds) {
     slot.clear();
     IO::SendCommandList(command, 0);
     countdown = rounds;
 }
 
-void WaitReply(QString& slot, qint32& countdown)
-{
+void WaitReply(QString &slot, qint32 &countdown) {
     state().pause(0);
     while (slot.isEmpty() && --countdown > 0)
         state().pause(kWaitPassMs);
 }
 
-qint32 SendAndWait(const QString& command, QString& slot, qint32 rounds)
-{
+qint32 SendAndWait(const QString &command, QString &slot, qint32 rounds) {
     qint32 countdown = 0;
     SendClearReply(command, slot, countdown, rounds);
     WaitReply(slot, countdown);

@@ -29,35 +29,35 @@ struct State {
     /// their own here.
     std::function<void(int milliseconds)> pause;
 };
-State& state();
+State &state();
 void ResetState();
 
 /// A send step: countdown := ticks, the slot emptied, "GET " param sent with echo; step + 1.
-void PollSend(QString& slot, const QString& param, qint32& countdown, qint32& step, qint32 ticks);
+void PollSend(QString &slot, const QString &param, qint32 &countdown, qint32 &step, qint32 ticks);
 
 /// A wait step: false when the reply is in the slot (the caller goes on); true when the caller is to
 /// end its tick (still waiting, or the count-down has just run out: step := kNoAnswerStep).
-bool PollWait(QString& slot, qint32& countdown, qint32& step);
+bool PollWait(QString &slot, qint32 &countdown, qint32 &step);
 
 /// A skip step for a parameter the model may lack: with skipFlag 0 false (the caller reads it);
 /// otherwise the slot takes the placeholder (" " by convention), step + 1, and true (the caller
 /// ends its tick; the next wait step finds the slot filled at once).
-bool PollSkip(qint32 skipFlag, QString& slot, qint32& step, const QString& placeholder);
+bool PollSkip(qint32 skipFlag, QString &slot, qint32 &step, const QString &placeholder);
 
 /// Shows a read-back value in a dialog's row: selects the combo's item whose hidden value equals
 /// it (none when no item matches), writes it into the text box and enables combo and Apply
 /// button.  A value of blanks only (a skipped parameter) changes nothing.
-void ShowPolledValue(QComboBox& combo, QWidget& applyButton, QLineEdit& textBox, const QString& value);
+void ShowPolledValue(QComboBox &combo, QWidget &applyButton, QLineEdit &textBox, const QString &value);
 
 /// Empties the slot, sends the command (a "|" batch part by part) with echo; countdown := rounds.
-void SendClearReply(const QString& command, QString& slot, qint32& countdown, qint32 rounds);
+void SendClearReply(const QString &command, QString &slot, qint32 &countdown, qint32 rounds);
 
 /// Lets events run until the slot is filled or the count-down runs out, looking every 100 ms: with
 /// a count-down of n, at most n - 1 pauses.
-void WaitReply(QString& slot, qint32& countdown);
+void WaitReply(QString &slot, qint32 &countdown);
 
 /// SendClearReply and WaitReply with a count-down of its own; the length of the slot's text after
 /// the wait (0: no reply).
-qint32 SendAndWait(const QString& command, QString& slot, qint32 rounds);
+qint32 SendAndWait(const QString &command, QString &slot, qint32 rounds);
 
 } // namespace basPOLLTIMER

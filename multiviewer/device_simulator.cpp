@@ -18,15 +18,13 @@ constexpr int kSimOutputs = 4; // the default table: four outputs, four inputs, 
 constexpr int kSimWindows = 4;
 const QString kFirstInputCode = QStringLiteral("HDMI1"); // what the windows of the default table show
 
-QString nextWord(QString& text)
-{
+QString nextWord(QString &text) {
     return Qvo_add::NextToken(text, kBlank, true);
 }
 
 // The word nextWord would cut from text after its first at characters, and at moved past it and
 // the blanks after it.
-QStringView nextWordAt(QStringView text, qsizetype& at)
-{
+QStringView nextWordAt(QStringView text, qsizetype &at) {
     while (at < text.size() && text.at(at) == kBlank)
         ++at;
     const qsizetype start = at;
@@ -41,26 +39,39 @@ QStringView nextWordAt(QStringView text, qsizetype& at)
     return text.sliced(start, end - start);
 }
 
-QString outputWord(int output)
-{
+QString outputWord(int output) {
     return QStringLiteral("OUT%1").arg(output);
 }
 
 struct DefaultEntry {
-    const char* key;
-    const char* value;
+    const char *key;
+    const char *value;
 };
 
 // Layout parameters: the device-wide keys, and the words each output repeats after its prefix.
 constexpr DefaultEntry kLayoutDefaults[] = {
-    {"MULTIVIEW", "SINGLE"}, {"PIP POS", "RightBottom"}, {"PIP SIZE", "SMALL"}, {"PBP MODE", "1"},
-    {"PBP RATIO", "1:1"},    {"PBP ASPECT", "16:9"},     {"3xWIN MODE", "1"},  {"3xWIN ASPECT", "FULL"},
-    {"3xWIN RATIO", "2:1"},  {"4xWIN MODE", "1"},        {"4xWIN ASPECT", "FULL"},
+    {"MULTIVIEW", "SINGLE"},
+    {"PIP POS", "RightBottom"},
+    {"PIP SIZE", "SMALL"},
+    {"PBP MODE", "1"},
+    {"PBP RATIO", "1:1"},
+    {"PBP ASPECT", "16:9"},
+    {"3xWIN MODE", "1"},
+    {"3xWIN ASPECT", "FULL"},
+    {"3xWIN RATIO", "2:1"},
+    {"4xWIN MODE", "1"},
+    {"4xWIN ASPECT", "FULL"},
 };
 constexpr DefaultEntry kOutputLayoutDefaults[] = {
-    {"MULTIVIEW", "SINGLE"}, {"PIP POS", "RightBottom"}, {"PIP SIZE", "SMALL"},
-    {"PBP MODE", "1"},       {"PBP ASPECT", "16:9"},     {"3xWIN MODE", "1"},
-    {"3xWIN ASPECT", "FULL"}, {"3xWIN RATIO", "2:1"},    {"4xWIN MODE", "1"},
+    {"MULTIVIEW", "SINGLE"},
+    {"PIP POS", "RightBottom"},
+    {"PIP SIZE", "SMALL"},
+    {"PBP MODE", "1"},
+    {"PBP ASPECT", "16:9"},
+    {"3xWIN MODE", "1"},
+    {"3xWIN ASPECT", "FULL"},
+    {"3xWIN RATIO", "2:1"},
+    {"4xWIN MODE", "1"},
     {"4xWIN ASPECT", "FULL"},
 };
 constexpr DefaultEntry kDeviceDefaults[] = {
@@ -75,31 +86,51 @@ constexpr DefaultEntry kDeviceDefaults[] = {
     {"RS232-PER", "KVM"},
 };
 constexpr DefaultEntry kAudioDefaults[] = {
-    {"VIDEO", "OUT1"},       {"AUDIO SOURCE", "WIN1"}, {"AUDIO-MUTE", "OFF"}, {"MAIN-AUDIO ONOFF", "ON"},
-    {"DUCKING", "MUTE"},     {"MIC1 ONOFF", "ON"},     {"MIC2 ONOFF", "ON"},  {"MIC1 VOL", "0"},
-    {"MIC2 VOL", "0"},       {"AUTO SWITCH", "ON"},    {"LONG-REACH", "OFF"}, {"RESO-USER", "1920 1080"},
-    {"IN SOURCE", "HDMI1"},  {"IN EDIDMODE", "4K60-2.0"}, {"IN RESOLUTION", "4K60-2.0"},
-    {"IN IN RESOLUTION", "4K60-2.0"}, {"IN STATUS", "HDMI1 4K60-2.0 YUV 8BPP"},
+    {"VIDEO", "OUT1"},
+    {"AUDIO SOURCE", "WIN1"},
+    {"AUDIO-MUTE", "OFF"},
+    {"MAIN-AUDIO ONOFF", "ON"},
+    {"DUCKING", "MUTE"},
+    {"MIC1 ONOFF", "ON"},
+    {"MIC2 ONOFF", "ON"},
+    {"MIC1 VOL", "0"},
+    {"MIC2 VOL", "0"},
+    {"AUTO SWITCH", "ON"},
+    {"LONG-REACH", "OFF"},
+    {"RESO-USER", "1920 1080"},
+    {"IN SOURCE", "HDMI1"},
+    {"IN EDIDMODE", "4K60-2.0"},
+    {"IN RESOLUTION", "4K60-2.0"},
+    {"IN IN RESOLUTION", "4K60-2.0"},
+    {"IN STATUS", "HDMI1 4K60-2.0 YUV 8BPP"},
 };
 constexpr DefaultEntry kOutputBoardDefaults[] = {
-    {"OUT VKA", "BLACKSCREEN"}, {"OUT RESOLUTION", "4096x2160p60"}, {"OUT 4K-AUTO", "ON"},
-    {"OUT ITC", "ON"},          {"OUT HDCP", "FORCE-OFF"},          {"OUT TSP", "OFF"},
-    {"OUT TSP-COLOR", "BLACK"}, {"OUT TSP-TIMING", "1080p60"},
+    {"OUT VKA", "BLACKSCREEN"},
+    {"OUT RESOLUTION", "4096x2160p60"},
+    {"OUT 4K-AUTO", "ON"},
+    {"OUT ITC", "ON"},
+    {"OUT HDCP", "FORCE-OFF"},
+    {"OUT TSP", "OFF"},
+    {"OUT TSP-COLOR", "BLACK"},
+    {"OUT TSP-TIMING", "1080p60"},
 };
 constexpr DefaultEntry kPerOutputDefaults[] = {
-    {"VKA", "BLACKSCREEN"}, {"RESOLUTION", "4096x2160p60"}, {"RESO-USER", "1920 1080"}, {"ITC", "ON"},
-    {"HDCP", "FORCE-OFF"},  {"ROTATION", "0"},              {"AUDIO SOURCE", "WIN1"},
+    {"VKA", "BLACKSCREEN"},
+    {"RESOLUTION", "4096x2160p60"},
+    {"RESO-USER", "1920 1080"},
+    {"ITC", "ON"},
+    {"HDCP", "FORCE-OFF"},
+    {"ROTATION", "0"},
+    {"AUDIO SOURCE", "WIN1"},
 };
 
 template <std::size_t N>
-void addDefaults(const DefaultEntry (&entries)[N], const QString& prefix = QString())
-{
-    for (const DefaultEntry& entry : entries)
+void addDefaults(const DefaultEntry (&entries)[N], const QString &prefix = QString()) {
+    for (const DefaultEntry &entry : entries)
         SimAddKey(prefix + QLatin1String(entry.key), QLatin1String(entry.value));
 }
 
-void addVersionDefaults()
-{
+void addVersionDefaults() {
     SimAddKey(QStringLiteral("VERSION"), QStringLiteral("SIM_V1.0"));
     SimAddKey(QStringLiteral("VERSION2"), QStringLiteral("SIM_21.0"));
     SimAddKey(QStringLiteral("MAIN VERSION"), QStringLiteral("SIM_21.0"));
@@ -113,8 +144,7 @@ void addVersionDefaults()
 
 // Windows 1..4 show HDMI1 and are not frozen; prefix "" for the device without outputs, else
 // "OUTn ".
-void addWindowDefaults(const QString& prefix)
-{
+void addWindowDefaults(const QString &prefix) {
     for (int window = 1; window <= kSimWindows; ++window)
         SimAddKey(prefix + QStringLiteral("WINDOW%1 IN").arg(window), QStringLiteral("HDMI1"));
     for (int window = 1; window <= kSimWindows; ++window)
@@ -122,42 +152,38 @@ void addWindowDefaults(const QString& prefix)
 }
 
 // "OUT3", "IN2": the word of a port 1..count (at least the default table's four).
-bool isPortWord(const QString& word, QLatin1String kind, int count)
-{
+bool isPortWord(const QString &word, QLatin1String kind, int count) {
     bool number = false;
     const int n = word.startsWith(kind) ? word.mid(kind.size()).toInt(&number) : 0;
     return number && n >= 1 && n <= qMax(kSimOutputs, count) && word == kind + QString::number(n);
 }
 
-bool isInputWord(const QString& word)
-{
+bool isInputWord(const QString &word) {
     return isPortWord(word, QLatin1String("IN"), MAIN::CurrentModel().inputCount());
 }
 
 // The parameter words a set echoes and stores: these and every output and input of the model.
-bool isStoredSetting(const QString& word)
-{
+bool isStoredSetting(const QString &word) {
     static const QStringList words{
-        "PIP",         "RESO-USER",   "OUT",         "LOAD",          "SAVE",        "BAUDRATE",
-        "NETWORK-INFO", "LONG-REACH", "USB-HDBT",    "KVM-BORDER-COLOR", "KVM-BORDER", "KVM",
-        "USB",         "AUDIO",       "MAIN-AUDIO",  "AUDIO-MUTE",    "DUCKING",     "FREEZE-WINALL",
-        "FREEZE-WIN1", "FREEZE-WIN2", "FREEZE-WIN3", "FREEZE-WIN4",   "MIC1",        "MIC2",
-        "WINDOW1",     "WINDOW2",     "WINDOW3",     "WINDOW4",
+        "PIP",         "RESO-USER",    "OUT",           "LOAD",        "SAVE",
+        "BAUDRATE",    "NETWORK-INFO", "LONG-REACH",    "USB-HDBT",    "KVM-BORDER-COLOR",
+        "KVM-BORDER",  "KVM",          "USB",           "AUDIO",       "MAIN-AUDIO",
+        "AUDIO-MUTE",  "DUCKING",      "FREEZE-WINALL", "FREEZE-WIN1", "FREEZE-WIN2",
+        "FREEZE-WIN3", "FREEZE-WIN4",  "MIC1",          "MIC2",        "WINDOW1",
+        "WINDOW2",     "WINDOW3",      "WINDOW4",
     };
     return words.contains(word) || isInputWord(word) ||
            isPortWord(word, QLatin1String("OUT"), MAIN::CurrentModel().outputCount());
 }
 
-void echoAndStore(const QString& word, const QString& rest)
-{
+void echoAndStore(const QString &word, const QString &rest) {
     // The echo runs first, so the simulator's own store of the whole value stands last.
     SimInjectReply(word, rest);
     SimSetValue(word, rest);
 }
 
 // A set: its value is stored and echoed as the device's reply; a user-EDID upload is confirmed.
-void simulateSet(const QString& word, const QString& rest)
-{
+void simulateSet(const QString &word, const QString &rest) {
     if (word == QLatin1String("MULTIVIEW")) {
         state().gReplyMultiview = rest;
         echoAndStore(word, rest);
@@ -171,8 +197,7 @@ void simulateSet(const QString& word, const QString& rest)
 }
 
 // The input codes of windows 1..4 of an output (prefix "OUTn ") or of the device (prefix "").
-QString windowCodes(const QString& prefix)
-{
+QString windowCodes(const QString &prefix) {
     QStringList codes;
     for (int window = 1; window <= kSimWindows; ++window)
         codes << SimGetValue(prefix + QStringLiteral("WINDOW%1").arg(window), QStringLiteral("IN"));
@@ -181,8 +206,7 @@ QString windowCodes(const QString& prefix)
 
 // The layout report of an output (prefix "OUTn ") or of the device (prefix ""): the mode, the
 // input codes of the windows of that output, and the mode's parameters.
-void reportLayout(const QString& prefix)
-{
+void reportLayout(const QString &prefix) {
     const QString mode = SimGetValue(prefix + QStringLiteral("MULTIVIEW"), QString());
     const QString key = prefix + QStringLiteral("MULTIVIEW-SYNC");
     if (mode == QLatin1String("SINGLE")) {
@@ -190,7 +214,7 @@ void reportLayout(const QString& prefix)
         return;
     }
     QString value = mode + kBlank + windowCodes(prefix);
-    const auto parameters = [&](const char* first, const char* second, const char* last) {
+    const auto parameters = [&](const char *first, const char *second, const char *last) {
         const QString group = prefix + mode;
         value += kBlank + SimGetValue(group, QLatin1String(first)) + kBlank +
                  SimGetValue(group, QLatin1String(second)) + kBlank + QLatin1String(last);
@@ -208,8 +232,7 @@ void reportLayout(const QString& prefix)
 
 // A query (whatever its first word) is always answered; "Invalid query ?" for what the table
 // lacks.
-void simulateQuery(const QString& firstWord, QString rest)
-{
+void simulateQuery(const QString &firstWord, QString rest) {
     QString prefix;
     QString word = firstWord;
     if (word.startsWith(QLatin1String("OUT"))) {
@@ -233,15 +256,14 @@ void simulateQuery(const QString& firstWord, QString rest)
             if (const qint32 inputEntry = SimFindKey(inputKey, inputRest); inputEntry != 0)
                 entry = inputEntry;
         }
-        const State& s = state();
+        const State &s = state();
         SimInjectReply(MAIN::SafeItem(s.gSimKeys, entry), MAIN::SafeItem(s.gSimValues, entry));
     }
 }
 
 // Fills this state's simulator table with the simulated device's defaults.
-void fillDefaultTable()
-{
-    State& s = state();
+void fillDefaultTable() {
+    State &s = state();
     s.gSimKeys = QStringList{QStringLiteral("Invalid query")};
     s.gSimValues = QStringList{QStringLiteral("?")};
     addVersionDefaults();
@@ -271,23 +293,21 @@ void fillDefaultTable()
 // The value a device of the model reports for a parameter whose values the model lists: the
 // table's own when the list holds it, else the model's default, else the list's first entry that
 // is a value rather than a mode ("USER").  A model without a list keeps the table's value.
-QString modelValue(const QString& value, const QStringList& list, const QString& preferred)
-{
+QString modelValue(const QString &value, const QStringList &list, const QString &preferred) {
     const QStringList entries = list.mid(1); // the model's lists are 1-based
     if (entries.isEmpty() || entries.contains(value))
         return value;
     if (entries.contains(preferred))
         return preferred;
-    for (const QString& entry : entries)
+    for (const QString &entry : entries)
         if (entry != QLatin1String("USER"))
             return entry;
     return value;
 }
 
 // Gives every entry whose key is one of keys the model's value for it.
-void fitEntries(const QStringList& keys, const QStringList& list, const QString& preferred)
-{
-    State& s = state();
+void fitEntries(const QStringList &keys, const QStringList &list, const QString &preferred) {
+    State &s = state();
     for (qsizetype i = 1; i < s.gSimKeys.size(); ++i)
         if (keys.contains(s.gSimKeys.at(i)))
             s.gSimValues[i] = modelValue(s.gSimValues.at(i), list, preferred);
@@ -295,8 +315,7 @@ void fitEntries(const QStringList& keys, const QStringList& list, const QString&
 
 // The keys of one output parameter without an output number ("OUT RESOLUTION") and with each
 // ("OUT1 RESOLUTION" ...).
-QStringList outputKeys(const QString& parameter, int outputs)
-{
+QStringList outputKeys(const QString &parameter, int outputs) {
     QStringList keys{QStringLiteral("OUT ") + parameter};
     for (int output = 1; output <= outputs; ++output)
         keys << outputWord(output) + kBlank + parameter;
@@ -304,8 +323,7 @@ QStringList outputKeys(const QString& parameter, int outputs)
 }
 
 // The outputs and inputs beyond the default table's four get the entries of the first ones.
-void addPorts(const MAIN::DeviceModel& m)
-{
+void addPorts(const MAIN::DeviceModel &m) {
     for (int output = kSimOutputs + 1; output <= m.outputCount(); ++output) {
         const QString prefix = outputWord(output) + kBlank;
         SimAddKey(prefix + QStringLiteral("VERSION"), QStringLiteral("SIM_O1.0"));
@@ -322,12 +340,11 @@ void addPorts(const MAIN::DeviceModel& m)
 }
 
 // Every value equal to from becomes to; the input status keeps its other words.
-void replaceValue(const QString& from, const QString& to)
-{
-    State& s = state();
-    for (QString& value : s.gSimValues) {
+void replaceValue(const QString &from, const QString &to) {
+    State &s = state();
+    for (QString &value : s.gSimValues) {
         QStringList words = value.split(kBlank);
-        for (QString& word : words)
+        for (QString &word : words)
             if (word == from)
                 word = to;
         value = words.join(kBlank);
@@ -337,8 +354,7 @@ void replaceValue(const QString& from, const QString& to)
 // The simulated device is of the selected model: it has that model's outputs and inputs, its
 // windows show the model's first input, and each value the model lists is one of the model's (an
 // input's signal follows the EDID mode the input offers).
-void fitToModel(const MAIN::DeviceModel& m)
-{
+void fitToModel(const MAIN::DeviceModel &m) {
     addPorts(m);
     const int outputs = qMax(kSimOutputs, m.outputCount());
     if (m.inputCount() > 0 && !m.InputCodes.contains(kFirstInputCode))
@@ -357,30 +373,27 @@ void fitToModel(const MAIN::DeviceModel& m)
 
 } // namespace
 
-void SimInitTable()
-{
+void SimInitTable() {
     // The defaults never change: they are built once (in this state's lists) and every later table
     // starts as a shared copy of them, then takes the selected model's ports and values.
     static const std::pair<QStringList, QStringList> defaults = [] {
         fillDefaultTable();
         return std::pair{state().gSimKeys, state().gSimValues};
     }();
-    State& s = state();
+    State &s = state();
     s.gSimKeys = defaults.first;
     s.gSimValues = defaults.second;
     fitToModel(MAIN::CurrentModel());
 }
 
-void SimAddKey(const QString& key, const QString& value)
-{
-    State& s = state();
+void SimAddKey(const QString &key, const QString &value) {
+    State &s = state();
     Qvo_add::AppendString(s.gSimKeys, key);
     Qvo_add::AppendString(s.gSimValues, value);
 }
 
-qint32 SimFindKey(QString& key, QString& rest)
-{
-    const QStringList& keys = state().gSimKeys;
+qint32 SimFindKey(QString &key, QString &rest) {
+    const QStringList &keys = state().gSimKeys;
     const QChar first = key.isEmpty() ? QChar() : key.front();
     for (qint32 entry = 1; entry < keys.size(); ++entry) {
         const QStringView candidate = keys.constData()[entry];
@@ -411,8 +424,7 @@ qint32 SimFindKey(QString& key, QString& rest)
     return 0;
 }
 
-void SimSetValue(const QString& key, const QString& value)
-{
+void SimSetValue(const QString &key, const QString &value) {
     QString found = key;
     QString rest = value;
     const qint32 entry = SimFindKey(found, rest);
@@ -420,20 +432,17 @@ void SimSetValue(const QString& key, const QString& value)
         state().gSimValues[entry] = rest;
 }
 
-QString SimGetValue(const QString& key, const QString& rest)
-{
+QString SimGetValue(const QString &key, const QString &rest) {
     QString found = key;
     QString left = rest;
     return MAIN::SafeItem(state().gSimValues, SimFindKey(found, left));
 }
 
-void SimInjectReply(const QString& key, const QString& value)
-{
+void SimInjectReply(const QString &key, const QString &value) {
     ParseReceived(key + kBlank + value + QLatin1Char('\r'));
 }
 
-QString SimMatrixRoute()
-{
+QString SimMatrixRoute() {
     QStringList inputs;
     for (int output = 1; output <= qMax(1, MAIN::CurrentModel().outputCount()); ++output) {
         const QString code = SimGetValue(outputWord(output), QStringLiteral("WINDOW1 IN"));
@@ -444,8 +453,7 @@ QString SimMatrixRoute()
     return inputs.join(kBlank);
 }
 
-void SimHandleCommand(const QString& command)
-{
+void SimHandleCommand(const QString &command) {
     QString rest = command;
     rest.remove(u'\r');
     rest.remove(u'\n');

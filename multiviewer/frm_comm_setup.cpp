@@ -24,14 +24,12 @@ const QString kDefaultMark = QStringLiteral("  *");
 const QColor kWarningColor(0xFF, 0xC0, 0xC0);
 
 // The rate of a baud-list item: its text up to the first blank (the default mark dropped).
-QString rateOf(const QString& itemText)
-{
+QString rateOf(const QString &itemText) {
     return itemText.section(u' ', 0, 0).trimmed();
 }
 
 // The last item of the list whose rate is the given one, or -1.
-int lastItemOfRate(const QComboBox& list, const QString& rate)
-{
+int lastItemOfRate(const QComboBox &list, const QString &rate) {
     int found = -1;
     for (int i = 0; i < list.count(); ++i)
         if (rateOf(list.itemText(i)) == rate)
@@ -39,27 +37,23 @@ int lastItemOfRate(const QComboBox& list, const QString& rate)
     return found;
 }
 
-qint32 portOf(const QString& text)
-{
+qint32 portOf(const QString &text) {
     return Qvo_add::Clamp(1, 65535, Qvo_add::ValLong(text));
 }
 
 } // namespace
 
-frmCOMMSETUP::frmCOMMSETUP(QWidget* owner) : Form(QStringLiteral("frmCOMMSETUP"), owner)
-{
+frmCOMMSETUP::frmCOMMSETUP(QWidget *owner) : Form(QStringLiteral("frmCOMMSETUP"), owner) {
     createControls();
     connectSignals();
 }
 
-void frmCOMMSETUP::ShowDialog(QWidget* owner)
-{
+void frmCOMMSETUP::ShowDialog(QWidget *owner) {
     frmCOMMSETUP dialog(owner);
     dialog.ShowModal();
 }
 
-void frmCOMMSETUP::createControls()
-{
+void frmCOMMSETUP::createControls() {
     setCaption(QStringLiteral("Настройка связи в приборе"));
     setClientSize(6600, 6120);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
@@ -92,9 +86,8 @@ void frmCOMMSETUP::createControls()
     TimerPOLL = addTimer(QStringLiteral("TimerPOLL"), kPollMs);
 }
 
-void frmCOMMSETUP::createNetworkControls()
-{
-    const auto row = [this](QLabel*& label, QLineEdit*& box, const char* name, const char* caption, int top) {
+void frmCOMMSETUP::createNetworkControls() {
+    const auto row = [this](QLabel *&label, QLineEdit *&box, const char *name, const char *caption, int top) {
         label = add<QLabel>(QStringLiteral("lab") + QLatin1String(name), {120, top, 2400, 315});
         label->setText(QString::fromUtf8(caption));
         box = add<QLineEdit>(QStringLiteral("txt") + QLatin1String(name), {2640, top - 30, 1800, 345});
@@ -110,8 +103,7 @@ void frmCOMMSETUP::createNetworkControls()
     cmdIPAPPLY->setEnabled(false);
 }
 
-void frmCOMMSETUP::createBaudControls()
-{
+void frmCOMMSETUP::createBaudControls() {
     labBAUD = add<QLabel>(QStringLiteral("labBAUD"), {120, 3240, 2400, 495});
     labBAUD->setText(QStringLiteral("Скорость обмена по com-порту:"));
     labBAUD->setWordWrap(true);
@@ -128,8 +120,7 @@ void frmCOMMSETUP::createBaudControls()
     cmdCOMAPPLY->setEnabled(false);
 }
 
-void frmCOMMSETUP::connectSignals()
-{
+void frmCOMMSETUP::connectSignals() {
     connect(TimerPOLL, &QTimer::timeout, this, &frmCOMMSETUP::TimerPOLL_Timer);
     connect(cmdIPAPPLY, &QPushButton::clicked, this, &frmCOMMSETUP::cmdIPAPPLY_Click);
     connect(cmdCOMAPPLY, &QPushButton::clicked, this, &frmCOMMSETUP::cmdCOMAPPLY_Click);
@@ -137,12 +128,11 @@ void frmCOMMSETUP::connectSignals()
     connect(cmdOK, &QPushButton::clicked, this, &frmCOMMSETUP::cmdOK_Click);
 }
 
-void frmCOMMSETUP::Form_Load()
-{
+void frmCOMMSETUP::Form_Load() {
     basTONGUE::ApplyToForm(this);
     NetShown = 0;
     fillBaudList();
-    IO::ReplySlots& replies = IO::state();
+    IO::ReplySlots &replies = IO::state();
     replies.gReplyBaudrate.clear();
     replies.gReplyNetIP.clear();
     replies.gReplyNetPort = kNoReplyPort;
@@ -151,8 +141,7 @@ void frmCOMMSETUP::Form_Load()
     m_asked = false;
 }
 
-void frmCOMMSETUP::showEvent(QShowEvent* event)
-{
+void frmCOMMSETUP::showEvent(QShowEvent *event) {
     Form::showEvent(event);
     // The device is asked when the dialog is shown; loading the form alone (the language template)
     // leaves the device alone.
@@ -167,12 +156,11 @@ void frmCOMMSETUP::showEvent(QShowEvent* event)
 
 // The model's rates, its default marked; the program's own rate selected, else the model's
 // default, else the first.
-void frmCOMMSETUP::fillBaudList()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmCOMMSETUP::fillBaudList() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     lstBAUD->clear();
     for (qsizetype i = 1; i < model.ComBauds.size(); ++i) {
-        const QString& rate = model.ComBauds.at(i);
+        const QString &rate = model.ComBauds.at(i);
         lstBAUD->addItem(rate == model.DefaultComBaud ? rate + kDefaultMark : rate);
     }
     if (lstBAUD->count() == 0)
@@ -183,9 +171,8 @@ void frmCOMMSETUP::fillBaudList()
     lstBAUD->setCurrentIndex(qMax(0, selected));
 }
 
-void frmCOMMSETUP::TimerPOLL_Timer()
-{
-    const IO::ReplySlots& replies = IO::state();
+void frmCOMMSETUP::TimerPOLL_Timer() {
+    const IO::ReplySlots &replies = IO::state();
     if (!replies.gReplyNetIP.isEmpty() && replies.gReplyNetPort != kNoReplyPort) {
         if (NetShown != 1)
             showDeviceSettings();
@@ -197,16 +184,15 @@ void frmCOMMSETUP::TimerPOLL_Timer()
     }
 }
 
-void frmCOMMSETUP::showDeviceSettings()
-{
-    const IO::ReplySlots& replies = IO::state();
+void frmCOMMSETUP::showDeviceSettings() {
+    const IO::ReplySlots &replies = IO::state();
     NetShown = 1;
     showInfo(basTONGUE::gMSG(kMessageRead), palette().color(QPalette::Window));
     txtIPADDR->setText(replies.gReplyNetIP);
     txtIPPORT->setText(QString::number(replies.gReplyNetPort));
     txtIPMASK->setText(replies.gReplyNetMask);
     txtIPGATE->setText(replies.gReplyNetGateway);
-    for (QLineEdit* box : {txtIPADDR, txtIPPORT, txtIPMASK, txtIPGATE})
+    for (QLineEdit *box : {txtIPADDR, txtIPPORT, txtIPMASK, txtIPGATE})
         box->setEnabled(true);
     cmdIPAPPLY->setEnabled(true);
     const int reported =
@@ -219,8 +205,7 @@ void frmCOMMSETUP::showDeviceSettings()
     cmdCOMAPPLY->setEnabled(true);
 }
 
-void frmCOMMSETUP::showInfo(const QString& text, const QColor& background)
-{
+void frmCOMMSETUP::showInfo(const QString &text, const QColor &background) {
     labINFO->setText(text);
     QPalette colours = labINFO->palette();
     colours.setColor(QPalette::Window, background);
@@ -228,8 +213,7 @@ void frmCOMMSETUP::showInfo(const QString& text, const QColor& background)
 }
 
 // The command carries address, port, mask, gateway; the boxes keep what the user typed.
-void frmCOMMSETUP::cmdIPAPPLY_Click()
-{
+void frmCOMMSETUP::cmdIPAPPLY_Click() {
     const QString command = QStringLiteral("SET NETWORK-INFO %1 %2 %3 %4")
                                 .arg(Qvo_add::NormalizeIP(txtIPADDR->text()))
                                 .arg(portOf(txtIPPORT->text()))
@@ -238,14 +222,12 @@ void frmCOMMSETUP::cmdIPAPPLY_Click()
     IO::SendCommandList(command, 0);
 }
 
-void frmCOMMSETUP::cmdCOMAPPLY_Click()
-{
+void frmCOMMSETUP::cmdCOMAPPLY_Click() {
     IO::SendCommandList(QStringLiteral("SET BAUDRATE ") + rateOf(lstBAUD->currentText()), 0);
 }
 
 // The model's factory string holds address, mask, gateway, port.  Nothing is sent.
-void frmCOMMSETUP::cmdIPDEFAULTS_Click()
-{
+void frmCOMMSETUP::cmdIPDEFAULTS_Click() {
     QString factory = MAIN::CurrentModel().DefaultIPParameters;
     txtIPADDR->setText(Qvo_add::NormalizeIP(Qvo_add::NextToken(factory, u',', false).trimmed()));
     txtIPMASK->setText(Qvo_add::NormalizeIP(Qvo_add::NextToken(factory, u',', false).trimmed()));
@@ -254,7 +236,6 @@ void frmCOMMSETUP::cmdIPDEFAULTS_Click()
     lstBAUD->setCurrentIndex(0);
 }
 
-void frmCOMMSETUP::cmdOK_Click()
-{
+void frmCOMMSETUP::cmdOK_Click() {
     Unload();
 }

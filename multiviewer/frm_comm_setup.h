@@ -18,30 +18,30 @@ class QTimer;
 
 class frmCOMMSETUP : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmCOMMSETUP(QWidget* owner = nullptr);
+  public:
+    explicit frmCOMMSETUP(QWidget *owner = nullptr);
 
     /// Shows the dialog modally over the owner and returns when it has been closed.
-    static void ShowDialog(QWidget* owner);
+    static void ShowDialog(QWidget *owner);
 
-    QLabel* labINFO = nullptr;
-    QPushButton* cmdIPDEFAULTS = nullptr;
-    QLabel* labIPADDR = nullptr;
-    QLineEdit* txtIPADDR = nullptr;
-    QLabel* labIPMASK = nullptr;
-    QLineEdit* txtIPMASK = nullptr;
-    QLabel* labIPGATE = nullptr;
-    QLineEdit* txtIPGATE = nullptr;
-    QLabel* labIPPORT = nullptr;
-    QLineEdit* txtIPPORT = nullptr;
-    QPushButton* cmdIPAPPLY = nullptr;
-    QLabel* labBAUD = nullptr;
-    QComboBox* lstBAUD = nullptr;
-    QLabel* labCOMOK = nullptr;
-    QPushButton* cmdCOMAPPLY = nullptr;
-    QLabel* labWARNING = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QTimer* TimerPOLL = nullptr;
+    QLabel *labINFO = nullptr;
+    QPushButton *cmdIPDEFAULTS = nullptr;
+    QLabel *labIPADDR = nullptr;
+    QLineEdit *txtIPADDR = nullptr;
+    QLabel *labIPMASK = nullptr;
+    QLineEdit *txtIPMASK = nullptr;
+    QLabel *labIPGATE = nullptr;
+    QLineEdit *txtIPGATE = nullptr;
+    QLabel *labIPPORT = nullptr;
+    QLineEdit *txtIPPORT = nullptr;
+    QPushButton *cmdIPAPPLY = nullptr;
+    QLabel *labBAUD = nullptr;
+    QComboBox *lstBAUD = nullptr;
+    QLabel *labCOMOK = nullptr;
+    QPushButton *cmdCOMAPPLY = nullptr;
+    QLabel *labWARNING = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QTimer *TimerPOLL = nullptr;
 
     qint32 ReadCountdown = 0; ///< ticks left before the no-answer message
     qint32 NetShown = 0;      ///< 1 once the device's settings are shown
@@ -52,11 +52,11 @@ public:
     void cmdIPDEFAULTS_Click();
     void cmdOK_Click();
 
-protected:
+  protected:
     void Form_Load() override;
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     bool m_asked = false; // the device has been asked for its settings since the form was loaded
     void createControls();
     void createNetworkControls();
@@ -64,5 +64,5 @@ private:
     void connectSignals();
     void fillBaudList();
     void showDeviceSettings();
-    void showInfo(const QString& text, const QColor& background);
+    void showInfo(const QString &text, const QColor &background);
 };

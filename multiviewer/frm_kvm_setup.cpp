@@ -26,7 +26,7 @@ const QString kDefaultMark = QStringLiteral("  *");
 
 // One list item: the device word and the catalogue message that names it.
 struct WordItem {
-    const char* word;
+    const char *word;
     qint32 message;
     bool isDefault;
 };
@@ -46,18 +46,16 @@ constexpr WordItem kColours[] = {
 };
 constexpr WordItem kUSB[] = {{"USB2.0", 5, true}, {"OFF", 6, false}};
 
-template <size_t N> void fillList(QComboBox& list, const WordItem (&items)[N])
-{
+template <size_t N> void fillList(QComboBox &list, const WordItem (&items)[N]) {
     list.clear();
-    for (const WordItem& item : items) {
+    for (const WordItem &item : items) {
         const QString text = basTONGUE::gMSG(item.message) + (item.isDefault ? kDefaultMark : QString());
         MAIN::AddHiddenValueItem(list, text, QString::fromLatin1(item.word));
     }
 }
 
 // The first item marked as default: the mark followed by the first of the hiding blanks.
-void selectDefault(QComboBox& list)
-{
+void selectDefault(QComboBox &list) {
     for (int i = 0; i < list.count(); ++i) {
         if (MAIN::ItemText(list, i).contains(QStringLiteral(" * "))) {
             list.setCurrentIndex(i);
@@ -68,20 +66,17 @@ void selectDefault(QComboBox& list)
 
 } // namespace
 
-frmKVMSETUP::frmKVMSETUP(QWidget* owner) : Form(QStringLiteral("frmKVMSETUP"), owner)
-{
+frmKVMSETUP::frmKVMSETUP(QWidget *owner) : Form(QStringLiteral("frmKVMSETUP"), owner) {
     createControls();
     connectSignals();
 }
 
-void frmKVMSETUP::ShowDialog(QWidget* owner)
-{
+void frmKVMSETUP::ShowDialog(QWidget *owner) {
     frmKVMSETUP dialog(owner);
     dialog.ShowModal();
 }
 
-void frmKVMSETUP::createControls()
-{
+void frmKVMSETUP::createControls() {
     setCaption(QStringLiteral("Настройка KVM в приборе"));
     setClientSize(7440, 3360);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
@@ -120,8 +115,7 @@ void frmKVMSETUP::createControls()
     TimerPOLL = addTimer(QStringLiteral("TimerPOLL"), kPollMs, false);
 }
 
-void frmKVMSETUP::createRow(const Row& row, const QString& suffix, const QString& caption, int top)
-{
+void frmKVMSETUP::createRow(const Row &row, const QString &suffix, const QString &caption, int top) {
     row.label = add<QLabel>(QStringLiteral("lab") + suffix, {120, top, 2880, 315});
     row.label->setText(caption);
     row.list = add<QComboBox>(QStringLiteral("lst") + suffix, {3060, top - 30, 1800, 345});
@@ -135,8 +129,7 @@ void frmKVMSETUP::createRow(const Row& row, const QString& suffix, const QString
     row.apply->setEnabled(false);
 }
 
-void frmKVMSETUP::connectSignals()
-{
+void frmKVMSETUP::connectSignals() {
     connect(TimerPOLL, &QTimer::timeout, this, &frmKVMSETUP::TimerPOLL_Timer);
     connect(cmdKVMBORDER, &QPushButton::clicked, this, &frmKVMSETUP::cmdKVMBORDER_Click);
     connect(cmdKVMBORDER_COLOR, &QPushButton::clicked, this, &frmKVMSETUP::cmdKVMBORDER_COLOR_Click);
@@ -145,16 +138,15 @@ void frmKVMSETUP::connectSignals()
     connect(cmdOK, &QPushButton::clicked, this, &frmKVMSETUP::cmdOK_Click);
 }
 
-void frmKVMSETUP::Form_Load()
-{
+void frmKVMSETUP::Form_Load() {
     basTONGUE::ApplyToForm(this);
     fillLists();
     const bool usb = MAIN::CurrentModel().KVMToHDBT != 0;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{labUSB_HDBT, lstUSB_HDBT, txtUSB_HDBT, cmdUSB_HDBT})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{labUSB_HDBT, lstUSB_HDBT, txtUSB_HDBT, cmdUSB_HDBT})
         control->setVisible(usb);
     labINFO->setText(basTONGUE::gMSG(kMessageReading));
-    IO::ReplySlots& replies = IO::state();
+    IO::ReplySlots &replies = IO::state();
     replies.gReplyKVMBorder.clear();
     replies.gReplyKVMBorderColor.clear();
     replies.gReplyUSBHDBT.clear();
@@ -162,16 +154,14 @@ void frmKVMSETUP::Form_Load()
     TimerPOLL->start();
 }
 
-void frmKVMSETUP::fillLists()
-{
+void frmKVMSETUP::fillLists() {
     fillList(*lstKVMBORDER, kOnOff);
     fillList(*lstKVMBORDER_COLOR, kColours);
     fillList(*lstUSB_HDBT, kUSB);
 }
 
-void frmKVMSETUP::TimerPOLL_Timer()
-{
-    IO::ReplySlots& replies = IO::state();
+void frmKVMSETUP::TimerPOLL_Timer() {
+    IO::ReplySlots &replies = IO::state();
     switch (ReadStep) {
     case 0:
         ReadCountdown = 0;
@@ -208,18 +198,16 @@ void frmKVMSETUP::TimerPOLL_Timer()
 }
 
 // Each request step moves to the next step, whether it sends or skips.
-void frmKVMSETUP::requestBorder()
-{
-    IO::ReplySlots& replies = IO::state();
+void frmKVMSETUP::requestBorder() {
+    IO::ReplySlots &replies = IO::state();
     const bool skip = MAIN::CurrentModel().KVM < 2;
     if (!basPOLLTIMER::PollSkip(skip ? 1 : 0, replies.gReplyKVMBorder, ReadStep, kSkipped))
         basPOLLTIMER::PollSend(
             replies.gReplyKVMBorder, QStringLiteral("KVM-BORDER"), ReadCountdown, ReadStep, kReplyTicks);
 }
 
-void frmKVMSETUP::requestBorderColor()
-{
-    IO::ReplySlots& replies = IO::state();
+void frmKVMSETUP::requestBorderColor() {
+    IO::ReplySlots &replies = IO::state();
     const bool skip = MAIN::CurrentModel().KVM < 2;
     if (!basPOLLTIMER::PollSkip(skip ? 1 : 0, replies.gReplyKVMBorderColor, ReadStep, kSkipped))
         basPOLLTIMER::PollSend(replies.gReplyKVMBorderColor,
@@ -229,43 +217,36 @@ void frmKVMSETUP::requestBorderColor()
                                kReplyTicks);
 }
 
-void frmKVMSETUP::requestUSB()
-{
-    IO::ReplySlots& replies = IO::state();
+void frmKVMSETUP::requestUSB() {
+    IO::ReplySlots &replies = IO::state();
     const bool skip = MAIN::CurrentModel().KVMToHDBT == 0;
     if (!basPOLLTIMER::PollSkip(skip ? 1 : 0, replies.gReplyUSBHDBT, ReadStep, kSkipped))
         basPOLLTIMER::PollSend(
             replies.gReplyUSBHDBT, QStringLiteral("USB-HDBT"), ReadCountdown, ReadStep, kReplyTicks);
 }
 
-void frmKVMSETUP::applyRow(const QString& parameter, const QComboBox& list)
-{
+void frmKVMSETUP::applyRow(const QString &parameter, const QComboBox &list) {
     IO::SendCommandList(QStringLiteral("SET ") + parameter + u' ' + MAIN::ComboValue(list), 0);
 }
 
-void frmKVMSETUP::cmdKVMBORDER_Click()
-{
+void frmKVMSETUP::cmdKVMBORDER_Click() {
     applyRow(QStringLiteral("KVM-BORDER"), *lstKVMBORDER);
 }
 
-void frmKVMSETUP::cmdKVMBORDER_COLOR_Click()
-{
+void frmKVMSETUP::cmdKVMBORDER_COLOR_Click() {
     applyRow(QStringLiteral("KVM-BORDER-COLOR"), *lstKVMBORDER_COLOR);
 }
 
-void frmKVMSETUP::cmdUSB_HDBT_Click()
-{
+void frmKVMSETUP::cmdUSB_HDBT_Click() {
     applyRow(QStringLiteral("USB-HDBT"), *lstUSB_HDBT);
 }
 
 // Selects the marked defaults; nothing is sent.
-void frmKVMSETUP::cmdIPDEFAULTS_Click()
-{
-    for (QComboBox* list : {lstKVMBORDER, lstKVMBORDER_COLOR, lstUSB_HDBT})
+void frmKVMSETUP::cmdIPDEFAULTS_Click() {
+    for (QComboBox *list : {lstKVMBORDER, lstKVMBORDER_COLOR, lstUSB_HDBT})
         selectDefault(*list);
 }
 
-void frmKVMSETUP::cmdOK_Click()
-{
+void frmKVMSETUP::cmdOK_Click() {
     Unload();
 }

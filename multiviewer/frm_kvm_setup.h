@@ -19,28 +19,28 @@ class QTimer;
 
 class frmKVMSETUP : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmKVMSETUP(QWidget* owner = nullptr);
+  public:
+    explicit frmKVMSETUP(QWidget *owner = nullptr);
 
     /// Shows the dialog modally over the owner and returns when it has been closed.
-    static void ShowDialog(QWidget* owner);
+    static void ShowDialog(QWidget *owner);
 
-    QLabel* labINFO = nullptr;
-    QPushButton* cmdIPDEFAULTS = nullptr;
-    QLabel* labKVMBORDER = nullptr;
-    QComboBox* lstKVMBORDER = nullptr;
-    QLineEdit* txtKVMBORDER = nullptr;
-    QPushButton* cmdKVMBORDER = nullptr;
-    QLabel* labKVMBORDER_COLOR = nullptr;
-    QComboBox* lstKVMBORDER_COLOR = nullptr;
-    QLineEdit* txtKVMBORDER_COLOR = nullptr;
-    QPushButton* cmdKVMBORDER_COLOR = nullptr;
-    QLabel* labUSB_HDBT = nullptr;
-    QComboBox* lstUSB_HDBT = nullptr;
-    QLineEdit* txtUSB_HDBT = nullptr;
-    QPushButton* cmdUSB_HDBT = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QTimer* TimerPOLL = nullptr;
+    QLabel *labINFO = nullptr;
+    QPushButton *cmdIPDEFAULTS = nullptr;
+    QLabel *labKVMBORDER = nullptr;
+    QComboBox *lstKVMBORDER = nullptr;
+    QLineEdit *txtKVMBORDER = nullptr;
+    QPushButton *cmdKVMBORDER = nullptr;
+    QLabel *labKVMBORDER_COLOR = nullptr;
+    QComboBox *lstKVMBORDER_COLOR = nullptr;
+    QLineEdit *txtKVMBORDER_COLOR = nullptr;
+    QPushButton *cmdKVMBORDER_COLOR = nullptr;
+    QLabel *labUSB_HDBT = nullptr;
+    QComboBox *lstUSB_HDBT = nullptr;
+    QLineEdit *txtUSB_HDBT = nullptr;
+    QPushButton *cmdUSB_HDBT = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QTimer *TimerPOLL = nullptr;
 
     qint32 ReadStep = 0;      ///< 0 idle, 1..4 the read sequence, 1000..1010 no answer
     qint32 ReadCountdown = 0; ///< ticks left for the awaited reply
@@ -52,22 +52,22 @@ public:
     void cmdIPDEFAULTS_Click();
     void cmdOK_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 
-private:
+  private:
     struct Row {
-        QLabel*& label;
-        QComboBox*& list;
-        QLineEdit*& text;
-        QPushButton*& apply;
+        QLabel *&label;
+        QComboBox *&list;
+        QLineEdit *&text;
+        QPushButton *&apply;
     };
     void createControls();
-    void createRow(const Row& row, const QString& suffix, const QString& caption, int top);
+    void createRow(const Row &row, const QString &suffix, const QString &caption, int top);
     void connectSignals();
     void fillLists();
     void requestBorder();
     void requestBorderColor();
     void requestUSB();
-    void applyRow(const QString& parameter, const QComboBox& list);
+    void applyRow(const QString &parameter, const QComboBox &list);
 };

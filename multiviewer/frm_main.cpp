@@ -35,58 +35,53 @@ constexpr int kMsgPleaseWait = 88; // "Подождите..."
 
 } // namespace
 
-frmMAIN::frmMAIN(QWidget* owner) : Form(QStringLiteral("frmMAIN"), owner)
-{
+frmMAIN::frmMAIN(QWidget *owner) : Form(QStringLiteral("frmMAIN"), owner) {
     Arguments = QCoreApplication::arguments().mid(1);
     createControls();
     connectSignals();
     setBorderStyle(Forms::BorderStyle::FixedSingle);
 }
 
-void frmMAIN::connectSignals()
-{
+void frmMAIN::connectSignals() {
     connect(cmdSETTINGS, &QPushButton::clicked, this, &frmMAIN::cmdSETTINGS_Click);
     connect(Timer_POLL, &QTimer::timeout, this, &frmMAIN::Timer_POLL_Timer);
     connect(Timer_BLINK, &QTimer::timeout, this, &frmMAIN::Timer_BLINK_Timer);
     connect(cmdFREEZE, &QPushButton::clicked, this, &frmMAIN::cmdFREEZE_Click);
     connect(lstPRESETS, &QComboBox::activated, this, [this] { lstPRESETS_Click(); });
     connect(cmdPRESETS, &QPushButton::clicked, this, &frmMAIN::cmdPRESETS_Click);
-    for (const auto& [index, button] : cmdOUT) {
+    for (const auto &[index, button] : cmdOUT) {
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdOUT_Click(i); });
         button->installEventFilter(this);
     }
-    for (const auto& [index, label] : labOUT)
+    for (const auto &[index, label] : labOUT)
         label->installEventFilter(this);
-    for (const auto& [index, button] : cmdWIN)
+    for (const auto &[index, button] : cmdWIN)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdWIN_Click(i); });
-    for (const auto& [index, box] : boxWIN)
+    for (const auto &[index, box] : boxWIN)
         box->installEventFilter(this);
-    for (const auto& [index, mark] : imgSTOP)
+    for (const auto &[index, mark] : imgSTOP)
         mark->installEventFilter(this);
     connectLayoutSignals();
     connectLink();
     connectPanelSignals();
 }
 
-void frmMAIN::connectLayoutSignals()
-{
-    for (const auto& [index, button] : cmdLAYOUT)
+void frmMAIN::connectLayoutSignals() {
+    for (const auto &[index, button] : cmdLAYOUT)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdLAYOUT_Click(i); });
-    for (const auto& [index, image] : imgLAYOUT)
+    for (const auto &[index, image] : imgLAYOUT)
         image->installEventFilter(this);
-    for (const auto& [index, box] : txtDESCR)
+    for (const auto &[index, box] : txtDESCR)
         connect(box, &QLineEdit::textChanged, this, [this, i = index] { txtDESCR_Change(i); });
-    for (const auto& [index, button] : cmdVARIANT)
+    for (const auto &[index, button] : cmdVARIANT)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdVARIANT_Click(i); });
 }
 
 namespace {
 
 /// The index of the object in the control array, or -1.
-template <class W>
-int indexIn(const Forms::ControlArray<W>& array, const QObject* object)
-{
-    for (const auto& [index, element] : array) {
+template <class W> int indexIn(const Forms::ControlArray<W> &array, const QObject *object) {
+    for (const auto &[index, element] : array) {
         if (element == object)
             return index;
     }
@@ -95,11 +90,10 @@ int indexIn(const Forms::ControlArray<W>& array, const QObject* object)
 
 } // namespace
 
-bool frmMAIN::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmMAIN::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::MouseButtonPress)
         return Form::eventFilter(watched, event);
-    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+    const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
     if (const int i = indexIn(cmdOUT, watched); i >= 0)
         cmdOUT_MouseDown(i, button);
     else if (const int j = indexIn(labOUT, watched); j >= 0)
@@ -113,9 +107,8 @@ bool frmMAIN::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void frmMAIN::Form_Load()
-{
-    WindowState::Globals& w = WindowState::g();
+void frmMAIN::Form_Load() {
+    WindowState::Globals &w = WindowState::g();
     setLinkState(1);
     AudioMuted = 0;
     MainAudioOn = 1;
@@ -152,8 +145,7 @@ void frmMAIN::Form_Load()
     SelectOutput(1);
 }
 
-void frmMAIN::Form_Unload(bool& Cancel)
-{
+void frmMAIN::Form_Unload(bool &Cancel) {
     Q_UNUSED(Cancel)
     Timer_POLL->stop();
     Forms::DoEvents();
@@ -161,21 +153,23 @@ void frmMAIN::Form_Unload(bool& Cancel)
     MAIN::g().gMainY = Forms::Top(this);
     const QString path = MAIN::SettingsPath();
     if (!MAIN::SaveUserSettings())
-        Forms::MsgBox(MAIN::UnsavedSettingsText(path), Forms::MsgButtons::Ok, Forms::MsgIcon::Critical,
-                      WindowState::g().gProgramTitle, 1, this);
+        Forms::MsgBox(MAIN::UnsavedSettingsText(path),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Critical,
+                      WindowState::g().gProgramTitle,
+                      1,
+                      this);
 }
 
 // A settings file that could not be read is told once, in the language just loaded, when the
 // window is up: the program goes on without it and leaves it as it is.
-void frmMAIN::tellUnreadSettings()
-{
+void frmMAIN::tellUnreadSettings() {
     const QString text = MAIN::TakeUnreadSettingsText();
     if (!text.isEmpty())
         Forms::PostMsgBox(this, text, Forms::MsgIcon::Exclamation, WindowState::g().gProgramTitle);
 }
 
-void frmMAIN::ResetPollCache()
-{
+void frmMAIN::ResetPollCache() {
     ShownInput = 0;
     ShownMicGain = -111;
     ShownMicOn = -111;
@@ -184,8 +178,7 @@ void frmMAIN::ResetPollCache()
     Poll.ResetPollCache();
 }
 
-void frmMAIN::cmdSETTINGS_Click()
-{
+void frmMAIN::cmdSETTINGS_Click() {
     const QString caption = cmdSETTINGS->text();
     cmdSETTINGS->setText(basTONGUE::gMSG(kMsgPleaseWait));
     cmdSETTINGS->setEnabled(false);

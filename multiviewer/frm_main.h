@@ -49,134 +49,134 @@ class PictureBox;
 
 class frmMAIN : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmMAIN(QWidget* owner = nullptr);
+  public:
+    explicit frmMAIN(QWidget *owner = nullptr);
     ~frmMAIN() override;
 
     /// The command line the Load event reads (default: the process's arguments).
     QStringList Arguments;
 
     // --- Output column -------------------------------------------------------------------------
-    QGroupBox* FrameOUTS = nullptr;
+    QGroupBox *FrameOUTS = nullptr;
     Forms::ControlArray<QPushButton> cmdOUT{QStringLiteral("cmdOUT")};
     Forms::ControlArray<QLabel> labOUT{QStringLiteral("labOUT")};
-    QFrame* red_box_output = nullptr;
+    QFrame *red_box_output = nullptr;
 
     // --- Window area ---------------------------------------------------------------------------
-    QGroupBox* FrameWIN = nullptr;
-    QLabel* labWIN_HEAD = nullptr;
-    QLabel* labWIN_FULLSCREEN = nullptr;
-    QLabel* labWIN_VW = nullptr;
-    QLabel* labWIN_SELECTOUT = nullptr;
+    QGroupBox *FrameWIN = nullptr;
+    QLabel *labWIN_HEAD = nullptr;
+    QLabel *labWIN_FULLSCREEN = nullptr;
+    QLabel *labWIN_VW = nullptr;
+    QLabel *labWIN_SELECTOUT = nullptr;
     Forms::ControlArray<QPushButton> cmdWIN{QStringLiteral("cmdWIN")};
-    QFrame* boxBACK = nullptr;
+    QFrame *boxBACK = nullptr;
     Forms::ControlArray<QLabel> boxWIN{QStringLiteral("boxWIN"), Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> imgNUM{QStringLiteral("imgNUM"), Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> labNUM{QStringLiteral("labNUM")};
     Forms::ControlArray<QLabel> imgCELL{QStringLiteral("imgCELL"), Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> labCELL{QStringLiteral("labCELL")};
     Forms::ControlArray<QLabel> imgSTOP{QStringLiteral("imgSTOP"), Forms::ControlKind::Image};
-    QFrame* red_box = nullptr;
-    QPushButton* cmdFREEZE = nullptr;
-    QCheckBox* chkFREEZE_ALL = nullptr;
+    QFrame *red_box = nullptr;
+    QPushButton *cmdFREEZE = nullptr;
+    QCheckBox *chkFREEZE_ALL = nullptr;
 
     // --- Inputs --------------------------------------------------------------------------------
-    QGroupBox* FrameSRC = nullptr;
-    QLabel* labSRC_HEAD = nullptr;
+    QGroupBox *FrameSRC = nullptr;
+    QLabel *labSRC_HEAD = nullptr;
     Forms::ControlArray<QPushButton> cmdSRC{QStringLiteral("cmdSRC")};
     Forms::ControlArray<QLabel> labSRC{QStringLiteral("labSRC")};
-    QFrame* red_box_input = nullptr;
+    QFrame *red_box_input = nullptr;
 
     // --- Audio, microphones, volume, KVM -------------------------------------------------------
-    QGroupBox* FrameAUDIO = nullptr;
+    QGroupBox *FrameAUDIO = nullptr;
     Forms::ControlArray<QPushButton> cmdSRC_AUDIO{QStringLiteral("cmdSRC_AUDIO")};
-    QComboBox* lstLIN = nullptr;
-    QPushButton* cmdMAIN_MUTE = nullptr;
-    QGroupBox* FrameAUDIOMIC = nullptr;
-    QComboBox* lstMIC = nullptr;
-    QLabel* labMIC = nullptr;
-    QRadioButton* selMIC_ON = nullptr;
-    QRadioButton* selMIC_OFF = nullptr;
-    QFrame* MIC_Scale = nullptr;
-    QLabel* MIC_Tick = nullptr;
-    QLabel* txtMIC_GAIN = nullptr;
-    QLabel* labDUCKING = nullptr;
-    QComboBox* lstDUCKING = nullptr;
-    QGroupBox* FrameAUDIOVOL = nullptr;
-    QPushButton* cmdAUDIO_PLUS = nullptr;
-    QPushButton* cmdAUDIO_MINUS = nullptr;
-    QPushButton* cmdAUDIO_MUTE = nullptr;
-    QLabel* MAIN_Tick = nullptr;
-    QGroupBox* FrameKVM = nullptr;
+    QComboBox *lstLIN = nullptr;
+    QPushButton *cmdMAIN_MUTE = nullptr;
+    QGroupBox *FrameAUDIOMIC = nullptr;
+    QComboBox *lstMIC = nullptr;
+    QLabel *labMIC = nullptr;
+    QRadioButton *selMIC_ON = nullptr;
+    QRadioButton *selMIC_OFF = nullptr;
+    QFrame *MIC_Scale = nullptr;
+    QLabel *MIC_Tick = nullptr;
+    QLabel *txtMIC_GAIN = nullptr;
+    QLabel *labDUCKING = nullptr;
+    QComboBox *lstDUCKING = nullptr;
+    QGroupBox *FrameAUDIOVOL = nullptr;
+    QPushButton *cmdAUDIO_PLUS = nullptr;
+    QPushButton *cmdAUDIO_MINUS = nullptr;
+    QPushButton *cmdAUDIO_MUTE = nullptr;
+    QLabel *MAIN_Tick = nullptr;
+    QGroupBox *FrameKVM = nullptr;
     Forms::ControlArray<QPushButton> cmdSRC_KVM{QStringLiteral("cmdSRC_KVM")};
-    QLabel* labKVM_AUTO = nullptr;
-    QRadioButton* selKVM_AUTO_ON = nullptr;
-    QRadioButton* selKVM_AUTO_OFF = nullptr;
+    QLabel *labKVM_AUTO = nullptr;
+    QRadioButton *selKVM_AUTO_ON = nullptr;
+    QRadioButton *selKVM_AUTO_OFF = nullptr;
 
     // --- Layout slots, test patterns, presets --------------------------------------------------
-    QGroupBox* FrameLAYOUT = nullptr;
+    QGroupBox *FrameLAYOUT = nullptr;
     Forms::ControlArray<QPushButton> cmdLAYOUT{QStringLiteral("cmdLAYOUT")};
     Forms::ControlArray<QLabel> imgLAYOUT{QStringLiteral("imgLAYOUT"), Forms::ControlKind::Image};
     Forms::ControlArray<QLineEdit> txtDESCR{QStringLiteral("txtDESCR")};
     Forms::ControlArray<QPushButton> cmdVARIANT{QStringLiteral("cmdVARIANT")};
-    QGroupBox* FrameTEST = nullptr;
-    QRadioButton* selNORMAL = nullptr;
-    QRadioButton* selTEST = nullptr;
-    QComboBox* lstTESTTYPE = nullptr;
-    QComboBox* lstTESTRES = nullptr;
-    QGroupBox* FramePRESETS = nullptr;
-    QLabel* labPRESETS = nullptr;
-    QComboBox* lstPRESETS = nullptr;
-    QPushButton* cmdPRESETS = nullptr;
+    QGroupBox *FrameTEST = nullptr;
+    QRadioButton *selNORMAL = nullptr;
+    QRadioButton *selTEST = nullptr;
+    QComboBox *lstTESTTYPE = nullptr;
+    QComboBox *lstTESTRES = nullptr;
+    QGroupBox *FramePRESETS = nullptr;
+    QLabel *labPRESETS = nullptr;
+    QComboBox *lstPRESETS = nullptr;
+    QPushButton *cmdPRESETS = nullptr;
 
     // --- Settings, link, traffic line ----------------------------------------------------------
-    QGroupBox* FrameSETTINGS = nullptr;
-    QLabel* labWARN1 = nullptr;
-    QPushButton* cmdSETTINGS = nullptr;
-    QPushButton* cmdABOUT = nullptr;
-    QGroupBox* FrameCOMM = nullptr;
-    Forms::PictureBox* pictCOMM = nullptr;
-    QLabel* txtCOMM = nullptr;
-    QLineEdit* labX = nullptr;
+    QGroupBox *FrameSETTINGS = nullptr;
+    QLabel *labWARN1 = nullptr;
+    QPushButton *cmdSETTINGS = nullptr;
+    QPushButton *cmdABOUT = nullptr;
+    QGroupBox *FrameCOMM = nullptr;
+    Forms::PictureBox *pictCOMM = nullptr;
+    QLabel *txtCOMM = nullptr;
+    QLineEdit *labX = nullptr;
 
     // --- Developer buttons (outside the visible area) ------------------------------------------
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* cmdTONGUE = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QPushButton *cmdTONGUE = nullptr;
 
     // --- Invisible controls: colour carriers, measures, pictures -------------------------------
-    QPushButton* cmdS = nullptr;
-    QPushButton* cmdA = nullptr;
-    QFrame* mark1 = nullptr;
-    QFrame* mark2 = nullptr;
-    QFrame* mark1_A = nullptr;
-    QFrame* mark2_A = nullptr;
-    QFrame* zazor = nullptr;
-    QFrame* mark3 = nullptr;
-    QFrame* mark4 = nullptr;
-    QLabel* imgMODE_MATRIX = nullptr;
-    QLabel* imgMODE_WALL = nullptr;
+    QPushButton *cmdS = nullptr;
+    QPushButton *cmdA = nullptr;
+    QFrame *mark1 = nullptr;
+    QFrame *mark2 = nullptr;
+    QFrame *mark1_A = nullptr;
+    QFrame *mark2_A = nullptr;
+    QFrame *zazor = nullptr;
+    QFrame *mark3 = nullptr;
+    QFrame *mark4 = nullptr;
+    QLabel *imgMODE_MATRIX = nullptr;
+    QLabel *imgMODE_WALL = nullptr;
     Forms::ControlArray<QLabel> imgACTIVE{QStringLiteral("imgACTIVE"), Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> imgACTIVE90{QStringLiteral("imgACTIVE90"), Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> imgACTIVE180{QStringLiteral("imgACTIVE180"), Forms::ControlKind::Image};
-    Forms::PictureBox* picLEDGreenBase = nullptr;
-    Forms::PictureBox* picLEDGrayBase = nullptr;
-    Forms::PictureBox* picLEDRedBase = nullptr;
-    Forms::PictureBox* picLEDBlueBase = nullptr;
-    QLabel* imgMUTED = nullptr;
-    QLabel* imgUNMUTED = nullptr;
-    QLabel* imgTICK_GREEN = nullptr;
-    QLabel* imgTICK_GRAY = nullptr;
-    QLabel* imgTICKUP_GRAY = nullptr;
+    Forms::PictureBox *picLEDGreenBase = nullptr;
+    Forms::PictureBox *picLEDGrayBase = nullptr;
+    Forms::PictureBox *picLEDRedBase = nullptr;
+    Forms::PictureBox *picLEDBlueBase = nullptr;
+    QLabel *imgMUTED = nullptr;
+    QLabel *imgUNMUTED = nullptr;
+    QLabel *imgTICK_GREEN = nullptr;
+    QLabel *imgTICK_GRAY = nullptr;
+    QLabel *imgTICKUP_GRAY = nullptr;
 
     // --- Input menu and timers -----------------------------------------------------------------
-    QMenu* mnuINSWITCH = nullptr;
-    QAction* mnuINSW = nullptr;
+    QMenu *mnuINSWITCH = nullptr;
+    QAction *mnuINSW = nullptr;
     Forms::ControlArray<QAction> mnuIN{QStringLiteral("mnuIN")};
-    QTimer* Timer_POLL = nullptr;
-    QTimer* Timer_BLINK = nullptr;
+    QTimer *Timer_POLL = nullptr;
+    QTimer *Timer_BLINK = nullptr;
 
     // --- Form state ----------------------------------------------------------------------------
     QColor NormalColor;
@@ -186,10 +186,10 @@ public:
     int AudioMuted = 0;
     int MainAudioOn = 1;
     int InitialLayoutWidth = 0;
-    std::array<int, 9> OutputOfButton{};   ///< output behind cmdOUT(k); 0 = none
-    std::array<int, 4> SlotLayout{};       ///< layout index each slot shows; 0 = none
-    std::array<QString, 4> SlotDefaultId;  ///< default layout id of each slot
-    std::array<int, 5> FreezeState{};      ///< windows 1..4: 0 off, -1 on, as last sent
+    std::array<int, 9> OutputOfButton{};  ///< output behind cmdOUT(k); 0 = none
+    std::array<int, 4> SlotLayout{};      ///< layout index each slot shows; 0 = none
+    std::array<QString, 4> SlotDefaultId; ///< default layout id of each slot
+    std::array<int, 5> FreezeState{};     ///< windows 1..4: 0 off, -1 on, as last sent
     // Poll caches: what the window last showed (-111: nothing yet).
     int ShownInput = 0;
     int ShownMicGain = -111;
@@ -206,7 +206,7 @@ public:
     void FillOutputButtons(int plain);
     void SelectOutput(int n);
     void FillLayoutSlots();
-    void ShowLayoutSlot(int layoutIndex, QLabel* picture, int slot);
+    void ShowLayoutSlot(int layoutIndex, QLabel *picture, int slot);
     void ApplyLayout(int layoutIndex, int noSend);
     void ShowWindowSources();
     void ShowSwapHint();
@@ -216,7 +216,7 @@ public:
     void RecallPresetByNumber(int n);
     void ShowMicState();
     /// Sends through the device link (IO.SendCommandList); quiet: no echo on the traffic line.
-    void SendCommandList(const QString& text, int quiet = 0);
+    void SendCommandList(const QString &text, int quiet = 0);
 
     // --- Event handlers ------------------------------------------------------------------------
     void cmdSETTINGS_Click();
@@ -238,7 +238,7 @@ public:
     void cmdOUT_Click(int Index) { cmdOUT_MouseDown(Index, Qt::LeftButton); }
 
     // Keys, About, language template, developer buttons (frm_main_keys.cpp)
-    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyDown(int &KeyCode, int Shift);
     void cmdABOUT_Click();
     void cmdTONGUE_Click();
     void Command2_Click();
@@ -271,10 +271,10 @@ public:
     void txtMIC_GAIN_DblClick();
     void lstDUCKING_Click();
 
-protected:
+  protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_Unload(bool &Cancel) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The modal dialogs the window opens; each returns when the dialog has closed.
     virtual void ShowSettingsDialog();
@@ -285,7 +285,7 @@ protected:
     /// Writes the language template of every form and ends the program.
     virtual void ExportLanguageTemplate();
 
-private:
+  private:
     class PollPort;
 
     // Design time (frm_main_controls.cpp)
@@ -307,8 +307,8 @@ private:
     void connectPanelSignals();      // frm_main_keys.cpp
     void connectAudioSignals();      // frm_main_audio.cpp
     void connectMicrophoneSignals(); // frm_main_microphones.cpp
-    void flash(QPushButton* button, const QColor& color);
-    void swapWithWindow1();          // frm_main_routing.cpp
+    void flash(QPushButton *button, const QColor &color);
+    void swapWithWindow1(); // frm_main_routing.cpp
     void finishRouting(int Index);
 
     // Steps of the window's build (frm_main_build.cpp)
@@ -316,12 +316,12 @@ private:
     void layOutInputButtons();
     void layOutAudioPanel();
     void fillMicrophonePanel();
-    void selectDucking(const QString& value); // frm_main_microphones.cpp: none when not listed
+    void selectDucking(const QString &value); // frm_main_microphones.cpp: none when not listed
     void askMicState(); // frm_main_microphones.cpp: the selected microphone's and the ducking
     void showKVMPanel(bool shown);
     void fillTestPatterns(bool shown);
     void showPresetsAndSlots();
-    void addOutputButton(const MainWindowGeometry::OutputButton& face, int& b);
+    void addOutputButton(const MainWindowGeometry::OutputButton &face, int &b);
 
     // Steps of ApplyLayout (frm_main_layouts.cpp)
     void sendLayout(int layoutIndex);
@@ -339,10 +339,10 @@ private:
     // The device link (frm_main_link.cpp)
     enum class ReplySlot { Rotation, TVWallInfo, MatrixRoute };
     void setLinkState(int state);
-    int& linkState();
-    int& awaitingVersion();
-    QString& replyMultiviewSync();
-    QString& replySlot(ReplySlot slot);
+    int &linkState();
+    int &awaitingVersion();
+    QString &replyMultiviewSync();
+    QString &replySlot(ReplySlot slot);
     void CloseLink();
     void ShowLinkState();
     void showLamp();

@@ -22,16 +22,14 @@ constexpr int kLineInputSound = 101;
 constexpr int kKVMSound = 102;
 constexpr qint32 kAudioReplyRounds = 10; // 100 ms each
 
-QString onOff(int state)
-{
+QString onOff(int state) {
     return state != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
 /// The outputs an audio source goes to: every output of the current output's wall, else the
 /// current output alone.
-QList<int> audioOutputs()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+QList<int> audioOutputs() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int current = MAIN::g().gCurOutput;
     const int g = current >= 1 && current <= m.outputCount() ? m.Outputs.at(current).WallGroup : 0;
     if (m.outputCount() <= 1 || g <= 0)
@@ -46,19 +44,18 @@ QList<int> audioOutputs()
 
 } // namespace
 
-void frmMAIN::connectAudioSignals()
-{
-    for (const auto& [index, button] : cmdSRC_AUDIO)
+void frmMAIN::connectAudioSignals() {
+    for (const auto &[index, button] : cmdSRC_AUDIO)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdSRC_AUDIO_Click(i); });
     connect(cmdAUDIO_PLUS, &QPushButton::clicked, this, &frmMAIN::cmdAUDIO_PLUS_Click);
     connect(cmdAUDIO_MINUS, &QPushButton::clicked, this, &frmMAIN::cmdAUDIO_MINUS_Click);
     connect(cmdAUDIO_MUTE, &QPushButton::clicked, this, &frmMAIN::cmdAUDIO_MUTE_Click);
     connect(cmdMAIN_MUTE, &QPushButton::clicked, this, &frmMAIN::cmdMAIN_MUTE_Click);
     connect(lstLIN, &QComboBox::activated, this, &frmMAIN::lstLIN_Click);
-    for (const auto& [index, button] : cmdSRC_KVM)
+    for (const auto &[index, button] : cmdSRC_KVM)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdSRC_KVM_Click(i); });
     // Option buttons answer being set, as a Click handler does; FillingControls holds them back.
-    const auto whenSet = [this](QRadioButton* option, void (frmMAIN::*handler)()) {
+    const auto whenSet = [this](QRadioButton *option, void (frmMAIN::*handler)()) {
         connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
             if (on)
                 (this->*handler)();
@@ -68,15 +65,14 @@ void frmMAIN::connectAudioSignals()
     whenSet(selKVM_AUTO_OFF, &frmMAIN::selKVM_AUTO_OFF_Click);
     whenSet(selNORMAL, &frmMAIN::selNORMAL_Click);
     whenSet(selTEST, &frmMAIN::selTEST_Click);
-    Forms::onEvent(selTEST, [this](QEvent* event) {
+    Forms::onEvent(selTEST, [this](QEvent *event) {
         if (event->type() == QEvent::MouseButtonDblClick)
             selTEST_DblClick();
         return false;
     });
 }
 
-void frmMAIN::cmdSRC_AUDIO_Click(int Index)
-{
+void frmMAIN::cmdSRC_AUDIO_Click(int Index) {
     if (!cmdSRC_AUDIO.exists(Index))
         return;
     flash(cmdSRC_AUDIO(Index), FlashColor);
@@ -85,9 +81,8 @@ void frmMAIN::cmdSRC_AUDIO_Click(int Index)
         SendAudioSource(o, Index);
 }
 
-void frmMAIN::SendAudioSource(int output, int Index)
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::SendAudioSource(int output, int Index) {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const QString prefix = m.outputCount() > 1 ? QStringLiteral("OUT%1 ").arg(output) : QString();
     QString source;
     if (Index >= 0 && Index < kWindow1Sound) {
@@ -104,71 +99,62 @@ void frmMAIN::SendAudioSource(int output, int Index)
         return;
     }
     basPOLLTIMER::SendAndWait(QStringLiteral("SET ") + prefix + QStringLiteral("AUDIO SOURCE ") + source,
-                              IO::state().gReplyAudioSource, kAudioReplyRounds);
+                              IO::state().gReplyAudioSource,
+                              kAudioReplyRounds);
 }
 
-void frmMAIN::cmdAUDIO_PLUS_Click()
-{
+void frmMAIN::cmdAUDIO_PLUS_Click() {
     SendCommandList(QStringLiteral("SET AUDIO VOL+"));
     flash(cmdAUDIO_PLUS, FlashColor);
 }
 
-void frmMAIN::cmdAUDIO_MINUS_Click()
-{
+void frmMAIN::cmdAUDIO_MINUS_Click() {
     SendCommandList(QStringLiteral("SET AUDIO VOL-"));
     flash(cmdAUDIO_MINUS, FlashColor);
 }
 
-void frmMAIN::cmdAUDIO_MUTE_Click()
-{
+void frmMAIN::cmdAUDIO_MUTE_Click() {
     AudioMuted = AudioMuted == 0 ? 1 : 0;
     SendCommandList(QStringLiteral("SET AUDIO-MUTE ") + onOff(AudioMuted));
     cmdAUDIO_MUTE->setIcon(QIcon((AudioMuted != 0 ? imgMUTED : imgUNMUTED)->pixmap()));
     flash(cmdAUDIO_MUTE, FlashColor);
 }
 
-void frmMAIN::cmdMAIN_MUTE_Click()
-{
+void frmMAIN::cmdMAIN_MUTE_Click() {
     MainAudioOn = MainAudioOn == 0 ? 1 : 0;
     SendCommandList(QStringLiteral("SET MAIN-AUDIO ONOFF ") + onOff(MainAudioOn));
     cmdMAIN_MUTE->setIcon(QIcon((MainAudioOn == 0 ? imgMUTED : imgUNMUTED)->pixmap()));
     flash(cmdMAIN_MUTE, FlashColor);
 }
 
-void frmMAIN::lstLIN_Click()
-{
+void frmMAIN::lstLIN_Click() {
     if (lstLIN->currentIndex() >= 0)
         MAIN::g().gCurrentLineInput = lstLIN->currentIndex() + 1;
 }
 
-void frmMAIN::cmdSRC_KVM_Click(int Index)
-{
+void frmMAIN::cmdSRC_KVM_Click(int Index) {
     if (!cmdSRC_KVM.exists(Index))
         return;
     SendCommandList(QStringLiteral("SET KVM WIN%1").arg(Index + 1));
     flash(cmdSRC_KVM(Index), FlashColor);
 }
 
-void frmMAIN::selKVM_AUTO_ON_Click()
-{
+void frmMAIN::selKVM_AUTO_ON_Click() {
     if (FillingControls == 0)
         SendCommandList(QStringLiteral("SET USB ROAMING ON"));
 }
 
-void frmMAIN::selKVM_AUTO_OFF_Click()
-{
+void frmMAIN::selKVM_AUTO_OFF_Click() {
     if (FillingControls == 0)
         SendCommandList(QStringLiteral("SET USB ROAMING OFF"));
 }
 
-void frmMAIN::selNORMAL_Click()
-{
+void frmMAIN::selNORMAL_Click() {
     SendCommandList(QStringLiteral("SET OUT TSP OFF"));
 }
 
-void frmMAIN::selTEST_Click()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::selTEST_Click() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int pattern = lstTESTTYPE->currentIndex() + 1;
     const int timing = lstTESTRES->currentIndex() + 1;
     if (pattern < 1 || pattern >= m.TestPatterns.size() || timing < 1 || timing >= m.TestTimings.size())

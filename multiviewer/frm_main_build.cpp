@@ -22,32 +22,30 @@ constexpr int kOutputButtons = 8; // cmdOUT(0..7)
 
 /// Sets the size of the window's client area, in twips: the window's own measures (its design
 /// height, the panels' widths) are client measures, whatever frame the window manager adds.
-void setWindowSize(QWidget* window, int width, int height)
-{
+void setWindowSize(QWidget *window, int width, int height) {
     window->setFixedSize(qMax(0, Forms::toPixels(width)), qMax(0, Forms::toPixels(height)));
 }
 
-int clientWidth(const QWidget* window)
-{
+int clientWidth(const QWidget *window) {
     return Forms::toTwips(window->width());
 }
 
-int clientHeight(const QWidget* window)
-{
+int clientHeight(const QWidget *window) {
     return Forms::toTwips(window->height());
 }
 
 } // namespace
 
-void frmMAIN::RebuildForModel()
-{
+void frmMAIN::RebuildForModel() {
     SimInitTable();
-    const MAIN::Globals& s = MAIN::g();
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
-    setCaption(!s.gCmdTitle.isEmpty() ? s.gCmdTitle : WindowState::g().gProgramTitle + QStringLiteral(" - ") + m.Name);
+    const MAIN::Globals &s = MAIN::g();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
+    setCaption(!s.gCmdTitle.isEmpty() ? s.gCmdTitle
+                                      : WindowState::g().gProgramTitle + QStringLiteral(" - ") + m.Name);
     const Geo::Decisions d = Geo::Decide();
-    for (QWidget* panel : {static_cast<QWidget*>(FrameWIN), static_cast<QWidget*>(FrameSRC),
-                           static_cast<QWidget*>(FrameLAYOUT)})
+    for (QWidget *panel : {static_cast<QWidget *>(FrameWIN),
+                           static_cast<QWidget *>(FrameSRC),
+                           static_cast<QWidget *>(FrameLAYOUT)})
         panel->setEnabled(d.model);
     labWARN1->setVisible(!d.model);
     const int height = WindowState::g().gInitialHeight;
@@ -68,7 +66,7 @@ void frmMAIN::RebuildForModel()
             if (!imgCELL.exists(k))
                 add(imgCELL, k, {240, 960, 640, 360}, FrameWIN)->setScaledContents(true);
             if (!labCELL.exists(k)) {
-                QLabel* number = add(labCELL, k, {240, 960, 640, 255}, FrameWIN);
+                QLabel *number = add(labCELL, k, {240, 960, 640, 255}, FrameWIN);
                 number->setAlignment(Qt::AlignCenter);
                 QFont font = number->font();
                 font.setBold(true);
@@ -79,13 +77,12 @@ void frmMAIN::RebuildForModel()
     placePanels();
     fillTestPatterns(d.testPatterns);
     cmdSETTINGS->setVisible(s.gSetupMode != 0);
-    for (const auto& [index, button] : cmdVARIANT)
+    for (const auto &[index, button] : cmdVARIANT)
         button->setVisible(s.gSetupMode != 0 || s.gUserAllowAlterLayouts != 0);
     showPresetsAndSlots();
 }
 
-void frmMAIN::placePanels()
-{
+void frmMAIN::placePanels() {
     const Geo::Decisions d = Geo::Decide();
     Geo::Measures measures;
     measures.outputs = Forms::Width(FrameOUTS);
@@ -130,26 +127,25 @@ void frmMAIN::placePanels()
     Forms::setWidth(labX, p.windowWidth - 120);
 }
 
-void frmMAIN::layOutInputButtons()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::layOutInputButtons() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int rowPitch = Forms::Top(cmdOUT(1)) - Forms::Top(cmdOUT(0));
     const int columnPitch = Forms::Width(labSRC(0)) + Forms::Width(cmdSRC(0));
     const int labelOffset = Forms::Left(labSRC(0)) - Forms::Left(cmdSRC(0));
     const QList<Geo::GridSpot> spots = Geo::InputButtonSpots(qMin(m.inputCount(), 9), m.ShowInputsInARow);
     for (int i = 1; i < spots.size(); ++i) {
-        QPushButton* button = cmdSRC(i);
-        Forms::Move(button, Forms::Left(cmdSRC(0)) + columnPitch * spots[i].column,
+        QPushButton *button = cmdSRC(i);
+        Forms::Move(button,
+                    Forms::Left(cmdSRC(0)) + columnPitch * spots[i].column,
                     Forms::Top(cmdSRC(0)) + rowPitch * spots[i].row);
         Forms::Move(labSRC(i), Forms::Left(button) + labelOffset, Forms::Top(button) + 80);
     }
 }
 
-void frmMAIN::layOutAudioPanel()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::layOutAudioPanel() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     cmdMAIN_MUTE->hide();
-    for (const auto& [index, button] : cmdSRC_AUDIO)
+    for (const auto &[index, button] : cmdSRC_AUDIO)
         button->hide();
     lstLIN->hide();
     cmdSRC_AUDIO(100)->show();
@@ -159,10 +155,13 @@ void frmMAIN::layOutAudioPanel()
     const int left = Forms::Left(cmdSRC_AUDIO(0));
     const Geo::AudioSpots spots = Geo::AudioButtonSpots(qMin(m.inputCount(), 9), m.ShowInputsInARow);
     for (int i = 0; i < spots.inputs.size(); ++i) {
-        Forms::Move(cmdSRC_AUDIO(i), left + columnPitch * spots.inputs[i].column, top + rowPitch * spots.inputs[i].row);
+        Forms::Move(cmdSRC_AUDIO(i),
+                    left + columnPitch * spots.inputs[i].column,
+                    top + rowPitch * spots.inputs[i].row);
         cmdSRC_AUDIO(i)->show();
     }
-    Forms::Move(cmdSRC_AUDIO(101), left + columnPitch * spots.lineInput.column, top + rowPitch * spots.lineInput.row);
+    Forms::Move(
+        cmdSRC_AUDIO(101), left + columnPitch * spots.lineInput.column, top + rowPitch * spots.lineInput.row);
     Forms::Move(lstLIN, left + columnPitch * spots.lineList.column, top + rowPitch * spots.lineList.row);
     if (m.LineInputsNumber > 0) {
         lstLIN->clear();
@@ -176,9 +175,8 @@ void frmMAIN::layOutAudioPanel()
     cmdSRC_AUDIO(102)->setVisible(Geo::Decide().kvmSound);
 }
 
-void frmMAIN::fillMicrophonePanel()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::fillMicrophonePanel() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     lstMIC->clear();
     for (int k = 1; k <= m.MicsNumber; ++k)
         lstMIC->addItem(QStringLiteral("Mic %1").arg(k));
@@ -196,10 +194,9 @@ void frmMAIN::fillMicrophonePanel()
     askMicState();
 }
 
-void frmMAIN::showKVMPanel(bool shown)
-{
-    const MAIN::Globals& s = MAIN::g();
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::showKVMPanel(bool shown) {
+    const MAIN::Globals &s = MAIN::g();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     FrameKVM->setVisible(shown);
     if (shown) {
         SendCommandList(QStringLiteral("GET USB ROAMING"));
@@ -214,13 +211,12 @@ void frmMAIN::showKVMPanel(bool shown)
         SendCommandList(QStringLiteral("SET USB ROAMING OFF|SET KVM ") + mode);
 }
 
-void frmMAIN::fillTestPatterns(bool shown)
-{
+void frmMAIN::fillTestPatterns(bool shown) {
     FrameTEST->setVisible(shown);
     if (!shown)
         return;
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
-    const auto fill = [](QComboBox* list, const QStringList& entries, const QString& preset) {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
+    const auto fill = [](QComboBox *list, const QStringList &entries, const QString &preset) {
         list->clear();
         for (int i = 1; i < entries.size(); ++i) {
             const bool isDefault = entries.at(i) == preset;
@@ -233,10 +229,9 @@ void frmMAIN::fillTestPatterns(bool shown)
     fill(lstTESTRES, m.TestTimings, m.DefaultTestTiming);
 }
 
-void frmMAIN::showPresetsAndSlots()
-{
-    const MAIN::Globals& s = MAIN::g();
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::showPresetsAndSlots() {
+    const MAIN::Globals &s = MAIN::g();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const bool presets = m.Presets >= 1 && (s.gSetupMode != 0 || s.gUserShowPresets != 0);
     FramePRESETS->setVisible(presets);
     if (presets) {
@@ -257,8 +252,7 @@ void frmMAIN::showPresetsAndSlots()
     }
 }
 
-void frmMAIN::FillOutputButtons(int plain)
-{
+void frmMAIN::FillOutputButtons(int plain) {
     for (int k = 0; k < kOutputButtons; ++k) {
         cmdOUT(k)->hide();
         cmdOUT(k)->setIcon(QIcon(imgMODE_MATRIX->pixmap()));
@@ -266,15 +260,14 @@ void frmMAIN::FillOutputButtons(int plain)
     }
     OutputOfButton.fill(0);
     int b = 0;
-    for (const Geo::OutputButton& button : Geo::OutputButtons(plain != 0))
+    for (const Geo::OutputButton &button : Geo::OutputButtons(plain != 0))
         addOutputButton(button, b);
 }
 
-void frmMAIN::addOutputButton(const MainWindowGeometry::OutputButton& face, int& b)
-{
+void frmMAIN::addOutputButton(const MainWindowGeometry::OutputButton &face, int &b) {
     if (b >= kOutputButtons)
         return;
-    QPushButton* button = cmdOUT(b);
+    QPushButton *button = cmdOUT(b);
     button->setToolTip(face.toolTip);
     if (face.wall)
         button->setIcon(QIcon(imgMODE_WALL->pixmap()));
@@ -288,8 +281,7 @@ void frmMAIN::addOutputButton(const MainWindowGeometry::OutputButton& face, int&
     ++b;
 }
 
-void frmMAIN::SelectOutput(int n)
-{
+void frmMAIN::SelectOutput(int n) {
     MAIN::g().gCurOutput = n;
     const int output = Geo::ButtonOutput(n);
     int i = 0;
@@ -303,8 +295,10 @@ void frmMAIN::SelectOutput(int n)
     red_box_output->show();
     red_box_output->lower();
     if (MAIN::CurrentModel().outputCount() > 1) {
-        for (QWidget* panel : {static_cast<QWidget*>(FrameWIN), static_cast<QWidget*>(FrameSRC),
-                               static_cast<QWidget*>(FrameAUDIO), static_cast<QWidget*>(FrameLAYOUT)})
+        for (QWidget *panel : {static_cast<QWidget *>(FrameWIN),
+                               static_cast<QWidget *>(FrameSRC),
+                               static_cast<QWidget *>(FrameAUDIO),
+                               static_cast<QWidget *>(FrameLAYOUT)})
             panel->hide();
         Poll.Start();
     }

@@ -46,8 +46,7 @@ const QColor kSelectedColor(0xFF, 0xC0, 0xC0);
 const QColor kFlashColor(0xC0, 0xFF, 0xC0);
 const QColor kBackgroundColor(0x83, 0x86, 0x84);
 
-void makeRedBox(QFrame* box)
-{
+void makeRedBox(QFrame *box) {
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
     box->setLineWidth(3);
     MainPictures::setForeColor(box, Qt::red);
@@ -55,14 +54,12 @@ void makeRedBox(QFrame* box)
     box->hide();
 }
 
-void makeImage(QLabel* image, const QPixmap& picture, bool stretch = true)
-{
+void makeImage(QLabel *image, const QPixmap &picture, bool stretch = true) {
     image->setPixmap(picture);
     image->setScaledContents(stretch);
 }
 
-QLabel* makeBoldWhite(QLabel* label)
-{
+QLabel *makeBoldWhite(QLabel *label) {
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -73,8 +70,7 @@ QLabel* makeBoldWhite(QLabel* label)
 
 } // namespace
 
-void frmMAIN::createControls()
-{
+void frmMAIN::createControls() {
     setCaption(QStringLiteral("Veltaro Multiviewer"));
     setClientSize(kClientWidth, kClientHeight);
     createOutputColumn();
@@ -90,28 +86,28 @@ void frmMAIN::createControls()
     createMenuAndTimers();
 }
 
-void frmMAIN::createOutputColumn()
-{
+void frmMAIN::createOutputColumn() {
     FrameOUTS = add<QGroupBox>(QStringLiteral("FrameOUTS"), {0, kPanelTop, 2235, kPanelHeight});
     FrameOUTS->setTitle(QStringLiteral("Выходы"));
-    red_box_output = add<QFrame>(ControlKind::Shape, QStringLiteral("red_box_output"), {60, 190, 2115, 470}, FrameOUTS);
+    red_box_output =
+        add<QFrame>(ControlKind::Shape, QStringLiteral("red_box_output"), {60, 190, 2115, 470}, FrameOUTS);
     makeRedBox(red_box_output);
     for (int i = 0; i <= 7; ++i) {
         const int top = 240 + kRowPitch * i;
-        QPushButton* button = add(cmdOUT, i, {120, top, kButtonWidth, kButtonHeight}, FrameOUTS);
-        button->setIconSize(Forms::toPixels(Forms::TwipsRect{0, 0, kButtonWidth - 90, kButtonHeight - 90}).size());
-        QLabel* label = add(labOUT, i, {840, top + 60, 1335, 255}, FrameOUTS);
+        QPushButton *button = add(cmdOUT, i, {120, top, kButtonWidth, kButtonHeight}, FrameOUTS);
+        button->setIconSize(
+            Forms::toPixels(Forms::TwipsRect{0, 0, kButtonWidth - 90, kButtonHeight - 90}).size());
+        QLabel *label = add(labOUT, i, {840, top + 60, 1335, 255}, FrameOUTS);
         label->hide();
         button->hide();
     }
 }
 
-void frmMAIN::createWindowArea()
-{
+void frmMAIN::createWindowArea() {
     FrameWIN = add<QGroupBox>(QStringLiteral("FrameWIN"), {2235, kPanelTop, 4095, kPanelHeight});
     FrameWIN->setTitle(QStringLiteral("Окна"));
-    const auto heading = [this](const char* name, const char* caption) {
-        QLabel* label = add<QLabel>(QLatin1String(name), {240, 240, 3855, 255}, FrameWIN);
+    const auto heading = [this](const char *name, const char *caption) {
+        QLabel *label = add<QLabel>(QLatin1String(name), {240, 240, 3855, 255}, FrameWIN);
         label->setText(QString::fromUtf8(caption));
         label->setToolTip(QStringLiteral("Горячие клавиши F1...F4"));
         return label;
@@ -121,7 +117,7 @@ void frmMAIN::createWindowArea()
     labWIN_VW = heading("labWIN_VW", "Режим видеостены");
     labWIN_SELECTOUT = heading("labWIN_SELECTOUT", "Выберите один из выходов");
     for (int i = 0; i <= 3; ++i) {
-        QPushButton* button = add(cmdWIN, i, {240 + 990 * i, 540, 855, 330}, FrameWIN);
+        QPushButton *button = add(cmdWIN, i, {240 + 990 * i, 540, 855, 330}, FrameWIN);
         button->setText(QStringLiteral("F%1").arg(i + 1));
         setBackColor(button, kNormalColor);
     }
@@ -131,17 +127,18 @@ void frmMAIN::createWindowArea()
     for (int i = 0; i <= 3; ++i) {
         makeImage(add(boxWIN, i, {300, 1020, 1800, 1000}, FrameWIN), MainPictures::WindowFace(i + 1));
         // The badge lets clicks through to its window.
-        QLabel* badge = add(imgNUM, i, {300, 1020, 300, 300}, FrameWIN);
+        QLabel *badge = add(imgNUM, i, {300, 1020, 300, 300}, FrameWIN);
         makeImage(badge, MainPictures::Badge(20));
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        makeBoldWhite(add(labNUM, i, {180, 1060, 555, 255}, FrameWIN))->setAttribute(Qt::WA_TransparentForMouseEvents);
+        makeBoldWhite(add(labNUM, i, {180, 1060, 555, 255}, FrameWIN))
+            ->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     add(imgCELL, 0, {240, 960, 640, 360}, FrameWIN)->setScaledContents(true);
     makeBoldWhite(add(labCELL, 0, {240, 960, 640, 255}, FrameWIN));
     red_box = add<QFrame>(ControlKind::Shape, QStringLiteral("red_box"), {240, 960, 1800, 1000}, FrameWIN);
     makeRedBox(red_box);
     for (int i : {0, 1, 2, 3, 100}) {
-        QLabel* mark = add(imgSTOP, i, {360, 1080, 300, 300}, FrameWIN);
+        QLabel *mark = add(imgSTOP, i, {360, 1080, 300, 300}, FrameWIN);
         makeImage(mark, MainPictures::FreezeMark(20));
         mark->setToolTip(QStringLiteral("Стоп-кадр включён. Нажмите для отключения"));
     }
@@ -151,48 +148,48 @@ void frmMAIN::createWindowArea()
     chkFREEZE_ALL->setText(QStringLiteral("Все окна"));
 }
 
-void frmMAIN::createInputPanel()
-{
+void frmMAIN::createInputPanel() {
     FrameSRC = add<QGroupBox>(QStringLiteral("FrameSRC"), {6330, kPanelTop, 4875, kPanelHeight});
     FrameSRC->setTitle(QStringLiteral("Входы"));
     labSRC_HEAD = add<QLabel>(QStringLiteral("labSRC_HEAD"), {120, 240, 3075, 255}, FrameSRC);
     labSRC_HEAD->setText(QStringLiteral("Выберите источник сигнала"));
-    red_box_input = add<QFrame>(ControlKind::Shape, QStringLiteral("red_box_input"), {40, 550, 805, 470}, FrameSRC);
+    red_box_input =
+        add<QFrame>(ControlKind::Shape, QStringLiteral("red_box_input"), {40, 550, 805, 470}, FrameSRC);
     makeRedBox(red_box_input);
     for (int i = 0; i <= 8; ++i) {
         const int top = kButtonsTop + kRowPitch * i;
         add(cmdSRC, i, {120, top, kButtonWidth, kButtonHeight}, FrameSRC)->setText(QString::number(i + 1));
         add(labSRC, i, {900, top + 80, 1485, 255}, FrameSRC);
     }
-    QPushButton* swap = add(cmdSRC, 100, {120, 3540, kButtonWidth, kButtonHeight}, FrameSRC);
+    QPushButton *swap = add(cmdSRC, 100, {120, 3540, kButtonWidth, kButtonHeight}, FrameSRC);
     swap->setText(QStringLiteral("0"));
     add(labSRC, 100, {900, 3620, 3900, 255}, FrameSRC)->setText(QStringLiteral("Обмен с окном 1"));
-    for (const auto& [index, button] : cmdSRC)
+    for (const auto &[index, button] : cmdSRC)
         setBackColor(button, kNormalColor);
 }
 
-void frmMAIN::createAudioPanel()
-{
+void frmMAIN::createAudioPanel() {
     FrameAUDIO = add<QGroupBox>(QStringLiteral("FrameAUDIO"), {11235, kPanelTop, 1815, kPanelHeight});
     FrameAUDIO->setTitle(QStringLiteral("Звук"));
-    const auto audioButton = [this](int index, const QString& caption, const Forms::TwipsRect& where) {
-        QPushButton* button = add(cmdSRC_AUDIO, index, where, FrameAUDIO);
+    const auto audioButton = [this](int index, const QString &caption, const Forms::TwipsRect &where) {
+        QPushButton *button = add(cmdSRC_AUDIO, index, where, FrameAUDIO);
         button->setText(caption);
         setBackColor(button, kNormalColor);
     };
     audioButton(100, QStringLiteral("^0"), {120, 270, 495, 300});
     audioButton(102, QStringLiteral("^K"), {695, 270, 495, 300});
     for (int i = 0; i <= 8; ++i)
-        audioButton(i, QStringLiteral("^%1").arg(i + 1), {120, kButtonsTop + kRowPitch * i, 495, kButtonHeight});
+        audioButton(
+            i, QStringLiteral("^%1").arg(i + 1), {120, kButtonsTop + kRowPitch * i, 495, kButtonHeight});
     audioButton(101, QStringLiteral("^L"), {120, kButtonsTop, 495, kButtonHeight});
     lstLIN = add<QComboBox>(QStringLiteral("lstLIN"), {120, kButtonsTop + kRowPitch, 615, 315}, FrameAUDIO);
-    cmdMAIN_MUTE = add<QPushButton>(QStringLiteral("cmdMAIN_MUTE"), {120, 3540, 495, kButtonHeight}, FrameAUDIO);
+    cmdMAIN_MUTE =
+        add<QPushButton>(QStringLiteral("cmdMAIN_MUTE"), {120, 3540, 495, kButtonHeight}, FrameAUDIO);
     cmdMAIN_MUTE->setIcon(MainPictures::Speaker(false, 16));
     setBackColor(cmdMAIN_MUTE, kNormalColor);
 }
 
-void frmMAIN::createMicrophonePanel()
-{
+void frmMAIN::createMicrophonePanel() {
     FrameAUDIOMIC = add<QGroupBox>(QStringLiteral("FrameAUDIOMIC"), {13080, kPanelTop, 1395, kPanelHeight});
     FrameAUDIOMIC->setTitle(QStringLiteral("Микрофоны"));
     lstMIC = add<QComboBox>(QStringLiteral("lstMIC"), {120, 300, 1155, 315}, FrameAUDIOMIC);
@@ -202,9 +199,11 @@ void frmMAIN::createMicrophonePanel()
     selMIC_ON->setText(QStringLiteral("Вкл."));
     selMIC_OFF = add<QRadioButton>(QStringLiteral("selMIC_OFF"), {120, 1380, 800, 285}, FrameAUDIOMIC);
     selMIC_OFF->setText(QStringLiteral("Выкл."));
-    MIC_Scale = add<QFrame>(ControlKind::Shape, QStringLiteral("MIC_Scale"), {1020, 1080, 180, 720}, FrameAUDIOMIC);
+    MIC_Scale =
+        add<QFrame>(ControlKind::Shape, QStringLiteral("MIC_Scale"), {1020, 1080, 180, 720}, FrameAUDIOMIC);
     setBackColor(MIC_Scale, QColor(0xb0, 0xb0, 0xb0));
-    MIC_Tick = add<QLabel>(ControlKind::Image, QStringLiteral("MIC_Tick"), {900, 1380, 150, 120}, FrameAUDIOMIC);
+    MIC_Tick =
+        add<QLabel>(ControlKind::Image, QStringLiteral("MIC_Tick"), {900, 1380, 150, 120}, FrameAUDIOMIC);
     makeImage(MIC_Tick, MainPictures::GainTick(MainPictures::Tick::Gray, QSize(10, 8)));
     txtMIC_GAIN = add<QLabel>(QStringLiteral("txtMIC_GAIN"), {120, 1920, 1155, 255}, FrameAUDIOMIC);
     txtMIC_GAIN->setText(QStringLiteral("50 %"));
@@ -213,25 +212,27 @@ void frmMAIN::createMicrophonePanel()
     lstDUCKING = add<QComboBox>(QStringLiteral("lstDUCKING"), {120, 2700, 1155, 315}, FrameAUDIOMIC);
 }
 
-void frmMAIN::createVolumeAndKVMPanels()
-{
+void frmMAIN::createVolumeAndKVMPanels() {
     FrameAUDIOVOL = add<QGroupBox>(QStringLiteral("FrameAUDIOVOL"), {14505, kPanelTop, 1035, kPanelHeight});
     FrameAUDIOVOL->setTitle(QStringLiteral("Выход"));
-    cmdAUDIO_PLUS = add<QPushButton>(QStringLiteral("cmdAUDIO_PLUS"), {120, kButtonsTop, 795, 495}, FrameAUDIOVOL);
+    cmdAUDIO_PLUS =
+        add<QPushButton>(QStringLiteral("cmdAUDIO_PLUS"), {120, kButtonsTop, 795, 495}, FrameAUDIOVOL);
     cmdAUDIO_PLUS->setText(QStringLiteral("+"));
     cmdAUDIO_MINUS = add<QPushButton>(QStringLiteral("cmdAUDIO_MINUS"), {120, 1200, 795, 495}, FrameAUDIOVOL);
     cmdAUDIO_MINUS->setText(QStringLiteral("-"));
     cmdAUDIO_MUTE = add<QPushButton>(QStringLiteral("cmdAUDIO_MUTE"), {120, 1800, 795, 495}, FrameAUDIOVOL);
     cmdAUDIO_MUTE->setIcon(MainPictures::Speaker(false, 16));
-    for (QPushButton* button : {cmdAUDIO_PLUS, cmdAUDIO_MINUS, cmdAUDIO_MUTE})
+    for (QPushButton *button : {cmdAUDIO_PLUS, cmdAUDIO_MINUS, cmdAUDIO_MUTE})
         setBackColor(button, kNormalColor);
-    MAIN_Tick = add<QLabel>(ControlKind::Image, QStringLiteral("MAIN_Tick"), {420, 2400, 180, 150}, FrameAUDIOVOL);
+    MAIN_Tick =
+        add<QLabel>(ControlKind::Image, QStringLiteral("MAIN_Tick"), {420, 2400, 180, 150}, FrameAUDIOVOL);
     makeImage(MAIN_Tick, MainPictures::GainTick(MainPictures::Tick::GrayUp, QSize(12, 10)));
 
     FrameKVM = add<QGroupBox>(QStringLiteral("FrameKVM"), {15570, kPanelTop, 1095, kPanelHeight});
     FrameKVM->setTitle(QStringLiteral("KVM"));
     for (int i = 0; i <= 3; ++i) {
-        QPushButton* button = add(cmdSRC_KVM, i, {120, kButtonsTop + kRowPitch * i, 855, kButtonHeight}, FrameKVM);
+        QPushButton *button =
+            add(cmdSRC_KVM, i, {120, kButtonsTop + kRowPitch * i, 855, kButtonHeight}, FrameKVM);
         button->setText(QStringLiteral("W%1").arg(i + 1));
         setBackColor(button, kNormalColor);
     }
@@ -243,31 +244,31 @@ void frmMAIN::createVolumeAndKVMPanels()
     selKVM_AUTO_OFF->setText(QStringLiteral("Выкл."));
 }
 
-void frmMAIN::createLayoutPanel()
-{
-    FrameLAYOUT = add<QGroupBox>(QStringLiteral("FrameLAYOUT"), {2235, kLayoutRowTop, 8295, kLayoutRowHeight});
+void frmMAIN::createLayoutPanel() {
+    FrameLAYOUT =
+        add<QGroupBox>(QStringLiteral("FrameLAYOUT"), {2235, kLayoutRowTop, 8295, kLayoutRowHeight});
     FrameLAYOUT->setTitle(QStringLiteral("Раскладка"));
     FrameLAYOUT->setToolTip(QStringLiteral("Горячие клавиши Q, W, E, R"));
-    const QString keys[] = {QStringLiteral("Q"), QStringLiteral("W"), QStringLiteral("E"), QStringLiteral("R")};
+    const QString keys[] = {
+        QStringLiteral("Q"), QStringLiteral("W"), QStringLiteral("E"), QStringLiteral("R")};
     for (int i = 0; i <= 3; ++i) {
         const int left = 120 + 2040 * i;
         add(cmdLAYOUT, i, {left, 300, 375, 375}, FrameLAYOUT)->setText(keys[i]);
         add(imgLAYOUT, i, {left + 435, 300, 1500, 845}, FrameLAYOUT)->setScaledContents(true);
-        QLineEdit* description = add(txtDESCR, i, {left + 435, 860, 1500, 285}, FrameLAYOUT);
+        QLineEdit *description = add(txtDESCR, i, {left + 435, 860, 1500, 285}, FrameLAYOUT);
         description->setText(QStringLiteral("-"));
         description->setReadOnly(true);
         description->setEnabled(false);
         description->hide();
         if (i >= 1) {
-            QPushButton* variant = add(cmdVARIANT, i, {left + 435, 1230, 1500, 375}, FrameLAYOUT);
+            QPushButton *variant = add(cmdVARIANT, i, {left + 435, 1230, 1500, 375}, FrameLAYOUT);
             variant->setText(QStringLiteral("Раскладка..."));
             variant->setToolTip(QStringLiteral("Выбрать раскладку"));
         }
     }
 }
 
-void frmMAIN::createTestAndPresetPanels()
-{
+void frmMAIN::createTestAndPresetPanels() {
     FrameTEST = add<QGroupBox>(QStringLiteral("FrameTEST"), {10530, kLayoutRowTop, 3615, kLayoutRowHeight});
     FrameTEST->setTitle(QStringLiteral("Тест"));
     selNORMAL = add<QRadioButton>(QStringLiteral("selNORMAL"), {120, 300, 3375, 285}, FrameTEST);
@@ -278,22 +279,25 @@ void frmMAIN::createTestAndPresetPanels()
     lstTESTTYPE = add<QComboBox>(QStringLiteral("lstTESTTYPE"), {120, 960, 3375, 315}, FrameTEST);
     lstTESTRES = add<QComboBox>(QStringLiteral("lstTESTRES"), {120, 1320, 3375, 315}, FrameTEST);
 
-    FramePRESETS = add<QGroupBox>(QStringLiteral("FramePRESETS"), {0, kSettingsRowTop, 4755, kSettingsRowHeight});
+    FramePRESETS =
+        add<QGroupBox>(QStringLiteral("FramePRESETS"), {0, kSettingsRowTop, 4755, kSettingsRowHeight});
     labPRESETS = add<QLabel>(QStringLiteral("labPRESETS"), {120, 150, 1560, 255}, FramePRESETS);
     labPRESETS->setText(QStringLiteral("Вызов пресета:"));
-    labPRESETS->setToolTip(QStringLiteral("Вызов предварительно настроенной раскладки и коммутации входов на окна"));
+    labPRESETS->setToolTip(
+        QStringLiteral("Вызов предварительно настроенной раскладки и коммутации входов на окна"));
     lstPRESETS = add<QComboBox>(QStringLiteral("lstPRESETS"), {1710, 120, 1770, 315}, FramePRESETS);
     cmdPRESETS = add<QPushButton>(QStringLiteral("cmdPRESETS"), {3540, 90, 1155, 375}, FramePRESETS);
     cmdPRESETS->setText(QStringLiteral("Пересеты..."));
     cmdPRESETS->setToolTip(QStringLiteral("Настройки прибора и программы"));
 }
 
-void frmMAIN::createBottomRows()
-{
-    FrameSETTINGS = add<QGroupBox>(QStringLiteral("FrameSETTINGS"), {-405, kSettingsRowTop, 8895, kSettingsRowHeight});
+void frmMAIN::createBottomRows() {
+    FrameSETTINGS =
+        add<QGroupBox>(QStringLiteral("FrameSETTINGS"), {-405, kSettingsRowTop, 8895, kSettingsRowHeight});
     FrameSETTINGS->setFlat(true);
     labWARN1 = add<QLabel>(QStringLiteral("labWARN1"), {600, 60, 5500, 420}, FrameSETTINGS);
-    labWARN1->setText(QStringLiteral("Пожалуйста, перед началом работы выполните первичную настройку программы"));
+    labWARN1->setText(
+        QStringLiteral("Пожалуйста, перед началом работы выполните первичную настройку программы"));
     labWARN1->setWordWrap(true);
     MainPictures::setForeColor(labWARN1, Qt::red);
     cmdSETTINGS = add<QPushButton>(QStringLiteral("cmdSETTINGS"), {6255, 60, 1695, 420}, FrameSETTINGS);
@@ -311,8 +315,8 @@ void frmMAIN::createBottomRows()
     labX->setReadOnly(true);
     labX->setEnabled(false);
 
-    const auto developer = [this](const char* name, const char* caption, int top) {
-        QPushButton* button = add<QPushButton>(QLatin1String(name), {kOutside, top, 1500, 375});
+    const auto developer = [this](const char *name, const char *caption, int top) {
+        QPushButton *button = add<QPushButton>(QLatin1String(name), {kOutside, top, 1500, 375});
         button->setText(QLatin1String(caption));
         Forms::setTag(button, QStringLiteral("empty"));
         return button;
@@ -324,18 +328,20 @@ void frmMAIN::createBottomRows()
     cmdTONGUE = developer("cmdTONGUE", "Tongue", 1600);
 }
 
-void frmMAIN::createInvisibleControls()
-{
-    const auto hidden = [](QWidget* control) {
+void frmMAIN::createInvisibleControls() {
+    const auto hidden = [](QWidget *control) {
         control->hide();
         return control;
     };
-    cmdS = static_cast<QPushButton*>(hidden(add<QPushButton>(QStringLiteral("cmdS"), {kOutside, 2000, 300, 300})));
+    cmdS = static_cast<QPushButton *>(
+        hidden(add<QPushButton>(QStringLiteral("cmdS"), {kOutside, 2000, 300, 300})));
     setBackColor(cmdS, kSelectedColor);
-    cmdA = static_cast<QPushButton*>(hidden(add<QPushButton>(QStringLiteral("cmdA"), {kOutside, 2400, 300, 300})));
+    cmdA = static_cast<QPushButton *>(
+        hidden(add<QPushButton>(QStringLiteral("cmdA"), {kOutside, 2400, 300, 300})));
     setBackColor(cmdA, kFlashColor);
-    const auto measure = [&](const char* name, int width) {
-        return static_cast<QFrame*>(hidden(add<QFrame>(ControlKind::Shape, QLatin1String(name), {kOutside, 2800, width, 15})));
+    const auto measure = [&](const char *name, int width) {
+        return static_cast<QFrame *>(
+            hidden(add<QFrame>(ControlKind::Shape, QLatin1String(name), {kOutside, 2800, width, 15})));
     };
     mark1 = measure("mark1", 3315);
     mark2 = measure("mark2", 4695);
@@ -345,8 +351,8 @@ void frmMAIN::createInvisibleControls()
     mark3 = measure("mark3", 195);
     mark4 = measure("mark4", 255);
 
-    const auto picture = [&](const QString& name, const QPixmap& face) {
-        auto* image = add<QLabel>(ControlKind::Image, name, {kOutside, 3200, 645, 370});
+    const auto picture = [&](const QString &name, const QPixmap &face) {
+        auto *image = add<QLabel>(ControlKind::Image, name, {kOutside, 3200, 645, 370});
         makeImage(image, face);
         image->hide();
         return image;
@@ -355,14 +361,15 @@ void frmMAIN::createInvisibleControls()
     imgMODE_MATRIX = picture(QStringLiteral("imgMODE_MATRIX"), MainPictures::OutputMode(false, face));
     imgMODE_WALL = picture(QStringLiteral("imgMODE_WALL"), MainPictures::OutputMode(true, face));
     for (int g = 0; g <= 4; ++g) {
-        for (auto [array, rotation] : {std::pair{&imgACTIVE, 0}, std::pair{&imgACTIVE90, 90}, std::pair{&imgACTIVE180, 180}}) {
-            QLabel* cell = add(*array, g, {kOutside, 3200, 640, 360});
+        for (auto [array, rotation] :
+             {std::pair{&imgACTIVE, 0}, std::pair{&imgACTIVE90, 90}, std::pair{&imgACTIVE180, 180}}) {
+            QLabel *cell = add(*array, g, {kOutside, 3200, 640, 360});
             makeImage(cell, MainPictures::Cell(g, rotation));
             cell->hide();
         }
     }
-    const auto light = [&](const char* name, MainPictures::Light color) {
-        auto* box = add<Forms::PictureBox>(QLatin1String(name), {kOutside, 3600, 240, 240});
+    const auto light = [&](const char *name, MainPictures::Light color) {
+        auto *box = add<Forms::PictureBox>(QLatin1String(name), {kOutside, 3600, 240, 240});
         box->setPicture(MainPictures::LinkLight(color));
         box->hide();
         return box;
@@ -374,19 +381,21 @@ void frmMAIN::createInvisibleControls()
     pictCOMM->setPicture(picLEDGrayBase->Picture());
     imgMUTED = picture(QStringLiteral("imgMUTED"), MainPictures::Speaker(true, 16));
     imgUNMUTED = picture(QStringLiteral("imgUNMUTED"), MainPictures::Speaker(false, 16));
-    imgTICK_GREEN = picture(QStringLiteral("imgTICK_GREEN"), MainPictures::GainTick(MainPictures::Tick::Green, QSize(10, 8)));
-    imgTICK_GRAY = picture(QStringLiteral("imgTICK_GRAY"), MainPictures::GainTick(MainPictures::Tick::Gray, QSize(10, 8)));
-    imgTICKUP_GRAY =
-        picture(QStringLiteral("imgTICKUP_GRAY"), MainPictures::GainTick(MainPictures::Tick::GrayUp, QSize(12, 10)));
+    imgTICK_GREEN = picture(QStringLiteral("imgTICK_GREEN"),
+                            MainPictures::GainTick(MainPictures::Tick::Green, QSize(10, 8)));
+    imgTICK_GRAY = picture(QStringLiteral("imgTICK_GRAY"),
+                           MainPictures::GainTick(MainPictures::Tick::Gray, QSize(10, 8)));
+    imgTICKUP_GRAY = picture(QStringLiteral("imgTICKUP_GRAY"),
+                             MainPictures::GainTick(MainPictures::Tick::GrayUp, QSize(12, 10)));
 }
 
-void frmMAIN::createMenuAndTimers()
-{
+void frmMAIN::createMenuAndTimers() {
     mnuINSWITCH = addPopupMenu(QStringLiteral("mnuINSWITCH"), QStringLiteral("mnuINSWITCH"));
-    mnuINSW = addMenuItem(mnuINSWITCH, QStringLiteral("mnuINSW"), QStringLiteral("Подключить к источнику сигнала"));
+    mnuINSW =
+        addMenuItem(mnuINSWITCH, QStringLiteral("mnuINSW"), QStringLiteral("Подключить к источнику сигнала"));
     mnuINSW->setEnabled(false);
     for (int i = 1; i <= 9; ++i) {
-        QAction* item = addMenuItem(mnuINSWITCH, mnuIN.Name(), QString::number(i), i);
+        QAction *item = addMenuItem(mnuINSWITCH, mnuIN.Name(), QString::number(i), i);
         item->setCheckable(true);
         mnuIN.insert(i, item);
     }

@@ -11,33 +11,28 @@
 
 #include "platform/do_events.h"
 
-void frmMAIN::ShowSettingsDialog()
-{
-    auto* dialog = new frmSETTINGS(this);
+void frmMAIN::ShowSettingsDialog() {
+    auto *dialog = new frmSETTINGS(this);
     dialog->ShowModal();
     Forms::deleteAfterWaits(dialog);
 }
 
-void frmMAIN::ShowVariantDialog()
-{
+void frmMAIN::ShowVariantDialog() {
     frmVARIANT chooser(this);
     chooser.ShowModal();
 }
 
-void frmMAIN::ShowPresetDialog()
-{
-    auto* dialog = new frmPRESETSETUP(this);
+void frmMAIN::ShowPresetDialog() {
+    auto *dialog = new frmPRESETSETUP(this);
     dialog->ShowModal();
     Forms::deleteAfterWaits(dialog);
 }
 
-void frmMAIN::ShowAboutDialog()
-{
+void frmMAIN::ShowAboutDialog() {
     frmABOUT box(this);
     box.ShowModal();
 }
 
-void frmMAIN::ShowVideoWallDialog()
-{
+void frmMAIN::ShowVideoWallDialog() {
     frmVWSETUP::ShowDialog(this);
 }

@@ -43,24 +43,21 @@ constexpr int kVkOemMinus = 189;
 constexpr int kFunctionKeyPresets = 8; // F5..F12 recall presets 1..8, with Ctrl 9..16
 constexpr int kSlotKeys[] = {'Q', 'W', 'E', 'R'};
 
-bool presetsByKey()
-{
-    const MAIN::Globals& s = MAIN::g();
+bool presetsByKey() {
+    const MAIN::Globals &s = MAIN::g();
     return MAIN::CurrentModel().Presets > 0 &&
            (s.gSetupMode != 0 || (s.gUserAllowFNPresets != 0 && s.gUserShowPresets != 0));
 }
 
 /// Whether layout slot 0..3 is offered: an end user sees the slots up to gUserLayoutVariants.
-bool slotShown(int slot)
-{
-    const MAIN::Globals& s = MAIN::g();
+bool slotShown(int slot) {
+    const MAIN::Globals &s = MAIN::g();
     return s.gSetupMode != 0 || s.gUserLayoutVariants >= slot;
 }
 
 /// A key without modifier: windows, presets 1..8, inputs, swap, layout slots, freeze.
-void plainKey(frmMAIN& f, int& KeyCode)
-{
-    const auto* slot = std::find(std::begin(kSlotKeys), std::end(kSlotKeys), KeyCode);
+void plainKey(frmMAIN &f, int &KeyCode) {
+    const auto *slot = std::find(std::begin(kSlotKeys), std::end(kSlotKeys), KeyCode);
     if (KeyCode >= kVkF1 && KeyCode <= kVkF4) {
         f.boxWIN_Click(KeyCode - kVkF1);
     } else if (KeyCode >= kVkF5 && KeyCode <= kVkF12) {
@@ -80,8 +77,7 @@ void plainKey(frmMAIN& f, int& KeyCode)
 }
 
 /// A key with Ctrl alone: presets 9..16 and, on a model with audio, the sound keys.
-void ctrlKey(frmMAIN& f, int& KeyCode)
-{
+void ctrlKey(frmMAIN &f, int &KeyCode) {
     if (KeyCode >= kVkF5 && KeyCode <= kVkF12) {
         if (presetsByKey())
             f.RecallPresetByNumber(KeyCode - kVkF5 + 1 + kFunctionKeyPresets);
@@ -109,62 +105,58 @@ void ctrlKey(frmMAIN& f, int& KeyCode)
 
 } // namespace
 
-void frmMAIN::connectPanelSignals()
-{
-    new Forms::KeyPreview(this, [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
+void frmMAIN::connectPanelSignals() {
+    new Forms::KeyPreview(this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
     connect(cmdABOUT, &QPushButton::clicked, this, &frmMAIN::cmdABOUT_Click);
     connect(cmdTONGUE, &QPushButton::clicked, this, &frmMAIN::cmdTONGUE_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMAIN::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmMAIN::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmMAIN::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &frmMAIN::Command5_Click);
-    for (const auto& [index, button] : cmdSRC)
+    for (const auto &[index, button] : cmdSRC)
         connect(button, &QPushButton::clicked, this, [this, i = index] { cmdSRC_Click(i); });
-    for (const auto& [index, item] : mnuIN)
+    for (const auto &[index, item] : mnuIN)
         connect(item, &QAction::triggered, this, [this, i = index] { mnuIN_Click(i); });
     connectAudioSignals();
     connectMicrophoneSignals();
 }
 
-void frmMAIN::Form_KeyDown(int& KeyCode, int Shift)
-{
+void frmMAIN::Form_KeyDown(int &KeyCode, int Shift) {
     if (Shift == 0)
         plainKey(*this, KeyCode);
-    else if (Shift == Forms::kAltMask && MAIN::CurrentModel().outputCount() > 1 && KeyCode >= kVk1 && KeyCode <= kVk8)
+    else if (Shift == Forms::kAltMask && MAIN::CurrentModel().outputCount() > 1 && KeyCode >= kVk1 &&
+             KeyCode <= kVk8)
         cmdOUT_Click(KeyCode - kVk1);
     else if (Shift == Forms::kCtrlMask && KeyCode >= kVkSpace)
         ctrlKey(*this, KeyCode);
 }
 
-void frmMAIN::cmdABOUT_Click()
-{
+void frmMAIN::cmdABOUT_Click() {
     // The comparison is exact: a language code in lower case gets the Russian texts.
     const bool english = MAIN::g().gTongue == QLatin1String("EN");
-    AboutBox::PrepareTexts(AboutTexts::kMultiviewerKey, basTONGUE::gMSG(kMsgAbout), english,
+    AboutBox::PrepareTexts(AboutTexts::kMultiviewerKey,
+                           basTONGUE::gMSG(kMsgAbout),
+                           english,
                            english ? AboutTexts::kMultiviewerEnglish : AboutTexts::kMultiviewerRussian,
                            basTONGUE::multiviewerSettings().fileDescription);
     ShowAboutDialog();
 }
 
-void frmMAIN::cmdTONGUE_Click()
-{
+void frmMAIN::cmdTONGUE_Click() {
     ExportLanguageTemplate();
 }
 
-void frmMAIN::ExportLanguageTemplate()
-{
+void frmMAIN::ExportLanguageTemplate() {
     // The program ends inside: the window's position and the user settings are not saved.
     LanguageTemplate::Export(this);
 }
 
-void frmMAIN::Command2_Click()
-{
+void frmMAIN::Command2_Click() {
     SendCommandList(QStringLiteral("GET MULTIVIEW-SYNC"));
 }
 
-void frmMAIN::Command3_Click()
-{
-    MAIN::Globals& s = MAIN::g();
+void frmMAIN::Command3_Click() {
+    MAIN::Globals &s = MAIN::g();
     s.gSetupMode = s.gSetupMode == 0 ? -1 : 0;
     RebuildForModel();
     FillLayoutSlots();
@@ -172,13 +164,11 @@ void frmMAIN::Command3_Click()
     ShowLinkState();
 }
 
-void frmMAIN::Command4_Click()
-{
+void frmMAIN::Command4_Click() {
     MAIN::BuildLayouts();
     cmdLAYOUT_Click(1);
 }
 
-void frmMAIN::Command5_Click()
-{
+void frmMAIN::Command5_Click() {
     ShowVideoWallDialog();
 }

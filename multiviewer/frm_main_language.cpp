@@ -7,12 +7,11 @@
 
 #include "common/bas_tongue.h"
 
-void frmMAIN::LoadLanguage()
-{
-    MAIN::Globals& s = MAIN::g();
+void frmMAIN::LoadLanguage() {
+    MAIN::Globals &s = MAIN::g();
     // The command line's language wins when a language file has that code (any case).
     if (!s.gCmdLanguage.isEmpty()) {
-        const QStringList& codes = basTONGUE::state().gTongueCodes;
+        const QStringList &codes = basTONGUE::state().gTongueCodes;
         for (int i = 1; i < codes.size(); ++i) {
             if (codes.at(i).compare(s.gCmdLanguage, Qt::CaseInsensitive) == 0) {
                 s.gTongue = codes.at(i);

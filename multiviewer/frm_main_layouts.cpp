@@ -25,36 +25,35 @@ namespace Geo = MainWindowGeometry;
 namespace {
 
 // Message numbers of the catalogue.
-constexpr int kMsgConnectOutput = 28;  // "Текущий выход подключить к входу %1"
-constexpr int kMsgSelectInput = 29;    // "Выбрать для текущего окна вход %1"
-constexpr int kMsgFreezeOutput = 30;   // "Стоп-кадр на выходе (ПРОБЕЛ)"
-constexpr int kMsgFreezeWindow = 31;   // "Стоп-кадр выбранного окна (ПРОБЕЛ) ..."
+constexpr int kMsgConnectOutput = 28; // "Текущий выход подключить к входу %1"
+constexpr int kMsgSelectInput = 29;   // "Выбрать для текущего окна вход %1"
+constexpr int kMsgFreezeOutput = 30;  // "Стоп-кадр на выходе (ПРОБЕЛ)"
+constexpr int kMsgFreezeWindow = 31;  // "Стоп-кадр выбранного окна (ПРОБЕЛ) ..."
 
-const char* const kSlotDefaults[] = {"1-1", "2-8-M", "3-3", "4-1"};
+const char *const kSlotDefaults[] = {"1-1", "2-8-M", "3-3", "4-1"};
 
-bool validLayout(int index)
-{
+bool validLayout(int index) {
     return index >= 1 && index < MAIN::g().gLayouts.size();
 }
 
 /// The rectangle of a control on its container, in twips.
-QRect twipsRect(const QWidget* control)
-{
+QRect twipsRect(const QWidget *control) {
     return QRect(Forms::Left(control), Forms::Top(control), Forms::Width(control), Forms::Height(control));
 }
 
-void place(QWidget* control, const QRectF& twips)
-{
-    Forms::Move(control, Qvo_add::ToLong(twips.left()), Qvo_add::ToLong(twips.top()),
-                Qvo_add::ToLong(twips.width()), Qvo_add::ToLong(twips.height()));
+void place(QWidget *control, const QRectF &twips) {
+    Forms::Move(control,
+                Qvo_add::ToLong(twips.left()),
+                Qvo_add::ToLong(twips.top()),
+                Qvo_add::ToLong(twips.width()),
+                Qvo_add::ToLong(twips.height()));
 }
 
 } // namespace
 
-void frmMAIN::FillLayoutSlots()
-{
+void frmMAIN::FillLayoutSlots() {
     red_box->hide();
-    const MAIN::Globals& s = MAIN::g();
+    const MAIN::Globals &s = MAIN::g();
     for (int slot = 0; slot <= 3; ++slot) {
         const QString fallback = QLatin1String(kSlotDefaults[slot]);
         const QString variant = slot == 0 ? QString() : s.gLayVariant[slot + 1];
@@ -67,14 +66,13 @@ void frmMAIN::FillLayoutSlots()
     }
 }
 
-void frmMAIN::ShowLayoutSlot(int layoutIndex, QLabel* picture, int slot)
-{
+void frmMAIN::ShowLayoutSlot(int layoutIndex, QLabel *picture, int slot) {
     const int filling = FillingControls;
     FillingControls = -1;
-    QLineEdit* description = txtDESCR(slot);
+    QLineEdit *description = txtDESCR(slot);
     description->hide();
     if (validLayout(layoutIndex)) {
-        const MAIN::LayoutEntry& layout = MAIN::g().gLayouts.at(layoutIndex);
+        const MAIN::LayoutEntry &layout = MAIN::g().gLayouts.at(layoutIndex);
         picture->setPixmap(MainPictures::LayoutPicture(layoutIndex, false, picture->size()));
         const QString name = MAIN::SafeItem(layout.LocalNames, MAIN::g().gTongueIndex);
         picture->setToolTip(name);
@@ -90,23 +88,20 @@ void frmMAIN::ShowLayoutSlot(int layoutIndex, QLabel* picture, int slot)
     FillingControls = filling;
 }
 
-void frmMAIN::cmdLAYOUT_Click(int Index)
-{
+void frmMAIN::cmdLAYOUT_Click(int Index) {
     if (Index >= 0 && Index <= 3)
         ApplyLayout(SlotLayout[Index], 0);
 }
 
-void frmMAIN::txtDESCR_Change(int Index)
-{
+void frmMAIN::txtDESCR_Change(int Index) {
     if (FillingControls == 0)
         cmdLAYOUT_Click(Index);
 }
 
-void frmMAIN::cmdVARIANT_Click(int Index)
-{
+void frmMAIN::cmdVARIANT_Click(int Index) {
     if (Index < 1 || Index > 3)
         return;
-    WindowState::Globals& w = WindowState::g();
+    WindowState::Globals &w = WindowState::g();
     w.gDialogIndex = SlotLayout[Index];
     IniFilesAPI::state().gIniValue = SlotDefaultId[Index];
     ShowVariantDialog();
@@ -120,22 +115,20 @@ void frmMAIN::cmdVARIANT_Click(int Index)
     ShowSwapHint();
 }
 
-bool frmMAIN::wallMode() const
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+bool frmMAIN::wallMode() const {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int n = MAIN::g().gCurOutput;
     return n >= 1 && n <= m.outputCount() && m.Outputs.at(n).WallGroup > 0;
 }
 
-void frmMAIN::ApplyLayout(int layoutIndex, int noSend)
-{
+void frmMAIN::ApplyLayout(int layoutIndex, int noSend) {
     if (noSend == 0 && layoutIndex > 0)
         sendLayout(layoutIndex);
     ShownInput = 0;
     clearWindowArea();
     if (!validLayout(layoutIndex) || MAIN::g().gCurModel == 0)
         return;
-    WindowState::Globals& w = WindowState::g();
+    WindowState::Globals &w = WindowState::g();
     w.gCurLayout = layoutIndex;
     w.gCurLayoutWindows = Geo::LayoutWindows(layoutIndex);
     const bool wall = wallMode();
@@ -161,11 +154,10 @@ void frmMAIN::ApplyLayout(int layoutIndex, int noSend)
     FillOutputButtons(0);
 }
 
-void frmMAIN::sendLayout(int layoutIndex)
-{
+void frmMAIN::sendLayout(int layoutIndex) {
     if (!validLayout(layoutIndex))
         return;
-    const MAIN::LayoutEntry& layout = MAIN::g().gLayouts.at(layoutIndex);
+    const MAIN::LayoutEntry &layout = MAIN::g().gLayouts.at(layoutIndex);
     const int set = MAIN::CurrentModel().Id;
     QString command = set >= 0 && set <= MAIN::kCommandSets ? layout.Commands[set] : QString();
     command.replace(QStringLiteral("OUT%"), QStringLiteral("OUT%1").arg(MAIN::g().gCurOutput));
@@ -174,14 +166,13 @@ void frmMAIN::sendLayout(int layoutIndex)
     replyMultiviewSync() = sync;
 }
 
-void frmMAIN::clearWindowArea()
-{
-    for (const auto& [index, button] : cmdWIN) {
+void frmMAIN::clearWindowArea() {
+    for (const auto &[index, button] : cmdWIN) {
         button->hide();
         MainPictures::setBackColor(button, NormalColor);
     }
-    const auto hideAll = [](const auto& array) {
-        for (const auto& [index, control] : array) {
+    const auto hideAll = [](const auto &array) {
+        for (const auto &[index, control] : array) {
             if (control)
                 control->setVisible(false);
         }
@@ -195,20 +186,23 @@ void frmMAIN::clearWindowArea()
     hideAll(imgCELL);
     hideAll(labCELL);
     hideAll(imgSTOP);
-    for (QWidget* control : {static_cast<QWidget*>(labSRC_HEAD), static_cast<QWidget*>(labWIN_HEAD),
-                             static_cast<QWidget*>(labWIN_FULLSCREEN), static_cast<QWidget*>(labWIN_VW),
-                             static_cast<QWidget*>(labWIN_SELECTOUT), static_cast<QWidget*>(boxBACK),
-                             static_cast<QWidget*>(cmdFREEZE), static_cast<QWidget*>(chkFREEZE_ALL),
-                             static_cast<QWidget*>(red_box)})
+    for (QWidget *control : {static_cast<QWidget *>(labSRC_HEAD),
+                             static_cast<QWidget *>(labWIN_HEAD),
+                             static_cast<QWidget *>(labWIN_FULLSCREEN),
+                             static_cast<QWidget *>(labWIN_VW),
+                             static_cast<QWidget *>(labWIN_SELECTOUT),
+                             static_cast<QWidget *>(boxBACK),
+                             static_cast<QWidget *>(cmdFREEZE),
+                             static_cast<QWidget *>(chkFREEZE_ALL),
+                             static_cast<QWidget *>(red_box)})
         control->hide();
-    WindowState::Globals& w = WindowState::g();
+    WindowState::Globals &w = WindowState::g();
     w.gCurLayout = 0;
     w.gCurLayoutWindows = 0;
     w.gCurWindow = 0;
 }
 
-void frmMAIN::drawWindows(bool outputMode)
-{
+void frmMAIN::drawWindows(bool outputMode) {
     const int layout = WindowState::g().gCurLayout;
     const QRect background = twipsRect(boxBACK);
     for (int w = 1; w <= 4; ++w) {
@@ -222,7 +216,8 @@ void frmMAIN::drawWindows(bool outputMode)
         const QRect badge = Geo::BadgeBox(layout, w, background);
         Forms::Move(imgNUM(w - 1), badge.left(), badge.top());
         // The number stands centred on its badge, inside the window even at the area's right edge.
-        Forms::Move(labNUM(w - 1), badge.left(), badge.top() + 40, badge.width(), Forms::Height(labNUM(w - 1)));
+        Forms::Move(
+            labNUM(w - 1), badge.left(), badge.top() + 40, badge.width(), Forms::Height(labNUM(w - 1)));
         imgNUM(w - 1)->show();
         labNUM(w - 1)->show();
         imgNUM(w - 1)->raise();
@@ -234,16 +229,17 @@ void frmMAIN::drawWindows(bool outputMode)
     }
 }
 
-void frmMAIN::drawWallPreview()
-{
+void frmMAIN::drawWallPreview() {
     const QColor hidden = MainPictures::BackColor(boxBACK);
     const QColor shown = MainPictures::ForeColor(labNUM(1));
-    for (const Geo::WallCell& cell : Geo::WallCells(twipsRect(boxBACK))) {
-        QLabel* image = imgCELL(cell.output);
-        QLabel* number = labCELL(cell.output);
+    for (const Geo::WallCell &cell : Geo::WallCells(twipsRect(boxBACK))) {
+        QLabel *image = imgCELL(cell.output);
+        QLabel *number = labCELL(cell.output);
         if (!image || !number)
             continue;
-        const auto& pictures = cell.rotation == 0 ? imgACTIVE : cell.rotation == 90 ? imgACTIVE90 : imgACTIVE180;
+        const auto &pictures = cell.rotation == 0    ? imgACTIVE
+                               : cell.rotation == 90 ? imgACTIVE90
+                                                     : imgACTIVE180;
         image->setPixmap(pictures(cell.group)->pixmap());
         place(image, cell.place);
         place(number, QRectF(cell.place.left(), cell.place.top(), cell.place.width(), Forms::Height(number)));
@@ -257,8 +253,7 @@ void frmMAIN::drawWallPreview()
     }
 }
 
-void frmMAIN::showInputButtons(bool outputMode)
-{
+void frmMAIN::showInputButtons(bool outputMode) {
     const int inputs = qMin(MAIN::CurrentModel().inputCount(), 9);
     const QString hint = basTONGUE::gMSG(outputMode ? kMsgConnectOutput : kMsgSelectInput);
     for (int i = 1; i <= inputs; ++i) {
@@ -272,8 +267,7 @@ void frmMAIN::showInputButtons(bool outputMode)
     labSRC_HEAD->show();
 }
 
-void frmMAIN::showFreezeControls(bool outputMode)
-{
+void frmMAIN::showFreezeControls(bool outputMode) {
     const bool freeze = MAIN::CurrentModel().FreezeSupport != 0;
     cmdFREEZE->setVisible(freeze);
     cmdFREEZE->setToolTip(basTONGUE::gMSG(outputMode ? kMsgFreezeOutput : kMsgFreezeWindow));
@@ -282,9 +276,8 @@ void frmMAIN::showFreezeControls(bool outputMode)
     FreezeState.fill(0);
 }
 
-void frmMAIN::ShowWindowSources()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::ShowWindowSources() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int n = MAIN::g().gCurOutput;
     for (int i = 0; i <= 3; ++i) {
         const int input = n >= 1 && n <= m.outputCount() ? m.Outputs.at(n).WindowInput[i + 1] : 0;

@@ -11,8 +11,7 @@
 
 namespace {
 
-Forms::PictureBox* lampPicture(frmMAIN& form, LinkControls::Lamp lamp)
-{
+Forms::PictureBox *lampPicture(frmMAIN &form, LinkControls::Lamp lamp) {
     switch (lamp) {
     case LinkControls::Lamp::Green:
         return form.picLEDGreenBase;
@@ -28,52 +27,44 @@ Forms::PictureBox* lampPicture(frmMAIN& form, LinkControls::Lamp lamp)
 
 } // namespace
 
-void frmMAIN::connectLink()
-{
-    LinkControls& controls = IO::state().mainWindow;
+void frmMAIN::connectLink() {
+    LinkControls &controls = IO::state().mainWindow;
     connect(&controls, &LinkControls::labXChanged, labX, &QLineEdit::setText);
     connect(&controls, &LinkControls::lampChanged, this, [this] { showLamp(); });
     labX->setText(controls.labX());
     showLamp();
 }
 
-void frmMAIN::showLamp()
-{
-    const LinkControls& controls = IO::state().mainWindow;
-    if (Forms::PictureBox* base = lampPicture(*this, controls.pictCOMM())) {
+void frmMAIN::showLamp() {
+    const LinkControls &controls = IO::state().mainWindow;
+    if (Forms::PictureBox *base = lampPicture(*this, controls.pictCOMM())) {
         pictCOMM->setPicture(base->Picture());
         txtCOMM->setText(controls.txtCOMM());
     }
 }
 
-void frmMAIN::SendCommandList(const QString& text, int quiet)
-{
+void frmMAIN::SendCommandList(const QString &text, int quiet) {
     IO::SendCommandList(text, quiet);
 }
 
-void frmMAIN::setLinkState(int state)
-{
+void frmMAIN::setLinkState(int state) {
     IO::state().gLinkState = state;
 }
 
-int& frmMAIN::linkState()
-{
+int &frmMAIN::linkState() {
     return IO::state().gLinkState;
 }
 
-int& frmMAIN::awaitingVersion()
-{
+int &frmMAIN::awaitingVersion() {
     return IO::state().gAwaitingVersion;
 }
 
-QString& frmMAIN::replyMultiviewSync()
-{
+QString &frmMAIN::replyMultiviewSync() {
     return IO::state().gReplyMultiviewSync;
 }
 
-QString& frmMAIN::replySlot(ReplySlot slot)
-{
-    IO::State& s = IO::state();
+QString &frmMAIN::replySlot(ReplySlot slot) {
+    IO::State &s = IO::state();
     switch (slot) {
     case ReplySlot::Rotation:
         return s.gReplyRotation;
@@ -85,19 +76,16 @@ QString& frmMAIN::replySlot(ReplySlot slot)
     return s.gReplyMatrixRoute;
 }
 
-void frmMAIN::CloseLink()
-{
+void frmMAIN::CloseLink() {
     IO::CloseLink();
 }
 
-void frmMAIN::ShowLinkState()
-{
+void frmMAIN::ShowLinkState() {
     IO::ShowLinkState();
     // The light may show the keep-alive's blue picture, which the link does not know of.
     showLamp();
 }
 
-void frmMAIN::SimInitTable()
-{
+void frmMAIN::SimInitTable() {
     IO::SimInitTable();
 }

@@ -19,9 +19,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-void frmMAIN::ShowMicState()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::ShowMicState() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int k = lstMIC->currentIndex() + 1;
     if (k < 1 || k >= m.MicOn.size() || k >= m.MicVolume.size())
         return;
@@ -34,7 +33,9 @@ void frmMAIN::ShowMicState()
     // The marker's middle stands at the gain's height on the scale: 0 at the bottom, 50 at the top.
     const int scaleTop = Forms::Top(MIC_Scale);
     const int scaleHeight = Forms::Height(MIC_Scale);
-    Forms::setTop(MIC_Tick, Qvo_add::ToLong(scaleTop + scaleHeight - Forms::Height(MIC_Tick) / 2.0 - scaleHeight * gain / 50.0));
+    Forms::setTop(
+        MIC_Tick,
+        Qvo_add::ToLong(scaleTop + scaleHeight - Forms::Height(MIC_Tick) / 2.0 - scaleHeight * gain / 50.0));
     ShownMicOn = on;
     ShownMicGain = gain;
     selectDucking(m.Ducking);
@@ -42,11 +43,10 @@ void frmMAIN::ShowMicState()
     FillingControls = filling;
 }
 
-void frmMAIN::selectDucking(const QString& value)
-{
+void frmMAIN::selectDucking(const QString &value) {
     // The list shows the model's values in lower case; the device and the models file may spell a
     // value in either case.
-    const QStringList& duckings = MAIN::CurrentModel().Duckings;
+    const QStringList &duckings = MAIN::CurrentModel().Duckings;
     int entry = -1;
     for (qsizetype i = 1; i < duckings.size() && entry < 0; ++i)
         if (duckings.at(i).compare(value, Qt::CaseInsensitive) == 0)
@@ -57,13 +57,12 @@ void frmMAIN::selectDucking(const QString& value)
 namespace {
 
 constexpr int kMsgGainPrompt = 85; // "Введите усиление (от 0 до 100) для микрофона Mic"
-constexpr int kMsgGainTitle = 86;  // "Коэффициент усиления для микрофона"
+constexpr int kMsgGainTitle = 86; // "Коэффициент усиления для микрофона"
 const QColor kMicAskedColor(0x00, 0xC0, 0x00);
 
 } // namespace
 
-void frmMAIN::connectMicrophoneSignals()
-{
+void frmMAIN::connectMicrophoneSignals() {
     connect(lstMIC, &QComboBox::activated, this, &frmMAIN::lstMIC_Click);
     connect(lstDUCKING, &QComboBox::activated, this, &frmMAIN::lstDUCKING_Click);
     connect(selMIC_ON, &QRadioButton::toggled, this, [this](bool on) {
@@ -74,24 +73,23 @@ void frmMAIN::connectMicrophoneSignals()
         if (on)
             selMIC_OFF_Click();
     });
-    Forms::onEvent(MIC_Tick, [this](QEvent* event) {
+    Forms::onEvent(MIC_Tick, [this](QEvent *event) {
         if (event->type() == QEvent::MouseMove) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             MIC_Tick_MouseMove(mouse->buttons(), Forms::toTwips(qRound(mouse->position().y())));
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            MIC_Tick_MouseUp(static_cast<QMouseEvent*>(event)->button());
+            MIC_Tick_MouseUp(static_cast<QMouseEvent *>(event)->button());
         }
         return false;
     });
-    Forms::onEvent(txtMIC_GAIN, [this](QEvent* event) {
+    Forms::onEvent(txtMIC_GAIN, [this](QEvent *event) {
         if (event->type() == QEvent::MouseButtonDblClick)
             txtMIC_GAIN_DblClick();
         return false;
     });
 }
 
-void frmMAIN::lstMIC_Click()
-{
+void frmMAIN::lstMIC_Click() {
     if (lstMIC->currentIndex() < 0)
         return;
     askMicState();
@@ -99,8 +97,7 @@ void frmMAIN::lstMIC_Click()
     Timer_BLINK->start();
 }
 
-void frmMAIN::askMicState()
-{
+void frmMAIN::askMicState() {
     const int n = lstMIC->currentIndex() + 1;
     if (n < 1)
         return;
@@ -109,22 +106,19 @@ void frmMAIN::askMicState()
     SendCommandList(QStringLiteral("GET DUCKING"));
 }
 
-void frmMAIN::selMIC_ON_Click()
-{
+void frmMAIN::selMIC_ON_Click() {
     const int n = lstMIC->currentIndex() + 1;
     if (FillingControls == 0 && n >= 1)
         SendCommandList(QStringLiteral("SET MIC%1 ONOFF ON").arg(n));
 }
 
-void frmMAIN::selMIC_OFF_Click()
-{
+void frmMAIN::selMIC_OFF_Click() {
     const int n = lstMIC->currentIndex() + 1;
     if (FillingControls == 0 && n >= 1)
         SendCommandList(QStringLiteral("SET MIC%1 ONOFF OFF").arg(n));
 }
 
-void frmMAIN::MIC_Tick_MouseMove(Qt::MouseButtons Button, int Y)
-{
+void frmMAIN::MIC_Tick_MouseMove(Qt::MouseButtons Button, int Y) {
     if (!Button.testFlag(Qt::LeftButton))
         return;
     const int half = Forms::Height(MIC_Tick) / 2;
@@ -136,8 +130,7 @@ void frmMAIN::MIC_Tick_MouseMove(Qt::MouseButtons Button, int Y)
     txtMIC_GAIN->setText(QStringLiteral("%1 %").arg(percent));
 }
 
-void frmMAIN::MIC_Tick_MouseUp(Qt::MouseButton Button)
-{
+void frmMAIN::MIC_Tick_MouseUp(Qt::MouseButton Button) {
     if (Button != Qt::LeftButton)
         return;
     const int k = lstMIC->currentIndex() + 1;
@@ -149,14 +142,14 @@ void frmMAIN::MIC_Tick_MouseUp(Qt::MouseButton Button)
     Timer_BLINK->start();
 }
 
-void frmMAIN::txtMIC_GAIN_DblClick()
-{
+void frmMAIN::txtMIC_GAIN_DblClick() {
     const int k = lstMIC->currentIndex() + 1;
     if (k < 1)
         return;
-    const QString answer =
-        Forms::InputBox(basTONGUE::gMSG(kMsgGainPrompt) + QString::number(k), basTONGUE::gMSG(kMsgGainTitle),
-                        QString::number(Qvo_add::Val(txtMIC_GAIN->text())), this);
+    const QString answer = Forms::InputBox(basTONGUE::gMSG(kMsgGainPrompt) + QString::number(k),
+                                           basTONGUE::gMSG(kMsgGainTitle),
+                                           QString::number(Qvo_add::Val(txtMIC_GAIN->text())),
+                                           this);
     if (answer.isEmpty())
         return;
     const int percent = Qvo_add::Clamp(0, 100, Qvo_add::ToLong(Qvo_add::Val(answer)));
@@ -164,9 +157,8 @@ void frmMAIN::txtMIC_GAIN_DblClick()
     MIC_Tick_MouseUp(Qt::LeftButton);
 }
 
-void frmMAIN::lstDUCKING_Click()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmMAIN::lstDUCKING_Click() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int position = lstDUCKING->currentIndex() + 1;
     if (FillingControls != 0 || position < 1 || position >= m.Duckings.size())
         return;

@@ -15,23 +15,25 @@ namespace MainPictures {
 namespace {
 
 /// The colours of the wall groups 1..4; group 0 is a neutral grey.
-QColor groupColor(int group)
-{
-    static const QColor colors[] = {QColor(0x9a, 0x9a, 0x9a), QColor(0x2e, 0x8b, 0x57), QColor(0x1e, 0x6f, 0xc8),
-                                    QColor(0xd2, 0x7d, 0x1e), QColor(0x8e, 0x44, 0xad)};
+QColor groupColor(int group) {
+    static const QColor colors[] = {QColor(0x9a, 0x9a, 0x9a),
+                                    QColor(0x2e, 0x8b, 0x57),
+                                    QColor(0x1e, 0x6f, 0xc8),
+                                    QColor(0xd2, 0x7d, 0x1e),
+                                    QColor(0x8e, 0x44, 0xad)};
     return colors[group >= 0 && group <= 4 ? group : 0];
 }
 
 /// The shades of windows 1..4.
-QColor windowColor(int window)
-{
-    static const QColor faces[] = {QColor(0x3c, 0x5a, 0x82), QColor(0x4f, 0x7a, 0x52), QColor(0x7a, 0x5a, 0x3c),
+QColor windowColor(int window) {
+    static const QColor faces[] = {QColor(0x3c, 0x5a, 0x82),
+                                   QColor(0x4f, 0x7a, 0x52),
+                                   QColor(0x7a, 0x5a, 0x3c),
                                    QColor(0x6a, 0x4a, 0x7a)};
     return faces[(window - 1) & 3];
 }
 
-QColor lightColor(Light light)
-{
+QColor lightColor(Light light) {
     switch (light) {
     case Light::Green:
         return QColor(0x20, 0xc0, 0x20);
@@ -45,23 +47,20 @@ QColor lightColor(Light light)
     return QColor(0x90, 0x90, 0x90);
 }
 
-QPixmap transparent(const QSize& size)
-{
+QPixmap transparent(const QSize &size) {
     QPixmap picture(size);
     picture.fill(Qt::transparent);
     return picture;
 }
 
 /// A screen: a dark frame with a coloured face.
-void drawScreen(QPainter& painter, const QRectF& area, const QColor& face)
-{
+void drawScreen(QPainter &painter, const QRectF &area, const QColor &face) {
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
     painter.setBrush(face);
     painter.drawRect(area.adjusted(1, 1, -1, -1));
 }
 
-QPixmap drawnLayout(const MAIN::LayoutEntry& layout, const QSize& size)
-{
+QPixmap drawnLayout(const MAIN::LayoutEntry &layout, const QSize &size) {
     QPixmap picture(size);
     picture.fill(QColor(0x20, 0x20, 0x20));
     QPainter painter(&picture);
@@ -70,8 +69,10 @@ QPixmap drawnLayout(const MAIN::LayoutEntry& layout, const QSize& size)
     for (int w = 1; w <= 4; ++w) {
         if (layout.WinW[w] <= 0)
             continue;
-        const QRectF area((layout.WinX[w] - MAIN::kLayoutLeft) * sx, (layout.WinY[w] - MAIN::kLayoutTop) * sy,
-                          layout.WinW[w] * sx, layout.WinH[w] * sy);
+        const QRectF area((layout.WinX[w] - MAIN::kLayoutLeft) * sx,
+                          (layout.WinY[w] - MAIN::kLayoutTop) * sy,
+                          layout.WinW[w] * sx,
+                          layout.WinH[w] * sy);
         drawScreen(painter, area, windowColor(w));
     }
     return picture;
@@ -79,8 +80,7 @@ QPixmap drawnLayout(const MAIN::LayoutEntry& layout, const QSize& size)
 
 } // namespace
 
-QPixmap LinkLight(Light light, int size)
-{
+QPixmap LinkLight(Light light, int size) {
     QPixmap picture = transparent(QSize(size, size));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -93,8 +93,7 @@ QPixmap LinkLight(Light light, int size)
     return picture;
 }
 
-QPixmap OutputMode(bool wall, const QSize& size)
-{
+QPixmap OutputMode(bool wall, const QSize &size) {
     QPixmap picture = transparent(size);
     QPainter painter(&picture);
     const QRectF area(picture.rect());
@@ -111,8 +110,7 @@ QPixmap OutputMode(bool wall, const QSize& size)
     return picture;
 }
 
-QPixmap Cell(int group, int rotation)
-{
+QPixmap Cell(int group, int rotation) {
     const bool portrait = rotation == 90;
     QPixmap picture(portrait ? QSize(36, 64) : QSize(64, 36));
     picture.fill(Qt::transparent);
@@ -130,8 +128,7 @@ QPixmap Cell(int group, int rotation)
     return picture;
 }
 
-QPixmap WindowFace(int window)
-{
+QPixmap WindowFace(int window) {
     QPixmap picture(QSize(64, 36));
     picture.fill(windowColor(window));
     QPainter painter(&picture);
@@ -140,8 +137,7 @@ QPixmap WindowFace(int window)
     return picture;
 }
 
-QPixmap Badge(int size)
-{
+QPixmap Badge(int size) {
     QPixmap picture = transparent(QSize(size, size));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -151,8 +147,7 @@ QPixmap Badge(int size)
     return picture;
 }
 
-QPixmap FreezeMark(int size)
-{
+QPixmap FreezeMark(int size) {
     QPixmap picture = transparent(QSize(size, size));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -166,8 +161,7 @@ QPixmap FreezeMark(int size)
     return picture;
 }
 
-QPixmap Speaker(bool muted, int size)
-{
+QPixmap Speaker(bool muted, int size) {
     QPixmap picture = transparent(QSize(size, size));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -193,8 +187,7 @@ QPixmap Speaker(bool muted, int size)
     return picture;
 }
 
-QPixmap GainTick(Tick tick, const QSize& size)
-{
+QPixmap GainTick(Tick tick, const QSize &size) {
     QPixmap picture = transparent(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -215,17 +208,17 @@ QPixmap GainTick(Tick tick, const QSize& size)
     return picture;
 }
 
-QPixmap LayoutPicture(int index, bool small, const QSize& size)
-{
-    const QList<MAIN::LayoutEntry>& layouts = MAIN::g().gLayouts;
+QPixmap LayoutPicture(int index, bool small, const QSize &size) {
+    const QList<MAIN::LayoutEntry> &layouts = MAIN::g().gLayouts;
     if (index < 1 || index >= layouts.size() || size.isEmpty())
         return {};
-    const MAIN::LayoutEntry& layout = layouts.at(index);
+    const MAIN::LayoutEntry &layout = layouts.at(index);
     const QString name = (small ? QStringLiteral("small-") : QString()) + layout.Image;
     const QString path = AppFolders::programFolder() + QStringLiteral("/images/") + name;
     // A name that could leave the images folder is not used as a path.
     const bool safeName = !layout.Image.isEmpty() && !layout.Image.contains(QLatin1Char('/')) &&
-                          !layout.Image.contains(QLatin1Char('\\')) && !layout.Image.contains(QStringLiteral(".."));
+                          !layout.Image.contains(QLatin1Char('\\')) &&
+                          !layout.Image.contains(QStringLiteral(".."));
     if (safeName && QFileInfo(path).isFile()) {
         QPixmap installed(path);
         if (!installed.isNull())
@@ -234,14 +227,12 @@ QPixmap LayoutPicture(int index, bool small, const QSize& size)
     return drawnLayout(layout, size);
 }
 
-QColor BackColor(const QWidget* control)
-{
+QColor BackColor(const QWidget *control) {
     const QVariant color = control->property("BackColor");
     return color.isValid() ? color.value<QColor>() : control->palette().color(QPalette::Button);
 }
 
-void setBackColor(QWidget* control, const QColor& color)
-{
+void setBackColor(QWidget *control, const QColor &color) {
     control->setProperty("BackColor", color);
     QPalette palette = control->palette();
     palette.setColor(QPalette::Button, color);
@@ -250,13 +241,11 @@ void setBackColor(QWidget* control, const QColor& color)
     control->setAutoFillBackground(true);
 }
 
-QColor ForeColor(const QWidget* control)
-{
+QColor ForeColor(const QWidget *control) {
     return control->palette().color(QPalette::WindowText);
 }
 
-void setForeColor(QWidget* control, const QColor& color)
-{
+void setForeColor(QWidget *control, const QColor &color) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);

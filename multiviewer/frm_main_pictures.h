@@ -18,7 +18,7 @@ enum class Light { Green, Gray, Red, Blue };
 QPixmap LinkLight(Light light, int size = 16);
 
 /// The output column's face of an output on its own (false) or of a video wall (true).
-QPixmap OutputMode(bool wall, const QSize& size);
+QPixmap OutputMode(bool wall, const QSize &size);
 
 /// A wall cell: group 0 is an output outside the current wall, 1..4 the wall groups; rotation 0 a
 /// landscape display, 90 a portrait one, 180 any other rotation (drawn upside down).
@@ -34,18 +34,18 @@ QPixmap FreezeMark(int size);
 QPixmap Speaker(bool muted, int size);
 /// The gain marker: grey, green (just sent), or the grey marker pointing up.
 enum class Tick { Gray, Green, GrayUp };
-QPixmap GainTick(Tick tick, const QSize& size);
+QPixmap GainTick(Tick tick, const QSize &size);
 
 /// The picture of layout `index` of gLayouts: "images/<Image>" (small: "images/small-<Image>") of
 /// the program folder when it can be read, else drawn from the layout's windows.  A null picture
 /// for index 0.
-QPixmap LayoutPicture(int index, bool small, const QSize& size);
+QPixmap LayoutPicture(int index, bool small, const QSize &size);
 
 /// The back colour of a button or a panel control.
-QColor BackColor(const QWidget* control);
-void setBackColor(QWidget* control, const QColor& color);
+QColor BackColor(const QWidget *control);
+void setBackColor(QWidget *control, const QColor &color);
 /// The fore (text) colour of a label.
-QColor ForeColor(const QWidget* control);
-void setForeColor(QWidget* control, const QColor& color);
+QColor ForeColor(const QWidget *control);
+void setForeColor(QWidget *control, const QColor &color);
 
 } // namespace MainPictures

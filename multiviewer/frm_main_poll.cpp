@@ -20,17 +20,15 @@
 
 frmMAIN::~frmMAIN() = default;
 
-void frmMAIN::Timer_POLL_Timer()
-{
+void frmMAIN::Timer_POLL_Timer() {
     if (!m_pollPort)
         m_pollPort = std::make_unique<PollPort>(*this);
     Poll.Tick(*m_pollPort);
 }
 
-void frmMAIN::refreshPolledPanels()
-{
+void frmMAIN::refreshPolledPanels() {
     showFullScreenInput();
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     if (m.MicsNumber > 0) {
         const int k = lstMIC->currentIndex() + 1;
         if (k >= 1 && k <= m.MicsNumber && k < m.MicOn.size() && k < m.MicVolume.size() &&
@@ -46,13 +44,12 @@ void frmMAIN::refreshPolledPanels()
     }
 }
 
-void frmMAIN::showFullScreenInput()
-{
+void frmMAIN::showFullScreenInput() {
     if (WindowState::g().gCurLayoutWindows != 1) {
         red_box_input->hide();
         return;
     }
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int n = MAIN::g().gCurOutput;
     const int w = n >= 1 && n <= m.outputCount() ? m.Outputs.at(n).WindowInput[1] : 0;
     if (w == ShownInput)
@@ -63,16 +60,15 @@ void frmMAIN::showFullScreenInput()
     red_box_input->setVisible(w > 0 && cmdSRC.exists(w - 1));
 }
 
-void frmMAIN::Timer_BLINK_Timer()
-{
+void frmMAIN::Timer_BLINK_Timer() {
     Timer_BLINK->stop();
-    for (const auto* array : {&cmdSRC, &cmdSRC_AUDIO, &cmdSRC_KVM}) {
-        for (const auto& [index, button] : *array) {
+    for (const auto *array : {&cmdSRC, &cmdSRC_AUDIO, &cmdSRC_KVM}) {
+        for (const auto &[index, button] : *array) {
             if (button)
                 MainPictures::setBackColor(button, NormalColor);
         }
     }
-    for (QPushButton* button : {cmdAUDIO_PLUS, cmdAUDIO_MINUS, cmdAUDIO_MUTE, cmdMAIN_MUTE})
+    for (QPushButton *button : {cmdAUDIO_PLUS, cmdAUDIO_MINUS, cmdAUDIO_MUTE, cmdMAIN_MUTE})
         MainPictures::setBackColor(button, NormalColor);
     MainPictures::setForeColor(labMIC, QApplication::palette().color(QPalette::WindowText));
     MIC_Tick->setPixmap(imgTICK_GRAY->pixmap());

@@ -12,19 +12,17 @@
 
 namespace {
 
-constexpr int kMsgPreset = 19;     // "Пресет"
-constexpr int kNumberWindow = 10;  // the preset number is read from an item's last 10 characters
+constexpr int kMsgPreset = 19;         // "Пресет"
+constexpr int kNumberWindow = 10;      // the preset number is read from an item's last 10 characters
 constexpr int kFunctionKeyPresets = 8; // presets 1..8 answer F5..F12
 
 /// The preset number an item of the list stands for.
-QString presetNumber(const QString& item)
-{
+QString presetNumber(const QString &item) {
     return Qvo_add::Trim(item.right(kNumberWindow));
 }
 
 /// The name preset i is listed under, or "" when its entry hides it.
-QString presetName(int i, const QString& entry)
-{
+QString presetName(int i, const QString &entry) {
     const QString fallback = basTONGUE::gMSG(kMsgPreset) + QLatin1Char(' ') + QString::number(i);
     if (entry.isEmpty())
         return fallback;
@@ -37,9 +35,8 @@ QString presetName(int i, const QString& entry)
 
 } // namespace
 
-void frmMAIN::FillPresetList()
-{
-    const MAIN::Globals& s = MAIN::g();
+void frmMAIN::FillPresetList() {
+    const MAIN::Globals &s = MAIN::g();
     const bool functionKeys = s.gSetupMode != 0 || s.gUserAllowFNPresets != 0;
     const int filling = FillingControls;
     FillingControls = -1;
@@ -57,16 +54,14 @@ void frmMAIN::FillPresetList()
     FillingControls = filling;
 }
 
-void frmMAIN::lstPRESETS_Click()
-{
+void frmMAIN::lstPRESETS_Click() {
     const int position = lstPRESETS->currentIndex();
     if (FillingControls != 0 || position < 0 || position >= MAIN::CurrentModel().Presets)
         return;
     SendCommandList(QStringLiteral("SET LOAD SCENE ") + presetNumber(MAIN::ItemText(*lstPRESETS, position)));
 }
 
-void frmMAIN::RecallPresetByNumber(int n)
-{
+void frmMAIN::RecallPresetByNumber(int n) {
     if (n > MAIN::CurrentModel().Presets)
         return;
     for (int position = 0; position < lstPRESETS->count(); ++position) {
@@ -80,14 +75,12 @@ void frmMAIN::RecallPresetByNumber(int n)
     }
 }
 
-void frmMAIN::cmdPRESETS_Click()
-{
+void frmMAIN::cmdPRESETS_Click() {
     ShowPresetDialog();
     FillPresetList();
 }
 
-void frmMAIN::cmdOUT_MouseDown(int Index, Qt::MouseButton Button)
-{
+void frmMAIN::cmdOUT_MouseDown(int Index, Qt::MouseButton Button) {
     if (Index < 0 || Index >= int(OutputOfButton.size()))
         return;
     const int o = OutputOfButton[Index];

@@ -19,35 +19,31 @@ namespace {
 constexpr int kSwapIndex = 100;
 constexpr qint32 kWindowReplyRounds = 20; // 100 ms each
 
-int inputCount(const MAIN::DeviceModel& m)
-{
+int inputCount(const MAIN::DeviceModel &m) {
     return m.InputCodes.isEmpty() ? 0 : int(m.InputCodes.size()) - 1;
 }
 
 /// Window count of the drawn layout: the number its id begins with.
-int drawnWindows()
-{
+int drawnWindows() {
     const int layout = WindowState::g().gCurLayout;
-    const QList<MAIN::LayoutEntry>& layouts = MAIN::g().gLayouts;
+    const QList<MAIN::LayoutEntry> &layouts = MAIN::g().gLayouts;
     if (layout < 1 || layout >= layouts.size())
         return 0;
     return Qvo_add::ValLong(layouts.at(layout).Id.left(1));
 }
 
-bool routingReady()
-{
-    const WindowState::Globals& w = WindowState::g();
+bool routingReady() {
+    const WindowState::Globals &w = WindowState::g();
     const int o = MAIN::g().gCurOutput;
     return MAIN::g().gCurModel > 0 && w.gCurLayout > 0 && w.gCurWindow > 0 && w.gCurWindow <= 4 && o >= 1 &&
            o <= MAIN::CurrentModel().outputCount();
 }
 
 /// The routing command for input i; records the input in window 1 of every wall output it names.
-QString routeCommand(MAIN::DeviceModel& m, int i)
-{
+QString routeCommand(MAIN::DeviceModel &m, int i) {
     const int o = MAIN::g().gCurOutput;
     const int w = WindowState::g().gCurWindow;
-    const QString& code = m.InputCodes.at(i);
+    const QString &code = m.InputCodes.at(i);
     const bool fullScreen = drawnWindows() == 1;
     if (m.outputCount() == 1) {
         return fullScreen ? QStringLiteral("SET IN SOURCE ") + code
@@ -70,13 +66,12 @@ QString routeCommand(MAIN::DeviceModel& m, int i)
 
 } // namespace
 
-void frmMAIN::cmdSRC_Click(int Index)
-{
+void frmMAIN::cmdSRC_Click(int Index) {
     if (Index == kSwapIndex) {
         swapWithWindow1();
         return;
     }
-    MAIN::DeviceModel& m = MAIN::CurrentModel();
+    MAIN::DeviceModel &m = MAIN::CurrentModel();
     if (!routingReady() || Index < 0 || Index >= inputCount(m))
         return;
     const int i = Index + 1;
@@ -85,15 +80,14 @@ void frmMAIN::cmdSRC_Click(int Index)
     finishRouting(Index);
 }
 
-void frmMAIN::swapWithWindow1()
-{
+void frmMAIN::swapWithWindow1() {
     if (!routingReady() || drawnWindows() == 1)
         return;
     // Captured before any wait: a click inside the wait may change the current output or window.
     const int model = MAIN::g().gCurModel;
     const int o = MAIN::g().gCurOutput;
     const int w = WindowState::g().gCurWindow;
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int a = m.Outputs.at(o).WindowInput[w];
     const int b = m.Outputs.at(o).WindowInput[1];
     if (w == 1 || a <= 0 || b <= 0 || a > inputCount(m) || b > inputCount(m))
@@ -104,36 +98,34 @@ void frmMAIN::swapWithWindow1()
         SendCommandList(QStringLiteral("SET WINDOW%1 IN ").arg(w) + codeB);
         SendCommandList(QStringLiteral("SET WINDOW1 IN ") + codeA);
     } else {
-        QString& reply = IO::state().gReplyWindow;
-        basPOLLTIMER::SendAndWait(QStringLiteral("SET OUT%1 WINDOW%2 IN ").arg(o).arg(w) + codeB, reply,
-                                  kWindowReplyRounds);
-        basPOLLTIMER::SendAndWait(QStringLiteral("SET OUT%1 WINDOW1 IN ").arg(o) + codeA, reply, kWindowReplyRounds);
+        QString &reply = IO::state().gReplyWindow;
+        basPOLLTIMER::SendAndWait(
+            QStringLiteral("SET OUT%1 WINDOW%2 IN ").arg(o).arg(w) + codeB, reply, kWindowReplyRounds);
+        basPOLLTIMER::SendAndWait(
+            QStringLiteral("SET OUT%1 WINDOW1 IN ").arg(o) + codeA, reply, kWindowReplyRounds);
     }
     // The model may have been changed by a dialog opened during the waits.
-    MAIN::Globals& s = MAIN::g();
+    MAIN::Globals &s = MAIN::g();
     if (s.gCurModel == model && o <= MAIN::CurrentModel().outputCount()) {
-        std::array<int, 5>& inputs = MAIN::CurrentModel().Outputs[o].WindowInput;
+        std::array<int, 5> &inputs = MAIN::CurrentModel().Outputs[o].WindowInput;
         inputs[w] = b;
         inputs[1] = a;
     }
     finishRouting(kSwapIndex);
 }
 
-void frmMAIN::finishRouting(int Index)
-{
+void frmMAIN::finishRouting(int Index) {
     ShowWindowSources();
     flash(cmdSRC(Index), SelectedColor);
     ShowSwapHint();
 }
 
-void frmMAIN::flash(QPushButton* button, const QColor& color)
-{
+void frmMAIN::flash(QPushButton *button, const QColor &color) {
     MainPictures::setBackColor(button, color);
     Timer_BLINK->start();
 }
 
-void frmMAIN::mnuIN_Click(int Index)
-{
+void frmMAIN::mnuIN_Click(int Index) {
     if (WindowState::g().gCurWindow == 0)
         boxWIN_Click(0);
     cmdSRC_Click(Index - 1);

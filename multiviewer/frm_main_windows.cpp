@@ -15,25 +15,22 @@
 namespace {
 
 /// Input shown in window w (1..4) of the current output; 0 when not known.
-int windowInput(int w)
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+int windowInput(int w) {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int n = MAIN::g().gCurOutput;
     if (n < 1 || n > m.outputCount() || w < 1 || w > 4)
         return 0;
     return m.Outputs.at(n).WindowInput[w];
 }
 
-QString onOff(int state)
-{
+QString onOff(int state) {
     return state != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
 } // namespace
 
-void frmMAIN::boxWIN_Click(int Index)
-{
-    WindowState::Globals& w = WindowState::g();
+void frmMAIN::boxWIN_Click(int Index) {
+    WindowState::Globals &w = WindowState::g();
     if (w.gCurLayout == 0 || Index < 0 || Index >= w.gCurLayoutWindows || Index > 3)
         return;
     if (w.gCurLayoutWindows > 1) {
@@ -41,7 +38,7 @@ void frmMAIN::boxWIN_Click(int Index)
         red_box->show();
         red_box->raise();
     }
-    for (const auto& [index, button] : cmdWIN)
+    for (const auto &[index, button] : cmdWIN)
         MainPictures::setBackColor(button, NormalColor);
     MainPictures::setBackColor(cmdWIN(Index), SelectedColor);
     w.gCurWindow = Index + 1;
@@ -49,28 +46,25 @@ void frmMAIN::boxWIN_Click(int Index)
     chkFREEZE_ALL->setChecked(false);
 }
 
-void frmMAIN::boxWIN_MouseDown(int Index, Qt::MouseButton Button)
-{
+void frmMAIN::boxWIN_MouseDown(int Index, Qt::MouseButton Button) {
     if (Index + 1 != WindowState::g().gCurWindow)
         boxWIN_Click(Index);
     if (Button == Qt::RightButton)
         PopupInputMenu();
 }
 
-void frmMAIN::PopupInputMenu()
-{
-    for (const auto& [index, item] : mnuIN)
+void frmMAIN::PopupInputMenu() {
+    for (const auto &[index, item] : mnuIN)
         item->setChecked(false);
     mnuIN(qBound(1, windowInput(WindowState::g().gCurWindow), 9))->setChecked(true);
     mnuINSWITCH->popup(QCursor::pos());
 }
 
-void frmMAIN::ShowSwapHint()
-{
-    const WindowState::Globals& w = WindowState::g();
+void frmMAIN::ShowSwapHint() {
+    const WindowState::Globals &w = WindowState::g();
     labSRC(100)->hide();
     cmdSRC(100)->hide();
-    for (const auto& [index, button] : cmdSRC)
+    for (const auto &[index, button] : cmdSRC)
         button->setEnabled(w.gCurWindow > 0);
     if (MAIN::g().gCurModel == 0 || w.gCurLayout == 0 || w.gCurWindow <= 1)
         return;
@@ -83,9 +77,8 @@ void frmMAIN::ShowSwapHint()
     cmdSRC(100)->show();
 }
 
-void frmMAIN::cmdFREEZE_Click()
-{
-    const WindowState::Globals& w = WindowState::g();
+void frmMAIN::cmdFREEZE_Click() {
+    const WindowState::Globals &w = WindowState::g();
     if (chkFREEZE_ALL->isChecked() && w.gCurLayoutWindows != 1) {
         FreezeState[1] = FreezeState[1] != 0 ? 0 : -1;
         SendCommandList(QStringLiteral("SET FREEZE-WINALL ") + onOff(FreezeState[1]));
@@ -100,12 +93,11 @@ void frmMAIN::cmdFREEZE_Click()
         return;
     FreezeState[window] = FreezeState[window] != 0 ? 0 : -1;
     SendCommandList(QStringLiteral("SET FREEZE-WIN%1 ").arg(window) + onOff(FreezeState[window]));
-    QLabel* mark = w.gCurLayoutWindows < 2 ? imgSTOP(100) : imgSTOP(window - 1);
+    QLabel *mark = w.gCurLayoutWindows < 2 ? imgSTOP(100) : imgSTOP(window - 1);
     mark->setVisible(FreezeState[window] != 0);
 }
 
-void frmMAIN::imgSTOP_Click(int Index)
-{
+void frmMAIN::imgSTOP_Click(int Index) {
     if (Index == 100) {
         imgSTOP(100)->hide();
         Index = 0;

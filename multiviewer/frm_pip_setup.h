@@ -26,49 +26,49 @@ class PictureBox;
 
 class frmPIPSETUP : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmPIPSETUP(QWidget* owner = nullptr);
+  public:
+    explicit frmPIPSETUP(QWidget *owner = nullptr);
     ~frmPIPSETUP() override;
 
     /// Opens the editor modally over parent for the output in gDialogResult and returns when it
     /// has closed.  Needs a selected model.
-    static void ShowDialog(QWidget* parent);
+    static void ShowDialog(QWidget *parent);
 
-    QLabel* labPIPUserModes = nullptr;
-    QListWidget* lstPIPUserModes = nullptr;
-    QPushButton* cmdUNDO = nullptr;
-    QRadioButton* selACTIVE = nullptr;
-    QRadioButton* selNOTACTIVE = nullptr;
-    QLabel* labDESCR = nullptr;
-    QLineEdit* txtDESCR = nullptr;
-    QLabel* labPREVIEW = nullptr;
-    QFrame* box = nullptr;
-    Forms::PictureBox* Preview = nullptr;
-    QFrame* boxPreview = nullptr;
-    QFrame* box_ACTIVE = nullptr;
-    QFrame* box_NOTACTIVE = nullptr;
-    QLabel* labSIZES = nullptr;
+    QLabel *labPIPUserModes = nullptr;
+    QListWidget *lstPIPUserModes = nullptr;
+    QPushButton *cmdUNDO = nullptr;
+    QRadioButton *selACTIVE = nullptr;
+    QRadioButton *selNOTACTIVE = nullptr;
+    QLabel *labDESCR = nullptr;
+    QLineEdit *txtDESCR = nullptr;
+    QLabel *labPREVIEW = nullptr;
+    QFrame *box = nullptr;
+    Forms::PictureBox *Preview = nullptr;
+    QFrame *boxPreview = nullptr;
+    QFrame *box_ACTIVE = nullptr;
+    QFrame *box_NOTACTIVE = nullptr;
+    QLabel *labSIZES = nullptr;
     Forms::ControlArray<QPushButton> cmdSIZE{"cmdSIZE"};
-    QLabel* labSIZE_VERT = nullptr;
-    QLabel* txtSIZE_VERT = nullptr;
-    QPushButton* cmdSIZE_VERT_UP = nullptr;
-    QPushButton* cmdSIZE_VERT_DN = nullptr;
-    QLabel* labSIZE_HOR = nullptr;
-    QLabel* txtSIZE_HOR = nullptr;
-    QPushButton* cmdSIZE_HOR_UP = nullptr;
-    QPushButton* cmdSIZE_HOR_DN = nullptr;
-    QLabel* labPOS_VERT = nullptr;
-    QLabel* txtPOS_VERT = nullptr;
-    QPushButton* cmdPOS_VERT_UP = nullptr;
-    QPushButton* cmdPOS_VERT_DN = nullptr;
-    QLabel* labPOS_HOR = nullptr;
-    QLabel* txtPOS_HOR = nullptr;
-    QPushButton* cmdPOS_HOR_UP = nullptr;
-    QPushButton* cmdPOS_HOR_DN = nullptr;
-    QPushButton* cmdPROBE = nullptr;
-    QLabel* txtOUTPUT = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QTimer* Timer_autorepeat = nullptr;
+    QLabel *labSIZE_VERT = nullptr;
+    QLabel *txtSIZE_VERT = nullptr;
+    QPushButton *cmdSIZE_VERT_UP = nullptr;
+    QPushButton *cmdSIZE_VERT_DN = nullptr;
+    QLabel *labSIZE_HOR = nullptr;
+    QLabel *txtSIZE_HOR = nullptr;
+    QPushButton *cmdSIZE_HOR_UP = nullptr;
+    QPushButton *cmdSIZE_HOR_DN = nullptr;
+    QLabel *labPOS_VERT = nullptr;
+    QLabel *txtPOS_VERT = nullptr;
+    QPushButton *cmdPOS_VERT_UP = nullptr;
+    QPushButton *cmdPOS_VERT_DN = nullptr;
+    QLabel *labPOS_HOR = nullptr;
+    QLabel *txtPOS_HOR = nullptr;
+    QPushButton *cmdPOS_HOR_UP = nullptr;
+    QPushButton *cmdPOS_HOR_DN = nullptr;
+    QPushButton *cmdPROBE = nullptr;
+    QLabel *txtOUTPUT = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QTimer *Timer_autorepeat = nullptr;
 
     // Editor state
     bool Busy = false;
@@ -98,12 +98,12 @@ public:
     void cmdUNDO_Click();
     void cmdOK_Click();
 
-protected:
+  protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_Unload(bool &Cancel) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void createControls();
     void createValueRows();
     void createPreview();

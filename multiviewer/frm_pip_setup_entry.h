@@ -22,23 +22,23 @@ struct Entry {
 };
 
 /// Each value into 1..100, then the size cut so that the window ends at 101 at most.
-void ClampRect(Entry& entry);
+void ClampRect(Entry &entry);
 
 /// The list line of a stored entry; an entry without a layout shows "1 1 20 20".
-QString ListLineFromStored(const QString& stored);
+QString ListLineFromStored(const QString &stored);
 
 /// Reads a list line: first word "+" = active, then x, y, w, h (0 where no number stands) and the
 /// description.  Not clamped.
-Entry ParseListLine(const QString& line);
+Entry ParseListLine(const QString &line);
 
 /// The list line of an entry.
-QString ListLine(const Entry& entry);
+QString ListLine(const Entry &entry);
 
 /// The stored text of a list line.
-QString StoredFromListLine(const QString& line);
+QString StoredFromListLine(const QString &line);
 
 /// The commands that try the layout on the device; targetOutput 0 addresses no output.
-QString TryCommand(const Entry& entry, int targetOutput);
+QString TryCommand(const Entry &entry, int targetOutput);
 
 /// A length of the preview in twips as a percentage of the screen's length plus base (1 for a
 /// position, 0 for a size), rounded to a whole number with halves to even.

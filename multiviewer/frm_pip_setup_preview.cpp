@@ -20,26 +20,23 @@ constexpr int kGrip = 200;       // twips of the bottom and right edges that res
 constexpr int kInnerMargin = 60; // the inner frame's distance from the Preview's edges
 constexpr int kLimit = 101;
 
-int scaled(int length, int percent)
-{
+int scaled(int length, int percent) {
     return Qvo_add::ToLong(double(length) * percent / 100.0);
 }
 
 } // namespace
 
 // A press steps once at once, again after 500 ms, then every 100 ms until the button is released.
-void frmPIPSETUP::StartAutoRepeat(int mode)
-{
+void frmPIPSETUP::StartAutoRepeat(int mode) {
     RepeatMode = mode;
     Timer_autorepeat_Timer();
     Timer_autorepeat->setInterval(kFirstRepeatMs);
     Timer_autorepeat->start();
 }
 
-void frmPIPSETUP::Timer_autorepeat_Timer()
-{
+void frmPIPSETUP::Timer_autorepeat_Timer() {
     // Modes 1..8: height, width, vertical position, horizontal position; odd up, even down.
-    const std::array<int*, 4> values{&Layout.SizeH, &Layout.SizeW, &Layout.PosY, &Layout.PosX};
+    const std::array<int *, 4> values{&Layout.SizeH, &Layout.SizeW, &Layout.PosY, &Layout.PosX};
     if (RepeatMode >= 1 && RepeatMode <= 8)
         *values.at((RepeatMode - 1) / 2) += RepeatMode % 2 == 1 ? 1 : -1;
     ClampRect();
@@ -49,8 +46,7 @@ void frmPIPSETUP::Timer_autorepeat_Timer()
     Timer_autorepeat->setInterval(kNextRepeatMs);
 }
 
-void frmPIPSETUP::cmdSIZE_Click(int Index)
-{
+void frmPIPSETUP::cmdSIZE_Click(int Index) {
     const std::array<int, 3> sizes{15, 30, 50};
     if (Index < 0 || Index > 2)
         return;
@@ -66,8 +62,7 @@ void frmPIPSETUP::cmdSIZE_Click(int Index)
 }
 
 /// With Busy set: the rectangle clamped, the values, the list line and the Preview shown.
-void frmPIPSETUP::afterChange()
-{
+void frmPIPSETUP::afterChange() {
     const bool wasBusy = std::exchange(Busy, true);
     ClampRect();
     ShowValues();
@@ -76,29 +71,34 @@ void frmPIPSETUP::afterChange()
     Busy = wasBusy;
 }
 
-void frmPIPSETUP::DrawPreview()
-{
+void frmPIPSETUP::DrawPreview() {
     const int boxLeft = Forms::Left(box);
     const int boxTop = Forms::Top(box);
     const int boxWidth = Forms::Width(box);
     const int boxHeight = Forms::Height(box);
-    Forms::Move(Preview, boxLeft + scaled(boxWidth, Layout.PosX - 1), boxTop + scaled(boxHeight, Layout.PosY - 1),
-                scaled(boxWidth, Layout.SizeW), scaled(boxHeight, Layout.SizeH));
+    Forms::Move(Preview,
+                boxLeft + scaled(boxWidth, Layout.PosX - 1),
+                boxTop + scaled(boxHeight, Layout.PosY - 1),
+                scaled(boxWidth, Layout.SizeW),
+                scaled(boxHeight, Layout.SizeH));
     QPalette palette = Preview->palette();
-    palette.setColor(QPalette::Window, (Layout.Active ? box_ACTIVE : box_NOTACTIVE)->palette().color(QPalette::Window));
+    palette.setColor(QPalette::Window,
+                     (Layout.Active ? box_ACTIVE : box_NOTACTIVE)->palette().color(QPalette::Window));
     Preview->setPalette(palette);
     Preview->raise();
     const int width = Forms::Width(Preview);
     const int height = Forms::Height(Preview);
     if (width >= kGrip && height >= kGrip) {
-        Forms::Move(boxPreview, kInnerMargin, kInnerMargin, Qvo_add::Clamp(80, 10000, width - 2 * kInnerMargin),
+        Forms::Move(boxPreview,
+                    kInnerMargin,
+                    kInnerMargin,
+                    Qvo_add::Clamp(80, 10000, width - 2 * kInnerMargin),
                     Qvo_add::Clamp(80, 10000, height - 2 * kInnerMargin));
         boxPreview->show();
     }
 }
 
-void frmPIPSETUP::Preview_MouseDown(int x, int y)
-{
+void frmPIPSETUP::Preview_MouseDown(int x, int y) {
     GrabX = x;
     GrabY = y;
     DragMode = 1;
@@ -117,8 +117,7 @@ void frmPIPSETUP::Preview_MouseDown(int x, int y)
     }
 }
 
-void frmPIPSETUP::Preview_MouseMove(Qt::MouseButtons Buttons, int x, int y)
-{
+void frmPIPSETUP::Preview_MouseMove(Qt::MouseButtons Buttons, int x, int y) {
     if (!(Buttons & Qt::LeftButton) || Busy)
         return;
     const int dx = x - GrabX;
@@ -132,8 +131,7 @@ void frmPIPSETUP::Preview_MouseMove(Qt::MouseButtons Buttons, int x, int y)
     }
 }
 
-void frmPIPSETUP::Preview_MouseUp()
-{
+void frmPIPSETUP::Preview_MouseUp() {
     using PIPUserLayout::ToPercent;
     if (DragMode == 1) {
         Layout.PosX = ToPercent(Forms::Left(Preview) - Forms::Left(box), Forms::Width(box), 1);

@@ -15,8 +15,7 @@ struct PresetEntry {
     QString description;
 };
 
-PresetEntry parseEntry(const QString& entry)
-{
+PresetEntry parseEntry(const QString &entry) {
     PresetEntry preset;
     if (entry.isEmpty())
         return preset;
@@ -28,8 +27,7 @@ PresetEntry parseEntry(const QString& entry)
 
 } // namespace
 
-frmPRESETSETUP::frmPRESETSETUP(QWidget* owner) : Form(QStringLiteral("frmPRESETSETUP"), owner)
-{
+frmPRESETSETUP::frmPRESETSETUP(QWidget *owner) : Form(QStringLiteral("frmPRESETSETUP"), owner) {
     setCaption(QStringLiteral("Управление пресетами"));
     setClientSize(6840, 4320);
     labPRESET = add<QLabel>(QStringLiteral("labPRESET"), {240, 120, 3255, 255});
@@ -64,8 +62,7 @@ frmPRESETSETUP::frmPRESETSETUP(QWidget* owner) : Form(QStringLiteral("frmPRESETS
     connect(cmdOK, &QPushButton::clicked, this, &frmPRESETSETUP::cmdOK_Click);
 }
 
-void frmPRESETSETUP::Form_Load()
-{
+void frmPRESETSETUP::Form_Load() {
     basTONGUE::ApplyToForm(this);
     m_filling = true;
     lstPRESETS->clear();
@@ -85,19 +82,16 @@ void frmPRESETSETUP::Form_Load()
     m_filling = false;
 }
 
-int frmPRESETSETUP::presetCount()
-{
+int frmPRESETSETUP::presetCount() {
     return qBound(0, MAIN::CurrentModel().Presets, MAIN::kPresetNames);
 }
 
-int frmPRESETSETUP::selectedPreset() const
-{
+int frmPRESETSETUP::selectedPreset() const {
     const int n = lstPRESETS->currentRow() + 1;
     return n >= 1 && n <= presetCount() ? n : 0;
 }
 
-void frmPRESETSETUP::ShowPresetRow(int n)
-{
+void frmPRESETSETUP::ShowPresetRow(int n) {
     if (n < 1 || n > lstPRESETS->count() || n > MAIN::kPresetNames)
         return;
     const PresetEntry preset = parseEntry(MAIN::g().gPresetName[n]);
@@ -105,16 +99,14 @@ void frmPRESETSETUP::ShowPresetRow(int n)
                                      QString::number(n) + QStringLiteral(". ") + preset.description);
 }
 
-void frmPRESETSETUP::setOptions(bool active)
-{
+void frmPRESETSETUP::setOptions(bool active) {
     selACTIVE->setChecked(active);
     selNOTACTIVE->setChecked(!active);
 }
 
 // Selecting a row shows its entry; when that changes the box or turns an option on, the entry is
 // stored back in the edited form ("1," for an empty entry).
-void frmPRESETSETUP::lstPRESETS_Click()
-{
+void frmPRESETSETUP::lstPRESETS_Click() {
     const int n = selectedPreset();
     if (n == 0 || m_filling)
         return;
@@ -130,8 +122,7 @@ void frmPRESETSETUP::lstPRESETS_Click()
         storeEdit();
 }
 
-void frmPRESETSETUP::storeEdit()
-{
+void frmPRESETSETUP::storeEdit() {
     const int n = selectedPreset();
     if (n == 0 || m_filling)
         return;
@@ -141,20 +132,17 @@ void frmPRESETSETUP::storeEdit()
     ShowPresetRow(n);
 }
 
-void frmPRESETSETUP::sendScene(const char* command)
-{
+void frmPRESETSETUP::sendScene(const char *command) {
     const int n = selectedPreset();
     if (n == 0)
         return;
     IO::SendCommandList(QLatin1String(command) + QString::number(n), 0);
 }
 
-void frmPRESETSETUP::cmdLOAD_Click()
-{
+void frmPRESETSETUP::cmdLOAD_Click() {
     sendScene("SET LOAD SCENE ");
 }
 
-void frmPRESETSETUP::cmdSAVE_Click()
-{
+void frmPRESETSETUP::cmdSAVE_Click() {
     sendScene("SET SAVE SCENE ");
 }

@@ -12,18 +12,18 @@
 
 class frmPRESETSETUP : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmPRESETSETUP(QWidget* owner = nullptr);
+  public:
+    explicit frmPRESETSETUP(QWidget *owner = nullptr);
 
-    QLabel* labPRESET = nullptr;
-    QListWidget* lstPRESETS = nullptr;
-    QPushButton* cmdLOAD = nullptr;
-    QPushButton* cmdSAVE = nullptr;
-    QRadioButton* selACTIVE = nullptr;
-    QRadioButton* selNOTACTIVE = nullptr;
-    QLabel* labDESCR = nullptr;
-    QLineEdit* txtDESCR = nullptr;
-    QPushButton* cmdOK = nullptr;
+    QLabel *labPRESET = nullptr;
+    QListWidget *lstPRESETS = nullptr;
+    QPushButton *cmdLOAD = nullptr;
+    QPushButton *cmdSAVE = nullptr;
+    QRadioButton *selACTIVE = nullptr;
+    QRadioButton *selNOTACTIVE = nullptr;
+    QLabel *labDESCR = nullptr;
+    QLineEdit *txtDESCR = nullptr;
+    QPushButton *cmdOK = nullptr;
 
     /// Redraws row n - 1 from entry n of gPresetName: "+  " (active) or "-  ", n, ". ", the
     /// description.
@@ -37,16 +37,16 @@ public:
     void cmdSAVE_Click();
     void cmdOK_Click() { Unload(); }
 
-protected:
+  protected:
     void Form_Load() override;
 
-private:
+  private:
     /// The number of presets listed: the model's, at most the entries of gPresetName.
     static int presetCount();
     /// The preset of the selected row, or 0.
     int selectedPreset() const;
     void storeEdit();
-    void sendScene(const char* command);
+    void sendScene(const char *command);
     void setOptions(bool active);
 
     bool m_filling = false;

@@ -30,102 +30,102 @@
 
 class frmSETTINGS : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmSETTINGS(QWidget* owner = nullptr);
+  public:
+    explicit frmSETTINGS(QWidget *owner = nullptr);
     ~frmSETTINGS() override;
 
     // --- Left half -----------------------------------------------------------------------------
-    QLabel* labTONGUE = nullptr;
-    QComboBox* lstTONGUE = nullptr;
-    QPushButton* cmdAPPLY_TONGUE = nullptr;
-    QLabel* labMODEL = nullptr;
-    QComboBox* lstMODEL = nullptr;
-    QLabel* labINFO = nullptr;
-    QPlainTextEdit* txtINFO = nullptr;
-    QLabel* imgINFO = nullptr;
-    QLabel* labCOMM_TYPE = nullptr;
-    QComboBox* lstCOMM_TYPE = nullptr;
-    QCheckBox* chkKEEPALIVE = nullptr;
-    QGroupBox* FrameCOM = nullptr;
-    QLabel* labCOMPORT = nullptr;
-    QComboBox* lstCOMPORT = nullptr;
-    QLabel* labBAUD = nullptr;
-    QComboBox* lstBAUD = nullptr;
-    QPushButton* cmdCOMDEFAULTS = nullptr;
-    QGroupBox* FrameIP = nullptr;
-    QLabel* labIPADDR = nullptr;
-    QLineEdit* txtIPADDR = nullptr;
-    QLabel* labIPPORT = nullptr;
-    QLineEdit* txtIPPORT = nullptr;
-    QPushButton* cmdIPAPPLY = nullptr;
-    QPushButton* cmdIPDEFAULTS = nullptr;
-    QLabel* labCOM_INFO = nullptr;
-    QLabel* labUSER = nullptr;
-    QCheckBox* chkUSER_LAYOUTS = nullptr;
-    QLabel* labUSER_SHOWL = nullptr;
-    QComboBox* lstUSER_SHOWL = nullptr;
-    QCheckBox* chkUSER_LOG = nullptr;
-    QGroupBox* FramePRESETS = nullptr;
-    QCheckBox* chkUSER_PRESETS = nullptr;
-    QCheckBox* chkUSER_ALTERPRESETS = nullptr;
-    QCheckBox* chkUSER_FNPRESETS = nullptr;
-    QGroupBox* FrameKVM = nullptr;
-    QCheckBox* chkUSER_KVM = nullptr;
-    QComboBox* lstUSER_KVM = nullptr;
+    QLabel *labTONGUE = nullptr;
+    QComboBox *lstTONGUE = nullptr;
+    QPushButton *cmdAPPLY_TONGUE = nullptr;
+    QLabel *labMODEL = nullptr;
+    QComboBox *lstMODEL = nullptr;
+    QLabel *labINFO = nullptr;
+    QPlainTextEdit *txtINFO = nullptr;
+    QLabel *imgINFO = nullptr;
+    QLabel *labCOMM_TYPE = nullptr;
+    QComboBox *lstCOMM_TYPE = nullptr;
+    QCheckBox *chkKEEPALIVE = nullptr;
+    QGroupBox *FrameCOM = nullptr;
+    QLabel *labCOMPORT = nullptr;
+    QComboBox *lstCOMPORT = nullptr;
+    QLabel *labBAUD = nullptr;
+    QComboBox *lstBAUD = nullptr;
+    QPushButton *cmdCOMDEFAULTS = nullptr;
+    QGroupBox *FrameIP = nullptr;
+    QLabel *labIPADDR = nullptr;
+    QLineEdit *txtIPADDR = nullptr;
+    QLabel *labIPPORT = nullptr;
+    QLineEdit *txtIPPORT = nullptr;
+    QPushButton *cmdIPAPPLY = nullptr;
+    QPushButton *cmdIPDEFAULTS = nullptr;
+    QLabel *labCOM_INFO = nullptr;
+    QLabel *labUSER = nullptr;
+    QCheckBox *chkUSER_LAYOUTS = nullptr;
+    QLabel *labUSER_SHOWL = nullptr;
+    QComboBox *lstUSER_SHOWL = nullptr;
+    QCheckBox *chkUSER_LOG = nullptr;
+    QGroupBox *FramePRESETS = nullptr;
+    QCheckBox *chkUSER_PRESETS = nullptr;
+    QCheckBox *chkUSER_ALTERPRESETS = nullptr;
+    QCheckBox *chkUSER_FNPRESETS = nullptr;
+    QGroupBox *FrameKVM = nullptr;
+    QCheckBox *chkUSER_KVM = nullptr;
+    QComboBox *lstUSER_KVM = nullptr;
 
     // --- Right half: head, inputs, outputs -----------------------------------------------------
-    QLabel* labSETUP = nullptr;
-    QPushButton* cmdCOMMSETUP = nullptr;
-    QPlainTextEdit* txtSTATE = nullptr;
-    QLabel* labVERSION = nullptr;
-    QPlainTextEdit* txtVERSION = nullptr;
-    QGroupBox* FrameINPUTS = nullptr;
-    QLabel* labINPUTS = nullptr;
-    QComboBox* lstINPUTS = nullptr;
-    QLabel* labINPUT = nullptr;
-    QLineEdit* txtINPUT = nullptr;
-    QGroupBox* FrameOUTPUTS = nullptr;
-    QLabel* labOUTPUTS = nullptr;
-    QComboBox* lstOUTPUTS = nullptr;
-    QLabel* labOUTNAME = nullptr;
-    QLineEdit* txtOUTNAME = nullptr;
+    QLabel *labSETUP = nullptr;
+    QPushButton *cmdCOMMSETUP = nullptr;
+    QPlainTextEdit *txtSTATE = nullptr;
+    QLabel *labVERSION = nullptr;
+    QPlainTextEdit *txtVERSION = nullptr;
+    QGroupBox *FrameINPUTS = nullptr;
+    QLabel *labINPUTS = nullptr;
+    QComboBox *lstINPUTS = nullptr;
+    QLabel *labINPUT = nullptr;
+    QLineEdit *txtINPUT = nullptr;
+    QGroupBox *FrameOUTPUTS = nullptr;
+    QLabel *labOUTPUTS = nullptr;
+    QComboBox *lstOUTPUTS = nullptr;
+    QLabel *labOUTNAME = nullptr;
+    QLineEdit *txtOUTNAME = nullptr;
 
     // --- Right half: parameter frames ----------------------------------------------------------
-    QGroupBox* FrameIN_INFO = nullptr;
-    QLabel* labIN_INFO = nullptr;
-    QLabel* txtIN_INFO = nullptr;
-    QGroupBox* FrameUSERRESO = nullptr;
-    QLabel* labUSERRESO = nullptr;
-    QPushButton* cmdUSERRESO = nullptr;
-    QLabel* txtUSERRESO = nullptr;
+    QGroupBox *FrameIN_INFO = nullptr;
+    QLabel *labIN_INFO = nullptr;
+    QLabel *txtIN_INFO = nullptr;
+    QGroupBox *FrameUSERRESO = nullptr;
+    QLabel *labUSERRESO = nullptr;
+    QPushButton *cmdUSERRESO = nullptr;
+    QLabel *txtUSERRESO = nullptr;
     /// One parameter frame: label, value list, Apply button, the raw value under the list.
     struct ParamFrame {
-        QGroupBox* frame = nullptr;
-        QLabel* label = nullptr;
-        QComboBox* list = nullptr;
-        QPushButton* apply = nullptr;
-        QLabel* value = nullptr;
+        QGroupBox *frame = nullptr;
+        QLabel *label = nullptr;
+        QComboBox *list = nullptr;
+        QPushButton *apply = nullptr;
+        QLabel *value = nullptr;
     };
     ParamFrame FrameAUDIO_EMB, FrameRESOLUTION, FrameVKA, FrameHDCP, FrameROT, FrameITC, FrameAUTOSW, Frame4K,
         FrameHDBT, FrameRS232;
-    QComboBox* lstAUDIO_EMB = nullptr;
-    QComboBox* lstRESOLUTION = nullptr;
-    QComboBox* lstVKA = nullptr;
-    QComboBox* lstHDCP = nullptr;
-    QComboBox* lstROT = nullptr;
-    QComboBox* lstITC = nullptr;
-    QComboBox* lstAUTOSW = nullptr;
-    QComboBox* lst4K = nullptr;
-    QComboBox* lstHDBT = nullptr;
-    QComboBox* lstRS232 = nullptr;
+    QComboBox *lstAUDIO_EMB = nullptr;
+    QComboBox *lstRESOLUTION = nullptr;
+    QComboBox *lstVKA = nullptr;
+    QComboBox *lstHDCP = nullptr;
+    QComboBox *lstROT = nullptr;
+    QComboBox *lstITC = nullptr;
+    QComboBox *lstAUTOSW = nullptr;
+    QComboBox *lst4K = nullptr;
+    QComboBox *lstHDBT = nullptr;
+    QComboBox *lstRS232 = nullptr;
 
     // --- Buttons and timer ---------------------------------------------------------------------
-    QPushButton* cmdEDID = nullptr;
-    QPushButton* cmdPIP = nullptr;
-    QPushButton* cmdVW = nullptr;
-    QPushButton* cmdKVMSETUP = nullptr;
-    QPushButton* cmdDONE = nullptr;
-    QTimer* Timer_POLL = nullptr;
+    QPushButton *cmdEDID = nullptr;
+    QPushButton *cmdPIP = nullptr;
+    QPushButton *cmdVW = nullptr;
+    QPushButton *cmdKVMSETUP = nullptr;
+    QPushButton *cmdDONE = nullptr;
+    QTimer *Timer_POLL = nullptr;
 
     /// The read-back: ReadStep, ReadCountdown, DevicePrepared, InputPrefix, OutputPrefix,
     /// ShownVersion, VersionQueries.
@@ -134,13 +134,13 @@ public:
     // --- Procedures ----------------------------------------------------------------------------
     void ShowLinkSettings();
     /// Places a frame or button at the running top when visible, and moves the top below it.
-    static void PlaceFrame(QWidget* control, int& top, int visible);
+    static void PlaceFrame(QWidget *control, int &top, int visible);
     void StartReadBack(int pause);
     QString InputCommandHead() const;
     QString OutputCommandHead() const;
     void ShowUserResolution();
     /// The parameter frame of a read value.
-    ParamFrame& Frame(SettingsParam param);
+    ParamFrame &Frame(SettingsParam param);
 
     // --- Event handlers ------------------------------------------------------------------------
     void lstTONGUE_Click();
@@ -176,9 +176,9 @@ public:
     /// An Apply button: sends the list's value and reads everything back after a second.
     void ApplyParam(SettingsParam param);
 
-protected:
+  protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
+    void Form_Unload(bool &Cancel) override;
 
     // The dialogs the settings open; each returns once the dialog has closed
     // (frm_settings_dialogs.cpp).
@@ -189,7 +189,7 @@ protected:
     virtual void ShowVideoWallDialog();
     virtual void ShowUserResolutionDialog();
 
-private:
+  private:
     class ReadView;
 
     /// Width of the big buttons at the bottom of the right column (twips).
@@ -203,7 +203,7 @@ private:
     void createRightHead();
     void createPortFrames();
     void createParamFrames();
-    ParamFrame createParamFrame(const char* frame, const char* name, const char* caption, const char* tip);
+    ParamFrame createParamFrame(const char *frame, const char *name, const char *caption, const char *tip);
     void createButtons();
     void connectSignals();
     void connectLeftHalf();
@@ -213,11 +213,11 @@ private:
     void RebuildForModel();
     void showModelInfo();
     void showUserRights();
-    void placeLeftColumn(int& leftTop);
+    void placeLeftColumn(int &leftTop);
     void placeRightHead();
     void fillInputList();
     void fillOutputList();
-    void placeRightColumn(int& rightTop);
+    void placeRightColumn(int &rightTop);
     void resetLinkToModelDefaults();
     void fillBaudList();
 

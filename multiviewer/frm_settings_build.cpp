@@ -24,14 +24,13 @@ constexpr int kNameGap = 5;
 
 // gMSG numbers of the end-user lists.
 constexpr int kMsgAllVariants = 48; // 48..52: "Все варианты" .. "Без переключения раскладок"
-constexpr int kMsgKeepKVM = 16;     // "Не менять режим"
-constexpr int kMsgAutoKVM = 17;     // "Автовыбор KVM"
-constexpr int kMsgWindow = 18;      // "Окно"
+constexpr int kMsgKeepKVM = 16; // "Не менять режим"
+constexpr int kMsgAutoKVM = 17; // "Автовыбор KVM"
+constexpr int kMsgWindow = 18;  // "Окно"
 
 /// The model's picture: a plain file name in the "images" folder of the program; a name that
 /// could reach outside that folder is not used.
-QPixmap modelPicture(const QString& image)
-{
+QPixmap modelPicture(const QString &image) {
     if (image.isEmpty() || image.contains(QLatin1Char('/')) || image.contains(QLatin1Char('\\')) ||
         image == QLatin1String(".") || image == QLatin1String(".."))
         return {};
@@ -41,16 +40,14 @@ QPixmap modelPicture(const QString& image)
 
 } // namespace
 
-void frmSETTINGS::PlaceFrame(QWidget* control, int& top, int visible)
-{
+void frmSETTINGS::PlaceFrame(QWidget *control, int &top, int visible) {
     Forms::setTop(control, top);
     control->setVisible(visible != 0);
     if (visible != 0)
         top += Forms::Height(control);
 }
 
-void frmSETTINGS::RebuildForModel()
-{
+void frmSETTINGS::RebuildForModel() {
     showModelInfo();
     showUserRights();
     int leftTop = kLeftColumnTop;
@@ -72,33 +69,31 @@ void frmSETTINGS::RebuildForModel()
     StartReadBack(0);
 }
 
-void frmSETTINGS::showModelInfo()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmSETTINGS::showModelInfo() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     txtINFO->setPlainText(MAIN::SafeItem(model.LocalNames, MAIN::g().gTongueIndex));
     const QPixmap picture = modelPicture(model.Image);
     if (!picture.isNull())
         imgINFO->setPixmap(picture);
 }
 
-void frmSETTINGS::showUserRights()
-{
-    const MAIN::Globals& s = MAIN::g();
+void frmSETTINGS::showUserRights() {
+    const MAIN::Globals &s = MAIN::g();
     chkUSER_LAYOUTS->setChecked((s.gUserAllowAlterLayouts & 1) != 0);
     chkUSER_LAYOUTS_Click();
     lstUSER_SHOWL->clear();
     for (int k = 0; k < 5; ++k)
-        MAIN::AddHiddenValueItem(*lstUSER_SHOWL, basTONGUE::gMSG(kMsgAllVariants + k), QString::number(3 - k));
+        MAIN::AddHiddenValueItem(
+            *lstUSER_SHOWL, basTONGUE::gMSG(kMsgAllVariants + k), QString::number(3 - k));
     MAIN::SelectComboByValue(*lstUSER_SHOWL, QString::number(s.gUserLayoutVariants));
     lstUSER_SHOWL_Click();
     chkUSER_LOG->setChecked((s.gUserShowLog & 1) != 0);
     chkUSER_LOG_Click();
 }
 
-void frmSETTINGS::placeLeftColumn(int& leftTop)
-{
-    const MAIN::Globals& s = MAIN::g();
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmSETTINGS::placeLeftColumn(int &leftTop) {
+    const MAIN::Globals &s = MAIN::g();
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     if (model.Presets != 0) {
         chkUSER_ALTERPRESETS->setChecked((s.gUserAllowAlterPresets & 1) != 0);
         chkUSER_ALTERPRESETS_Click();
@@ -115,7 +110,8 @@ void frmSETTINGS::placeLeftColumn(int& leftTop)
         MAIN::AddHiddenValueItem(*lstUSER_KVM, basTONGUE::gMSG(kMsgKeepKVM), QStringLiteral("NONE"));
         MAIN::AddHiddenValueItem(*lstUSER_KVM, basTONGUE::gMSG(kMsgAutoKVM), QStringLiteral("AUTO"));
         for (int w = 1; w <= 4; ++w)
-            MAIN::AddHiddenValueItem(*lstUSER_KVM, basTONGUE::gMSG(kMsgWindow) + QStringLiteral(" %1").arg(w),
+            MAIN::AddHiddenValueItem(*lstUSER_KVM,
+                                     basTONGUE::gMSG(kMsgWindow) + QStringLiteral(" %1").arg(w),
                                      QStringLiteral("WIN%1").arg(w));
         MAIN::SelectComboByValue(*lstUSER_KVM, s.gUserForceKVMMode);
         lstUSER_KVM_Click();
@@ -123,9 +119,8 @@ void frmSETTINGS::placeLeftColumn(int& leftTop)
     PlaceFrame(FrameKVM, leftTop, model.KVM);
 }
 
-void frmSETTINGS::placeRightHead()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmSETTINGS::placeRightHead() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     cmdCOMMSETUP->setVisible(model.ComBauds.size() > 2);
     if (!cmdCOMMSETUP->isHidden()) {
         // The button takes the width its caption needs in the language in use (the status box
@@ -141,9 +136,8 @@ void frmSETTINGS::placeRightHead()
     ReadBack.ShownVersion.clear();
 }
 
-void frmSETTINGS::fillInputList()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmSETTINGS::fillInputList() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     lstINPUTS->clear();
     for (int n = 1; n <= model.inputCount(); ++n)
         lstINPUTS->addItem(model.DefaultInputNames.at(n) + QString(kNameGap, QLatin1Char(' ')) +
@@ -157,21 +151,20 @@ void frmSETTINGS::fillInputList()
     lstINPUTS_Click();
 }
 
-void frmSETTINGS::fillOutputList()
-{
+void frmSETTINGS::fillOutputList() {
     const int outputs = MAIN::CurrentModel().outputCount();
     lstOUTPUTS->clear();
     for (int n = 1; n <= outputs; ++n)
-        lstOUTPUTS->addItem(QString::number(n) + QString(kNameGap, QLatin1Char(' ')) + MAIN::GetOutputName(n));
+        lstOUTPUTS->addItem(QString::number(n) + QString(kNameGap, QLatin1Char(' ')) +
+                            MAIN::GetOutputName(n));
     if (lstOUTPUTS->count() == 0)
         return;
     lstOUTPUTS->setCurrentIndex(0);
     lstOUTPUTS_Click();
 }
 
-void frmSETTINGS::placeRightColumn(int& top)
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmSETTINGS::placeRightColumn(int &top) {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     fillParamLists();
     fillOutputList();
     const bool longReach = model.outputCount() >= 1 && model.Outputs.at(1).HDBaseT == QLatin1String("L");
@@ -193,7 +186,7 @@ void frmSETTINGS::placeRightColumn(int& top)
     top += kButtonGap;
     Forms::setTop(cmdEDID, top);
     // Back to their design width: a row they shared with another button may have narrowed them.
-    for (QPushButton* button : {cmdPIP, cmdVW, cmdKVMSETUP})
+    for (QPushButton *button : {cmdPIP, cmdVW, cmdKVMSETUP})
         Forms::setWidth(button, kBigButtonWidth);
     PlaceFrame(cmdPIP, top, model.PIPUserModes);
     PlaceFrame(cmdVW, top, model.VideoWallSupport);

@@ -34,20 +34,17 @@ struct CheckPlace {
     int width;
 };
 
-QString utf8(const char* text)
-{
+QString utf8(const char *text) {
     return QString::fromUtf8(text);
 }
 
-void setBold(QWidget* control)
-{
+void setBold(QWidget *control) {
     QFont font = control->font();
     font.setBold(true);
     control->setFont(font);
 }
 
-void setBackColor(QWidget* control)
-{
+void setBackColor(QWidget *control) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, kBackColor);
     palette.setColor(QPalette::Button, kBackColor);
@@ -56,16 +53,14 @@ void setBackColor(QWidget* control)
 }
 
 /// A frame without border or title: the dialog's borderless frames only group controls.
-void makeBorderless(QGroupBox* frame)
-{
+void makeBorderless(QGroupBox *frame) {
     frame->setFlat(true);
     frame->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
     Forms::setTag(frame, kEmptyTag);
     setBackColor(frame);
 }
 
-void makeReadOnlyText(QPlainTextEdit* text, bool border)
-{
+void makeReadOnlyText(QPlainTextEdit *text, bool border) {
     text->setReadOnly(true);
     if (!border)
         text->setFrameStyle(QFrame::NoFrame);
@@ -74,8 +69,7 @@ void makeReadOnlyText(QPlainTextEdit* text, bool border)
 
 } // namespace
 
-void frmSETTINGS::createControls()
-{
+void frmSETTINGS::createControls() {
     setCaption(utf8("Настройки"));
     setClientSize(kFormWidth, kDesignHeight);
     setBackColor(this);
@@ -89,8 +83,7 @@ void frmSETTINGS::createControls()
     Timer_POLL = addTimer(QStringLiteral("Timer_POLL"), 100);
 }
 
-void frmSETTINGS::createLanguageAndModel()
-{
+void frmSETTINGS::createLanguageAndModel() {
     labTONGUE = add<QLabel>(QStringLiteral("labTONGUE"), {240, 270, 1695, 255});
     labTONGUE->setText(utf8("Язык интерфейса:"));
     setBold(labTONGUE);
@@ -110,19 +103,18 @@ void frmSETTINGS::createLanguageAndModel()
     txtINFO->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     imgINFO = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgINFO"), {1980, 2100, 4560, 1305});
     imgINFO->setScaledContents(true);
-    auto* line = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line1"), {120, 3600, 6660, 15});
+    auto *line = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line1"), {120, 3600, 6660, 15});
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
-    auto* divider = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line2"), {6900, 120, 15, 16000});
+    auto *divider = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line2"), {6900, 120, 15, 16000});
     divider->setFrameStyle(QFrame::VLine | QFrame::Plain);
-    for (QFrame* white : {line, divider}) {
+    for (QFrame *white : {line, divider}) {
         QPalette palette = white->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
         white->setPalette(palette);
     }
 }
 
-void frmSETTINGS::createLinkSection()
-{
+void frmSETTINGS::createLinkSection() {
     labCOMM_TYPE = add<QLabel>(QStringLiteral("labCOMM_TYPE"), {240, 3930, 1695, 255});
     labCOMM_TYPE->setText(utf8("Связь:"));
     labCOMM_TYPE->setToolTip(utf8("Тип связи с прибором"));
@@ -163,67 +155,89 @@ void frmSETTINGS::createLinkSection()
     cmdIPDEFAULTS->setText(utf8("По умолчанию"));
     cmdIPDEFAULTS->setToolTip(utf8("Сбросить параметры обмена в рекомендованные значения"));
     labCOM_INFO = add<QLabel>(QStringLiteral("labCOM_INFO"), {240, 900, 6420, 780}, FrameIP);
-    labCOM_INFO->setText(utf8("ВНИМАНИЕ! Прибор не поддерживает подключение по ЛВС Ethernet. Варианты TCP и UDP "
-                              "предполагают использование соответствующих шлюзов, \"прозрачно\" передающих "
-                              "IP-пакеты в порт RS-232, подключённый к прибору"));
+    labCOM_INFO->setText(
+        utf8("ВНИМАНИЕ! Прибор не поддерживает подключение по ЛВС Ethernet. Варианты TCP и UDP "
+             "предполагают использование соответствующих шлюзов, \"прозрачно\" передающих "
+             "IP-пакеты в порт RS-232, подключённый к прибору"));
     labCOM_INFO->setAlignment(Qt::AlignCenter);
     labCOM_INFO->setWordWrap(true);
 }
 
-void frmSETTINGS::createUserRights()
-{
-    auto* line = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line3"), {120, 6120, 6660, 15});
+void frmSETTINGS::createUserRights() {
+    auto *line = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line3"), {120, 6120, 6660, 15});
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
     labUSER = add<QLabel>(QStringLiteral("labUSER"), {240, 6360, 6420, 255});
     labUSER->setText(utf8("Настройки для конечного пользователя"));
-    labUSER->setToolTip(utf8("Режим \"конечного пользователя\" включается при пуске с ключом /u в командной строке "
-                             "(ярлык User Mode)"));
+    labUSER->setToolTip(
+        utf8("Режим \"конечного пользователя\" включается при пуске с ключом /u в командной строке "
+             "(ярлык User Mode)"));
     labUSER->setAlignment(Qt::AlignCenter);
     setBold(labUSER);
-    const auto check = [this](const char* name, const CheckPlace& where, const char* caption, const char* tip,
-                              QWidget* container) {
-        auto* box = add<QCheckBox>(QLatin1String(name), {where.left, where.top, where.width, 255}, container);
+    const auto check = [this](const char *name,
+                              const CheckPlace &where,
+                              const char *caption,
+                              const char *tip,
+                              QWidget *container) {
+        auto *box = add<QCheckBox>(QLatin1String(name), {where.left, where.top, where.width, 255}, container);
         box->setText(utf8(caption));
         box->setToolTip(utf8(tip));
         setBackColor(box);
         return box;
     };
-    chkUSER_LAYOUTS = check("chkUSER_LAYOUTS", {360, 6720, 6300}, "Разрешить задавать раскладки",
-                            "Разрешить конечному пользователю выбирать рабочие раскладки на кнопках", nullptr);
+    chkUSER_LAYOUTS = check("chkUSER_LAYOUTS",
+                            {360, 6720, 6300},
+                            "Разрешить задавать раскладки",
+                            "Разрешить конечному пользователю выбирать рабочие раскладки на кнопках",
+                            nullptr);
     labUSER_SHOWL = add<QLabel>(QStringLiteral("labUSER_SHOWL"), {360, 7050, 3015, 255});
     labUSER_SHOWL->setText(utf8("Вариант переключения раскладок:"));
-    labUSER_SHOWL->setToolTip(utf8("Полномочия конечного пользователя по переключению раскладок можно ограничить"));
+    labUSER_SHOWL->setToolTip(
+        utf8("Полномочия конечного пользователя по переключению раскладок можно ограничить"));
     lstUSER_SHOWL = add<QComboBox>(QStringLiteral("lstUSER_SHOWL"), {3480, 7020, 3060, 315});
     lstUSER_SHOWL->setToolTip(utf8("Подробнее см. в руководстве по эксплуатации"));
-    chkUSER_LOG = check("chkUSER_LOG", {360, 7380, 6300}, "Показывать протокол обмена",
-                        "Конечный пользователь будет видеть, какими командами обмениваются ПО и прибор", nullptr);
+    chkUSER_LOG = check("chkUSER_LOG",
+                        {360, 7380, 6300},
+                        "Показывать протокол обмена",
+                        "Конечный пользователь будет видеть, какими командами обмениваются ПО и прибор",
+                        nullptr);
     FramePRESETS = add<QGroupBox>(QStringLiteral("FramePRESETS"), {360, 7740, 6300, 915});
     makeBorderless(FramePRESETS);
-    chkUSER_PRESETS = check("chkUSER_PRESETS", {0, 30, 6240}, "Разрешить пресеты",
-                            "Разрешить конечному пользователю выбирать заранее заданные пресеты", FramePRESETS);
-    chkUSER_ALTERPRESETS =
-        check("chkUSER_ALTERPRESETS", {360, 330, 5880}, "Разрешить редактировать пресеты",
-              "Разрешить конечному пользователю определять и переопределять пресеты", FramePRESETS);
-    chkUSER_FNPRESETS =
-        check("chkUSER_FNPRESETS", {360, 630, 5880}, "Разрешить вызывать пресеты кнопками F5...F12",
-              "Конечный пользователь может кнопками F5..F12 вызывать первые 8 пресетов", FramePRESETS);
+    chkUSER_PRESETS = check("chkUSER_PRESETS",
+                            {0, 30, 6240},
+                            "Разрешить пресеты",
+                            "Разрешить конечному пользователю выбирать заранее заданные пресеты",
+                            FramePRESETS);
+    chkUSER_ALTERPRESETS = check("chkUSER_ALTERPRESETS",
+                                 {360, 330, 5880},
+                                 "Разрешить редактировать пресеты",
+                                 "Разрешить конечному пользователю определять и переопределять пресеты",
+                                 FramePRESETS);
+    chkUSER_FNPRESETS = check("chkUSER_FNPRESETS",
+                              {360, 630, 5880},
+                              "Разрешить вызывать пресеты кнопками F5...F12",
+                              "Конечный пользователь может кнопками F5..F12 вызывать первые 8 пресетов",
+                              FramePRESETS);
     FrameKVM = add<QGroupBox>(QStringLiteral("FrameKVM"), {360, 8700, 6300, 435});
     makeBorderless(FrameKVM);
-    chkUSER_KVM = check("chkUSER_KVM", {0, 90, 3000}, "Разрешить управление KVM",
-                        "Разрешить конечному пользователю самостоятельно переключать режимы KVM", FrameKVM);
+    chkUSER_KVM = check("chkUSER_KVM",
+                        {0, 90, 3000},
+                        "Разрешить управление KVM",
+                        "Разрешить конечному пользователю самостоятельно переключать режимы KVM",
+                        FrameKVM);
     lstUSER_KVM = add<QComboBox>(QStringLiteral("lstUSER_KVM"), {3120, 60, 3060, 315}, FrameKVM);
     lstUSER_KVM->setToolTip(utf8("Принудительно выставлять данный режим KVM в приборе"));
 }
 
-void frmSETTINGS::createRightHead()
-{
+void frmSETTINGS::createRightHead() {
     labSETUP = add<QLabel>(QStringLiteral("labSETUP"), {7440, 240, 5235, 255});
     labSETUP->setText(utf8("Настройка параметров прибора (при наличии связи)"));
-    labSETUP->setToolTip(utf8("При нажатии \"Применить\" настройка сразу загружается в прибор - задайте правильные "
-                              "параметры связи"));
+    labSETUP->setToolTip(
+        utf8("При нажатии \"Применить\" настройка сразу загружается в прибор - задайте правильные "
+             "параметры связи"));
     labSETUP->setAlignment(Qt::AlignCenter);
     setBold(labSETUP);
-    cmdCOMMSETUP = add<QPushButton>(QStringLiteral("cmdCOMMSETUP"), {7440, 660, kBigButtonWidth, kBigButtonHeight});
+    cmdCOMMSETUP =
+        add<QPushButton>(QStringLiteral("cmdCOMMSETUP"), {7440, 660, kBigButtonWidth, kBigButtonHeight});
     cmdCOMMSETUP->setText(utf8("Настроить параметры связи в приборе..."));
     cmdCOMMSETUP->setToolTip(utf8("Настроить параметры IP и com-порта в приборе"));
     txtSTATE = add<QPlainTextEdit>(QStringLiteral("txtSTATE"), {9720, 660, 2955, kBigButtonHeight});
@@ -234,18 +248,17 @@ void frmSETTINGS::createRightHead()
     makeReadOnlyText(txtVERSION, false);
 }
 
-void frmSETTINGS::createPortFrames()
-{
-    const auto portFrame = [this](const char* frame, const char* label, const char* caption) {
-        auto* box = add<QGroupBox>(QLatin1String(frame), {kRightLeft, 0, kRightWidth, kPortFrameHeight});
+void frmSETTINGS::createPortFrames() {
+    const auto portFrame = [this](const char *frame, const char *label, const char *caption) {
+        auto *box = add<QGroupBox>(QLatin1String(frame), {kRightLeft, 0, kRightWidth, kPortFrameHeight});
         makeBorderless(box);
-        auto* text = add<QLabel>(QLatin1String(label), {0, 90, kLabelWidth, 255}, box);
+        auto *text = add<QLabel>(QLatin1String(label), {0, 90, kLabelWidth, 255}, box);
         text->setText(utf8(caption));
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return box;
     };
     FrameINPUTS = portFrame("FrameINPUTS", "labINPUTS", "Вход прибора:");
-    labINPUTS = findChild<QLabel*>(QStringLiteral("labINPUTS"));
+    labINPUTS = findChild<QLabel *>(QStringLiteral("labINPUTS"));
     lstINPUTS = add<QComboBox>(QStringLiteral("lstINPUTS"), {kListLeft, 60, 3615, 315}, FrameINPUTS);
     labINPUT = add<QLabel>(QStringLiteral("labINPUT"), kNameLabelPlace, FrameINPUTS);
     labINPUT->setText(utf8("Условное название входа:"));
@@ -266,7 +279,7 @@ void frmSETTINGS::createPortFrames()
     Forms::setTag(txtIN_INFO, kEmptyTag);
 
     FrameOUTPUTS = portFrame("FrameOUTPUTS", "labOUTPUTS", "Настройки выхода:");
-    labOUTPUTS = findChild<QLabel*>(QStringLiteral("labOUTPUTS"));
+    labOUTPUTS = findChild<QLabel *>(QStringLiteral("labOUTPUTS"));
     labOUTPUTS->setToolTip(utf8("Выберите выход, который нужно настроить"));
     lstOUTPUTS = add<QComboBox>(QStringLiteral("lstOUTPUTS"), {kListLeft, 60, 3615, 315}, FrameOUTPUTS);
     labOUTNAME = add<QLabel>(QStringLiteral("labOUTNAME"), kNameLabelPlace, FrameOUTPUTS);
@@ -278,8 +291,7 @@ void frmSETTINGS::createPortFrames()
 }
 
 frmSETTINGS::ParamFrame
-frmSETTINGS::createParamFrame(const char* frame, const char* name, const char* caption, const char* tip)
-{
+frmSETTINGS::createParamFrame(const char *frame, const char *name, const char *caption, const char *tip) {
     ParamFrame p;
     p.frame = add<QGroupBox>(QLatin1String(frame), {kRightLeft, 0, kRightWidth, kParamHeight});
     makeBorderless(p.frame);
@@ -287,11 +299,13 @@ frmSETTINGS::createParamFrame(const char* frame, const char* name, const char* c
     p.label->setText(utf8(caption));
     p.label->setToolTip(utf8(tip));
     p.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    p.list = add<QComboBox>(QStringLiteral("lst") + QLatin1String(name), {kListLeft, 60, kListWidth, 315}, p.frame);
+    p.list = add<QComboBox>(
+        QStringLiteral("lst") + QLatin1String(name), {kListLeft, 60, kListWidth, 315}, p.frame);
     p.list->setToolTip(utf8("Подробнее см. в руководстве по эксплуатации"));
     p.apply = add<QPushButton>(QStringLiteral("cmd") + QLatin1String(name), {4380, 30, 1260, 420}, p.frame);
     p.apply->setText(utf8("Применить"));
-    p.value = add<QLabel>(QStringLiteral("txt") + QLatin1String(name), {kListLeft, 390, kListWidth, 195}, p.frame);
+    p.value =
+        add<QLabel>(QStringLiteral("txt") + QLatin1String(name), {kListLeft, 390, kListWidth, 195}, p.frame);
     p.value->setFont(Forms::DesignedFont(QStringLiteral("Arial"), 6));
     p.value->setAlignment(Qt::AlignCenter);
     p.value->setText(QStringLiteral("-"));
@@ -303,17 +317,20 @@ frmSETTINGS::createParamFrame(const char* frame, const char* name, const char* c
     return p;
 }
 
-void frmSETTINGS::createParamFrames()
-{
-    FrameAUDIO_EMB = createParamFrame("FrameAUDIO_EMB", "AUDIO_EMB", "Тип звука на входе:",
-                                      "Выбранный вход будет получать звуковой сигнал от выбранного здесь источника");
+void frmSETTINGS::createParamFrames() {
+    FrameAUDIO_EMB =
+        createParamFrame("FrameAUDIO_EMB",
+                         "AUDIO_EMB",
+                         "Тип звука на входе:",
+                         "Выбранный вход будет получать звуковой сигнал от выбранного здесь источника");
     FrameAUDIO_EMB.list->setToolTip(utf8("Источник звука на входе прибора"));
     FrameAUDIO_EMB.apply->setToolTip(utf8("Применить тип звука на входе"));
     FrameRESOLUTION = createParamFrame("FrameRESOLUTION", "RESOLUTION", "Разрешение:", "Выходное разрешение");
     FrameRESOLUTION.list->setToolTip(utf8("Звездочкой * отмечено разрешение по умолчанию"));
     FrameRESOLUTION.apply->setToolTip(utf8("Применить выбранное разрешение"));
 
-    FrameUSERRESO = add<QGroupBox>(QStringLiteral("FrameUSERRESO"), {kRightLeft, 0, kRightWidth, kParamHeight});
+    FrameUSERRESO =
+        add<QGroupBox>(QStringLiteral("FrameUSERRESO"), {kRightLeft, 0, kRightWidth, kParamHeight});
     makeBorderless(FrameUSERRESO);
     const QString userTip = utf8("Пользовательское выходное разрешение (для режима USER)");
     labUSERRESO = add<QLabel>(QStringLiteral("labUSERRESO"), {0, 90, kLabelWidth, 255}, FrameUSERRESO);
@@ -327,29 +344,43 @@ void frmSETTINGS::createParamFrames()
     cmdUSERRESO->setText(utf8("Изменить"));
     cmdUSERRESO->setToolTip(utf8("Изменить особое разрешение (для режима USER)"));
 
-    FrameVKA = createParamFrame("FrameVKA", "VKA", "Нет сигнала:",
+    FrameVKA = createParamFrame("FrameVKA",
+                                "VKA",
+                                "Нет сигнала:",
                                 "Что показывает выход прибора при отсутствии сигнала на выбранном входе");
     FrameVKA.apply->setToolTip(utf8("Применить выбранный режим без сигнала"));
     FrameHDCP = createParamFrame("FrameHDCP", "HDCP", "Режим HDCP:", "Режим HDCP на выходе прибора");
     FrameHDCP.apply->setToolTip(utf8("Применить выбранный режим HDCP"));
-    FrameROT = createParamFrame("FrameROT", "ROT", "Поворот выхода:",
+    FrameROT = createParamFrame("FrameROT",
+                                "ROT",
+                                "Поворот выхода:",
                                 "В полноэкранном режиме картинка на выходе может быть повёрнута");
     FrameROT.apply->setToolTip(utf8("Применить выбранный поворот"));
-    FrameITC = createParamFrame("FrameITC", "ITC", "Режим ITC:",
+    FrameITC = createParamFrame("FrameITC",
+                                "ITC",
+                                "Режим ITC:",
                                 "С признаком ITC (IT Content) дисплей не должен делать никакой обработки "
                                 "(обрезка/резкость и т.д.). К сожалению, игнорируется многими дисплеями");
     FrameITC.apply->setToolTip(utf8("Применить режим ITC"));
-    FrameAUTOSW = createParamFrame("FrameAUTOSW", "AUTOSW", "Автопереключение:",
+    FrameAUTOSW = createParamFrame("FrameAUTOSW",
+                                   "AUTOSW",
+                                   "Автопереключение:",
                                    "Режим автопереключения входов (работает только в полноэкранном режиме)");
     FrameAUTOSW.apply->setToolTip(utf8("Применить выбранный режим автопереключения"));
     Frame4K = createParamFrame("Frame4K", "4K", "Авто 4K:", "Автоопределение поддержки 4K дисплеем");
     Frame4K.apply->setToolTip(utf8("Применить выбранный режим 4K"));
-    FrameHDBT = createParamFrame("FrameHDBT", "HDBT", "Режим работы HDBT:",
-                                 "Поддержка увеличенного расстояния передачи HDBaseT (требует совместимого приёмника)");
+    FrameHDBT = createParamFrame(
+        "FrameHDBT",
+        "HDBT",
+        "Режим работы HDBT:",
+        "Поддержка увеличенного расстояния передачи HDBaseT (требует совместимого приёмника)");
     FrameHDBT.apply->setToolTip(utf8("Применить выбранный режим работы HDBaseT"));
-    FrameRS232 = createParamFrame("FrameRS232", "RS232", "Коммутация RS-232:",
-                                  "Порты RS-232 PERIFERIAL могут быть направлены на основные порты управления "
-                                  "(RS-232/TCP)");
+    FrameRS232 =
+        createParamFrame("FrameRS232",
+                         "RS232",
+                         "Коммутация RS-232:",
+                         "Порты RS-232 PERIFERIAL могут быть направлены на основные порты управления "
+                         "(RS-232/TCP)");
     FrameRS232.apply->setToolTip(utf8("Применить метод коммутации RS-232"));
     lstAUDIO_EMB = FrameAUDIO_EMB.list;
     lstRESOLUTION = FrameRESOLUTION.list;
@@ -363,26 +394,28 @@ void frmSETTINGS::createParamFrames()
     lstRS232 = FrameRS232.list;
 }
 
-void frmSETTINGS::createButtons()
-{
-    const auto button = [this](const char* name, int left, const char* caption, const char* tip) {
-        auto* b = add<QPushButton>(QLatin1String(name), {left, 0, kBigButtonWidth, kBigButtonHeight});
+void frmSETTINGS::createButtons() {
+    const auto button = [this](const char *name, int left, const char *caption, const char *tip) {
+        auto *b = add<QPushButton>(QLatin1String(name), {left, 0, kBigButtonWidth, kBigButtonHeight});
         b->setText(utf8(caption));
         b->setToolTip(utf8(tip));
         setBackColor(b);
         return b;
     };
     cmdEDID = button("cmdEDID", 10500, "Настроить EDID...", "Настроить работу входов с данными EDID");
-    cmdPIP = button("cmdPIP", 7440, "Настроить раскладки PIP...", "Настроить пользовательские раскладки для режима PIP");
-    cmdVW = button("cmdVW", 7440, "Настроить видеостену...", "Настроить выходы для работы в режиме видеостены");
-    cmdKVMSETUP = button("cmdKVMSETUP", 7440, "Настроить параметры KVM/USB в приборе...",
+    cmdPIP = button(
+        "cmdPIP", 7440, "Настроить раскладки PIP...", "Настроить пользовательские раскладки для режима PIP");
+    cmdVW =
+        button("cmdVW", 7440, "Настроить видеостену...", "Настроить выходы для работы в режиме видеостены");
+    cmdKVMSETUP = button("cmdKVMSETUP",
+                         7440,
+                         "Настроить параметры KVM/USB в приборе...",
                          "Настроить параметры KVM/портов USB в приборе");
     cmdDONE = button("cmdDONE", 10500, "Готово", "Настройка окончена");
     setCancelButton(cmdDONE);
 }
 
-void frmSETTINGS::connectSignals()
-{
+void frmSETTINGS::connectSignals() {
     connectLeftHalf();
     connectRightHalf();
     connect(Timer_POLL, &QTimer::timeout, this, &frmSETTINGS::Timer_POLL_Timer);
@@ -390,8 +423,7 @@ void frmSETTINGS::connectSignals()
 
 // A user's choice in a list is its `activated`, a click on a box its `clicked`: what the dialog
 // sets itself runs the handler by an explicit call where the dialog needs it.
-void frmSETTINGS::connectLeftHalf()
-{
+void frmSETTINGS::connectLeftHalf() {
     connect(lstTONGUE, &QComboBox::activated, this, &frmSETTINGS::lstTONGUE_Click);
     connect(cmdAPPLY_TONGUE, &QPushButton::clicked, this, &frmSETTINGS::cmdAPPLY_TONGUE_Click);
     connect(lstMODEL, &QComboBox::activated, this, &frmSETTINGS::lstMODEL_Click);
@@ -412,8 +444,7 @@ void frmSETTINGS::connectLeftHalf()
     connect(lstUSER_KVM, &QComboBox::activated, this, &frmSETTINGS::lstUSER_KVM_Click);
 }
 
-void frmSETTINGS::connectRightHalf()
-{
+void frmSETTINGS::connectRightHalf() {
     connect(lstINPUTS, &QComboBox::activated, this, &frmSETTINGS::lstINPUTS_Click);
     connect(txtINPUT, &QLineEdit::textEdited, this, &frmSETTINGS::txtINPUT_Change);
     connect(lstOUTPUTS, &QComboBox::activated, this, &frmSETTINGS::lstOUTPUTS_Click);
@@ -425,9 +456,15 @@ void frmSETTINGS::connectRightHalf()
     connect(cmdPIP, &QPushButton::clicked, this, &frmSETTINGS::cmdPIP_Click);
     connect(cmdVW, &QPushButton::clicked, this, &frmSETTINGS::cmdVW_Click);
     connect(cmdDONE, &QPushButton::clicked, this, &frmSETTINGS::cmdDONE_Click);
-    for (const SettingsParam param : {SettingsParam::AudioEmb, SettingsParam::AutoSwitch, SettingsParam::Resolution,
-                                      SettingsParam::VKA, SettingsParam::Auto4K, SettingsParam::HDCP,
-                                      SettingsParam::HDBT, SettingsParam::RS232, SettingsParam::Rotation,
+    for (const SettingsParam param : {SettingsParam::AudioEmb,
+                                      SettingsParam::AutoSwitch,
+                                      SettingsParam::Resolution,
+                                      SettingsParam::VKA,
+                                      SettingsParam::Auto4K,
+                                      SettingsParam::HDCP,
+                                      SettingsParam::HDBT,
+                                      SettingsParam::RS232,
+                                      SettingsParam::Rotation,
                                       SettingsParam::ITC})
         connect(Frame(param).apply, &QPushButton::clicked, this, [this, param] { ApplyParam(param); });
 }

@@ -11,34 +11,28 @@
 
 #include "platform/do_events.h"
 
-void frmSETTINGS::ShowCommSetupDialog()
-{
+void frmSETTINGS::ShowCommSetupDialog() {
     frmCOMMSETUP::ShowDialog(this);
 }
 
-void frmSETTINGS::ShowUserEdidDialog()
-{
+void frmSETTINGS::ShowUserEdidDialog() {
     frmUSEREDID::ShowDialog(this);
 }
 
-void frmSETTINGS::ShowKvmSetupDialog()
-{
+void frmSETTINGS::ShowKvmSetupDialog() {
     frmKVMSETUP::ShowDialog(this);
 }
 
-void frmSETTINGS::ShowPipSetupDialog()
-{
+void frmSETTINGS::ShowPipSetupDialog() {
     frmPIPSETUP::ShowDialog(this);
 }
 
-void frmSETTINGS::ShowVideoWallDialog()
-{
+void frmSETTINGS::ShowVideoWallDialog() {
     frmVWSETUP::ShowDialog(this);
 }
 
-void frmSETTINGS::ShowUserResolutionDialog()
-{
-    auto* dialog = new frmUSERRESO(this);
+void frmSETTINGS::ShowUserResolutionDialog() {
+    auto *dialog = new frmUSERRESO(this);
     dialog->ShowModal();
     Forms::deleteAfterWaits(dialog);
 }

@@ -16,38 +16,41 @@
 
 namespace {
 
-constexpr SettingsParam kAllParams[] = {SettingsParam::AudioEmb, SettingsParam::AutoSwitch, SettingsParam::Resolution,
-                                        SettingsParam::VKA,      SettingsParam::Auto4K,     SettingsParam::HDCP,
-                                        SettingsParam::HDBT,     SettingsParam::RS232,      SettingsParam::Rotation,
+constexpr SettingsParam kAllParams[] = {SettingsParam::AudioEmb,
+                                        SettingsParam::AutoSwitch,
+                                        SettingsParam::Resolution,
+                                        SettingsParam::VKA,
+                                        SettingsParam::Auto4K,
+                                        SettingsParam::HDCP,
+                                        SettingsParam::HDBT,
+                                        SettingsParam::RS232,
+                                        SettingsParam::Rotation,
                                         SettingsParam::ITC};
 
 // gMSG numbers of the list texts.
-constexpr int kMsgOn = 5;              // "Включено"
-constexpr int kMsgOff = 6;             // "Выключено"
-constexpr int kMsgBlueScreen = 7;      // 7..9: "Синий экран", "Чёрный экран", "Отключение сигнала"
-constexpr int kMsgRs232None = 23;      // 23..25: "Отключить все", "Подключить все", "Вместе с KVM"
-constexpr int kMsgNoRotation = 36;     // "Без поворота,"
-constexpr int kMsgRotation = 37;       // "Поворот:"
-constexpr int kMsgEmbedded = 75;       // "Эмбедированный"
-constexpr int kMsgAnalogue = 76;       // "L/R (с аналогового входа)"
+constexpr int kMsgOn = 5;  // "Включено"
+constexpr int kMsgOff = 6; // "Выключено"
+constexpr int kMsgBlueScreen = 7; // 7..9: "Синий экран", "Чёрный экран", "Отключение сигнала"
+constexpr int kMsgRs232None = 23; // 23..25: "Отключить все", "Подключить все", "Вместе с KVM"
+constexpr int kMsgNoRotation = 36; // "Без поворота,"
+constexpr int kMsgRotation = 37;   // "Поворот:"
+constexpr int kMsgEmbedded = 75;   // "Эмбедированный"
+constexpr int kMsgAnalogue = 76;   // "L/R (с аналогового входа)"
 constexpr int kRs232Ports = 8;
 const QString kDefaultMark = QStringLiteral("  *");
 
-void addValue(QComboBox* list, const QString& text, const char* value)
-{
+void addValue(QComboBox *list, const QString &text, const char *value) {
     MAIN::AddHiddenValueItem(*list, text, QLatin1String(value));
 }
 
-void fillOnOff(QComboBox* list)
-{
+void fillOnOff(QComboBox *list) {
     list->clear();
     addValue(list, basTONGUE::gMSG(kMsgOn), "ON");
     addValue(list, basTONGUE::gMSG(kMsgOff), "OFF");
 }
 
 /// A user resolution as stored: a whole number of pixels in the range the device accepts.
-bool validUserResolution(const QString& text)
-{
+bool validUserResolution(const QString &text) {
     bool ok = false;
     const int pixels = text.toInt(&ok);
     return ok && pixels >= 480 && pixels <= 4096;
@@ -57,38 +60,35 @@ bool validUserResolution(const QString& text)
 
 /// The read-back's view of the dialog.
 class frmSETTINGS::ReadView : public SettingsReadView {
-public:
-    explicit ReadView(frmSETTINGS& form) : m_form(form) {}
+  public:
+    explicit ReadView(frmSETTINGS &form) : m_form(form) {}
 
-    void ShowState(const QString& text) override { m_form.txtSTATE->setPlainText(text); }
-    void ShowVersion(const QString& text) override { m_form.txtVERSION->setPlainText(text); }
-    void ShowPolledValue(SettingsParam param, const QString& reply) override
-    {
+    void ShowState(const QString &text) override { m_form.txtSTATE->setPlainText(text); }
+    void ShowVersion(const QString &text) override { m_form.txtVERSION->setPlainText(text); }
+    void ShowPolledValue(SettingsParam param, const QString &reply) override {
         if (Qvo_add::Trim(reply).isEmpty())
             return;
-        ParamFrame& frame = m_form.Frame(param);
+        ParamFrame &frame = m_form.Frame(param);
         MAIN::SelectComboByValue(*frame.list, reply);
         frame.value->setText(reply);
         frame.list->setEnabled(true);
         frame.apply->setEnabled(true);
     }
-    void ShowInputSignal(const QString& text) override { m_form.txtIN_INFO->setText(text); }
+    void ShowInputSignal(const QString &text) override { m_form.txtIN_INFO->setText(text); }
     void ShowUserResolution() override { m_form.ShowUserResolution(); }
-    void ReadBackDone() override
-    {
-        for (QPushButton* button : {m_form.cmdEDID, m_form.cmdPIP, m_form.cmdKVMSETUP, m_form.cmdVW})
+    void ReadBackDone() override {
+        for (QPushButton *button : {m_form.cmdEDID, m_form.cmdPIP, m_form.cmdKVMSETUP, m_form.cmdVW})
             button->setEnabled(true);
     }
     void RestartReadBack() override { m_form.StartReadBack(0); }
 
-private:
-    frmSETTINGS& m_form;
+  private:
+    frmSETTINGS &m_form;
 };
 
 frmSETTINGS::~frmSETTINGS() = default;
 
-frmSETTINGS::ParamFrame& frmSETTINGS::Frame(SettingsParam param)
-{
+frmSETTINGS::ParamFrame &frmSETTINGS::Frame(SettingsParam param) {
     switch (param) {
     case SettingsParam::AudioEmb:
         return FrameAUDIO_EMB;
@@ -114,8 +114,7 @@ frmSETTINGS::ParamFrame& frmSETTINGS::Frame(SettingsParam param)
     return FrameITC;
 }
 
-void frmSETTINGS::fillParamLists()
-{
+void frmSETTINGS::fillParamLists() {
     lstAUDIO_EMB->clear();
     addValue(lstAUDIO_EMB, basTONGUE::gMSG(kMsgEmbedded) + kDefaultMark, "EMBEDDED");
     addValue(lstAUDIO_EMB, basTONGUE::gMSG(kMsgAnalogue), "L/R");
@@ -127,11 +126,13 @@ void frmSETTINGS::fillParamLists()
     // The HDCP default follows the model's place in the models file.
     const int place = MAIN::g().gCurModel;
     lstHDCP->clear();
-    addValue(lstHDCP, QStringLiteral("FORCE-OFF") + (place == 1 || place == 2 ? kDefaultMark : QString()), "FORCE-OFF");
+    addValue(lstHDCP,
+             QStringLiteral("FORCE-OFF") + (place == 1 || place == 2 ? kDefaultMark : QString()),
+             "FORCE-OFF");
     addValue(lstHDCP, QStringLiteral("FORCE-1.4") + (place == 3 ? kDefaultMark : QString()), "FORCE-1.4");
     addValue(lstHDCP, QStringLiteral("FORCE-2.2"), "FORCE-2.2");
     fillRotationList();
-    for (QComboBox* list : {lstITC, lstAUTOSW, lst4K, lstHDBT})
+    for (QComboBox *list : {lstITC, lstAUTOSW, lst4K, lstHDBT})
         fillOnOff(list);
     lstRS232->clear();
     addValue(lstRS232, basTONGUE::gMSG(kMsgRs232None), "NONE");
@@ -142,101 +143,91 @@ void frmSETTINGS::fillParamLists()
     setParamControlsEnabled(false);
 }
 
-void frmSETTINGS::fillResolutionList()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmSETTINGS::fillResolutionList() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     lstRESOLUTION->clear();
     for (int k = 1; k < model.Resolutions.size(); ++k) {
-        const QString& entry = model.Resolutions.at(k);
+        const QString &entry = model.Resolutions.at(k);
         lstRESOLUTION->addItem(entry == model.DefaultResolution ? entry + kDefaultMark : entry);
     }
 }
 
-void frmSETTINGS::fillRotationList()
-{
-    const QStringList& rotations = MAIN::CurrentModel().OutputRotations;
+void frmSETTINGS::fillRotationList() {
+    const QStringList &rotations = MAIN::CurrentModel().OutputRotations;
     lstROT->clear();
     for (int k = 1; k < rotations.size(); ++k) {
-        const QString& r = rotations.at(k);
-        const QString text = basTONGUE::gMSG(Qvo_add::Val(r) == 0 ? kMsgNoRotation : kMsgRotation) + QLatin1Char(' ') +
-                             r + QStringLiteral("°");
+        const QString &r = rotations.at(k);
+        const QString text = basTONGUE::gMSG(Qvo_add::Val(r) == 0 ? kMsgNoRotation : kMsgRotation) +
+                             QLatin1Char(' ') + r + QStringLiteral("°");
         MAIN::AddHiddenValueItem(*lstROT, text, r, MAIN::kHiddenValueBlanksWide);
     }
 }
 
-void frmSETTINGS::setParamControlsEnabled(bool enabled)
-{
+void frmSETTINGS::setParamControlsEnabled(bool enabled) {
     for (const SettingsParam param : kAllParams) {
-        ParamFrame& frame = Frame(param);
+        ParamFrame &frame = Frame(param);
         frame.list->setEnabled(enabled);
         frame.apply->setEnabled(enabled);
     }
 }
 
-void frmSETTINGS::StartReadBack(int pause)
-{
+void frmSETTINGS::StartReadBack(int pause) {
     setParamControlsEnabled(false);
     for (const SettingsParam param : kAllParams)
         Frame(param).value->clear();
     txtIN_INFO->clear();
     txtUSERRESO->clear();
-    for (QPushButton* button : {cmdEDID, cmdPIP, cmdKVMSETUP, cmdVW})
+    for (QPushButton *button : {cmdEDID, cmdPIP, cmdKVMSETUP, cmdVW})
         button->setEnabled(false);
     ReadBack.Start(pause != 0);
     if (isLoaded())
         Timer_POLL->start();
 }
 
-void frmSETTINGS::Timer_POLL_Timer()
-{
+void frmSETTINGS::Timer_POLL_Timer() {
     if (!m_readView)
         m_readView = std::make_unique<ReadView>(*this);
     ReadBack.Tick(*m_readView);
 }
 
-QString frmSETTINGS::InputCommandHead() const
-{
+QString frmSETTINGS::InputCommandHead() const {
     return QStringLiteral("SET ") + ReadBack.InputPrefix;
 }
 
-QString frmSETTINGS::OutputCommandHead() const
-{
+QString frmSETTINGS::OutputCommandHead() const {
     return QStringLiteral("SET ") + ReadBack.OutputPrefix;
 }
 
-void frmSETTINGS::ShowUserResolution()
-{
-    const MAIN::Globals& s = MAIN::g();
+void frmSETTINGS::ShowUserResolution() {
+    const MAIN::Globals &s = MAIN::g();
     const QString u = s.gUserResH.isEmpty() ? QString() : s.gUserResH + QLatin1Char('x') + s.gUserResV;
     WindowState::g().gDialogIndex = lstRESOLUTION->currentIndex();
     for (int i = 0; i < lstRESOLUTION->count(); ++i) {
         if (lstRESOLUTION->itemText(i).left(4) != QLatin1String("USER"))
             continue;
         WindowState::g().gDialogIndex = i;
-        lstRESOLUTION->setItemText(i, u.isEmpty() ? QStringLiteral("USER") : QStringLiteral("USER (%1)").arg(u));
+        lstRESOLUTION->setItemText(i,
+                                   u.isEmpty() ? QStringLiteral("USER") : QStringLiteral("USER (%1)").arg(u));
         break;
     }
     txtUSERRESO->setText(u);
 }
 
-void frmSETTINGS::cmdUSERRESO_Click()
-{
+void frmSETTINGS::cmdUSERRESO_Click() {
     ShowUserResolutionDialog();
     ShowUserResolution();
     if (WindowState::g().gDialogResult == 0)
         return;
-    const MAIN::Globals& s = MAIN::g();
+    const MAIN::Globals &s = MAIN::g();
     if (!validUserResolution(s.gUserResH) || !validUserResolution(s.gUserResV))
         return;
-    IO::SendCommandList(OutputCommandHead() + QStringLiteral("RESO-USER ") + s.gUserResH + QLatin1Char(' ') +
-                            s.gUserResV,
-                        0);
+    IO::SendCommandList(
+        OutputCommandHead() + QStringLiteral("RESO-USER ") + s.gUserResH + QLatin1Char(' ') + s.gUserResV, 0);
     lstRESOLUTION->setCurrentIndex(WindowState::g().gDialogIndex);
     StartReadBack(1);
 }
 
-void frmSETTINGS::ApplyParam(SettingsParam param)
-{
+void frmSETTINGS::ApplyParam(SettingsParam param) {
     // A list without selection (a reported value it does not offer) has nothing to send.
     const QString v = MAIN::ComboValue(*Frame(param).list);
     if (v.isEmpty())
@@ -279,14 +270,12 @@ void frmSETTINGS::ApplyParam(SettingsParam param)
     StartReadBack(1);
 }
 
-void frmSETTINGS::cmdPIP_Click()
-{
+void frmSETTINGS::cmdPIP_Click() {
     WindowState::g().gDialogResult = lstOUTPUTS->currentIndex() + 1;
     ShowPipSetupDialog();
 }
 
-void frmSETTINGS::cmdVW_Click()
-{
+void frmSETTINGS::cmdVW_Click() {
     Timer_POLL->stop();
     ShowVideoWallDialog();
     Timer_POLL->start();

@@ -23,54 +23,46 @@ constexpr int kMsgSwitchingInput = 87; // "Переключение входа"
 /// What the poll puts into the slot of a parameter the model lacks.
 const QString kSkipped = QStringLiteral(" ");
 
-IO::State& io()
-{
+IO::State &io() {
     return IO::state();
 }
 
-const MAIN::DeviceModel& model()
-{
+const MAIN::DeviceModel &model() {
     return MAIN::CurrentModel();
 }
 
-QString withCurrentOutput(QString text)
-{
+QString withCurrentOutput(QString text) {
     return text.replace(QStringLiteral("OUT%"), QStringLiteral("OUT%1").arg(MAIN::g().gCurOutput));
 }
 
-bool longReachOutput()
-{
+bool longReachOutput() {
     const int m = MAIN::g().gCurOutput;
     return m >= 1 && m <= model().outputCount() && model().Outputs.at(m).HDBaseT == QLatin1String("L");
 }
 
 } // namespace
 
-void SettingsReadBack::Start(bool pause)
-{
+void SettingsReadBack::Start(bool pause) {
     restoreUserResolution();
     ++m_starts;
     ReadStep = 1;
     m_holdTicks = pause ? kApplyPauseTicks : 0;
 }
 
-void SettingsReadBack::Stop()
-{
+void SettingsReadBack::Stop() {
     restoreUserResolution();
     ++m_starts;
     ReadStep = kIdle;
     m_holdTicks = 0;
 }
 
-QString SettingsReadBack::FullScreenCommand() const
-{
+QString SettingsReadBack::FullScreenCommand() const {
     if (model().outputCount() >= 2)
         return QStringLiteral("SET ") + OutputPrefix + QStringLiteral("MULTIVIEW SINGLE");
     return QStringLiteral("SET MULTIVIEW SINGLE");
 }
 
-void SettingsReadBack::Tick(SettingsReadView& view)
-{
+void SettingsReadBack::Tick(SettingsReadView &view) {
     Forms::NestingGuard guard(m_inTick);
     if (!guard.entered())
         return;
@@ -86,8 +78,7 @@ void SettingsReadBack::Tick(SettingsReadView& view)
     step(view);
 }
 
-void SettingsReadBack::versionLine(SettingsReadView& view)
-{
+void SettingsReadBack::versionLine(SettingsReadView &view) {
     QString joined;
     for (int n = IO::kMainVersion; n <= IO::kExpansionVersion; ++n)
         joined += io().gVersionText[n] + QStringLiteral("  ");
@@ -98,8 +89,7 @@ void SettingsReadBack::versionLine(SettingsReadView& view)
     view.ShowVersion(text);
 }
 
-void SettingsReadBack::step(SettingsReadView& view)
-{
+void SettingsReadBack::step(SettingsReadView &view) {
     if (ReadStep >= kNoAnswer) {
         noAnswer(view);
         return;
@@ -133,7 +123,7 @@ void SettingsReadBack::step(SettingsReadView& view)
     case 8: {
         if (wait(io().gReplyInResolution))
             return;
-        const QString& reply = io().gReplyInResolution;
+        const QString &reply = io().gReplyInResolution;
         if (reply.left(2).compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
             view.ShowInputSignal(basTONGUE::gMSG(kMsgNoSignal));
         else
@@ -149,12 +139,12 @@ void SettingsReadBack::step(SettingsReadView& view)
 
 // Step 1: the output goes to full-screen view, so that what it reports is its own signal.  Only
 // until the device has answered once in this dialog.
-void SettingsReadBack::prepare(SettingsReadView& view)
-{
+void SettingsReadBack::prepare(SettingsReadView &view) {
     if (DevicePrepared == 0) {
         view.ShowState(basTONGUE::gMSG(kMsgFullScreen));
         const unsigned starts = m_starts;
-        const int length = basPOLLTIMER::SendAndWait(FullScreenCommand(), io().gReplyMultiview, kPrepareRounds);
+        const int length =
+            basPOLLTIMER::SendAndWait(FullScreenCommand(), io().gReplyMultiview, kPrepareRounds);
         if (starts != m_starts)
             return; // restarted or stopped inside the wait: the new read-back goes its own way
         DevicePrepared = length;
@@ -163,14 +153,13 @@ void SettingsReadBack::prepare(SettingsReadView& view)
 }
 
 // Step 2: a model that cannot report an input it does not show gets the input switched through.
-void SettingsReadBack::switchInput(SettingsReadView& view)
-{
+void SettingsReadBack::switchInput(SettingsReadView &view) {
     if (model().InputSignalDetection == 0) {
         view.ShowState(basTONGUE::gMSG(kMsgSwitchingInput));
         const unsigned starts = m_starts;
         const QString code = MAIN::SafeItem(model().InputCodes, MAIN::g().gCurInput);
-        const int length =
-            basPOLLTIMER::SendAndWait(QStringLiteral("SET IN SOURCE ") + code, io().gReplyInSource, kPrepareRounds);
+        const int length = basPOLLTIMER::SendAndWait(
+            QStringLiteral("SET IN SOURCE ") + code, io().gReplyInSource, kPrepareRounds);
         if (starts != m_starts)
             return;
         DevicePrepared = length;
@@ -178,10 +167,9 @@ void SettingsReadBack::switchInput(SettingsReadView& view)
     ReadStep = 3;
 }
 
-void SettingsReadBack::startReading(SettingsReadView& view)
-{
+void SettingsReadBack::startReading(SettingsReadView &view) {
     view.ShowState(basTONGUE::gMSG(kMsgReading));
-    for (QString& text : io().gVersionText)
+    for (QString &text : io().gVersionText)
         text.clear();
     ShownVersion.clear();
     view.ShowVersion(QString());
@@ -190,8 +178,7 @@ void SettingsReadBack::startReading(SettingsReadView& view)
 }
 
 // Step 4: the next query of the model's version list; "OUT%" stands for the selected output.
-void SettingsReadBack::versionQuery()
-{
+void SettingsReadBack::versionQuery() {
     QString query;
     while (query.isEmpty() && !VersionQueries.isEmpty())
         query = Qvo_add::Trim(Qvo_add::NextToken(VersionQueries, QLatin1Char('|'), true));
@@ -202,8 +189,7 @@ void SettingsReadBack::versionQuery()
     send(io().gLastVersionText, withCurrentOutput(query));
 }
 
-void SettingsReadBack::outputSteps(SettingsReadView& view)
-{
+void SettingsReadBack::outputSteps(SettingsReadView &view) {
     switch (ReadStep) {
     case 9:
         if (wait(io().gReplyAutoSwitch))
@@ -242,8 +228,7 @@ void SettingsReadBack::outputSteps(SettingsReadView& view)
     }
 }
 
-void SettingsReadBack::deviceSteps(SettingsReadView& view)
-{
+void SettingsReadBack::deviceSteps(SettingsReadView &view) {
     switch (ReadStep) {
     case 14:
         if (wait(io().gReplyHDCP))
@@ -261,7 +246,9 @@ void SettingsReadBack::deviceSteps(SettingsReadView& view)
         if (wait(io().gReplyRS232Per))
             return;
         view.ShowPolledValue(SettingsParam::RS232, io().gReplyRS232Per);
-        sendIf(model().OutputRotations.size() > 1, io().gReplyRotation, OutputPrefix + QStringLiteral("ROTATION"));
+        sendIf(model().OutputRotations.size() > 1,
+               io().gReplyRotation,
+               OutputPrefix + QStringLiteral("ROTATION"));
         return;
     case 17:
         if (wait(io().gReplyRotation))
@@ -281,51 +268,44 @@ void SettingsReadBack::deviceSteps(SettingsReadView& view)
     }
 }
 
-void SettingsReadBack::finish(SettingsReadView& view)
-{
+void SettingsReadBack::finish(SettingsReadView &view) {
     view.ReadBackDone();
     view.ShowState(basTONGUE::gMSG(kMsgDone));
     ReadStep = kIdle;
 }
 
-void SettingsReadBack::noAnswer(SettingsReadView& view)
-{
+void SettingsReadBack::noAnswer(SettingsReadView &view) {
     // The request the device left unanswered is named, so that the user sees what it lacks.
     view.ShowState(basTONGUE::gMSG(kMsgNoAnswer) + QStringLiteral("\r\nGET ") + m_lastRequest);
     if (++ReadStep > kNoAnswerLast)
         view.RestartReadBack();
 }
 
-void SettingsReadBack::send(QString& slot, const QString& param)
-{
+void SettingsReadBack::send(QString &slot, const QString &param) {
     m_lastRequest = param;
     basPOLLTIMER::PollSend(slot, param, ReadCountdown, ReadStep, kRequestTicks);
 }
 
-void SettingsReadBack::skip(QString& slot)
-{
+void SettingsReadBack::skip(QString &slot) {
     slot = kSkipped;
     ++ReadStep;
 }
 
-void SettingsReadBack::sendIf(bool supported, QString& slot, const QString& param)
-{
+void SettingsReadBack::sendIf(bool supported, QString &slot, const QString &param) {
     if (supported)
         send(slot, param);
     else
         skip(slot);
 }
 
-bool SettingsReadBack::wait(QString& slot)
-{
+bool SettingsReadBack::wait(QString &slot) {
     return basPOLLTIMER::PollWait(slot, ReadCountdown, ReadStep);
 }
 
 // Step 10's request: the user resolution only when the output runs on it.  The reply parser writes
 // the reported width and height over the stored ones, so they are kept until the reply is in.
-void SettingsReadBack::askUserResolution()
-{
-    MAIN::Globals& g = MAIN::g();
+void SettingsReadBack::askUserResolution() {
+    MAIN::Globals &g = MAIN::g();
     if (io().gReplyResolution != QLatin1String("USER") || model().UserResolutionSupport == 0) {
         ++ReadStep;
         return;
@@ -337,8 +317,7 @@ void SettingsReadBack::askUserResolution()
     g.gUserResV.clear();
 }
 
-bool SettingsReadBack::waitUserResolution()
-{
+bool SettingsReadBack::waitUserResolution() {
     if (!m_userResAsked)
         return false;
     if (wait(MAIN::g().gUserResH)) {
@@ -350,8 +329,7 @@ bool SettingsReadBack::waitUserResolution()
     return false;
 }
 
-void SettingsReadBack::restoreUserResolution()
-{
+void SettingsReadBack::restoreUserResolution() {
     if (!m_userResAsked)
         return;
     m_userResAsked = false;

@@ -17,17 +17,17 @@ enum class SettingsParam { AudioEmb, AutoSwitch, Resolution, VKA, Auto4K, HDCP, 
 
 /// What the read-back shows in the dialog.
 class SettingsReadView {
-public:
+  public:
     virtual ~SettingsReadView() = default;
     /// txtSTATE.
-    virtual void ShowState(const QString& text) = 0;
+    virtual void ShowState(const QString &text) = 0;
     /// txtVERSION.
-    virtual void ShowVersion(const QString& text) = 0;
+    virtual void ShowVersion(const QString &text) = 0;
     /// A read value: the list item carrying it exactly is selected (none when no item does), the
     /// raw value shown under the list, list and Apply button enabled.  Nothing for a blank reply.
-    virtual void ShowPolledValue(SettingsParam param, const QString& reply) = 0;
+    virtual void ShowPolledValue(SettingsParam param, const QString &reply) = 0;
     /// txtIN_INFO: what the selected input sees.
-    virtual void ShowInputSignal(const QString& text) = 0;
+    virtual void ShowInputSignal(const QString &text) = 0;
     /// The user resolution (gUserResH x gUserResV) in the resolution list and beside it.
     virtual void ShowUserResolution() = 0;
     /// The read-back has ended: the buttons that open other dialogs become usable.
@@ -37,7 +37,7 @@ public:
 };
 
 class SettingsReadBack {
-public:
+  public:
     static constexpr int kIdle = 0;
     static constexpr int kLastStep = 18;
     static constexpr int kNoAnswer = 1000;      ///< and above: the no-answer phase
@@ -48,8 +48,8 @@ public:
 
     int ReadStep = kIdle;
     int ReadCountdown = 0;
-    int DevicePrepared = 0; ///< reply length of the last preparing command
-    QString InputPrefix;    ///< "IN3 " on models with per-input settings, else ""
+    int DevicePrepared = 0;                        ///< reply length of the last preparing command
+    QString InputPrefix;                           ///< "IN3 " on models with per-input settings, else ""
     QString OutputPrefix = QStringLiteral("OUT "); ///< "OUT2 " on models with several outputs
     QString ShownVersion;
     QString VersionQueries;
@@ -62,39 +62,39 @@ public:
 
     /// One tick of the poll timer.  A tick that falls due while steps 1 or 2 wait for their reply
     /// does nothing: each step advances only once its own wait has returned.
-    void Tick(SettingsReadView& view);
+    void Tick(SettingsReadView &view);
 
     /// The command that puts the selected output into full-screen view.
     QString FullScreenCommand() const;
 
-private:
-    void versionLine(SettingsReadView& view);
-    void step(SettingsReadView& view);
-    void prepare(SettingsReadView& view);
-    void switchInput(SettingsReadView& view);
-    void startReading(SettingsReadView& view);
+  private:
+    void versionLine(SettingsReadView &view);
+    void step(SettingsReadView &view);
+    void prepare(SettingsReadView &view);
+    void switchInput(SettingsReadView &view);
+    void startReading(SettingsReadView &view);
     void versionQuery();
-    void outputSteps(SettingsReadView& view);
-    void deviceSteps(SettingsReadView& view);
-    void finish(SettingsReadView& view);
-    void noAnswer(SettingsReadView& view);
+    void outputSteps(SettingsReadView &view);
+    void deviceSteps(SettingsReadView &view);
+    void finish(SettingsReadView &view);
+    void noAnswer(SettingsReadView &view);
 
-    void send(QString& slot, const QString& param);
-    void skip(QString& slot);
+    void send(QString &slot, const QString &param);
+    void skip(QString &slot);
     /// Sends when supported, else skips.
-    void sendIf(bool supported, QString& slot, const QString& param);
+    void sendIf(bool supported, QString &slot, const QString &param);
     /// False when the reply is in the slot; true when the tick is to end.
-    bool wait(QString& slot);
+    bool wait(QString &slot);
     /// Waits for the user resolution: true when the tick is to end (a time-out restores it).
     bool waitUserResolution();
     void askUserResolution();
     void restoreUserResolution();
 
-    QString m_lastRequest;            ///< the parameter of the last request sent
+    QString m_lastRequest; ///< the parameter of the last request sent
     int m_holdTicks = 0;
     bool m_inTick = false;
-    unsigned m_starts = 0;            ///< counts Start calls, so a wait sees a restart inside it
-    bool m_userResAsked = false;      ///< RESO-USER sent, its reply not yet taken
-    QString m_savedUserResH;          ///< the user resolution before RESO-USER was asked
+    unsigned m_starts = 0;       ///< counts Start calls, so a wait sees a restart inside it
+    bool m_userResAsked = false; ///< RESO-USER sent, its reply not yet taken
+    QString m_savedUserResH;     ///< the user resolution before RESO-USER was asked
     QString m_savedUserResV;
 };

@@ -36,20 +36,17 @@ constexpr int kFrameHeight = 5340;
 
 } // namespace
 
-frmUSEREDID::frmUSEREDID(QWidget* owner) : Form(QStringLiteral("frmUSEREDID"), owner)
-{
+frmUSEREDID::frmUSEREDID(QWidget *owner) : Form(QStringLiteral("frmUSEREDID"), owner) {
     createControls();
     connectSignals();
 }
 
-void frmUSEREDID::ShowDialog(QWidget* owner)
-{
+void frmUSEREDID::ShowDialog(QWidget *owner) {
     frmUSEREDID dialog(owner);
     dialog.ShowModal();
 }
 
-void frmUSEREDID::createControls()
-{
+void frmUSEREDID::createControls() {
     setCaption(QStringLiteral("Управление EDID"));
     setClientSize(kWidth, kHeight);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
@@ -79,8 +76,7 @@ void frmUSEREDID::createControls()
 }
 
 // The frame lies at the bottom, so that a model without user EDIDs only loses the frame's height.
-void frmUSEREDID::createUserEDIDFrame()
-{
+void frmUSEREDID::createUserEDIDFrame() {
     FrameUSEREDID = add<QGroupBox>(QStringLiteral("FrameUSEREDID"), {120, 2280, 9360, kFrameHeight});
     FrameUSEREDID->setTitle(QStringLiteral("Особый EDID (режим USER)"));
     txtBODY = add<QPlainTextEdit>(QStringLiteral("txtBODY"), {120, 300, 6240, 3900}, FrameUSEREDID);
@@ -88,8 +84,8 @@ void frmUSEREDID::createUserEDIDFrame()
     txtBODY->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtBODY->setFont(Forms::DesignedFont(QStringLiteral("Courier New"), 8.25));
     txtBODY->setToolTip(QStringLiteral("Считанные данные, 256 байтов"));
-    const auto button = [this](const char* name, const char* caption, int top) {
-        auto* b = add<QPushButton>(QString::fromLatin1(name), {6480, top, 2760, 435}, FrameUSEREDID);
+    const auto button = [this](const char *name, const char *caption, int top) {
+        auto *b = add<QPushButton>(QString::fromLatin1(name), {6480, top, 2760, 435}, FrameUSEREDID);
         b->setText(QString::fromUtf8(caption));
         return b;
     };
@@ -103,8 +99,7 @@ void frmUSEREDID::createUserEDIDFrame()
     labEDID_INFO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void frmUSEREDID::connectSignals()
-{
+void frmUSEREDID::connectSignals() {
     connect(Timer_POLL, &QTimer::timeout, this, &frmUSEREDID::Timer_POLL_Timer);
     connect(lstINPUT, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
@@ -118,20 +113,17 @@ void frmUSEREDID::connectSignals()
     connect(cmdOK, &QPushButton::clicked, this, &frmUSEREDID::cmdOK_Click);
 }
 
-qint32 frmUSEREDID::level() const
-{
+qint32 frmUSEREDID::level() const {
     return MAIN::CurrentModel().UserEDIDSupport;
 }
 
 // The input number of the mode commands: the selected input's position + 1 (0 without an input
 // list) on levels above 1, nothing below.
-QString frmUSEREDID::inputPart() const
-{
+QString frmUSEREDID::inputPart() const {
     return level() > 1 ? QString::number(lstINPUT->currentIndex() + 1) : QString();
 }
 
-void frmUSEREDID::Form_Load()
-{
+void frmUSEREDID::Form_Load() {
     basTONGUE::ApplyToForm(this);
     WindowState::g().gDialogResult = 0;
     m_closing = false;
@@ -149,8 +141,7 @@ void frmUSEREDID::Form_Load()
     RestartRead(false);
 }
 
-void frmUSEREDID::fillInputs()
-{
+void frmUSEREDID::fillInputs() {
     const bool inputs = level() == 3;
     m_filling = true;
     if (inputs) {
@@ -164,19 +155,17 @@ void frmUSEREDID::fillInputs()
     labINPUT->setVisible(inputs);
 }
 
-void frmUSEREDID::fillModes()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void frmUSEREDID::fillModes() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     lstEDID->clear();
     for (qsizetype i = 1; i < model.EDIDModes.size(); ++i) {
-        const QString& mode = model.EDIDModes.at(i);
+        const QString &mode = model.EDIDModes.at(i);
         const QString text = mode == model.DefaultEDID ? mode + QStringLiteral("  *") : mode;
         MAIN::AddHiddenValueItem(*lstEDID, text, mode, MAIN::kHiddenValueBlanksWide);
     }
 }
 
-void frmUSEREDID::RestartRead(bool wait)
-{
+void frmUSEREDID::RestartRead(bool wait) {
     lstEDID->setEnabled(false);
     cmdEDID->setEnabled(false);
     txtEDID->clear();
@@ -186,13 +175,12 @@ void frmUSEREDID::RestartRead(bool wait)
     Timer_POLL->start();
 }
 
-void frmUSEREDID::Timer_POLL_Timer()
-{
+void frmUSEREDID::Timer_POLL_Timer() {
     if (SettleTicks > 0) {
         --SettleTicks;
         return;
     }
-    IO::ReplySlots& replies = IO::state();
+    IO::ReplySlots &replies = IO::state();
     switch (ReadStep) {
     case 0:
         ReadCountdown = 0;
@@ -229,34 +217,29 @@ void frmUSEREDID::Timer_POLL_Timer()
     }
 }
 
-void frmUSEREDID::showMode()
-{
+void frmUSEREDID::showMode() {
     basPOLLTIMER::ShowPolledValue(*lstEDID, *cmdEDID, *txtEDID, IO::state().gReplyEDIDMode);
     txtSTATE->setText(basTONGUE::gMSG(kMessageRead));
     ReadStep = 0;
 }
 
-void frmUSEREDID::lstINPUT_Click()
-{
+void frmUSEREDID::lstINPUT_Click() {
     RestartRead(false);
 }
 
 // The device's new mode is read back once it has had a second to take it.
-void frmUSEREDID::cmdEDID_Click()
-{
+void frmUSEREDID::cmdEDID_Click() {
     const QString mode = MAIN::ComboValue(*lstEDID);
     IO::SendCommandList(QStringLiteral("SET IN") + inputPart() + QStringLiteral(" EDIDMODE ") + mode, 0);
     RestartRead(true);
 }
 
-void frmUSEREDID::cmdOK_Click()
-{
+void frmUSEREDID::cmdOK_Click() {
     Unload();
 }
 
 // Closing while an upload waits ends the wait; the dialog goes at once.
-void frmUSEREDID::Form_Unload(bool& Cancel)
-{
+void frmUSEREDID::Form_Unload(bool &Cancel) {
     Q_UNUSED(Cancel)
     if (Uploading)
         m_closing = true;

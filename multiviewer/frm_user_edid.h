@@ -27,30 +27,30 @@ class QTimer;
 
 class frmUSEREDID : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmUSEREDID(QWidget* owner = nullptr);
+  public:
+    explicit frmUSEREDID(QWidget *owner = nullptr);
 
     /// Shows the dialog modally over the owner and returns when it has been closed; gDialogResult
     /// is 1 when the device confirmed an upload.
-    static void ShowDialog(QWidget* owner);
+    static void ShowDialog(QWidget *owner);
 
-    QPlainTextEdit* txtFILE = nullptr;
-    QLabel* txtSTATE = nullptr;
-    QLabel* labINPUT = nullptr;
-    QComboBox* lstINPUT = nullptr;
-    QLabel* labEDID = nullptr;
-    QComboBox* lstEDID = nullptr;
-    QLineEdit* txtEDID = nullptr;
-    QPushButton* cmdEDID = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QGroupBox* FrameUSEREDID = nullptr;
-    QPlainTextEdit* txtBODY = nullptr;
-    QPushButton* cmdREAD = nullptr;
-    QPushButton* cmdLOAD = nullptr;
-    QPushButton* cmdSAVE = nullptr;
-    QPushButton* cmdAPPLY = nullptr;
-    QLabel* labEDID_INFO = nullptr;
-    QTimer* Timer_POLL = nullptr;
+    QPlainTextEdit *txtFILE = nullptr;
+    QLabel *txtSTATE = nullptr;
+    QLabel *labINPUT = nullptr;
+    QComboBox *lstINPUT = nullptr;
+    QLabel *labEDID = nullptr;
+    QComboBox *lstEDID = nullptr;
+    QLineEdit *txtEDID = nullptr;
+    QPushButton *cmdEDID = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QGroupBox *FrameUSEREDID = nullptr;
+    QPlainTextEdit *txtBODY = nullptr;
+    QPushButton *cmdREAD = nullptr;
+    QPushButton *cmdLOAD = nullptr;
+    QPushButton *cmdSAVE = nullptr;
+    QPushButton *cmdAPPLY = nullptr;
+    QLabel *labEDID_INFO = nullptr;
+    QTimer *Timer_POLL = nullptr;
 
     QString EDIDFilePath;     ///< path chosen in the last file dialog
     qint32 ReadStep = 0;      ///< see the header comment
@@ -72,15 +72,15 @@ public:
 
     void RestartRead(bool wait);
     void ShowEDID();
-    static QString InfoLine(const QString& label, const QString& value);
+    static QString InfoLine(const QString &label, const QString &value);
     /// The file dialog of loading and saving: the path, or "" on Cancel.
-    QString ChooseFile(const QString& title, const QString& filter, bool forSaving);
+    QString ChooseFile(const QString &title, const QString &filter, bool forSaving);
 
-protected:
+  protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
+    void Form_Unload(bool &Cancel) override;
 
-private:
+  private:
     void createControls();
     void createUserEDIDFrame();
     void connectSignals();
@@ -95,8 +95,8 @@ private:
     void disableActions();
     void restoreActions();
 
-    int m_designHeight = 0;              // client height in twips with the user-EDID frame
-    bool m_filling = false;              // the dialog fills its lists: their Click is not the user's
-    bool m_closing = false;              // closed while an upload waits: the wait ends
-    QList<QWidget*> m_disabledForUpload; // the actions the upload's wait disabled
+    int m_designHeight = 0;               // client height in twips with the user-EDID frame
+    bool m_filling = false;               // the dialog fills its lists: their Click is not the user's
+    bool m_closing = false;               // closed while an upload waits: the wait ends
+    QList<QWidget *> m_disabledForUpload; // the actions the upload's wait disabled
 };

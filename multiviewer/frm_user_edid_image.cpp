@@ -46,14 +46,12 @@ constexpr qint32 kUploadPasses = 100; // of 100 ms: 10 s for the device's "OK"
 const QString kFilter = QStringLiteral("*.bin;*.edid|*.bin;*.edid");
 
 // The texts the dialog shows break lines with LF alone.
-QString shown(QString text)
-{
+QString shown(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // What went wrong with a file, by the error code FileAPI left.
-QString fileErrorText(qint32 code)
-{
+QString fileErrorText(qint32 code) {
     switch (code) {
     case FileLayer::kErrorFileNotFound:
         return QStringLiteral("the file does not exist");
@@ -74,19 +72,17 @@ QString fileErrorText(qint32 code)
 
 } // namespace
 
-QString frmUSEREDID::InfoLine(const QString& label, const QString& value)
-{
+QString frmUSEREDID::InfoLine(const QString &label, const QString &value) {
     return value.isEmpty() ? QString() : label + QStringLiteral(": ") + value + QStringLiteral("\r\n");
 }
 
-void frmUSEREDID::ShowEDID()
-{
+void frmUSEREDID::ShowEDID() {
     txtBODY->setPlainText(shown(basEDID::HexDump()));
     if (basEDID::Parse() != basEDID::kParseRecognised) {
         labEDID_INFO->setText(basTONGUE::gMSG(kMessageNotRecognised));
         return;
     }
-    const basEDID::State& edid = basEDID::state();
+    const basEDID::State &edid = basEDID::state();
     QString info = InfoLine(basTONGUE::gMSG(kMessageNativeMode), edid.gEDIDNativeMode);
     if (!edid.gEDIDMonitorName.isEmpty())
         info += basTONGUE::gMSG(kMessageMonitorName) + u' ' + edid.gEDIDMonitorName + QStringLiteral("\r\n");
@@ -94,16 +90,14 @@ void frmUSEREDID::ShowEDID()
     labEDID_INFO->setText(shown(info));
 }
 
-QString frmUSEREDID::ChooseFile(const QString& title, const QString& filter, bool forSaving)
-{
+QString frmUSEREDID::ChooseFile(const QString &title, const QString &filter, bool forSaving) {
     QString name = MAIN::g().gLastFileEDID;
     const QString folder = Qvo_add::SplitPath(name);
     const Forms::FileDialogOptions options{title, filter, folder, name, false};
     return forSaving ? Forms::ShowSave(options, this) : Forms::ShowOpen(options, this);
 }
 
-void frmUSEREDID::cmdLOAD_Click()
-{
+void frmUSEREDID::cmdLOAD_Click() {
     if (Uploading)
         return;
     txtFILE->clear();
@@ -134,8 +128,7 @@ void frmUSEREDID::cmdLOAD_Click()
 }
 
 // Always the whole 256-byte image, written atomically.
-void frmUSEREDID::cmdSAVE_Click()
-{
+void frmUSEREDID::cmdSAVE_Click() {
     if (Uploading)
         return;
     txtFILE->clear();
@@ -157,8 +150,7 @@ void frmUSEREDID::cmdSAVE_Click()
                                        fileErrorText(error));
 }
 
-void frmUSEREDID::cmdREAD_Click()
-{
+void frmUSEREDID::cmdREAD_Click() {
     if (Uploading)
         return;
     const int outputs = MAIN::CurrentModel().outputCount();
@@ -179,10 +171,9 @@ void frmUSEREDID::cmdREAD_Click()
 }
 
 // The reply's blank-separated hexadecimal values, low 8 bits each; missing values are 0.
-void frmUSEREDID::takeDisplayEDID()
-{
+void frmUSEREDID::takeDisplayEDID() {
     QString rest = IO::state().gReplyOutportEDID;
-    for (quint8& byte : basEDID::state().gEDIDData)
+    for (quint8 &byte : basEDID::state().gEDIDData)
         byte = quint8(Qvo_add::HexToLong(Qvo_add::NextToken(rest, u' ', true)) & 0xFF);
     ShowEDID();
     cmdAPPLY->setEnabled(true);
@@ -191,8 +182,7 @@ void frmUSEREDID::takeDisplayEDID()
     ReadStep = 0;
 }
 
-QString frmUSEREDID::uploadLine() const
-{
+QString frmUSEREDID::uploadLine() const {
     QString line = lstINPUT->isHidden()
                        ? QStringLiteral("SET EDID-USER ")
                        : QStringLiteral("SET IN%1 EDID-USER ").arg(lstINPUT->currentIndex() + 1);
@@ -202,8 +192,7 @@ QString frmUSEREDID::uploadLine() const
     return line + bytes.join(u' ');
 }
 
-void frmUSEREDID::cmdAPPLY_Click()
-{
+void frmUSEREDID::cmdAPPLY_Click() {
     Forms::NestingGuard guard(Uploading);
     if (!guard.entered())
         return;
@@ -222,8 +211,7 @@ void frmUSEREDID::cmdAPPLY_Click()
 
 // Lets events run in passes of 100 ms until the device says "OK" (exactly), the passes are used
 // up, or the dialog is closed.
-bool frmUSEREDID::awaitUploadConfirmation()
-{
+bool frmUSEREDID::awaitUploadConfirmation() {
     for (int pass = 0; pass < kUploadPasses && !m_closing; ++pass) {
         basPOLLTIMER::state().pause(basPOLLTIMER::kWaitPassMs);
         if (IO::state().gReplyEDIDUser == QLatin1String("OK"))
@@ -235,11 +223,10 @@ bool frmUSEREDID::awaitUploadConfirmation()
 
 // The actions that must not run inside the upload's wait: a second upload, loading, saving,
 // reading a display, changing the input or the mode.  Closing stays possible.
-void frmUSEREDID::disableActions()
-{
+void frmUSEREDID::disableActions() {
     m_disabledForUpload.clear();
-    for (QWidget* action :
-         std::initializer_list<QWidget*>{cmdAPPLY, cmdLOAD, cmdSAVE, cmdREAD, cmdEDID, lstINPUT, lstEDID}) {
+    for (QWidget *action :
+         std::initializer_list<QWidget *>{cmdAPPLY, cmdLOAD, cmdSAVE, cmdREAD, cmdEDID, lstINPUT, lstEDID}) {
         if (action->isEnabled()) {
             m_disabledForUpload.append(action);
             action->setEnabled(false);
@@ -247,9 +234,8 @@ void frmUSEREDID::disableActions()
     }
 }
 
-void frmUSEREDID::restoreActions()
-{
-    for (QWidget* action : std::as_const(m_disabledForUpload))
+void frmUSEREDID::restoreActions() {
+    for (QWidget *action : std::as_const(m_disabledForUpload))
         action->setEnabled(true);
     m_disabledForUpload.clear();
 }

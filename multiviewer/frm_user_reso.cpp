@@ -10,8 +10,7 @@
 namespace {
 
 /// Replaces the box's text by its validated value when the two differ, and stores the value.
-void validate(QLineEdit* box, QString& stored)
-{
+void validate(QLineEdit *box, QString &stored) {
     const QString value = QString::number(frmUSERRESO::Pixels(box->text()));
     if (box->text() != value)
         box->setText(value);
@@ -20,8 +19,7 @@ void validate(QLineEdit* box, QString& stored)
 
 } // namespace
 
-frmUSERRESO::frmUSERRESO(QWidget* owner) : Form(QStringLiteral("frmUSERRESO"), owner)
-{
+frmUSERRESO::frmUSERRESO(QWidget *owner) : Form(QStringLiteral("frmUSERRESO"), owner) {
     setCaption(QStringLiteral("Настройка особого разрешения"));
     setClientSize(5400, 2340);
     const QString tip = QString::fromUtf8("от 480 до 4096 пикселей");
@@ -52,31 +50,26 @@ frmUSERRESO::frmUSERRESO(QWidget* owner) : Form(QStringLiteral("frmUSERRESO"), o
     connect(cmdOK, &QPushButton::clicked, this, &frmUSERRESO::cmdOK_Click);
 }
 
-void frmUSERRESO::Form_Load()
-{
+void frmUSERRESO::Form_Load() {
     basTONGUE::ApplyToForm(this);
     txtH->setText(MAIN::g().gUserResH);
     txtV->setText(MAIN::g().gUserResV);
     WindowState::g().gDialogResult = 0;
 }
 
-int frmUSERRESO::Pixels(const QString& text)
-{
+int frmUSERRESO::Pixels(const QString &text) {
     return Qvo_add::Clamp(kMinPixels, kMaxPixels, Qvo_add::ValLong(text));
 }
 
-void frmUSERRESO::txtH_Validate()
-{
+void frmUSERRESO::txtH_Validate() {
     validate(txtH, MAIN::g().gUserResH);
 }
 
-void frmUSERRESO::txtV_Validate()
-{
+void frmUSERRESO::txtV_Validate() {
     validate(txtV, MAIN::g().gUserResV);
 }
 
-void frmUSERRESO::cmdDEFAULTS_Click()
-{
+void frmUSERRESO::cmdDEFAULTS_Click() {
     MAIN::g().gUserResH = QStringLiteral("1920");
     MAIN::g().gUserResV = QStringLiteral("1080");
     txtH->setText(MAIN::g().gUserResH);
@@ -84,16 +77,14 @@ void frmUSERRESO::cmdDEFAULTS_Click()
 }
 
 // The boxes are validated before every send: what goes out is always what the boxes show.
-void frmUSERRESO::cmdLOAD_Click()
-{
+void frmUSERRESO::cmdLOAD_Click() {
     txtH_Validate();
     txtV_Validate();
-    IO::SendCommandList(QStringLiteral("SET RESO-USER ") + MAIN::g().gUserResH + QLatin1Char(' ') + MAIN::g().gUserResV,
-                        0);
+    IO::SendCommandList(
+        QStringLiteral("SET RESO-USER ") + MAIN::g().gUserResH + QLatin1Char(' ') + MAIN::g().gUserResV, 0);
 }
 
-void frmUSERRESO::cmdAPPLY_Click()
-{
+void frmUSERRESO::cmdAPPLY_Click() {
     cmdLOAD_Click();
     IO::SendCommandList(QStringLiteral("SET OUT RESOLUTION USER"), 0);
     WindowState::g().gDialogResult = 1;

@@ -12,24 +12,24 @@
 
 class frmUSERRESO : public Forms::Form {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMinPixels = 480;
     static constexpr int kMaxPixels = 4096;
 
-    explicit frmUSERRESO(QWidget* owner = nullptr);
+    explicit frmUSERRESO(QWidget *owner = nullptr);
 
-    QLabel* labH = nullptr;
-    QLineEdit* txtH = nullptr;
-    QLabel* labV = nullptr;
-    QLineEdit* txtV = nullptr;
-    QPushButton* cmdDEFAULTS = nullptr;
-    QPushButton* cmdLOAD = nullptr;
-    QPushButton* cmdAPPLY = nullptr;
-    QPushButton* cmdOK = nullptr;
+    QLabel *labH = nullptr;
+    QLineEdit *txtH = nullptr;
+    QLabel *labV = nullptr;
+    QLineEdit *txtV = nullptr;
+    QPushButton *cmdDEFAULTS = nullptr;
+    QPushButton *cmdLOAD = nullptr;
+    QPushButton *cmdAPPLY = nullptr;
+    QPushButton *cmdOK = nullptr;
 
     /// A box's text as a number of pixels: its leading number rounded (a half to the even
     /// neighbour), 0 without one, clamped to 480..4096.
-    static int Pixels(const QString& text);
+    static int Pixels(const QString &text);
 
     void txtH_Validate();
     void txtV_Validate();
@@ -38,6 +38,6 @@ public:
     void cmdAPPLY_Click();
     void cmdOK_Click() { Unload(); }
 
-protected:
+  protected:
     void Form_Load() override;
 };

@@ -28,26 +28,26 @@ const QSize kSmallPicture(49, 29); // inside a 53 x 33 pixel cell
 
 } // namespace
 
-frmVARIANT::frmVARIANT(QWidget* owner) : Form(QStringLiteral("frmVARIANT"), owner)
-{
+frmVARIANT::frmVARIANT(QWidget *owner) : Form(QStringLiteral("frmVARIANT"), owner) {
     createControls();
     connectSignals();
     setBorderStyle(Forms::BorderStyle::FixedSingle);
 }
 
-void frmVARIANT::createControls()
-{
+void frmVARIANT::createControls() {
     setCaption(QStringLiteral("Вариант раскладки"));
     setClientSize(6885, 9390);
     gridLAYOUTS = add<Forms::Grid>(QStringLiteral("gridLAYOUTS"), {135, 120, 6615, 8535});
     gridLAYOUTS->setFixedRows(1);
-    const auto button = [this](const char* name, const char* caption, const char* toolTip, int left, int width) {
-        QPushButton* b = add<QPushButton>(QLatin1String(name), {left, 8790, width, 435});
-        b->setText(QString::fromUtf8(caption));
-        b->setToolTip(QString::fromUtf8(toolTip));
-        return b;
-    };
-    cmdSELECT_APPLY = button("cmdSELECT_APPLY", "Выбрать и применить", "Выбрать и актививровать раскладку", 135, 2055);
+    const auto button =
+        [this](const char *name, const char *caption, const char *toolTip, int left, int width) {
+            QPushButton *b = add<QPushButton>(QLatin1String(name), {left, 8790, width, 435});
+            b->setText(QString::fromUtf8(caption));
+            b->setToolTip(QString::fromUtf8(toolTip));
+            return b;
+        };
+    cmdSELECT_APPLY =
+        button("cmdSELECT_APPLY", "Выбрать и применить", "Выбрать и актививровать раскладку", 135, 2055);
     cmdSELECT = button("cmdSELECT", "Выбрать", "Выбрать раскладку, но пока не активировать её", 2265, 1335);
     txtSELECTED = add<QLabel>(QStringLiteral("txtSELECTED"), {3660, 8880, 855, 255});
     txtSELECTED->setAlignment(Qt::AlignCenter);
@@ -60,8 +60,7 @@ void frmVARIANT::createControls()
     setCancelButton(cmdCANCEL);
 }
 
-void frmVARIANT::connectSignals()
-{
+void frmVARIANT::connectSignals() {
     connect(gridLAYOUTS, &Forms::Grid::Click, this, &frmVARIANT::gridLAYOUTS_Click);
     connect(gridLAYOUTS, &Forms::Grid::EnterCell, this, &frmVARIANT::gridLAYOUTS_Click);
     connect(gridLAYOUTS, &Forms::Grid::DblClick, this, &frmVARIANT::gridLAYOUTS_DblClick);
@@ -71,8 +70,7 @@ void frmVARIANT::connectSignals()
     connect(cmdDEFAULT, &QPushButton::clicked, this, &frmVARIANT::cmdDEFAULT_Click);
 }
 
-void frmVARIANT::Form_Load()
-{
+void frmVARIANT::Form_Load() {
     basWHEELHOOK::Hook(this);
     basTONGUE::ApplyToForm(this);
     Busy = true;
@@ -83,18 +81,16 @@ void frmVARIANT::Form_Load()
     gridLAYOUTS_Click();
 }
 
-void frmVARIANT::Form_Unload(bool& Cancel)
-{
+void frmVARIANT::Form_Unload(bool &Cancel) {
     Q_UNUSED(Cancel)
     basWHEELHOOK::Unhook(this);
 }
 
-void frmVARIANT::fillGrid()
-{
-    const MAIN::Globals& s = MAIN::g();
+void frmVARIANT::fillGrid() {
+    const MAIN::Globals &s = MAIN::g();
     const int modelId = MAIN::CurrentModel().Id;
     const int layouts = int(s.gLayouts.size()) - 1;
-    Forms::Grid* grid = gridLAYOUTS;
+    Forms::Grid *grid = gridLAYOUTS;
     grid->setRedraw(false);
     grid->Clear();
     grid->setCols(3);
@@ -104,7 +100,7 @@ void frmVARIANT::fillGrid()
     grid->setRows(layouts + 1);
     int row = 0;
     for (int i = 1; i <= layouts; ++i) {
-        const MAIN::LayoutEntry& layout = s.gLayouts.at(i);
+        const MAIN::LayoutEntry &layout = s.gLayouts.at(i);
         if (modelId < 0 || modelId >= int(layout.Commands.size()) || layout.Commands[modelId].isEmpty())
             continue;
         ++row;
@@ -122,14 +118,13 @@ void frmVARIANT::fillGrid()
     grid->setRedraw(true);
 }
 
-void frmVARIANT::SelectLayout(int n)
-{
+void frmVARIANT::SelectLayout(int n) {
     const int layouts = int(MAIN::g().gLayouts.size()) - 1;
     if (n <= 0 || n > layouts)
         return;
     const bool busy = Busy;
     Busy = true;
-    Forms::Grid* grid = gridLAYOUTS;
+    Forms::Grid *grid = gridLAYOUTS;
     grid->setCol(0);
     for (int row = 1; row <= layouts; ++row) {
         grid->setRow(row);
@@ -141,12 +136,11 @@ void frmVARIANT::SelectLayout(int n)
     Busy = busy;
 }
 
-void frmVARIANT::gridLAYOUTS_Click()
-{
+void frmVARIANT::gridLAYOUTS_Click() {
     if (Busy)
         return;
-    WindowState::Globals& w = WindowState::g();
-    Forms::Grid* grid = gridLAYOUTS;
+    WindowState::Globals &w = WindowState::g();
+    Forms::Grid *grid = gridLAYOUTS;
     const int row = grid->Row();
     if (row >= 1) {
         grid->selectCells(row, 0, row, 2);
@@ -158,38 +152,32 @@ void frmVARIANT::gridLAYOUTS_Click()
     }
 }
 
-void frmVARIANT::gridLAYOUTS_DblClick()
-{
+void frmVARIANT::gridLAYOUTS_DblClick() {
     gridLAYOUTS_Click();
     cmdSELECT_APPLY_Click();
 }
 
-void frmVARIANT::closeWith(int result)
-{
+void frmVARIANT::closeWith(int result) {
     WindowState::g().gDialogResult = result;
     Unload();
 }
 
-void frmVARIANT::cmdSELECT_Click()
-{
+void frmVARIANT::cmdSELECT_Click() {
     closeWith(1);
 }
 
-void frmVARIANT::cmdSELECT_APPLY_Click()
-{
+void frmVARIANT::cmdSELECT_APPLY_Click() {
     closeWith(2);
 }
 
-void frmVARIANT::cmdCANCEL_Click()
-{
+void frmVARIANT::cmdCANCEL_Click() {
     WindowState::g().gDialogIndex = 0;
     closeWith(0);
 }
 
-void frmVARIANT::cmdDEFAULT_Click()
-{
-    const QList<MAIN::LayoutEntry>& layouts = MAIN::g().gLayouts;
-    const QString& defaultId = IniFilesAPI::state().gIniValue;
+void frmVARIANT::cmdDEFAULT_Click() {
+    const QList<MAIN::LayoutEntry> &layouts = MAIN::g().gLayouts;
+    const QString &defaultId = IniFilesAPI::state().gIniValue;
     for (int i = 1; i < layouts.size(); ++i) {
         if (layouts.at(i).Id == defaultId) {
             WindowState::g().gDialogIndex = i;
@@ -200,15 +188,15 @@ void frmVARIANT::cmdDEFAULT_Click()
     gridLAYOUTS_Click();
 }
 
-void frmVARIANT::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
-{
-    for (const Forms::Control& c : Controls()) {
-        QWidget* w = c.widget();
+void frmVARIANT::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos) {
+    for (const Forms::Control &c : Controls()) {
+        QWidget *w = c.widget();
         if (!c.hasOwnWindow() || !w || !w->isVisible() || !basWHEELHOOK::IsPointInWindow(w, Xpos, Ypos))
             continue;
         switch (c.Kind()) {
         case Forms::ControlKind::Grid:
-            return basWHEELHOOK::ScrollGridRow(static_cast<Forms::Grid*>(w), MouseKeys, Rotation, Xpos, Ypos);
+            return basWHEELHOOK::ScrollGridRow(
+                static_cast<Forms::Grid *>(w), MouseKeys, Rotation, Xpos, Ypos);
         case Forms::ControlKind::ListBox:
         case Forms::ControlKind::TextBox:
         case Forms::ControlKind::ComboBox:

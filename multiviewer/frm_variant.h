@@ -20,15 +20,15 @@ class Grid;
 
 class frmVARIANT : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmVARIANT(QWidget* owner = nullptr);
+  public:
+    explicit frmVARIANT(QWidget *owner = nullptr);
 
-    Forms::Grid* gridLAYOUTS = nullptr;
-    QPushButton* cmdSELECT_APPLY = nullptr;
-    QPushButton* cmdSELECT = nullptr;
-    QLabel* txtSELECTED = nullptr;
-    QPushButton* cmdDEFAULT = nullptr;
-    QPushButton* cmdCANCEL = nullptr;
+    Forms::Grid *gridLAYOUTS = nullptr;
+    QPushButton *cmdSELECT_APPLY = nullptr;
+    QPushButton *cmdSELECT = nullptr;
+    QLabel *txtSELECTED = nullptr;
+    QPushButton *cmdDEFAULT = nullptr;
+    QPushButton *cmdCANCEL = nullptr;
 
     /// Moves the grid's cursor to the row of layout n and scrolls it into view.
     void SelectLayout(int n);
@@ -41,11 +41,11 @@ public:
     void cmdCANCEL_Click();
     void cmdDEFAULT_Click();
 
-protected:
+  protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
+    void Form_Unload(bool &Cancel) override;
 
-private:
+  private:
     void createControls();
     void connectSignals();
     void fillGrid();

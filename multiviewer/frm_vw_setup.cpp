@@ -12,10 +12,10 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,15 +32,17 @@ constexpr int kClientHeight = 10365;
 constexpr int kMaxMenuInputs = 8;
 
 // Free outputs, then walls 1..4.
-const std::array<QColor, 5> kWallColours{QColor(150, 150, 150), QColor(90, 150, 230), QColor(100, 190, 110),
-                                         QColor(230, 160, 70), QColor(190, 100, 190)};
+const std::array<QColor, 5> kWallColours{QColor(150, 150, 150),
+                                         QColor(90, 150, 230),
+                                         QColor(100, 190, 110),
+                                         QColor(230, 160, 70),
+                                         QColor(190, 100, 190)};
 
 enum class Orientation { Landscape, Portrait, Turned };
 
 /// The picture of a display: the wall's colour, with a bar along the display's top edge so that a
 /// rotated display shows which way it is turned.
-QPixmap cellPicture(int k, Orientation orientation)
-{
+QPixmap cellPicture(int k, Orientation orientation) {
     const bool portrait = orientation == Orientation::Portrait;
     QPixmap picture(portrait ? QSize(54, 96) : QSize(96, 54));
     picture.fill(kWallColours.at(k));
@@ -54,8 +56,7 @@ QPixmap cellPicture(int k, Orientation orientation)
     return picture;
 }
 
-QPixmap badgePicture()
-{
+QPixmap badgePicture() {
     QPixmap picture(20, 20);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -66,8 +67,7 @@ QPixmap badgePicture()
     return picture;
 }
 
-QPixmap loadHintPicture()
-{
+QPixmap loadHintPicture() {
     QPixmap picture(28, 28);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -79,8 +79,7 @@ QPixmap loadHintPicture()
     return picture;
 }
 
-QPixmap displayPicture()
-{
+QPixmap displayPicture() {
     QPixmap picture(120, 80);
     picture.fill(QColor(40, 40, 40));
     QPainter painter(&picture);
@@ -88,37 +87,32 @@ QPixmap displayPicture()
     return picture;
 }
 
-QLabel* caption(QLabel* label, const char* text)
-{
+QLabel *caption(QLabel *label, const char *text) {
     label->setText(QString::fromUtf8(text));
     return label;
 }
 
 } // namespace
 
-VWDragLine::VWDragLine(QWidget* parent) : QWidget(parent)
-{
+VWDragLine::VWDragLine(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void VWDragLine::setLine(QPoint from, QPoint to)
-{
+void VWDragLine::setLine(QPoint from, QPoint to) {
     m_from = from;
     m_to = to;
     update();
 }
 
-void VWDragLine::paintEvent(QPaintEvent* event)
-{
+void VWDragLine::paintEvent(QPaintEvent *event) {
     Q_UNUSED(event)
     QPainter painter(this);
     painter.setPen(QPen(QColor(128, 0, 0), 1, Qt::DotLine));
     painter.drawLine(m_from, m_to);
 }
 
-frmVWSETUP::frmVWSETUP(QWidget* owner) : Form(QStringLiteral("frmVWSETUP"), owner)
-{
+frmVWSETUP::frmVWSETUP(QWidget *owner) : Form(QStringLiteral("frmVWSETUP"), owner) {
     setCaption(QStringLiteral("Настройка видеостен"));
     setClientSize(kClientWidth, kClientHeight);
     setBorderStyle(Forms::BorderStyle::FixedSingle);
@@ -128,31 +122,30 @@ frmVWSETUP::frmVWSETUP(QWidget* owner) : Form(QStringLiteral("frmVWSETUP"), owne
 
 frmVWSETUP::~frmVWSETUP() = default;
 
-void frmVWSETUP::ShowDialog(QWidget* parent)
-{
+void frmVWSETUP::ShowDialog(QWidget *parent) {
     // The main window's poll reads the same reply slots: it stands still while the editor is open.
     QPointer<QTimer> mainPoll;
-    for (Forms::Form* form : Forms::Form::LoadedForms()) {
+    for (Forms::Form *form : Forms::Form::LoadedForms()) {
         if (form->Name() != QLatin1String("frmMAIN"))
             continue;
         if (const auto control = form->findControl(QStringLiteral("Timer_POLL")))
-            mainPoll = qobject_cast<QTimer*>(control->object());
+            mainPoll = qobject_cast<QTimer *>(control->object());
     }
     const bool pollWasRunning = mainPoll && mainPoll->isActive();
     if (pollWasRunning)
         mainPoll->stop();
-    auto* editor = new frmVWSETUP(parent);
+    auto *editor = new frmVWSETUP(parent);
     editor->ShowModal();
     Forms::deleteAfterWaits(editor);
     if (pollWasRunning && mainPoll)
         mainPoll->start();
 }
 
-void frmVWSETUP::createControls()
-{
+void frmVWSETUP::createControls() {
     cmdREAD = add<QPushButton>(QStringLiteral("cmdREAD"), {360, 300, 1800, 435});
     cmdREAD->setText(QStringLiteral("Считать"));
-    cmdREAD->setToolTip(QStringLiteral("Считать текущие параметры видеостены из прибора (текущие изменения будут потеряны)"));
+    cmdREAD->setToolTip(
+        QStringLiteral("Считать текущие параметры видеостены из прибора (текущие изменения будут потеряны)"));
     labINFO = caption(add<QLabel>(QStringLiteral("labINFO"), {2400, 390, 6255, 495}), "-");
     createFieldControls();
     createPanel();
@@ -161,7 +154,7 @@ void frmVWSETUP::createControls()
     setCancelButton(cmdOK);
     txtX = add<QPlainTextEdit>(QStringLiteral("txtX"), {420, 9120, 8175, 495});
     txtXO = add<QPlainTextEdit>(QStringLiteral("txtXO"), {420, 9660, 8175, 1335});
-    for (QPlainTextEdit* view : {txtX, txtXO}) {
+    for (QPlainTextEdit *view : {txtX, txtXO}) {
         view->setReadOnly(true);
         view->setFrameShape(QFrame::NoFrame);
         view->setFont(Forms::DesignedFont(QStringLiteral("Arial Narrow"), 6));
@@ -175,20 +168,19 @@ void frmVWSETUP::createControls()
     Timer_autorepeat = addTimer(QStringLiteral("Timer_autorepeat"), 500, false);
 }
 
-void frmVWSETUP::createFieldControls()
-{
+void frmVWSETUP::createFieldControls() {
     imgPOOL = add<Forms::PictureBox>(QStringLiteral("imgPOOL"), {360, 1020, 8295, 8055});
     imgPOOL->setAutoFillBackground(true);
     imgPOOL->setPalette(QPalette(QColor(235, 235, 235)));
-    QLabel* templateCell = add(labCELL, 0, {60, 240, 1500, 300}, imgPOOL);
+    QLabel *templateCell = add(labCELL, 0, {60, 240, 1500, 300}, imgPOOL);
     templateCell->setToolTip(QStringLiteral("Выберите выход прибора для его настройки"));
     templateCell->hide();
     lineDRAG = adopt(Forms::ControlKind::Other, QStringLiteral("lineDRAG"), new VWDragLine(imgPOOL));
     lineDRAG->setGeometry(imgPOOL->rect());
     lineDRAG->hide();
     for (int k = 0; k <= 4; ++k) {
-        const auto picture = [&](Forms::ControlArray<QLabel>& array, Orientation orientation) {
-            QLabel* image = add(array, k, {kClientWidth, 0, 300, 300});
+        const auto picture = [&](Forms::ControlArray<QLabel> &array, Orientation orientation) {
+            QLabel *image = add(array, k, {kClientWidth, 0, 300, 300});
             image->setPixmap(cellPicture(k, orientation));
             image->hide();
         };
@@ -198,8 +190,7 @@ void frmVWSETUP::createFieldControls()
     }
 }
 
-void frmVWSETUP::createPanel()
-{
+void frmVWSETUP::createPanel() {
     FrameALL = add<QGroupBox>(QStringLiteral("FrameALL"), {8880, 120, 4365, 9480});
     FrameALL->setFlat(true);
     FrameALL->hide();
@@ -213,8 +204,9 @@ void frmVWSETUP::createPanel()
     cmdAPPLY_FIELD = add<QPushButton>(QStringLiteral("cmdAPPLY_FIELD"), {2400, 390, 1800, 375}, FrameALL);
     cmdAPPLY_FIELD->setText(QStringLiteral("Применить"));
     cmdAPPLY_FIELD->setToolTip(QStringLiteral("Применить размерность. Все текущие настройки будут сброшены"));
-    for (QWidget* w : {static_cast<QWidget*>(lstFIELD_X), static_cast<QWidget*>(lstFIELD_Y),
-                       static_cast<QWidget*>(cmdAPPLY_FIELD)})
+    for (QWidget *w : {static_cast<QWidget *>(lstFIELD_X),
+                       static_cast<QWidget *>(lstFIELD_Y),
+                       static_cast<QWidget *>(cmdAPPLY_FIELD)})
         w->setEnabled(false);
 
     FrameOUT = add<QGroupBox>(QStringLiteral("FrameOUT"), {60, 900, 4200, 3300}, FrameALL);
@@ -222,8 +214,9 @@ void frmVWSETUP::createPanel()
     FrameOUT->setEnabled(false);
     txtSEL = caption(add<QLabel>(QStringLiteral("txtSEL"), {120, 300, 3960, 255}, FrameOUT), "-");
     for (int i = 0; i <= 4; ++i) {
-        QRadioButton* option = add(selVW, i, {120, 600 + 270 * i, 3960, 255}, FrameOUT);
-        option->setText(i == 0 ? QStringLiteral("Не входит в видеостену") : QStringLiteral("В видеостене %1").arg(i));
+        QRadioButton *option = add(selVW, i, {120, 600 + 270 * i, 3960, 255}, FrameOUT);
+        option->setText(i == 0 ? QStringLiteral("Не входит в видеостену")
+                               : QStringLiteral("В видеостене %1").arg(i));
         option->setToolTip(i == 0 ? QStringLiteral("Выход может свободно коммутироваться")
                                   : QStringLiteral("Выход принадлежит видеостене %1").arg(i));
         option->hide();
@@ -236,7 +229,8 @@ void frmVWSETUP::createPanel()
     FrameSWITCH = add<QGroupBox>(QStringLiteral("FrameSWITCH"), {60, 2400, 4080, 780}, FrameOUT);
     FrameSWITCH->setTitle(QStringLiteral("Коммутация"));
     FrameSWITCH->hide();
-    labINPUT = caption(add<QLabel>(QStringLiteral("labINPUT"), {120, 360, 1300, 255}, FrameSWITCH), "Текущий вход:");
+    labINPUT =
+        caption(add<QLabel>(QStringLiteral("labINPUT"), {120, 360, 1300, 255}, FrameSWITCH), "Текущий вход:");
     lstINPUT = add<QComboBox>(QStringLiteral("lstINPUT"), {1440, 330, 2520, 315}, FrameSWITCH);
     lstINPUT->setToolTip(QStringLiteral("Вход, на который скоммутированы выбранные выходы"));
     createWallPanel();
@@ -244,15 +238,16 @@ void frmVWSETUP::createPanel()
     cmdLOAD->setText(QStringLiteral("Загрузить видеостены"));
     cmdLOAD->setToolTip(QStringLiteral("Загрузить конфигурацию всех видеостен и свободных выходов"));
     setDefaultButton(cmdLOAD);
-    imgLOAD = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgLOAD"), {3600, 8820, 435, 435}, FrameALL);
+    imgLOAD =
+        add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgLOAD"), {3600, 8820, 435, 435}, FrameALL);
     imgLOAD->setPixmap(loadHintPicture());
     imgLOAD->setToolTip(QStringLiteral("Новая конфигурация заработает после её загрузки в прибор"));
     imgLOAD->hide();
 }
 
-void frmVWSETUP::createWallPanel()
-{
-    labVW = caption(add<QLabel>(QStringLiteral("labVW"), {120, 4320, 4100, 255}, FrameALL), "Настройка видеостены");
+void frmVWSETUP::createWallPanel() {
+    labVW = caption(add<QLabel>(QStringLiteral("labVW"), {120, 4320, 4100, 255}, FrameALL),
+                    "Настройка видеостены");
     labVWSELECT = caption(add<QLabel>(QStringLiteral("labVWSELECT"), {120, 4650, 1560, 255}, FrameALL),
                           "Выбор видеостены:");
     labVWSELECT->setToolTip(QStringLiteral("Выберите видеостену для настройки"));
@@ -261,13 +256,15 @@ void frmVWSETUP::createWallPanel()
     FrameVW = add<QGroupBox>(QStringLiteral("FrameVW"), {60, 5040, 4200, 3660}, FrameALL);
     FrameVW->setFlat(true);
     FrameVW->hide();
-    labVWNAME = caption(add<QLabel>(QStringLiteral("labVWNAME"), {60, 90, 1500, 255}, FrameVW), "Имя видеостены:");
+    labVWNAME =
+        caption(add<QLabel>(QStringLiteral("labVWNAME"), {60, 90, 1500, 255}, FrameVW), "Имя видеостены:");
     labVWNAME->setToolTip(QStringLiteral("Условное название выбранной видеостены"));
     txtVWNAME = add<QLineEdit>(QStringLiteral("txtVWNAME"), {1620, 60, 2520, 315}, FrameVW);
     labVIRTROT = caption(add<QLabel>(QStringLiteral("labVIRTROT"), {60, 480, 1500, 255}, FrameVW),
                          "Виртуальный поворот:");
-    labVIRTROT->setToolTip(QStringLiteral("Определяет порядок подключения квадрантов по выходам прибора (может быть "
-                                          "полезно при повороте дисплеев)"));
+    labVIRTROT->setToolTip(
+        QStringLiteral("Определяет порядок подключения квадрантов по выходам прибора (может быть "
+                       "полезно при повороте дисплеев)"));
     lstVIRTROT = add<QComboBox>(QStringLiteral("lstVIRTROT"), {1620, 450, 2520, 315}, FrameVW);
     lstVIRTROT->setToolTip(QStringLiteral("Порядок подключения квадрантов по выходам (см. руководство)"));
     labVIRTROT->hide();
@@ -275,14 +272,15 @@ void frmVWSETUP::createWallPanel()
     createBezelFields(FrameVW);
 }
 
-void frmVWSETUP::createBezelFields(QWidget* panel)
-{
-    labBEZEL = caption(add<QLabel>(QStringLiteral("labBEZEL"), {60, 960, 4000, 255}, panel), "Компенсация рамки");
-    Image1 = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("Image1"), {2280, 1320, 1800, 1200}, panel);
+void frmVWSETUP::createBezelFields(QWidget *panel) {
+    labBEZEL =
+        caption(add<QLabel>(QStringLiteral("labBEZEL"), {60, 960, 4000, 255}, panel), "Компенсация рамки");
+    Image1 =
+        add<QLabel>(Forms::ControlKind::Image, QStringLiteral("Image1"), {2280, 1320, 1800, 1200}, panel);
     Image1->setPixmap(displayPicture());
     Image1->setScaledContents(true);
-    const auto sideName = [&](const char* name, const char* text, Forms::TwipsRect where) {
-        QLabel* label = caption(add<QLabel>(QLatin1String(name), where, panel), text);
+    const auto sideName = [&](const char *name, const char *text, Forms::TwipsRect where) {
+        QLabel *label = caption(add<QLabel>(QLatin1String(name), where, panel), text);
         label->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
         label->setAlignment(Qt::AlignCenter);
         return label;
@@ -292,39 +290,42 @@ void frmVWSETUP::createBezelFields(QWidget* panel)
     labNADP_T = sideName("labNADP_T", "Верх", {2880, 1380, 600, 255});
     labNADP_B = sideName("labNADP_B", "Низ", {2880, 2220, 600, 255});
     struct Side {
-        const char* name;
-        const char* label;
-        QLabel** caption;
-        QLineEdit** box;
-        QPushButton** up;
-        QPushButton** down;
+        const char *name;
+        const char *label;
+        QLabel **caption;
+        QLineEdit **box;
+        QPushButton **up;
+        QPushButton **down;
     };
-    const std::array<Side, 4> sides{{{"R", "Справа:", &labBEZEL_R, &txtBEZEL_R, &cmdBEZEL_R_UP, &cmdBEZEL_R_DN},
-                                     {"L", "Слева:", &labBEZEL_L, &txtBEZEL_L, &cmdBEZEL_L_UP, &cmdBEZEL_L_DN},
-                                     {"T", "Верх:", &labBEZEL_T, &txtBEZEL_T, &cmdBEZEL_T_UP, &cmdBEZEL_T_DN},
-                                     {"B", "Низ:", &labBEZEL_B, &txtBEZEL_B, &cmdBEZEL_B_UP, &cmdBEZEL_B_DN}}};
+    const std::array<Side, 4> sides{
+        {{"R", "Справа:", &labBEZEL_R, &txtBEZEL_R, &cmdBEZEL_R_UP, &cmdBEZEL_R_DN},
+         {"L", "Слева:", &labBEZEL_L, &txtBEZEL_L, &cmdBEZEL_L_UP, &cmdBEZEL_L_DN},
+         {"T", "Верх:", &labBEZEL_T, &txtBEZEL_T, &cmdBEZEL_T_UP, &cmdBEZEL_T_DN},
+         {"B", "Низ:", &labBEZEL_B, &txtBEZEL_B, &cmdBEZEL_B_UP, &cmdBEZEL_B_DN}}};
     for (int i = 0; i < 4; ++i) {
-        const Side& side = sides.at(i);
+        const Side &side = sides.at(i);
         const QString suffix = QLatin1String(side.name);
         const int top = 1320 + 330 * i;
-        *side.caption = caption(add<QLabel>(QStringLiteral("labBEZEL_") + suffix, {60, top + 30, 800, 255}, panel),
-                                side.label);
+        *side.caption = caption(
+            add<QLabel>(QStringLiteral("labBEZEL_") + suffix, {60, top + 30, 800, 255}, panel), side.label);
         *side.box = add<QLineEdit>(QStringLiteral("txtBEZEL_") + suffix, {900, top, 600, 300}, panel);
         (*side.box)->setMaxLength(5);
         Forms::setTag(*side.box, QStringLiteral("empty"));
-        *side.up = add<QPushButton>(QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_UP"), {1530, top, 300, 300}, panel);
+        *side.up = add<QPushButton>(
+            QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_UP"), {1530, top, 300, 300}, panel);
         (*side.up)->setText(QStringLiteral("▲"));
-        *side.down = add<QPushButton>(QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_DN"), {1830, top, 300, 300}, panel);
+        *side.down = add<QPushButton>(
+            QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_DN"), {1830, top, 300, 300}, panel);
         (*side.down)->setText(QStringLiteral("▼"));
     }
 }
 
-void frmVWSETUP::createMenu()
-{
+void frmVWSETUP::createMenu() {
     mnuVW = addPopupMenu(QStringLiteral("mnuVW"), QStringLiteral("mnuVW"));
     for (int i = 0; i <= 4; ++i) {
-        const QString text = i == 0 ? QStringLiteral("Не входит в видеостену") : QStringLiteral("В видеостене %1").arg(i);
-        QAction* item = addMenuItem(mnuVW, QStringLiteral("mnuVW_N"), text, i);
+        const QString text =
+            i == 0 ? QStringLiteral("Не входит в видеостену") : QStringLiteral("В видеостене %1").arg(i);
+        QAction *item = addMenuItem(mnuVW, QStringLiteral("mnuVW_N"), text, i);
         item->setCheckable(true);
         mnuVW_N.insert(i, item);
     }
@@ -332,14 +333,13 @@ void frmVWSETUP::createMenu()
     mnuINS = mnuVW->addMenu(QStringLiteral("Текущий вход"));
     adopt(Forms::ControlKind::Menu, QStringLiteral("mnuINS"), mnuINS->menuAction());
     for (int i = 1; i <= kMaxMenuInputs; ++i) {
-        QAction* item = addMenuItem(mnuINS, QStringLiteral("mnuIN"), QStringLiteral("Вход %1").arg(i), i);
+        QAction *item = addMenuItem(mnuINS, QStringLiteral("mnuIN"), QStringLiteral("Вход %1").arg(i), i);
         item->setCheckable(true);
         mnuIN.insert(i, item);
     }
 }
 
-void frmVWSETUP::connectSignals()
-{
+void frmVWSETUP::connectSignals() {
     connect(cmdOK, &QPushButton::clicked, this, &frmVWSETUP::cmdOK_Click);
     connect(cmdREAD, &QPushButton::clicked, this, &frmVWSETUP::cmdREAD_Click);
     connect(cmdLOAD, &QPushButton::clicked, this, &frmVWSETUP::cmdLOAD_Click);
@@ -351,36 +351,44 @@ void frmVWSETUP::connectSignals()
     connect(lstVW, &QComboBox::currentIndexChanged, this, &frmVWSETUP::lstVW_Click);
     connect(lstVIRTROT, &QComboBox::currentIndexChanged, this, &frmVWSETUP::lstVIRTROT_Click);
     connect(txtVWNAME, &QLineEdit::textChanged, this, &frmVWSETUP::txtVWNAME_Change);
-    for (const auto& [i, option] : selVW)
+    for (const auto &[i, option] : selVW)
         connect(option, &QRadioButton::clicked, this, [this, i = i] { selVW_Click(i); });
-    for (const auto& [i, item] : mnuVW_N)
+    for (const auto &[i, item] : mnuVW_N)
         connect(item, &QAction::triggered, this, [this, i = i] { mnuVW_N_Click(i); });
-    for (const auto& [i, item] : mnuIN)
+    for (const auto &[i, item] : mnuIN)
         connect(item, &QAction::triggered, this, [this, i = i] { mnuIN_Click(i); });
     connect(TimerPOLL, &QTimer::timeout, this, &frmVWSETUP::TimerPOLL_Timer);
     connect(TimerREDRAW, &QTimer::timeout, this, &frmVWSETUP::TimerREDRAW_Timer);
     connect(Timer_autorepeat, &QTimer::timeout, this, &frmVWSETUP::Timer_autorepeat_Timer);
-    const std::array<QPushButton*, 8> arrows{cmdBEZEL_R_UP, cmdBEZEL_R_DN, cmdBEZEL_L_UP, cmdBEZEL_L_DN,
-                                            cmdBEZEL_T_UP, cmdBEZEL_T_DN, cmdBEZEL_B_UP, cmdBEZEL_B_DN};
+    const std::array<QPushButton *, 8> arrows{cmdBEZEL_R_UP,
+                                              cmdBEZEL_R_DN,
+                                              cmdBEZEL_L_UP,
+                                              cmdBEZEL_L_DN,
+                                              cmdBEZEL_T_UP,
+                                              cmdBEZEL_T_DN,
+                                              cmdBEZEL_B_UP,
+                                              cmdBEZEL_B_DN};
     for (int mode = 1; mode <= 8; ++mode) {
         connect(arrows.at(mode - 1), &QPushButton::pressed, this, [this, mode] { StartAutoRepeat(mode); });
         connect(arrows.at(mode - 1), &QPushButton::released, Timer_autorepeat, &QTimer::stop);
     }
-    const std::array<QLineEdit*, 4> boxes{txtBEZEL_R, txtBEZEL_L, txtBEZEL_T, txtBEZEL_B};
+    const std::array<QLineEdit *, 4> boxes{txtBEZEL_R, txtBEZEL_L, txtBEZEL_T, txtBEZEL_B};
     for (int side = 0; side < 4; ++side) {
-        connect(boxes.at(side), &QLineEdit::editingFinished, this,
-                [this, side] { ApplyBezelText(bezelBox(side), bezelField(side)); });
+        connect(boxes.at(side), &QLineEdit::editingFinished, this, [this, side] {
+            ApplyBezelText(bezelBox(side), bezelField(side));
+        });
         boxes.at(side)->installEventFilter(this); // Enter validates the box (bezelKey)
     }
-    for (QObject* watched : {static_cast<QObject*>(cmdREAD), static_cast<QObject*>(imgLOAD),
-                             static_cast<QObject*>(txtX->viewport()), static_cast<QObject*>(txtXO->viewport())})
+    for (QObject *watched : {static_cast<QObject *>(cmdREAD),
+                             static_cast<QObject *>(imgLOAD),
+                             static_cast<QObject *>(txtX->viewport()),
+                             static_cast<QObject *>(txtXO->viewport())})
         watched->installEventFilter(this);
 }
 
-void frmVWSETUP::Form_Load()
-{
+void frmVWSETUP::Form_Load() {
     basTONGUE::ApplyToForm(this);
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     DragCell = -1;
     Busy = false;
     Loading = false;
@@ -395,8 +403,7 @@ void frmVWSETUP::Form_Load()
     ResetPanel();
 }
 
-void frmVWSETUP::showEvent(QShowEvent* event)
-{
+void frmVWSETUP::showEvent(QShowEvent *event) {
     Form::showEvent(event);
     // The read-back starts when the editor is shown; loading the form alone (the language
     // template) leaves the device alone.
@@ -406,22 +413,22 @@ void frmVWSETUP::showEvent(QShowEvent* event)
     }
 }
 
-void frmVWSETUP::Form_Unload(bool& Cancel)
-{
+void frmVWSETUP::Form_Unload(bool &Cancel) {
     // A load still waits for the device: closing now would leave it running on a dead dialog.
     Cancel = Loading;
 }
 
-void frmVWSETUP::cmdOK_Click()
-{
+void frmVWSETUP::cmdOK_Click() {
     Unload();
 }
 
-void frmVWSETUP::fillLists()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
-    const QSignalBlocker blockers[] = {QSignalBlocker(lstVW), QSignalBlocker(lstINPUT), QSignalBlocker(lstROT),
-                                       QSignalBlocker(lstVIRTROT), QSignalBlocker(lstFIELD_X),
+void frmVWSETUP::fillLists() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
+    const QSignalBlocker blockers[] = {QSignalBlocker(lstVW),
+                                       QSignalBlocker(lstINPUT),
+                                       QSignalBlocker(lstROT),
+                                       QSignalBlocker(lstVIRTROT),
+                                       QSignalBlocker(lstFIELD_X),
                                        QSignalBlocker(lstFIELD_Y)};
     lstVW->clear();
     for (int w = 1; w <= WallCount; ++w)
@@ -434,12 +441,13 @@ void frmVWSETUP::fillLists()
     lstROT->clear();
     lstVIRTROT->clear();
     for (int k = 1; k < m.OutputRotations.size(); ++k) {
-        const QString& angle = m.OutputRotations.at(k);
+        const QString &angle = m.OutputRotations.at(k);
         const bool none = angle.trimmed() == QLatin1String("0");
         const QString shown = QStringLiteral(" ") + angle + QStringLiteral("°");
-        MAIN::AddHiddenValueItem(*lstROT, basTONGUE::gMSG(none ? 36 : 37) + shown, angle, MAIN::kHiddenValueBlanksWide);
-        MAIN::AddHiddenValueItem(*lstVIRTROT, basTONGUE::gMSG(none ? 46 : 47) + shown, angle,
-                                 MAIN::kHiddenValueBlanksWide);
+        MAIN::AddHiddenValueItem(
+            *lstROT, basTONGUE::gMSG(none ? 36 : 37) + shown, angle, MAIN::kHiddenValueBlanksWide);
+        MAIN::AddHiddenValueItem(
+            *lstVIRTROT, basTONGUE::gMSG(none ? 46 : 47) + shown, angle, MAIN::kHiddenValueBlanksWide);
     }
     lstROT->setCurrentIndex(-1);
     lstVIRTROT->setCurrentIndex(-1);
@@ -453,29 +461,31 @@ void frmVWSETUP::fillLists()
     lstFIELD_Y->setCurrentIndex(-1);
 }
 
-void frmVWSETUP::createCells()
-{
+void frmVWSETUP::createCells() {
     const QPixmap badge = badgePicture();
     for (int n = 1; n <= OutputCount; ++n) {
         if (imgCELL.exists(n))
             continue; // a form loaded again keeps the cells it made
-        QLabel* cell = add(imgCELL, n, {0, 0, 300, 300}, imgPOOL);
+        QLabel *cell = add(imgCELL, n, {0, 0, 300, 300}, imgPOOL);
         cell->setScaledContents(true);
-        QLabel* text = add(labCELL, n, {0, 0, 300, 300}, imgPOOL);
+        QLabel *text = add(labCELL, n, {0, 0, 300, 300}, imgPOOL);
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         text->setWordWrap(true);
         text->setToolTip(labCELL(0)->toolTip());
-        QFrame* frame = add(red_box, n, {0, 0, 300, 300}, imgPOOL);
+        QFrame *frame = add(red_box, n, {0, 0, 300, 300}, imgPOOL);
         frame->setStyleSheet(QStringLiteral("border: 4px solid red; background: transparent;"));
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel* badgeImage = add(imgNUM, n, {0, 0, 300, 300}, imgPOOL);
+        QLabel *badgeImage = add(imgNUM, n, {0, 0, 300, 300}, imgPOOL);
         badgeImage->setPixmap(badge);
         badgeImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel* number = add(labNUM, n, {0, 0, 540, 255}, imgPOOL);
+        QLabel *number = add(labNUM, n, {0, 0, 540, 255}, imgPOOL);
         number->setAlignment(Qt::AlignCenter);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
-        for (QWidget* w : {static_cast<QWidget*>(cell), static_cast<QWidget*>(text), static_cast<QWidget*>(frame),
-                           static_cast<QWidget*>(badgeImage), static_cast<QWidget*>(number)})
+        for (QWidget *w : {static_cast<QWidget *>(cell),
+                           static_cast<QWidget *>(text),
+                           static_cast<QWidget *>(frame),
+                           static_cast<QWidget *>(badgeImage),
+                           static_cast<QWidget *>(number)})
             w->hide();
         cell->installEventFilter(this);
         text->installEventFilter(this);
@@ -484,18 +494,16 @@ void frmVWSETUP::createCells()
     }
 }
 
-void frmVWSETUP::setComboIndex(QComboBox* combo, int index)
-{
+void frmVWSETUP::setComboIndex(QComboBox *combo, int index) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 /// Enter in a bezel box validates the box; it does not reach the default button, which would load
 /// every wall.
-bool frmVWSETUP::bezelKey(QObject* watched, QEvent* event)
-{
+bool frmVWSETUP::bezelKey(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int key = static_cast<QKeyEvent *>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     for (int side = 0; side < 4; ++side) {
@@ -507,17 +515,16 @@ bool frmVWSETUP::bezelKey(QObject* watched, QEvent* event)
     return false;
 }
 
-bool frmVWSETUP::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmVWSETUP::eventFilter(QObject *watched, QEvent *event) {
     if (bezelKey(watched, event))
         return true;
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)
         return Form::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
     if (const auto cell = m_cellOf.constFind(watched); cell != m_cellOf.cend()) {
-        const QPoint at = static_cast<QWidget*>(watched)->mapTo(imgPOOL, mouse->position().toPoint());
+        const QPoint at = static_cast<QWidget *>(watched)->mapTo(imgPOOL, mouse->position().toPoint());
         if (type == QEvent::MouseButtonPress)
             imgCELL_MouseDown(*cell, mouse->button(), mouse->modifiers(), at);
         else if (type == QEvent::MouseMove)

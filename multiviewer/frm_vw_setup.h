@@ -37,97 +37,97 @@ class PictureBox;
 
 /// The dotted drag line over the preview: a transparent layer that draws one line.
 class VWDragLine : public QWidget {
-public:
-    explicit VWDragLine(QWidget* parent);
+  public:
+    explicit VWDragLine(QWidget *parent);
     /// From and to in pixels of the layer.
     void setLine(QPoint from, QPoint to);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+  protected:
+    void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     QPoint m_from;
     QPoint m_to;
 };
 
 class frmVWSETUP : public Forms::Form {
     Q_OBJECT
-public:
-    explicit frmVWSETUP(QWidget* owner = nullptr);
+  public:
+    explicit frmVWSETUP(QWidget *owner = nullptr);
     ~frmVWSETUP() override;
 
     /// Opens the editor modally over parent and returns when it has closed; the main window's poll
     /// timer stands still meanwhile.  Needs a selected model.
-    static void ShowDialog(QWidget* parent);
+    static void ShowDialog(QWidget *parent);
 
-    QLabel* labINFO = nullptr;
-    Forms::PictureBox* imgPOOL = nullptr;
+    QLabel *labINFO = nullptr;
+    Forms::PictureBox *imgPOOL = nullptr;
     Forms::ControlArray<QLabel> imgCELL{"imgCELL", Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> labCELL{"labCELL"};
     Forms::ControlArray<QFrame> red_box{"red_box", Forms::ControlKind::Shape};
     Forms::ControlArray<QLabel> imgNUM{"imgNUM", Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> labNUM{"labNUM"};
-    VWDragLine* lineDRAG = nullptr;
+    VWDragLine *lineDRAG = nullptr;
     Forms::ControlArray<QLabel> imgACTIVE{"imgACTIVE", Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> imgACTIVE90{"imgACTIVE90", Forms::ControlKind::Image};
     Forms::ControlArray<QLabel> imgACTIVE180{"imgACTIVE180", Forms::ControlKind::Image};
-    QPushButton* cmdREAD = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QGroupBox* FrameALL = nullptr;
-    QLabel* labFIELD = nullptr;
-    QComboBox* lstFIELD_X = nullptr;
-    QLabel* labX = nullptr;
-    QComboBox* lstFIELD_Y = nullptr;
-    QPushButton* cmdAPPLY_FIELD = nullptr;
-    QGroupBox* FrameOUT = nullptr;
-    QLabel* txtSEL = nullptr;
+    QPushButton *cmdREAD = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QGroupBox *FrameALL = nullptr;
+    QLabel *labFIELD = nullptr;
+    QComboBox *lstFIELD_X = nullptr;
+    QLabel *labX = nullptr;
+    QComboBox *lstFIELD_Y = nullptr;
+    QPushButton *cmdAPPLY_FIELD = nullptr;
+    QGroupBox *FrameOUT = nullptr;
+    QLabel *txtSEL = nullptr;
     Forms::ControlArray<QRadioButton> selVW{"selVW"};
-    QLabel* labROT = nullptr;
-    QComboBox* lstROT = nullptr;
-    QGroupBox* FrameSWITCH = nullptr;
-    QLabel* labINPUT = nullptr;
-    QComboBox* lstINPUT = nullptr;
-    QLabel* labVW = nullptr;
-    QLabel* labVWSELECT = nullptr;
-    QComboBox* lstVW = nullptr;
-    QGroupBox* FrameVW = nullptr;
-    QLabel* labVWNAME = nullptr;
-    QLineEdit* txtVWNAME = nullptr;
-    QLabel* labVIRTROT = nullptr;
-    QComboBox* lstVIRTROT = nullptr;
-    QLabel* labBEZEL = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* labNADP_L = nullptr;
-    QLabel* labNADP_R = nullptr;
-    QLabel* labNADP_T = nullptr;
-    QLabel* labNADP_B = nullptr;
-    QLabel* labBEZEL_R = nullptr;
-    QLineEdit* txtBEZEL_R = nullptr;
-    QPushButton* cmdBEZEL_R_UP = nullptr;
-    QPushButton* cmdBEZEL_R_DN = nullptr;
-    QLabel* labBEZEL_L = nullptr;
-    QLineEdit* txtBEZEL_L = nullptr;
-    QPushButton* cmdBEZEL_L_UP = nullptr;
-    QPushButton* cmdBEZEL_L_DN = nullptr;
-    QLabel* labBEZEL_T = nullptr;
-    QLineEdit* txtBEZEL_T = nullptr;
-    QPushButton* cmdBEZEL_T_UP = nullptr;
-    QPushButton* cmdBEZEL_T_DN = nullptr;
-    QLabel* labBEZEL_B = nullptr;
-    QLineEdit* txtBEZEL_B = nullptr;
-    QPushButton* cmdBEZEL_B_UP = nullptr;
-    QPushButton* cmdBEZEL_B_DN = nullptr;
-    QPushButton* cmdLOAD = nullptr;
-    QLabel* imgLOAD = nullptr;
-    QPlainTextEdit* txtX = nullptr;
-    QPlainTextEdit* txtXO = nullptr;
-    QMenu* mnuVW = nullptr;
+    QLabel *labROT = nullptr;
+    QComboBox *lstROT = nullptr;
+    QGroupBox *FrameSWITCH = nullptr;
+    QLabel *labINPUT = nullptr;
+    QComboBox *lstINPUT = nullptr;
+    QLabel *labVW = nullptr;
+    QLabel *labVWSELECT = nullptr;
+    QComboBox *lstVW = nullptr;
+    QGroupBox *FrameVW = nullptr;
+    QLabel *labVWNAME = nullptr;
+    QLineEdit *txtVWNAME = nullptr;
+    QLabel *labVIRTROT = nullptr;
+    QComboBox *lstVIRTROT = nullptr;
+    QLabel *labBEZEL = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *labNADP_L = nullptr;
+    QLabel *labNADP_R = nullptr;
+    QLabel *labNADP_T = nullptr;
+    QLabel *labNADP_B = nullptr;
+    QLabel *labBEZEL_R = nullptr;
+    QLineEdit *txtBEZEL_R = nullptr;
+    QPushButton *cmdBEZEL_R_UP = nullptr;
+    QPushButton *cmdBEZEL_R_DN = nullptr;
+    QLabel *labBEZEL_L = nullptr;
+    QLineEdit *txtBEZEL_L = nullptr;
+    QPushButton *cmdBEZEL_L_UP = nullptr;
+    QPushButton *cmdBEZEL_L_DN = nullptr;
+    QLabel *labBEZEL_T = nullptr;
+    QLineEdit *txtBEZEL_T = nullptr;
+    QPushButton *cmdBEZEL_T_UP = nullptr;
+    QPushButton *cmdBEZEL_T_DN = nullptr;
+    QLabel *labBEZEL_B = nullptr;
+    QLineEdit *txtBEZEL_B = nullptr;
+    QPushButton *cmdBEZEL_B_UP = nullptr;
+    QPushButton *cmdBEZEL_B_DN = nullptr;
+    QPushButton *cmdLOAD = nullptr;
+    QLabel *imgLOAD = nullptr;
+    QPlainTextEdit *txtX = nullptr;
+    QPlainTextEdit *txtXO = nullptr;
+    QMenu *mnuVW = nullptr;
     Forms::ControlArray<QAction> mnuVW_N{"mnuVW_N"};
-    QMenu* mnuINS = nullptr;
+    QMenu *mnuINS = nullptr;
     Forms::ControlArray<QAction> mnuIN{"mnuIN"};
-    QTimer* TimerPOLL = nullptr;
-    QTimer* TimerREDRAW = nullptr;
-    QTimer* Timer_autorepeat = nullptr;
+    QTimer *TimerPOLL = nullptr;
+    QTimer *TimerREDRAW = nullptr;
+    QTimer *Timer_autorepeat = nullptr;
 
     // Editor state
     bool Busy = false;
@@ -176,18 +176,18 @@ public:
     void txtX_DblClick();
     void txtXO_DblClick();
 
-protected:
+  protected:
     void Form_Load() override;
-    void Form_Unload(bool& Cancel) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_Unload(bool &Cancel) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void createControls();
     void createFieldControls();
     void createPanel();
     void createWallPanel();
-    void createBezelFields(QWidget* panel);
+    void createBezelFields(QWidget *panel);
     void createMenu();
     void connectSignals();
     void fillLists();
@@ -197,24 +197,24 @@ private:
     void RedrawField();
     void placeCell(int n, int column, int row, QPoint offset);
     void SelectCell(int cell, bool extend, bool toggle);
-    void showSelectionPanel(const QList<int>& selection, int input);
+    void showSelectionPanel(const QList<int> &selection, int input);
     void showPopupMenu(int cell, QPoint globalAt);
     int cellAt(QPoint poolAt) const;
     void showWallChoice(int wall);
-    void setComboIndex(QComboBox* combo, int index);
+    void setComboIndex(QComboBox *combo, int index);
 
-    QLineEdit* bezelBox(int side) const;
-    int& bezelField(int side);
-    void ApplyBezelText(QLineEdit* box, int& field);
+    QLineEdit *bezelBox(int side) const;
+    int &bezelField(int side);
+    void ApplyBezelText(QLineEdit *box, int &field);
     void StepBezel(int side, int step);
-    bool bezelKey(QObject* watched, QEvent* event);
+    bool bezelKey(QObject *watched, QEvent *event);
 
     void pollReadRotation();
     void pollShowResult();
-    void appendReading(const QString& reply, bool lineBreakFirst = false);
-    void appendSent(const QString& command);
+    void appendReading(const QString &reply, bool lineBreakFirst = false);
+    void appendSent(const QString &command);
     void setLoading(bool on);
 
-    QHash<const QObject*, int> m_cellOf; ///< imgCELL(n) and labCELL(n) -> n
+    QHash<const QObject *, int> m_cellOf; ///< imgCELL(n) and labCELL(n) -> n
     QPoint m_dragStartPixels;
 };

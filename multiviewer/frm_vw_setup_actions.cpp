@@ -22,25 +22,22 @@ constexpr int kMaxBezel = 200;
 constexpr int kFirstRepeatMs = 500;
 constexpr int kNextRepeatMs = 100;
 
-MAIN::ModelOutput& output(int n)
-{
+MAIN::ModelOutput &output(int n) {
     return MAIN::CurrentModel().Outputs[n];
 }
 
 /// The text of a protocol view after a double-click: its first line and the blanks after it go.
-QString withoutFirstLine(const QString& text)
-{
+QString withoutFirstLine(const QString &text) {
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     return lineEnd < 0 ? QString() : Qvo_add::LTrim(QStringView(text).mid(lineEnd + 1));
 }
 
 } // namespace
 
-void frmVWSETUP::lstFIELD_X_Click()
-{
+void frmVWSETUP::lstFIELD_X_Click() {
     if (Busy)
         return;
-    MAIN::DeviceModel& m = MAIN::CurrentModel();
+    MAIN::DeviceModel &m = MAIN::CurrentModel();
     FieldX = lstFIELD_X->currentIndex() + 1;
     FieldY = lstFIELD_Y->currentIndex() + 1;
     if (FieldX > 0 && OutputCount < FieldX * FieldY) {
@@ -52,11 +49,10 @@ void frmVWSETUP::lstFIELD_X_Click()
     ReselectOutput = 0;
 }
 
-void frmVWSETUP::lstFIELD_Y_Click()
-{
+void frmVWSETUP::lstFIELD_Y_Click() {
     if (Busy)
         return;
-    MAIN::DeviceModel& m = MAIN::CurrentModel();
+    MAIN::DeviceModel &m = MAIN::CurrentModel();
     FieldY = lstFIELD_Y->currentIndex() + 1;
     FieldX = lstFIELD_X->currentIndex() + 1;
     if (FieldY > 0 && OutputCount < FieldX * FieldY) {
@@ -68,32 +64,28 @@ void frmVWSETUP::lstFIELD_Y_Click()
     ReselectOutput = 0;
 }
 
-void frmVWSETUP::TimerREDRAW_Timer()
-{
+void frmVWSETUP::TimerREDRAW_Timer() {
     TimerREDRAW->stop();
     ResetPanel();
     RedrawField();
 }
 
-void frmVWSETUP::cmdAPPLY_FIELD_Click()
-{
+void frmVWSETUP::cmdAPPLY_FIELD_Click() {
     ResetPanel();
     RedrawField();
 }
 
-void frmVWSETUP::selVW_Click(int Index)
-{
+void frmVWSETUP::selVW_Click(int Index) {
     if (Busy || !selVW.exists(Index) || !selVW(Index)->isChecked())
         return;
     mnuVW_N_Click(Index);
 }
 
-void frmVWSETUP::mnuVW_N_Click(int Index)
-{
+void frmVWSETUP::mnuVW_N_Click(int Index) {
     if (Busy || Index < 0 || Index > WallCount)
         return;
     Busy = true;
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int current = MAIN::g().gCurOutput;
     int input = current >= 1 && current <= OutputCount ? output(current).WindowInput[1] : 1;
     if (Index > 0) {
@@ -116,8 +108,7 @@ void frmVWSETUP::mnuVW_N_Click(int Index)
     Busy = false;
 }
 
-void frmVWSETUP::lstINPUT_Click()
-{
+void frmVWSETUP::lstINPUT_Click() {
     if (Busy || !SameWall || lstINPUT->currentIndex() < 0)
         return;
     const int input = lstINPUT->currentIndex() + 1;
@@ -145,13 +136,11 @@ void frmVWSETUP::lstINPUT_Click()
     TimerREDRAW->start();
 }
 
-void frmVWSETUP::mnuIN_Click(int Index)
-{
+void frmVWSETUP::mnuIN_Click(int Index) {
     setComboIndex(lstINPUT, Index - 1);
 }
 
-void frmVWSETUP::lstROT_Click()
-{
+void frmVWSETUP::lstROT_Click() {
     if (Busy || lstROT->currentIndex() < 0)
         return;
     const int n = MAIN::g().gCurOutput;
@@ -167,21 +156,20 @@ void frmVWSETUP::lstROT_Click()
     Busy = false;
 }
 
-void frmVWSETUP::lstVW_Click()
-{
+void frmVWSETUP::lstVW_Click() {
     CurWall = lstVW->currentIndex() + 1;
     if (CurWall < 1 || CurWall > MAIN::kVideoWalls) {
         FrameVW->hide();
         return;
     }
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const bool wasBusy = std::exchange(Busy, true); // showing the wall's input routes nothing
     txtVWNAME->setText(MAIN::g().gVWName.at(CurWall));
     MAIN::SelectComboByValue(*lstVIRTROT, QString::number(MAIN::g().gVWVirtRot.at(CurWall)));
     const bool rotations = m.OutputRotations.size() > 2; // entries 1..n
     lstVIRTROT->setVisible(rotations);
     labVIRTROT->setVisible(rotations);
-    const MAIN::VideoWallSlot& wall = m.Walls.at(CurWall);
+    const MAIN::VideoWallSlot &wall = m.Walls.at(CurWall);
     txtBEZEL_L->setText(QString::number(wall.BezelLeft));
     txtBEZEL_R->setText(QString::number(wall.BezelRight));
     txtBEZEL_T->setText(QString::number(wall.BezelTop));
@@ -196,8 +184,7 @@ void frmVWSETUP::lstVW_Click()
     FrameVW->show();
 }
 
-void frmVWSETUP::txtVWNAME_Change()
-{
+void frmVWSETUP::txtVWNAME_Change() {
     if (CurWall < 1 || CurWall > MAIN::kVideoWalls || Busy)
         return;
     const QString name = txtVWNAME->text().trimmed();
@@ -205,8 +192,7 @@ void frmVWSETUP::txtVWNAME_Change()
     lstVW->setItemText(CurWall - 1, basTONGUE::gMSG(27) + QStringLiteral(" %1. ").arg(CurWall) + name);
 }
 
-void frmVWSETUP::lstVIRTROT_Click()
-{
+void frmVWSETUP::lstVIRTROT_Click() {
     CurWall = lstVW->currentIndex() + 1;
     if (Busy || CurWall < 1 || CurWall > MAIN::kVideoWalls || lstVIRTROT->currentIndex() < 0)
         return;
@@ -219,21 +205,18 @@ void frmVWSETUP::lstVIRTROT_Click()
 
 // ---- bezel fields: sides 0 right, 1 left, 2 top, 3 bottom (repeat modes 1..2, 3..4, 5..6, 7..8) ----
 
-QLineEdit* frmVWSETUP::bezelBox(int side) const
-{
-    const std::array<QLineEdit*, 4> boxes{txtBEZEL_R, txtBEZEL_L, txtBEZEL_T, txtBEZEL_B};
+QLineEdit *frmVWSETUP::bezelBox(int side) const {
+    const std::array<QLineEdit *, 4> boxes{txtBEZEL_R, txtBEZEL_L, txtBEZEL_T, txtBEZEL_B};
     return boxes.at(side);
 }
 
-int& frmVWSETUP::bezelField(int side)
-{
-    MAIN::VideoWallSlot& wall = MAIN::CurrentModel().Walls[Qvo_add::Clamp(0, MAIN::kVideoWalls, CurWall)];
-    const std::array<int*, 4> fields{&wall.BezelRight, &wall.BezelLeft, &wall.BezelTop, &wall.BezelBottom};
+int &frmVWSETUP::bezelField(int side) {
+    MAIN::VideoWallSlot &wall = MAIN::CurrentModel().Walls[Qvo_add::Clamp(0, MAIN::kVideoWalls, CurWall)];
+    const std::array<int *, 4> fields{&wall.BezelRight, &wall.BezelLeft, &wall.BezelTop, &wall.BezelBottom};
     return *fields.at(side);
 }
 
-void frmVWSETUP::ApplyBezelText(QLineEdit* box, int& field)
-{
+void frmVWSETUP::ApplyBezelText(QLineEdit *box, int &field) {
     if (CurWall < 1)
         return; // no wall chosen: the boxes stand for nothing
     const int value = Qvo_add::Clamp(0, kMaxBezel, Qvo_add::ValLong(box->text()));
@@ -246,24 +229,21 @@ void frmVWSETUP::ApplyBezelText(QLineEdit* box, int& field)
     }
 }
 
-void frmVWSETUP::StepBezel(int side, int step)
-{
-    QLineEdit* box = bezelBox(side);
+void frmVWSETUP::StepBezel(int side, int step) {
+    QLineEdit *box = bezelBox(side);
     box->setText(QString::number(Qvo_add::ValLong(box->text()) + step));
     ApplyBezelText(box, bezelField(side));
 }
 
 // A press steps once at once, again after 500 ms, then every 100 ms until the button is released.
-void frmVWSETUP::StartAutoRepeat(int mode)
-{
+void frmVWSETUP::StartAutoRepeat(int mode) {
     RepeatMode = mode;
     Timer_autorepeat_Timer();
     Timer_autorepeat->setInterval(kFirstRepeatMs);
     Timer_autorepeat->start();
 }
 
-void frmVWSETUP::Timer_autorepeat_Timer()
-{
+void frmVWSETUP::Timer_autorepeat_Timer() {
     if (RepeatMode >= 1 && RepeatMode <= 8)
         StepBezel((RepeatMode - 1) / 2, RepeatMode % 2 == 1 ? 1 : -1);
     Timer_autorepeat->setInterval(kNextRepeatMs);
@@ -271,31 +251,26 @@ void frmVWSETUP::Timer_autorepeat_Timer()
 
 // ---- protocol views ----
 
-void frmVWSETUP::cmdREAD_MouseDown(Qt::KeyboardModifiers Shift)
-{
+void frmVWSETUP::cmdREAD_MouseDown(Qt::KeyboardModifiers Shift) {
     if (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
         txtX->show();
         txtXO->show();
     }
 }
 
-void frmVWSETUP::txtX_DblClick()
-{
+void frmVWSETUP::txtX_DblClick() {
     txtX->setPlainText(withoutFirstLine(txtX->toPlainText()));
 }
 
-void frmVWSETUP::txtXO_DblClick()
-{
+void frmVWSETUP::txtXO_DblClick() {
     txtXO->setPlainText(withoutFirstLine(txtXO->toPlainText()));
 }
 
-void frmVWSETUP::appendReading(const QString& reply, bool lineBreakFirst)
-{
+void frmVWSETUP::appendReading(const QString &reply, bool lineBreakFirst) {
     txtX->setPlainText(txtX->toPlainText() + (lineBreakFirst ? QStringLiteral("\n") : QString()) + reply +
                        QStringLiteral(" · "));
 }
 
-void frmVWSETUP::appendSent(const QString& command)
-{
+void frmVWSETUP::appendSent(const QString &command) {
     txtXO->setPlainText(txtXO->toPlainText() + QLatin1Char('\n') + command);
 }

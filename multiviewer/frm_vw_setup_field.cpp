@@ -22,15 +22,13 @@ namespace {
 
 constexpr int kCellGap = 40; // wall units after each cell and each row
 
-MAIN::ModelOutput& output(int n)
-{
+MAIN::ModelOutput &output(int n) {
     return MAIN::CurrentModel().Outputs[n];
 }
 
 } // namespace
 
-QList<int> frmVWSETUP::Selection() const
-{
+QList<int> frmVWSETUP::Selection() const {
     QList<int> selected;
     for (int n = 1; n <= OutputCount; ++n) {
         if (red_box.exists(n) && !red_box(n)->isHidden())
@@ -39,38 +37,41 @@ QList<int> frmVWSETUP::Selection() const
     return selected;
 }
 
-void frmVWSETUP::ResetPanel()
-{
+void frmVWSETUP::ResetPanel() {
     FrameOUT->setEnabled(false);
     lstFIELD_X->setEnabled(false);
     lstFIELD_Y->setEnabled(false);
     cmdAPPLY_FIELD->setEnabled(false);
     txtSEL->clear();
-    for (QWidget* w : {static_cast<QWidget*>(FrameSWITCH), static_cast<QWidget*>(lstROT),
-                       static_cast<QWidget*>(labROT), static_cast<QWidget*>(lstVIRTROT),
-                       static_cast<QWidget*>(labVIRTROT)})
+    for (QWidget *w : {static_cast<QWidget *>(FrameSWITCH),
+                       static_cast<QWidget *>(lstROT),
+                       static_cast<QWidget *>(labROT),
+                       static_cast<QWidget *>(lstVIRTROT),
+                       static_cast<QWidget *>(labVIRTROT)})
         w->hide();
     lstVW->setCurrentIndex(-1);
-    for (const auto& [i, option] : selVW)
+    for (const auto &[i, option] : selVW)
         option->hide();
-    for (const auto* array : {&imgCELL, &labCELL, &imgNUM, &labNUM}) {
-        for (const auto& [n, control] : *array) {
+    for (const auto *array : {&imgCELL, &labCELL, &imgNUM, &labNUM}) {
+        for (const auto &[n, control] : *array) {
             if (n > 0 && control)
                 control->hide();
         }
     }
-    for (const auto& [n, frame] : red_box)
+    for (const auto &[n, frame] : red_box)
         frame->hide();
 }
 
-void frmVWSETUP::RedrawField()
-{
+void frmVWSETUP::RedrawField() {
     Busy = true;
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
-    QLabel* templateCell = labCELL(0);
-    VWPaint::ComputeScale(Forms::Left(templateCell), Forms::Top(templateCell), kCellGap, Forms::Width(imgPOOL),
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
+    QLabel *templateCell = labCELL(0);
+    VWPaint::ComputeScale(Forms::Left(templateCell),
+                          Forms::Top(templateCell),
+                          kCellGap,
+                          Forms::Width(imgPOOL),
                           Forms::Height(imgPOOL));
-    const VWPaint::State& scale = VWPaint::state();
+    const VWPaint::State &scale = VWPaint::state();
     QPoint offset(0, 0);
     int n = 1;
     for (int row = 1; row <= m.WallRows && row < scale.gWallRowHeight.size(); ++row) {
@@ -84,7 +85,7 @@ void frmVWSETUP::RedrawField()
     if (ReselectOutput != 0) {
         SelectCell(ReselectOutput, false, false);
     } else {
-        for (const auto& [i, frame] : red_box)
+        for (const auto &[i, frame] : red_box)
             frame->hide();
     }
     lstFIELD_X->setEnabled(true);
@@ -95,52 +96,56 @@ void frmVWSETUP::RedrawField()
 
 /// Places the controls of cell n, centred in its column and row; offset: the column's and row's
 /// start in wall units.
-void frmVWSETUP::placeCell(int n, int column, int row, QPoint offset)
-{
-    const VWPaint::State& scale = VWPaint::state();
+void frmVWSETUP::placeCell(int n, int column, int row, QPoint offset) {
+    const VWPaint::State &scale = VWPaint::state();
     const double factor = scale.gWallScale;
-    const MAIN::ModelOutput& out = output(n);
+    const MAIN::ModelOutput &out = output(n);
     const int k = Qvo_add::Clamp(0, 4, out.WallGroup);
-    QLabel* picture = out.Rotation == 0 ? imgACTIVE(k) : out.Rotation == 90 ? imgACTIVE90(k) : imgACTIVE180(k);
+    QLabel *picture = out.Rotation == 0    ? imgACTIVE(k)
+                      : out.Rotation == 90 ? imgACTIVE90(k)
+                                           : imgACTIVE180(k);
     const int width = out.Rotation == 90 ? 1080 : 1920;
     const int height = out.Rotation == 90 ? 1920 : 1080;
-    const int left = int(((scale.gWallColWidth.at(column) - width) / 2 + offset.x()) * factor) +
-                     Forms::Left(labCELL(0));
-    const int top = int(((scale.gWallRowHeight.at(row) - height) / 2 + offset.y()) * factor) + Forms::Top(labCELL(0));
+    const int left =
+        int(((scale.gWallColWidth.at(column) - width) / 2 + offset.x()) * factor) + Forms::Left(labCELL(0));
+    const int top =
+        int(((scale.gWallRowHeight.at(row) - height) / 2 + offset.y()) * factor) + Forms::Top(labCELL(0));
     const int cellWidth = int(width * factor);
     const int cellHeight = int(height * factor);
-    QLabel* cell = imgCELL(n);
+    QLabel *cell = imgCELL(n);
     cell->setPixmap(picture->pixmap());
     Forms::Move(cell, left, top, cellWidth, cellHeight);
-    QLabel* text = labCELL(n);
+    QLabel *text = labCELL(n);
     Forms::Move(text, left, top + 100, cellWidth, qMax(0, cellHeight - 100));
     const QString name = MAIN::GetOutputName(n);
     text->setText(basTONGUE::gMSG(39) + QStringLiteral(" %1").arg(n) +
                   (name.isEmpty() ? QString() : QStringLiteral(". ") + name) + QLatin1Char('\n') +
                   (k > 0 ? basTONGUE::gMSG(35) + QStringLiteral(" %1").arg(k) : basTONGUE::gMSG(40)));
-    QLabel* badge = imgNUM(n);
+    QLabel *badge = imgNUM(n);
     Forms::Move(badge, left + cellWidth - 350, top + cellHeight - 330, 300, 300);
-    QLabel* number = labNUM(n);
+    QLabel *number = labNUM(n);
     // The number stands centred on its badge, inside its cell.
-    Forms::Move(number, Forms::Left(badge), Forms::Top(badge) + 40, Forms::Width(badge), Forms::Height(number));
+    Forms::Move(
+        number, Forms::Left(badge), Forms::Top(badge) + 40, Forms::Width(badge), Forms::Height(number));
     number->setText(QString::number(out.WindowInput[1]));
-    for (QWidget* w : {static_cast<QWidget*>(cell), static_cast<QWidget*>(text), static_cast<QWidget*>(badge),
-                       static_cast<QWidget*>(number)}) {
+    for (QWidget *w : {static_cast<QWidget *>(cell),
+                       static_cast<QWidget *>(text),
+                       static_cast<QWidget *>(badge),
+                       static_cast<QWidget *>(number)}) {
         w->show();
         w->raise();
     }
 }
 
-void frmVWSETUP::SelectCell(int cell, bool extend, bool toggle)
-{
+void frmVWSETUP::SelectCell(int cell, bool extend, bool toggle) {
     if (!red_box.exists(cell) || !imgCELL.exists(cell))
         return;
     Busy = true;
     if (!extend) {
-        for (const auto& [i, frame] : red_box)
+        for (const auto &[i, frame] : red_box)
             frame->hide();
     }
-    QFrame* frame = red_box(cell);
+    QFrame *frame = red_box(cell);
     frame->setGeometry(imgCELL(cell)->geometry());
     frame->raise();
     frame->setVisible(extend && toggle ? frame->isHidden() : true);
@@ -163,15 +168,14 @@ void frmVWSETUP::SelectCell(int cell, bool extend, bool toggle)
 }
 
 /// Steps 5 to 8 of a selection: membership options, switching frame, selection text, rotation.
-void frmVWSETUP::showSelectionPanel(const QList<int>& selection, int input)
-{
-    for (const auto& [i, option] : selVW) {
+void frmVWSETUP::showSelectionPanel(const QList<int> &selection, int input) {
+    for (const auto &[i, option] : selVW) {
         option->setAutoExclusive(false);
         option->setChecked(false);
         option->setAutoExclusive(true);
         option->setVisible(!selection.isEmpty() && i <= WallCount);
     }
-    for (const auto& [i, item] : mnuVW_N) {
+    for (const auto &[i, item] : mnuVW_N) {
         item->setChecked(false);
         item->setVisible(!selection.isEmpty() && i <= WallCount);
     }
@@ -207,13 +211,14 @@ void frmVWSETUP::showSelectionPanel(const QList<int>& selection, int input)
 }
 
 /// lstVW shows wall w (1..4), or nothing for 0, which hides the wall panel.
-void frmVWSETUP::showWallChoice(int wall)
-{
+void frmVWSETUP::showWallChoice(int wall) {
     setComboIndex(lstVW, wall - 1);
 }
 
-void frmVWSETUP::imgCELL_MouseDown(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at)
-{
+void frmVWSETUP::imgCELL_MouseDown(int Index,
+                                   Qt::MouseButton Button,
+                                   Qt::KeyboardModifiers Shift,
+                                   QPoint at) {
     const bool modifier = (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
     const bool selected = red_box.exists(Index) && !red_box(Index)->isHidden();
     if (Button == Qt::LeftButton || !selected) {
@@ -227,19 +232,20 @@ void frmVWSETUP::imgCELL_MouseDown(int Index, Qt::MouseButton Button, Qt::Keyboa
         showPopupMenu(Index, imgPOOL->mapToGlobal(at));
 }
 
-void frmVWSETUP::showPopupMenu(int cell, QPoint globalAt)
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmVWSETUP::showPopupMenu(int cell, QPoint globalAt) {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int input = cell >= 1 && cell <= OutputCount ? output(cell).WindowInput[1] : 0;
-    for (const auto& [i, item] : mnuIN) {
+    for (const auto &[i, item] : mnuIN) {
         item->setEnabled(i <= m.inputCount());
         item->setChecked(i == input);
     }
     mnuVW->popup(globalAt);
 }
 
-void frmVWSETUP::imgCELL_MouseMove(int Index, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, QPoint at)
-{
+void frmVWSETUP::imgCELL_MouseMove(int Index,
+                                   Qt::MouseButtons Buttons,
+                                   Qt::KeyboardModifiers Shift,
+                                   QPoint at) {
     Q_UNUSED(Index)
     const bool modifier = (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
     if (!(Buttons & Qt::LeftButton) || modifier || DragCell == -1 || Busy)
@@ -253,17 +259,15 @@ void frmVWSETUP::imgCELL_MouseMove(int Index, Qt::MouseButtons Buttons, Qt::Keyb
         SelectCell(cell, true, false);
 }
 
-void frmVWSETUP::imgCELL_MouseUp()
-{
+void frmVWSETUP::imgCELL_MouseUp() {
     DragCell = -1;
     lineDRAG->hide();
 }
 
 /// The first visible cell (lowest number) whose rectangle holds the point (pixels of the preview,
 /// edges included); 0 for none.
-int frmVWSETUP::cellAt(QPoint poolAt) const
-{
-    for (const auto& [n, cell] : imgCELL) {
+int frmVWSETUP::cellAt(QPoint poolAt) const {
+    for (const auto &[n, cell] : imgCELL) {
         if (n < 1 || !cell || cell->isHidden())
             continue;
         const QRect r = cell->geometry();

@@ -14,8 +14,7 @@ using MAIN::VideoWallSlot;
 const QString kBlank = QStringLiteral(" ");
 const QString kNoSize = QStringLiteral("0 0 ");
 
-QString numbers(std::initializer_list<int> values)
-{
+QString numbers(std::initializer_list<int> values) {
     QString text;
     for (int value : values)
         text += QString::number(value) + kBlank;
@@ -28,8 +27,7 @@ struct Rect {
     int LastColumn = -1;
     int FirstRow = 1000;
     int LastRow = -1;
-    void widen(int column, int row)
-    {
+    void widen(int column, int row) {
         Qvo_add::KeepMin(FirstColumn, column);
         Qvo_add::KeepMax(LastColumn, column);
         Qvo_add::KeepMin(FirstRow, row);
@@ -38,15 +36,13 @@ struct Rect {
     bool empty() const { return LastRow < 1; }
 };
 
-int wallOf(const DeviceModel& m, int output)
-{
+int wallOf(const DeviceModel &m, int output) {
     return output >= 1 && output <= m.outputCount() ? m.Outputs.at(output).WallGroup : -1;
 }
 
 /// The wall's rectangle with the outputs where the order puts them; with the natural order (each
 /// position its own output) this is where the wall's cells lie.
-Rect rectangle(const DeviceModel& m, const QList<int>& order, int wall)
-{
+Rect rectangle(const DeviceModel &m, const QList<int> &order, int wall) {
     Rect rect;
     const int columns = m.WallColumns;
     for (int row = 1; row <= m.WallRows; ++row) {
@@ -60,42 +56,41 @@ Rect rectangle(const DeviceModel& m, const QList<int>& order, int wall)
 }
 
 /// Anchor, rectangle and size text of one wall, and the places of its members.
-void planWall(DeviceModel& m, int w, int virtualRotation)
-{
+void planWall(DeviceModel &m, int w, int virtualRotation) {
     const int columns = m.WallColumns;
     const int outputs = m.outputCount();
     const Rect natural = rectangle(m, PositionOrder(columns, m.WallRows, outputs, 0), w);
     const QList<int> order = PositionOrder(columns, m.WallRows, outputs, virtualRotation);
     const Rect rect = rectangle(m, order, w);
-    VideoWallSlot& wall = m.Walls[w];
+    VideoWallSlot &wall = m.Walls[w];
     wall.Anchor = natural.empty() ? -1 : (natural.FirstRow - 1) * columns + natural.FirstColumn;
     wall.FirstColumn = rect.FirstColumn;
     wall.LastColumn = rect.LastColumn;
     wall.FirstRow = rect.FirstRow;
     wall.LastRow = rect.LastRow;
-    wall.SizeText = rect.empty() ? kNoSize
-                                 : numbers({rect.LastRow - rect.FirstRow + 1, rect.LastColumn - rect.FirstColumn + 1});
+    wall.SizeText = rect.empty()
+                        ? kNoSize
+                        : numbers({rect.LastRow - rect.FirstRow + 1, rect.LastColumn - rect.FirstColumn + 1});
     for (int row = 1; row <= m.WallRows; ++row) {
         for (int col = 1; col <= columns; ++col) {
             const int d = (row - 1) * columns + col;
             const int o = d < order.size() ? order.at(d) : 0;
             if (wallOf(m, o) != w)
                 continue;
-            MAIN::ModelOutput& output = m.Outputs[o];
-            output.EdgeCode = QString(col == rect.FirstColumn ? "L" : "") + (col == rect.LastColumn ? "R" : "") +
-                              (row == rect.FirstRow ? "T" : "") + (row == rect.LastRow ? "B" : "");
+            MAIN::ModelOutput &output = m.Outputs[o];
+            output.EdgeCode = QString(col == rect.FirstColumn ? "L" : "") +
+                              (col == rect.LastColumn ? "R" : "") + (row == rect.FirstRow ? "T" : "") +
+                              (row == rect.LastRow ? "B" : "");
             output.CellPosition = numbers({row - rect.FirstRow + 1, col - rect.FirstColumn + 1});
         }
     }
 }
 
-int windowInput(const DeviceModel& m, int n)
-{
+int windowInput(const DeviceModel &m, int n) {
     return m.Outputs.at(n).WindowInput[1];
 }
 
-QList<Command> routingCommands(const DeviceModel& m)
-{
+QList<Command> routingCommands(const DeviceModel &m) {
     QList<Command> commands;
     for (int i = 1; i <= m.inputCount(); ++i) {
         QStringList outputs;
@@ -104,15 +99,15 @@ QList<Command> routingCommands(const DeviceModel& m)
                 outputs.append(QString::number(n));
         }
         if (!outputs.isEmpty())
-            commands.append({QStringLiteral("SET IN%1 VIDEO OUT%2").arg(i).arg(outputs.join(u',')), Reply::InVideo});
+            commands.append(
+                {QStringLiteral("SET IN%1 VIDEO OUT%2").arg(i).arg(outputs.join(u',')), Reply::InVideo});
     }
     return commands;
 }
 
 /// Output n's wall when it is sent as a member; 0 when it goes out as a free output: no wall, a
 /// wall with no member inside the field, or a place outside the field (which has no cell position).
-int sentWall(const DeviceModel& m, int n)
-{
+int sentWall(const DeviceModel &m, int n) {
     const int w = m.Outputs.at(n).WallGroup;
     if (w < 1 || w > MAIN::kVideoWalls || m.Walls.at(w).Anchor == -1)
         return 0;
@@ -120,9 +115,8 @@ int sentWall(const DeviceModel& m, int n)
 }
 
 /// The wall-port command of output n; appends its record to the wall information.
-Command wallPortCommand(DeviceModel& m, int n, QString& wallInfo)
-{
-    MAIN::ModelOutput& output = m.Outputs[n];
+Command wallPortCommand(DeviceModel &m, int n, QString &wallInfo) {
+    MAIN::ModelOutput &output = m.Outputs[n];
     const int w = sentWall(m, n);
     QString size = kNoSize;
     if (w == 0) {
@@ -142,8 +136,7 @@ Command wallPortCommand(DeviceModel& m, int n, QString& wallInfo)
 
 } // namespace
 
-QList<int> PositionOrder(int columns, int rows, int outputs, int virtualRotation)
-{
+QList<int> PositionOrder(int columns, int rows, int outputs, int virtualRotation) {
     QList<int> order(qMax(0, outputs) + 1, 0);
     int d = 1;
     const auto put = [&](int cell) {
@@ -166,16 +159,18 @@ QList<int> PositionOrder(int columns, int rows, int outputs, int virtualRotation
     return order;
 }
 
-QString BezelText(const QString& edgeCode, const VideoWallSlot& wall)
-{
+QString BezelText(const QString &edgeCode, const VideoWallSlot &wall) {
     const bool alone = edgeCode == QLatin1String("LRTB");
-    const auto side = [&](char letter, int value) { return !alone && edgeCode.contains(QLatin1Char(letter)) ? 0 : value; };
-    return numbers({side('L', wall.BezelLeft), side('R', wall.BezelRight), side('T', wall.BezelTop),
+    const auto side = [&](char letter, int value) {
+        return !alone && edgeCode.contains(QLatin1Char(letter)) ? 0 : value;
+    };
+    return numbers({side('L', wall.BezelLeft),
+                    side('R', wall.BezelRight),
+                    side('T', wall.BezelTop),
                     side('B', wall.BezelBottom)});
 }
 
-QList<Command> PlanWallLoad(DeviceModel& m, const std::array<int, 5>& virtualRotations)
-{
+QList<Command> PlanWallLoad(DeviceModel &m, const std::array<int, 5> &virtualRotations) {
     m.Walls[0].SizeText = kNoSize;
     for (int w = 1; w <= MAIN::kVideoWalls; ++w)
         planWall(m, w, virtualRotations.at(w));

@@ -25,7 +25,7 @@ enum class Reply { InVideo, Wallport, TVWallInfo };
 struct Command {
     QString text; ///< without the CR
     Reply reply;
-    bool operator==(const Command&) const = default;
+    bool operator==(const Command &) const = default;
 };
 
 /// Position order of a columns x rows field: entry d (1-based, row by row) is the output that
@@ -34,12 +34,12 @@ QList<int> PositionOrder(int columns, int rows, int outputs, int virtualRotation
 
 /// The bezel text "L R T B " an output sends for its edge code: a side on the wall's outline
 /// sends 0, except in a one-output wall ("LRTB"), which sends all four.
-QString BezelText(const QString& edgeCode, const MAIN::VideoWallSlot& wall);
+QString BezelText(const QString &edgeCode, const MAIN::VideoWallSlot &wall);
 
 /// Works out the walls of the model (anchor, rectangle, size text; slot 0 "0 0 ") and its outputs'
 /// edge codes, cell positions and bezel texts, and returns the commands of the load in order.
 /// virtualRotations: entries 1..4, one per wall.  An output outside the field, or in a wall with
 /// no member inside it, is sent as a free output.
-QList<Command> PlanWallLoad(MAIN::DeviceModel& model, const std::array<int, 5>& virtualRotations);
+QList<Command> PlanWallLoad(MAIN::DeviceModel &model, const std::array<int, 5> &virtualRotations);
 
 } // namespace VWLoad

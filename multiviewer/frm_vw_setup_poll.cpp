@@ -32,9 +32,8 @@ constexpr int kReplyTicks = 30;
 constexpr int kLastNoAnswerStep = basPOLLTIMER::kNoAnswerStep + 29;
 constexpr int kLoadWaitRounds = 10;
 
-QString& slotOf(VWLoad::Reply reply)
-{
-    IO::State& s = IO::state();
+QString &slotOf(VWLoad::Reply reply) {
+    IO::State &s = IO::state();
     switch (reply) {
     case VWLoad::Reply::InVideo:
         return s.gReplyInVideo;
@@ -48,8 +47,7 @@ QString& slotOf(VWLoad::Reply reply)
 
 } // namespace
 
-void frmVWSETUP::cmdREAD_Click()
-{
+void frmVWSETUP::cmdREAD_Click() {
     if (Loading)
         return;
     ResetPanel();
@@ -58,9 +56,8 @@ void frmVWSETUP::cmdREAD_Click()
     TimerPOLL->start();
 }
 
-void frmVWSETUP::TimerPOLL_Timer()
-{
-    IO::State& io = IO::state();
+void frmVWSETUP::TimerPOLL_Timer() {
+    IO::State &io = IO::state();
     switch (PollStep) {
     case 0:
         PollCountdown = 0;
@@ -77,22 +74,26 @@ void frmVWSETUP::TimerPOLL_Timer()
         }
         return;
     case 2:
-        basPOLLTIMER::PollSend(io.gReplyRotation, QStringLiteral("OUT%1 ROTATION").arg(PollOutput), PollCountdown,
-                               PollStep, kReplyTicks);
+        basPOLLTIMER::PollSend(io.gReplyRotation,
+                               QStringLiteral("OUT%1 ROTATION").arg(PollOutput),
+                               PollCountdown,
+                               PollStep,
+                               kReplyTicks);
         return;
     case 3:
         pollReadRotation();
         return;
     case 4:
-        basPOLLTIMER::PollSend(io.gReplyTVWallInfo, QStringLiteral("TVWALL-INFO"), PollCountdown, PollStep, kReplyTicks);
+        basPOLLTIMER::PollSend(
+            io.gReplyTVWallInfo, QStringLiteral("TVWALL-INFO"), PollCountdown, PollStep, kReplyTicks);
         return;
     case 5:
         if (basPOLLTIMER::PollWait(io.gReplyTVWallInfo, PollCountdown, PollStep))
             return;
         appendReading(io.gReplyTVWallInfo, true);
         labINFO->setText(labINFO->text() + QStringLiteral(" ·"));
-        basPOLLTIMER::PollSend(io.gReplyMatrixRoute, QStringLiteral("MATRIX-ROUTE"), PollCountdown, PollStep,
-                               kReplyTicks);
+        basPOLLTIMER::PollSend(
+            io.gReplyMatrixRoute, QStringLiteral("MATRIX-ROUTE"), PollCountdown, PollStep, kReplyTicks);
         return;
     case 6:
         if (!basPOLLTIMER::PollWait(io.gReplyMatrixRoute, PollCountdown, PollStep))
@@ -107,12 +108,11 @@ void frmVWSETUP::TimerPOLL_Timer()
     }
 }
 
-void frmVWSETUP::pollReadRotation()
-{
-    IO::State& io = IO::state();
+void frmVWSETUP::pollReadRotation() {
+    IO::State &io = IO::state();
     if (basPOLLTIMER::PollWait(io.gReplyRotation, PollCountdown, PollStep))
         return;
-    MAIN::DeviceModel& m = MAIN::CurrentModel();
+    MAIN::DeviceModel &m = MAIN::CurrentModel();
     if (PollOutput >= 1 && PollOutput <= m.outputCount())
         m.Outputs[PollOutput].Rotation = Qvo_add::ValLong(io.gReplyRotation);
     appendReading(io.gReplyRotation);
@@ -121,9 +121,8 @@ void frmVWSETUP::pollReadRotation()
     PollStep = PollOutput <= m.outputCount() ? 2 : 4;
 }
 
-void frmVWSETUP::pollShowResult()
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+void frmVWSETUP::pollShowResult() {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     appendReading(IO::state().gReplyMatrixRoute);
     labINFO->setText(basTONGUE::gMSG(12));
     setComboIndex(lstFIELD_X, m.WallColumns - 1);
@@ -135,8 +134,7 @@ void frmVWSETUP::pollShowResult()
     PollStep = 0;
 }
 
-void frmVWSETUP::cmdLOAD_Click()
-{
+void frmVWSETUP::cmdLOAD_Click() {
     if (Loading)
         return;
     setLoading(true);
@@ -145,7 +143,7 @@ void frmVWSETUP::cmdLOAD_Click()
     txtXO->clear();
     Forms::DoEvents();
     const QList<VWLoad::Command> commands = VWLoad::PlanWallLoad(MAIN::CurrentModel(), MAIN::g().gVWVirtRot);
-    for (const VWLoad::Command& command : commands) {
+    for (const VWLoad::Command &command : commands) {
         appendSent(command.text);
         basPOLLTIMER::SendAndWait(command.text, slotOf(command.reply), kLoadWaitRounds);
     }
@@ -154,10 +152,12 @@ void frmVWSETUP::cmdLOAD_Click()
 }
 
 /// While a load waits for the device, nothing may close the dialog, read back or change the walls.
-void frmVWSETUP::setLoading(bool on)
-{
+void frmVWSETUP::setLoading(bool on) {
     Loading = on;
-    for (QWidget* w : {static_cast<QWidget*>(cmdLOAD), static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdREAD),
-                       static_cast<QWidget*>(imgPOOL), static_cast<QWidget*>(FrameALL)})
+    for (QWidget *w : {static_cast<QWidget *>(cmdLOAD),
+                       static_cast<QWidget *>(cmdOK),
+                       static_cast<QWidget *>(cmdREAD),
+                       static_cast<QWidget *>(imgPOOL),
+                       static_cast<QWidget *>(FrameALL)})
         w->setEnabled(!on);
 }

@@ -15,22 +15,18 @@ namespace {
 std::unique_ptr<State> gState;
 
 // The receive events of the two link controls: every chunk goes to the reply parser.
-void connectReceiveEvents(State& s)
-{
-    QObject::connect(&s.MSComm1, &EventTransport::received, [] {
-        ParseReceived(state().MSComm1.takeText());
-    });
-    QObject::connect(&s.Winsock1, &EventTransport::received, [] {
-        ParseReceived(state().Winsock1.takeText());
-    });
+void connectReceiveEvents(State &s) {
+    QObject::connect(
+        &s.MSComm1, &EventTransport::received, [] { ParseReceived(state().MSComm1.takeText()); });
+    QObject::connect(
+        &s.Winsock1, &EventTransport::received, [] { ParseReceived(state().Winsock1.takeText()); });
 }
 
 } // namespace
 
 State::State() : connectPause([](int milliseconds) { Forms::DoEventsFor(milliseconds); }) {}
 
-State& state()
-{
+State &state() {
     Q_ASSERT_X(!QCoreApplication::instance() ||
                    QThread::currentThread() == QCoreApplication::instance()->thread(),
                "IO",
@@ -43,8 +39,7 @@ State& state()
     return *gState;
 }
 
-void ResetState()
-{
+void ResetState() {
     // The old link is closed before the new state exists, so both never hold the device at once.
     gState.reset();
     state();

@@ -89,8 +89,8 @@ struct ReplySlots {
 
 struct State : ReplySlots {
     State();
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
+    State(const State &) = delete;
+    State &operator=(const State &) = delete;
 
     // Link flags
     qint32 gLinkOpen = 0; // -1: the link counts as open; 0: closed
@@ -98,10 +98,10 @@ struct State : ReplySlots {
     qint32 gAwaitingVersion = 0; // 1 while a keep-alive round waits for a "VERSION" reply
 
     // Reply parser
-    QString gRecvBuffer;      // the unfinished line: what arrived after the last CR
-    bool gLastWasCR = false;  // the last character received was a CR (an LF after it is dropped)
+    QString gRecvBuffer;                   // the unfinished line: what arrived after the last CR
+    bool gLastWasCR = false;               // the last character received was a CR (an LF after it is dropped)
     std::array<QString, 5> gVersionText{}; // entries 1..4, see kMainVersion ...
-    QString gLastVersionText; // the value of the last version reply of any kind
+    QString gLastVersionText;              // the value of the last version reply of any kind
 
     // Device simulator: parallel key and value tables, entry 0 the answer to an unknown query
     QStringList gSimKeys;
@@ -122,7 +122,7 @@ struct State : ReplySlots {
 };
 
 /// The program's one IO state.
-State& state();
+State &state();
 /// A fresh state (link closed, slots empty, the simulator's default table), as at program start.
 void ResetState();
 

@@ -38,8 +38,7 @@ constexpr qint32 kMsgSilent = 3;
 constexpr qint32 kMsgError = 4;
 
 // The control a link type writes to; null for a type that has none.
-EventTransport* controlFor(State& s, qint32 type)
-{
+EventTransport *controlFor(State &s, qint32 type) {
     if (type == kSerialLink)
         return &s.MSComm1;
     if (type == kTcpLink || type == kUdpLink)
@@ -48,19 +47,17 @@ EventTransport* controlFor(State& s, qint32 type)
 }
 
 // The link closes and the traffic line says why; state 2.
-void failWith(const QString& error)
-{
+void failWith(const QString &error) {
     CloseLink();
-    State& s = state();
+    State &s = state();
     s.mainWindow.setLabX(error);
     s.gLinkState = kLinkError;
 }
 
 // The device's address and port from the settings; an empty address and the reason when they
 // are unusable.
-IpAddress deviceAddress(QString& error)
-{
-    const MAIN::Globals& g = MAIN::g();
+IpAddress deviceAddress(QString &error) {
+    const MAIN::Globals &g = MAIN::g();
     const IpAddress address = IpAddress::parse(g.gIPAddr);
     if (address.isNull())
         error = g.gIPAddr + QStringLiteral(": not an IPv4 address");
@@ -71,9 +68,8 @@ IpAddress deviceAddress(QString& error)
 
 // Port 0 opens nothing: the link counts as open and every write then fails on the closed port.
 // Returns false in that case (the receive buffer is left alone).
-bool openSerial(State& s)
-{
-    const MAIN::Globals& g = MAIN::g();
+bool openSerial(State &s) {
+    const MAIN::Globals &g = MAIN::g();
     if (g.gComPort == 0)
         return false;
     const QString path = SerialPortList::pathOf(g.gComPort);
@@ -101,12 +97,11 @@ bool openSerial(State& s)
 // Waits for the TCP connection: up to ten passes of 20 ms that process events (State's
 // connectPause).  Commands sent from inside the wait are kept by the socket and go out once it is
 // connected.
-void waitForConnection(quint64 open)
-{
+void waitForConnection(quint64 open) {
     for (int counter = kTcpWaitPasses;;) {
         const std::function<void(int)> pause = state().connectPause; // a pass may replace it
         pause(kTcpWaitPassMs);
-        State& s = state(); // an event handler may have done anything meanwhile
+        State &s = state(); // an event handler may have done anything meanwhile
         if (s.openCount != open)
             return; // it opened the link anew: that open owns the link now
         if (--counter <= 0) {
@@ -126,8 +121,7 @@ void waitForConnection(quint64 open)
     }
 }
 
-void openTcp(State& s, quint64 open)
-{
+void openTcp(State &s, quint64 open) {
     QString error;
     const IpAddress address = deviceAddress(error);
     if (error.isEmpty()) {
@@ -143,8 +137,7 @@ void openTcp(State& s, quint64 open)
 // The program listens on the device's port number.  A device on this machine's loopback (a
 // stand-in device) can only reach us through loopback, so the socket is bound to 127.0.0.1 then:
 // the stand-in, on another loopback address, may use the same port number.
-void openUdp(State& s)
-{
+void openUdp(State &s) {
     QString error;
     const IpAddress address = deviceAddress(error);
     if (error.isEmpty()) {
@@ -162,8 +155,7 @@ void openUdp(State& s)
 
 } // namespace
 
-void SendCommandList(const QString& text, qint32 quiet)
-{
+void SendCommandList(const QString &text, qint32 quiet) {
     QString rest = text;
     QString echo;
     while (!rest.isEmpty()) {
@@ -178,13 +170,12 @@ void SendCommandList(const QString& text, qint32 quiet)
         state().mainWindow.setLabX(echo);
 }
 
-bool SendCommand(const QString& command)
-{
+bool SendCommand(const QString &command) {
     if (command.contains(kCR) || command.contains(kLF)) {
         qCWarning(lcIo) << "refused a command holding CR or LF:" << command;
         return false;
     }
-    const MAIN::Globals& g = MAIN::g();
+    const MAIN::Globals &g = MAIN::g();
     if (!g.gLogPath.isEmpty())
         LogLine(command);
     if (g.gSimulate != 0) {
@@ -193,19 +184,18 @@ bool SendCommand(const QString& command)
     }
     if (state().gLinkOpen != -1)
         OpenLink();
-    State& s = state();
+    State &s = state();
     if (s.gLinkOpen != -1)
         return true; // the opener has shown why
-    EventTransport* control = controlFor(s, g.gCommunicationType);
+    EventTransport *control = controlFor(s, g.gCommunicationType);
     if (control && control->writeText(command + kCR) != IoStatus::Ok)
         failWith(control->lastErrorText());
     return true;
 }
 
-void OpenLink()
-{
+void OpenLink() {
     CloseLink();
-    State& s = state();
+    State &s = state();
     s.gVersionText.fill(QString());
     s.gLinkOpen = -1;
     s.gLinkState = kLinkSilent;
@@ -230,9 +220,8 @@ void OpenLink()
     state().gLastWasCR = false;
 }
 
-void CloseLink()
-{
-    State& s = state();
+void CloseLink() {
+    State &s = state();
     s.Winsock1.close();
     s.MSComm1.close();
     s.mainWindow.setLabX(QString());
@@ -240,9 +229,8 @@ void CloseLink()
     s.gLinkState = kLinkSilent;
 }
 
-void ShowLinkState()
-{
-    State& s = state();
+void ShowLinkState() {
+    State &s = state();
     switch (s.gLinkState) {
     case kLinkAnswering:
         s.mainWindow.showLamp(LinkControls::Lamp::Green, basTONGUE::gMSG(kMsgAnswering));
@@ -258,9 +246,8 @@ void ShowLinkState()
     }
 }
 
-void LogLine(const QString& text)
-{
-    const QString& path = MAIN::g().gLogPath;
+void LogLine(const QString &text) {
+    const QString &path = MAIN::g().gLogPath;
     if (path.isEmpty())
         return;
     QFile file(path);

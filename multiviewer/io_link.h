@@ -20,14 +20,14 @@ inline constexpr int kTcpWaitPassMs = 20;
 /// Sends every "|"-separated command of the text as one line, in order, without waiting for any
 /// reply: empty commands are dropped, blanks after a "|" too.  Unless quiet is non-zero, the
 /// traffic line then shows the commands joined by "| " (an empty text empties it).
-void SendCommandList(const QString& text, qint32 quiet);
+void SendCommandList(const QString &text, qint32 quiet);
 
 /// Logs one command, then hands it to the simulator or writes it, followed by CR, opening the
 /// link first when it is closed.  A write error closes the link with state 2 and shows why; the
 /// next command opens it again.  A command holding CR or LF is refused: it would put a second
 /// line on the wire.  Returns whether the command was taken (logged and sent or dropped as the
 /// link allows).
-bool SendCommand(const QString& command);
+bool SendCommand(const QString &command);
 
 /// Closes and reopens the link with the current settings; the outcome is in gLinkOpen,
 /// gLinkState and the traffic line.  Also called by the settings dialog when the user changes the
@@ -42,6 +42,6 @@ void ShowLinkState();
 
 /// Appends one time-stamped line to the protocol log gLogPath; a log that cannot be written costs
 /// nothing but the line.
-void LogLine(const QString& text);
+void LogLine(const QString &text);
 
 } // namespace IO

@@ -41,72 +41,62 @@ struct ReplyLine {
 enum class SimKey { None, Fixed, OutputPrefixed, InputPrefixed };
 
 struct ReplyRow {
-    const char* keyword;
-    const char* nextWord; // the word the value must begin with (taken off it), or null
+    const char *keyword;
+    const char *nextWord; // the word the value must begin with (taken off it), or null
     QString ReplySlots::*slot;
     SimKey sim;
-    const char* simKey;
-    void (*effect)(const ReplyLine& reply);
+    const char *simKey;
+    void (*effect)(const ReplyLine &reply);
     bool echo = true;
 };
 
-QString nextWord(QString& text)
-{
+QString nextWord(QString &text) {
     return Qvo_add::NextToken(text, kBlank, true);
 }
 
 // A 0-based number of a reply as a 1-based one.
-qint32 oneBased(const QString& word)
-{
+qint32 oneBased(const QString &word) {
     const qint32 number = Qvo_add::ValLong(word);
     return number < std::numeric_limits<qint32>::max() ? number + 1 : number;
 }
 
 // Whether a word is a number as a whole (a port word "3333" is, "33x" and "" are not).
-bool isNumber(const QString& word)
-{
+bool isNumber(const QString &word) {
     static const QRegularExpression number(
         QStringLiteral(R"(^(?:[+-]?(?:\d+\.?\d*|\.\d+)(?:[EeDd][+-]?\d+)?|&[Hh][0-9A-Fa-f]+)$)"));
     return number.match(word).hasMatch();
 }
 
-void storeVersion(int entry, const QString& value)
-{
-    State& s = state();
+void storeVersion(int entry, const QString &value) {
+    State &s = state();
     s.gVersionText[entry] = value;
     s.gLastVersionText = value;
 }
 
-void mainVersion(const ReplyLine& r)
-{
+void mainVersion(const ReplyLine &r) {
     storeVersion(kMainVersion, r.value);
     state().gLinkState = kLinkAnswering;
     state().gAwaitingVersion = 0;
 }
 
-void secondVersion(const ReplyLine& r)
-{
+void secondVersion(const ReplyLine &r) {
     storeVersion(kSecondVersion, r.value);
 }
 
-void outputVersion(const ReplyLine& r)
-{
+void outputVersion(const ReplyLine &r) {
     storeVersion(kOutputVersion, r.value);
 }
 
-void expansionVersion(const ReplyLine& r)
-{
+void expansionVersion(const ReplyLine &r) {
     storeVersion(kExpansionVersion, r.value);
 }
 
-void ducking(const ReplyLine& r)
-{
+void ducking(const ReplyLine &r) {
     MAIN::CurrentModel().Ducking = r.value;
 }
 
 // One 0-based input number per output, in output order.  An input the model lacks ends the line.
-void matrixRoute(const ReplyLine& r)
-{
+void matrixRoute(const ReplyLine &r) {
     const int outputs = MAIN::CurrentModel().outputCount();
     QString rest = r.value;
     for (int output = 1; output <= outputs; ++output) {
@@ -128,12 +118,11 @@ struct WallMember {
 };
 
 // False when the anchor or the output is a port the model lacks.
-bool readWallMember(QString& rest, const DeviceModel& m, WallMember& member)
-{
+bool readWallMember(QString &rest, const DeviceModel &m, WallMember &member) {
     member.flag = Qvo_add::ValLong(nextWord(rest)) & 5;
     member.anchor = oneBased(nextWord(rest));
     member.output = oneBased(nextWord(rest));
-    for (qint32& bezel : member.bezels)
+    for (qint32 &bezel : member.bezels)
         bezel = Qvo_add::Clamp(0, kMaxBezel, Qvo_add::ValLong(nextWord(rest)));
     member.input = Qvo_add::Clamp(1, m.inputCount(), oneBased(nextWord(rest)));
     const int outputs = m.outputCount();
@@ -142,8 +131,7 @@ bool readWallMember(QString& rest, const DeviceModel& m, WallMember& member)
 
 // The wall whose anchor output this is; a new wall takes it while fewer than four exist.  0 when
 // all four walls belong to other anchors.
-int wallOfAnchor(DeviceModel& m, qint32 anchor, int& wallsFound)
-{
+int wallOfAnchor(DeviceModel &m, qint32 anchor, int &wallsFound) {
     for (int wall = 1; wall <= kWalls; ++wall)
         if (m.Walls[wall].Anchor == anchor)
             return wall;
@@ -154,12 +142,11 @@ int wallOfAnchor(DeviceModel& m, qint32 anchor, int& wallsFound)
     return wallsFound;
 }
 
-void joinWall(DeviceModel& m, const WallMember& member, int wall)
-{
-    MAIN::ModelOutput& output = m.Outputs[member.output];
+void joinWall(DeviceModel &m, const WallMember &member, int wall) {
+    MAIN::ModelOutput &output = m.Outputs[member.output];
     output.WallGroup = member.flag == 5 ? 0 : wall;
     output.WindowInput[1] = member.input;
-    MAIN::VideoWallSlot& slot = m.Walls[wall];
+    MAIN::VideoWallSlot &slot = m.Walls[wall];
     Qvo_add::KeepMax(slot.BezelLeft, member.bezels[0]);
     Qvo_add::KeepMax(slot.BezelRight, member.bezels[1]);
     Qvo_add::KeepMax(slot.BezelTop, member.bezels[2]);
@@ -167,9 +154,8 @@ void joinWall(DeviceModel& m, const WallMember& member, int wall)
 }
 
 // Count, rows and columns of the wall field, then one member per described output.
-void wallInfo(const ReplyLine& r)
-{
-    DeviceModel& m = MAIN::CurrentModel();
+void wallInfo(const ReplyLine &r) {
+    DeviceModel &m = MAIN::CurrentModel();
     if (m.VideoWallSupport != 1)
         return;
     MAIN::ResetVideoWallState(m);
@@ -195,9 +181,8 @@ void wallInfo(const ReplyLine& r)
 }
 
 // The value is taken as a rotation only when the model offers it.
-void rotation(const ReplyLine& r)
-{
-    DeviceModel& m = MAIN::CurrentModel();
+void rotation(const ReplyLine &r) {
+    DeviceModel &m = MAIN::CurrentModel();
     for (int k = 1; k < m.OutputRotations.size(); ++k) {
         if (m.OutputRotations.at(k) == r.value) {
             m.Outputs[r.port].Rotation = Qvo_add::ValLong(r.value);
@@ -206,15 +191,13 @@ void rotation(const ReplyLine& r)
     }
 }
 
-void routeWindow1(const ReplyLine& r)
-{
+void routeWindow1(const ReplyLine &r) {
     SetRoute(FindInputByName(r.value), r.port, 1);
 }
 
 // Width and height, each clamped to 480..4096.
-void userResolution(const ReplyLine& r)
-{
-    MAIN::Globals& g = MAIN::g();
+void userResolution(const ReplyLine &r) {
+    MAIN::Globals &g = MAIN::g();
     QString rest = r.value;
     const qint32 width = Qvo_add::ValLong(nextWord(rest));
     g.gUserResH = QString::number(Qvo_add::Clamp(kMinUserResolution, kMaxUserResolution, width));
@@ -225,8 +208,7 @@ void userResolution(const ReplyLine& r)
 // The sync id of a layout report: "SINGLE", or the mode and its first two parameters.  The PIP
 // user layouts are the exception: they are named by the mode and all three parameters
 // ("PIP USER USER NULL"), and a report of one gives that name whole, or it would match no layout.
-QString syncId(const QString& mode, const QString& p1, const QString& p2, const QString& p3)
-{
+QString syncId(const QString &mode, const QString &p1, const QString &p2, const QString &p3) {
     if (mode == QLatin1String("SINGLE"))
         return mode;
     const QString id = mode + kBlank + p1 + kBlank + p2;
@@ -235,12 +217,11 @@ QString syncId(const QString& mode, const QString& p1, const QString& p2, const 
 }
 
 // Mode, the input codes of windows 1..4, three parameters.
-void multiviewSync(const ReplyLine& r)
-{
+void multiviewSync(const ReplyLine &r) {
     QString rest = r.value;
     const QString mode = nextWord(rest);
     std::array<QString, kWindows> codes;
-    for (QString& code : codes)
+    for (QString &code : codes)
         code = nextWord(rest);
     const QString p1 = nextWord(rest);
     const QString p2 = nextWord(rest);
@@ -255,15 +236,13 @@ void multiviewSync(const ReplyLine& r)
 }
 
 // "WINDOWk IN code" or "OUTn WINDOWk IN code".
-void routeWindow(const ReplyLine& r)
-{
+void routeWindow(const ReplyLine &r) {
     const int window = r.keyword.back().digitValue();
     SetRoute(FindInputByName(r.value), r.outputPrefix.isEmpty() ? 0 : r.port, window);
 }
 
 // Items separated by ","; "ALL" routes the input to every output and ends the list.
-void inputVideo(const ReplyLine& r)
-{
+void inputVideo(const ReplyLine &r) {
     const int outputs = MAIN::CurrentModel().outputCount();
     QString rest = r.value;
     while (!rest.isEmpty()) {
@@ -281,9 +260,8 @@ void inputVideo(const ReplyLine& r)
 }
 
 // Address, port, mask, gateway.  A port word that is no number leaves the port slot alone.
-void networkInfo(const ReplyLine& r)
-{
-    State& s = state();
+void networkInfo(const ReplyLine &r) {
+    State &s = state();
     QString rest = r.value;
     s.gReplyNetIP = Qvo_add::NormalizeIP(nextWord(rest));
     const QString port = nextWord(rest);
@@ -293,15 +271,13 @@ void networkInfo(const ReplyLine& r)
     s.gReplyNetGateway = Qvo_add::NormalizeIP(nextWord(rest));
 }
 
-void usbRoaming(const ReplyLine& r)
-{
+void usbRoaming(const ReplyLine &r) {
     MAIN::CurrentModel().USBRoaming = r.value == QLatin1String("ON") ? -1 : 0;
 }
 
 // "MICm VOL volume" or "MICm ONOFF ON|OFF", for a microphone the model has.
-void microphone(const ReplyLine& r)
-{
-    DeviceModel& m = MAIN::CurrentModel();
+void microphone(const ReplyLine &r) {
+    DeviceModel &m = MAIN::CurrentModel();
     const int mic = r.keyword.back().digitValue();
     if (mic < 1 || mic >= m.MicVolume.size() || mic >= m.MicOn.size())
         return;
@@ -383,17 +359,15 @@ const ReplyRow kRows[] = {
     {"MIC2", nullptr, nullptr, SimKey::None, nullptr, microphone},
 };
 
-const ReplyRow* findRow(const QString& keyword)
-{
-    for (const ReplyRow& row : kRows)
+const ReplyRow *findRow(const QString &keyword) {
+    for (const ReplyRow &row : kRows)
         if (keyword == QLatin1String(row.keyword))
             return &row;
     return nullptr;
 }
 
 // Stores the reply as its row says; returns whether the line is echoed.
-bool fileReply(const ReplyRow& row, ReplyLine& r)
-{
+bool fileReply(const ReplyRow &row, ReplyLine &r) {
     if (row.nextWord && nextWord(r.value) != QLatin1String(row.nextWord))
         return row.echo;
     if (row.slot)
@@ -417,8 +391,7 @@ bool fileReply(const ReplyRow& row, ReplyLine& r)
 }
 
 // Older firmware writes "VERSION: x", "MAIN VERSION x" or "KEYBOARD VERSION x".
-QString rewriteVersionWords(QString line)
-{
+QString rewriteVersionWords(QString line) {
     if (line.startsWith(QLatin1String("VERSION:")))
         line.replace(QLatin1String("VERSION:"), QLatin1String("VERSION "));
     if (line.startsWith(QLatin1String("MAIN VERSION")))
@@ -429,16 +402,14 @@ QString rewriteVersionWords(QString line)
 }
 
 // The port number of a prefix word after "OUT" or "IN": 1 when nothing follows.
-qint32 portNumber(const QString& digits)
-{
+qint32 portNumber(const QString &digits) {
     return digits.isEmpty() ? 1 : Qvo_add::ValLong(digits);
 }
 
 // Splits the line into keyword and value; false when its port prefix names a port the model
 // lacks.
-bool splitKeyword(const QString& line, ReplyLine& r)
-{
-    const DeviceModel& m = MAIN::CurrentModel();
+bool splitKeyword(const QString &line, ReplyLine &r) {
+    const DeviceModel &m = MAIN::CurrentModel();
     QString rest = line;
     const QString first = nextWord(rest);
     if (first.startsWith(QLatin1String("OUT")) && first.size() <= 5) {
@@ -460,13 +431,12 @@ bool splitKeyword(const QString& line, ReplyLine& r)
     return true;
 }
 
-void parseLine(const QString& received)
-{
+void parseLine(const QString &received) {
     LogLine(received);
     ReplyLine reply;
     bool echo = true;
     if (splitKeyword(rewriteVersionWords(received), reply)) {
-        if (const ReplyRow* row = findRow(reply.keyword))
+        if (const ReplyRow *row = findRow(reply.keyword))
             echo = fileReply(*row, reply);
     }
     if (echo)
@@ -475,13 +445,12 @@ void parseLine(const QString& received)
 
 } // namespace
 
-void ParseReceived(const QString& received)
-{
+void ParseReceived(const QString &received) {
     const QString text = DropLineFeedsAfterCR(received, state().gLastWasCR);
     qsizetype from = 0;
     while (from < text.size()) {
         const qsizetype cr = text.indexOf(kCR, from);
-        State& s = state();
+        State &s = state();
         if (cr < 0) {
             s.gRecvBuffer += QStringView(text).mid(from);
             if (s.gRecvBuffer.size() > kMaxPendingCharacters)
@@ -498,9 +467,8 @@ void ParseReceived(const QString& received)
     }
 }
 
-void SetRoute(qint32 input, qint32 output, qint32 window)
-{
-    DeviceModel& m = MAIN::CurrentModel();
+void SetRoute(qint32 input, qint32 output, qint32 window) {
+    DeviceModel &m = MAIN::CurrentModel();
     if (input < 1 || input > m.inputCount() || output < 0 || output > m.outputCount())
         return;
     if (window < 1 || window > kWindows)
@@ -513,12 +481,11 @@ void SetRoute(qint32 input, qint32 output, qint32 window)
         m.Outputs[shown].WindowInput[window] = input;
 }
 
-qint32 FindInputByName(const QString& name)
-{
+qint32 FindInputByName(const QString &name) {
     // An empty text (a word missing from a reply) names no input, also when an input has no code.
     if (name.isEmpty())
         return 0;
-    const DeviceModel& m = MAIN::CurrentModel();
+    const DeviceModel &m = MAIN::CurrentModel();
     for (int input = 1; input <= m.inputCount(); ++input)
         if (MAIN::SafeItem(m.InputCodes, input) == name)
             return input;

@@ -15,13 +15,13 @@ namespace IO {
 
 /// Takes one received chunk of any size: completes the buffered line, files every complete line
 /// and keeps the rest for the next chunk.
-void ParseReceived(const QString& text);
+void ParseReceived(const QString &text);
 
 /// Records that window `window` (1..4) of output `output` shows input `input`; output 0 stands for
 /// a device without output prefix (output 1).  Inputs and outputs the model lacks change nothing.
 void SetRoute(qint32 input, qint32 output, qint32 window);
 
 /// The first input 1..inputs whose code (DeviceModel.InputCodes) equals name exactly; else 0.
-qint32 FindInputByName(const QString& name);
+qint32 FindInputByName(const QString &name);
 
 } // namespace IO

@@ -17,13 +17,13 @@ class frmMAIN;
 namespace LanguageTemplate {
 
 /// Builds one form of the program (not loaded yet), owned by the caller.
-using FormBuilder = std::function<std::unique_ptr<Forms::Form>(QWidget* owner)>;
+using FormBuilder = std::function<std::unique_ptr<Forms::Form>(QWidget *owner)>;
 
 /// The forms written after the main window, in the template's order.
-const std::vector<FormBuilder>& Forms();
+const std::vector<FormBuilder> &Forms();
 
 /// Writes the template of the main window and of Forms(), then the messages; basTONGUE's
 /// EndTemplate then ends the program (the user settings are not saved).
-void Export(frmMAIN* main);
+void Export(frmMAIN *main);
 
 } // namespace LanguageTemplate

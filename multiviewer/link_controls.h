@@ -8,7 +8,7 @@
 
 class LinkControls : public QObject {
     Q_OBJECT
-public:
+  public:
     /// The pictures the link light can take (picLEDGreenBase, picLEDGrayBase, picLEDRedBase);
     /// None until the state is first shown.
     enum class Lamp { None, Green, Gray, Red };
@@ -18,19 +18,19 @@ public:
 
     QString labX() const { return m_labX; }
     /// Replaces the traffic line.
-    void setLabX(const QString& text);
+    void setLabX(const QString &text);
     /// The traffic line becomes its last 100 characters, " · " and the line.
-    void echoLine(const QString& line);
+    void echoLine(const QString &line);
 
     Lamp pictCOMM() const { return m_lamp; }
     QString txtCOMM() const { return m_lampText; }
-    void showLamp(Lamp lamp, const QString& text);
+    void showLamp(Lamp lamp, const QString &text);
 
-signals:
-    void labXChanged(const QString& text);
-    void lampChanged(LinkControls::Lamp lamp, const QString& text);
+  signals:
+    void labXChanged(const QString &text);
+    void lampChanged(LinkControls::Lamp lamp, const QString &text);
 
-private:
+  private:
     QString m_labX;
     Lamp m_lamp = Lamp::None;
     QString m_lampText;

@@ -2,7 +2,6 @@
 // ends when the main window has unloaded.
 #include "multiviewer/multiviewer_program.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     return RunMultiviewer(argc, argv);
 }

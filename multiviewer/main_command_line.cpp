@@ -8,8 +8,7 @@ namespace MAIN {
 
 namespace {
 
-void resetCommandLine(Globals& s)
-{
+void resetCommandLine(Globals &s) {
     s.gCmdIniPath.clear();
     s.gCmdTitle.clear();
     s.gCmdLanguage.clear();
@@ -19,8 +18,7 @@ void resetCommandLine(Globals& s)
 }
 
 /// One switch without its leading "/": the name up to the first ":" and the value after it.
-void applySwitch(Globals& s, QString token)
-{
+void applySwitch(Globals &s, QString token) {
     while (token.startsWith(QLatin1Char(':')))
         token.remove(0, 1);
     const qsizetype colon = token.indexOf(QLatin1Char(':'));
@@ -43,12 +41,11 @@ void applySwitch(Globals& s, QString token)
 
 } // namespace
 
-void ParseCommandLine(const QStringList& arguments)
-{
-    Globals& s = g();
+void ParseCommandLine(const QStringList &arguments) {
+    Globals &s = g();
     resetCommandLine(s);
     bool first = true;
-    for (const QString& argument : arguments) {
+    for (const QString &argument : arguments) {
         QString token = Qvo_add::Trim(argument);
         const bool isSwitch = token.startsWith(QLatin1Char('/'));
         if (isSwitch || first) {

@@ -13,6 +13,6 @@ namespace MAIN {
 
 /// Sets gSetupMode, gCmdLanguage, gCmdIniPath, gCmdTitle, gLogPath and gSimulate from the arguments
 /// (without the program's own name).  Unknown switches and other words are ignored.
-void ParseCommandLine(const QStringList& arguments);
+void ParseCommandLine(const QStringList &arguments);
 
 } // namespace MAIN

@@ -4,8 +4,7 @@
 
 namespace MAIN {
 
-Globals::Globals()
-{
+Globals::Globals() {
     gModels.append(DeviceModel{});
     DefaultModel(gModels[0], 0);
     LayoutEntry empty;
@@ -14,27 +13,23 @@ Globals::Globals()
 }
 
 namespace {
-Globals& instance()
-{
+Globals &instance() {
     static Globals globals;
     return globals;
 }
 } // namespace
 
-Globals& g()
-{
+Globals &g() {
     return instance();
 }
 
-void ResetGlobals()
-{
+void ResetGlobals() {
     static const Globals defaults; // made once; a reset shares its lists
     instance() = defaults;
 }
 
-DeviceModel& CurrentModel()
-{
-    Globals& s = g();
+DeviceModel &CurrentModel() {
+    Globals &s = g();
     if (s.gCurModel < 0 || s.gCurModel >= s.gModels.size())
         return s.gModels[0];
     return s.gModels[s.gCurModel];

@@ -82,12 +82,12 @@ struct Globals : UserSettings {
 };
 
 /// The program's one set of MAIN globals.
-Globals& g();
+Globals &g();
 
 /// Puts every global back to its value at program start.
 void ResetGlobals();
 
 /// The selected model's record; record 0 ("Unknown") when gCurModel is outside the table.
-DeviceModel& CurrentModel();
+DeviceModel &CurrentModel();
 
 } // namespace MAIN

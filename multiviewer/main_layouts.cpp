@@ -14,23 +14,20 @@ namespace MAIN {
 
 namespace {
 
-LayoutEntry emptyEntry(int languageCount)
-{
+LayoutEntry emptyEntry(int languageCount) {
     LayoutEntry entry;
     entry.LocalNames = QStringList(qMax(0, languageCount) + 1);
     return entry;
 }
 
 /// Percent of the output (1..100) as a length on the preview grid, plus the grid's offset.
-int scaled(int percent, int length, int offset = 0)
-{
+int scaled(int percent, int length, int offset = 0) {
     return Qvo_add::ToLong(percent * double(length) / 100 + offset);
 }
 
 /// One PIP user layout from its settings text "flag,x y w h description"; false when it is off or
 /// holds nothing.
-bool pipUserLayout(int i, const QString& text, int commandSet, int languageCount, LayoutEntry& entry)
-{
+bool pipUserLayout(int i, const QString &text, int commandSet, int languageCount, LayoutEntry &entry) {
     QString rest = text;
     const double flag = Qvo_add::Val(Qvo_add::NextToken(rest, QLatin1Char(','), false));
     if (flag == 0 || rest.isEmpty())
@@ -43,7 +40,7 @@ bool pipUserLayout(int i, const QString& text, int commandSet, int languageCount
     entry.WinW[1] = kLayoutWidth;
     entry.WinH[1] = kLayoutHeight;
     int box[4];
-    for (int& number : box)
+    for (int &number : box)
         number = Qvo_add::Clamp(1, 100, Qvo_add::ValLong(Qvo_add::NextToken(rest, QLatin1Char(' '), true)));
     const auto [x, y, w, h] = box;
     entry.WinX[2] = scaled(x - 1, kLayoutWidth, kLayoutLeft);
@@ -54,19 +51,18 @@ bool pipUserLayout(int i, const QString& text, int commandSet, int languageCount
         entry.Commands[commandSet] =
             QStringLiteral("SET MULTIVIEW PIP|SET PIP USER %1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h);
     const QString description = rest.isEmpty() ? QStringLiteral("PIP User%1").arg(i) : rest;
-    for (QString& name : entry.LocalNames)
+    for (QString &name : entry.LocalNames)
         name = description;
     entry.Image = QStringLiteral("scrPIPUser-%1.bmp").arg(i);
     entry.Mode = 1;
     return true;
 }
 
-void addPIPUserLayouts(int languageCount)
-{
-    Globals& s = g();
+void addPIPUserLayouts(int languageCount) {
+    Globals &s = g();
     if (s.gCurModel < 1 || s.gCurModel >= s.gModels.size())
         return;
-    const DeviceModel& model = s.gModels.at(s.gCurModel);
+    const DeviceModel &model = s.gModels.at(s.gCurModel);
     for (int i = 1; i <= qMin(model.PIPUserModes, kPIPUserModes); ++i) {
         LayoutEntry entry;
         if (pipUserLayout(i, s.gPIPUserMode[i], model.Id, languageCount, entry))
@@ -74,8 +70,7 @@ void addPIPUserLayouts(int languageCount)
     }
 }
 
-void setCommand(LayoutEntry& entry, const QString& value)
-{
+void setCommand(LayoutEntry &entry, const QString &value) {
     QString rest = value;
     const int set = Qvo_add::Clamp(
         0, kCommandSets, Qvo_add::ValLong(Qvo_add::Trim(Qvo_add::NextToken(rest, QLatin1Char(','), false))));
@@ -89,8 +84,7 @@ void setCommand(LayoutEntry& entry, const QString& value)
 }
 
 /// "drawing": x, y, w, h of windows 1..4 on a 1920 x 1080 grid, scaled to the 3840 x 2160 preview.
-void setDrawing(LayoutEntry& entry, const QString& value)
-{
+void setDrawing(LayoutEntry &entry, const QString &value) {
     QString rest = value;
     QString number; // one buffer for all sixteen numbers
     const auto next = [&rest, &number](int previewLength, int gridLength) {
@@ -105,8 +99,7 @@ void setDrawing(LayoutEntry& entry, const QString& value)
     }
 }
 
-void setLocalName(LayoutEntry& entry, const QStringList& tongueCodes, const QString& value)
-{
+void setLocalName(LayoutEntry &entry, const QStringList &tongueCodes, const QString &value) {
     QString rest = value;
     const QString code = Qvo_add::NextToken(rest, QLatin1Char(','), false).toUpper();
     const qsizetype k = tongueCodes.indexOf(code, 1);
@@ -116,15 +109,14 @@ void setLocalName(LayoutEntry& entry, const QStringList& tongueCodes, const QStr
         entry.LocalNames[0] = rest; // shown while no language file of the language in use is listed
 }
 
-void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QString& value)
-{
-    QList<LayoutEntry>& layouts = g().gLayouts;
+void applyLayoutKey(const QStringList &tongueCodes, const QString &key, const QString &value) {
+    QList<LayoutEntry> &layouts = g().gLayouts;
     if (key == u"layout") {
         layouts.append(emptyEntry(int(tongueCodes.size()) - 1));
         layouts.last().Id = value;
         return;
     }
-    LayoutEntry& entry = layouts.last(); // before the first "layout": the last PIP user layout or entry 0
+    LayoutEntry &entry = layouts.last(); // before the first "layout": the last PIP user layout or entry 0
     if (key == u"name")
         setLocalName(entry, tongueCodes, value);
     else if (key == u"command")
@@ -141,33 +133,30 @@ void applyLayoutKey(const QStringList& tongueCodes, const QString& key, const QS
 
 // Starts the table with the empty layout and the PIP user layouts; the handler that adds a key
 // of the file.
-KeyValueFile::KeyValueHandler startLayouts()
-{
-    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
-    QList<LayoutEntry>& layouts = g().gLayouts;
+KeyValueFile::KeyValueHandler startLayouts() {
+    const QStringList &tongueCodes = basTONGUE::state().gTongueCodes;
+    QList<LayoutEntry> &layouts = g().gLayouts;
     layouts.clear();
     layouts.append(LayoutEntry{});
     layouts[0].LocalNames = QStringList{QString()};
     addPIPUserLayouts(int(tongueCodes.size()) - 1);
-    return [&tongueCodes](const QString& key, const QString& value) { applyLayoutKey(tongueCodes, key, value); };
+    return
+        [&tongueCodes](const QString &key, const QString &value) { applyLayoutKey(tongueCodes, key, value); };
 }
 
 } // namespace
 
-void BuildLayoutsFrom(const QByteArray& fileBytes)
-{
+void BuildLayoutsFrom(const QByteArray &fileBytes) {
     KeyValueFile::ForEachKeyValueIn(fileBytes, startLayouts());
 }
 
-void BuildLayouts()
-{
-    KeyValueFile::ForEachKeyValueInFile(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName),
-                                        startLayouts());
+void BuildLayouts() {
+    KeyValueFile::ForEachKeyValueInFile(
+        AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kLayoutsFileName), startLayouts());
 }
 
-int FindLayout(const QString& id)
-{
-    const QList<LayoutEntry>& layouts = g().gLayouts;
+int FindLayout(const QString &id) {
+    const QList<LayoutEntry> &layouts = g().gLayouts;
     for (int i = 1; i < layouts.size(); ++i) {
         if (layouts.at(i).Id.compare(id, Qt::CaseInsensitive) == 0)
             return i;

@@ -21,9 +21,9 @@ inline constexpr char kPIPUserSync[] = "PIP USER USER NULL";
 void BuildLayouts();
 
 /// BuildLayouts over the bytes of a layouts file.
-void BuildLayoutsFrom(const QByteArray& fileBytes);
+void BuildLayoutsFrom(const QByteArray &fileBytes);
 
 /// Index 1..N of the first entry whose Id equals id without regard to case; 0 when none does.
-int FindLayout(const QString& id);
+int FindLayout(const QString &id);
 
 } // namespace MAIN

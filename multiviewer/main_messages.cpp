@@ -10,7 +10,7 @@ namespace {
 
 struct CatalogueMessage {
     int number;
-    const char16_t* text;
+    const char16_t *text;
 };
 
 // Numbers 0, 69 and 93..100 have no default and are never set.
@@ -118,11 +118,10 @@ constexpr int kLastMessage = 100;
 
 } // namespace
 
-void InitMessages()
-{
-    for (const CatalogueMessage& message : kCatalogue)
+void InitMessages() {
+    for (const CatalogueMessage &message : kCatalogue)
         basTONGUE::SetMessage(message.number, QString::fromUtf16(message.text));
-    QStringList& messages = basTONGUE::state().gMSG;
+    QStringList &messages = basTONGUE::state().gMSG;
     for (qsizetype n = 1; n <= kLastMessage && n < messages.size(); ++n)
         messages[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));
 }

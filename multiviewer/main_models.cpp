@@ -1,7 +1,7 @@
 #include "multiviewer/main_models.h"
 
-#include "multiviewer/main_globals.h"
 #include "common/key_value_file.h"
+#include "multiviewer/main_globals.h"
 #include "multiviewer/main_value_readers.h"
 
 #include "common/bas_tongue.h"
@@ -24,30 +24,29 @@ constexpr int kListTextLength = 30; // EDID modes and resolutions are cut to thi
 
 /// Reads the models file into gModels; one object per read, so the count of input lines starts fresh.
 class ModelsReader {
-public:
-    explicit ModelsReader(const QStringList& tongueCodes) : m_tongueCodes(tongueCodes) {}
+  public:
+    explicit ModelsReader(const QStringList &tongueCodes) : m_tongueCodes(tongueCodes) {}
 
-    void apply(const QString& key, const QString& value);
+    void apply(const QString &key, const QString &value);
 
-private:
-    DeviceModel& current() { return g().gModels[g().gCurModel]; }
-    void startModel(const QString& name);
-    void setLocalName(const QString& value);
-    void addInput(const QString& value);
+  private:
+    DeviceModel &current() { return g().gModels[g().gCurModel]; }
+    void startModel(const QString &name);
+    void setLocalName(const QString &value);
+    void addInput(const QString &value);
     void setMics(int count);
     void setOutputs(int count);
-    void markHDBaseT(const QString& value);
-    bool applyNumber(const QString& key, const QString& value);
-    bool applyText(const QString& key, const QString& value);
-    bool applyList(const QString& key, const QString& value);
+    void markHDBaseT(const QString &value);
+    bool applyNumber(const QString &key, const QString &value);
+    bool applyText(const QString &key, const QString &value);
+    bool applyList(const QString &key, const QString &value);
 
-    const QStringList& m_tongueCodes;
+    const QStringList &m_tongueCodes;
     int m_inputLines = 0;
 };
 
-void ModelsReader::startModel(const QString& name)
-{
-    Globals& s = g();
+void ModelsReader::startModel(const QString &name) {
+    Globals &s = g();
     s.gModels.append(DeviceModel{});
     s.gCurModel = int(s.gModels.size()) - 1;
     DefaultModel(current(), int(m_tongueCodes.size()) - 1);
@@ -55,8 +54,7 @@ void ModelsReader::startModel(const QString& name)
     m_inputLines = 0;
 }
 
-void ModelsReader::setLocalName(const QString& value)
-{
+void ModelsReader::setLocalName(const QString &value) {
     QString rest = value;
     const QString code = Qvo_add::NextToken(rest, QLatin1Char(','), false).toUpper();
     const qsizetype k = m_tongueCodes.indexOf(code, 1);
@@ -66,12 +64,11 @@ void ModelsReader::setLocalName(const QString& value)
         current().LocalNames[0] = rest; // shown while no language file of the language in use is listed
 }
 
-void ModelsReader::addInput(const QString& value)
-{
+void ModelsReader::addInput(const QString &value) {
     ++m_inputLines;
     if (m_inputLines > kMaxInputs)
         return;
-    DeviceModel& m = current();
+    DeviceModel &m = current();
     while (m.DefaultInputNames.size() <= m_inputLines)
         m.DefaultInputNames.append(QString());
     while (m.InputCodes.size() <= m_inputLines)
@@ -81,28 +78,25 @@ void ModelsReader::addInput(const QString& value)
     m.InputCodes[m_inputLines] = rest;
 }
 
-void ModelsReader::setMics(int count)
-{
-    DeviceModel& m = current();
+void ModelsReader::setMics(int count) {
+    DeviceModel &m = current();
     m.MicsNumber = count;
     m.MicVolume = QList<int>(count + 1, 25);
     m.MicOn = QList<int>(count + 1, 0);
     m.MicVolume[0] = 0;
 }
 
-void ModelsReader::setOutputs(int count)
-{
-    DeviceModel& m = current();
+void ModelsReader::setOutputs(int count) {
+    DeviceModel &m = current();
     m.Outputs = QList<ModelOutput>(count + 1);
     ResetOutputs(m);
 }
 
-void ModelsReader::markHDBaseT(const QString& value)
-{
+void ModelsReader::markHDBaseT(const QString &value) {
     QString rest = value;
     const int output = Qvo_add::ValLong(Qvo_add::NextToken(rest, QLatin1Char(','), false));
     const int flag = Qvo_add::ValLong(Qvo_add::NextToken(rest, QLatin1Char(','), false));
-    DeviceModel& m = current();
+    DeviceModel &m = current();
     if (output < 1 || output > m.outputCount())
         return;
     if (flag == 0)
@@ -112,8 +106,7 @@ void ModelsReader::markHDBaseT(const QString& value)
             rest.toLower() == u"longreach" ? QStringLiteral("L") : QStringLiteral("N");
 }
 
-bool ModelsReader::applyNumber(const QString& key, const QString& value)
-{
+bool ModelsReader::applyNumber(const QString &key, const QString &value) {
     struct NumberKey {
         int DeviceModel::*field;
         int min;
@@ -145,8 +138,7 @@ bool ModelsReader::applyNumber(const QString& key, const QString& value)
     return true;
 }
 
-bool ModelsReader::applyText(const QString& key, const QString& value)
-{
+bool ModelsReader::applyText(const QString &key, const QString &value) {
     static const QHash<QString, QString DeviceModel::*> keys{
         {QStringLiteral("image"), &DeviceModel::Image},
         {QStringLiteral("defaultcombaud"), &DeviceModel::DefaultComBaud},
@@ -165,8 +157,7 @@ bool ModelsReader::applyText(const QString& key, const QString& value)
     return true;
 }
 
-bool ModelsReader::applyList(const QString& key, const QString& value)
-{
+bool ModelsReader::applyList(const QString &key, const QString &value) {
     static const QHash<QString, QStringList DeviceModel::*> keys{
         {QStringLiteral("combauds"), &DeviceModel::ComBauds},
         {QStringLiteral("duckings"), &DeviceModel::Duckings},
@@ -177,15 +168,14 @@ bool ModelsReader::applyList(const QString& key, const QString& value)
     const auto it = keys.constFind(key);
     if (it == keys.constEnd())
         return false;
-    QStringList& list = current().*(*it);
+    QStringList &list = current().*(*it);
     if (key == u"combauds") // the one list a later line replaces instead of extending
         list = QStringList{QString()};
     AppendListItems(list, value);
     return true;
 }
 
-void ModelsReader::apply(const QString& key, const QString& value)
-{
+void ModelsReader::apply(const QString &key, const QString &value) {
     const QString cut = value.left(kListTextLength);
     if (key == u"model")
         startModel(value);
@@ -213,8 +203,7 @@ void ModelsReader::apply(const QString& key, const QString& value)
 
 } // namespace
 
-void DefaultModel(DeviceModel& model, int languageCount)
-{
+void DefaultModel(DeviceModel &model, int languageCount) {
     // All but the id and the number of local names is the same for every model: it is made once,
     // and each model starts as a shared copy of it.
     static const DeviceModel defaults = [] {
@@ -224,7 +213,7 @@ void DefaultModel(DeviceModel& model, int languageCount)
         m.DefaultComBaud = QStringLiteral("9600");
         m.DefaultIPParameters = QStringLiteral("192.168.0.247,255.255.255.0,192.168.0.1,23");
         m.ShowInputsInARow = 4;
-        for (QStringList* list : {&m.DefaultInputNames,
+        for (QStringList *list : {&m.DefaultInputNames,
                                   &m.InputCodes,
                                   &m.EDIDModes,
                                   &m.Resolutions,
@@ -247,27 +236,24 @@ void DefaultModel(DeviceModel& model, int languageCount)
     model.LocalNames = QStringList(qMax(0, languageCount) + 1);
 }
 
-void ResetOutputs(DeviceModel& model)
-{
+void ResetOutputs(DeviceModel &model) {
     for (int n = 1; n <= model.outputCount(); ++n) {
         model.Outputs[n].HDBaseT.clear();
         ResetOutput(model, n);
     }
 }
 
-void ResetOutput(DeviceModel& model, int n)
-{
+void ResetOutput(DeviceModel &model, int n) {
     if (n < 1 || n > model.outputCount())
         return;
-    ModelOutput& output = model.Outputs[n];
+    ModelOutput &output = model.Outputs[n];
     output.LayoutId.clear();
     output.WallGroup = 0;
     for (int w = 1; w <= 4; ++w)
         output.WindowInput[w] = 1;
 }
 
-void ResetVideoWallState(DeviceModel& model)
-{
+void ResetVideoWallState(DeviceModel &model) {
     model.WallColumns = 0;
     model.WallRows = 0;
     for (int w = 1; w <= 4; ++w)
@@ -277,29 +263,26 @@ void ResetVideoWallState(DeviceModel& model)
 namespace {
 
 // Starts the table with the default model; the handler that reads a key of the file into it.
-KeyValueFile::KeyValueHandler startModels()
-{
-    const QStringList& tongueCodes = basTONGUE::state().gTongueCodes;
-    Globals& s = g();
+KeyValueFile::KeyValueHandler startModels() {
+    const QStringList &tongueCodes = basTONGUE::state().gTongueCodes;
+    Globals &s = g();
     s.gCurModel = 0;
     s.gModels = QList<DeviceModel>(1);
     DefaultModel(s.gModels[0], int(tongueCodes.size()) - 1);
-    return [reader = ModelsReader(tongueCodes)](const QString& key, const QString& value) mutable {
+    return [reader = ModelsReader(tongueCodes)](const QString &key, const QString &value) mutable {
         reader.apply(key, value);
     };
 }
 
 } // namespace
 
-void LoadModelsFrom(const QByteArray& fileBytes)
-{
+void LoadModelsFrom(const QByteArray &fileBytes) {
     KeyValueFile::ForEachKeyValueIn(fileBytes, startModels());
 }
 
-void LoadModels()
-{
-    KeyValueFile::ForEachKeyValueInFile(AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kModelsFileName),
-                                        startModels());
+void LoadModels() {
+    KeyValueFile::ForEachKeyValueInFile(
+        AppFolders::programFolder() + QLatin1Char('/') + QLatin1String(kModelsFileName), startModels());
 }
 
 } // namespace MAIN

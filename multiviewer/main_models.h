@@ -26,20 +26,20 @@ inline constexpr char kModelsFileName[] = "Veltaro_Multi_multi.ini";
 void LoadModels();
 
 /// LoadModels over the bytes of a models file.
-void LoadModelsFrom(const QByteArray& fileBytes);
+void LoadModelsFrom(const QByteArray &fileBytes);
 
 /// Gives the record every default except its Id: the name "Unknown", languageCount + 1 empty local
 /// names, one output (reset) and no walls.
-void DefaultModel(DeviceModel& model, int languageCount);
+void DefaultModel(DeviceModel &model, int languageCount);
 
 /// Every output: no HDBaseT mark, then ResetOutput.
-void ResetOutputs(DeviceModel& model);
+void ResetOutputs(DeviceModel &model);
 
 /// Output n forgets its layout and wall group and shows input 1 in windows 1..4.  An output the
 /// record does not have is left alone.
-void ResetOutput(DeviceModel& model, int n);
+void ResetOutput(DeviceModel &model, int n);
 
 /// No wall grid and no walls (anchors -1); bezels, rectangles and size texts stay.
-void ResetVideoWallState(DeviceModel& model);
+void ResetVideoWallState(DeviceModel &model);
 
 } // namespace MAIN

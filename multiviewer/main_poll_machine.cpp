@@ -7,28 +7,24 @@
 namespace {
 
 /// "OUT%" in a query or command stands for the current output: "OUT" and its number.
-QString withCurrentOutput(QString text)
-{
+QString withCurrentOutput(QString text) {
     return text.replace(QStringLiteral("OUT%"), QStringLiteral("OUT%1").arg(MAIN::g().gCurOutput));
 }
 
-const MAIN::ModelOutput* currentOutput()
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+const MAIN::ModelOutput *currentOutput() {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     const int n = MAIN::g().gCurOutput;
     return n >= 1 && n <= model.outputCount() ? &model.Outputs.at(n) : nullptr;
 }
 
 } // namespace
 
-void MainPollMachine::ResetPollCache()
-{
+void MainPollMachine::ResetPollCache() {
     WallInfoRead = 0;
     RotationsRead = 0;
 }
 
-void MainPollMachine::Tick(PollHost& host)
-{
+void MainPollMachine::Tick(PollHost &host) {
     if (MAIN::g().gCurModel < 1)
         return;
     LayoutReport(host);
@@ -40,30 +36,28 @@ void MainPollMachine::Tick(PollHost& host)
     Step(host);
 }
 
-bool MainPollMachine::LayoutReport(PollHost& host)
-{
+bool MainPollMachine::LayoutReport(PollHost &host) {
     m_reportTaken = false;
-    QString& slot = host.gReplyMultiviewSync();
+    QString &slot = host.gReplyMultiviewSync();
     if (slot.isEmpty())
         return false;
     const QString text = slot;
     slot.clear();
     m_reportTaken = true;
-    MAIN::Globals& s = MAIN::g();
+    MAIN::Globals &s = MAIN::g();
     int index = 0;
     for (int i = 1; i < s.gLayouts.size() && index == 0; ++i) {
         if (s.gLayouts.at(i).SyncString == text)
             index = i;
     }
-    MAIN::DeviceModel& model = MAIN::CurrentModel();
+    MAIN::DeviceModel &model = MAIN::CurrentModel();
     if (s.gCurOutput >= 1 && s.gCurOutput <= model.outputCount())
         model.Outputs[s.gCurOutput].LayoutId = s.gLayouts.at(index).Id;
     host.ApplyLayout(index, 1);
     return true;
 }
 
-void MainPollMachine::KeepAlive(PollHost& host)
-{
+void MainPollMachine::KeepAlive(PollHost &host) {
     TickCounter = TickCounter % kKeepAliveTicks + 1;
     if (TickCounter != 1)
         return;
@@ -90,13 +84,11 @@ void MainPollMachine::KeepAlive(PollHost& host)
         host.SendCommandList(QStringLiteral("GET ") + withCurrentOutput(query), true);
 }
 
-QString MainPollMachine::nextVersionQuery()
-{
+QString MainPollMachine::nextVersionQuery() {
     return Qvo_add::NextToken(PendingVersionQueries, QLatin1Char('|'), true);
 }
 
-void MainPollMachine::Step(PollHost& host)
-{
+void MainPollMachine::Step(PollHost &host) {
     switch (PollStep) {
     case kIdle:
         return;
@@ -131,16 +123,14 @@ void MainPollMachine::Step(PollHost& host)
     }
 }
 
-void MainPollMachine::pollSend(PollHost& host, QString& slot, const QString& param, int ticks)
-{
+void MainPollMachine::pollSend(PollHost &host, QString &slot, const QString &param, int ticks) {
     PollCountdown = ticks;
     slot.clear();
     host.SendCommandList(QStringLiteral("GET ") + param, false);
     ++PollStep;
 }
 
-bool MainPollMachine::pollWait(const QString& slot)
-{
+bool MainPollMachine::pollWait(const QString &slot) {
     if (!slot.isEmpty())
         return false;
     if (--PollCountdown <= 0)
@@ -148,19 +138,18 @@ bool MainPollMachine::pollWait(const QString& slot)
     return true;
 }
 
-void MainPollMachine::stepRotation(PollHost& host)
-{
+void MainPollMachine::stepRotation(PollHost &host) {
     ++RotationOutput;
     if (RotationOutput > MAIN::CurrentModel().outputCount()) {
         PollStep = 4;
         RotationsRead = -1;
         return;
     }
-    pollSend(host, host.gReplyRotation(), QStringLiteral("OUT%1 ROTATION").arg(RotationOutput), kRotationTicks);
+    pollSend(
+        host, host.gReplyRotation(), QStringLiteral("OUT%1 ROTATION").arg(RotationOutput), kRotationTicks);
 }
 
-void MainPollMachine::stepWallInfo(PollHost& host)
-{
+void MainPollMachine::stepWallInfo(PollHost &host) {
     if (WallInfoRead != 0) {
         host.gReplyTVWallInfo() = QStringLiteral(" ");
         ++PollStep;
@@ -169,12 +158,11 @@ void MainPollMachine::stepWallInfo(PollHost& host)
     pollSend(host, host.gReplyTVWallInfo(), QStringLiteral("TVWALL-INFO"), kRequestTicks);
 }
 
-void MainPollMachine::stepWallInfoReply(PollHost& host)
-{
+void MainPollMachine::stepWallInfoReply(PollHost &host) {
     if (pollWait(host.gReplyTVWallInfo()))
         return;
     WallInfoRead = -1;
-    const MAIN::ModelOutput* output = currentOutput();
+    const MAIN::ModelOutput *output = currentOutput();
     if (output && output->WallGroup != 0) {
         pollSend(host, host.gReplyMatrixRoute(), QStringLiteral("MATRIX-ROUTE"), kRequestTicks);
         host.gReplyMultiviewSync().clear();
@@ -187,8 +175,7 @@ void MainPollMachine::stepWallInfoReply(PollHost& host)
              kRequestTicks);
 }
 
-void MainPollMachine::stepSyncReply()
-{
+void MainPollMachine::stepSyncReply() {
     // The layout report of this tick took the reply: the slot was emptied when the request went out.
     if (m_reportTaken) {
         PollStep = kIdle;
@@ -198,8 +185,7 @@ void MainPollMachine::stepSyncReply()
         PollStep = kNoAnswer;
 }
 
-void MainPollMachine::stepRouteReply(PollHost& host)
-{
+void MainPollMachine::stepRouteReply(PollHost &host) {
     if (pollWait(host.gReplyMatrixRoute()))
         return;
     // The next tick's layout report then shows the full-screen layout.

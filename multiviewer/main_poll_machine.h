@@ -20,22 +20,22 @@
 
 /// What the poll cycle needs from the program around it.
 class PollHost {
-public:
+  public:
     virtual ~PollHost() = default;
 
     /// Sends a command text ("|" joins several) to the device; quiet: no echo on the traffic line.
-    virtual void SendCommandList(const QString& text, bool quiet) = 0;
+    virtual void SendCommandList(const QString &text, bool quiet) = 0;
 
     // The reply slots the cycle reads and empties ("" = no reply yet, " " = skipped).
-    virtual QString& gReplyMultiviewSync() = 0;
-    virtual QString& gReplyRotation() = 0;
-    virtual QString& gReplyTVWallInfo() = 0;
-    virtual QString& gReplyMatrixRoute() = 0;
+    virtual QString &gReplyMultiviewSync() = 0;
+    virtual QString &gReplyRotation() = 0;
+    virtual QString &gReplyTVWallInfo() = 0;
+    virtual QString &gReplyMatrixRoute() = 0;
 
     /// 1 while a keep-alive round waits for a "VERSION" reply (the reply parser clears it).
-    virtual int& gAwaitingVersion() = 0;
+    virtual int &gAwaitingVersion() = 0;
     /// 0 answering, 1 no link or no answer, 2 error.
-    virtual int& gLinkState() = 0;
+    virtual int &gLinkState() = 0;
 
     /// Redraws the window area for a layout (index in gLayouts, 0 = none).
     virtual void ApplyLayout(int index, int noSend) = 0;
@@ -51,19 +51,19 @@ public:
 
 /// The poll state of the main window.
 class MainPollMachine {
-public:
+  public:
     static constexpr int kIdle = 0;
     static constexpr int kStart = 1;
-    static constexpr int kNoAnswer = 1000;      ///< and above: the no-answer phase
-    static constexpr int kKeepAliveTicks = 32;  ///< 32 x 50 ms = 1.6 s
-    static constexpr int kRotationTicks = 50;   ///< count-down of one rotation request
-    static constexpr int kRequestTicks = 30;    ///< count-down of the other requests
+    static constexpr int kNoAnswer = 1000;     ///< and above: the no-answer phase
+    static constexpr int kKeepAliveTicks = 32; ///< 32 x 50 ms = 1.6 s
+    static constexpr int kRotationTicks = 50;  ///< count-down of one rotation request
+    static constexpr int kRequestTicks = 30;   ///< count-down of the other requests
 
     int PollStep = kIdle;
     int PollCountdown = 0;
     QString PendingVersionQueries; ///< the rest of the current keep-alive round
     int LinkLost = 0;
-    int TickCounter = 0;   ///< 1..32
+    int TickCounter = 0;    ///< 1..32
     int RotationOutput = 0; ///< output whose rotation is read next
     int WallInfoRead = 0;   ///< -1 once the wall information has been read
     int RotationsRead = 0;  ///< -1 once every output's rotation has been read
@@ -75,25 +75,25 @@ public:
 
     /// One tick of the poll timer: nothing without a selected model; else the layout report, the
     /// panels, the keep-alive and the link state (when keep-alive polling is on), one read-back step.
-    void Tick(PollHost& host);
+    void Tick(PollHost &host);
 
     /// Item 1 of a tick: takes a reported layout, records it as the current output's layout and
     /// redraws it.  Returns whether a report was taken.
-    bool LayoutReport(PollHost& host);
+    bool LayoutReport(PollHost &host);
     /// Item 5 of a tick: the keep-alive counter and, every 32nd tick, the keep-alive query.
-    void KeepAlive(PollHost& host);
+    void KeepAlive(PollHost &host);
     /// Item 7 of a tick: one step of the read-back of the current output.
-    void Step(PollHost& host);
+    void Step(PollHost &host);
 
-private:
-    void pollSend(PollHost& host, QString& slot, const QString& param, int ticks);
+  private:
+    void pollSend(PollHost &host, QString &slot, const QString &param, int ticks);
     /// False when the slot holds the reply; true while waiting (the count-down may have run out).
-    bool pollWait(const QString& slot);
-    void stepRotation(PollHost& host);
-    void stepWallInfo(PollHost& host);
-    void stepWallInfoReply(PollHost& host);
+    bool pollWait(const QString &slot);
+    void stepRotation(PollHost &host);
+    void stepWallInfo(PollHost &host);
+    void stepWallInfoReply(PollHost &host);
     void stepSyncReply();
-    void stepRouteReply(PollHost& host);
+    void stepRouteReply(PollHost &host);
     QString nextVersionQuery();
 
     bool m_reportTaken = false; ///< the layout report of this tick took a text

@@ -1,8 +1,8 @@
 // The settings file's path and writing it (MAIN::SettingsPath, MAIN::SaveUserSettings).
 #include "multiviewer/main_settings.h"
 
-#include "multiviewer/main_globals.h"
 #include "common/key_value_file.h"
+#include "multiviewer/main_globals.h"
 
 #include "common/bas_tongue.h"
 #include "common/file_api.h"
@@ -17,17 +17,16 @@ namespace MAIN {
 
 namespace {
 
-constexpr int kMsgFileUnread = 53;      // "Ошибка чтения файла"
-constexpr int kMsgLeftAsFound = 91;     // "Программа оставит этот файл как есть ..."
+constexpr int kMsgFileUnread = 53; // "Ошибка чтения файла"
+constexpr int kMsgLeftAsFound = 91; // "Программа оставит этот файл как есть ..."
 constexpr int kMsgSettingsUnsaved = 92; // "Настройки не удалось сохранить"
 
 /// The key=value lines of the settings file in their order, every text without control characters.
 class SettingsLines {
-public:
+  public:
     QStringList take() { return std::move(m_lines); }
 
-    void text(const char* key, const QString& value)
-    {
+    void text(const char *key, const QString &value) {
         const QLatin1String name(key);
         const QString clean = StripControlCharacters(value);
         QString line;
@@ -37,14 +36,13 @@ public:
         line += clean;
         m_lines.append(std::move(line));
     }
-    void number(const char* key, int value) { text(key, QString::number(value)); }
+    void number(const char *key, int value) { text(key, QString::number(value)); }
 
-private:
+  private:
     QStringList m_lines;
 };
 
-QString communicationTypeText(int type)
-{
+QString communicationTypeText(int type) {
     if (type == 0)
         return QStringLiteral("COM");
     if (type == 1)
@@ -52,8 +50,7 @@ QString communicationTypeText(int type)
     return QStringLiteral("UDP");
 }
 
-void writeLinkAndNames(const Globals& s, SettingsLines& out)
-{
+void writeLinkAndNames(const Globals &s, SettingsLines &out) {
     out.number("MainX", s.gMainX);
     out.number("MainY", s.gMainY);
     out.text("Tongue", s.gTongue);
@@ -71,8 +68,7 @@ void writeLinkAndNames(const Globals& s, SettingsLines& out)
     out.number("PollConnection", s.gPollConnection);
 }
 
-void writeLayouts(const Globals& s, SettingsLines& out)
-{
+void writeLayouts(const Globals &s, SettingsLines &out) {
     out.text("Lay2Variant", s.gLayVariant[2]);
     out.text("Lay3Variant", s.gLayVariant[3]);
     out.text("Lay4Variant", s.gLayVariant[4]);
@@ -86,8 +82,7 @@ void writeLayouts(const Globals& s, SettingsLines& out)
     }
 }
 
-void writeRightsAndWalls(const Globals& s, SettingsLines& out)
-{
+void writeRightsAndWalls(const Globals &s, SettingsLines &out) {
     out.number("USERAllowAlterLayouts", s.gUserAllowAlterLayouts);
     out.number("USERLayoutVariants", s.gUserLayoutVariants);
     out.number("USERShowPresets", s.gUserShowPresets);
@@ -109,8 +104,7 @@ void writeRightsAndWalls(const Globals& s, SettingsLines& out)
 
 /// The per-user settings folder "Kestro/Multiviewer", created when missing; "" without a per-user
 /// folder.
-QString userSettingsFolder()
-{
+QString userSettingsFolder() {
     const QString base = AppFolders::userFolder();
     if (base.isEmpty())
         return {};
@@ -123,10 +117,11 @@ QString userSettingsFolder()
 
 } // namespace
 
-QString StripControlCharacters(const QString& text)
-{
+QString StripControlCharacters(const QString &text) {
     // The control characters (category Cc) are U+0000 to U+001F and U+007F to U+009F.
-    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    const auto isControl = [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    };
     if (std::none_of(text.cbegin(), text.cend(), isControl))
         return text; // shared, not copied
     QString clean;
@@ -138,8 +133,7 @@ QString StripControlCharacters(const QString& text)
     return clean;
 }
 
-QString SettingsPath()
-{
+QString SettingsPath() {
     const QString name = g().gCmdIniPath.isEmpty() ? QLatin1String(kSettingsFileName) : g().gCmdIniPath;
     if (!Qvo_add::FolderOf(name).isEmpty())
         return name;
@@ -149,9 +143,8 @@ QString SettingsPath()
     return folder + QLatin1Char('/') + name;
 }
 
-QStringList UserSettingsLines()
-{
-    const Globals& s = g();
+QStringList UserSettingsLines() {
+    const Globals &s = g();
     SettingsLines out;
     writeLinkAndNames(s, out);
     writeLayouts(s, out);
@@ -159,29 +152,26 @@ QStringList UserSettingsLines()
     return out.take();
 }
 
-bool SaveUserSettings()
-{
-    return KeyValueFile::WriteSettingsFile(SettingsPath(), g().unreadSettings, QStringLiteral("user data"),
-                                           UserSettingsLines());
+bool SaveUserSettings() {
+    return KeyValueFile::WriteSettingsFile(
+        SettingsPath(), g().unreadSettings, QStringLiteral("user data"), UserSettingsLines());
 }
 
-void RemoveStaleTemporaries()
-{
+void RemoveStaleTemporaries() {
     const QString path = SettingsPath();
     FileLayer::removeStaleTemporaries(Qvo_add::FolderOf(path), {path.mid(path.lastIndexOf(u'/') + 1)});
     basTONGUE::RemoveStaleTemplateTemporaries();
 }
 
-QString TakeUnreadSettingsText()
-{
+QString TakeUnreadSettingsText() {
     const QStringList lines = g().unreadSettings.takeUntold();
     if (lines.isEmpty())
         return QString();
-    return basTONGUE::gMSG(kMsgFileUnread) + u'\n' + lines.join(u'\n') + u'\n' + basTONGUE::gMSG(kMsgLeftAsFound);
+    return basTONGUE::gMSG(kMsgFileUnread) + u'\n' + lines.join(u'\n') + u'\n' +
+           basTONGUE::gMSG(kMsgLeftAsFound);
 }
 
-QString UnsavedSettingsText(const QString& path)
-{
+QString UnsavedSettingsText(const QString &path) {
     return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' + fileFailureLine(path);
 }
 

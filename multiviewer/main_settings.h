@@ -27,7 +27,7 @@ void RemoveStaleTemporaries();
 void LoadUserSettings();
 
 /// LoadUserSettings over the bytes of a settings file.
-void LoadUserSettingsFrom(const QByteArray& fileBytes);
+void LoadUserSettingsFrom(const QByteArray &fileBytes);
 
 /// The key=value lines SaveUserSettings writes after the stamp line, from the globals.
 QStringList UserSettingsLines();
@@ -41,10 +41,10 @@ bool SaveUserSettings();
 /// line, empty when there is nothing to tell), the settings that could not be saved (the failed
 /// save's path and reason).
 QString TakeUnreadSettingsText();
-QString UnsavedSettingsText(const QString& path);
+QString UnsavedSettingsText(const QString &path);
 
 /// The text without CR, LF or any other control character, as every text of a line-based file must
 /// be stored: a pasted name then cannot add lines or keys.
-QString StripControlCharacters(const QString& text);
+QString StripControlCharacters(const QString &text);
 
 } // namespace MAIN

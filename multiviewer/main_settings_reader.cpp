@@ -1,8 +1,8 @@
 // Reading the user settings file (MAIN::LoadUserSettings).
 #include "multiviewer/main_settings.h"
 
-#include "multiviewer/main_globals.h"
 #include "common/key_value_file.h"
+#include "multiviewer/main_globals.h"
 #include "multiviewer/main_value_readers.h"
 
 #include "common/bas_tongue.h"
@@ -22,8 +22,7 @@ struct NumberKey {
     int max;
 };
 
-bool applyNumber(Globals& s, const QString& key, const QString& value)
-{
+bool applyNumber(Globals &s, const QString &key, const QString &value) {
     static const QHash<QString, NumberKey> keys{
         {QStringLiteral("mainx"), {&Globals::gMainX, 0, 265535}},
         {QStringLiteral("mainy"), {&Globals::gMainY, 0, 265535}},
@@ -40,8 +39,7 @@ bool applyNumber(Globals& s, const QString& key, const QString& value)
 }
 
 /// A flag takes a whole number only (anything else leaves it as it was) and is stored as -1 or 0.
-bool applyFlag(Globals& s, const QString& key, const QString& value)
-{
+bool applyFlag(Globals &s, const QString &key, const QString &value) {
     static const QHash<QString, int Globals::*> keys{
         {QStringLiteral("pollconnection"), &Globals::gPollConnection},
         {QStringLiteral("userallowalterlayouts"), &Globals::gUserAllowAlterLayouts},
@@ -60,8 +58,7 @@ bool applyFlag(Globals& s, const QString& key, const QString& value)
     return true;
 }
 
-bool applyText(Globals& s, const QString& key, const QString& value)
-{
+bool applyText(Globals &s, const QString &key, const QString &value) {
     static const QHash<QString, QString Globals::*> keys{
         {QStringLiteral("combaud"), &Globals::gComBaud},
         {QStringLiteral("lastselectedvariant"), &Globals::gLastSelectedVariant},
@@ -76,15 +73,13 @@ bool applyText(Globals& s, const QString& key, const QString& value)
 }
 
 /// "index,text": the index (1..last) and the text after the ",", left-trimmed; false for another index.
-bool splitIndexed(const QString& value, int last, int& index, QString& text)
-{
+bool splitIndexed(const QString &value, int last, int &index, QString &text) {
     text = value;
     index = Qvo_add::ValLong(Qvo_add::NextToken(text, QLatin1Char(','), false));
     return index >= 1 && index <= last;
 }
 
-bool applyIndexed(Globals& s, const QString& key, const QString& value)
-{
+bool applyIndexed(Globals &s, const QString &key, const QString &value) {
     int i = 0;
     QString text;
     if (key == u"pipusermode") {
@@ -104,8 +99,7 @@ bool applyIndexed(Globals& s, const QString& key, const QString& value)
     return true;
 }
 
-void selectLanguage(Globals& s, const QStringList& tongueCodes, const QString& value)
-{
+void selectLanguage(Globals &s, const QStringList &tongueCodes, const QString &value) {
     for (int k = 1; k < tongueCodes.size(); ++k) {
         if (tongueCodes.at(k).compare(value, Qt::CaseInsensitive) == 0) {
             s.gTongue = tongueCodes.at(k);
@@ -114,8 +108,7 @@ void selectLanguage(Globals& s, const QStringList& tongueCodes, const QString& v
     }
 }
 
-void selectModel(Globals& s, const QString& name)
-{
+void selectModel(Globals &s, const QString &name) {
     s.gCurModel = 0;
     for (int i = 1; i < s.gModels.size(); ++i) {
         if (s.gModels.at(i).Name.compare(name, Qt::CaseInsensitive) == 0) {
@@ -125,8 +118,7 @@ void selectModel(Globals& s, const QString& name)
     }
 }
 
-int communicationType(const QString& value)
-{
+int communicationType(const QString &value) {
     const QString type = value.toLower();
     if (type == u"tcp")
         return 1;
@@ -135,8 +127,7 @@ int communicationType(const QString& value)
     return 0;
 }
 
-bool applySpecial(Globals& s, const QStringList& tongueCodes, const QString& key, const QString& value)
-{
+bool applySpecial(Globals &s, const QStringList &tongueCodes, const QString &key, const QString &value) {
     if (key == u"tongue")
         selectLanguage(s, tongueCodes, value);
     else if (key == u"selectedmodel")
@@ -162,32 +153,28 @@ bool applySpecial(Globals& s, const QStringList& tongueCodes, const QString& key
     return true;
 }
 
-void applySettingsKey(const QStringList& tongueCodes, const QString& key, const QString& value)
-{
-    Globals& s = g();
+void applySettingsKey(const QStringList &tongueCodes, const QString &key, const QString &value) {
+    Globals &s = g();
     if (!applyNumber(s, key, value) && !applyFlag(s, key, value) && !applyText(s, key, value) &&
         !applyIndexed(s, key, value))
         applySpecial(s, tongueCodes, key, value);
 }
 
 // Puts the settings back to their defaults; the handler that applies a key of the file.
-KeyValueFile::KeyValueHandler startUserSettings()
-{
-    static_cast<UserSettings&>(g()) = UserSettings{};
-    return [&tongueCodes = basTONGUE::state().gTongueCodes](const QString& key, const QString& value) {
+KeyValueFile::KeyValueHandler startUserSettings() {
+    static_cast<UserSettings &>(g()) = UserSettings{};
+    return [&tongueCodes = basTONGUE::state().gTongueCodes](const QString &key, const QString &value) {
         applySettingsKey(tongueCodes, key, value);
     };
 }
 
 } // namespace
 
-void LoadUserSettingsFrom(const QByteArray& fileBytes)
-{
+void LoadUserSettingsFrom(const QByteArray &fileBytes) {
     KeyValueFile::ForEachKeyValueIn(fileBytes, startUserSettings());
 }
 
-void LoadUserSettings()
-{
+void LoadUserSettings() {
     KeyValueFile::ReadSettingsFile(SettingsPath(), g().unreadSettings, startUserSettings());
 }
 

@@ -6,13 +6,11 @@ namespace MAIN {
 
 namespace {
 
-bool isDigit(QChar c)
-{
+bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool isHexDigit(QChar c)
-{
+bool isHexDigit(QChar c) {
     return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
@@ -20,8 +18,7 @@ bool isHexDigit(QChar c)
 // point and decimals (or a point and decimals) after an optional sign, then an optional exponent
 // (E or D, optional sign, digits); or "&H" and hexadecimal digits.  A last LF is let through as
 // the end of the text.
-bool isWholeNumberText(QStringView text)
-{
+bool isWholeNumberText(QStringView text) {
     if (text.endsWith(u'\n'))
         text.chop(1);
     qsizetype i = 0;
@@ -61,16 +58,14 @@ bool isWholeNumberText(QStringView text)
 
 } // namespace
 
-bool ToWholeNumber(const QString& value, int& number)
-{
+bool ToWholeNumber(const QString &value, int &number) {
     if (!isWholeNumberText(value))
         return false;
     number = Qvo_add::ValLong(value);
     return true;
 }
 
-void AppendListItems(QStringList& list, const QString& value)
-{
+void AppendListItems(QStringList &list, const QString &value) {
     QString rest = value;
     while (!rest.isEmpty()) {
         const QString item = Qvo_add::Trim(Qvo_add::NextToken(rest, QLatin1Char(','), true));

@@ -16,26 +16,24 @@ namespace MainWindowGeometry {
 namespace {
 
 // Message numbers of the catalogue used by the output column.
-constexpr int kMsgOutput = 26;    // "Выход"
-constexpr int kMsgWall = 27;      // "Видеостена"
+constexpr int kMsgOutput = 26;        // "Выход"
+constexpr int kMsgWall = 27;          // "Видеостена"
 constexpr int kMsgWallOfOutputs = 72; // "Видеостена организована на выходах:"
 
-constexpr int kWallMargin = 80; // margins and gap of the wall preview, and the cell spacing
+constexpr int kWallMargin = 80;   // margins and gap of the wall preview, and the cell spacing
 constexpr int kWallAreaCut = 400; // the preview keeps this much of the box's width free
 
-bool modelSelected()
-{
-    const MAIN::Globals& s = MAIN::g();
+bool modelSelected() {
+    const MAIN::Globals &s = MAIN::g();
     return s.gCurModel >= 1 && s.gCurModel < s.gModels.size();
 }
 
 /// Walks a panel's grid in columns of perRow: the next spot starts a new column once the current
 /// one holds perRow buttons.
 class ColumnWalker {
-public:
+  public:
     ColumnWalker(int row, int column) : m_row(row), m_column(column) {}
-    GridSpot next(int perRow)
-    {
+    GridSpot next(int perRow) {
         if (m_row >= perRow) {
             m_row = 0;
             ++m_column;
@@ -46,20 +44,19 @@ public:
     GridSpot below() { return {m_row++, m_column}; }
     GridSpot here() const { return {m_row, m_column}; }
 
-private:
+  private:
     int m_row;
     int m_column;
 };
 
 } // namespace
 
-Decisions Decide()
-{
+Decisions Decide() {
     Decisions d;
     if (!modelSelected())
         return d;
-    const MAIN::Globals& s = MAIN::g();
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::Globals &s = MAIN::g();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     d.model = true;
     d.severalOutputs = m.outputCount() > 1;
     d.wideInputs = m.inputCount() > m.ShowInputsInARow;
@@ -72,8 +69,7 @@ Decisions Decide()
     return d;
 }
 
-Placement PlacePanels(const Decisions& d, const Measures& m)
-{
+Placement PlacePanels(const Decisions &d, const Measures &m) {
     Placement p;
     int left = d.severalOutputs ? m.outputs : 0;
     p.windowsLeft = left;
@@ -107,8 +103,7 @@ Placement PlacePanels(const Decisions& d, const Measures& m)
     return p;
 }
 
-QList<GridSpot> InputButtonSpots(int inputs, int perRow)
-{
+QList<GridSpot> InputButtonSpots(int inputs, int perRow) {
     QList<GridSpot> spots;
     if (inputs < 1)
         return spots;
@@ -119,8 +114,7 @@ QList<GridSpot> InputButtonSpots(int inputs, int perRow)
     return spots;
 }
 
-AudioSpots AudioButtonSpots(int inputs, int perRow)
-{
+AudioSpots AudioButtonSpots(int inputs, int perRow) {
     AudioSpots spots;
     ColumnWalker walker(0, 0);
     for (int i = 0; i < inputs; ++i)
@@ -132,8 +126,7 @@ AudioSpots AudioButtonSpots(int inputs, int perRow)
 
 namespace {
 
-OutputButton wallButton(const MAIN::DeviceModel& m, int k, int group)
-{
+OutputButton wallButton(const MAIN::DeviceModel &m, int k, int group) {
     OutputButton button;
     button.output = k;
     button.wall = true;
@@ -147,21 +140,19 @@ OutputButton wallButton(const MAIN::DeviceModel& m, int k, int group)
     return button;
 }
 
-OutputButton singleButton(const MAIN::DeviceModel& m, int k)
-{
+OutputButton singleButton(const MAIN::DeviceModel &m, int k) {
     OutputButton button;
     button.output = k;
     const QString name = MAIN::GetOutputName(k);
     button.caption = !name.isEmpty() ? name : basTONGUE::gMSG(kMsgOutput) + QString::number(k);
     button.toolTip = basTONGUE::gMSG(kMsgOutput) + QString::number(k);
-    const QString& layoutId = m.Outputs.at(k).LayoutId;
+    const QString &layoutId = m.Outputs.at(k).LayoutId;
     if (!layoutId.isEmpty())
         button.layout = MAIN::FindLayout(layoutId);
     return button;
 }
 
-bool wallHasEarlierOutput(const MAIN::DeviceModel& m, int k, int group)
-{
+bool wallHasEarlierOutput(const MAIN::DeviceModel &m, int k, int group) {
     for (int i = 1; i < k; ++i) {
         if (m.Outputs.at(i).WallGroup == group)
             return true;
@@ -171,10 +162,9 @@ bool wallHasEarlierOutput(const MAIN::DeviceModel& m, int k, int group)
 
 } // namespace
 
-QList<OutputButton> OutputButtons(bool plain)
-{
+QList<OutputButton> OutputButtons(bool plain) {
     QList<OutputButton> buttons;
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     for (int k = 1; k <= m.outputCount(); ++k) {
         const int group = m.Outputs.at(k).WallGroup;
         if (plain) {
@@ -192,9 +182,8 @@ QList<OutputButton> OutputButtons(bool plain)
     return buttons;
 }
 
-int ButtonOutput(int n)
-{
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+int ButtonOutput(int n) {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     if (n < 1 || n > m.outputCount())
         return n;
     const int group = m.Outputs.at(n).WallGroup;
@@ -207,20 +196,18 @@ int ButtonOutput(int n)
     return n;
 }
 
-int LayoutWindows(int layoutIndex)
-{
-    const QList<MAIN::LayoutEntry>& layouts = MAIN::g().gLayouts;
+int LayoutWindows(int layoutIndex) {
+    const QList<MAIN::LayoutEntry> &layouts = MAIN::g().gLayouts;
     if (layoutIndex < 1 || layoutIndex >= layouts.size())
         return 0;
     return Qvo_add::ValLong(layouts.at(layoutIndex).Id.left(1));
 }
 
-QRect WindowBox(int layoutIndex, int w, const QRect& background)
-{
-    const QList<MAIN::LayoutEntry>& layouts = MAIN::g().gLayouts;
+QRect WindowBox(int layoutIndex, int w, const QRect &background) {
+    const QList<MAIN::LayoutEntry> &layouts = MAIN::g().gLayouts;
     if (layoutIndex < 1 || layoutIndex >= layouts.size() || w < 1 || w > 4)
         return {};
-    const MAIN::LayoutEntry& layout = layouts.at(layoutIndex);
+    const MAIN::LayoutEntry &layout = layouts.at(layoutIndex);
     if (layout.WinW[w] <= 0)
         return {};
     const double sx = background.width() / double(MAIN::kLayoutWidth + 2 * MAIN::kLayoutLeft);
@@ -231,8 +218,7 @@ QRect WindowBox(int layoutIndex, int w, const QRect& background)
                  Qvo_add::ToLong(layout.WinH[w] * sy));
 }
 
-QRect BadgeBox(int layoutIndex, int w, const QRect& background)
-{
+QRect BadgeBox(int layoutIndex, int w, const QRect &background) {
     const QRect box = WindowBox(layoutIndex, w, background);
     if (box.isEmpty())
         return {};
@@ -244,10 +230,11 @@ QRect BadgeBox(int layoutIndex, int w, const QRect& background)
     const int left = box.left() + kFromRight - kSize;
     const int top = box.top() + kFromBottom - kSize;
     const std::array<QPoint, 4> corners{QPoint(right - kFromRight, bottom - kFromBottom),
-                                        QPoint(left, bottom - kFromBottom), QPoint(right - kFromRight, top),
+                                        QPoint(left, bottom - kFromBottom),
+                                        QPoint(right - kFromRight, top),
                                         QPoint(left, top)};
     // A window around this one lies under it; one inside it or beside it may cover the corner.
-    const auto covered = [&](const QRect& badge) {
+    const auto covered = [&](const QRect &badge) {
         for (int other = 1; other <= 4; ++other) {
             const QRect otherBox = WindowBox(layoutIndex, other, background);
             if (other != w && otherBox.intersects(badge) && !otherBox.contains(box))
@@ -255,7 +242,7 @@ QRect BadgeBox(int layoutIndex, int w, const QRect& background)
         }
         return false;
     };
-    for (const QPoint& corner : corners) {
+    for (const QPoint &corner : corners) {
         const QRect badge(corner, QSize(kSize, kSize));
         if (!covered(badge))
             return badge;
@@ -265,11 +252,10 @@ QRect BadgeBox(int layoutIndex, int w, const QRect& background)
 
 namespace {
 
-WallCell wallCell(const MAIN::DeviceModel& m, int k, int currentGroup)
-{
+WallCell wallCell(const MAIN::DeviceModel &m, int k, int currentGroup) {
     WallCell cell;
     cell.output = k;
-    const MAIN::ModelOutput& output = m.Outputs.at(k);
+    const MAIN::ModelOutput &output = m.Outputs.at(k);
     cell.group = output.WallGroup == currentGroup ? currentGroup : 0;
     cell.rotation = output.Rotation == 0 || output.Rotation == 90 ? output.Rotation : 180;
     const bool portrait = output.Rotation == 90;
@@ -279,15 +265,14 @@ WallCell wallCell(const MAIN::DeviceModel& m, int k, int currentGroup)
 
 } // namespace
 
-QList<WallCell> WallCells(const QRect& background)
-{
+QList<WallCell> WallCells(const QRect &background) {
     QList<WallCell> cells;
-    const MAIN::DeviceModel& m = MAIN::CurrentModel();
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
     if (m.WallColumns <= 0 || m.WallRows <= 0)
         return cells;
-    VWPaint::ComputeScale(kWallMargin, kWallMargin, kWallMargin, background.width() - kWallAreaCut,
-                          background.height());
-    const VWPaint::State& wall = VWPaint::state();
+    VWPaint::ComputeScale(
+        kWallMargin, kWallMargin, kWallMargin, background.width() - kWallAreaCut, background.height());
+    const VWPaint::State &wall = VWPaint::state();
     const int current = MAIN::g().gCurOutput;
     const int currentGroup = current >= 1 && current <= m.outputCount() ? m.Outputs.at(current).WallGroup : 0;
     const double scale = wall.gWallScale;
@@ -298,10 +283,11 @@ QList<WallCell> WallCells(const QRect& background)
         for (int col = 1; col <= m.WallColumns && k <= m.outputCount(); ++col, ++k) {
             WallCell cell = wallCell(m, k, currentGroup);
             const QSizeF size = cell.place.size();
-            cell.place = QRectF(((wall.gWallColWidth[col] - size.width()) / 2 + x) * scale + background.left() + kWallMargin,
-                                ((wall.gWallRowHeight[row] - size.height()) / 2 + y) * scale + background.top() + kWallMargin,
-                                size.width() * scale,
-                                size.height() * scale);
+            cell.place = QRectF(
+                ((wall.gWallColWidth[col] - size.width()) / 2 + x) * scale + background.left() + kWallMargin,
+                ((wall.gWallRowHeight[row] - size.height()) / 2 + y) * scale + background.top() + kWallMargin,
+                size.width() * scale,
+                size.height() * scale);
             cells.append(cell);
             x += wall.gWallColWidth[col] + kWallMargin;
         }

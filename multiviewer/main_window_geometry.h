@@ -2,8 +2,8 @@
 // Where the main window puts its panels and buttons for the selected device model: which panels a
 // model and the user's rights call for, their left edges side by side, the input and audio buttons
 // in columns, the output column's buttons, the window boxes of a layout and the cells of the wall
-// preview.  Plain functions of the MAIN globals and the window's designed measures, so that the numbers can be
-// checked without a window; frmMAIN applies them to its controls.  All lengths are in twips.
+// preview.  Plain functions of the MAIN globals and the window's designed measures, so that the numbers can
+// be checked without a window; frmMAIN applies them to its controls.  All lengths are in twips.
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -31,15 +31,15 @@ struct Measures {
 
 /// Which panels the window shows for the selected model.
 struct Decisions {
-    bool model = false;           ///< a model is selected
-    bool severalOutputs = false;  ///< output column
-    bool wideInputs = false;      ///< more inputs than ShowInputsInARow
-    bool audio = false;           ///< FrameAUDIO
-    bool kvmSound = false;        ///< the KVM-sound button beside window 1's (FrameAUDIO wide)
-    bool volume = false;          ///< FrameAUDIOVOL
-    bool microphones = false;     ///< FrameAUDIOMIC
-    bool kvm = false;             ///< FrameKVM
-    bool testPatterns = false;    ///< FrameTEST
+    bool model = false;          ///< a model is selected
+    bool severalOutputs = false; ///< output column
+    bool wideInputs = false;     ///< more inputs than ShowInputsInARow
+    bool audio = false;          ///< FrameAUDIO
+    bool kvmSound = false;       ///< the KVM-sound button beside window 1's (FrameAUDIO wide)
+    bool volume = false;         ///< FrameAUDIOVOL
+    bool microphones = false;    ///< FrameAUDIOMIC
+    bool kvm = false;            ///< FrameKVM
+    bool testPatterns = false;   ///< FrameTEST
 };
 
 /// The decisions for the selected model (none without one), the user's rights and gSetupMode.
@@ -64,13 +64,13 @@ struct Placement {
 /// Places the panels side by side from the left: output column, window area, inputs, then the
 /// panels decided, each followed by the gap; never narrower than the layout panel, nor than the
 /// test panel beside it when that shows.
-Placement PlacePanels(const Decisions& decisions, const Measures& measures);
+Placement PlacePanels(const Decisions &decisions, const Measures &measures);
 
 /// A button's place in the grid of a panel: row and column, counted from 0.
 struct GridSpot {
     int row = 0;
     int column = 0;
-    bool operator==(const GridSpot&) const = default;
+    bool operator==(const GridSpot &) const = default;
 };
 
 /// Input buttons 0..inputs-1 in columns of perRow buttons (button 0 stays at row 0, column 0).
@@ -106,13 +106,13 @@ int LayoutWindows(int layoutIndex);
 /// Where window w (1..4) of a layout is drawn over the background box, or an empty rectangle when the
 /// layout has no such window.  The layout grid (the full output is 60, 60, 4650 x 2610, with the
 /// same margin around it) is fitted into the box.
-QRect WindowBox(int layoutIndex, int w, const QRect& background);
+QRect WindowBox(int layoutIndex, int w, const QRect &background);
 
 /// Where the input badge (300 x 300) of window w of a layout sits: 350 left of the window's right
 /// edge and 330 above its bottom edge; when another window of the layout covers that corner (a
 /// picture in picture there), in the first free one of bottom-left, top-right and top-left, each
 /// the same distance from its edges.  Empty when the layout has no such window.
-QRect BadgeBox(int layoutIndex, int w, const QRect& background);
+QRect BadgeBox(int layoutIndex, int w, const QRect &background);
 
 /// One cell of the wall preview.
 struct WallCell {
@@ -125,6 +125,6 @@ struct WallCell {
 /// The wall preview over the background box: cells 1 .. min(columns x rows, outputs), row by row;
 /// none when the field has no columns or no rows.  Runs VWPaint::ComputeScale with margins and
 /// gap 80 over the box less 400 twips of its width.
-QList<WallCell> WallCells(const QRect& background);
+QList<WallCell> WallCells(const QRect &background);
 
 } // namespace MainWindowGeometry

@@ -12,8 +12,7 @@
 
 #include <QApplication>
 
-std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
-{
+std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList &arguments) {
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
     ImageFormats::StartLoading(); // the group boxes' frame picture is read at the first paint
     VersionInfo::setCurrent(VersionInfo::kMultiviewer);
@@ -26,12 +25,11 @@ std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments)
     return window;
 }
 
-int RunMultiviewer(int& argc, char** argv)
-{
+int RunMultiviewer(int &argc, char **argv) {
     Forms::BeforeApplicationObject();
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartMultiviewer(QApplication::arguments().mid(1));
-    QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        window.get(), &Forms::Form::unloaded, &application, &QApplication::quit, Qt::QueuedConnection);
     return application.exec();
 }

@@ -12,8 +12,8 @@
 class frmMAIN;
 
 /// The program started on these arguments (without the program's name): its main window, shown.
-std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList& arguments);
+std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList &arguments);
 
 /// The whole process as main() runs it on its command line: the application object,
 /// StartMultiviewer, then the event loop until the main window has unloaded; the exit code.
-int RunMultiviewer(int& argc, char** argv);
+int RunMultiviewer(int &argc, char **argv);

@@ -16,8 +16,7 @@ constexpr double kMaxScale = 2.0;
 
 /// Whether cell k stands for a portrait display: its output is rotated by 90, or the model has no
 /// output k (a field larger than the outputs, which a device report can set).
-bool portrait(const MAIN::DeviceModel& model, int k)
-{
+bool portrait(const MAIN::DeviceModel &model, int k) {
     if (k < 1 || k > model.outputCount())
         return true;
     return model.Outputs.at(k).Rotation == 90;
@@ -25,23 +24,20 @@ bool portrait(const MAIN::DeviceModel& model, int k)
 
 } // namespace
 
-State& state()
-{
+State &state() {
     static State s;
     return s;
 }
 
-void ResetState()
-{
+void ResetState() {
     state() = State();
 }
 
-void ComputeScale(int marginX, int marginY, int gap, int width, int height)
-{
-    const MAIN::DeviceModel& model = MAIN::CurrentModel();
+void ComputeScale(int marginX, int marginY, int gap, int width, int height) {
+    const MAIN::DeviceModel &model = MAIN::CurrentModel();
     const int columns = std::max(0, model.WallColumns);
     const int rows = std::max(0, model.WallRows);
-    State& s = state();
+    State &s = state();
     s.gWallColWidth = QList<int>(columns + 1, 0);
     s.gWallRowHeight = QList<int>(rows + 1, 0);
     double widest = 0;

@@ -15,7 +15,7 @@ struct State {
     QList<int> gWallRowHeight{0}; ///< 1..WallRows: tallest cell of the row (1080 or 1920)
     double gWallScale = 0;        ///< wall units to twips, never above 2.0
 };
-State& state();
+State &state();
 void ResetState();
 
 /// Fits the selected model's wall field into width x height twips, keeping marginX left and right

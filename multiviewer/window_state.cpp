@@ -3,20 +3,17 @@
 namespace WindowState {
 
 namespace {
-Globals& instance()
-{
+Globals &instance() {
     static Globals globals;
     return globals;
 }
 } // namespace
 
-Globals& g()
-{
+Globals &g() {
     return instance();
 }
 
-void ResetGlobals()
-{
+void ResetGlobals() {
     instance() = Globals{};
 }
 

@@ -20,7 +20,7 @@ struct Globals {
     int gInitialHeight = 0; ///< the main window's client height as designed, in twips
 };
 
-Globals& g();
+Globals &g();
 void ResetGlobals();
 
 } // namespace WindowState

@@ -18,8 +18,7 @@ constexpr std::array<char16_t, 64> kUpperHalf = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
 };
 
-constexpr std::array<char16_t, 256> makeTable()
-{
+constexpr std::array<char16_t, 256> makeTable() {
     std::array<char16_t, 256> table{};
     for (int b = 0; b < 0x80; ++b)
         table[b] = char16_t(b);
@@ -35,8 +34,7 @@ constexpr std::array<char16_t, 256> kTable = makeTable();
 using ReverseEntry = std::pair<char16_t, unsigned char>;
 
 // Characters of bytes 0x80..0xFF sorted by character, for encoding.
-const std::array<ReverseEntry, 128>& reverseTable()
-{
+const std::array<ReverseEntry, 128> &reverseTable() {
     static const std::array<ReverseEntry, 128> reverse = [] {
         std::array<ReverseEntry, 128> entries{};
         for (int b = 0x80; b < 0x100; ++b)
@@ -47,11 +45,10 @@ const std::array<ReverseEntry, 128>& reverseTable()
     return reverse;
 }
 
-char encodeUnit(char16_t unit)
-{
+char encodeUnit(char16_t unit) {
     if (unit < 0x80)
         return static_cast<char>(unit);
-    const auto& reverse = reverseTable();
+    const auto &reverse = reverseTable();
     const auto it = std::lower_bound(reverse.begin(), reverse.end(), ReverseEntry{unit, 0});
     if (it != reverse.end() && it->first == unit)
         return static_cast<char>(it->second);
@@ -62,22 +59,19 @@ char encodeUnit(char16_t unit)
 
 namespace Ansi {
 
-char16_t toUnicode(unsigned char byte)
-{
+char16_t toUnicode(unsigned char byte) {
     return kTable[byte];
 }
 
-QString decode(QByteArrayView bytes)
-{
+QString decode(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    QChar *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = QChar(kTable[static_cast<unsigned char>(bytes[i])]);
     return text;
 }
 
-QByteArray encode(QStringView text)
-{
+QByteArray encode(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

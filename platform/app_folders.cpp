@@ -9,8 +9,7 @@ namespace {
 QString gProgramFolderOverride;
 QString gUserFolderOverride;
 
-QString withoutTrailingSlash(QString folder)
-{
+QString withoutTrailingSlash(QString folder) {
     while (folder.size() > 1 && folder.endsWith('/'))
         folder.chop(1);
     return folder;
@@ -19,33 +18,28 @@ QString withoutTrailingSlash(QString folder)
 
 namespace AppFolders {
 
-QString programFolder()
-{
+QString programFolder() {
     if (!gProgramFolderOverride.isEmpty())
         return gProgramFolderOverride;
     return withoutTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
-QString userFolder()
-{
+QString userFolder() {
     if (!gUserFolderOverride.isEmpty())
         return gUserFolderOverride;
     return withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
-bool isWritable(const QString& folder)
-{
+bool isWritable(const QString &folder) {
     QTemporaryFile probe(folder + "/.write-probe-XXXXXX");
     return probe.open();
 }
 
-void setProgramFolder(const QString& folder)
-{
+void setProgramFolder(const QString &folder) {
     gProgramFolderOverride = withoutTrailingSlash(folder);
 }
 
-void setUserFolder(const QString& folder)
-{
+void setUserFolder(const QString &folder) {
     gUserFolderOverride = withoutTrailingSlash(folder);
 }
 

@@ -13,10 +13,10 @@ QString programFolder();
 QString userFolder();
 
 /// Whether a file can be created in the folder (an installed program folder is not writable).
-bool isWritable(const QString& folder);
+bool isWritable(const QString &folder);
 
 /// Overrides for tests; an empty text returns to the default.
-void setProgramFolder(const QString& folder);
-void setUserFolder(const QString& folder);
+void setProgramFolder(const QString &folder);
+void setUserFolder(const QString &folder);
 
 } // namespace AppFolders

@@ -5,18 +5,16 @@
 
 namespace Forms {
 
-QWidget* BoxOwner(QWidget* owner)
-{
-    QWidget* modal = QApplication::activeModalWidget();
+QWidget *BoxOwner(QWidget *owner) {
+    QWidget *modal = QApplication::activeModalWidget();
     const bool inside = owner && modal && (owner->window() == modal || modal->isAncestorOf(owner->window()));
     if (modal && modal->isVisible() && !inside)
         return modal;
     return owner ? owner : QApplication::activeWindow();
 }
 
-void SetBoxOwner(QWidget* box, QWidget* owner)
-{
-    QWidget* over = BoxOwner(owner);
+void SetBoxOwner(QWidget *box, QWidget *owner) {
+    QWidget *over = BoxOwner(owner);
     if (over == box)
         return;
     if (box->parentWidget() != over)

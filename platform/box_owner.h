@@ -14,23 +14,23 @@ class ScriptedDialogs;
 
 /// The window a box opens over: the topmost modal dialog open now unless `owner` lies inside it,
 /// else `owner`, else the active window.
-QWidget* BoxOwner(QWidget* owner = nullptr);
+QWidget *BoxOwner(QWidget *owner = nullptr);
 
 /// Gives a box made by hand (one shown without waiting for it) the owner BoxOwner(owner); the box
 /// stays on top as that window does.
-void SetBoxOwner(QWidget* box, QWidget* owner);
+void SetBoxOwner(QWidget *box, QWidget *owner);
 
 /// While one exists, the dialogs of dialogs.h are shown even on the offscreen platform and no
 /// script answers them: for a test that works a box as a person would, with its keys and buttons.
 class ShownDialogs {
-public:
+  public:
     ShownDialogs();
     ~ShownDialogs();
-    ShownDialogs(const ShownDialogs&) = delete;
-    ShownDialogs& operator=(const ShownDialogs&) = delete;
+    ShownDialogs(const ShownDialogs &) = delete;
+    ShownDialogs &operator=(const ShownDialogs &) = delete;
 
-private:
-    ScriptedDialogs* m_script;
+  private:
+    ScriptedDialogs *m_script;
 };
 
 } // namespace Forms

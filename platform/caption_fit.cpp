@@ -3,8 +3,8 @@
 #include "platform/screen_fit.h"
 
 #include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -29,8 +29,7 @@ namespace Forms {
 namespace {
 
 // The text a button or a frame title shows: "&" marks the access key, "&&" is one "&".
-QString withoutAccessKeys(const QString& text)
-{
+QString withoutAccessKeys(const QString &text) {
     QString shown;
     shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -48,14 +47,13 @@ struct Lines {
     int blankBelow = 0; ///< and after the last one
 };
 
-Lines measureLines(const QFontMetrics& fm, const QString& text)
-{
+Lines measureLines(const QFontMetrics &fm, const QString &text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     Lines m;
-    for (const QString& line : lines)
+    for (const QString &line : lines)
         m.width = std::max(m.width, fm.horizontalAdvance(line));
     m.height = int(lines.size()) * fm.height();
-    const auto blank = [](const QString& line) { return line.trimmed().isEmpty(); };
+    const auto blank = [](const QString &line) { return line.trimmed().isEmpty(); };
     const auto first = std::find_if_not(lines.begin(), lines.end(), blank);
     const auto last = std::find_if_not(lines.rbegin(), lines.rend(), blank);
     if (first != lines.end()) {
@@ -65,8 +63,7 @@ Lines measureLines(const QFontMetrics& fm, const QString& text)
     return m;
 }
 
-TextFit fitIn(const QRect& room, const Lines& text, Qt::Alignment alignment)
-{
+TextFit fitIn(const QRect &room, const Lines &text, Qt::Alignment alignment) {
     TextFit fit;
     fit.hasText = true;
     fit.needed = text.width;
@@ -81,16 +78,16 @@ TextFit fitIn(const QRect& room, const Lines& text, Qt::Alignment alignment)
     return fit;
 }
 
-TextFit measureLabel(const QLabel* label)
-{
+TextFit measureLabel(const QLabel *label) {
     const QString text = label->text();
     if (text.isEmpty() || label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return {};
     const QFontMetrics fm(label->font());
-    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     // A label with a frame keeps half an "x" from the frame on its aligned side.
-    const int indent = label->indent() >= 0 ? label->indent()
+    const int indent = label->indent() >= 0      ? label->indent()
                        : label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2
                                                  : 0;
     const Qt::Alignment alignment = label->alignment();
@@ -107,8 +104,7 @@ TextFit measureLabel(const QLabel* label)
     return fitIn(room, lines, alignment);
 }
 
-TextFit measureButton(const QAbstractButton* button)
-{
+TextFit measureButton(const QAbstractButton *button) {
     const QString text = withoutAccessKeys(button->text());
     if (text.isEmpty())
         return {};
@@ -119,10 +115,10 @@ TextFit measureButton(const QAbstractButton* button)
     option.iconSize = button->iconSize();
     QStyle::SubElement contents = QStyle::SE_PushButtonContents;
     Qt::Alignment alignment = Qt::AlignCenter;
-    if (qobject_cast<const QCheckBox*>(button)) {
+    if (qobject_cast<const QCheckBox *>(button)) {
         contents = QStyle::SE_CheckBoxContents;
         alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    } else if (qobject_cast<const QRadioButton*>(button)) {
+    } else if (qobject_cast<const QRadioButton *>(button)) {
         contents = QStyle::SE_RadioButtonContents;
         alignment = Qt::AlignLeft | Qt::AlignVCenter;
     }
@@ -133,8 +129,7 @@ TextFit measureButton(const QAbstractButton* button)
     return fitIn(room, lines, alignment);
 }
 
-TextFit measureGroupBox(const QGroupBox* box)
-{
+TextFit measureGroupBox(const QGroupBox *box) {
     const QString text = withoutAccessKeys(box->title());
     if (text.isEmpty())
         return {};
@@ -147,7 +142,8 @@ TextFit measureGroupBox(const QGroupBox* box)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (box->isFlat())
         option.features |= QStyleOptionFrame::Flat;
-    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     const QFontMetrics fm(box->font());
     // The title starts where the style puts it and keeps the same distance from the right edge.
     TextFit fit;
@@ -156,12 +152,12 @@ TextFit measureGroupBox(const QGroupBox* box)
     fit.available = box->width();
     fit.neededHeight = fm.height();
     fit.availableHeight = box->height();
-    fit.textRect = QRect(label.left(), label.top(), std::min(fm.horizontalAdvance(text), box->width()), label.height());
+    fit.textRect =
+        QRect(label.left(), label.top(), std::min(fm.horizontalAdvance(text), box->width()), label.height());
     return fit;
 }
 
-TextFit measureComboBox(const QComboBox* combo)
-{
+TextFit measureComboBox(const QComboBox *combo) {
     const QString text = combo->currentText();
     if (text.isEmpty())
         return {};
@@ -170,7 +166,8 @@ TextFit measureComboBox(const QComboBox* combo)
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
     option.currentText = text;
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     Lines lines = measureLines(QFontMetrics(combo->font()), text);
     if (!combo->itemIcon(combo->currentIndex()).isNull())
         lines.width += combo->iconSize().width() + 4;
@@ -179,64 +176,58 @@ TextFit measureComboBox(const QComboBox* combo)
 
 } // namespace
 
-TextFit MeasureText(const QWidget* control)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(control))
+TextFit MeasureText(const QWidget *control) {
+    if (const auto *label = qobject_cast<const QLabel *>(control))
         return measureLabel(label);
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
         return measureButton(button);
-    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+    if (const auto *box = qobject_cast<const QGroupBox *>(control))
         return measureGroupBox(box);
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+    if (const auto *combo = qobject_cast<const QComboBox *>(control))
         return measureComboBox(combo);
     return {};
 }
 
-bool IsInnerPart(const QWidget* widget)
-{
+bool IsInnerPart(const QWidget *widget) {
     if (widget->objectName().startsWith(QLatin1String("qt_")))
         return true;
-    const QWidget* parent = widget->parentWidget();
-    return parent && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
-                      qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QLineEdit*>(parent) ||
-                      qobject_cast<const QAbstractButton*>(parent) || qobject_cast<const QTabBar*>(parent) ||
-                      qobject_cast<const QAbstractSlider*>(parent) || qobject_cast<const QProgressBar*>(parent));
+    const QWidget *parent = widget->parentWidget();
+    return parent &&
+           (qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent) ||
+            qobject_cast<const QAbstractScrollArea *>(parent) || qobject_cast<const QLineEdit *>(parent) ||
+            qobject_cast<const QAbstractButton *>(parent) || qobject_cast<const QTabBar *>(parent) ||
+            qobject_cast<const QAbstractSlider *>(parent) || qobject_cast<const QProgressBar *>(parent));
 }
 
 namespace {
 
-QList<QWidget*> siblingsOf(const QWidget* control)
-{
-    return control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+QList<QWidget *> siblingsOf(const QWidget *control) {
+    return control->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
 }
 
 // A sibling stops a control from growing over it when it shows, unless it lies under the whole
 // control (a band or a background picture).
-bool blocks(const QWidget* sibling, const QWidget* control)
-{
+bool blocks(const QWidget *sibling, const QWidget *control) {
     return sibling != control && !sibling->isWindow() && !sibling->isHidden() && !IsInnerPart(sibling) &&
            !sibling->geometry().contains(control->geometry());
 }
 
-bool sharesRows(const QRect& a, const QRect& b)
-{
+bool sharesRows(const QRect &a, const QRect &b) {
     return a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
 // The room of the container: a frame keeps its border.
-QRect roomOf(const QWidget* container)
-{
-    if (qobject_cast<const QGroupBox*>(container))
+QRect roomOf(const QWidget *container) {
+    if (qobject_cast<const QGroupBox *>(container))
         return container->rect().adjusted(1, 0, -1, -1);
     return container->rect();
 }
 
 // x one past the last column the control may take, and the first one.
-int rightLimit(const QWidget* control)
-{
+int rightLimit(const QWidget *control) {
     const QRect place = control->geometry();
     int limit = roomOf(control->parentWidget()).right() + 1;
-    for (const QWidget* sibling : siblingsOf(control)) {
+    for (const QWidget *sibling : siblingsOf(control)) {
         const QRect other = sibling->geometry();
         if (blocks(sibling, control) && sharesRows(other, place) && other.left() > place.left())
             limit = std::min(limit, other.left());
@@ -244,11 +235,10 @@ int rightLimit(const QWidget* control)
     return limit;
 }
 
-int leftLimit(const QWidget* control)
-{
+int leftLimit(const QWidget *control) {
     const QRect place = control->geometry();
     int limit = roomOf(control->parentWidget()).left();
-    for (const QWidget* sibling : siblingsOf(control)) {
+    for (const QWidget *sibling : siblingsOf(control)) {
         const QRect other = sibling->geometry();
         if (blocks(sibling, control) && sharesRows(other, place) && other.right() < place.right())
             limit = std::max(limit, other.right() + 1);
@@ -256,13 +246,11 @@ int leftLimit(const QWidget* control)
     return limit;
 }
 
-bool isContainer(const QWidget* widget, const QWidget* root)
-{
+bool isContainer(const QWidget *widget, const QWidget *root) {
     return widget != root && !IsInnerPart(widget) && widget->parentWidget();
 }
 
-void widenWindow(QWidget* window, int extra)
-{
+void widenWindow(QWidget *window, int extra) {
     const int width = window->width() + extra;
     if (window->minimumWidth() == window->maximumWidth())
         window->setFixedWidth(width);
@@ -273,9 +261,8 @@ void widenWindow(QWidget* window, int extra)
 // Widens the control to the right by up to `extra` pixels; when the container's edge stops it,
 // the container grows first, by the whole amount, so that the control keeps its margin.  Returns
 // how much the control grew.
-int widenRight(QWidget* control, int extra, QWidget* root)
-{
-    QWidget* parent = control->parentWidget();
+int widenRight(QWidget *control, int extra, QWidget *root) {
+    QWidget *parent = control->parentWidget();
     int room = rightLimit(control) - (control->geometry().right() + 1);
     if (room < extra && rightLimit(control) == roomOf(parent).right() + 1) {
         if (parent == root && root->isWindow())
@@ -289,14 +276,13 @@ int widenRight(QWidget* control, int extra, QWidget* root)
     return grow;
 }
 
-int widenLeft(QWidget* control, int extra, QWidget* root)
-{
-    QWidget* parent = control->parentWidget();
+int widenLeft(QWidget *control, int extra, QWidget *root) {
+    QWidget *parent = control->parentWidget();
     int room = control->geometry().left() - leftLimit(control);
     if (room < extra && leftLimit(control) == roomOf(parent).left() && isContainer(parent, root)) {
         const int grown = widenLeft(parent, extra, root);
         // The container grew to the left: its children keep their places on the screen.
-        for (QWidget* child : siblingsOf(control))
+        for (QWidget *child : siblingsOf(control))
             child->move(child->x() + grown, child->y());
         room = control->geometry().left() - leftLimit(control);
     }
@@ -310,34 +296,31 @@ constexpr char kWholeText[] = "veltaroWholeText";
 constexpr char kOwnToolTip[] = "veltaroOwnToolTip";
 constexpr char kElidedText[] = "veltaroElidedText";
 
-QString shownText(const QWidget* control)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(control))
+QString shownText(const QWidget *control) {
+    if (const auto *label = qobject_cast<const QLabel *>(control))
         return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
         return button->text();
-    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+    if (const auto *box = qobject_cast<const QGroupBox *>(control))
         return box->title();
     return {};
 }
 
-void setShownText(QWidget* control, const QString& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(control))
+void setShownText(QWidget *control, const QString &text) {
+    if (auto *label = qobject_cast<QLabel *>(control))
         label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);
-    else if (auto* box = qobject_cast<QGroupBox*>(control))
+    else if (auto *box = qobject_cast<QGroupBox *>(control))
         box->setTitle(text);
 }
 
 // Where no room was found: the text is cut with "…" and the tool tip shows it whole.
-void elide(QWidget* control, const TextFit& fit)
-{
+void elide(QWidget *control, const TextFit &fit) {
     const QFontMetrics fm(control->font());
-    const auto shorten = [&](const QString& text) {
+    const auto shorten = [&](const QString &text) {
         QString whole = text;
-        if (!qobject_cast<QLabel*>(control))
+        if (!qobject_cast<QLabel *>(control))
             whole = withoutAccessKeys(text);
         if (whole.contains(QLatin1Char('\n')))
             return;
@@ -350,8 +333,10 @@ void elide(QWidget* control, const TextFit& fit)
             control->setProperty(kOwnToolTip, tip);
             control->setToolTip(tip.isEmpty() ? whole : whole + QLatin1Char('\n') + tip);
         }
-        setShownText(control, qobject_cast<QLabel*>(control) ? shown
-                                                              : QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+        setShownText(control,
+                     qobject_cast<QLabel *>(control)
+                         ? shown
+                         : QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
         control->setProperty(kElidedText, shownText(control));
     };
     const QString text = shownText(control);
@@ -361,8 +346,7 @@ void elide(QWidget* control, const TextFit& fit)
 
 // An elided control is fitted again from its whole text, since room may have come free since;
 // a text the program has put there meanwhile stays.
-void restoreWholeText(QWidget* control)
-{
+void restoreWholeText(QWidget *control) {
     const QString whole = WholeText(control);
     if (whole.isNull())
         return;
@@ -372,26 +356,25 @@ void restoreWholeText(QWidget* control)
         setShownText(control, whole);
 }
 
-void fitControl(QWidget* control, QWidget* root)
-{
+void fitControl(QWidget *control, QWidget *root) {
     restoreWholeText(control);
     const TextFit fit = MeasureText(control);
     if (!fit.hasText || fit.needed <= fit.available)
         return;
     const int extra = fit.needed - fit.available;
-    const auto* label = qobject_cast<QLabel*>(control);
+    const auto *label = qobject_cast<QLabel *>(control);
     const bool towardsLeft = label && (label->alignment() & Qt::AlignRight);
     int grown = towardsLeft ? widenLeft(control, extra, root) : widenRight(control, extra, root);
     if (grown < extra)
-        grown += towardsLeft ? widenRight(control, extra - grown, root) : widenLeft(control, extra - grown, root);
+        grown +=
+            towardsLeft ? widenRight(control, extra - grown, root) : widenLeft(control, extra - grown, root);
     const TextFit now = MeasureText(control);
     if (now.needed > now.available)
         elide(control, now);
 }
 
-void collect(QWidget* container, QList<QWidget*>& controls)
-{
-    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+void collect(QWidget *container, QList<QWidget *> &controls) {
+    for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden() || IsInnerPart(child))
             continue;
         controls.append(child);
@@ -401,59 +384,53 @@ void collect(QWidget* container, QList<QWidget*>& controls)
 
 } // namespace
 
-void FitCaptions(QWidget* window)
-{
+void FitCaptions(QWidget *window) {
     // A window that scrolls (screen_fit.h) keeps its controls in its scrolled area.
-    QWidget* root = ClientArea(window);
-    QList<QWidget*> controls;
+    QWidget *root = ClientArea(window);
+    QList<QWidget *> controls;
     collect(root, controls);
-    for (QWidget* control : controls)
+    for (QWidget *control : controls)
         fitControl(control, root);
 }
 
-void FitCaptionsIn(QWidget* container, QWidget* window)
-{
-    QList<QWidget*> controls{container};
+void FitCaptionsIn(QWidget *container, QWidget *window) {
+    QList<QWidget *> controls{container};
     collect(container, controls);
-    for (QWidget* control : controls)
+    for (QWidget *control : controls)
         fitControl(control, window);
 }
 
-void WidenForCaption(QWidget* control, int maxWidth)
-{
+void WidenForCaption(QWidget *control, int maxWidth) {
     restoreWholeText(control);
     const TextFit fit = MeasureText(control);
     if (fit.hasText && fit.needed > fit.available)
-        control->resize(std::max(control->width(), std::min(maxWidth, control->width() + fit.needed - fit.available)),
-                        control->height());
+        control->resize(
+            std::max(control->width(), std::min(maxWidth, control->width() + fit.needed - fit.available)),
+            control->height());
 }
 
-QString WholeText(const QWidget* control)
-{
+QString WholeText(const QWidget *control) {
     const QVariant whole = control->property(kWholeText);
     return whole.isValid() ? whole.toString() : QString();
 }
 
-QString OwnToolTip(const QWidget* control)
-{
+QString OwnToolTip(const QWidget *control) {
     const QVariant own = control->property(kOwnToolTip);
     return own.isValid() ? own.toString() : control->toolTip();
 }
 
-void SetOwnToolTip(QWidget* control, const QString& tip)
-{
+void SetOwnToolTip(QWidget *control, const QString &tip) {
     const QString whole = WholeText(control);
     if (whole.isNull()) {
         control->setToolTip(tip);
         return;
     }
     control->setProperty(kOwnToolTip, tip);
-    const QString shown = qobject_cast<QLabel*>(control) ? whole : withoutAccessKeys(whole);
+    const QString shown = qobject_cast<QLabel *>(control) ? whole : withoutAccessKeys(whole);
     control->setToolTip(tip.isEmpty() ? shown : shown + QLatin1Char('\n') + tip);
 }
 
-void ForgetElision(QWidget* control)
-{
+void ForgetElision(QWidget *control) {
     if (WholeText(control).isNull())
         return;
     control->setToolTip(OwnToolTip(control));

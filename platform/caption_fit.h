@@ -27,41 +27,41 @@ struct TextFit {
     int available = 0;    ///< width the control gives it
     int neededHeight = 0; ///< height of the text's lines
     int availableHeight = 0;
-    QRect textRect;       ///< where the text draws (blank lines left out), in the control's own coordinates
+    QRect textRect; ///< where the text draws (blank lines left out), in the control's own coordinates
 
     bool fits() const { return !hasText || (needed <= available && neededHeight <= availableHeight); }
 };
 
 /// The text of a label, button, check box, option button, frame title or list entry.
-TextFit MeasureText(const QWidget* control);
+TextFit MeasureText(const QWidget *control);
 
 /// Whether the widget is a child that FitCaptions and the fit check look into; the inner parts of
 /// lists, edits, spin boxes and scroll areas are not.
-bool IsInnerPart(const QWidget* widget);
+bool IsInnerPart(const QWidget *widget);
 
 /// Makes every text of the window and its containers fit (see above).
-void FitCaptions(QWidget* window);
+void FitCaptions(QWidget *window);
 
 /// FitCaptions for one container of the window and what it holds, with the same room to grow (up
 /// to the window's edges, and the window itself).  The container may be hidden: a page built after
 /// the window was shown comes out as FitCaptions would have made it with the window.
-void FitCaptionsIn(QWidget* container, QWidget* window);
+void FitCaptionsIn(QWidget *container, QWidget *window);
 
 /// Widens the control to the right, to at most maxWidth pixels, until its whole text fits; for a
 /// layout that places other controls after it.  Elides nothing.
-void WidenForCaption(QWidget* control, int maxWidth);
+void WidenForCaption(QWidget *control, int maxWidth);
 
 /// The text a control was given before FitCaptions elided it; a null string when it shows whole.
 /// Language files and templates read this, never the elided text.
-QString WholeText(const QWidget* control);
+QString WholeText(const QWidget *control);
 
 /// The control's own tool tip, without the whole text FitCaptions put in front of it.
-QString OwnToolTip(const QWidget* control);
+QString OwnToolTip(const QWidget *control);
 
 /// Gives the control its own tool tip; an elided control keeps its whole text in front of it.
-void SetOwnToolTip(QWidget* control, const QString& tip);
+void SetOwnToolTip(QWidget *control, const QString &tip);
 
 /// Forgets an elision before the program gives the control a new text: its own tool tip returns.
-void ForgetElision(QWidget* control);
+void ForgetElision(QWidget *control);
 
 } // namespace Forms

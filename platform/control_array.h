@@ -1,7 +1,8 @@
 #pragma once
 // A control array of a form: controls of one name and kind told apart by an index.  Indices need
 // not be contiguous (a design may use 0..8 and 100..102 in one array).  A form declares one as a
-// member and fills it with Form::add(array, index, ...); reading an element reads like a classic forms program:
+// member and fills it with Form::add(array, index, ...); reading an element reads like a classic forms
+// program:
 //
 //     Forms::ControlArray<QPushButton> cmdOUT{"cmdOUT"};
 //     ...
@@ -38,9 +39,7 @@ class Grid;
 class PictureBox;
 
 /// The kind a Qt class plays unless told otherwise (a QLabel is a label, not an image).
-template <class W>
-constexpr ControlKind defaultKindOf()
-{
+template <class W> constexpr ControlKind defaultKindOf() {
     if constexpr (std::is_base_of_v<Grid, W>)
         return ControlKind::Grid;
     else if constexpr (std::is_base_of_v<PictureBox, W>)
@@ -72,58 +71,51 @@ constexpr ControlKind defaultKindOf()
         return ControlKind::Other;
 }
 
-template <class W>
-class ControlArray {
-public:
+template <class W> class ControlArray {
+  public:
     explicit ControlArray(QString name, ControlKind kind = defaultKindOf<W>())
-        : m_name(std::move(name)), m_kind(kind)
-    {
-    }
+        : m_name(std::move(name)), m_kind(kind) {}
 
-    const QString& Name() const { return m_name; }
+    const QString &Name() const { return m_name; }
     ControlKind Kind() const { return m_kind; }
 
     /// The element with this index, or null.
-    W* operator()(int index) const
-    {
+    W *operator()(int index) const {
         const auto it = m_items.find(index);
         return it == m_items.end() ? nullptr : it->second.data();
     }
     bool exists(int index) const { return (*this)(index) != nullptr; }
 
     /// Lowest and highest index of an existing element (0 and -1 for an empty array).
-    int LBound() const
-    {
-        for (const auto& [index, element] : m_items) {
+    int LBound() const {
+        for (const auto &[index, element] : m_items) {
             if (element)
                 return index;
         }
         return 0;
     }
-    int UBound() const
-    {
+    int UBound() const {
         for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
             if (it->second)
                 return it->first;
         }
         return -1;
     }
-    int Count() const
-    {
+    int Count() const {
         int count = 0;
-        for (const auto& item : m_items)
+        for (const auto &item : m_items)
             count += item.second ? 1 : 0;
         return count;
     }
 
     /// Called by Form::add; a form rarely needs it directly.
-    void insert(int index, W* element) { m_items[index] = element; }
+    void insert(int index, W *element) { m_items[index] = element; }
 
     /// Iterates (index, QPointer<W>) pairs in index order; a deleted element's pointer is null.
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
-private:
+  private:
     QString m_name;
     ControlKind m_kind;
     std::map<int, QPointer<W>> m_items;

@@ -12,12 +12,12 @@ namespace Forms {
 
 /// The installed family that stands for a designed face; a face the table does not know is
 /// returned as it is.
-QString InstalledFamily(const QString& face);
+QString InstalledFamily(const QString &face);
 
 /// The designed face at a size in points: 8.25 pt is 11 pixels, 6 pt is 8 pixels.
-QFont DesignedFont(const QString& face, double points, bool bold = false);
+QFont DesignedFont(const QString &face, double points, bool bold = false);
 /// The designed face with a character height in pixels (the switcher's fonts are given so).
-QFont DesignedPixelFont(const QString& face, int pixels, bool bold = false);
+QFont DesignedPixelFont(const QString &face, int pixels, bool bold = false);
 
 /// The font every form starts with: MS Sans Serif, 8.25 pt.
 QFont DefaultFormFont();

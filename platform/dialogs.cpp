@@ -26,17 +26,15 @@ namespace Forms {
 
 namespace {
 
-ScriptedDialogs* gScript = nullptr;
+ScriptedDialogs *gScript = nullptr;
 int gShownDialogs = 0;
 
 // No person can answer on the offscreen platform: dialogs are answered as if Enter/Escape was hit.
-bool nobodyCanAnswer()
-{
+bool nobodyCanAnswer() {
     return gShownDialogs == 0 && QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
-std::vector<MsgAnswer> answersOf(MsgButtons buttons)
-{
+std::vector<MsgAnswer> answersOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok:
         return {MsgAnswer::Ok};
@@ -54,15 +52,13 @@ std::vector<MsgAnswer> answersOf(MsgButtons buttons)
     return {MsgAnswer::Ok};
 }
 
-MsgAnswer defaultAnswer(MsgButtons buttons, int defaultButton)
-{
+MsgAnswer defaultAnswer(MsgButtons buttons, int defaultButton) {
     const std::vector<MsgAnswer> answers = answersOf(buttons);
     const int i = qBound(1, defaultButton, static_cast<int>(answers.size())) - 1;
     return answers[static_cast<size_t>(i)];
 }
 
-QMessageBox::StandardButton standardButton(MsgAnswer answer)
-{
+QMessageBox::StandardButton standardButton(MsgAnswer answer) {
     switch (answer) {
     case MsgAnswer::Ok:
         return QMessageBox::Ok;
@@ -82,8 +78,7 @@ QMessageBox::StandardButton standardButton(MsgAnswer answer)
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon messageIcon(MsgIcon icon)
-{
+QMessageBox::Icon messageIcon(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::None:
         return QMessageBox::NoIcon;
@@ -99,21 +94,18 @@ QMessageBox::Icon messageIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QWidget* ownerOr(QWidget* owner)
-{
+QWidget *ownerOr(QWidget *owner) {
     return BoxOwner(owner);
 }
 
-QString titleOr(const QString& title)
-{
+QString titleOr(const QString &title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidget* owner)
-{
+MsgAnswer showMessageBox(const DialogRequest &request, int defaultButton, QWidget *owner) {
     // The box lives on the heap: the dialog it opens over may end while the box waits.
-    QPointer<QMessageBox> box =
-        new QMessageBox(messageIcon(request.icon), titleOr(request.title), request.prompt, QMessageBox::NoButton);
+    QPointer<QMessageBox> box = new QMessageBox(
+        messageIcon(request.icon), titleOr(request.title), request.prompt, QMessageBox::NoButton);
     SetBoxOwner(box, owner);
     const std::vector<MsgAnswer> answers = answersOf(request.buttons);
     for (MsgAnswer answer : answers)
@@ -124,11 +116,12 @@ MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidge
     const MsgAnswer escape = hasCancel ? MsgAnswer::Cancel : answers.back();
     box->setEscapeButton(standardButton(escape));
     // The box takes the keys once it shows: Enter and Escape answer it, not the window under it.
-    QMetaObject::invokeMethod(box, [shown = box.data()] { shown->activateWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        box, [shown = box.data()] { shown->activateWindow(); }, Qt::QueuedConnection);
     box->exec();
     if (box.isNull())
         return escape;
-    QAbstractButton* clicked = box->clickedButton();
+    QAbstractButton *clicked = box->clickedButton();
     MsgAnswer chosen = escape;
     for (MsgAnswer answer : answers) {
         if (clicked && clicked == box->button(standardButton(answer)))
@@ -139,8 +132,7 @@ MsgAnswer showMessageBox(const DialogRequest& request, int defaultButton, QWidge
 }
 
 // "Text|*.a;*.b|All|*.*" -> "Text (*.a *.b);;All (*.*)"
-QString qtFilter(const QString& designFilter)
-{
+QString qtFilter(const QString &designFilter) {
     const QStringList parts = designFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -151,8 +143,7 @@ QString qtFilter(const QString& designFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString showFileDialog(const FileDialogOptions& options, QFileDialog::AcceptMode mode, QWidget* owner)
-{
+QString showFileDialog(const FileDialogOptions &options, QFileDialog::AcceptMode mode, QWidget *owner) {
     QFileDialog dialog(ownerOr(owner), options.title, options.initialFolder, qtFilter(options.filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -164,32 +155,31 @@ QString showFileDialog(const FileDialogOptions& options, QFileDialog::AcceptMode
     return dialog.selectedFiles().constFirst();
 }
 
-QString fileDialog(const FileDialogOptions& options, DialogRequest::Kind kind, QWidget* owner)
-{
-    DialogRequest request{kind, options.title, options.initialFolder + QLatin1Char('/') + options.fileName,
-                          options.filter};
-    if (ScriptedDialogs* script = ScriptedDialogs::current())
+QString fileDialog(const FileDialogOptions &options, DialogRequest::Kind kind, QWidget *owner) {
+    DialogRequest request{
+        kind, options.title, options.initialFolder + QLatin1Char('/') + options.fileName, options.filter};
+    if (ScriptedDialogs *script = ScriptedDialogs::current())
         return script->takeFileDialog(request);
     if (nobodyCanAnswer()) {
         qCWarning(lcDialogs) << "file dialog unanswered:" << options.title;
         return {};
     }
-    const auto mode = kind == DialogRequest::Kind::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
+    const auto mode =
+        kind == DialogRequest::Kind::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
     return showFileDialog(options, mode, owner);
 }
 
 } // namespace
 
-MsgAnswer MsgBox(const QString& prompt,
+MsgAnswer MsgBox(const QString &prompt,
                  MsgButtons buttons,
                  MsgIcon icon,
-                 const QString& title,
+                 const QString &title,
                  int defaultButton,
-                 QWidget* owner)
-{
+                 QWidget *owner) {
     const DialogRequest request{DialogRequest::Kind::MessageBox, title, prompt, {}, buttons, icon};
     const MsgAnswer fallback = defaultAnswer(buttons, defaultButton);
-    if (ScriptedDialogs* script = ScriptedDialogs::current())
+    if (ScriptedDialogs *script = ScriptedDialogs::current())
         return script->takeMsgBox(request, fallback);
     if (nobodyCanAnswer()) {
         qCWarning(lcDialogs) << "message box unanswered:" << title << prompt;
@@ -198,17 +188,16 @@ MsgAnswer MsgBox(const QString& prompt,
     return showMessageBox(request, defaultButton, owner);
 }
 
-void PostMsgBox(QWidget* owner, const QString& prompt, MsgIcon icon, const QString& title)
-{
+void PostMsgBox(QWidget *owner, const QString &prompt, MsgIcon icon, const QString &title) {
     QMetaObject::invokeMethod(
-        owner, [owner, prompt, icon, title] { MsgBox(prompt, MsgButtons::Ok, icon, title, 1, owner); },
+        owner,
+        [owner, prompt, icon, title] { MsgBox(prompt, MsgButtons::Ok, icon, title, 1, owner); },
         Qt::QueuedConnection);
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* owner)
-{
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, QWidget *owner) {
     const DialogRequest request{DialogRequest::Kind::InputBox, title, prompt, defaultText};
-    if (ScriptedDialogs* script = ScriptedDialogs::current())
+    if (ScriptedDialogs *script = ScriptedDialogs::current())
         return script->takeInputBox(request);
     if (nobodyCanAnswer()) {
         qCWarning(lcDialogs) << "input box unanswered:" << title << prompt;
@@ -220,21 +209,18 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return ok ? text : QString();
 }
 
-QString ShowOpen(const FileDialogOptions& options, QWidget* owner)
-{
+QString ShowOpen(const FileDialogOptions &options, QWidget *owner) {
     return fileDialog(options, DialogRequest::Kind::OpenFile, owner);
 }
 
-QString ShowSave(const FileDialogOptions& options, QWidget* owner)
-{
+QString ShowSave(const FileDialogOptions &options, QWidget *owner) {
     return fileDialog(options, DialogRequest::Kind::SaveFile, owner);
 }
 
-std::optional<QRgb> ChooseColour(QRgb initial, CustomColours& custom, QWidget* owner)
-{
+std::optional<QRgb> ChooseColour(QRgb initial, CustomColours &custom, QWidget *owner) {
     DialogRequest request{DialogRequest::Kind::Colour, {}, {}, QColor(initial).name()};
     request.customColours = QList<QRgb>(custom.begin(), custom.end());
-    if (ScriptedDialogs* script = ScriptedDialogs::current())
+    if (ScriptedDialogs *script = ScriptedDialogs::current())
         return script->takeColourDialog(request, custom);
     if (nobodyCanAnswer()) {
         qCWarning(lcDialogs) << "colour dialog unanswered";
@@ -247,7 +233,7 @@ std::optional<QRgb> ChooseColour(QRgb initial, CustomColours& custom, QWidget* o
     QColorDialog dialog(QColor::fromRgb(initial), ownerOr(owner));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.adjustSize();
-    if (const QScreen* screen = dialog.screen())
+    if (const QScreen *screen = dialog.screen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     for (int i = 0; i < int(custom.size()); ++i)
@@ -257,9 +243,8 @@ std::optional<QRgb> ChooseColour(QRgb initial, CustomColours& custom, QWidget* o
     return dialog.selectedColor().rgb();
 }
 
-bool OpenDocument(const QString& path)
-{
-    if (ScriptedDialogs* script = ScriptedDialogs::current()) {
+bool OpenDocument(const QString &path) {
+    if (ScriptedDialogs *script = ScriptedDialogs::current()) {
         script->record({DialogRequest::Kind::OpenDocument, {}, path, {}});
         return true;
     }
@@ -270,31 +255,26 @@ bool OpenDocument(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-ShownDialogs::ShownDialogs() : m_script(std::exchange(gScript, nullptr))
-{
+ShownDialogs::ShownDialogs() : m_script(std::exchange(gScript, nullptr)) {
     ++gShownDialogs;
 }
 
-ShownDialogs::~ShownDialogs()
-{
+ShownDialogs::~ShownDialogs() {
     --gShownDialogs;
     gScript = m_script;
 }
 
 ScriptedDialogs::ScriptedDialogs() : m_previous(std::exchange(gScript, this)) {}
 
-ScriptedDialogs::~ScriptedDialogs()
-{
+ScriptedDialogs::~ScriptedDialogs() {
     gScript = m_previous;
 }
 
-ScriptedDialogs* ScriptedDialogs::current()
-{
+ScriptedDialogs *ScriptedDialogs::current() {
     return gScript;
 }
 
-MsgAnswer ScriptedDialogs::takeMsgBox(const DialogRequest& request, MsgAnswer fallback)
-{
+MsgAnswer ScriptedDialogs::takeMsgBox(const DialogRequest &request, MsgAnswer fallback) {
     record(request);
     if (m_msgBoxAnswers.empty())
         return fallback;
@@ -303,8 +283,7 @@ MsgAnswer ScriptedDialogs::takeMsgBox(const DialogRequest& request, MsgAnswer fa
     return answer;
 }
 
-QString ScriptedDialogs::takeInputBox(const DialogRequest& request)
-{
+QString ScriptedDialogs::takeInputBox(const DialogRequest &request) {
     record(request);
     if (m_inputAnswers.empty())
         return {};
@@ -313,8 +292,7 @@ QString ScriptedDialogs::takeInputBox(const DialogRequest& request)
     return answer;
 }
 
-QString ScriptedDialogs::takeFileDialog(const DialogRequest& request)
-{
+QString ScriptedDialogs::takeFileDialog(const DialogRequest &request) {
     record(request);
     if (m_fileAnswers.empty())
         return {};
@@ -323,8 +301,7 @@ QString ScriptedDialogs::takeFileDialog(const DialogRequest& request)
     return answer;
 }
 
-std::optional<QRgb> ScriptedDialogs::takeColourDialog(const DialogRequest& request, CustomColours& custom)
-{
+std::optional<QRgb> ScriptedDialogs::takeColourDialog(const DialogRequest &request, CustomColours &custom) {
     record(request);
     if (m_colourAnswers.empty())
         return std::nullopt;

@@ -27,22 +27,22 @@ enum class MsgAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
 /// A modal message box over `owner` (default: the active window).  defaultButton 1..3 is the
 /// button Enter presses, counted from the left.
-MsgAnswer MsgBox(const QString& prompt,
+MsgAnswer MsgBox(const QString &prompt,
                  MsgButtons buttons = MsgButtons::Ok,
                  MsgIcon icon = MsgIcon::None,
-                 const QString& title = {},
+                 const QString &title = {},
                  int defaultButton = 1,
-                 QWidget* owner = nullptr);
+                 QWidget *owner = nullptr);
 
 /// MsgBox with an Ok button once the events waiting now have run: what a window finds while it
 /// loads is told over the window, not before it.  Nothing is shown when the owner is gone by then.
-void PostMsgBox(QWidget* owner, const QString& prompt, MsgIcon icon, const QString& title);
+void PostMsgBox(QWidget *owner, const QString &prompt, MsgIcon icon, const QString &title);
 
 /// Asks for one line of text; the answer, or an empty text when the user cancels.
-QString InputBox(const QString& prompt,
-                 const QString& title = {},
-                 const QString& defaultText = {},
-                 QWidget* owner = nullptr);
+QString InputBox(const QString &prompt,
+                 const QString &title = {},
+                 const QString &defaultText = {},
+                 QWidget *owner = nullptr);
 
 struct FileDialogOptions {
     QString title;
@@ -56,9 +56,9 @@ struct FileDialogOptions {
 };
 
 /// Open-file dialog: the chosen path, or an empty text on Cancel.
-QString ShowOpen(const FileDialogOptions& options, QWidget* owner = nullptr);
+QString ShowOpen(const FileDialogOptions &options, QWidget *owner = nullptr);
 /// Save-file dialog (asks nothing about replacing: the callers ask themselves).
-QString ShowSave(const FileDialogOptions& options, QWidget* owner = nullptr);
+QString ShowSave(const FileDialogOptions &options, QWidget *owner = nullptr);
 
 /// The custom colours of a colour dialog.
 using CustomColours = std::array<QRgb, 16>;
@@ -66,11 +66,11 @@ using CustomColours = std::array<QRgb, 16>;
 /// The colour dialog, fully open, any colour allowed, started at `initial` and centred on the
 /// screen: the chosen colour, or nullopt on Cancel.  `custom` is shown as the dialog's custom
 /// colours and comes back as the user left them (also on Cancel).
-std::optional<QRgb> ChooseColour(QRgb initial, CustomColours& custom, QWidget* owner = nullptr);
+std::optional<QRgb> ChooseColour(QRgb initial, CustomColours &custom, QWidget *owner = nullptr);
 
 /// Hands a document to the system's viewer for its type ("open" with the shell).  Returns whether
 /// the hand-over worked; the viewer's own success is not known.
-bool OpenDocument(const QString& path);
+bool OpenDocument(const QString &path);
 
 /// A dialog that was asked for, as recorded by ScriptedDialogs.
 struct DialogRequest {
@@ -87,37 +87,36 @@ struct DialogRequest {
 /// Answers dialogs in tests.  Answers of each kind are taken in order; a dialog whose kind has no
 /// answer left gets what Enter/Escape would give (default button, empty text, no file).
 class ScriptedDialogs {
-public:
+  public:
     ScriptedDialogs();
     ~ScriptedDialogs();
-    ScriptedDialogs(const ScriptedDialogs&) = delete;
-    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
     void answerMsgBox(MsgAnswer answer) { m_msgBoxAnswers.push_back(answer); }
     /// An input box answer; cancelling is answering an empty text.
-    void answerInputBox(const QString& text) { m_inputAnswers.push_back(text); }
+    void answerInputBox(const QString &text) { m_inputAnswers.push_back(text); }
     /// A file dialog answer; cancelling is answering an empty path.
-    void answerFileDialog(const QString& path) { m_fileAnswers.push_back(path); }
+    void answerFileDialog(const QString &path) { m_fileAnswers.push_back(path); }
 
     /// A colour dialog answer: a colour, or nullopt for Cancel; customSlot >= 0 also stores
     /// customColour in that custom colour, as a user adding it in the dialog would.
-    void answerColourDialog(std::optional<QRgb> colour, int customSlot = -1, QRgb customColour = 0)
-    {
+    void answerColourDialog(std::optional<QRgb> colour, int customSlot = -1, QRgb customColour = 0) {
         m_colourAnswers.push_back({colour, customSlot, customColour});
     }
 
-    const QList<DialogRequest>& requests() const { return m_requests; }
+    const QList<DialogRequest> &requests() const { return m_requests; }
 
     /// The active script, or null (used by the dialog functions).
-    static ScriptedDialogs* current();
+    static ScriptedDialogs *current();
 
-    MsgAnswer takeMsgBox(const DialogRequest& request, MsgAnswer fallback);
-    QString takeInputBox(const DialogRequest& request);
-    QString takeFileDialog(const DialogRequest& request);
-    std::optional<QRgb> takeColourDialog(const DialogRequest& request, CustomColours& custom);
-    void record(const DialogRequest& request) { m_requests.append(request); }
+    MsgAnswer takeMsgBox(const DialogRequest &request, MsgAnswer fallback);
+    QString takeInputBox(const DialogRequest &request);
+    QString takeFileDialog(const DialogRequest &request);
+    std::optional<QRgb> takeColourDialog(const DialogRequest &request, CustomColours &custom);
+    void record(const DialogRequest &request) { m_requests.append(request); }
 
-private:
+  private:
     std::deque<MsgAnswer> m_msgBoxAnswers;
     std::deque<QString> m_inputAnswers;
     std::deque<QString> m_fileAnswers;
@@ -128,7 +127,7 @@ private:
     };
     std::deque<ColourAnswer> m_colourAnswers;
     QList<DialogRequest> m_requests;
-    ScriptedDialogs* m_previous;
+    ScriptedDialogs *m_previous;
 };
 
 } // namespace Forms

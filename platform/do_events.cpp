@@ -18,32 +18,29 @@ QList<QPointer<QObject>> gDeleteAfterWaits;
 
 // Counts a running wait; when the outermost one ends, the objects closed meanwhile go.
 class WaitScope {
-public:
+  public:
     WaitScope() { ++gWaitDepth; }
-    ~WaitScope()
-    {
+    ~WaitScope() {
         if (--gWaitDepth == 0) {
             const QList<QPointer<QObject>> pending = std::exchange(gDeleteAfterWaits, {});
-            for (const QPointer<QObject>& object : pending) {
+            for (const QPointer<QObject> &object : pending) {
                 if (object)
                     object->deleteLater();
             }
         }
     }
-    WaitScope(const WaitScope&) = delete;
-    WaitScope& operator=(const WaitScope&) = delete;
+    WaitScope(const WaitScope &) = delete;
+    WaitScope &operator=(const WaitScope &) = delete;
 };
 
 } // namespace
 
-void DoEvents()
-{
+void DoEvents() {
     WaitScope scope;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void DoEventsFor(int milliseconds)
-{
+void DoEventsFor(int milliseconds) {
     if (milliseconds <= 0) {
         DoEvents();
         return;
@@ -54,13 +51,11 @@ void DoEventsFor(int milliseconds)
     loop.exec(QEventLoop::AllEvents);
 }
 
-int WaitDepth()
-{
+int WaitDepth() {
     return gWaitDepth;
 }
 
-void deleteAfterWaits(QObject* object)
-{
+void deleteAfterWaits(QObject *object) {
     if (!object)
         return;
     if (gWaitDepth == 0)

@@ -28,27 +28,26 @@ void DoEventsFor(int milliseconds);
 int WaitDepth();
 
 /// Deletes the object once no wait is running any more (at once via deleteLater when none runs).
-void deleteAfterWaits(QObject* object);
+void deleteAfterWaits(QObject *object);
 
 /// Refuses re-entry: the first guard on a flag takes it, a nested one finds it taken.
 ///     static bool sending = false;
 ///     NestingGuard guard(sending);
 ///     if (!guard.entered()) return;   // already inside a send-and-wait
 class NestingGuard {
-public:
-    explicit NestingGuard(bool& busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
-    ~NestingGuard()
-    {
+  public:
+    explicit NestingGuard(bool &busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
+    ~NestingGuard() {
         if (m_entered)
             m_busy = false;
     }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
 
     bool entered() const { return m_entered; }
 
-private:
-    bool& m_busy;
+  private:
+    bool &m_busy;
     bool m_entered;
 };
 

@@ -15,26 +15,23 @@
 namespace Forms {
 
 class EventHook : public QObject {
-public:
-    EventHook(QObject* target, std::function<bool(QEvent*)> handler)
-        : QObject(target), m_handler(std::move(handler))
-    {
+  public:
+    EventHook(QObject *target, std::function<bool(QEvent *)> handler)
+        : QObject(target), m_handler(std::move(handler)) {
         target->installEventFilter(this);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         Q_UNUSED(watched)
         return m_handler(event);
     }
 
-private:
-    std::function<bool(QEvent*)> m_handler;
+  private:
+    std::function<bool(QEvent *)> m_handler;
 };
 
-inline void onEvent(QObject* target, std::function<bool(QEvent*)> handler)
-{
+inline void onEvent(QObject *target, std::function<bool(QEvent *)> handler) {
     new EventHook(target, std::move(handler));
 }
 

@@ -29,11 +29,11 @@ constexpr qint64 kReadBufferSize = 64 * 1024;
 
 struct OpenFile {
     int fd = -1;
-    bool replacing = false;  // written to tempPath, renamed over targetPath on close
+    bool replacing = false; // written to tempPath, renamed over targetPath on close
     QString tempPath;
     QString targetPath;
     qint32 firstWriteError = 0;
-    QByteArray readBuffer;   // bytes read ahead, so that one-byte reads cost no system call
+    QByteArray readBuffer; // bytes read ahead, so that one-byte reads cost no system call
     qsizetype readPos = 0;
 };
 
@@ -50,101 +50,88 @@ struct Tables {
     qint32 nextSearch = 1;
 };
 
-Tables& tables()
-{
+Tables &tables() {
     static Tables instance;
     return instance;
 }
 
-QByteArray native(const QString& path)
-{
+QByteArray native(const QString &path) {
     return QFile::encodeName(path);
 }
 
-bool succeed()
-{
+bool succeed() {
     tLastError = 0;
     tLastReason.clear();
     return true;
 }
 
 // The system's words for an error code of this layer.
-QString reasonOf(qint32 code)
-{
+QString reasonOf(qint32 code) {
     static const std::pair<qint32, int> kErrnoOf[] = {
-        {kErrorFileNotFound, ENOENT}, {kErrorPathNotFound, ENOENT}, {kErrorTooManyOpenFiles, EMFILE},
-        {kErrorAccessDenied, EACCES}, {kErrorInvalidHandle, EBADF}, {kErrorNotEnoughMemory, ENOMEM},
-        {kErrorNotSameDevice, EXDEV}, {kErrorWriteProtect, EROFS}, {kErrorSharingViolation, EBUSY},
-        {kErrorFileExists, EEXIST}, {kErrorAlreadyExists, EEXIST}, {kErrorInvalidParameter, EINVAL},
-        {kErrorDiskFull, ENOSPC}, {kErrorDirNotEmpty, ENOTEMPTY}, {kErrorFilenameTooLong, ENAMETOOLONG},
-        {kErrorFileTooLarge, EFBIG}, {kErrorIoDevice, EIO}, {kErrorCantResolveFilename, ELOOP},
+        {kErrorFileNotFound, ENOENT}, {kErrorPathNotFound, ENOENT},   {kErrorTooManyOpenFiles, EMFILE},
+        {kErrorAccessDenied, EACCES}, {kErrorInvalidHandle, EBADF},   {kErrorNotEnoughMemory, ENOMEM},
+        {kErrorNotSameDevice, EXDEV}, {kErrorWriteProtect, EROFS},    {kErrorSharingViolation, EBUSY},
+        {kErrorFileExists, EEXIST},   {kErrorAlreadyExists, EEXIST},  {kErrorInvalidParameter, EINVAL},
+        {kErrorDiskFull, ENOSPC},     {kErrorDirNotEmpty, ENOTEMPTY}, {kErrorFilenameTooLong, ENAMETOOLONG},
+        {kErrorFileTooLarge, EFBIG},  {kErrorIoDevice, EIO},          {kErrorCantResolveFilename, ELOOP},
         {kErrorDirectory, ENOTDIR},
     };
-    for (const auto& [known, error] : kErrnoOf) {
+    for (const auto &[known, error] : kErrnoOf) {
         if (known == code)
             return QString::fromLocal8Bit(std::strerror(error));
     }
     return QStringLiteral("error %1").arg(code);
 }
 
-bool failWith(qint32 code, const QString& reason = QString())
-{
+bool failWith(qint32 code, const QString &reason = QString()) {
     tLastError = code;
     tLastReason = reason.isEmpty() ? reasonOf(code) : reason;
     return false;
 }
 
 // A failed system call: the Win32 code with the system's own words.
-bool failWithErrno(int error)
-{
+bool failWithErrno(int error) {
     return failWith(errorFromErrno(error), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // What a path that is not a regular file is, for the refusal of a read or a replace.
-QString notRegularReason(mode_t mode)
-{
-    const char* kind = S_ISDIR(mode)    ? "a folder"
-                       : S_ISFIFO(mode) ? "a named pipe"
-                       : S_ISSOCK(mode) ? "a socket"
+QString notRegularReason(mode_t mode) {
+    const char *kind = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISSOCK(mode)                 ? "a socket"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                                                         : "a special file";
     return QStringLiteral("%1, not a regular file").arg(QLatin1String(kind));
 }
 
-QString tooLargeReason(qint64 limit)
-{
+QString tooLargeReason(qint64 limit) {
     return QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024));
 }
 
-QString parentOf(const QString& path)
-{
+QString parentOf(const QString &path) {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0)
         return QStringLiteral(".");
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool isFolder(const QString& path)
-{
+bool isFolder(const QString &path) {
     struct stat st {};
     return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // errno of a call on the path: a missing entry is 2 when its folder exists, else 3.
-bool failOnPath(int error, const QString& path)
-{
+bool failOnPath(int error, const QString &path) {
     if (error == ENOENT && !isFolder(parentOf(path)))
         return failWith(kErrorPathNotFound, QString::fromLocal8Bit(std::strerror(error)));
     return failWithErrno(error);
 }
 
-qint64 fileTime(const struct timespec& ts)
-{
+qint64 fileTime(const struct timespec &ts) {
     return (qint64(ts.tv_sec) + kUnixEpochInFileTimeSeconds) * 10000000LL + ts.tv_nsec / 100;
 }
 
-quint32 attributesOf(const struct stat& own, const struct stat* target)
-{
+quint32 attributesOf(const struct stat &own, const struct stat *target) {
     if (S_ISLNK(own.st_mode)) {
         quint32 attributes = kAttrReparsePoint;
         if (target && S_ISDIR(target->st_mode))
@@ -159,8 +146,7 @@ quint32 attributesOf(const struct stat& own, const struct stat* target)
 }
 
 // Reads the entry itself and, for a symbolic link, its target (nullptr when it dangles).
-bool statEntry(const QString& path, struct stat& own, struct stat& target, const struct stat*& info)
-{
+bool statEntry(const QString &path, struct stat &own, struct stat &target, const struct stat *&info) {
     const QByteArray name = native(path);
     if (::lstat(name.constData(), &own) != 0)
         return false;
@@ -170,13 +156,13 @@ bool statEntry(const QString& path, struct stat& own, struct stat& target, const
     return true;
 }
 
-bool findDataOf(const QString& folder, const QString& name, FindData& data)
-{
-    struct stat own {}, target {};
-    const struct stat* info = nullptr;
+bool findDataOf(const QString &folder, const QString &name, FindData &data) {
+    struct stat own {
+    }, target{};
+    const struct stat *info = nullptr;
     if (!statEntry(folder + '/' + name, own, target, info))
         return false;
-    const struct stat& times = info ? *info : own;
+    const struct stat &times = info ? *info : own;
     data.attributes = attributesOf(own, info);
     data.lastWriteTime = fileTime(times.st_mtim);
     data.lastAccessTime = fileTime(times.st_atim);
@@ -188,9 +174,8 @@ bool findDataOf(const QString& folder, const QString& name, FindData& data)
     return true;
 }
 
-bool namesInOrder(const QString& a, const QString& b)
-{
-    const auto rank = [](const QString& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
+bool namesInOrder(const QString &a, const QString &b) {
+    const auto rank = [](const QString &n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
     if (rank(a) != rank(b))
         return rank(a) < rank(b);
     const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -198,12 +183,11 @@ bool namesInOrder(const QString& a, const QString& b)
 }
 
 // Names in the folder that match the pattern; false with the code when it cannot be listed.
-bool listMatches(const QString& folder, QStringView pattern, QStringList& names)
-{
-    DIR* dir = ::opendir(native(folder).constData());
+bool listMatches(const QString &folder, QStringView pattern, QStringList &names) {
+    DIR *dir = ::opendir(native(folder).constData());
     if (!dir)
         return failWith(errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno));
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
         if (wildcardMatch(pattern, name))
             names.append(name);
@@ -213,25 +197,22 @@ bool listMatches(const QString& folder, QStringView pattern, QStringList& names)
     return true;
 }
 
-OpenFile* fileOf(Handle handle)
-{
-    auto& files = tables().files;
+OpenFile *fileOf(Handle handle) {
+    auto &files = tables().files;
     const auto it = files.find(handle);
     return it == files.end() ? nullptr : &it->second;
 }
 
-Handle registerFile(OpenFile file)
-{
+Handle registerFile(OpenFile file) {
     std::lock_guard lock(tables().mutex);
     const Handle handle = tables().nextHandle++;
     tables().files.emplace(handle, std::move(file));
     return handle;
 }
 
-bool takeFile(Handle handle, OpenFile& file)
-{
+bool takeFile(Handle handle, OpenFile &file) {
     std::lock_guard lock(tables().mutex);
-    OpenFile* found = fileOf(handle);
+    OpenFile *found = fileOf(handle);
     if (!found)
         return false;
     file = std::move(*found);
@@ -239,8 +220,7 @@ bool takeFile(Handle handle, OpenFile& file)
     return true;
 }
 
-void syncFolderOf(const QString& path)
-{
+void syncFolderOf(const QString &path) {
     const int fd = ::open(native(parentOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -249,16 +229,14 @@ void syncFolderOf(const QString& path)
 }
 
 // The path a replacing write goes to: the target of a symbolic link, so that the link stays.
-QString replacedPath(const QString& path)
-{
+QString replacedPath(const QString &path) {
     const QFileInfo info(path);
     if (info.isSymLink() && info.exists())
         return info.canonicalFilePath();
     return path;
 }
 
-QString temporaryNameFor(const QString& target)
-{
+QString temporaryNameFor(const QString &target) {
     const QString name = target.mid(target.lastIndexOf('/') + 1);
     const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
     return parentOf(target) + "/." + name + '.' + suffix + ".tmp";
@@ -266,8 +244,7 @@ QString temporaryNameFor(const QString& target)
 
 // The name of the file a temporary file of temporaryNameFor was to replace (".", the name, ".", a
 // base-36 number, ".tmp"); empty for any other name.
-QStringView replacedNameOf(QStringView temporary)
-{
+QStringView replacedNameOf(QStringView temporary) {
     static constexpr qsizetype kMaxSuffix = 7; // base 36 of a 32-bit number
     if (!temporary.startsWith(u'.') || !temporary.endsWith(QLatin1String(".tmp")))
         return {};
@@ -276,15 +253,15 @@ QStringView replacedNameOf(QStringView temporary)
     const QStringView suffix = stem.mid(dot + 1);
     if (dot < 1 || suffix.isEmpty() || suffix.size() > kMaxSuffix)
         return {};
-    const bool base36 = std::all_of(suffix.begin(), suffix.end(),
-                                    [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+    const bool base36 = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+    });
     return base36 ? stem.left(dot) : QStringView();
 }
 
 // Opens a new temporary file beside target with the mode (the umask applies) and locks it for as
 // long as it is open, so removeStaleTemporaries can tell it from one a killed save left behind.
-int openTemporary(const QString& target, QString& tempPath, mode_t mode)
-{
+int openTemporary(const QString &target, QString &tempPath, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = temporaryNameFor(target);
         const QByteArray name = native(tempPath);
@@ -295,13 +272,14 @@ int openTemporary(const QString& target, QString& tempPath, mode_t mode)
             return fd;
         // A sweep may have taken the new file for a stale one between the open and the lock:
         // the lock counts only while the name still leads to this file.
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL) {
             ::close(fd);
             continue;
         }
-        if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino &&
-            opened.st_dev == named.st_dev)
+        if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
             return fd;
         ::close(fd);
     }
@@ -311,8 +289,7 @@ int openTemporary(const QString& target, QString& tempPath, mode_t mode)
 
 // The file is renamed into place while it is still open (and locked), so that no sweep of stale
 // temporaries finds it unlocked before it has its name.
-bool closeReplacing(OpenFile& file)
-{
+bool closeReplacing(OpenFile &file) {
     qint32 error = file.firstWriteError;
     if (error == 0 && ::fsync(file.fd) != 0)
         error = errorFromErrno(errno);
@@ -329,8 +306,7 @@ bool closeReplacing(OpenFile& file)
 }
 
 // Refills the read buffer; returns 0 or the errno of the failed read.
-int readAhead(OpenFile& file)
-{
+int readAhead(OpenFile &file) {
     file.readBuffer.resize(kReadBufferSize);
     file.readPos = 0;
     for (;;) {
@@ -343,8 +319,7 @@ int readAhead(OpenFile& file)
     }
 }
 
-bool copyBytes(Handle from, Handle to)
-{
+bool copyBytes(Handle from, Handle to) {
     std::vector<char> chunk(kReadBufferSize);
     for (;;) {
         qint64 got = 0, put = 0;
@@ -358,11 +333,10 @@ bool copyBytes(Handle from, Handle to)
 }
 
 // Gives the new copy the source's permission bits and times before it is renamed into place.
-void copyMetadata(Handle from, Handle to)
-{
+void copyMetadata(Handle from, Handle to) {
     std::lock_guard lock(tables().mutex);
-    OpenFile* source = fileOf(from);
-    OpenFile* target = fileOf(to);
+    OpenFile *source = fileOf(from);
+    OpenFile *target = fileOf(to);
     struct stat st {};
     if (!source || !target || ::fstat(source->fd, &st) != 0)
         return;
@@ -371,8 +345,7 @@ void copyMetadata(Handle from, Handle to)
     ::futimens(target->fd, times);
 }
 
-void abandon(Handle handle)
-{
+void abandon(Handle handle) {
     OpenFile file;
     if (!takeFile(handle, file))
         return;
@@ -381,8 +354,7 @@ void abandon(Handle handle)
         ::unlink(native(file.tempPath).constData());
 }
 
-bool matchFrom(QStringView pattern, QStringView name)
-{
+bool matchFrom(QStringView pattern, QStringView name) {
     qsizetype p = 0, n = 0, starP = -1, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
@@ -406,65 +378,79 @@ bool matchFrom(QStringView pattern, QStringView name)
 
 } // namespace
 
-qint32 lastError()
-{
+qint32 lastError() {
     return tLastError;
 }
 
-QString lastErrorReason()
-{
+QString lastErrorReason() {
     return tLastReason;
 }
 
-qint32 errorFromErrno(int error)
-{
+qint32 errorFromErrno(int error) {
     switch (error) {
-    case 0: return 0;
-    case ENOENT: return kErrorFileNotFound;
-    case ENOTDIR: return kErrorPathNotFound;
+    case 0:
+        return 0;
+    case ENOENT:
+        return kErrorFileNotFound;
+    case ENOTDIR:
+        return kErrorPathNotFound;
     case EACCES:
     case EPERM:
-    case EISDIR: return kErrorAccessDenied;
-    case EBADF: return kErrorInvalidHandle;
+    case EISDIR:
+        return kErrorAccessDenied;
+    case EBADF:
+        return kErrorInvalidHandle;
     case EMFILE:
-    case ENFILE: return kErrorTooManyOpenFiles;
-    case ENOMEM: return kErrorNotEnoughMemory;
-    case EXDEV: return kErrorNotSameDevice;
-    case EROFS: return kErrorWriteProtect;
+    case ENFILE:
+        return kErrorTooManyOpenFiles;
+    case ENOMEM:
+        return kErrorNotEnoughMemory;
+    case EXDEV:
+        return kErrorNotSameDevice;
+    case EROFS:
+        return kErrorWriteProtect;
     case EBUSY:
-    case ETXTBSY: return kErrorSharingViolation;
-    case EEXIST: return kErrorAlreadyExists;
-    case EINVAL: return kErrorInvalidParameter;
+    case ETXTBSY:
+        return kErrorSharingViolation;
+    case EEXIST:
+        return kErrorAlreadyExists;
+    case EINVAL:
+        return kErrorInvalidParameter;
     case ENOSPC:
-    case EDQUOT: return kErrorDiskFull;
-    case ENOTEMPTY: return kErrorDirNotEmpty;
-    case ENAMETOOLONG: return kErrorFilenameTooLong;
-    case EFBIG: return kErrorFileTooLarge;
-    case EIO: return kErrorIoDevice;
-    case ELOOP: return kErrorCantResolveFilename;
-    default: return kErrorGenFailure;
+    case EDQUOT:
+        return kErrorDiskFull;
+    case ENOTEMPTY:
+        return kErrorDirNotEmpty;
+    case ENAMETOOLONG:
+        return kErrorFilenameTooLong;
+    case EFBIG:
+        return kErrorFileTooLarge;
+    case EIO:
+        return kErrorIoDevice;
+    case ELOOP:
+        return kErrorCantResolveFilename;
+    default:
+        return kErrorGenFailure;
     }
 }
 
-bool getAttributes(const QString& path, quint32& attributes)
-{
-    struct stat own {}, target {};
-    const struct stat* info = nullptr;
+bool getAttributes(const QString &path, quint32 &attributes) {
+    struct stat own {
+    }, target{};
+    const struct stat *info = nullptr;
     if (!statEntry(path, own, target, info))
         return failOnPath(errno, path);
     attributes = attributesOf(own, info);
     return succeed();
 }
 
-bool createDirectory(const QString& path)
-{
+bool createDirectory(const QString &path) {
     if (::mkdir(native(path).constData(), 0777) != 0)
         return failWith(errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno));
     return succeed();
 }
 
-bool removeDirectory(const QString& path)
-{
+bool removeDirectory(const QString &path) {
     const QByteArray name = native(path);
     struct stat own {};
     if (::lstat(name.constData(), &own) == 0 && S_ISLNK(own.st_mode) && isFolder(path)) {
@@ -477,15 +463,13 @@ bool removeDirectory(const QString& path)
     return succeed();
 }
 
-bool deleteFile(const QString& path)
-{
+bool deleteFile(const QString &path) {
     if (::unlink(native(path).constData()) != 0)
         return failOnPath(errno, path);
     return succeed();
 }
 
-Handle openForRead(const QString& path)
-{
+Handle openForRead(const QString &path) {
     // O_NONBLOCK keeps the open of a named pipe without writer from hanging.
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -500,7 +484,8 @@ Handle openForRead(const QString& path)
     }
     if (!S_ISREG(st.st_mode) || (st.st_mode & S_IRUSR) == 0) {
         ::close(fd);
-        failWith(kErrorAccessDenied, S_ISREG(st.st_mode) ? reasonOf(kErrorAccessDenied) : notRegularReason(st.st_mode));
+        failWith(kErrorAccessDenied,
+                 S_ISREG(st.st_mode) ? reasonOf(kErrorAccessDenied) : notRegularReason(st.st_mode));
         return kInvalidHandle;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -514,10 +499,9 @@ Handle openForRead(const QString& path)
 namespace {
 
 // The size of the open file (0 when unknown): a hint, as the file may grow or shrink while it is read.
-qint64 sizeOf(Handle handle)
-{
+qint64 sizeOf(Handle handle) {
     std::lock_guard lock(tables().mutex);
-    const OpenFile* file = fileOf(handle);
+    const OpenFile *file = fileOf(handle);
     struct stat st {};
     if (file && !file->replacing && ::fstat(file->fd, &st) == 0)
         return st.st_size;
@@ -526,8 +510,7 @@ qint64 sizeOf(Handle handle)
 
 } // namespace
 
-bool readRest(Handle handle, QByteArray& bytes, qint64 limit)
-{
+bool readRest(Handle handle, QByteArray &bytes, qint64 limit) {
     bytes.clear();
     const qint64 size = sizeOf(handle);
     if (size > limit)
@@ -555,8 +538,7 @@ bool readRest(Handle handle, QByteArray& bytes, qint64 limit)
     return succeed();
 }
 
-bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit)
-{
+bool readWholeFile(const QString &path, QByteArray &bytes, qint64 limit) {
     bytes.clear();
     const Handle handle = openForRead(path);
     if (handle == kInvalidHandle)
@@ -568,8 +550,7 @@ bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit)
     return read ? succeed() : failWith(error, reason);
 }
 
-bool readWholeFileInPieces(const QString& path, const PieceHandler& take, qint64 limit)
-{
+bool readWholeFileInPieces(const QString &path, const PieceHandler &take, qint64 limit) {
     const Handle handle = openForRead(path);
     if (handle == kInvalidHandle)
         return false;
@@ -584,7 +565,8 @@ bool readWholeFileInPieces(const QString& path, const PieceHandler& take, qint64
             read = failWith(kErrorFileTooLarge, tooLargeReason(limit));
         if (!read || done == 0)
             break;
-        take(QByteArrayView(piece.constData(), qsizetype(done)), qsizetype(std::max<qint64>(size - total, 0)));
+        take(QByteArrayView(piece.constData(), qsizetype(done)),
+             qsizetype(std::max<qint64>(size - total, 0)));
     }
     const qint32 error = tLastError;
     const QString reason = tLastReason;
@@ -592,8 +574,7 @@ bool readWholeFileInPieces(const QString& path, const PieceHandler& take, qint64
     return read ? succeed() : failWith(error, reason);
 }
 
-bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy)
-{
+bool writeWholeFile(const QString &path, QByteArrayView bytes, Privacy privacy) {
     const Handle handle = createForReplace(path, privacy);
     if (handle == kInvalidHandle)
         return false;
@@ -602,8 +583,7 @@ bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy)
     return flushAndClose(handle);
 }
 
-Handle createForReplace(const QString& path, Privacy privacy)
-{
+Handle createForReplace(const QString &path, Privacy privacy) {
     const QString target = replacedPath(path);
     struct stat st {};
     const bool exists = ::stat(native(target).constData(), &st) == 0;
@@ -643,21 +623,22 @@ Handle createForReplace(const QString& path, Privacy privacy)
     return handle;
 }
 
-int removeStaleTemporaries(const QString& folder, const QStringList& fileNames)
-{
+int removeStaleTemporaries(const QString &folder, const QStringList &fileNames) {
     QStringList candidates;
-    if (DIR* dir = ::opendir(native(folder).constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
+    if (DIR *dir = ::opendir(native(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
             const QString name = QFile::decodeName(entry->d_name);
             const QStringView replaced = replacedNameOf(name);
-            const auto matches = [replaced](const QString& pattern) { return wildcardMatch(pattern, replaced); };
+            const auto matches = [replaced](const QString &pattern) {
+                return wildcardMatch(pattern, replaced);
+            };
             if (!replaced.isEmpty() && std::any_of(fileNames.begin(), fileNames.end(), matches))
                 candidates.append(name);
         }
         ::closedir(dir);
     }
     int removed = 0;
-    for (const QString& name : candidates) {
+    for (const QString &name : candidates) {
         const QByteArray path = native(folder + '/' + name);
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
@@ -672,11 +653,10 @@ int removeStaleTemporaries(const QString& folder, const QStringList& fileNames)
     return removed;
 }
 
-bool readFile(Handle handle, char* buffer, qint64 count, qint64& done)
-{
+bool readFile(Handle handle, char *buffer, qint64 count, qint64 &done) {
     done = 0;
     std::lock_guard lock(tables().mutex);
-    OpenFile* file = fileOf(handle);
+    OpenFile *file = fileOf(handle);
     if (!file)
         return failWith(kErrorInvalidHandle);
     if (file->replacing)
@@ -711,11 +691,10 @@ bool readFile(Handle handle, char* buffer, qint64 count, qint64& done)
     return succeed();
 }
 
-bool writeFile(Handle handle, const char* data, qint64 count, qint64& done)
-{
+bool writeFile(Handle handle, const char *data, qint64 count, qint64 &done) {
     done = 0;
     std::lock_guard lock(tables().mutex);
-    OpenFile* file = fileOf(handle);
+    OpenFile *file = fileOf(handle);
     if (!file)
         return failWith(kErrorInvalidHandle);
     if (!file->replacing)
@@ -737,8 +716,7 @@ bool writeFile(Handle handle, const char* data, qint64 count, qint64& done)
     return succeed();
 }
 
-bool flushAndClose(Handle handle)
-{
+bool flushAndClose(Handle handle) {
     OpenFile file;
     if (!takeFile(handle, file))
         return failWith(kErrorInvalidHandle);
@@ -749,8 +727,7 @@ bool flushAndClose(Handle handle)
     return succeed();
 }
 
-bool copyFile(const QString& from, const QString& to, bool failIfExists)
-{
+bool copyFile(const QString &from, const QString &to, bool failIfExists) {
     const Handle source = openForRead(from);
     if (source == kInvalidHandle)
         return false;
@@ -776,16 +753,17 @@ bool copyFile(const QString& from, const QString& to, bool failIfExists)
     return flushAndClose(target);
 }
 
-qint32 findFirst(const QString& pattern, FindData& data)
-{
+qint32 findFirst(const QString &pattern, FindData &data) {
     const qsizetype slash = pattern.lastIndexOf('/');
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : pattern.left(slash);
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : pattern.left(slash);
     const QStringView mask = QStringView(pattern).mid(slash + 1);
     QStringList names;
     if (!listMatches(folder, mask, names))
         return 0;
     Search search;
-    for (const QString& name : names) {
+    for (const QString &name : names) {
         FindData entry;
         if (findDataOf(folder, name, entry)) // an entry removed meanwhile is left out
             search.entries.push_back(std::move(entry));
@@ -802,37 +780,33 @@ qint32 findFirst(const QString& pattern, FindData& data)
     return handle;
 }
 
-bool findNext(qint32 search, FindData& data)
-{
+bool findNext(qint32 search, FindData &data) {
     std::lock_guard lock(tables().mutex);
     const auto it = tables().searches.find(search);
     if (it == tables().searches.end())
         return failWith(kErrorInvalidHandle);
-    Search& open = it->second;
+    Search &open = it->second;
     if (open.next >= open.entries.size())
         return failWith(kErrorNoMoreFiles);
     data = open.entries[open.next++];
     return succeed();
 }
 
-bool findClose(qint32 search)
-{
+bool findClose(qint32 search) {
     std::lock_guard lock(tables().mutex);
     if (tables().searches.erase(search) == 0)
         return failWith(kErrorInvalidHandle);
     return succeed();
 }
 
-bool wildcardMatch(QStringView pattern, QStringView name)
-{
+bool wildcardMatch(QStringView pattern, QStringView name) {
     if (pattern == u"*.*")
         return true;
     return matchFrom(pattern, name);
 }
 
-bool isSameOrInside(const QString& path, const QString& folder)
-{
-    const auto resolved = [](const QString& p) {
+bool isSameOrInside(const QString &path, const QString &folder) {
+    const auto resolved = [](const QString &p) {
         std::error_code ignored;
         const auto absolute = std::filesystem::absolute(native(p).toStdString(), ignored);
         std::string text = std::filesystem::weakly_canonical(absolute, ignored).string();

@@ -39,9 +39,9 @@ inline constexpr qint32 kErrorIoDevice = 1117;
 inline constexpr qint32 kErrorCantResolveFilename = 1921;
 
 // Attribute bits; an existing entry never has attributes 0.
-inline constexpr quint32 kAttrReadOnly = 0x01;     // a file without any write permission bit
-inline constexpr quint32 kAttrDirectory = 0x10;    // a folder, or a symbolic link to one
-inline constexpr quint32 kAttrNormal = 0x80;       // a file with no other attribute
+inline constexpr quint32 kAttrReadOnly = 0x01;      // a file without any write permission bit
+inline constexpr quint32 kAttrDirectory = 0x10;     // a folder, or a symbolic link to one
+inline constexpr quint32 kAttrNormal = 0x80;        // a file with no other attribute
 inline constexpr quint32 kAttrReparsePoint = 0x400; // a symbolic link
 
 /// The largest file read whole: settings, language, layout, scenario and OSD files are far
@@ -81,28 +81,28 @@ QString lastErrorReason();
 qint32 errorFromErrno(int error);
 
 /// The attributes of the entry at the path; false when there is none.
-bool getAttributes(const QString& path, quint32& attributes);
+bool getAttributes(const QString &path, quint32 &attributes);
 
 /// Creates one folder (its parent must exist).
-bool createDirectory(const QString& path);
+bool createDirectory(const QString &path);
 
 /// Removes an empty folder; a symbolic link to a folder is removed as a link.
-bool removeDirectory(const QString& path);
+bool removeDirectory(const QString &path);
 
 /// Removes a file or a symbolic link; a folder gives 5.
-bool deleteFile(const QString& path);
+bool deleteFile(const QString &path);
 
 /// Opens an existing regular file for reading (shared) without ever blocking: a folder, a named
 /// pipe, a device or a socket gives 5, and so does a file its owner may not read (whoever runs
 /// the program).  -1 on failure.
-Handle openForRead(const QString& path);
+Handle openForRead(const QString &path);
 
 /// Reads the rest of an open file into bytes; fails with 223 (bytes empty) when more than limit
 /// bytes are left.
-bool readRest(Handle handle, QByteArray& bytes, qint64 limit = kMaxReadBytes);
+bool readRest(Handle handle, QByteArray &bytes, qint64 limit = kMaxReadBytes);
 
 /// Reads a whole regular file (openForRead, readRest, close); false with the code and the reason.
-bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit = kMaxReadBytes);
+bool readWholeFile(const QString &path, QByteArray &bytes, qint64 limit = kMaxReadBytes);
 
 /// How many bytes readWholeFileInPieces reads at a time: few enough to stay in the processor's
 /// cache while they are parsed, enough to keep the number of system calls small.
@@ -114,11 +114,11 @@ using PieceHandler = std::function<void(QByteArrayView piece, qsizetype still)>;
 /// Reads a whole regular file as readWholeFile does, handing it to take a piece at a time (so a
 /// large file is never held whole); false with the code and the reason, after which the pieces
 /// taken so far are to be dropped.
-bool readWholeFileInPieces(const QString& path, const PieceHandler& take, qint64 limit = kMaxReadBytes);
+bool readWholeFileInPieces(const QString &path, const PieceHandler &take, qint64 limit = kMaxReadBytes);
 
 /// Replaces the file with the bytes (createForReplace, write, flushAndClose): the old file stays
 /// whole when anything fails.
-bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy = Privacy::Shared);
+bool writeWholeFile(const QString &path, QByteArrayView bytes, Privacy privacy = Privacy::Shared);
 
 /// Opens a file for writing that replaces the path when it is closed: the bytes go to a new
 /// temporary file in the same folder, renamed over the path by flushAndClose, so the old file
@@ -126,20 +126,20 @@ bool writeWholeFile(const QString& path, QByteArrayView bytes, Privacy privacy =
 /// stays and its target is replaced.  -1 on failure: 5 for a folder, a file its owner may not
 /// write (whoever runs the program) or anything but a plain file at the path (a device is never
 /// replaced), 3 when the folder is missing.
-Handle createForReplace(const QString& path, Privacy privacy = Privacy::Shared);
+Handle createForReplace(const QString &path, Privacy privacy = Privacy::Shared);
 
 /// Removes from the folder what replacing writes of the named files left behind when their program
 /// was killed during a save: regular files of this user named as createForReplace names its
 /// temporary files (".", the file's name, ".", a base-36 number, ".tmp") for a file name matching
 /// one of the wildcard patterns, that no replacing handle holds open, in this process or any
 /// other.  Everything else in the folder stays.  How many were removed.
-int removeStaleTemporaries(const QString& folder, const QStringList& fileNames = {QStringLiteral("*")});
+int removeStaleTemporaries(const QString &folder, const QStringList &fileNames = {QStringLiteral("*")});
 
 /// Reads up to count bytes; done = 0 at the end of the file.
-bool readFile(Handle handle, char* buffer, qint64 count, qint64& done);
+bool readFile(Handle handle, char *buffer, qint64 count, qint64 &done);
 
 /// Writes count bytes; done tells how many reached the file.
-bool writeFile(Handle handle, const char* data, qint64 count, qint64& done);
+bool writeFile(Handle handle, const char *data, qint64 count, qint64 &done);
 
 /// Flushes and closes the handle; a replacing handle is renamed over its path now, unless one
 /// of its writes failed (that error is reported again and the temporary file removed).
@@ -147,16 +147,16 @@ bool flushAndClose(Handle handle);
 
 /// Copies a file with its permissions and last write time; with failIfExists an existing
 /// destination gives 80 and stays as it is.  The destination is replaced as a whole.
-bool copyFile(const QString& from, const QString& to, bool failIfExists);
+bool copyFile(const QString &from, const QString &to, bool failIfExists);
 
 /// Starts a search for the entries matching the last part of the pattern (wildcards * and ?,
 /// case ignored, "*.*" matching every name) in the folder the pattern names, "." and ".."
 /// included, sorted by name.  Returns the search (0 on failure: 2 when nothing matches, 3 when
 /// the folder is missing) and fills data with the first entry.
-qint32 findFirst(const QString& pattern, FindData& data);
+qint32 findFirst(const QString &pattern, FindData &data);
 
 /// The next entry of the search; false with 18 when there are no more.
-bool findNext(qint32 search, FindData& data);
+bool findNext(qint32 search, FindData &data);
 
 /// Ends a search.
 bool findClose(qint32 search);
@@ -165,6 +165,6 @@ bool findClose(qint32 search);
 bool wildcardMatch(QStringView pattern, QStringView name);
 
 /// Whether the path is the folder itself or lies below it, symbolic links resolved.
-bool isSameOrInside(const QString& path, const QString& folder);
+bool isSameOrInside(const QString &path, const QString &folder);
 
 } // namespace FileLayer

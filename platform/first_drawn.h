@@ -20,11 +20,11 @@ inline constexpr int kFirstDrawnLatestMs = 500;
 /// Runs action once, after the first paint of window (now or when it is next shown): the system's
 /// first exposure of the window paints it, and the action follows the events that paint left
 /// queued.  The action is dropped when window goes first.
-void AfterFirstDrawn(QWidget* window, std::function<void()> action);
+void AfterFirstDrawn(QWidget *window, std::function<void()> action);
 
 /// Holds back the ticks of the given timers of window until its first paint (AfterFirstDrawn):
 /// a timer may be started, stopped and restarted meanwhile as usual, only no tick reaches it
 /// (a tick held back is dropped: the next one comes after one interval).
-void HoldTicksUntilFirstDrawn(QWidget* window, const QList<QTimer*>& timers);
+void HoldTicksUntilFirstDrawn(QWidget *window, const QList<QTimer *> &timers);
 
 } // namespace Forms

@@ -8,19 +8,18 @@
 
 namespace Forms {
 
-void StartFontWarmUp(const QStringList& faces)
-{
+void StartFontWarmUp(const QStringList &faces) {
     if (!QCoreApplication::instance())
         return;
     QStringList families;
-    for (const QString& face : faces)
+    for (const QString &face : faces)
         families.append(InstalledFamily(face));
     families.removeDuplicates();
     // The worker runs in the global thread pool, which the application object waits for when it
     // goes.  It touches fonts only through the database's own functions, which take its lock.
     QThreadPool::globalInstance()->tryStart([families] {
         QFontDatabase::families();
-        for (const QString& family : families)
+        for (const QString &family : families)
             QFontDatabase::styles(family);
     });
 }

@@ -14,6 +14,6 @@ namespace Forms {
 
 /// Starts reading the font database in the background and resolving the designed faces given (see
 /// designed_fonts.h); does nothing without an application object or when no worker is free.
-void StartFontWarmUp(const QStringList& faces);
+void StartFontWarmUp(const QStringList &faces);
 
 } // namespace Forms

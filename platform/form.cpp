@@ -19,63 +19,54 @@ namespace Forms {
 
 namespace {
 
-constexpr const char* kEnabledAtLoad = "Forms.enabledAtLoad";
+constexpr const char *kEnabledAtLoad = "Forms.enabledAtLoad";
 
-QList<QPointer<Form>>& loadedList()
-{
+QList<QPointer<Form>> &loadedList() {
     static QList<QPointer<Form>> forms;
     return forms;
 }
 
-void forget(Form* form)
-{
-    loadedList().removeIf([form](const QPointer<Form>& f) { return f.isNull() || f == form; });
+void forget(Form *form) {
+    loadedList().removeIf([form](const QPointer<Form> &f) { return f.isNull() || f == form; });
 }
 
 } // namespace
 
-Form::Form(const QString& name, QWidget* owner) : QDialog(owner)
-{
+Form::Form(const QString &name, QWidget *owner) : QDialog(owner) {
     setObjectName(name);
     setFont(DefaultFormFont());
 }
 
-Form::~Form()
-{
+Form::~Form() {
     forget(this);
 }
 
-QString Form::Caption() const
-{
+QString Form::Caption() const {
     return toDesignLineBreaks(windowTitle());
 }
 
-void Form::setCaption(const QString& caption)
-{
+void Form::setCaption(const QString &caption) {
     setWindowTitle(toQtLineBreaks(caption));
 }
 
-std::vector<Control> Form::Controls() const
-{
+std::vector<Control> Form::Controls() const {
     std::vector<Control> live;
     live.reserve(m_controls.size());
-    std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(live), [](const Control& c) {
+    std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(live), [](const Control &c) {
         return c.object() != nullptr;
     });
     return live;
 }
 
-std::optional<Control> Form::findControl(const QString& name, int index) const
-{
-    for (const Control& control : m_controls) {
+std::optional<Control> Form::findControl(const QString &name, int index) const {
+    for (const Control &control : m_controls) {
         if (control.object() && control.Name() == name && control.Index() == index)
             return control;
     }
     return std::nullopt;
 }
 
-void Form::Load()
-{
+void Form::Load() {
     if (m_loaded)
         return;
     m_loaded = true;
@@ -89,8 +80,7 @@ void Form::Load()
     emit loaded();
 }
 
-void Form::Show()
-{
+void Form::Show() {
     holdTicksUntilDrawn();
     Load();
     if (!m_loaded)
@@ -102,8 +92,7 @@ void Form::Show()
     show();
 }
 
-void Form::ShowModal()
-{
+void Form::ShowModal() {
     holdTicksUntilDrawn();
     Load();
     if (!m_loaded)
@@ -118,8 +107,7 @@ void Form::ShowModal()
     exec();
 }
 
-bool Form::Unload()
-{
+bool Form::Unload() {
     if (!m_loaded)
         return true;
     bool cancel = false;
@@ -135,26 +123,23 @@ bool Form::Unload()
     return true;
 }
 
-void Form::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
-{
+void Form::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos) {
     Q_UNUSED(MouseKeys)
     Q_UNUSED(Rotation)
     Q_UNUSED(Xpos)
     Q_UNUSED(Ypos)
 }
 
-QList<Form*> Form::LoadedForms()
-{
-    QList<Form*> forms;
-    for (const QPointer<Form>& form : loadedList()) {
+QList<Form *> Form::LoadedForms() {
+    QList<Form *> forms;
+    for (const QPointer<Form> &form : loadedList()) {
         if (form)
             forms.append(form.data());
     }
     return forms;
 }
 
-void Form::setBorderStyle(BorderStyle style)
-{
+void Form::setBorderStyle(BorderStyle style) {
     if (style == BorderStyle::Sizable) {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -167,58 +152,49 @@ void Form::setBorderStyle(BorderStyle style)
     }
 }
 
-void Form::setClientSize(int widthTwips, int heightTwips)
-{
+void Form::setClientSize(int widthTwips, int heightTwips) {
     SetDesignedClientSize(this, QSize(toPixels(widthTwips), toPixels(heightTwips)));
 }
 
-QWidget* Form::clientArea()
-{
+QWidget *Form::clientArea() {
     return ClientArea(this);
 }
 
-void Form::fitForShow()
-{
+void Form::fitForShow() {
     // Every text gets its room on the designed form; then the window takes what its screen has.
     UndoScreenFit(this);
     FitCaptions(this);
     FitToScreen(this);
 }
 
-QTimer* Form::addTimer(const QString& name, int intervalMs, bool enabledAtLoad, int index)
-{
-    auto* timer = new QTimer(this);
+QTimer *Form::addTimer(const QString &name, int intervalMs, bool enabledAtLoad, int index) {
+    auto *timer = new QTimer(this);
     timer->setInterval(intervalMs);
     timer->setProperty(kEnabledAtLoad, enabledAtLoad);
     return adopt(ControlKind::Timer, name, timer, index);
 }
 
-QMenu* Form::addPopupMenu(const QString& name, const QString& caption)
-{
-    auto* menu = new QMenu(toQtLineBreaks(caption), this);
+QMenu *Form::addPopupMenu(const QString &name, const QString &caption) {
+    auto *menu = new QMenu(toQtLineBreaks(caption), this);
     registerControl(menu->menuAction(), name, kNoIndex, ControlKind::Menu);
     return menu;
 }
 
-QAction* Form::addMenuItem(QMenu* menu, const QString& name, const QString& caption, int index)
-{
-    QAction* action = menu->addAction(toQtLineBreaks(caption));
+QAction *Form::addMenuItem(QMenu *menu, const QString &name, const QString &caption, int index) {
+    QAction *action = menu->addAction(toQtLineBreaks(caption));
     action->setSeparator(caption == QLatin1String("-"));
     return adopt(ControlKind::Menu, name, action, index);
 }
 
-void Form::setDefaultButton(QPushButton* button)
-{
+void Form::setDefaultButton(QPushButton *button) {
     button->setDefault(true);
 }
 
-void Form::setCancelButton(QPushButton* button)
-{
+void Form::setCancelButton(QPushButton *button) {
     m_cancelButton = button;
 }
 
-bool Form::event(QEvent* event)
-{
+bool Form::event(QEvent *event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
         if (m_loaded && !std::exchange(m_activatedByShow, false))
@@ -234,8 +210,7 @@ bool Form::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void Form::showEvent(QShowEvent* event)
-{
+void Form::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // Shown, the window may know its frame: it fits its screen with that.
     if (!event->spontaneous())
@@ -246,55 +221,49 @@ void Form::showEvent(QShowEvent* event)
     }
 }
 
-void Form::closeEvent(QCloseEvent* event)
-{
+void Form::closeEvent(QCloseEvent *event) {
     if (Unload())
         event->accept();
     else
         event->ignore();
 }
 
-void Form::reject()
-{
+void Form::reject() {
     // Escape: a form presses the cancel button, if the form has one, and does nothing else.
     if (m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled())
         m_cancelButton->click();
 }
 
-void Form::registerControl(QObject* object, const QString& name, int index, ControlKind kind)
-{
+void Form::registerControl(QObject *object, const QString &name, int index, ControlKind kind) {
     object->setObjectName(name);
     m_controls.emplace_back(object, name, index, kind);
 }
 
-void Form::startTimersAtLoad()
-{
-    for (const Control& control : Controls()) {
-        auto* timer = qobject_cast<QTimer*>(control.object());
+void Form::startTimersAtLoad() {
+    for (const Control &control : Controls()) {
+        auto *timer = qobject_cast<QTimer *>(control.object());
         if (timer && timer->property(kEnabledAtLoad).toBool())
             timer->start();
     }
 }
 
-void Form::holdTicksUntilDrawn()
-{
+void Form::holdTicksUntilDrawn() {
     // The window comes first: a timer that starts with the form (a poll that opens a link, say)
     // ticks only once the form has been drawn.
     if (m_drawnOnce || isVisible())
         return;
     m_drawnOnce = true;
-    QList<QTimer*> timers;
-    for (const Control& control : Controls()) {
-        if (auto* timer = qobject_cast<QTimer*>(control.object()))
+    QList<QTimer *> timers;
+    for (const Control &control : Controls()) {
+        if (auto *timer = qobject_cast<QTimer *>(control.object()))
             timers.append(timer);
     }
     HoldTicksUntilFirstDrawn(this, timers);
 }
 
-void Form::stopTimers()
-{
-    for (const Control& control : Controls()) {
-        if (auto* timer = qobject_cast<QTimer*>(control.object()))
+void Form::stopTimers() {
+    for (const Control &control : Controls()) {
+        if (auto *timer = qobject_cast<QTimer *>(control.object()))
             timer->stop();
     }
 }

@@ -76,22 +76,22 @@ enum class BorderStyle {
 
 class Form : public QDialog {
     Q_OBJECT
-public:
+  public:
     /// name: the form's own name (frmMAIN ...), used by the language files.
-    explicit Form(const QString& name, QWidget* owner = nullptr);
+    explicit Form(const QString &name, QWidget *owner = nullptr);
     ~Form() override;
 
     QString Name() const { return objectName(); }
     /// The window caption, with CR LF line breaks as the forms hold them.
     QString Caption() const;
-    void setCaption(const QString& caption);
+    void setCaption(const QString &caption);
     QString Tag() const { return Forms::Tag(this); }
-    void setTag(const QString& tag) { Forms::setTag(this, tag); }
+    void setTag(const QString &tag) { Forms::setTag(this, tag); }
 
     /// The controls collection in creation order; controls deleted meanwhile are left out.
     std::vector<Control> Controls() const;
     /// The control of that name and index (kNoIndex: not an array member), if any.
-    std::optional<Control> findControl(const QString& name, int index = kNoIndex) const;
+    std::optional<Control> findControl(const QString &name, int index = kNoIndex) const;
 
     bool isLoaded() const { return m_loaded; }
     void Load();
@@ -106,7 +106,7 @@ public:
     virtual void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
     /// Every loaded form, in load order (the forms runtime's collection of forms).
-    static QList<Form*> LoadedForms();
+    static QList<Form *> LoadedForms();
 
     /// Sets the window's frame; FixedSingle also fixes the current size.
     void setBorderStyle(BorderStyle style);
@@ -114,68 +114,63 @@ public:
     /// larger than its screen's available area scrolls while it shows (screen_fit.h).
     void setClientSize(int widthTwips, int heightTwips);
     /// Where the form's controls live: the form, or its scrolled area while it scrolls.
-    QWidget* clientArea();
+    QWidget *clientArea();
 
-signals:
+  signals:
     void loaded();
     void unloaded();
 
-protected:
+  protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
-    virtual void Form_Unload(bool& Cancel) { Q_UNUSED(Cancel) }
+    virtual void Form_Unload(bool &Cancel) { Q_UNUSED(Cancel) }
 
     /// Creates a control of class W on the container (default: the form) and registers it.
     template <class W>
-    W* add(const QString& name, const TwipsRect& where, QWidget* container = nullptr, int index = kNoIndex)
-    {
+    W *add(const QString &name, const TwipsRect &where, QWidget *container = nullptr, int index = kNoIndex) {
         return add<W>(defaultKindOf<W>(), name, where, container, index);
     }
     /// The same with an explicit kind (Image and Shape, which share their Qt classes).
     template <class W>
-    W* add(ControlKind kind,
-           const QString& name,
-           const TwipsRect& where,
-           QWidget* container = nullptr,
-           int index = kNoIndex)
-    {
-        auto* widget = new W(container ? container : clientArea());
+    W *add(ControlKind kind,
+           const QString &name,
+           const TwipsRect &where,
+           QWidget *container = nullptr,
+           int index = kNoIndex) {
+        auto *widget = new W(container ? container : clientArea());
         widget->setGeometry(toPixels(where));
         return adopt(kind, name, widget, index);
     }
     /// Creates element `index` of a control array.
     template <class W>
-    W* add(ControlArray<W>& array, int index, const TwipsRect& where, QWidget* container = nullptr)
-    {
-        W* element = add<W>(array.Kind(), array.Name(), where, container, index);
+    W *add(ControlArray<W> &array, int index, const TwipsRect &where, QWidget *container = nullptr) {
+        W *element = add<W>(array.Kind(), array.Name(), where, container, index);
         array.insert(index, element);
         return element;
     }
     /// Registers an object created elsewhere (a link object, a custom widget).
-    template <class T>
-    T* adopt(ControlKind kind, const QString& name, T* object, int index = kNoIndex)
-    {
+    template <class T> T *adopt(ControlKind kind, const QString &name, T *object, int index = kNoIndex) {
         registerControl(object, name, index, kind);
         return object;
     }
     /// A timer control; enabledAtLoad: it starts when the form loads (the timer's Enabled property).
-    QTimer* addTimer(const QString& name, int intervalMs, bool enabledAtLoad = true, int index = kNoIndex);
+    QTimer *addTimer(const QString &name, int intervalMs, bool enabledAtLoad = true, int index = kNoIndex);
     /// A pop-up menu of the form (a top-level menu of the form), registered as a menu control.
-    QMenu* addPopupMenu(const QString& name, const QString& caption);
+    QMenu *addPopupMenu(const QString &name, const QString &caption);
     /// An item of a menu; the caption "-" makes a separator.
-    QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, int index = kNoIndex);
+    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, int index = kNoIndex);
 
     /// Enter presses the default button; Escape presses the cancel button.
-    void setDefaultButton(QPushButton* button);
-    void setCancelButton(QPushButton* button);
+    void setDefaultButton(QPushButton *button);
+    void setCancelButton(QPushButton *button);
 
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
-private:
-    void registerControl(QObject* object, const QString& name, int index, ControlKind kind);
+  private:
+    void registerControl(QObject *object, const QString &name, int index, ControlKind kind);
     void fitForShow();
     void startTimersAtLoad();
     void holdTicksUntilDrawn();

@@ -51,41 +51,41 @@ bool hasToolTipText(ControlKind kind);
 bool hasOwnWindow(ControlKind kind);
 
 /// Tag of any object: a free text kept on the object itself (empty when never set).
-QString Tag(const QObject* object);
-void setTag(QObject* object, const QString& tag);
+QString Tag(const QObject *object);
+void setTag(QObject *object, const QString &tag);
 
 /// Caption text conversions: the forms' CR LF <-> Qt's "\n".
-QString toQtLineBreaks(const QString& caption);
-QString toDesignLineBreaks(const QString& text);
+QString toQtLineBreaks(const QString &caption);
+QString toDesignLineBreaks(const QString &text);
 
 class Control {
-public:
-    Control(QObject* object, const QString& name, int index, ControlKind kind);
+  public:
+    Control(QObject *object, const QString &name, int index, ControlKind kind);
 
-    const QString& Name() const { return m_name; }
+    const QString &Name() const { return m_name; }
     /// Index in its control array, or kNoIndex.
     int Index() const { return m_index; }
     bool isArrayMember() const { return m_index != kNoIndex; }
     ControlKind Kind() const { return m_kind; }
 
     /// The Qt object; null once it has been deleted.
-    QObject* object() const { return m_object.data(); }
+    QObject *object() const { return m_object.data(); }
     /// The widget, or null for controls that are not widgets (timers, menu items, links).
-    QWidget* widget() const;
+    QWidget *widget() const;
     bool hasOwnWindow() const { return Forms::hasOwnWindow(m_kind); }
 
     bool hasCaption() const { return Forms::hasCaption(m_kind); }
     QString Caption() const;
-    bool setCaption(const QString& caption);
+    bool setCaption(const QString &caption);
 
     bool hasToolTipText() const { return Forms::hasToolTipText(m_kind); }
     QString ToolTipText() const;
-    bool setToolTipText(const QString& text);
+    bool setToolTipText(const QString &text);
 
     QString Tag() const { return Forms::Tag(object()); }
-    void setTag(const QString& tag) { Forms::setTag(object(), tag); }
+    void setTag(const QString &tag) { Forms::setTag(object(), tag); }
 
-private:
+  private:
     QPointer<QObject> m_object;
     QString m_name;
     int m_index;

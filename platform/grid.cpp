@@ -14,21 +14,19 @@ namespace {
 
 // Cell pictures follow the cell's alignment (a picture alone in a cell can be centred).
 class CellDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
+  protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->decorationAlignment = option->displayAlignment;
     }
 };
 
 // A cell as the grid makes it: shown, selectable, its text on the left.
-QTableWidgetItem* newCell()
-{
-    auto* cell = new QTableWidgetItem;
+QTableWidgetItem *newCell() {
+    auto *cell = new QTableWidgetItem;
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return cell;
@@ -36,8 +34,7 @@ QTableWidgetItem* newCell()
 
 } // namespace
 
-Grid::Grid(QWidget* parent) : QTableWidget(parent)
-{
+Grid::Grid(QWidget *parent) : QTableWidget(parent) {
     setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,26 +50,22 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent)
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_pendingTopRow = -1; });
 }
 
-int Grid::Rows() const
-{
+int Grid::Rows() const {
     return rowCount() + m_fixedRows;
 }
 
-void Grid::setRows(int rows)
-{
+void Grid::setRows(int rows) {
     setRowCount(qMax(0, rows - m_fixedRows));
 }
 
-void Grid::setFixedRows(int rows)
-{
+void Grid::setFixedRows(int rows) {
     const int total = Rows();
     m_fixedRows = qBound(0, rows, 1);
     horizontalHeader()->setVisible(m_fixedRows == 1);
     setRows(total);
 }
 
-void Grid::setRow(int row)
-{
+void Grid::setRow(int row) {
     if (row < 0 || row >= Rows())
         return;
     if (row < m_fixedRows) {
@@ -83,8 +76,7 @@ void Grid::setRow(int row)
     }
 }
 
-void Grid::setCol(int col)
-{
+void Grid::setCol(int col) {
     if (col < 0 || col >= Cols())
         return;
     if (m_row < m_fixedRows) {
@@ -95,8 +87,7 @@ void Grid::setCol(int col)
     }
 }
 
-void Grid::cursorMoved(int tableRow, int tableCol)
-{
+void Grid::cursorMoved(int tableRow, int tableCol) {
     if (tableRow < 0)
         return;
     m_row = tableRow + m_fixedRows;
@@ -104,8 +95,7 @@ void Grid::cursorMoved(int tableRow, int tableCol)
     emit EnterCell();
 }
 
-int Grid::TopRow() const
-{
+int Grid::TopRow() const {
     if (m_pendingTopRow >= 0)
         return m_pendingTopRow;
     for (int r = verticalScrollBar()->value(); r < rowCount(); ++r) {
@@ -115,8 +105,7 @@ int Grid::TopRow() const
     return m_fixedRows;
 }
 
-void Grid::setTopRow(int row)
-{
+void Grid::setTopRow(int row) {
     if (row >= Rows())
         return;
     row = qMax(row, m_fixedRows);
@@ -125,13 +114,11 @@ void Grid::setTopRow(int row)
     scrollToTopRow(row);
 }
 
-void Grid::scrollToTopRow(int row)
-{
+void Grid::scrollToTopRow(int row) {
     verticalScrollBar()->setValue(row - m_fixedRows);
 }
 
-void Grid::showEvent(QShowEvent* event)
-{
+void Grid::showEvent(QShowEvent *event) {
     QTableWidget::showEvent(event);
     if (m_pendingTopRow >= 0) {
         const int row = std::exchange(m_pendingTopRow, -1);
@@ -140,14 +127,13 @@ void Grid::showEvent(QShowEvent* event)
     }
 }
 
-QTableWidgetItem* Grid::cell(int row, int col)
-{
+QTableWidgetItem *Grid::cell(int row, int col) {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return nullptr;
-    QTableWidgetItem* existing = row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
+    QTableWidgetItem *existing = row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
     if (existing)
         return existing;
-    QTableWidgetItem* created = newCell();
+    QTableWidgetItem *created = newCell();
     if (row < m_fixedRows)
         setHorizontalHeaderItem(col, created);
     else
@@ -155,27 +141,23 @@ QTableWidgetItem* Grid::cell(int row, int col)
     return created;
 }
 
-const QTableWidgetItem* Grid::cell(int row, int col) const
-{
+const QTableWidgetItem *Grid::cell(int row, int col) const {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return nullptr;
     return row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
 }
 
-QString Grid::TextMatrix(int row, int col) const
-{
-    const QTableWidgetItem* item = cell(row, col);
+QString Grid::TextMatrix(int row, int col) const {
+    const QTableWidgetItem *item = cell(row, col);
     return item ? item->text() : QString();
 }
 
-void Grid::setTextMatrix(int row, int col, const QString& text)
-{
-    if (QTableWidgetItem* item = cell(row, col))
+void Grid::setTextMatrix(int row, int col, const QString &text) {
+    if (QTableWidgetItem *item = cell(row, col))
         item->setText(text);
 }
 
-int Grid::RowHeight(int row) const
-{
+int Grid::RowHeight(int row) const {
     if (row < 0 || row >= Rows())
         return 0;
     if (row < m_fixedRows)
@@ -183,8 +165,7 @@ int Grid::RowHeight(int row) const
     return isRowHidden(row - m_fixedRows) ? 0 : toTwips(rowHeight(row - m_fixedRows));
 }
 
-void Grid::setRowHeight(int row, int twips)
-{
+void Grid::setRowHeight(int row, int twips) {
     if (row < 0 || row >= Rows())
         return;
     if (row < m_fixedRows) {
@@ -197,37 +178,31 @@ void Grid::setRowHeight(int row, int twips)
         QTableWidget::setRowHeight(tableRow, toPixels(twips));
 }
 
-int Grid::ColWidth(int col) const
-{
+int Grid::ColWidth(int col) const {
     return col >= 0 && col < Cols() ? toTwips(columnWidth(col)) : 0;
 }
 
-void Grid::setColWidth(int col, int twips)
-{
+void Grid::setColWidth(int col, int twips) {
     if (col >= 0 && col < Cols())
         setColumnWidth(col, toPixels(qMax(0, twips)));
 }
 
-QPixmap Grid::CellPicture(int row, int col) const
-{
-    const QTableWidgetItem* item = cell(row, col);
+QPixmap Grid::CellPicture(int row, int col) const {
+    const QTableWidgetItem *item = cell(row, col);
     return item ? item->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
 }
 
-void Grid::setCellPicture(int row, int col, const QPixmap& picture)
-{
-    if (QTableWidgetItem* item = cell(row, col))
+void Grid::setCellPicture(int row, int col, const QPixmap &picture) {
+    if (QTableWidgetItem *item = cell(row, col))
         item->setData(Qt::DecorationRole, picture);
 }
 
-void Grid::setCellAlignment(int row, int col, Qt::Alignment alignment)
-{
-    if (QTableWidgetItem* item = cell(row, col))
+void Grid::setCellAlignment(int row, int col, Qt::Alignment alignment) {
+    if (QTableWidgetItem *item = cell(row, col))
         item->setTextAlignment(alignment);
 }
 
-void Grid::setCols(int cols)
-{
+void Grid::setCols(int cols) {
     setColumnCount(qMax(0, cols));
     for (int col = 0; col < Cols(); ++col) {
         if (!horizontalHeaderItem(col))
@@ -235,17 +210,15 @@ void Grid::setCols(int cols)
     }
 }
 
-void Grid::Clear()
-{
+void Grid::Clear() {
     clearContents();
     for (int col = 0; col < Cols(); ++col) {
-        if (QTableWidgetItem* header = horizontalHeaderItem(col))
+        if (QTableWidgetItem *header = horizontalHeaderItem(col))
             header->setText(QString());
     }
 }
 
-void Grid::selectCells(int row, int col, int rowSel, int colSel)
-{
+void Grid::selectCells(int row, int col, int rowSel, int colSel) {
     clearSelection();
     const int top = qMax(qMin(row, rowSel), m_fixedRows) - m_fixedRows;
     const int bottom = qMax(row, rowSel) - m_fixedRows;

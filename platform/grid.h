@@ -19,8 +19,8 @@ namespace Forms {
 
 class Grid : public QTableWidget {
     Q_OBJECT
-public:
-    explicit Grid(QWidget* parent = nullptr);
+  public:
+    explicit Grid(QWidget *parent = nullptr);
 
     /// All rows, the fixed row included.
     int Rows() const;
@@ -41,13 +41,13 @@ public:
     void setTopRow(int row);
 
     QString TextMatrix(int row, int col) const;
-    void setTextMatrix(int row, int col, const QString& text);
+    void setTextMatrix(int row, int col, const QString &text);
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
     QPixmap CellPicture(int row, int col) const;
-    void setCellPicture(int row, int col, const QPixmap& picture);
+    void setCellPicture(int row, int col, const QPixmap &picture);
     void setCellAlignment(int row, int col, Qt::Alignment alignment);
 
     /// Empties every cell (texts and pictures); rows and columns stay.
@@ -57,18 +57,18 @@ public:
     /// Highlights the cells from (row, col) to (rowSel, colSel), listed rows only.
     void selectCells(int row, int col, int rowSel, int colSel);
 
-signals:
+  signals:
     void Click();
     void DblClick();
     void EnterCell();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+  protected:
+    void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     bool isListedRow(int row) const { return row >= m_fixedRows && row < Rows(); }
-    QTableWidgetItem* cell(int row, int col);
-    const QTableWidgetItem* cell(int row, int col) const;
+    QTableWidgetItem *cell(int row, int col);
+    const QTableWidgetItem *cell(int row, int col) const;
     void cursorMoved(int tableRow, int tableCol);
     void scrollToTopRow(int row);
 

@@ -23,7 +23,8 @@ QList<IpAddress> resolve(const QByteArray &name) {
     for (const addrinfo *entry = raw; entry; entry = entry->ai_next) {
         if (entry->ai_family != AF_INET)
             continue;
-        const IpAddress address(ntohl(reinterpret_cast<const sockaddr_in *>(entry->ai_addr)->sin_addr.s_addr));
+        const IpAddress address(
+            ntohl(reinterpret_cast<const sockaddr_in *>(entry->ai_addr)->sin_addr.s_addr));
         if (!result.contains(address))
             result << address;
     }

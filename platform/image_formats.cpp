@@ -7,8 +7,7 @@
 
 namespace ImageFormats {
 
-void StartLoading()
-{
+void StartLoading() {
     if (!QCoreApplication::instance())
         return;
     // The worker runs in the global thread pool, which the application object waits for when it

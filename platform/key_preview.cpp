@@ -22,11 +22,10 @@ constexpr int kVkOemPlus = 187;
 constexpr int kVkOemMinus = 189;
 
 /// Linux input key codes (X11 and Wayland keycodes less 8) of the keys that have a virtual key.
-const QHash<int, int>& inputCodeTable()
-{
+const QHash<int, int> &inputCodeTable() {
     static const QHash<int, int> table = [] {
         QHash<int, int> t;
-        const auto row = [&t](int firstCode, const char* letters) {
+        const auto row = [&t](int firstCode, const char *letters) {
             for (int i = 0; letters[i] != '\0'; ++i)
                 t.insert(firstCode + i, letters[i]);
         };
@@ -59,11 +58,10 @@ const QHash<int, int>& inputCodeTable()
 }
 
 /// The keys of the standard Russian layout, by their places on the Latin one.
-int cyrillicLetterPlace(char16_t upper)
-{
+int cyrillicLetterPlace(char16_t upper) {
     static const QHash<char16_t, int> places = [] {
         QHash<char16_t, int> p;
-        const auto row = [&p](const char16_t* cyrillic, const char* latin) {
+        const auto row = [&p](const char16_t *cyrillic, const char *latin) {
             for (int i = 0; cyrillic[i] != 0; ++i)
                 p.insert(cyrillic[i], latin[i]);
         };
@@ -75,8 +73,7 @@ int cyrillicLetterPlace(char16_t upper)
     return places.value(upper, 0);
 }
 
-int codeOfQtKey(int key, bool keypad)
-{
+int codeOfQtKey(int key, bool keypad) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return keypad ? kVkNumpad0 + (key - Qt::Key_0) : key;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
@@ -108,21 +105,18 @@ int codeOfQtKey(int key, bool keypad)
     return 0;
 }
 
-bool scanCodesArePlaces()
-{
+bool scanCodesArePlaces() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
 }
 
 } // namespace
 
-int VirtualKeyCodeOfInputCode(int inputCode)
-{
+int VirtualKeyCodeOfInputCode(int inputCode) {
     return inputCodeTable().value(inputCode, 0);
 }
 
-int VirtualKeyCode(const QKeyEvent& event)
-{
+int VirtualKeyCode(const QKeyEvent &event) {
     constexpr quint32 kKeycodeOffset = 8; // X11 and Wayland keycodes are Linux input codes + 8
     if (event.nativeScanCode() > kKeycodeOffset && scanCodesArePlaces()) {
         const int code = VirtualKeyCodeOfInputCode(int(event.nativeScanCode() - kKeycodeOffset));
@@ -132,31 +126,29 @@ int VirtualKeyCode(const QKeyEvent& event)
     return codeOfQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
 }
 
-int ShiftState(const QKeyEvent& event)
-{
+int ShiftState(const QKeyEvent &event) {
     const Qt::KeyboardModifiers held = event.modifiers();
-    return (held.testFlag(Qt::ShiftModifier) ? kShiftMask : 0) | (held.testFlag(Qt::ControlModifier) ? kCtrlMask : 0) |
+    return (held.testFlag(Qt::ShiftModifier) ? kShiftMask : 0) |
+           (held.testFlag(Qt::ControlModifier) ? kCtrlMask : 0) |
            (held.testFlag(Qt::AltModifier) ? kAltMask : 0);
 }
 
-KeyPreview::KeyPreview(QWidget* form, KeyDown handler) : QObject(form), m_form(form), m_handler(std::move(handler))
-{
+KeyPreview::KeyPreview(QWidget *form, KeyDown handler)
+    : QObject(form), m_form(form), m_handler(std::move(handler)) {
     qApp->installEventFilter(this);
 }
 
-KeyPreview::~KeyPreview()
-{
+KeyPreview::~KeyPreview() {
     qApp->removeEventFilter(this);
 }
 
-bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || !m_form || !watched->isWidgetType())
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
+    auto *widget = static_cast<QWidget *>(watched);
     if (widget->window() != m_form)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
+    auto *key = static_cast<QKeyEvent *>(event);
     // A key that its control leaves alone travels up to the control's parents: the form has
     // seen it already at its first receiver.
     const bool travelling = key == m_lastEvent && key->timestamp() == m_lastTimestamp && m_lastReceiver &&

@@ -27,29 +27,29 @@ inline constexpr int kCtrlMask = 2;
 inline constexpr int kAltMask = 4;
 
 /// The virtual key code of a pressed key; 0 for a key without one.
-int VirtualKeyCode(const QKeyEvent& event);
+int VirtualKeyCode(const QKeyEvent &event);
 /// The virtual key code of the key with that Linux input code (KEY_Q is 16 ...); 0 for none.
 int VirtualKeyCodeOfInputCode(int inputCode);
 /// The Shift argument of a KeyDown: the bits of the modifiers held.
-int ShiftState(const QKeyEvent& event);
+int ShiftState(const QKeyEvent &event);
 
 /// Hands every key pressed in a form (its window or any control in it) to the form's KeyDown
 /// first.  The handler may set KeyCode to 0 to consume the key; otherwise the key goes on to the
 /// control with the focus.
 class KeyPreview : public QObject {
-public:
-    using KeyDown = std::function<void(int& KeyCode, int Shift)>;
-    KeyPreview(QWidget* form, KeyDown handler);
+  public:
+    using KeyDown = std::function<void(int &KeyCode, int Shift)>;
+    KeyPreview(QWidget *form, KeyDown handler);
     ~KeyPreview() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     QPointer<QWidget> m_form;
     KeyDown m_handler;
     // The key last handed over, to know it again while it travels up to the parents.
-    const QEvent* m_lastEvent = nullptr;
+    const QEvent *m_lastEvent = nullptr;
     quint64 m_lastTimestamp = 0;
     QPointer<QWidget> m_lastReceiver;
 };

@@ -6,8 +6,7 @@
 
 namespace Forms {
 
-void LimitMallocArenas()
-{
+void LimitMallocArenas() {
 #if defined(M_ARENA_MAX)
     // One heap for all threads.  The workers allocate little after start-up, and most of what
     // they do allocate goes through each thread's own small cache without taking the heap's

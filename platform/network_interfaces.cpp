@@ -29,7 +29,8 @@ QList<NetworkInterface> all() {
     QList<NetworkInterface> result;
     for (const ifaddrs *entry = raw; entry; entry = entry->ifa_next) {
         const QString name = QString::fromLocal8Bit(entry->ifa_name);
-        auto it = std::find_if(result.begin(), result.end(), [&](const NetworkInterface &i) { return i.name == name; });
+        auto it = std::find_if(
+            result.begin(), result.end(), [&](const NetworkInterface &i) { return i.name == name; });
         if (it == result.end()) {
             NetworkInterface added;
             added.name = name;
@@ -51,8 +52,9 @@ QList<NetworkInterface> all() {
                                         : IpAddress();
         it->addresses << InterfaceAddress{ip, netmask, broadcast};
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const NetworkInterface &a, const NetworkInterface &b) { return a.index < b.index; });
+    std::stable_sort(result.begin(), result.end(), [](const NetworkInterface &a, const NetworkInterface &b) {
+        return a.index < b.index;
+    });
     return result;
 }
 

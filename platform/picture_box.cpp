@@ -5,13 +5,12 @@
 
 namespace Forms {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
 
 namespace {
 
 // Whether two pictures look the same: the same pixmap (a copy shares its key), or equal pixels.
-bool samePicture(const QPixmap& a, const QPixmap& b)
-{
+bool samePicture(const QPixmap &a, const QPixmap &b) {
     if (a.cacheKey() == b.cacheKey() || (a.isNull() && b.isNull()))
         return true;
     return a.size() == b.size() && a.depth() == b.depth() && a.toImage() == b.toImage();
@@ -19,8 +18,7 @@ bool samePicture(const QPixmap& a, const QPixmap& b)
 
 } // namespace
 
-void PictureBox::setPicture(const QPixmap& picture)
-{
+void PictureBox::setPicture(const QPixmap &picture) {
     // A light set to the picture it shows (each poll tick), or to another one and back within the
     // same pass of the event loop, repaints nothing; the first costs nothing at all (no check is
     // queued, so an idle poll wakes the event loop no more than its timer does).
@@ -37,20 +35,17 @@ void PictureBox::setPicture(const QPixmap& picture)
     });
 }
 
-void PictureBox::Cls()
-{
+void PictureBox::Cls() {
     m_lines.clear();
     update();
 }
 
-void PictureBox::Print(const QString& text)
-{
+void PictureBox::Print(const QString &text) {
     m_lines.append(text);
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent* event)
-{
+void PictureBox::paintEvent(QPaintEvent *event) {
     Q_UNUSED(event)
     m_drawn = m_picture;
     QPainter painter(this);
@@ -58,7 +53,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
         painter.drawPixmap(0, 0, m_picture);
     const int lineHeight = painter.fontMetrics().height();
     int y = painter.fontMetrics().ascent();
-    for (const QString& line : m_lines) {
+    for (const QString &line : m_lines) {
         painter.drawText(0, y, line);
         y += lineHeight;
     }

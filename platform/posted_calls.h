@@ -9,10 +9,10 @@
 #include <functional>
 
 class PostedCalls : public QObject {
-public:
+  public:
     /// Any thread.
     void post(std::function<void()> call);
 
-protected:
-    bool event(QEvent* event) override;
+  protected:
+    bool event(QEvent *event) override;
 };

@@ -4,8 +4,7 @@
 
 namespace Forms {
 
-void BeforeApplicationObject()
-{
+void BeforeApplicationObject() {
     LimitMallocArenas(); // first: a thread that has allocated keeps a heap of its own
 }
 

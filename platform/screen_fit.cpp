@@ -15,28 +15,24 @@ namespace Forms {
 
 namespace {
 
-constexpr const char* kScrollAreaName = "Forms.screenFit";
+constexpr const char *kScrollAreaName = "Forms.screenFit";
 
-QScrollArea* scrollAreaOf(const QWidget* window)
-{
-    return window->findChild<QScrollArea*>(QLatin1String(kScrollAreaName), Qt::FindDirectChildrenOnly);
+QScrollArea *scrollAreaOf(const QWidget *window) {
+    return window->findChild<QScrollArea *>(QLatin1String(kScrollAreaName), Qt::FindDirectChildrenOnly);
 }
 
-bool isFixed(const QWidget* window)
-{
+bool isFixed(const QWidget *window) {
     return window->minimumSize() == window->maximumSize();
 }
 
-void setWindowSize(QWidget* window, const QSize& size)
-{
+void setWindowSize(QWidget *window, const QSize &size) {
     if (isFixed(window))
         window->setFixedSize(size);
     else
         window->resize(size);
 }
 
-QSize frameOf(const QWidget* window)
-{
+QSize frameOf(const QWidget *window) {
     return window->frameGeometry().size() - window->size();
 }
 
@@ -45,14 +41,13 @@ QSize frameOf(const QWidget* window)
 // frame stands for it, or else a title bar of the style's height and a border of a few pixels, more
 // than most window managers draw.  A guess larger than the frame would size the window anew once
 // it shows.
-QSize frameExtra(QWidget* window)
-{
-    auto framed = [](const QWidget* w) { return w->isVisible() && !frameOf(w).isNull(); };
+QSize frameExtra(QWidget *window) {
+    auto framed = [](const QWidget *w) { return w->isVisible() && !frameOf(w).isNull(); };
     if (framed(window))
         return frameOf(window);
     if (window->isWindow()) {
         window->winId(); // the platform's window, which may know its frame already
-        if (const QWindow* handle = window->windowHandle()) {
+        if (const QWindow *handle = window->windowHandle()) {
             const QMargins margins = handle->frameMargins();
             if (!margins.isNull())
                 return {margins.left() + margins.right(), margins.top() + margins.bottom()};
@@ -67,11 +62,10 @@ QSize frameExtra(QWidget* window)
 }
 
 // Moves the child controls of `from` onto `to`; each keeps its place and whether it shows.
-void moveControls(QWidget* from, QWidget* to, const QWidget* except)
-{
+void moveControls(QWidget *from, QWidget *to, const QWidget *except) {
     const QObjectList children = from->children();
-    for (QObject* object : children) {
-        auto* control = qobject_cast<QWidget*>(object);
+    for (QObject *object : children) {
+        auto *control = qobject_cast<QWidget *>(object);
         if (!control || control->isWindow() || control == except)
             continue;
         const bool hidden = control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -80,16 +74,15 @@ void moveControls(QWidget* from, QWidget* to, const QWidget* except)
     }
 }
 
-QScrollArea* makeScrollArea(QWidget* window)
-{
-    auto* client = new QWidget;
+QScrollArea *makeScrollArea(QWidget *window) {
+    auto *client = new QWidget;
     client->setFixedSize(window->size());
     moveControls(window, client, nullptr);
-    auto* area = new QScrollArea(window);
+    auto *area = new QScrollArea(window);
     area->setObjectName(QLatin1String(kScrollAreaName));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(client);
-    auto* layout = new QVBoxLayout(window);
+    auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
     area->show();
@@ -99,8 +92,7 @@ QScrollArea* makeScrollArea(QWidget* window)
 // The window's size for a client of the designed size in the given room: each scroll bar that is
 // needed takes its width from the room, and the window is no larger than the room.  The area shows
 // just the bars needed.
-QSize scrolledSize(QScrollArea* area, QSize designed, const QSize& room)
-{
+QSize scrolledSize(QScrollArea *area, QSize designed, const QSize &room) {
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     bool vertical = designed.height() > room.height();
     if (vertical)
@@ -119,8 +111,7 @@ QSize scrolledSize(QScrollArea* area, QSize designed, const QSize& room)
 }
 
 // A window placed (by the program or its user) beyond the available area is moved into it.
-void keepInside(QWidget* window, const QRect& available, const QSize& frame)
-{
+void keepInside(QWidget *window, const QRect &available, const QSize &frame) {
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Moved))
         return;
     const QSize outer = window->size() + frame;
@@ -133,35 +124,31 @@ void keepInside(QWidget* window, const QRect& available, const QSize& frame)
 }
 
 class FitWhenShown : public QObject {
-public:
-    explicit FitWhenShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  public:
+    explicit FitWhenShown(QWidget *window) : QObject(window) { window->installEventFilter(this); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Show && watched == parent())
-            FitToScreen(static_cast<QWidget*>(watched));
+            FitToScreen(static_cast<QWidget *>(watched));
         return QObject::eventFilter(watched, event);
     }
 };
 
 } // namespace
 
-QWidget* ClientArea(QWidget* window)
-{
-    QScrollArea* area = scrollAreaOf(window);
+QWidget *ClientArea(QWidget *window) {
+    QScrollArea *area = scrollAreaOf(window);
     return area ? area->widget() : window;
 }
 
-QSize DesignedClientSize(const QWidget* window)
-{
-    const QScrollArea* area = scrollAreaOf(window);
+QSize DesignedClientSize(const QWidget *window) {
+    const QScrollArea *area = scrollAreaOf(window);
     return area ? area->widget()->size() : window->size();
 }
 
-void SetDesignedClientSize(QWidget* window, const QSize& size)
-{
-    if (QScrollArea* area = scrollAreaOf(window)) {
+void SetDesignedClientSize(QWidget *window, const QSize &size) {
+    if (QScrollArea *area = scrollAreaOf(window)) {
         area->widget()->setFixedSize(size);
         FitToScreen(window);
         return;
@@ -171,16 +158,15 @@ void SetDesignedClientSize(QWidget* window, const QSize& size)
         FitToScreen(window);
 }
 
-void FitToScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen();
+void FitToScreen(QWidget *window) {
+    const QScreen *screen = window->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
     const QSize frame = frameExtra(window);
     const QSize room = (available.size() - frame).expandedTo({1, 1});
     const QSize designed = DesignedClientSize(window);
-    QScrollArea* area = scrollAreaOf(window);
+    QScrollArea *area = scrollAreaOf(window);
     if (area || designed.width() > room.width() || designed.height() > room.height()) {
         if (!area)
             area = makeScrollArea(window);
@@ -195,14 +181,12 @@ void FitToScreen(QWidget* window)
     keepInside(window, available, frame);
 }
 
-void FitToScreenWhenShown(QWidget* window)
-{
+void FitToScreenWhenShown(QWidget *window) {
     new FitWhenShown(window);
 }
 
-void UndoScreenFit(QWidget* window)
-{
-    QScrollArea* area = scrollAreaOf(window);
+void UndoScreenFit(QWidget *window) {
+    QScrollArea *area = scrollAreaOf(window);
     if (!area)
         return;
     const QSize designed = area->widget()->size();

@@ -14,23 +14,23 @@ namespace Forms {
 
 /// Where the window's controls live: the window itself, or the scrolled area it holds while it is
 /// smaller than its design.
-QWidget* ClientArea(QWidget* window);
+QWidget *ClientArea(QWidget *window);
 
 /// The client size the window is designed with, in pixels (what it has where it fits).
-QSize DesignedClientSize(const QWidget* window);
+QSize DesignedClientSize(const QWidget *window);
 
 /// Sets the designed client size (pixels); a window that scrolls keeps fitting its screen.
-void SetDesignedClientSize(QWidget* window, const QSize& size);
+void SetDesignedClientSize(QWidget *window, const QSize &size);
 
 /// Makes the window fit its screen's available area (see above) and moves a window placed beyond
 /// that area into it.  Controls added to the window itself meanwhile join the scrolled area.
-void FitToScreen(QWidget* window);
+void FitToScreen(QWidget *window);
 
 /// Returns the window to its designed size with its controls on itself again.
-void UndoScreenFit(QWidget* window);
+void UndoScreenFit(QWidget *window);
 
 /// The window fits its screen (FitToScreen) each time it shows: for a window of its own that a
 /// program places itself.
-void FitToScreenWhenShown(QWidget* window);
+void FitToScreenWhenShown(QWidget *window);
 
 } // namespace Forms

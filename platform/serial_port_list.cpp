@@ -38,23 +38,21 @@ struct DeviceOrder {
     long long number;
     QString name;
 
-    bool operator<(const DeviceOrder& other) const
-    {
-        return std::tie(group, stem, number, name) < std::tie(other.group, other.stem, other.number, other.name);
+    bool operator<(const DeviceOrder &other) const {
+        return std::tie(group, stem, number, name) <
+               std::tie(other.group, other.stem, other.number, other.name);
     }
 };
 
 // The length of the run of decimal digits that ends text.
-qsizetype trailingDigits(QStringView text)
-{
+qsizetype trailingDigits(QStringView text) {
     qsizetype n = 0;
     while (n < text.size() && text[text.size() - 1 - n].isDigit())
         ++n;
     return n;
 }
 
-DeviceOrder orderOf(const QString& path)
-{
+DeviceOrder orderOf(const QString &path) {
     const QString name = deviceNameOf(path);
     const qsizetype digitCount = trailingDigits(name);
     const QString stem = name.left(name.size() - digitCount);
@@ -72,23 +70,21 @@ DeviceOrder orderOf(const QString& path)
 
 // A legacy 8250 UART slot is a port only when a UART answers in it: an empty slot reports its type
 // as unknown.
-bool isFitted8250(const QString& path)
-{
-    const Posix::UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+bool isFitted8250(const QString &path) {
+    const Posix::UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     serial_struct info{};
     return fd.valid() && ::ioctl(fd.get(), TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
 }
 
 // Terminals without a device behind them that are serial links all the same: Bluetooth RFCOMM,
 // tty0tty null-modem pairs and USB gadget serial functions.
-bool isDevicelessSerial(const QString& name)
-{
+bool isDevicelessSerial(const QString &name) {
     return name.startsWith(QLatin1String("rfcomm")) || name.startsWith(QLatin1String("tnt")) ||
            name.startsWith(QLatin1String("ttyGS"));
 }
 
-QStringList listSystemPorts()
-{
+QStringList listSystemPorts() {
     return systemPortsIn(QStringLiteral("/sys/class/tty"));
 }
 
@@ -96,19 +92,17 @@ QStringList listSystemPorts()
 // the application object waits for when it goes, so no read outlives the libraries it uses.
 struct EarlyRead {
     std::mutex lock;
-    std::future<QStringList> list; // valid while a list read so waits to be taken
+    std::future<QStringList> list;          // valid while a list read so waits to be taken
     std::packaged_task<QStringList()> task; // the read, until the worker takes it
 };
 
-EarlyRead& earlyRead()
-{
+EarlyRead &earlyRead() {
     static EarlyRead read;
     return read;
 }
 
 // The worker's part: the read is taken through the lock, the one thing both threads share.
-void readEarly()
-{
+void readEarly() {
     std::packaged_task<QStringList()> task;
     {
         const std::lock_guard lock(earlyRead().lock);
@@ -120,8 +114,7 @@ void readEarly()
 
 // The list read in the background (waiting for the worker if need be), once; nothing when none was
 // started or it was taken or dropped.
-std::optional<QStringList> takeEarlyRead()
-{
+std::optional<QStringList> takeEarlyRead() {
     std::future<QStringList> list;
     {
         const std::lock_guard lock(earlyRead().lock);
@@ -136,9 +129,8 @@ std::optional<QStringList> takeEarlyRead()
 // its port lists asks several times in a row: on the user-interface thread the list is read once
 // per pass of its event loop, the first time from the background read of the start-up when there
 // is one.
-QStringList systemPorts()
-{
-    QCoreApplication* application = QCoreApplication::instance();
+QStringList systemPorts() {
+    QCoreApplication *application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return listSystemPorts();
     static QStringList listed;
@@ -147,39 +139,35 @@ QStringList systemPorts()
         std::optional<QStringList> early = takeEarlyRead();
         listed = early ? std::move(*early) : listSystemPorts();
         fresh = true;
-        QMetaObject::invokeMethod(application, [] { fresh = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            application, [] { fresh = false; }, Qt::QueuedConnection);
     }
     return listed;
 }
 
-bool pathExists(const QString& path)
-{
+bool pathExists(const QString &path) {
     return QFileInfo::exists(path);
 }
 
-bool sameDevice(const QString& a, const QString& b)
-{
+bool sameDevice(const QString &a, const QString &b) {
     if (a == b)
         return true;
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-QList<Port> currentPorts()
-{
+QList<Port> currentPorts() {
     return numberPorts(systemPorts(), parsePins(qEnvironmentVariable(kPinsVariable)), pathExists, sameDevice);
 }
 
 } // namespace
 
-QString deviceNameOf(const QString& path)
-{
+QString deviceNameOf(const QString &path) {
     const QString dev = QStringLiteral("/dev/");
     return path.startsWith(dev) ? path.mid(dev.size()) : path;
 }
 
-int numberFromName(const QString& name)
-{
+int numberFromName(const QString &name) {
     // "COM" in any case and one to nine digits.  Plain string tests: the regular-expression engine
     // would be paged in for this one test at every start.
     const QString text = name.trimmed();
@@ -191,11 +179,11 @@ int numberFromName(const QString& name)
     return text.mid(com.size()).toInt();
 }
 
-QStringList systemPortsIn(const QString& ttyClassFolder)
-{
+QStringList systemPortsIn(const QString &ttyClassFolder) {
     QStringList paths;
     const QDir ttys(ttyClassFolder);
-    for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString &name :
+         ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString path = QStringLiteral("/dev/") + name;
         const QFileInfo device(ttys.filePath(name + QStringLiteral("/device")));
         if (!device.exists()) {
@@ -211,10 +199,9 @@ QStringList systemPortsIn(const QString& ttyClassFolder)
     return paths;
 }
 
-QMap<int, QString> parsePins(const QString& pinList)
-{
+QMap<int, QString> parsePins(const QString &pinList) {
     QMap<int, QString> pins;
-    for (const QString& entry : pinList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &entry : pinList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         const int number = eq < 0 ? 0 : numberFromName(entry.left(eq));
         const QString path = eq < 0 ? QString() : entry.mid(eq + 1).trimmed();
@@ -228,18 +215,18 @@ QMap<int, QString> parsePins(const QString& pinList)
     return pins;
 }
 
-QList<Port> numberPorts(const QStringList& present,
-                        const QMap<int, QString>& pins,
-                        const std::function<bool(const QString&)>& exists,
-                        const std::function<bool(const QString&, const QString&)>& sameFile)
-{
+QList<Port> numberPorts(const QStringList &present,
+                        const QMap<int, QString> &pins,
+                        const std::function<bool(const QString &)> &exists,
+                        const std::function<bool(const QString &, const QString &)> &sameFile) {
     QStringList automatic;
-    for (const QString& path : present) {
-        const bool pinned = std::any_of(pins.begin(), pins.end(), [&](const QString& p) { return sameFile(p, path); });
+    for (const QString &path : present) {
+        const bool pinned =
+            std::any_of(pins.begin(), pins.end(), [&](const QString &p) { return sameFile(p, path); });
         if (!pinned && !automatic.contains(path))
             automatic.append(path);
     }
-    std::sort(automatic.begin(), automatic.end(), [](const QString& a, const QString& b) {
+    std::sort(automatic.begin(), automatic.end(), [](const QString &a, const QString &b) {
         return orderOf(a) < orderOf(b);
     });
 
@@ -249,19 +236,18 @@ QList<Port> numberPorts(const QStringList& present,
             ports.append({it.key(), it.value(), deviceNameOf(it.value())});
     }
     int number = 0;
-    for (const QString& path : automatic) {
+    for (const QString &path : automatic) {
         do
             ++number;
         while (pins.contains(number));
         ports.append({number, path, deviceNameOf(path)});
     }
-    std::sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.number < b.number; });
+    std::sort(ports.begin(), ports.end(), [](const Port &a, const Port &b) { return a.number < b.number; });
     return ports;
 }
 
-void StartReading()
-{
-    QCoreApplication* application = QCoreApplication::instance();
+void StartReading() {
+    QCoreApplication *application = QCoreApplication::instance();
     if (!application)
         return;
     {
@@ -287,31 +273,28 @@ void StartReading()
         Qt::QueuedConnection);
 }
 
-QList<Port> presentPorts()
-{
+QList<Port> presentPorts() {
     return currentPorts();
 }
 
-QString pathOf(int number)
-{
+QString pathOf(int number) {
     const QMap<int, QString> pins = parsePins(qEnvironmentVariable(kPinsVariable));
     if (pins.contains(number))
         return pins.value(number);
-    for (const Port& port : currentPorts()) {
+    for (const Port &port : currentPorts()) {
         if (port.number == number)
             return port.path;
     }
     return {};
 }
 
-int numberOf(const QString& path)
-{
+int numberOf(const QString &path) {
     const QMap<int, QString> pins = parsePins(qEnvironmentVariable(kPinsVariable));
     for (auto it = pins.begin(); it != pins.end(); ++it) {
         if (sameDevice(it.value(), path))
             return it.key();
     }
-    for (const Port& port : currentPorts()) {
+    for (const Port &port : currentPorts()) {
         if (sameDevice(port.path, path))
             return port.number;
     }

@@ -25,12 +25,12 @@
 
 namespace SerialPortList {
 
-inline constexpr const char* kPinsVariable = "VELTARO_SERIAL_PORTS";
+inline constexpr const char *kPinsVariable = "VELTARO_SERIAL_PORTS";
 
 struct Port {
-    int number = 0;      ///< the n of "COMn", 1 and up
-    QString path;        ///< device path, e.g. "/dev/ttyUSB0"
-    QString deviceName;  ///< path without "/dev/", e.g. "ttyUSB0", "pts/7"
+    int number = 0;     ///< the n of "COMn", 1 and up
+    QString path;       ///< device path, e.g. "/dev/ttyUSB0"
+    QString deviceName; ///< path without "/dev/", e.g. "ttyUSB0", "pts/7"
 };
 
 /// Starts reading the system's port list on a worker thread, for the first read on the
@@ -48,31 +48,31 @@ QList<Port> presentPorts();
 QString pathOf(int number);
 
 /// Number of the port with this path (a link to it counts; pins first), or 0 when it has none.
-int numberOf(const QString& path);
+int numberOf(const QString &path);
 
 /// The n of a port name "COMn" (any letter case, blanks around ignored); 0 when not a port name.
-int numberFromName(const QString& name);
+int numberFromName(const QString &name);
 
 /// The text after "/dev/", or the whole path for a path elsewhere.
-QString deviceNameOf(const QString& path);
+QString deviceNameOf(const QString &path);
 
 /// Parses the pin list of VELTARO_SERIAL_PORTS.  Entries that are not "COMn=<absolute path>" with
 /// n in 1..255 are ignored (and logged); for a number pinned twice the first entry counts.
-QMap<int, QString> parsePins(const QString& pinList);
+QMap<int, QString> parsePins(const QString &pinList);
 
 /// The serial devices of a folder laid out as /sys/class/tty, as "/dev/<name>" paths in name
 /// order: the terminals with a device behind them (consoles and pseudo-terminals have none), an
 /// 8250 UART slot only when a UART is fitted in it, and, without a device, Bluetooth RFCOMM
 /// (rfcomm*), null-modem (tnt*) and USB gadget (ttyGS*) terminals.  The system's list is that of
 /// "/sys/class/tty".
-QStringList systemPortsIn(const QString& ttyClassFolder);
+QStringList systemPortsIn(const QString &ttyClassFolder);
 
 /// The numbering itself: `present` as the system lists the ports (any order), `pins` from
 /// parsePins, `exists` tells whether a pinned path is there, `sameFile` whether two paths name the
 /// same device.  Result in rising number order.
-QList<Port> numberPorts(const QStringList& present,
-                        const QMap<int, QString>& pins,
-                        const std::function<bool(const QString&)>& exists,
-                        const std::function<bool(const QString&, const QString&)>& sameFile);
+QList<Port> numberPorts(const QStringList &present,
+                        const QMap<int, QString> &pins,
+                        const std::function<bool(const QString &)> &exists,
+                        const std::function<bool(const QString &, const QString &)> &sameFile);
 
 } // namespace SerialPortList

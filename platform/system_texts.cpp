@@ -11,18 +11,16 @@ namespace SystemTexts {
 
 namespace {
 
-std::unique_ptr<QTranslator>& installed()
-{
+std::unique_ptr<QTranslator> &installed() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
 }
 
 } // namespace
 
-bool Use(const QString& languageCode)
-{
+bool Use(const QString &languageCode) {
     const QString code = languageCode.isEmpty() ? QStringLiteral("ru") : languageCode.toLower();
-    std::unique_ptr<QTranslator>& current = installed();
+    std::unique_ptr<QTranslator> &current = installed();
     if (current) {
         QCoreApplication::removeTranslator(current.get());
         current.reset();
@@ -30,7 +28,9 @@ bool Use(const QString& languageCode)
     if (code == u"en")
         return true;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(QLocale(code),
+                          QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(translator.get());

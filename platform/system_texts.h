@@ -11,6 +11,6 @@ namespace SystemTexts {
 
 /// Switches Qt's own texts to the language of the code ("RU", "EN", ...; any case).  Returns
 /// whether they are now in that language (English always is).
-bool Use(const QString& languageCode);
+bool Use(const QString &languageCode);
 
 } // namespace SystemTexts

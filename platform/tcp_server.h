@@ -9,7 +9,7 @@
 
 struct TcpServerSettings {
     IpAddress localAddress; // null: any local address
-    quint16 localPort = 0;     // 0: a free port (see localPort())
+    quint16 localPort = 0;  // 0: a free port (see localPort())
     IpAddress deviceAddress;
 };
 

@@ -15,13 +15,19 @@ namespace Forms {
 inline constexpr int kTwipsPerPixel = 15;
 
 /// Horizontal and vertical scale of a form: twips per pixel.
-constexpr int TwipsPerPixelX() { return kTwipsPerPixel; }
-constexpr int TwipsPerPixelY() { return kTwipsPerPixel; }
+constexpr int TwipsPerPixelX() {
+    return kTwipsPerPixel;
+}
+constexpr int TwipsPerPixelY() {
+    return kTwipsPerPixel;
+}
 
 /// Twips to pixels, rounded to the nearest pixel (halves away from zero).
 int toPixels(int twips);
 /// Pixels to twips (exact).
-constexpr int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int toTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 /// A rectangle in twips: where a control is created on its container.
 struct TwipsRect {
@@ -32,21 +38,21 @@ struct TwipsRect {
 };
 
 /// The same rectangle in pixels.
-QRect toPixels(const TwipsRect& rect);
+QRect toPixels(const TwipsRect &rect);
 
-int Left(const QWidget* widget);
-int Top(const QWidget* widget);
-int Width(const QWidget* widget);
-int Height(const QWidget* widget);
+int Left(const QWidget *widget);
+int Top(const QWidget *widget);
+int Width(const QWidget *widget);
+int Height(const QWidget *widget);
 
-void setLeft(QWidget* widget, int twips);
-void setTop(QWidget* widget, int twips);
+void setLeft(QWidget *widget, int twips);
+void setTop(QWidget *widget, int twips);
 /// For a window the outer width is set: the client area is the given width less the frame.
-void setWidth(QWidget* widget, int twips);
-void setHeight(QWidget* widget, int twips);
+void setWidth(QWidget *widget, int twips);
+void setHeight(QWidget *widget, int twips);
 
 /// Moves (and optionally resizes) a control or a window, all values in twips.
-void Move(QWidget* widget, int left, int top);
-void Move(QWidget* widget, int left, int top, int width, int height);
+void Move(QWidget *widget, int left, int top);
+void Move(QWidget *widget, int left, int top, int width, int height);
 
 } // namespace Forms

@@ -8,7 +8,7 @@
 
 struct UdpPeerSettings {
     IpAddress localAddress; // null: any local address
-    quint16 localPort = 0;     // 0: a free port (see localPort())
+    quint16 localPort = 0;  // 0: a free port (see localPort())
     IpAddress remoteAddress;
     quint16 remotePort = 0;
 };

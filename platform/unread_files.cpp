@@ -4,10 +4,10 @@
 
 #include <utility>
 
-bool UnreadFiles::noteFailedRead(const QString& path)
-{
+bool UnreadFiles::noteFailedRead(const QString &path) {
     const qint32 error = FileLayer::lastError();
-    if (path.isEmpty() || error == 0 || error == FileLayer::kErrorFileNotFound || error == FileLayer::kErrorPathNotFound)
+    if (path.isEmpty() || error == 0 || error == FileLayer::kErrorFileNotFound ||
+        error == FileLayer::kErrorPathNotFound)
         return false;
     if (!m_paths.contains(path)) {
         m_paths.append(path);
@@ -16,12 +16,10 @@ bool UnreadFiles::noteFailedRead(const QString& path)
     return true;
 }
 
-QStringList UnreadFiles::takeUntold()
-{
+QStringList UnreadFiles::takeUntold() {
     return std::exchange(m_untold, {});
 }
 
-QString fileFailureLine(const QString& path)
-{
+QString fileFailureLine(const QString &path) {
     return path + QStringLiteral(": ") + FileLayer::lastErrorReason();
 }

@@ -7,23 +7,23 @@
 #include <QStringList>
 
 class UnreadFiles {
-public:
+  public:
     /// After a failed read of path through the file layer, its error still unchanged: notes the
     /// path with the reason, unless the file or its folder is missing.  True when noted.
-    bool noteFailedRead(const QString& path);
+    bool noteFailedRead(const QString &path);
 
     /// Whether a save is to leave the file alone.
-    bool contains(const QString& path) const { return m_paths.contains(path); }
+    bool contains(const QString &path) const { return m_paths.contains(path); }
 
     /// The files noted since the last call, one "<path>: <reason>" line each, for a message:
     /// each file is told once.
     QStringList takeUntold();
 
-private:
+  private:
     QStringList m_paths;
     QStringList m_untold;
 };
 
 /// "<path>: <reason>" of the file layer's last failure, the line that tells the user which file
 /// could not be read or written and why.
-QString fileFailureLine(const QString& path);
+QString fileFailureLine(const QString &path);

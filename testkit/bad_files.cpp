@@ -15,8 +15,7 @@
 namespace BadFiles {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
@@ -24,8 +23,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-const std::vector<Case>& cases()
-{
+const std::vector<Case> &cases() {
     static const std::vector<Case> all = {
         {Kind::Fifo, "named pipe", false, false},
         {Kind::ZeroLink, "link to /dev/zero", false, false},
@@ -39,30 +37,26 @@ const std::vector<Case>& cases()
     return all;
 }
 
-qint64 threadCpuMs()
-{
-    timespec now {};
+qint64 threadCpuMs() {
+    timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void PrintTo(const Case& c, std::ostream* out)
-{
+void PrintTo(const Case &c, std::ostream *out) {
     *out << c.name;
 }
 
-std::string identifier(const Case& c)
-{
+std::string identifier(const Case &c) {
     std::string name = c.name;
-    for (char& ch : name) {
+    for (char &ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
     }
     return name;
 }
 
-void make(Kind kind, const QString& path, const QByteArray& goodBytes)
-{
+void make(Kind kind, const QString &path, const QByteArray &goodBytes) {
     const QByteArray name = QFile::encodeName(path);
     switch (kind) {
     case Kind::Fifo:
@@ -99,16 +93,14 @@ void make(Kind kind, const QString& path, const QByteArray& goodBytes)
     }
 }
 
-QByteArray replace(Kind kind, const QString& path, const QByteArray& goodBytes)
-{
+QByteArray replace(Kind kind, const QString &path, const QByteArray &goodBytes) {
     QFile::remove(path);
     QDir().mkpath(QFileInfo(path).path());
     make(kind, path, goodBytes);
     return fingerprint(path);
 }
 
-QByteArray fingerprint(const QString& path)
-{
+QByteArray fingerprint(const QString &path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return "missing";

@@ -16,7 +16,7 @@ enum class Kind { Fifo, ZeroLink, Folder, ReadOnly, Unreadable, Oversized, LongL
 
 struct Case {
     Kind kind;
-    const char* name;
+    const char *name;
     bool readable; ///< the program takes the good file's values from it
     bool writable; ///< a save may replace it
 };
@@ -26,24 +26,24 @@ struct Case {
 qint64 threadCpuMs();
 
 /// The case's name, for test reports.
-void PrintTo(const Case& c, std::ostream* out);
+void PrintTo(const Case &c, std::ostream *out);
 
 /// Every kind, once.
-const std::vector<Case>& cases();
+const std::vector<Case> &cases();
 
 /// The case's name as a test name: letters, digits and "_".
-std::string identifier(const Case& c);
+std::string identifier(const Case &c);
 
 /// Puts a bad file of the kind at path; goodBytes is what a regular file of the kind holds (the
 /// long line is added after them).
-void make(Kind kind, const QString& path, const QByteArray& goodBytes);
+void make(Kind kind, const QString &path, const QByteArray &goodBytes);
 
 /// make() in place of what is at path now (goodBytes, usually what was there); the fingerprint
 /// of what it put there.
-QByteArray replace(Kind kind, const QString& path, const QByteArray& goodBytes);
+QByteArray replace(Kind kind, const QString &path, const QByteArray &goodBytes);
 
 /// The file's type and, for a regular file, the SHA-1 of its bytes: equal before and after
 /// means the program left the entry alone.  Never blocks, never reads a device.
-QByteArray fingerprint(const QString& path);
+QByteArray fingerprint(const QString &path);
 
 } // namespace BadFiles

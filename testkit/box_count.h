@@ -7,10 +7,9 @@
 
 #include <algorithm>
 
-inline qsizetype boxesStartingWith(const Forms::ScriptedDialogs& dialogs, const QString& start)
-{
-    const QList<Forms::DialogRequest>& requests = dialogs.requests();
-    return std::count_if(requests.begin(), requests.end(), [&start](const Forms::DialogRequest& r) {
+inline qsizetype boxesStartingWith(const Forms::ScriptedDialogs &dialogs, const QString &start) {
+    const QList<Forms::DialogRequest> &requests = dialogs.requests();
+    return std::count_if(requests.begin(), requests.end(), [&start](const Forms::DialogRequest &r) {
         return r.kind == Forms::DialogRequest::Kind::MessageBox && r.prompt.startsWith(start);
     });
 }

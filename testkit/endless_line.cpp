@@ -17,12 +17,9 @@ EndlessLine::EndlessLine(int fd)
               pollfd room{fd, POLLOUT, 0};
               ::poll(&room, 1, 10); // a non-blocking descriptor that is full: wait a little
           }
-      })
-{
-}
+      }) {}
 
-void EndlessLine::stop()
-{
+void EndlessLine::stop() {
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();

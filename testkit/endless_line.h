@@ -8,17 +8,17 @@
 #include <thread>
 
 class EndlessLine {
-public:
+  public:
     explicit EndlessLine(int fd);
     ~EndlessLine() { stop(); }
-    EndlessLine(const EndlessLine&) = delete;
-    EndlessLine& operator=(const EndlessLine&) = delete;
+    EndlessLine(const EndlessLine &) = delete;
+    EndlessLine &operator=(const EndlessLine &) = delete;
 
     void stop();
     /// The bytes written so far.
     qint64 sent() const { return m_sent; }
 
-private:
+  private:
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_sent{0};
     std::thread m_thread;

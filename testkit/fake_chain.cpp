@@ -35,7 +35,9 @@ FakeChain::FakeChain(std::vector<int> unitOutputs)
 }
 
 FakeMatrix::Answerer FakeChain::answerer() {
-    return [chain = *this](const QByteArray &frame) mutable { return chain.answer(frame).value_or(QList<QByteArray>{}); };
+    return [chain = *this](const QByteArray &frame) mutable {
+        return chain.answer(frame).value_or(QList<QByteArray>{});
+    };
 }
 
 void FakeChain::setFault(Fault fault, int command) {
@@ -54,7 +56,8 @@ int FakeChain::route(int unit, int output) const {
 
 QByteArray FakeChain::wallConfig(int unit) const {
     std::lock_guard lock(m_state->lock);
-    return unit >= 0 && unit < int(m_state->units.size()) ? m_state->units[std::size_t(unit)].wallConfig : QByteArray();
+    return unit >= 0 && unit < int(m_state->units.size()) ? m_state->units[std::size_t(unit)].wallConfig
+                                                          : QByteArray();
 }
 
 void FakeChain::setWallConfig(int unit, const QByteArray &body) {
@@ -96,7 +99,8 @@ int FakeChain::totalOutputs() const {
 int FakeChain::unitOfOutput(int output) const {
     const std::vector<Unit> &units = m_state->units;
     for (int u = 0; u < int(units.size()); ++u)
-        if (output >= units[std::size_t(u)].firstOutput && output < units[std::size_t(u)].firstOutput + units[std::size_t(u)].outputs)
+        if (output >= units[std::size_t(u)].firstOutput &&
+            output < units[std::size_t(u)].firstOutput + units[std::size_t(u)].outputs)
             return u;
     return -1;
 }
@@ -139,7 +143,14 @@ std::optional<QList<QByteArray>> FakeChain::answer(const QByteArray &frame) {
             unit.wallConfig.clear();
         }
         return QList<QByteArray>{frame};
-    case 0x90: case 0x91: case 0x92: case 0xC2: case 0xC5: case 0xC6: case 0xD7: case 0xD8:
+    case 0x90:
+    case 0x91:
+    case 0x92:
+    case 0xC2:
+    case 0xC5:
+    case 0xC6:
+    case 0xD7:
+    case 0xD8:
         return QList<QByteArray>{frame};
     default:
         m_state->unknown << frame;
@@ -177,7 +188,8 @@ QList<QByteArray> FakeChain::registration(const QByteArray &frame) const {
     if (u >= int(m_state->units.size()))
         return {};
     const Unit &unit = m_state->units[std::size_t(u)];
-    return {FakeFrame::build(0x95, Bytes({u, 0x80, 1, 1, totalOutputs(), kModes, 0, unit.outputs, unit.firstOutput}))};
+    return {FakeFrame::build(
+        0x95, Bytes({u, 0x80, 1, 1, totalOutputs(), kModes, 0, unit.outputs, unit.firstOutput}))};
 }
 
 // Commands that name their unit in byte 0 and whose answers come from that unit's own parts.
@@ -198,7 +210,9 @@ std::optional<QList<QByteArray>> FakeChain::unitAnswer(std::uint8_t command, con
         reply = unit.edid.answer(d.mid(1));
         break;
     case 0xFE:
-        return d.size() > kFirmwareHeader ? QList<QByteArray>{FakeFrame::build(command, d.left(kFirmwareHeader))} : QList<QByteArray>{};
+        return d.size() > kFirmwareHeader
+                   ? QList<QByteArray>{FakeFrame::build(command, d.left(kFirmwareHeader))}
+                   : QList<QByteArray>{};
     case 0xD3:
         unit.audioSource = d.size() > 1 ? byteAt(d, 1) : 0;
         return QList<QByteArray>{FakeFrame::build(0xD4, Bytes({u, unit.audioSource, 0, 0, 0, unit.loopOut}))};
@@ -225,11 +239,13 @@ std::optional<QList<QByteArray>> FakeChain::globalPortAnswer(std::uint8_t comman
     const QByteArray localData = char(local) + d.mid(1);
     QList<QByteArray> answers;
     if (command == 0xB3 || command == 0xB5) {
-        if (const std::optional<QByteArray> reply = m_state->units[std::size_t(u)].picture.answer(command, localData))
+        if (const std::optional<QByteArray> reply =
+                m_state->units[std::size_t(u)].picture.answer(command, localData))
             answers << FakeFrame::build(command, char(u) + char(port) + reply->mid(1));
         return answers;
     }
-    for (const FakePorts::Reply &r : m_ports->answerFor(u, command, localData).value_or(QList<FakePorts::Reply>{}))
+    for (const FakePorts::Reply &r :
+         m_ports->answerFor(u, command, localData).value_or(QList<FakePorts::Reply>{}))
         answers << FakeFrame::build(r.command, char(u) + char(port) + r.data.mid(1));
     return answers;
 }

@@ -40,12 +40,14 @@ std::optional<QList<QByteArray>> FakeChainPorts::answer(const QByteArray &frame)
     }
     QList<QByteArray> answers;
     if (unit < int(m_units.size()))
-        for (const FakePorts::Reply &r : m_units[std::size_t(unit)].answer(command, d.mid(1)).value_or(QList<FakePorts::Reply>{}))
+        for (const FakePorts::Reply &r :
+             m_units[std::size_t(unit)].answer(command, d.mid(1)).value_or(QList<FakePorts::Reply>{}))
             answers << FakeFrame::build(r.command, char(unit) + r.data);
     return answers;
 }
 
-std::optional<QList<FakePorts::Reply>> FakeChainPorts::answerFor(int unit, std::uint8_t command, const QByteArray &data) {
+std::optional<QList<FakePorts::Reply>>
+FakeChainPorts::answerFor(int unit, std::uint8_t command, const QByteArray &data) {
     std::lock_guard lock(m_lock);
     if (unit < 0 || unit >= int(m_units.size()))
         return QList<FakePorts::Reply>{};

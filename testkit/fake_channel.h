@@ -26,15 +26,14 @@ class FakeChannel {
     FakeChannel &operator=(const FakeChannel &) = delete;
 
     /// Each start returns once the channel is ready; empty or 0 on failure.
-    QString startPty();                                  // the path the link opens as its port
+    QString startPty(); // the path the link opens as its port
     /// The port the link connects to: a listening socket on address and port (0: any free port),
     /// made inside the network namespace ns (a descriptor for setns; -1: the caller's own).
     quint16 startTcpServer(const IpAddress &address, quint16 port = 0, int ns = -1);
-    quint16 startUdp(const IpAddress &address);       // the port the link sends to
+    quint16 startUdp(const IpAddress &address); // the port the link sends to
     /// Connects to the link's TCP server from the given local address (retrying until the server
     /// listens or the time runs out).  May be called again after a hang-up.
-    bool
-    startTcpClient(const IpAddress &server, quint16 port, const IpAddress &from, int timeoutMs = 3000);
+    bool startTcpClient(const IpAddress &server, quint16 port, const IpAddress &from, int timeoutMs = 3000);
     void stop();
 
     /// Any thread: sends bytes after delayMs; fromOtherPeer sends a UDP datagram from another

@@ -31,15 +31,15 @@ QByteArray textDescriptor(int tag, const QByteArray &text) {
 QByteArray baseBlock(int port) {
     QByteArray b;
     b += QByteArray::fromHex("00FFFFFFFFFFFF00");
-    b += QByteArray::fromHex("5994");              // manufacturer "VLT"
-    b += char(port & 0xFF) + QByteArray(1, 0x01);  // product code, little-endian
-    b += QByteArray(4, '\0');                       // no serial number: the descriptor holds it
-    b += QByteArray::fromHex("0122");               // week 1 of 2024
-    b += QByteArray::fromHex("0103");               // structure 1.3
-    b += QByteArray::fromHex("80351E780E");         // digital; 53 x 30 cm; gamma 2.2; sRGB, preferred timing
-    b += QByteArray::fromHex("EE91A3544C99260F5054"); // sRGB primaries
-    b += QByteArray::fromHex("210800");             // 640x480, 800x600, 1024x768 at 60 Hz
-    b += QByteArray::fromHex("D1C081C0818001010101010101010101"); // 1920x1080, 1280x720, 1280x1024
+    b += QByteArray::fromHex("5994");             // manufacturer "VLT"
+    b += char(port & 0xFF) + QByteArray(1, 0x01); // product code, little-endian
+    b += QByteArray(4, '\0');                     // no serial number: the descriptor holds it
+    b += QByteArray::fromHex("0122");             // week 1 of 2024
+    b += QByteArray::fromHex("0103");             // structure 1.3
+    b += QByteArray::fromHex("80351E780E");       // digital; 53 x 30 cm; gamma 2.2; sRGB, preferred timing
+    b += QByteArray::fromHex("EE91A3544C99260F5054");                 // sRGB primaries
+    b += QByteArray::fromHex("210800");                               // 640x480, 800x600, 1024x768 at 60 Hz
+    b += QByteArray::fromHex("D1C081C0818001010101010101010101");     // 1920x1080, 1280x720, 1280x1024
     b += QByteArray::fromHex("023A801871382D40582C4500132B2100001E"); // 1920x1080p60
     b += QByteArray::fromHex("000000FD00384B1E5311000A202020202020"); // 56-75 Hz, 30-83 kHz, 170 MHz
     b += textDescriptor(0xFC, "VELTARO OUT" + QByteArray::number(port + 1));
@@ -51,9 +51,9 @@ QByteArray baseBlock(int port) {
 
 QByteArray ctaExtension(int port) {
     QByteArray e = QByteArray::fromHex("0203");
-    const QByteArray blocks = QByteArray::fromHex("421004") +     // video: 1920x1080p60, 1280x720p60
-                              QByteArray::fromHex("E2004A") +     // video capability: underscanned
-                              QByteArray::fromHex("65030C00") +   // HDMI vendor block
+    const QByteArray blocks = QByteArray::fromHex("421004") +      // video: 1920x1080p60, 1280x720p60
+                              QByteArray::fromHex("E2004A") +      // video capability: underscanned
+                              QByteArray::fromHex("65030C00") +    // HDMI vendor block
                               char(((port % 15) + 1) << 4) + '\0'; // its address: <port + 1>.0.0.0
     e += char(4 + blocks.size());
     e += char(0x81); // underscanned, one native format

@@ -40,7 +40,8 @@ std::uint8_t expectedChecksum(const QByteArray &frame, ChecksumRule rule) {
 }
 
 bool checksumOk(const QByteArray &frame, ChecksumRule rule) {
-    return frame.size() >= kOverhead && std::uint8_t(frame.at(frame.size() - 3)) == expectedChecksum(frame, rule);
+    return frame.size() >= kOverhead &&
+           std::uint8_t(frame.at(frame.size() - 3)) == expectedChecksum(frame, rule);
 }
 
 QList<QByteArray> cut(QByteArray &pending) {

@@ -9,7 +9,8 @@ constexpr int kPieceGapMs = 5;
 } // namespace
 
 FakeMatrix::FakeMatrix()
-    : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }), m_device(std::make_unique<FakeMatrixDevice>()) {}
+    : m_channel([this](const QByteArray &bytes) { onBytes(bytes); }),
+      m_device(std::make_unique<FakeMatrixDevice>()) {}
 
 FakeMatrix::~FakeMatrix() {
     stop();
@@ -90,7 +91,8 @@ void FakeMatrix::onFrame(const QByteArray &f) {
             answerer = m_answerer;
         else
             replies = m_device->answer(f).value_or(QList<QByteArray>{});
-        const bool dropThis = std::uint8_t(f.at(2)) == m_dropCommand && m_dropCountdown > 0 && --m_dropCountdown == 0;
+        const bool dropThis =
+            std::uint8_t(f.at(2)) == m_dropCommand && m_dropCountdown > 0 && --m_dropCountdown == 0;
         faults = {std::exchange(m_dropNext, false) || dropThis,
                   std::exchange(m_corruptNext, false),
                   m_delayMs,

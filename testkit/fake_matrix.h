@@ -33,9 +33,7 @@ class FakeMatrix {
     QString startPty(); // the serial port path for the link
     /// Listens on address and port (0: any free port) inside the network namespace ns (a
     /// descriptor for setns, as FakeNetModule::start takes; -1: the caller's own); the port.
-    quint16 startTcpServer(const IpAddress &address = IpAddress::localHost(),
-                           quint16 port = 0,
-                           int ns = -1);
+    quint16 startTcpServer(const IpAddress &address = IpAddress::localHost(), quint16 port = 0, int ns = -1);
     quint16 startUdp(const IpAddress &address = IpAddress::localHost());
     /// Connects, as the device, to the link's TCP server; from chooses the device's address.
     bool connectToLink(quint16 port, const IpAddress &from = IpAddress::localHost());
@@ -59,7 +57,9 @@ class FakeMatrix {
 
     /// A frame built by the fake's own rule: "{{", command, length, data, low byte of the sum of
     /// all other bytes, "}}".
-    static QByteArray frame(std::uint8_t command, const QByteArray &data) { return FakeFrame::build(command, data); }
+    static QByteArray frame(std::uint8_t command, const QByteArray &data) {
+        return FakeFrame::build(command, data);
+    }
 
     // ---- records ----
     QList<QByteArray> received() const;

@@ -9,7 +9,7 @@ namespace {
 using FakeBytes::byteAt;
 using FakeBytes::Bytes;
 
-constexpr int kBoardIdFrom = 16;   ///< from this many ports on the size answer names the frame
+constexpr int kBoardIdFrom = 16; ///< from this many ports on the size answer names the frame
 constexpr int kOutputBitsStart = 16;
 constexpr int kRead = 0x80;
 constexpr int kLcmRecord = 44;
@@ -137,7 +137,8 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answer(const QByteArray &fram
     return answerSystem(command, frame);
 }
 
-std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t command, const QByteArray &frame) {
+std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t command,
+                                                                const QByteArray &frame) {
     const QByteArray d = FakeFrame::data(frame);
     switch (command) {
     case 0x95: {
@@ -150,17 +151,25 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t com
     }
     case 0x46: {
         const std::uint32_t bits = presentBits();
-        return QList<QByteArray>{FakeFrame::build(command, Bytes({0, 0xF0, int(bits >> 24), int(bits >> 16) & 0xFF,
-                                                     int(bits >> 8) & 0xFF, int(bits) & 0xFF}))};
+        return QList<QByteArray>{FakeFrame::build(command,
+                                                  Bytes({0,
+                                                         0xF0,
+                                                         int(bits >> 24),
+                                                         int(bits >> 16) & 0xFF,
+                                                         int(bits >> 8) & 0xFF,
+                                                         int(bits) & 0xFF}))};
     }
     case 0x45:
         if (d.size() >= 12 && !(byteAt(d, 1) & kRead))
             for (int k = 0; k < 10; ++k)
                 m_inputSelect[std::size_t(k)] = std::uint8_t(byteAt(d, 2 + k));
-        return QList<QByteArray>{FakeFrame::build(command, Bytes({0, 0xF0}) + QByteArray(reinterpret_cast<const char *>(m_inputSelect.data()), 10))};
+        return QList<QByteArray>{FakeFrame::build(
+            command,
+            Bytes({0, 0xF0}) + QByteArray(reinterpret_cast<const char *>(m_inputSelect.data()), 10))};
     case 0x44:
         if (d.size() >= 2 && (byteAt(d, 1) & kRead))
-            return QList<QByteArray>{FakeFrame::build(command, m_lcm.left(1) + char(0x80 | byteAt(m_lcm, 1)) + m_lcm.mid(2))};
+            return QList<QByteArray>{
+                FakeFrame::build(command, m_lcm.left(1) + char(0x80 | byteAt(m_lcm, 1)) + m_lcm.mid(2))};
         if (d.size() >= kLcmRecord)
             m_lcm = d.left(kLcmRecord);
         return QList<QByteArray>{frame};
@@ -172,18 +181,28 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t com
         if (d.size() < 3)
             return QList<QByteArray>{};
         if (byteAt(d, 1) & kRead)
-            return QList<QByteArray>{FakeFrame::build(command, d.left(2) + char(m_edidPresets[byteAt(d, 0)]))};
+            return QList<QByteArray>{
+                FakeFrame::build(command, d.left(2) + char(m_edidPresets[byteAt(d, 0)]))};
         m_edidPresets[byteAt(d, 0)] = byteAt(d, 2);
         return QList<QByteArray>{frame};
     case 0xD6:
         m_autoPowerOn = !d.isEmpty() && byteAt(d, 0) != 0;
-        return QList<QByteArray>{FakeFrame::build(0xD4, routeReport().left(4).leftJustified(6, '\0') + char(m_autoPowerOn ? 1 : 0))};
+        return QList<QByteArray>{FakeFrame::build(
+            0xD4, routeReport().left(4).leftJustified(6, '\0') + char(m_autoPowerOn ? 1 : 0))};
     case 0xFE:
         return d.size() > 6 ? QList<QByteArray>{FakeFrame::build(command, d.left(6))} : QList<QByteArray>{};
     case 0xAA:
         rebuild();
         return QList<QByteArray>{frame};
-    case 0x90: case 0x91: case 0x92: case 0x9B: case 0xBE: case 0xC6: case 0xD3: case 0xD5: case 0xD7:
+    case 0x90:
+    case 0x91:
+    case 0x92:
+    case 0x9B:
+    case 0xBE:
+    case 0xC6:
+    case 0xD3:
+    case 0xD5:
+    case 0xD7:
         return QList<QByteArray>{frame};
     default:
         m_unknown << frame;

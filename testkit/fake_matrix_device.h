@@ -68,7 +68,7 @@ class FakeMatrixDevice {
 
     // ---- state ----
     int route(int output) const;
-    QByteArray wallBody() const; ///< count, rows, columns, entries
+    QByteArray wallBody() const;                 ///< count, rows, columns, entries
     void setOutputEdid(const QByteArray &image); ///< every output's EDID (empty: each display's own)
     QByteArray outputEdid(int output) const;
     QByteArray inputEdid(int input) const;

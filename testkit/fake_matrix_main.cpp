@@ -20,10 +20,12 @@
 namespace {
 
 int usage(FILE *out = stderr) {
-    std::fprintf(out,
-                 "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]  [device options]"
-                 "  [faults]\n%s%s",
-                 FakeMatrixSession::help(), FaultOptions::help());
+    std::fprintf(
+        out,
+        "usage: veltaro_fake_matrix pty | tcp-server [addr] | tcp-client PORT | udp [addr]  [device options]"
+        "  [faults]\n%s%s",
+        FakeMatrixSession::help(),
+        FaultOptions::help());
     return out == stdout ? 0 : 2;
 }
 
@@ -62,7 +64,8 @@ int main(int argc, char **argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr); // before the fake's thread starts: it inherits the mask
+    pthread_sigmask(
+        SIG_BLOCK, &stopSignals, nullptr); // before the fake's thread starts: it inherits the mask
 
     FakeMatrixSession session;
     QString error;

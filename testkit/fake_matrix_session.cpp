@@ -48,7 +48,8 @@ bool FakeMatrixSession::configure(QStringList &words, QString &error) {
     }
     for (const QString &word : words)
         if (word.startsWith(QStringLiteral("--"))) {
-            error = word + (word == u"--osd-recall" ? QStringLiteral(" needs --chain") : QStringLiteral(" is no option"));
+            error = word + (word == u"--osd-recall" ? QStringLiteral(" needs --chain")
+                                                    : QStringLiteral(" is no option"));
             return false;
         }
     apply();
@@ -58,7 +59,8 @@ bool FakeMatrixSession::configure(QStringList &words, QString &error) {
 bool FakeMatrixSession::takeDeviceOptions(QStringList &words, QString &error) {
     FakeMatrixDevice &device = m_fake.device();
     if (const std::optional<QString> size = takeValue(words, QStringLiteral("--size"))) {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d{1,3})x(\\d{1,3})$")).match(*size);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(\\d{1,3})x(\\d{1,3})$")).match(*size);
         const int outputs = m.captured(1).toInt();
         const int inputs = m.captured(2).toInt();
         if (!m.hasMatch() || outputs < 1 || outputs > 255 || inputs < 1 || inputs > 255) {
@@ -78,7 +80,8 @@ bool FakeMatrixSession::takeDeviceOptions(QStringList &words, QString &error) {
     }
     if (const std::optional<QString> bits = takeValue(words, QStringLiteral("--option-bits"))) {
         bool ok = false;
-        const qulonglong value = QString(*bits).remove(QRegularExpression(QStringLiteral("^0[xX]"))).toULongLong(&ok, 16);
+        const qulonglong value =
+            QString(*bits).remove(QRegularExpression(QStringLiteral("^0[xX]"))).toULongLong(&ok, 16);
         if (!ok || value > 0xFFFFFFFFull) {
             error = QStringLiteral("--option-bits takes 32 bits in hexadecimal, as 00FF00FF");
             return false;
@@ -91,7 +94,8 @@ bool FakeMatrixSession::takeDeviceOptions(QStringList &words, QString &error) {
             bool ok = false;
             const int output = word.trimmed().toInt(&ok);
             if (!ok || output < 1 || output > device.outputs()) {
-                error = QStringLiteral("--silent-outputs takes outputs of the matrix, counted from 1, as 3,5");
+                error =
+                    QStringLiteral("--silent-outputs takes outputs of the matrix, counted from 1, as 3,5");
                 return false;
             }
             outputs.insert(output - 1);
@@ -106,7 +110,8 @@ bool FakeMatrixSession::takeDeviceOptions(QStringList &words, QString &error) {
             error = QStringLiteral("--script: cannot read \"%1\"").arg(*path);
             return false;
         }
-        const std::optional<FakeScript::Answers> answers = FakeScript::parse(QString::fromUtf8(file.readAll()), error);
+        const std::optional<FakeScript::Answers> answers =
+            FakeScript::parse(QString::fromUtf8(file.readAll()), error);
         if (!answers) {
             error = QStringLiteral("--script: ") + error;
             return false;
@@ -118,10 +123,11 @@ bool FakeMatrixSession::takeDeviceOptions(QStringList &words, QString &error) {
 }
 
 bool FakeMatrixSession::takeChainOptions(QStringList &words, QString &error) {
-    for (const char *matrixOnly : {"--size", "--board-model", "--option-bits", "--silent-outputs", "--plain-checksums",
-                                   "--script"})
+    for (const char *matrixOnly :
+         {"--size", "--board-model", "--option-bits", "--silent-outputs", "--plain-checksums", "--script"})
         if (words.contains(QLatin1String(matrixOnly))) {
-            error = QStringLiteral("%1 is for a single matrix, not with --chain").arg(QLatin1String(matrixOnly));
+            error =
+                QStringLiteral("%1 is for a single matrix, not with --chain").arg(QLatin1String(matrixOnly));
             return false;
         }
     if (const std::optional<QString> seconds = takeValue(words, QStringLiteral("--osd-recall"))) {

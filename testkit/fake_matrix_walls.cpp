@@ -76,7 +76,8 @@ QByteArray FakeMatrixDevice::defaultWall() const {
     const int count = std::min({m_outputs, rows * columns, (kMaxWallData - kWallHeader) / entryBytes});
     QByteArray wall = Bytes({count, rows, columns});
     for (int k = 0; k < count; ++k)
-        wall += full ? Bytes({0, k, k, 0, 0, 0, 0, m_routes[std::size_t(k)]}) : Bytes({0, k, k, 0, m_routes[std::size_t(k)]});
+        wall += full ? Bytes({0, k, k, 0, 0, 0, 0, m_routes[std::size_t(k)]})
+                     : Bytes({0, k, k, 0, m_routes[std::size_t(k)]});
     return wall;
 }
 
@@ -103,7 +104,8 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerWall(std::uint8_t comma
             return QList<QByteArray>{frame};
         m_routes = found->second.routes;
         m_wall = found->second.wall;
-        return QList<QByteArray>{frame, FakeFrame::build(0x11, routeReport()), FakeFrame::build(0x93, m_wall)};
+        return QList<QByteArray>{
+            frame, FakeFrame::build(0x11, routeReport()), FakeFrame::build(0x93, m_wall)};
     }
     case 0x99:
         return QList<QByteArray>{FakeFrame::build(command, Bytes({scenarioCount()}))};
@@ -111,4 +113,3 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerWall(std::uint8_t comma
         return std::nullopt;
     }
 }
-

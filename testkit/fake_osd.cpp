@@ -22,12 +22,20 @@ using FakeBytes::Bytes;
 /// Data bytes a write of the command must hold to be kept.
 int WriteLength(std::uint8_t command) {
     switch (command) {
-    case 0x81: return 6;
-    case 0x82: case 0x85: case 0x89: return 4;
-    case 0x83: return 5;
-    case 0x84: return kConfigHeader;
-    case 0xBB: return 3 + FakeOsd::kGlyphBytes;
-    default: return 3;
+    case 0x81:
+        return 6;
+    case 0x82:
+    case 0x85:
+    case 0x89:
+        return 4;
+    case 0x83:
+        return 5;
+    case 0x84:
+        return kConfigHeader;
+    case 0xBB:
+        return 3 + FakeOsd::kGlyphBytes;
+    default:
+        return 3;
     }
 }
 
@@ -80,7 +88,8 @@ std::optional<QList<QByteArray>> FakeOsd::answer(const QByteArray &frame) {
             return QList<QByteArray>{};
         if (isRead)
             return every ? QList<QByteArray>{}
-                         : QList<QByteArray>{answerFrame(command, Bytes({port, flags, m_inputDisplay[std::size_t(port)]}))};
+                         : QList<QByteArray>{
+                               answerFrame(command, Bytes({port, flags, m_inputDisplay[std::size_t(port)]}))};
         for (int i = 0; i < int(m_inputDisplay.size()); ++i)
             if (every || i == port)
                 m_inputDisplay[std::size_t(i)] = byteAt(d, 2);
@@ -118,9 +127,13 @@ std::optional<QList<QByteArray>> FakeOsd::answer(const QByteArray &frame) {
 QList<QByteArray> FakeOsd::read(std::uint8_t command, int port, const QByteArray &d) {
     const Port &p = m_outputs[std::size_t(port)].now;
     switch (command) {
-    case 0x80: return {answerFrame(command, Bytes({port, kRead, p.transparent}))};
-    case 0x81: return {answerFrame(command, Bytes({port, kRead | p.place, p.x >> 8, p.x & 0xFF, p.y >> 8, p.y & 0xFF}))};
-    case 0x82: return {answerFrame(command, Bytes({port, kRead, p.font, p.fontSize}))};
+    case 0x80:
+        return {answerFrame(command, Bytes({port, kRead, p.transparent}))};
+    case 0x81:
+        return {
+            answerFrame(command, Bytes({port, kRead | p.place, p.x >> 8, p.x & 0xFF, p.y >> 8, p.y & 0xFF}))};
+    case 0x82:
+        return {answerFrame(command, Bytes({port, kRead, p.font, p.fontSize}))};
     case 0x83: {
         const bool back = byteAt(d, 1) & 1;
         const std::array<int, 3> &c = back ? p.backColour : p.textColour;
@@ -134,9 +147,12 @@ QList<QByteArray> FakeOsd::read(std::uint8_t command, int port, const QByteArray
             answers << answerFrame(0x85, Bytes({port, kLineReadFlags, line, 0}) + text);
         return answers;
     }
-    case 0x86: return {answerFrame(command, Bytes({port, kRead, p.alpha}))};
-    case 0x87: return {answerFrame(command, Bytes({port, kRead, p.display}))};
-    case 0x89: return {answerFrame(command, Bytes({port, kRead, p.width, p.height}))};
+    case 0x86:
+        return {answerFrame(command, Bytes({port, kRead, p.alpha}))};
+    case 0x87:
+        return {answerFrame(command, Bytes({port, kRead, p.display}))};
+    case 0x89:
+        return {answerFrame(command, Bytes({port, kRead, p.width, p.height}))};
     case 0xBB: {
         const int glyph = d.size() >= 3 ? byteAt(d, 2) : kGlyphs;
         if (glyph >= kGlyphs)
@@ -145,20 +161,26 @@ QList<QByteArray> FakeOsd::read(std::uint8_t command, int port, const QByteArray
         bytes.resize(kGlyphBytes, '\0');
         return {answerFrame(command, Bytes({port, kRead, glyph}) + bytes)};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 void FakeOsd::write(std::uint8_t command, OutputState &state, const QByteArray &d) {
     Port &p = state.now;
     switch (command) {
-    case 0x80: p.transparent = byteAt(d, 2); break;
+    case 0x80:
+        p.transparent = byteAt(d, 2);
+        break;
     case 0x81:
         p.place = byteAt(d, 1) & 0x1F;
         p.x = byteAt(d, 2) * 256 + byteAt(d, 3);
         p.y = byteAt(d, 4) * 256 + byteAt(d, 5);
         break;
-    case 0x82: p.font = byteAt(d, 2); p.fontSize = byteAt(d, 3); break;
+    case 0x82:
+        p.font = byteAt(d, 2);
+        p.fontSize = byteAt(d, 3);
+        break;
     case 0x83: {
         std::array<int, 3> &c = (byteAt(d, 1) & 1) ? p.backColour : p.textColour;
         c = {byteAt(d, 2), byteAt(d, 3), byteAt(d, 4)};
@@ -176,15 +198,25 @@ void FakeOsd::write(std::uint8_t command, OutputState &state, const QByteArray &
         state.pendingBlock.clear();
         break;
     }
-    case 0x85: p.lines[byteAt(d, 2)] = d.mid(4); break;
-    case 0x86: p.alpha = byteAt(d, 2); break;
-    case 0x87: p.display = byteAt(d, 2); break;
-    case 0x89: p.width = byteAt(d, 2); p.height = byteAt(d, 3); break;
+    case 0x85:
+        p.lines[byteAt(d, 2)] = d.mid(4);
+        break;
+    case 0x86:
+        p.alpha = byteAt(d, 2);
+        break;
+    case 0x87:
+        p.display = byteAt(d, 2);
+        break;
+    case 0x89:
+        p.width = byteAt(d, 2);
+        p.height = byteAt(d, 3);
+        break;
     case 0xBB:
         if (byteAt(d, 2) < kGlyphs)
             p.glyphs[std::size_t(byteAt(d, 2))] = d.mid(3, kGlyphBytes);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

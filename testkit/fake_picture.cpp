@@ -66,10 +66,18 @@ std::optional<QByteArray> FakePicture::answer(std::uint8_t command, const QByteA
     if (!(flags & kRead)) {
         const int max = MaxValue(command, index);
         switch (flags & (kSet | kDown)) {
-        case kSet: value = std::clamp(byteAt(data, 2), 0, max); break;
-        case kSet | kDown: value = DefaultValue(command, index); break;
-        case kDown: value = std::max(0, value - 1); break;
-        default: value = std::min(max, value + 1); break;
+        case kSet:
+            value = std::clamp(byteAt(data, 2), 0, max);
+            break;
+        case kSet | kDown:
+            value = DefaultValue(command, index);
+            break;
+        case kDown:
+            value = std::max(0, value - 1);
+            break;
+        default:
+            value = std::min(max, value + 1);
+            break;
         }
     }
     return Bytes({port, kRead | (input ? kInput : 0) | kSet | index, value});

@@ -27,14 +27,15 @@ constexpr std::uint8_t kTestPattern = 0xD8;
 constexpr std::uint8_t kOption = 0x49;
 
 bool IsPortCommand(std::uint8_t c) {
-    return c == kType || c == kFormat || c == kTiming || c == kStatus || c == kTerminal || c == kMirror || c == kInputEdidMode ||
-           c == kTestPattern || c == kOption;
+    return c == kType || c == kFormat || c == kTiming || c == kStatus || c == kTerminal || c == kMirror ||
+           c == kInputEdidMode || c == kTestPattern || c == kOption;
 }
 
 } // namespace
 
 FakePorts::FakePorts(int inputs, int outputs, const Port &input, const Port &output)
-    : m_inputs(std::size_t(std::max(0, inputs)), input), m_outputs(std::size_t(std::max(0, outputs)), output) {}
+    : m_inputs(std::size_t(std::max(0, inputs)), input),
+      m_outputs(std::size_t(std::max(0, outputs)), output) {}
 
 QByteArray FakePorts::BoardVersion(const QByteArray &request) {
     return request.left(2).leftJustified(2, '\0') + Bytes({0x20, 0x24, 0x06, 0x15, 0x09, 0x30, 0x45});
@@ -122,13 +123,25 @@ QList<FakePorts::Reply> FakePorts::typeAnswer(const QByteArray &d, const std::ve
 }
 
 QByteArray FakePorts::signal(int p, bool input, const Port &port) {
-    return Bytes({p, kRead | kAlternate | (input ? kInput : 0), port.width >> 8, port.width & 0xFF, port.height >> 8,
-                  port.height & 0xFF, 1, port.refresh});
+    return Bytes({p,
+                  kRead | kAlternate | (input ? kInput : 0),
+                  port.width >> 8,
+                  port.width & 0xFF,
+                  port.height >> 8,
+                  port.height & 0xFF,
+                  1,
+                  port.refresh});
 }
 
 QByteArray FakePorts::timing(int p, bool input, const Port &port) const {
-    return Bytes({p, kRead | kAlternate | (input ? kInput : 0), port.width >> 8, port.width & 0xFF, port.height >> 8,
-                  port.height & 0xFF, 0x80 | (port.refresh & 0x7F), port.boardModel});
+    return Bytes({p,
+                  kRead | kAlternate | (input ? kInput : 0),
+                  port.width >> 8,
+                  port.width & 0xFF,
+                  port.height >> 8,
+                  port.height & 0xFF,
+                  0x80 | (port.refresh & 0x7F),
+                  port.boardModel});
 }
 
 QList<FakePorts::Reply> FakePorts::statusAnswer(int p, int flags, const Port &port) const {
@@ -137,9 +150,16 @@ QList<FakePorts::Reply> FakePorts::statusAnswer(int p, int flags, const Port &po
     if (flags & kAlternate)
         return replies;
     const int side = kRead | (input ? kInput : 0);
-    QByteArray status = input ? Bytes({p, side, kInputParts, port.boardType, 0, 0, port.format, port.boardModel})
-                              : Bytes({p, side, kOutputParts, 0, port.boardType, port.signalFormat, port.format,
-                                       port.boardModel});
+    QByteArray status =
+        input ? Bytes({p, side, kInputParts, port.boardType, 0, 0, port.format, port.boardModel})
+              : Bytes({p,
+                       side,
+                       kOutputParts,
+                       0,
+                       port.boardType,
+                       port.signalFormat,
+                       port.format,
+                       port.boardModel});
     if (m_form == StatusForm::SmallMatrix)
         status += Bytes({port.mirror, port.testPattern});
     else if (!input && port.boardModel == kMirrorBoard)

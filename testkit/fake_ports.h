@@ -41,8 +41,8 @@ class FakePorts {
         int boardModel = 0;
         int mirror = 0;
         int testPattern = 0;
-        int terminal = 1;  ///< outputs: HDCP off (direct boards), HDMI (HDBT boards)
-        int edidMode = 0;  ///< inputs: "Auto" (0xC4)
+        int terminal = 1; ///< outputs: HDCP off (direct boards), HDMI (HDBT boards)
+        int edidMode = 0; ///< inputs: "Auto" (0xC4)
         bool silent = false;
         std::map<int, int> options = {}; ///< 0x49 options by number
     };

@@ -30,7 +30,9 @@ std::optional<Answers> parse(const QString &text, QString &error) {
         const qsizetype colon = line.indexOf(u':');
         const std::optional<QByteArray> command = hexBytes(line.left(colon));
         if (colon < 0 || !command || command->size() != 1) {
-            error = QStringLiteral("line %1: \"%2\" does not start with a command and a colon").arg(n + 1).arg(line);
+            error = QStringLiteral("line %1: \"%2\" does not start with a command and a colon")
+                        .arg(n + 1)
+                        .arg(line);
             return std::nullopt;
         }
         QList<QByteArray> &frames = answers[std::uint8_t(command->at(0))];
@@ -38,7 +40,9 @@ std::optional<Answers> parse(const QString &text, QString &error) {
         for (const QString &reply : replies.split(u'|', Qt::SkipEmptyParts)) {
             const std::optional<QByteArray> bytes = hexBytes(reply);
             if (!bytes || bytes->isEmpty() || bytes->size() > 254) {
-                error = QStringLiteral("line %1: \"%2\" is no command with its data").arg(n + 1).arg(reply.trimmed());
+                error = QStringLiteral("line %1: \"%2\" is no command with its data")
+                            .arg(n + 1)
+                            .arg(reply.trimmed());
                 return std::nullopt;
             }
             frames << FakeFrame::build(std::uint8_t(bytes->at(0)), bytes->mid(1));

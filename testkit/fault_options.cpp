@@ -1,11 +1,10 @@
 #include "testkit/fault_options.h"
 
-bool FaultOptions::take(QStringList& arguments, QString& error)
-{
+bool FaultOptions::take(QStringList &arguments, QString &error) {
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& option = arguments.at(i);
-        int* number = option == u"--slow"      ? &slowMs
+        const QString &option = arguments.at(i);
+        int *number = option == u"--slow"      ? &slowMs
                       : option == u"--partial" ? &pieces
                       : option == u"--garbage" ? &garbageEverySeconds
                       : option == u"--hang-up" ? &hangUpAfterSeconds
@@ -28,9 +27,9 @@ bool FaultOptions::take(QStringList& arguments, QString& error)
     return true;
 }
 
-void FaultOptions::onTick(qint64 elapsedMs, const std::function<void(const QByteArray&)>& send,
-                          const std::function<void()>& hangUp)
-{
+void FaultOptions::onTick(qint64 elapsedMs,
+                          const std::function<void(const QByteArray &)> &send,
+                          const std::function<void()> &hangUp) {
     if (hangUpAfterSeconds > 0 && !m_hungUp && elapsedMs >= hangUpAfterSeconds * 1000LL) {
         m_hungUp = true;
         hangUp();
@@ -45,14 +44,12 @@ void FaultOptions::onTick(qint64 elapsedMs, const std::function<void(const QByte
     }
 }
 
-QByteArray FaultOptions::garbage()
-{
+QByteArray FaultOptions::garbage() {
     static const char bytes[] = "{{\xFF\x00\x7F}}\r\n?? NOISE \x1B[0m\r";
     return QByteArray(bytes, sizeof bytes - 1);
 }
 
-const char* FaultOptions::help()
-{
+const char *FaultOptions::help() {
     return "faults:\n"
            "  --silent          answers nothing\n"
            "  --slow MS         answers MS milliseconds late\n"

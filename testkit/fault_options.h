@@ -22,19 +22,20 @@ struct FaultOptions {
 
     /// Takes the fault options out of arguments (the others stay, in order); false, with the
     /// reason in error, for an option without its number or with a number below 1.
-    bool take(QStringList& arguments, QString& error);
+    bool take(QStringList &arguments, QString &error);
 
     /// Called by the fake's main loop on each tick: sends the garbage and hangs up when due.
-    void onTick(qint64 elapsedMs, const std::function<void(const QByteArray&)>& send,
-                const std::function<void()>& hangUp);
+    void onTick(qint64 elapsedMs,
+                const std::function<void(const QByteArray &)> &send,
+                const std::function<void()> &hangUp);
 
     /// The bytes sent as garbage: a broken frame start, control bytes and text.
     static QByteArray garbage();
 
     /// The lines of --help that describe the options.
-    static const char* help();
+    static const char *help();
 
-private:
+  private:
     qint64 m_nextGarbageMs = -1;
     bool m_hungUp = false;
 };

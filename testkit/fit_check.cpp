@@ -15,9 +15,8 @@ namespace FitCheck {
 
 namespace {
 
-QString textOf(const QWidget* control)
-{
-    for (const char* property : {"text", "title", "currentText"}) {
+QString textOf(const QWidget *control) {
+    for (const char *property : {"text", "title", "currentText"}) {
         const QVariant value = control->property(property);
         if (value.isValid() && !value.toString().isEmpty())
             return value.toString();
@@ -25,23 +24,22 @@ QString textOf(const QWidget* control)
     return {};
 }
 
-QString describe(const QWidget* control)
-{
+QString describe(const QWidget *control) {
     const QString text = textOf(control);
-    return text.isEmpty() ? ControlName(control)
-                          : QStringLiteral("%1 \"%2\"").arg(ControlName(control), QString(text).replace('\n', ' '));
+    return text.isEmpty()
+               ? ControlName(control)
+               : QStringLiteral("%1 \"%2\"").arg(ControlName(control), QString(text).replace('\n', ' '));
 }
 
 // A control shown when the window shows (nothing between it and the window is hidden), with the
 // part of its container that the window shows, in the container's coordinates.
 struct Shown {
-    QWidget* control;
+    QWidget *control;
     QRect area;
 };
 
-void collect(QWidget* container, const QRect& area, QList<Shown>& controls)
-{
-    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+void collect(QWidget *container, const QRect &area, QList<Shown> &controls) {
+    for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden() || Forms::IsInnerPart(child) || child->size().isEmpty())
             continue;
         controls.append({child, area});
@@ -50,27 +48,26 @@ void collect(QWidget* container, const QRect& area, QList<Shown>& controls)
 }
 
 // A bare container (a page larger than what shows of it) is judged by its controls.
-bool isBareContainer(const QWidget* widget)
-{
-    return !Forms::MeasureText(widget).hasText && !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() &&
-           !qobject_cast<const QFrame*>(widget);
+bool isBareContainer(const QWidget *widget) {
+    return !Forms::MeasureText(widget).hasText &&
+           !widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty() &&
+           !qobject_cast<const QFrame *>(widget);
 }
 
-bool excepted(std::span<const Exception> exceptions, const QString& window, const QWidget* control)
-{
+bool excepted(std::span<const Exception> exceptions, const QString &window, const QWidget *control) {
     const QString name = ControlName(control);
-    return std::any_of(exceptions.begin(), exceptions.end(), [&](const Exception& e) {
+    return std::any_of(exceptions.begin(), exceptions.end(), [&](const Exception &e) {
         const QString form = QLatin1String(e.window);
-        return (window == form || window.startsWith(form + QStringLiteral(" ["))) && name == QLatin1String(e.control);
+        return (window == form || window.startsWith(form + QStringLiteral(" ["))) &&
+               name == QLatin1String(e.control);
     });
 }
 
 } // namespace
 
-QString ControlName(const QWidget* control)
-{
-    if (const auto* form = qobject_cast<const Forms::Form*>(control->window())) {
-        for (const Forms::Control& c : form->Controls()) {
+QString ControlName(const QWidget *control) {
+    if (const auto *form = qobject_cast<const Forms::Form *>(control->window())) {
+        for (const Forms::Control &c : form->Controls()) {
             if (c.object() == control)
                 return c.isArrayMember() ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
         }
@@ -83,67 +80,71 @@ QString ControlName(const QWidget* control)
     return QLatin1String(control->metaObject()->className());
 }
 
-QStringList Check(QWidget* window, const QString& windowName, std::span<const Exception> exceptions)
-{
+QStringList Check(QWidget *window, const QString &windowName, std::span<const Exception> exceptions) {
     // A window that scrolls shows each part of its client area in turn.
-    QWidget* client = Forms::ClientArea(window);
+    QWidget *client = Forms::ClientArea(window);
     QList<Shown> shown;
     collect(client, client->rect(), shown);
-    shown.removeIf([&](const Shown& s) { return excepted(exceptions, windowName, s.control); });
-    QList<QWidget*> controls;
-    for (const Shown& s : shown)
+    shown.removeIf([&](const Shown &s) { return excepted(exceptions, windowName, s.control); });
+    QList<QWidget *> controls;
+    for (const Shown &s : shown)
         controls.append(s.control);
 
     QStringList defects;
-    const auto report = [&](const QWidget* control, const QString& what) {
+    const auto report = [&](const QWidget *control, const QString &what) {
         defects.append(QStringLiteral("%1: %2: %3").arg(windowName, describe(control), what));
     };
-    for (const auto& [control, area] : shown) {
+    for (const auto &[control, area] : shown) {
         const Forms::TextFit fit = Forms::MeasureText(control);
         if (fit.hasText && fit.needed > fit.available)
             report(control, QStringLiteral("text needs %1 px, has %2 px").arg(fit.needed).arg(fit.available));
         if (fit.hasText && fit.neededHeight > fit.availableHeight)
             report(control,
-                   QStringLiteral("text needs %1 px of height, has %2 px").arg(fit.neededHeight).arg(fit.availableHeight));
-        const QWidget* container = control->parentWidget();
+                   QStringLiteral("text needs %1 px of height, has %2 px")
+                       .arg(fit.neededHeight)
+                       .arg(fit.availableHeight));
+        const QWidget *container = control->parentWidget();
         if (!area.contains(control->geometry()) && !isBareContainer(control))
-            report(control, QStringLiteral("lies outside %1: %2,%3 %4x%5 in %6,%7 %8x%9")
-                                .arg(container == client ? QStringLiteral("the window") : ControlName(container))
-                                .arg(control->x())
-                                .arg(control->y())
-                                .arg(control->width())
-                                .arg(control->height())
-                                .arg(area.x())
-                                .arg(area.y())
-                                .arg(area.width())
-                                .arg(area.height()));
+            report(control,
+                   QStringLiteral("lies outside %1: %2,%3 %4x%5 in %6,%7 %8x%9")
+                       .arg(container == client ? QStringLiteral("the window") : ControlName(container))
+                       .arg(control->x())
+                       .arg(control->y())
+                       .arg(control->width())
+                       .arg(control->height())
+                       .arg(area.x())
+                       .arg(area.y())
+                       .arg(area.width())
+                       .arg(area.height()));
     }
     // A text must not run into a sibling: neither into its text nor into its rectangle, unless the
     // sibling lies under the whole control (a band, a background picture, a frame drawn around it).
-    const auto place = [](const QWidget* control, const Forms::TextFit& fit) {
+    const auto place = [](const QWidget *control, const Forms::TextFit &fit) {
         return fit.textRect.translated(control->pos());
     };
-    const auto runsInto = [&](const QWidget* control, const Forms::TextFit& fit, const QWidget* sibling) {
+    const auto runsInto = [&](const QWidget *control, const Forms::TextFit &fit, const QWidget *sibling) {
         return fit.hasText && !sibling->geometry().contains(control->geometry()) &&
                place(control, fit).intersects(sibling->geometry());
     };
-    const auto reportRunInto = [&](const QWidget* control, const Forms::TextFit& fit, const QWidget* sibling) {
-        const QRect text = place(control, fit);
-        const QRect other = sibling->geometry();
-        report(control, QStringLiteral("text at %1..%2 runs into %3 at %4,%5 %6x%7")
-                            .arg(text.left())
-                            .arg(text.right() + 1)
-                            .arg(describe(sibling))
-                            .arg(other.x())
-                            .arg(other.y())
-                            .arg(other.width())
-                            .arg(other.height()));
-    };
+    const auto reportRunInto =
+        [&](const QWidget *control, const Forms::TextFit &fit, const QWidget *sibling) {
+            const QRect text = place(control, fit);
+            const QRect other = sibling->geometry();
+            report(control,
+                   QStringLiteral("text at %1..%2 runs into %3 at %4,%5 %6x%7")
+                       .arg(text.left())
+                       .arg(text.right() + 1)
+                       .arg(describe(sibling))
+                       .arg(other.x())
+                       .arg(other.y())
+                       .arg(other.width())
+                       .arg(other.height()));
+        };
     for (qsizetype i = 0; i < controls.size(); ++i) {
-        const QWidget* first = controls.at(i);
+        const QWidget *first = controls.at(i);
         const Forms::TextFit a = Forms::MeasureText(first);
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            const QWidget* second = controls.at(j);
+            const QWidget *second = controls.at(j);
             if (second->parentWidget() != first->parentWidget())
                 continue;
             const Forms::TextFit b = Forms::MeasureText(second);
@@ -160,12 +161,12 @@ QStringList Check(QWidget* window, const QString& windowName, std::span<const Ex
     return defects;
 }
 
-QStringList CheckModal(const std::function<void()>& open, const std::function<QStringList(QWidget*)>& check)
-{
+QStringList CheckModal(const std::function<void()> &open,
+                       const std::function<QStringList(QWidget *)> &check) {
     QStringList defects;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
             poll.stop();
             defects = check(modal);
             modal->close();
@@ -176,8 +177,7 @@ QStringList CheckModal(const std::function<void()>& open, const std::function<QS
     return defects;
 }
 
-QString SavePicture(QWidget* window, const QString& folder, const QString& name)
-{
+QString SavePicture(QWidget *window, const QString &folder, const QString &name) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures/") + folder;
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");

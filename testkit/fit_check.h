@@ -20,24 +20,24 @@ class QWidget;
 namespace FitCheck {
 
 struct Exception {
-    const char* window;  ///< the window's name; it also covers the names "<window> [<variant>]"
-    const char* control; ///< the control's name, as the defect lines give it before its text
-    const char* reason;
+    const char *window;  ///< the window's name; it also covers the names "<window> [<variant>]"
+    const char *control; ///< the control's name, as the defect lines give it before its text
+    const char *reason;
 };
 
 /// The defects of the window (empty: it passes).  The window need not be shown: a control counts
 /// as shown when it would show with the window.
-QStringList Check(QWidget* window, const QString& windowName, std::span<const Exception> exceptions = {});
+QStringList Check(QWidget *window, const QString &windowName, std::span<const Exception> exceptions = {});
 
 /// The control's name as Check gives it, without its text.
-QString ControlName(const QWidget* control);
+QString ControlName(const QWidget *control);
 
 /// Runs `open`, which shows a modal window and waits for it; `check` gets that window while it
 /// shows, and it is closed then.  Returns what `check` returned (empty when no window showed).
-QStringList CheckModal(const std::function<void()>& open, const std::function<QStringList(QWidget*)>& check);
+QStringList CheckModal(const std::function<void()> &open, const std::function<QStringList(QWidget *)> &check);
 
 /// Saves a picture of the window as pictures/<folder>/<name>.png beside the test executable, for a
 /// person to look at; returns the file's path.
-QString SavePicture(QWidget* window, const QString& folder, const QString& name);
+QString SavePicture(QWidget *window, const QString &folder, const QString &name);
 
 } // namespace FitCheck

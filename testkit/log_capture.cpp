@@ -6,42 +6,36 @@
 
 namespace {
 
-QStringList& sink()
-{
+QStringList &sink() {
     static QStringList lines;
     return lines;
 }
 
-QMutex& sinkMutex()
-{
+QMutex &sinkMutex() {
     static QMutex mutex;
     return mutex;
 }
 
 } // namespace
 
-LogCapture::LogCapture()
-{
+LogCapture::LogCapture() {
     {
         QMutexLocker lock(&sinkMutex());
         sink().clear();
     }
     QLoggingCategory::setFilterRules(QStringLiteral("veltaro.*.debug=true"));
-    m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
         QMutexLocker lock(&sinkMutex());
         sink() << text;
     });
 }
 
-LogCapture::~LogCapture()
-{
+LogCapture::~LogCapture() {
     qInstallMessageHandler(m_previous);
     QLoggingCategory::setFilterRules(QString());
 }
 
-QString LogCapture::text() const
-{
+QString LogCapture::text() const {
     QMutexLocker lock(&sinkMutex());
     return sink().join(u'\n');
 }
-

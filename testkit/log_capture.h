@@ -5,14 +5,14 @@
 #include <QtMessageHandler>
 
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
     /// The messages so far, one per line.
     QString text() const;
 
-private:
+  private:
     QtMessageHandler m_previous = nullptr;
 };

@@ -44,7 +44,8 @@ ManualUiClock::Timer *ManualUiClock::nextDue(qint64 until) const {
     for (Timer *timer : m_timers) {
         if (!timer->isActive() || timer->m_dueMs > until)
             continue;
-        if (!next || timer->m_dueMs < next->m_dueMs || (timer->m_dueMs == next->m_dueMs && timer->m_order < next->m_order))
+        if (!next || timer->m_dueMs < next->m_dueMs ||
+            (timer->m_dueMs == next->m_dueMs && timer->m_order < next->m_order))
             next = timer;
     }
     return next;

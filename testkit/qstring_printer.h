@@ -5,8 +5,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
+inline void PrintTo(const QString &text, std::ostream *out) {
     *out << '"';
     for (const QChar c : text) {
         if (c == u'\r')

@@ -14,17 +14,15 @@ namespace ScreenChild {
 
 namespace {
 
-constexpr const char* kChildMarker = "VELTARO_SCREEN_CHILD";
+constexpr const char *kChildMarker = "VELTARO_SCREEN_CHILD";
 
 } // namespace
 
-bool InChild()
-{
+bool InChild() {
     return qEnvironmentVariableIsSet(kChildMarker);
 }
 
-void Run(const QString& testName, const QSize& screen)
-{
+void Run(const QString &testName, const QSize &screen) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString config = folder.filePath(QStringLiteral("screen.json"));
@@ -49,8 +47,7 @@ void Run(const QString& testName, const QSize& screen)
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
-bool On(const QSize& screen, const QString& testName)
-{
+bool On(const QSize &screen, const QString &testName) {
     if (QGuiApplication::primaryScreen()->availableGeometry().size() == screen)
         return true;
     if (InChild())

@@ -12,10 +12,10 @@ bool InChild();
 
 /// Runs the test (its full gtest name) in a child process with one screen of the given size;
 /// records a failure when the child fails or did not run it.
-void Run(const QString& testName, const QSize& screen);
+void Run(const QString &testName, const QSize &screen);
 
 /// Whether this process's screen has that size; if not, runs the test there (Run) and returns
 /// false, so that the test itself ends:  if (!ScreenChild::On(kLaptop, "Suite.test")) return;
-bool On(const QSize& screen, const QString& testName);
+bool On(const QSize &screen, const QString &testName);
 
 } // namespace ScreenChild

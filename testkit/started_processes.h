@@ -20,6 +20,6 @@ inline constexpr bool kProcessesCanStart = false;
 inline constexpr bool kProcessesCanStart = true;
 #endif
 
-#define SKIP_WHERE_NO_PROCESS_CAN_START()                                                                  \
-    if (!kProcessesCanStart)                                                                               \
+#define SKIP_WHERE_NO_PROCESS_CAN_START()                                                                    \
+    if (!kProcessesCanStart)                                                                                 \
     GTEST_SKIP() << "no process can be started under ThreadSanitizer"

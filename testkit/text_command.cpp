@@ -1,7 +1,6 @@
 #include "testkit/text_command.h"
 
-QString CutCommandWord(QString& text)
-{
+QString CutCommandWord(QString &text) {
     text = text.trimmed();
     const qsizetype blank = text.indexOf(u' ');
     const QString word = blank < 0 ? text : text.left(blank);

@@ -12,7 +12,7 @@ class QWidget;
 
 class WindowSizeWatch : public QObject {
   public:
-    WindowSizeWatch();  // watches from now on
+    WindowSizeWatch(); // watches from now on
     ~WindowSizeWatch() override;
 
     /// The size window was first shown at; empty when it was not shown while watched.

@@ -1,8 +1,8 @@
 #include "videowall/chain_mode_window.h"
 
 #include "switcher/link/com_port_list.h"
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include "platform/dialogs.h"
 
@@ -38,7 +38,8 @@ ChainModeWindow::ChainModeWindow(ChainModeSetup setup, QWidget *parent)
 
 void ChainModeWindow::CreateChainModeControls() {
     const auto text = [this](const char *key) {
-        return ControlTextSource([this, k = QString::fromLatin1(key)] { return m_setup.text ? m_setup.text(k) : k; });
+        return ControlTextSource(
+            [this, k = QString::fromLatin1(key)] { return m_setup.text ? m_setup.text(k) : k; });
     };
     const int abs = Relation::kAbsolute;
     const uint32_t shown = kChild | kVisible;
@@ -117,7 +118,11 @@ bool ChainModeWindow::RefreshChainModeTexts() {
 
 void ChainModeWindow::info(const char *key) {
     Forms::MsgBox(m_setup.text ? m_setup.text(QString::fromLatin1(key)) : QString::fromLatin1(key),
-                  Forms::MsgButtons::Ok, Forms::MsgIcon::Information, windowTitle(), 1, this);
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Information,
+                  windowTitle(),
+                  1,
+                  this);
 }
 
 void ChainModeWindow::OnCommand(int id, int code) {
@@ -162,7 +167,8 @@ void ChainModeWindow::apply() {
     if (m_setup.lastPortChanged)
         m_setup.lastPortChanged(portName);
     if (m_setup.chainSetting) {
-        const DeviceCommand c = m_setup.chainSetting(list(UnitList)->currentIndex(), list(OutputList)->currentIndex());
+        const DeviceCommand c =
+            m_setup.chainSetting(list(UnitList)->currentIndex(), list(OutputList)->currentIndex());
         if (c.isValid())
             links->serialLink().push(c.frame, c.reply ? &*c.reply : nullptr, c.timeoutMs);
     }

@@ -7,9 +7,9 @@
 // the setting at the next detection of the chain, so the Switch page asks the user to connect again.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_page.h"
 #include "switcher/link/device_command.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_page.h"
 
 #include <QWidget>
 

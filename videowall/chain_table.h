@@ -16,10 +16,10 @@
 
 /// One registered unit.
 struct ChainDeviceRecord {
-    std::uint32_t unitId = 0;      ///< the unit byte of its 0x95 reply
-    std::uint32_t outputCount = 0; ///< byte 6 of its 0x95 reply
-    std::uint32_t firstOutput = 0; ///< byte 7: global index of its first output
-    std::uint8_t autoPowerOn = 0;  ///< replies 0xD6 and 0xD4
+    std::uint32_t unitId = 0;       ///< the unit byte of its 0x95 reply
+    std::uint32_t outputCount = 0;  ///< byte 6 of its 0x95 reply
+    std::uint32_t firstOutput = 0;  ///< byte 7: global index of its first output
+    std::uint8_t autoPowerOn = 0;   ///< replies 0xD6 and 0xD4
     std::uint32_t noSignalMode = 0; ///< reply 0xD4 byte 2
     std::uint8_t testPatternOn = 0; ///< reply 0xD4 byte 3
 };
@@ -35,8 +35,8 @@ struct ChainRegistration {
     bool pictureOnly = false; ///< byte 0 bit 7
     bool firstUnit = false;   ///< the reply came from unit 0: the fields below are valid
     bool uhdFormatList = false;
-    int modeCount = 0;  ///< byte 4
-    int portCount = 0;  ///< byte 3
+    int modeCount = 0;         ///< byte 4
+    int portCount = 0;         ///< byte 3
     std::uint8_t nextUnit = 0; ///< the unit the walk queries next
 };
 

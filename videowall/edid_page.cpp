@@ -1,8 +1,8 @@
 #include "videowall/edid_page.h"
 
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/files/edid_file.h"
 #include "switcher/pages/edid_transfer.h"
+#include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/gui_resources.h"
 
 #include "platform/dialogs.h"
@@ -37,10 +37,22 @@ constexpr int kPercentWidth = 40;
 constexpr int kGap = 10;
 constexpr int kMostEntryDigits = 9;
 
-const char *const kModeNames[] = {"4K60-2.0CH",     "4K60-5.1CH",     "4K30-2.0CH",     "4K30-5.1CH",
-                                  "1080P-2.0CH",    "1080P-5.1CH",    "720P-2.0CH",     "1024x768-2.0CH",
-                                  "1920x1200-2.0CH", "1680x1050-2.0CH", "1600x1200-2.0CH", "1440x900-2.0CH",
-                                  "1400x1050-2.0CH", "1360x768-2.0CH",  "1280x1024-2.0CH", "MANUAL"};
+const char *const kModeNames[] = {"4K60-2.0CH",
+                                  "4K60-5.1CH",
+                                  "4K30-2.0CH",
+                                  "4K30-5.1CH",
+                                  "1080P-2.0CH",
+                                  "1080P-5.1CH",
+                                  "720P-2.0CH",
+                                  "1024x768-2.0CH",
+                                  "1920x1200-2.0CH",
+                                  "1680x1050-2.0CH",
+                                  "1600x1200-2.0CH",
+                                  "1440x900-2.0CH",
+                                  "1400x1050-2.0CH",
+                                  "1360x768-2.0CH",
+                                  "1280x1024-2.0CH",
+                                  "MANUAL"};
 
 } // namespace
 
@@ -52,11 +64,13 @@ QStringList VideoWallEdidPage::EdidModeNames() {
 }
 
 VideoWallEdidPage::VideoWallEdidPage(EdidSession &session, int outputs, int inputs, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_outputs(std::max(0, outputs)), m_inputs(std::max(0, inputs)) {
+    : QWidget(parent, Qt::Window), m_session(session), m_outputs(std::max(0, outputs)),
+      m_inputs(std::max(0, inputs)) {
     SetUpEdidWindow(*this, session);
     CreateEdidControls();
     FillEdidPageLabels();
-    session.ShowTransfersIn(this, qobject_cast<QProgressBar *>(control(ProgressBar)),
+    session.ShowTransfersIn(this,
+                            qobject_cast<QProgressBar *>(control(ProgressBar)),
                             qobject_cast<QPlainTextEdit *>(control(HexView)));
     QRect frame(QPoint(0, 0), size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -108,42 +122,90 @@ void VideoWallEdidPage::CreateEdidControls() {
     const int barWidth = viewWidth + rowHeaderWidth - 2 * (kPercentWidth + 4);
 
     std::vector<ControlTemplate> buttons = {
-        MakeControl(OutputGroup, 0, abs, R{kLeft, outputTop, groupWidth(m_outputs, entryUsed(m_outputs), "String_EDID_Read_Port"), groupHeight},
-                    shown | kGroupBox, text("String_EDID_Read_Port")),
-        MakeControl(ReadButton, 0, abs, R{kInner, buttonTop, kButtonWidth, line}, push, text("String_ReadEDID")),
-        MakeControl(OpenButton, 0, abs, R{kInner + kButtonPitch, buttonTop, kButtonWidth, line}, push,
+        MakeControl(OutputGroup,
+                    0,
+                    abs,
+                    R{kLeft,
+                      outputTop,
+                      groupWidth(m_outputs, entryUsed(m_outputs), "String_EDID_Read_Port"),
+                      groupHeight},
+                    shown | kGroupBox,
+                    text("String_EDID_Read_Port")),
+        MakeControl(
+            ReadButton, 0, abs, R{kInner, buttonTop, kButtonWidth, line}, push, text("String_ReadEDID")),
+        MakeControl(OpenButton,
+                    0,
+                    abs,
+                    R{kInner + kButtonPitch, buttonTop, kButtonWidth, line},
+                    push,
                     text("String_Open")),
-        MakeControl(SaveButton, 0, abs, R{kInner + 2 * kButtonPitch, buttonTop, kButtonWidth, line}, push,
+        MakeControl(SaveButton,
+                    0,
+                    abs,
+                    R{kInner + 2 * kButtonPitch, buttonTop, kButtonWidth, line},
+                    push,
                     text("String_SaveEDID")),
-        MakeControl(InputGroup, 0, abs, R{kLeft, inputTop, groupWidth(units, entryUsed(m_inputs), "String_EDID_Write_Port"), groupHeight},
-                    shown | kGroupBox, text("String_EDID_Write_Port")),
-        MakeControl(WriteButton, 0, abs, R{kInner, writeTop, kButtonWidth, line}, push, text("String_WriteEDID")),
+        MakeControl(
+            InputGroup,
+            0,
+            abs,
+            R{kLeft, inputTop, groupWidth(units, entryUsed(m_inputs), "String_EDID_Write_Port"), groupHeight},
+            shown | kGroupBox,
+            text("String_EDID_Write_Port")),
+        MakeControl(
+            WriteButton, 0, abs, R{kInner, writeTop, kButtonWidth, line}, push, text("String_WriteEDID")),
     };
     // The radio buttons sit in their group boxes; each set starts a group of its own.
     for (int k = 0; k < m_outputs; ++k)
-        buttons.push_back(MakeControl(FirstRadio + k, 0, abs,
+        buttons.push_back(MakeControl(FirstRadio + k,
+                                      0,
+                                      abs,
                                       R{kInner + k * kRadioWidth, outputTop + radioTop, kRadioWidth, entry},
-                                      shown | kAutoRadioButton, number(k + 1)));
+                                      shown | kAutoRadioButton,
+                                      number(k + 1)));
     for (int k = 0; k < units; ++k)
-        buttons.push_back(MakeControl(FirstRadio + m_outputs + k, 0, abs,
+        buttons.push_back(MakeControl(FirstRadio + m_outputs + k,
+                                      0,
+                                      abs,
                                       R{kInner + k * kRadioWidth, inputTop + radioTop, kRadioWidth, entry},
-                                      shown | kAutoRadioButton, number(k + 1)));
+                                      shown | kAutoRadioButton,
+                                      number(k + 1)));
     const ControlTemplate statics[] = {
         MakeControl(ZeroLabel, 0, abs, R{kInner, barTop, kPercentWidth, entry}, shown | kStaticCenter),
-        MakeControl(HundredLabel, 0, abs, R{kInner + kPercentWidth + 4 + barWidth + 4, barTop, kPercentWidth, entry},
+        MakeControl(HundredLabel,
+                    0,
+                    abs,
+                    R{kInner + kPercentWidth + 4 + barWidth + 4, barTop, kPercentWidth, entry},
                     shown | kStaticCenter),
-        MakeControl(ColumnHeader, 0, abs, R{viewLeft + 6, headerTop, viewWidth, mono.lineSpacing() + 2}, shown),
-        MakeControl(RowHeader, 0, abs, R{kInner, viewTop + 6, rowHeaderWidth, viewHeight}, shown | kStaticCenter),
-        MakeControl(ModeLabel, 0, abs, R{kInner + kModeListWidth + kGap, modeTop + 4, kModeLabelWidth, entry}, shown,
+        MakeControl(
+            ColumnHeader, 0, abs, R{viewLeft + 6, headerTop, viewWidth, mono.lineSpacing() + 2}, shown),
+        MakeControl(
+            RowHeader, 0, abs, R{kInner, viewTop + 6, rowHeaderWidth, viewHeight}, shown | kStaticCenter),
+        MakeControl(ModeLabel,
+                    0,
+                    abs,
+                    R{kInner + kModeListWidth + kGap, modeTop + 4, kModeLabelWidth, entry},
+                    shown,
                     text("String_EDIDMode")),
     };
     const ControlTemplate bars[] = {
         MakeControl(ProgressBar, 0, abs, R{kInner + kPercentWidth + 4, barTop, barWidth, entry}, shown)};
     const ControlTemplate edits[] = {
-        MakeControl(HexView, 0, abs, R{viewLeft, viewTop, viewWidth, viewHeight},
+        MakeControl(HexView,
+                    0,
+                    abs,
+                    R{viewLeft, viewTop, viewWidth, viewHeight},
                     shown | kBorder | kEditMultiline | kEditReadOnly),
-        MakeControl(OutputEntry, 0, abs, R{kInner, outputTop + radioTop, kEntryWidth, entry}, shown | kBorder | kTabStop),
-        MakeControl(InputEntry, 0, abs, R{kInner, inputTop + radioTop, kEntryWidth, entry}, shown | kBorder | kTabStop),
+        MakeControl(OutputEntry,
+                    0,
+                    abs,
+                    R{kInner, outputTop + radioTop, kEntryWidth, entry},
+                    shown | kBorder | kTabStop),
+        MakeControl(InputEntry,
+                    0,
+                    abs,
+                    R{kInner, inputTop + radioTop, kEntryWidth, entry},
+                    shown | kBorder | kTabStop),
     };
     const ControlTemplate lists[] = {
         MakeControl(ModeList, 0, abs, R{kInner, modeTop, kModeListWidth, line}, shown | kComboDropDownList)};
@@ -171,7 +233,8 @@ void VideoWallEdidPage::CreateEdidControls() {
             e->setMaxLength(kMostEntryDigits);
         }
     // The outputs and the inputs are two radio groups: one of each may be checked.
-    for (const auto &[first, count] : {std::pair{int(FirstRadio), m_outputs}, std::pair{FirstRadio + m_outputs, units}}) {
+    for (const auto &[first, count] :
+         {std::pair{int(FirstRadio), m_outputs}, std::pair{FirstRadio + m_outputs, units}}) {
         auto *group = new QButtonGroup(this);
         for (int k = 0; k < count; ++k)
             if (auto *radio = qobject_cast<QAbstractButton *>(control(first + k))) {
@@ -181,7 +244,8 @@ void VideoWallEdidPage::CreateEdidControls() {
     }
     const int lastRadioRight = m_outputs > 0 && !entryUsed(m_outputs) ? kInner + m_outputs * kRadioWidth : 0;
     const QSize extent = SolvedExtent(m_groups) + QSize(kGap, kGap);
-    const int width = std::max({std::min(lastRadioRight + 30, kMostWidth), extent.width(), kMinimumSize.width()});
+    const int width =
+        std::max({std::min(lastRadioRight + 30, kMostWidth), extent.width(), kMinimumSize.width()});
     setMinimumSize(QSize(width, std::max(kMinimumSize.height(), extent.height())));
     resize(width, std::max(kHeight, extent.height()));
 }
@@ -225,8 +289,12 @@ void VideoWallEdidPage::ShowEdidControls() {
 }
 
 void VideoWallEdidPage::info(const char *key) {
-    Forms::MsgBox(m_session.text(QString::fromLatin1(key)), Forms::MsgButtons::Ok, Forms::MsgIcon::Information,
-                  kCaption, 1, this);
+    Forms::MsgBox(m_session.text(QString::fromLatin1(key)),
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Information,
+                  kCaption,
+                  1,
+                  this);
 }
 
 // ---- commands -----------------------------------------------------------------------------------
@@ -246,7 +314,8 @@ void VideoWallEdidPage::OnCommand(int id, int code) {
         break;
     }
     if (code == ControlNotify::kClicked)
-        ClickEdidButton(id, m_session, [this] { read(); }, [this] { write(); });
+        ClickEdidButton(
+            id, m_session, [this] { read(); }, [this] { write(); });
 }
 
 void VideoWallEdidPage::ClampEdidPortNumber(int entryId) {
@@ -331,8 +400,12 @@ void VideoWallEdidPage::chooseMode() {
         return;
     const int unit = firstCheckedRadio(FirstRadio + m_outputs, m_inputs / 2);
     if (unit < 0) {
-        Forms::MsgBox(QStringLiteral("No device selected!"), Forms::MsgButtons::Ok, Forms::MsgIcon::Information,
-                      QStringLiteral("ERROR"), 1, nullptr);
+        Forms::MsgBox(QStringLiteral("No device selected!"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Information,
+                      QStringLiteral("ERROR"),
+                      1,
+                      nullptr);
         return;
     }
     if (m_session.setup().sendMode)

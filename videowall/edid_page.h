@@ -9,9 +9,9 @@
 // progress bar and hex view) and starts them through the session's senders.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_page.h"
 #include "switcher/pages/edid_window.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_page.h"
 
 #include <QWidget>
 

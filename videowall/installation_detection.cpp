@@ -31,7 +31,8 @@ QString KnownModelName(int index) {
     const std::span<const KnownModel> table = KnownModelTable();
     if (index < 0 || index >= int(table.size()) || table[std::size_t(index)].scrambledName == nullptr)
         return QString();
-    return DescrambleString(QStringView(table[std::size_t(index)].scrambledName), kScrambleKey).value_or(QString());
+    return DescrambleString(QStringView(table[std::size_t(index)].scrambledName), kScrambleKey)
+        .value_or(QString());
 }
 
 std::optional<int> MatchKnownModel(int inputs, int outputs, int portCount) {
@@ -82,6 +83,7 @@ DetectionOutcome DetectInstallation(const ChainCounts &chain,
     return outcome;
 }
 
-QString MatrixSizeLine(const QString &reading, const QString &matrixSize, int inputs, int outputs, const QString &ok) {
+QString MatrixSizeLine(
+    const QString &reading, const QString &matrixSize, int inputs, int outputs, const QString &ok) {
     return QStringLiteral("\r\n%1: %2 %3x%4 %5").arg(reading, matrixSize).arg(inputs).arg(outputs).arg(ok);
 }

@@ -67,4 +67,5 @@ DetectionOutcome DetectInstallation(const ChainCounts &chain,
                                     bool linkOpen);
 
 /// "Reading: Matrix Size 2x9 OK" with the given words.
-QString MatrixSizeLine(const QString &reading, const QString &matrixSize, int inputs, int outputs, const QString &ok);
+QString
+MatrixSizeLine(const QString &reading, const QString &matrixSize, int inputs, int outputs, const QString &ok);

@@ -52,9 +52,12 @@ RouteGrid::RouteGrid(int outputs, int units) : m_outputs(std::max(outputs, 0)), 
 
 int RouteGrid::sectionStart(int group) const {
     switch (group) {
-    case VideoOutputs: return 0;
-    case LoopOuts: return 3 * (m_outputs + 1);
-    default: return 3 * (m_outputs + 1 + m_units + 1);
+    case VideoOutputs:
+        return 0;
+    case LoopOuts:
+        return 3 * (m_outputs + 1);
+    default:
+        return 3 * (m_outputs + 1 + m_units + 1);
     }
 }
 
@@ -99,7 +102,10 @@ void RouteGrid::repaint(int index) {
 
 // ---- one cell ----------------------------------------------------------------------------------
 
-RouteCell::RouteCell(SwitchButton &record, std::function<void(SwitchButton &)> clicked, UiClock &clock, QWidget *parent)
+RouteCell::RouteCell(SwitchButton &record,
+                     std::function<void(SwitchButton &)> clicked,
+                     UiClock &clock,
+                     QWidget *parent)
     : QWidget(parent), m_record(record), m_clicked(std::move(clicked)),
       m_blink(clock.makeTimer(kBlinkMs, [this] { onBlink(); })),
       m_giveUp(clock.makeTimer(kGiveUpMs, [this] { onGiveUp(); })) {
@@ -132,9 +138,12 @@ void RouteCell::paintEvent(QPaintEvent *) {
         else
             p.fillRect(QRect(r.width() - kBarThickness, 0, kBarThickness, r.height()), bar);
         p.setPen(Qt::black);
-        const QString text = b.kind == SwitchButton::RowNumber ? QString::number(b.row + 1)
-                                                               : QStringLiteral("HD %1").arg(QChar(u'A' + b.column));
-        p.drawText(QRect(0, 2, r.width() - kBarThickness, r.height() - kBarThickness), Qt::AlignHCenter | Qt::AlignTop, text);
+        const QString text = b.kind == SwitchButton::RowNumber
+                                 ? QString::number(b.row + 1)
+                                 : QStringLiteral("HD %1").arg(QChar(u'A' + b.column));
+        p.drawText(QRect(0, 2, r.width() - kBarThickness, r.height() - kBarThickness),
+                   Qt::AlignHCenter | Qt::AlignTop,
+                   text);
         break;
     }
     default:
@@ -150,7 +159,8 @@ void RouteCell::mousePressEvent(QMouseEvent *event) {
         return;
     m_clicked(m_record);
     // A cell waiting for the device blinks whether or not it is scrolled into view.
-    if ((m_record.state == SwitchButton::WaitingRed || m_record.state == SwitchButton::WaitingGrey) && !m_record.blinking)
+    if ((m_record.state == SwitchButton::WaitingRed || m_record.state == SwitchButton::WaitingGrey) &&
+        !m_record.blinking)
         startTimers();
     update();
 }

@@ -73,7 +73,10 @@ class RouteCell : public QWidget {
 
     /// clicked: a click on a video-output, loop-out or audio-output cell (the page checks the busy
     /// gate and sends); the timers run on clock (the program's ShellProgram::clock).
-    RouteCell(SwitchButton &record, std::function<void(SwitchButton &)> clicked, UiClock &clock, QWidget *parent);
+    RouteCell(SwitchButton &record,
+              std::function<void(SwitchButton &)> clicked,
+              UiClock &clock,
+              QWidget *parent);
     ~RouteCell() override;
 
     const SwitchButton &record() const { return m_record; }

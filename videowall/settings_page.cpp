@@ -131,8 +131,9 @@ int SettingsPage::rowOf(int port, bool isInput) const {
 }
 
 void SettingsPage::blankRow(int row, bool isInput) {
-    const std::vector<int> lists = isInput ? std::vector<int>{InputTypeId(row), InputFormatId(row), InputAudioId(row)}
-                                           : std::vector<int>{OutputTypeId(row), OutputFormatId(row)};
+    const std::vector<int> lists =
+        isInput ? std::vector<int>{InputTypeId(row), InputFormatId(row), InputAudioId(row)}
+                : std::vector<int>{OutputTypeId(row), OutputFormatId(row)};
     for (int id : lists)
         if (QComboBox *c = combo(id)) {
             const QSignalBlocker quiet(c);
@@ -156,10 +157,15 @@ void SettingsPage::InitSettingsPage(bool resetPages) {
         units << QStringLiteral("ID %1").arg(k);
     ResetSettingsRows();
     FillPortCombo(combo(NoSignalList),
-                  {text("String_Show_No_Signal", "Show 'No Signal'"), text("String_Black_Screen", "Black Screen"),
+                  {text("String_Show_No_Signal", "Show 'No Signal'"),
+                   text("String_Black_Screen", "Black Screen"),
                    text("String_No_Timing", "No Sync at output")},
-                  0, true, false, kListWidth);
-    FillPortCombo(combo(TestPatternList), {QStringLiteral("OFF"), QStringLiteral("ON")}, 0, true, false, kListWidth);
+                  0,
+                  true,
+                  false,
+                  kListWidth);
+    FillPortCombo(
+        combo(TestPatternList), {QStringLiteral("OFF"), QStringLiteral("ON")}, 0, true, false, kListWidth);
     FillPortCombo(combo(UnitList), units, 0, true, false, kListWidth);
     if (resetPages) {
         m_pages = {0, 0};
@@ -177,18 +183,34 @@ void SettingsPage::ResetSettingsRows() {
     m_app.state.gbInputFormatEdit = false;
     for (int r = 0; r < kRows; ++r) {
         for (const bool isInput : {true, false}) {
-            FillPortCombo(combo(isInput ? InputTypeId(r) : OutputTypeId(r)), VideoWallProgram::DefaultRowTypes(), -1, true, false, kListWidth);
-            const VideoWallProgram::PortFormatList formats = isInput ? VideoWallProgram::PortFormatList::L7 : VideoWallProgram::PortFormatList::L8;
-            FillPortCombo(combo(isInput ? InputFormatId(r) : OutputFormatId(r)), VideoWallProgram::PortFormatEntries(formats), -1, !isInput,
-                          false, kListWidth);
+            FillPortCombo(combo(isInput ? InputTypeId(r) : OutputTypeId(r)),
+                          VideoWallProgram::DefaultRowTypes(),
+                          -1,
+                          true,
+                          false,
+                          kListWidth);
+            const VideoWallProgram::PortFormatList formats =
+                isInput ? VideoWallProgram::PortFormatList::L7 : VideoWallProgram::PortFormatList::L8;
+            FillPortCombo(combo(isInput ? InputFormatId(r) : OutputFormatId(r)),
+                          VideoWallProgram::PortFormatEntries(formats),
+                          -1,
+                          !isInput,
+                          false,
+                          kListWidth);
             blankRow(r, isInput);
         }
         FillPortCombo(combo(InputAudioId(r)), VideoWallProgram::InputAudioList({}, true), kListWidth);
     }
     FillPortCombo(combo(BoardKindList),
-                  {QStringLiteral("Main Board"), QStringLiteral("Keyboard"), text("String_OutputBoard", "Output Information"),
-                   QStringLiteral("Output KDMCU"), text("String_InputBoard", "Input Information")},
-                  -1, true, false, 100);
+                  {QStringLiteral("Main Board"),
+                   QStringLiteral("Keyboard"),
+                   text("String_OutputBoard", "Output Information"),
+                   QStringLiteral("Output KDMCU"),
+                   text("String_InputBoard", "Input Information")},
+                  -1,
+                  true,
+                  false,
+                  100);
     FillPortCombo(combo(BoardNumberList), {}, -1, true, false, kListWidth);
     show(BoardNumberList, false);
 }
@@ -205,13 +227,18 @@ void SettingsPage::ShowSettingsPageRows(bool isInput) {
         const int port = portOf(r, isInput);
         const bool exists = port < n;
         const auto [text1, text2] = rowTexts(r, isInput);
-        for (int id : {isInput ? InputLabelId(r) : OutputLabelId(r), isInput ? InputTypeId(r) : OutputTypeId(r),
-                       isInput ? InputFormatId(r) : OutputFormatId(r), isInput ? InputReadId(r) : OutputReadId(r), text1, text2})
+        for (int id : {isInput ? InputLabelId(r) : OutputLabelId(r),
+                       isInput ? InputTypeId(r) : OutputTypeId(r),
+                       isInput ? InputFormatId(r) : OutputFormatId(r),
+                       isInput ? InputReadId(r) : OutputReadId(r),
+                       text1,
+                       text2})
             show(id, exists);
         if (!exists)
             continue;
         if (isInput) {
-            const QString number = QStringLiteral("(%1) HD %2").arg(r + 1).arg(QChar((r + 1) % 2 == 1 ? u'A' : u'B'));
+            const QString number =
+                QStringLiteral("(%1) HD %2").arg(r + 1).arg(QChar((r + 1) % 2 == 1 ? u'A' : u'B'));
             SetControlText(control(InputLabelId(r)), number);
             ShowInputAudioSelect(port, false);
             ShowInputInterfaceRow(port);
@@ -275,7 +302,9 @@ void SettingsPage::ShowInputAudioSelect(int port, bool refill) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    FillPortCombo(combo(InputAudioId(row)), VideoWallProgram::InputAudioList(*m_app.state.ports.input(port), refill), kListWidth);
+    FillPortCombo(combo(InputAudioId(row)),
+                  VideoWallProgram::InputAudioList(*m_app.state.ports.input(port), refill),
+                  kListWidth);
 }
 
 void SettingsPage::ShowInputSignalText(int port) {
@@ -291,7 +320,9 @@ void SettingsPage::ShowInputFormatRow(int port) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    FillPortCombo(combo(InputFormatId(row)), VideoWallProgram::InputFormatList(*m_app.state.ports.input(port), rowContext()), kListWidth);
+    FillPortCombo(combo(InputFormatId(row)),
+                  VideoWallProgram::InputFormatList(*m_app.state.ports.input(port), rowContext()),
+                  kListWidth);
 }
 
 void SettingsPage::ShowInputInterfaceRow(int port) {
@@ -331,7 +362,8 @@ void SettingsPage::ShowOutputFormatRow(int port, bool refill) {
     const int row = rowOf(port, false);
     if (row < 0)
         return;
-    FillPortCombo(combo(OutputFormatId(row)), VideoWallProgram::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()),
+    FillPortCombo(combo(OutputFormatId(row)),
+                  VideoWallProgram::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()),
                   kListWidth);
 }
 

@@ -10,8 +10,8 @@
 // User-interface thread only.
 #include "videowall/videowall_port_rows.h"
 
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QWidget>
 

@@ -21,16 +21,18 @@ constexpr int kOutputFormatFallback = 7;
 constexpr int kInputFormatFallback = 6;
 constexpr int kBoardKindsAtOnce = 2; ///< "Main Board" and "Keyboard" need no board number
 constexpr int kInputBoardKind = 4;
-constexpr int kTerminalTypeOn = 5;   ///< "HDMI-BYPASS-HDCP-ON" in the output types of "All Outputs to"
+constexpr int kTerminalTypeOn = 5; ///< "HDMI-BYPASS-HDCP-ON" in the output types of "All Outputs to"
 constexpr int kTerminalTypeOff = 6;
-constexpr int kHdbstTypes = 7;       ///< "HDBST-HDMI", "HDBST-DVI": types 0 and 1
+constexpr int kHdbstTypes = 7; ///< "HDBST-HDMI", "HDBST-DVI": types 0 and 1
 constexpr int kUhdTypes = 9;
 
 } // namespace
 
 // The shared buttons stand in their order from "Read all inputs".
-static_assert(int(SettingsPage::FactoryReset) - int(SettingsPage::ReadAllInputs) == SignalPageButton::FactoryReset);
-static_assert(int(SettingsPage::NextOutputPage) - int(SettingsPage::ReadAllInputs) == SignalPageButton::NextOutputPage);
+static_assert(int(SettingsPage::FactoryReset) - int(SettingsPage::ReadAllInputs) ==
+              SignalPageButton::FactoryReset);
+static_assert(int(SettingsPage::NextOutputPage) - int(SettingsPage::ReadAllInputs) ==
+              SignalPageButton::NextOutputPage);
 static_assert(int(SettingsPage::AllOutputsToFormat) == int(SettingsPage::AllOutputsToType) + 1);
 
 bool SettingsPage::send(const DeviceCommand &command) {
@@ -42,7 +44,8 @@ void SettingsPage::holdOsdTimeSync() {
 }
 
 void SettingsPage::infoBox(const QString &message, const QString &caption) {
-    Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, m_app.mainWindow.get());
+    Forms::MsgBox(
+        message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, m_app.mainWindow.get());
 }
 
 void SettingsPage::onButton(int id) {
@@ -134,7 +137,8 @@ void SettingsPage::allOutputsToType() {
     } else if (s < kUhdTypes) {
         value = s - kHdbstTypes;
     }
-    for (const DeviceCommand &c : PortTypeWithReadBack(m_app.state.chain, ChainTable::kAllPorts, isInput, isInput, value))
+    for (const DeviceCommand &c :
+         PortTypeWithReadBack(m_app.state.chain, ChainTable::kAllPorts, isInput, isInput, value))
         if (!send(c))
             return;
 }
@@ -148,7 +152,12 @@ void SettingsPage::allOutputsToFormat() {
         infoBox(QStringLiteral("No resolution is selected!"), QStringLiteral("ERROR"));
         return;
     }
-    send(PortFormat(m_app.state.chain, ChainTable::kAllPorts, false, side->currentIndex() == 0, false, formats->currentIndex()));
+    send(PortFormat(m_app.state.chain,
+                    ChainTable::kAllPorts,
+                    false,
+                    side->currentIndex() == 0,
+                    false,
+                    formats->currentIndex()));
 }
 
 // ---- lists -----------------------------------------------------------------------------------
@@ -181,13 +190,15 @@ void SettingsPage::onListChosen(int id) {
         chooseBoardKind();
         return;
     case BoardNumberList:
-        send({Commands::RequestBoardVersion(std::uint8_t(combo(BoardKindList)->currentIndex()), std::uint8_t(selection))});
+        send({Commands::RequestBoardVersion(std::uint8_t(combo(BoardKindList)->currentIndex()),
+                                            std::uint8_t(selection))});
         return;
     case AllOutputsSideList:
         SelectAllOutputsSide(selection == 0, false);
         return;
     case UnitList: {
-        const ChainDeviceRecord &unit = m_app.state.chain.units[std::size_t(std::min(selection, ChainTable::kMaxUnits - 1))];
+        const ChainDeviceRecord &unit =
+            m_app.state.chain.units[std::size_t(std::min(selection, ChainTable::kMaxUnits - 1))];
         ShowUnitNoSignalMode(int(unit.noSignalMode), selection);
         ShowUnitTestPattern(int(unit.testPatternOn), selection);
         return;
@@ -200,10 +211,18 @@ void SettingsPage::onListChosen(int id) {
         return;
     const int row = j % kRows;
     switch (j / kRows) {
-    case 0: onRowTypeChosen(row, true, selection); return;
-    case 1: onRowFormatChosen(row, true, selection); return;
-    case 2: onRowTypeChosen(row, false, selection); return;
-    case 3: onRowFormatChosen(row, false, selection); return;
+    case 0:
+        onRowTypeChosen(row, true, selection);
+        return;
+    case 1:
+        onRowFormatChosen(row, true, selection);
+        return;
+    case 2:
+        onRowTypeChosen(row, false, selection);
+        return;
+    case 3:
+        onRowFormatChosen(row, false, selection);
+        return;
     default:
         send(C4Flags(false, false, std::uint8_t(portOf(row, true)), std::uint8_t(selection)));
         return;
@@ -217,7 +236,8 @@ void SettingsPage::onRowTypeChosen(int row, bool isInput, int selection) {
         return;
     if (!isInput && m_app.pageHooks.IsOutputInWall && m_app.pageHooks.IsOutputInWall(port) &&
         !BoardType::IsUhd(ports.output(port)->boardType)) {
-        infoBox(text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed"),
+        infoBox(text("Notification_PortUsedInTVWall",
+                     "Current port is used in Video Wall Mode, the settings cannot be changed"),
                 text("String_SettingSignal", "Settings"));
         QComboBox *c = combo(OutputTypeId(row));
         const QSignalBlocker quiet(c);
@@ -255,13 +275,15 @@ void SettingsPage::onRowFormatChosen(int row, bool isInput, int selection) {
     if (port >= count(isInput))
         return;
     if (!isInput && combo(OutputTypeId(row))->currentIndex() < 0) {
-        infoBox(QStringLiteral("Please select or read output type first"), text("String_SettingSignal", "Settings"));
+        infoBox(QStringLiteral("Please select or read output type first"),
+                text("String_SettingSignal", "Settings"));
         return;
     }
     const auto &inWall = isInput ? m_app.pageHooks.IsInputUsedInWall : m_app.pageHooks.IsOutputInWall;
     const bool uhdOutput = !isInput && BoardType::IsUhd(ports.output(port)->boardType);
     if (inWall && inWall(port) && !uhdOutput) {
-        infoBox(text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed"),
+        infoBox(text("Notification_PortUsedInTVWall",
+                     "Current port is used in Video Wall Mode, the settings cannot be changed"),
                 text("String_SettingSignal", "Settings"));
         QComboBox *c = combo(isInput ? InputFormatId(row) : OutputFormatId(row));
         const QSignalBlocker quiet(c);

@@ -32,8 +32,8 @@ struct Column {
 constexpr Column kInLabel{0, 60}, kInType{64, 96}, kInSignal{164, 110}, kInHdmi{278, 70}, kInFormat{352, 124},
     kInRead{480, 60};
 // Outputs: label, "HDMI", signal, type, format, "Read".
-constexpr Column kOutLabel{0, 60}, kOutHdmi{64, 70}, kOutSignal{138, 110}, kOutType{252, 110}, kOutFormat{366, 124},
-    kOutRead{494, 60};
+constexpr Column kOutLabel{0, 60}, kOutHdmi{64, 70}, kOutSignal{138, 110}, kOutType{252, 110},
+    kOutFormat{366, 124}, kOutRead{494, 60};
 /// The basic layout leaves out the "HDMI" text and format of the inputs, the "HDMI" text and
 /// signal of the outputs: what follows moves left by their room.
 constexpr int kBasicInputShift = kInRead.left - kInHdmi.left;
@@ -62,13 +62,38 @@ void SettingsPage::BuildSettingsControlGroups() {
     // Headings, their read buttons, paging and the "All DVI" / "All VGA" buttons.
     for (const bool isInput : {true, false}) {
         const int left = isInput ? kInputLeft : kOutputLeft;
-        statics.add(isInput ? InputTitle : OutputTitle, left, 20, 150, h + 4, label,
-                    isInput ? key("String_InputBoard", "Input Information") : key("String_OutputBoard", "Output Information"));
-        buttons.add(isInput ? ReadAllInputs : ReadAllOutputs, left + 154, 18, 120, h + 4, push, key("Button_ReadAll", "Read all data"));
-        buttons.add(isInput ? PreviousInputPage : PreviousOutputPage, left + 278, 18, 30, h + 4, push, fixed("<"));
+        statics.add(isInput ? InputTitle : OutputTitle,
+                    left,
+                    20,
+                    150,
+                    h + 4,
+                    label,
+                    isInput ? key("String_InputBoard", "Input Information")
+                            : key("String_OutputBoard", "Output Information"));
+        buttons.add(isInput ? ReadAllInputs : ReadAllOutputs,
+                    left + 154,
+                    18,
+                    120,
+                    h + 4,
+                    push,
+                    key("Button_ReadAll", "Read all data"));
+        buttons.add(
+            isInput ? PreviousInputPage : PreviousOutputPage, left + 278, 18, 30, h + 4, push, fixed("<"));
         buttons.add(isInput ? NextInputPage : NextOutputPage, left + 312, 18, 30, h + 4, push, fixed(">"));
-        buttons.add(isInput ? AllInputsDvi : AllOutputsDvi, left + 346, 18, 76, h + 4, push, key("Button_SetAllDVI", "All DVI"));
-        buttons.add(isInput ? AllInputsVga : AllOutputsVga, left + 426, 18, 76, h + 4, push, key("Button_SetAllVGA", "All VGA"));
+        buttons.add(isInput ? AllInputsDvi : AllOutputsDvi,
+                    left + 346,
+                    18,
+                    76,
+                    h + 4,
+                    push,
+                    key("Button_SetAllDVI", "All DVI"));
+        buttons.add(isInput ? AllInputsVga : AllOutputsVga,
+                    left + 426,
+                    18,
+                    76,
+                    h + 4,
+                    push,
+                    key("Button_SetAllVGA", "All VGA"));
     }
     // Column headers, each centred over its column, so that two headers side by side keep the
     // columns' gap between them; a header wider than its column takes a second line.
@@ -97,13 +122,20 @@ void SettingsPage::BuildSettingsControlGroups() {
         lists.add(InputAudioId(r), at(kInputLeft, kInHdmi), top, kInHdmi.width, h, list);
         edits.add(InputHdmiBase + r, at(kInputLeft, kInHdmi), top, kInHdmi.width, h, value);
         lists.add(InputFormatId(r), at(kInputLeft, kInFormat), top, kInFormat.width, h, list);
-        buttons.add(InputReadId(r), at(kInputLeft, kInRead), top, kInRead.width, h, push, key("Button_Read", "Read"));
+        buttons.add(
+            InputReadId(r), at(kInputLeft, kInRead), top, kInRead.width, h, push, key("Button_Read", "Read"));
         statics.add(OutputLabelId(r), at(kOutputLeft, kOutLabel), top, kOutLabel.width, h, label);
         edits.add(OutputHdmiBase + r, at(kOutputLeft, kOutHdmi), top, kOutHdmi.width, h, value);
         edits.add(OutputSignalBase + r, at(kOutputLeft, kOutSignal), top, kOutSignal.width, h, value);
         lists.add(OutputTypeId(r), at(kOutputLeft, kOutType), top, kOutType.width, h, list);
         lists.add(OutputFormatId(r), at(kOutputLeft, kOutFormat), top, kOutFormat.width, h, list);
-        buttons.add(OutputReadId(r), at(kOutputLeft, kOutRead), top, kOutRead.width, h, push, key("Button_Read", "Read"));
+        buttons.add(OutputReadId(r),
+                    at(kOutputLeft, kOutRead),
+                    top,
+                    kOutRead.width,
+                    h,
+                    push,
+                    key("Button_Read", "Read"));
     }
 
     // The lower block: its lines start below the rows the inputs fill.
@@ -113,7 +145,8 @@ void SettingsPage::BuildSettingsControlGroups() {
     statics.add(VersionLabel, x, line(1), 120, h, rightLabel, key("String_ReadVersionInfo", "Version:"));
     lists.add(BoardKindList, x + 126, line(1), 140, h, list);
     lists.add(BoardNumberList, x + 272, line(1), 80, h, list);
-    statics.add(NoSignalLabel, x, line(2), 120, h, rightLabel, key("String_No_Signal_Mode", "No Signal Mode"));
+    statics.add(
+        NoSignalLabel, x, line(2), 120, h, rightLabel, key("String_No_Signal_Mode", "No Signal Mode"));
     lists.add(NoSignalList, x + 126, line(2), 180, h, list);
     buttons.add(SetNoSignalMode, x + 312, line(2), 80, h, push, key("Button_Set", "Set"));
     statics.add(TestPatternLabel, x, line(3), 120, h, rightLabel, key("String_Test_Pattern", "Test Pattern"));
@@ -124,15 +157,18 @@ void SettingsPage::BuildSettingsControlGroups() {
     // Two buttons a line, so that the block stays left of the output rows beside it.
     const int osdTop = line(5) + 6;
     buttons.add(AllInputOsdOn, x, osdTop, 150, h + 4, push, key("Button_AllInON", "All Input OSD ON"));
-    buttons.add(AllOutputImport, x + 156, osdTop, 150, h + 4, push, key("Button_AllOutON", "All Output import"));
-    buttons.add(SaveFactoryData, x, osdTop + 34, 150, h + 4, push, key("Button_AllOutReset", "Save factory data"));
+    buttons.add(
+        AllOutputImport, x + 156, osdTop, 150, h + 4, push, key("Button_AllOutON", "All Output import"));
+    buttons.add(
+        SaveFactoryData, x, osdTop + 34, 150, h + 4, push, key("Button_AllOutReset", "Save factory data"));
     buttons.add(FactoryReset, x + 156, osdTop + 34, 150, h + 4, push, key("Button_Reset", "Factory Reset"));
     const int allTop = osdTop + 74;
     lists.add(AllOutputsSideList, x, allTop, 150, h, list);
     lists.add(AllOutputsTypeList, x + 156, allTop, 240, h, list);
     buttons.add(AllOutputsToType, x + 402, allTop, 130, h + 2, push, key("String_Allset", "All Outputs to"));
     lists.add(AllOutputsFormatList, x + 156, allTop + 32, 240, h, list);
-    buttons.add(AllOutputsToFormat, x + 402, allTop + 32, 130, h + 2, push, key("String_Allset", "All Outputs to"));
+    buttons.add(
+        AllOutputsToFormat, x + 402, allTop + 32, 130, h + 2, push, key("String_Allset", "All Outputs to"));
 
     statics.into(m_groups[0], QStringLiteral("Static"), this);
     buttons.into(m_groups[1], QStringLiteral("Button"), this);
@@ -158,7 +194,10 @@ void SettingsPage::placeRows(bool isInput) {
     const bool basic = !m_advanced;
     if (isInput) {
         for (int r = 0; r < kRows; ++r)
-            place(InputReadId(r), kInputLeft + kInRead.left - (basic ? kBasicInputShift : 0), RowTop(r), kInRead.width);
+            place(InputReadId(r),
+                  kInputLeft + kInRead.left - (basic ? kBasicInputShift : 0),
+                  RowTop(r),
+                  kInRead.width);
         return;
     }
     const int shift = basic ? kBasicOutputShift : 0;
@@ -220,22 +259,25 @@ void SettingsPage::ShowSignalPageControls(bool showAll) {
 // ---- fixed lists -----------------------------------------------------------------------------
 
 void SettingsPage::FillAllOutputsFormatCombo(bool isInput) {
-    FillPortCombo(combo(AllOutputsFormatList),
-                  VideoWallProgram::AllOutputsFormats(m_app.state.ports, isInput, m_app.state.gbUhdFormatList),
-                  -1,
-                  true,
-                  true,
-                  kListWidth);
+    FillPortCombo(
+        combo(AllOutputsFormatList),
+        VideoWallProgram::AllOutputsFormats(m_app.state.ports, isInput, m_app.state.gbUhdFormatList),
+        -1,
+        true,
+        true,
+        kListWidth);
 }
 
 void SettingsPage::SelectAllOutputsSide(bool isInput, bool refillSide) {
     if (refillSide)
         FillPortCombo(combo(AllOutputsSideList),
-                      {text("String_InputBoard", "Input Information"), text("String_OutputBoard", "Output Information")},
+                      {text("String_InputBoard", "Input Information"),
+                       text("String_OutputBoard", "Output Information")},
                       isInput ? 0 : 1,
                       true,
                       false,
                       kListWidth);
-    FillPortCombo(combo(AllOutputsTypeList), VideoWallProgram::AllOutputsTypes(isInput), -1, true, !isInput, 240);
+    FillPortCombo(
+        combo(AllOutputsTypeList), VideoWallProgram::AllOutputsTypes(isInput), -1, true, !isInput, 240);
     FillAllOutputsFormatCombo(isInput);
 }

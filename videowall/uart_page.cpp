@@ -4,9 +4,9 @@
 #include "videowall/videowall_store.h"
 
 #include "switcher/link/com_port_list.h"
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/link/send_command.h"
 #include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,9 @@ UartPage::UartPage(UartPageSetup setup, UartUpload &upload, QWidget *parent)
 UartPage::~UartPage() = default;
 
 void UartPage::CreateUartControls() {
-    const auto text = [this](const char *key) { return ControlTextSource([this, key] { return this->text(key); }); };
+    const auto text = [this](const char *key) {
+        return ControlTextSource([this, key] { return this->text(key); });
+    };
     const int abs = Relation::kAbsolute;
     const uint32_t shown = kChild | kVisible;
     const uint32_t push = shown | kTabStop | kDefPushButton;
@@ -64,27 +66,66 @@ void UartPage::CreateUartControls() {
 
     const ControlTemplate statics[] = {
         MakeControl(PortLabel, 0, abs, R{kLabelLeft, kRowTop + 4, 65, 20}, shown, text("String_Port")),
-        MakeControl(BaudLabel, 0, abs, R{kLabelLeft, kRowTop + kRowPitch + 4, 65, 20}, shown, text("String_BaudRate")),
-        MakeControl(DataBitLabel, 0, abs, R{kLabelLeft, kRowTop + 2 * kRowPitch + 4, 65, 20}, shown, text("String_DataBit")),
-        MakeControl(ParityLabel, 0, abs, R{kLabelLeft, kRowTop + 3 * kRowPitch + 4, 65, 20}, shown, text("String_Parity")),
-        MakeControl(StopBitLabel, 0, abs, R{kLabelLeft, kRowTop + 4 * kRowPitch + 4, 65, 20}, shown, text("String_StopBit")),
+        MakeControl(BaudLabel,
+                    0,
+                    abs,
+                    R{kLabelLeft, kRowTop + kRowPitch + 4, 65, 20},
+                    shown,
+                    text("String_BaudRate")),
+        MakeControl(DataBitLabel,
+                    0,
+                    abs,
+                    R{kLabelLeft, kRowTop + 2 * kRowPitch + 4, 65, 20},
+                    shown,
+                    text("String_DataBit")),
+        MakeControl(ParityLabel,
+                    0,
+                    abs,
+                    R{kLabelLeft, kRowTop + 3 * kRowPitch + 4, 65, 20},
+                    shown,
+                    text("String_Parity")),
+        MakeControl(StopBitLabel,
+                    0,
+                    abs,
+                    R{kLabelLeft, kRowTop + 4 * kRowPitch + 4, 65, 20},
+                    shown,
+                    text("String_StopBit")),
         MakeControl(FlowLabel, 0, abs, R{kLabelLeft, flowTop, 150, 20}, shown, text("String_StreamControl")),
         MakeControl(UpgradeTitle, 0, abs, R{upgradeLeft, kRowTop, 250, 20}, shown, text("String_FWUpgrade")),
         MakeControl(ZeroLabel, 0, abs, R{upgradeLeft, kRowTop + 35, 40, 20}, shown | kStaticCenter),
-        MakeControl(HundredLabel, 0, abs, R{upgradeLeft + 44 + 170 + 4, kRowTop + 35, 40, 20}, shown | kStaticCenter),
+        MakeControl(
+            HundredLabel, 0, abs, R{upgradeLeft + 44 + 170 + 4, kRowTop + 35, 40, 20}, shown | kStaticCenter),
         MakeControl(FileLine, 0, abs, R{350, 125, 380, 20}, shown),
     };
     const ControlTemplate buttons[] = {
-        MakeControl(ConnectButton, 0, abs, R{kLabelLeft, buttonTop, kButtonWidth, 26}, push, text("Button_Connect")),
-        MakeControl(DisconnectButton, 0, abs, R{kLabelLeft + kButtonWidth + 10, buttonTop, kButtonWidth, 26}, push,
+        MakeControl(
+            ConnectButton, 0, abs, R{kLabelLeft, buttonTop, kButtonWidth, 26}, push, text("Button_Connect")),
+        MakeControl(DisconnectButton,
+                    0,
+                    abs,
+                    R{kLabelLeft + kButtonWidth + 10, buttonTop, kButtonWidth, 26},
+                    push,
                     text("Button_Disonnect")),
-        MakeControl(ConnectedButton, 0, abs, R{kLabelLeft + 2 * (kButtonWidth + 10), buttonTop, kButtonWidth, 26},
-                    shown | kDisabled, text("String_Connected")),
+        MakeControl(ConnectedButton,
+                    0,
+                    abs,
+                    R{kLabelLeft + 2 * (kButtonWidth + 10), buttonTop, kButtonWidth, 26},
+                    shown | kDisabled,
+                    text("String_Connected")),
         MakeControl(DtrDsr, 0, abs, R{kLabelLeft, checkTop, 110, 22}, check, text("String_DTR_DSR")),
         MakeControl(RtsCts, 0, abs, R{kLabelLeft, checkTop + 24, 110, 22}, check, text("String_RTS_CTS")),
         MakeControl(XonXoff, 0, abs, R{kLabelLeft, checkTop + 48, 110, 22}, check, text("String_XON_XOFF")),
-        MakeControl(LoadFileButton, 0, abs, R{fileLeft, checkTop - 2, kButtonWidth, 26}, push, text("String_FILE_SELECT")),
-        MakeControl(ProgramButton, 0, abs, R{fileLeft + 2 * (kButtonWidth + 10), checkTop - 2, kButtonWidth, 26}, push,
+        MakeControl(LoadFileButton,
+                    0,
+                    abs,
+                    R{fileLeft, checkTop - 2, kButtonWidth, 26},
+                    push,
+                    text("String_FILE_SELECT")),
+        MakeControl(ProgramButton,
+                    0,
+                    abs,
+                    R{fileLeft + 2 * (kButtonWidth + 10), checkTop - 2, kButtonWidth, 26},
+                    push,
                     text("String_Upgrade")),
     };
     const ControlTemplate lists[] = {
@@ -93,10 +134,13 @@ void UartPage::CreateUartControls() {
         MakeControl(DataBitList, 0, abs, R{kListLeft, kRowTop + 2 * kRowPitch, 120, 26}, dropDown),
         MakeControl(ParityList, 0, abs, R{kListLeft, kRowTop + 3 * kRowPitch, 120, 26}, dropDown),
         MakeControl(StopBitList, 0, abs, R{kListLeft, kRowTop + 4 * kRowPitch, 120, 26}, dropDown),
-        MakeControl(UnitList, 0, abs, R{fileLeft + kButtonWidth + 10, checkTop - 2, kButtonWidth, 26}, dropDown),
-        MakeControl(CardList, 0, abs, R{fileLeft + kButtonWidth + 10, checkTop + 28, kButtonWidth, 26}, dropDown),
+        MakeControl(
+            UnitList, 0, abs, R{fileLeft + kButtonWidth + 10, checkTop - 2, kButtonWidth, 26}, dropDown),
+        MakeControl(
+            CardList, 0, abs, R{fileLeft + kButtonWidth + 10, checkTop + 28, kButtonWidth, 26}, dropDown),
     };
-    const ControlTemplate bars[] = {MakeControl(ProgressBar, 0, abs, R{upgradeLeft + 44, kRowTop + 35, 170, 20}, shown)};
+    const ControlTemplate bars[] = {
+        MakeControl(ProgressBar, 0, abs, R{upgradeLeft + 44, kRowTop + 35, 170, 20}, shown)};
     CreateFirmwareControls(statics, buttons, lists, bars);
     SetControlText(control(ZeroLabel), QStringLiteral("%1%").arg(0));
     SetControlText(control(HundredLabel), QStringLiteral("%1%").arg(100));
@@ -152,8 +196,12 @@ bool UartPage::ResetUartCombos() {
     if (!m_setup.language)
         return false;
     const QString lastOpened = m_setup.settings ? m_setup.settings->g_wcsCOMPort_Last : QString();
-    FillFirmwarePageCombos(ControlsOf(*this), choice(), m_setup.units ? m_setup.units() : 0, *m_setup.language,
-                           lastOpened, text("Hint_NoCommPort"));
+    FillFirmwarePageCombos(ControlsOf(*this),
+                           choice(),
+                           m_setup.units ? m_setup.units() : 0,
+                           *m_setup.language,
+                           lastOpened,
+                           text("Hint_NoCommPort"));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "videowall/uart_page_combos.h"
 
-#include "switcher/link/com_port_list.h"
 #include "switcher/files/language_table.h"
+#include "switcher/link/com_port_list.h"
 #include "switcher/link/serial_link.h"
 
 #include <QCheckBox>
@@ -47,13 +47,17 @@ void FillFirmwarePageCombos(const UartPageControls &c,
         FillComPortList(c.port, lastOpenedPort, noPortText);
     fill(c.baudRate, numbers(kSerialBaudRates), choice.baudRate);
     fill(c.dataBits, numbers(kSerialDataBits), choice.dataBits);
-    fill(c.parity, texts(language, {"Parity_None", "Parity_Odd", "Parity_Even", "Parity_Mark", "Parity_Space"}), choice.parity);
+    fill(c.parity,
+         texts(language, {"Parity_None", "Parity_Odd", "Parity_Even", "Parity_Mark", "Parity_Space"}),
+         choice.parity);
     fill(c.stopBits, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")}, choice.stopBits);
     QStringList devices;
     for (int k = 1; k <= std::max(units, 1); ++k)
         devices << QStringLiteral("Device %1").arg(k);
     fill(c.device, devices, choice.device);
-    fill(c.card, texts(language, {"Output_Card1", "Output_Card2", "Output_Card3", "Output_Card4", "Output_ALL"}), choice.card);
+    fill(c.card,
+         texts(language, {"Output_Card1", "Output_Card2", "Output_Card3", "Output_Card4", "Output_ALL"}),
+         choice.card);
     if (c.card)
         c.card->hide();
     for (std::size_t i = 0; i < c.checks.size(); ++i)
@@ -74,8 +78,8 @@ void ReadSerialSettingsFromUi(const UartPageControls &c, UartPageChoice &choice)
     if (c.port && portChosen)
         choice.port = c.port->currentText().left(kMaxPortName);
     (void)(portChosen && read(c.baudRate, choice.baudRate) && read(c.dataBits, choice.dataBits) &&
-           read(c.parity, choice.parity) && read(c.stopBits, choice.stopBits) && read(c.device, choice.device) &&
-           read(c.card, choice.card));
+           read(c.parity, choice.parity) && read(c.stopBits, choice.stopBits) &&
+           read(c.device, choice.device) && read(c.card, choice.card));
     for (std::size_t i = 0; i < c.checks.size(); ++i)
         if (c.checks[i])
             choice.flags[i] = c.checks[i]->isChecked();

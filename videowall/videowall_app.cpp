@@ -1,10 +1,10 @@
 #include "videowall/videowall_app.h"
 
-#include "videowall/videowall_link_variant.h"
 #include "videowall/settings_page.h"
+#include "videowall/videowall_link_variant.h"
 #include "videowall/videowall_network.h"
-#include "videowall/videowall_pages.h"
 #include "videowall/videowall_osd_page.h"
+#include "videowall/videowall_pages.h"
 #include "videowall/videowall_picture_page.h"
 #include "videowall/videowall_port_panel.h"
 #include "videowall/videowall_switch_page.h"
@@ -15,13 +15,13 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 
-#include "switcher/toolkit/caption_frame.h"
+#include "switcher/files/language_files.h"
 #include "switcher/link/com_port_list.h"
 #include "switcher/link/frame_codec.h"
-#include "switcher/files/language_files.h"
 #include "switcher/link/link_message_box.h"
 #include "switcher/link/link_texts.h"
 #include "switcher/shell/shell_startup.h"
+#include "switcher/toolkit/caption_frame.h"
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
@@ -103,7 +103,9 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
             mainWindow->BuildWaitingPages();
         dispatcher.HandleFrame(frame);
     };
-    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) {
+        CallHook(pageHooks.AppendDebugLog, side, text);
+    };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
     return seams;
@@ -112,9 +114,15 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
 WallConfigExchange::Seams VideoWallApp::wallConfigSeams() {
     WallConfigExchange::Seams seams;
     seams.send = [this](const DeviceCommand &command) { return links.SendCommand(command); };
-    seams.isPageCurrent = [this] { return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Wall)); };
+    seams.isPageCurrent = [this] {
+        return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Wall));
+    };
     seams.information = [this](const QString &message, const QString &caption, QWidget *owner) {
-        Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1,
+        Forms::MsgBox(message,
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Information,
+                      caption,
+                      1,
                       owner ? owner : mainWindow.get());
     };
     seams.text = [this](const QString &key, const QString &english) { return languageText(key, english); };
@@ -123,11 +131,16 @@ WallConfigExchange::Seams VideoWallApp::wallConfigSeams() {
 
 void VideoWallApp::wireDispatcher() {
     ReplyHooks &h = dispatcher.hooks;
-    h.mainWindow.LanguageText = [this](const QString &key, const QString &english) { return languageText(key, english); };
-    h.mainWindow.InformationBox = [this](const QString &message, const QString &caption) {
-        Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, mainWindow.get());
+    h.mainWindow.LanguageText = [this](const QString &key, const QString &english) {
+        return languageText(key, english);
     };
-    h.switchPage.AppendStatusText = [this](const QString &line, bool clear) { AppendStatusText(line, clear); };
+    h.mainWindow.InformationBox = [this](const QString &message, const QString &caption) {
+        Forms::MsgBox(
+            message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information, caption, 1, mainWindow.get());
+    };
+    h.switchPage.AppendStatusText = [this](const QString &line, bool clear) {
+        AppendStatusText(line, clear);
+    };
     h.link.ClearCommandQueue = [this] {
         if (store.settings.ctrl_mode == 0)
             links.ClearSerialTxQueue();
@@ -211,14 +224,16 @@ void VideoWallApp::makeNetworkModule() {
         return VideoWallFrameworkText(*this, key, english);
     };
     seams.messageBox = ShowLinkMessageBox;
-    seams.trafficLogged = [this](TrafficSide side, const QString &text) { CallHook(pageHooks.AppendDebugLog, side, text); };
+    seams.trafficLogged = [this](TrafficSide side, const QString &text) {
+        CallHook(pageHooks.AppendDebugLog, side, text);
+    };
     network = std::make_unique<NetworkModule>(moduleSettings, seams);
 }
 
 void VideoWallApp::wireStore() {
     store.hooks.showMessage = [this](const StoreMessage &message) {
-        const Forms::MsgIcon icon =
-            message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical : Forms::MsgIcon::Exclamation;
+        const Forms::MsgIcon icon = message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical
+                                                                              : Forms::MsgIcon::Exclamation;
         Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption, 1, mainWindow.get());
     };
     store.hooks.portLabel = [this](int k) -> std::optional<QString> {
@@ -305,9 +320,11 @@ QString VideoWallApp::captionTitle() const {
     std::optional<CaptionModel> model;
     const std::span<const KnownModel> models = KnownModelTable();
     if (state.gi_ModelIndex >= 0 && state.gi_ModelIndex < int(models.size()))
-        model = CaptionModel{KnownModelName(state.gi_ModelIndex), models[std::size_t(state.gi_ModelIndex)].supported, true};
+        model = CaptionModel{
+            KnownModelName(state.gi_ModelIndex), models[std::size_t(state.gi_ModelIndex)].supported, true};
     const QString brand = DescrambleString(kStoredBrandPrefix, kScrambleKey).value_or(QString());
-    return FormatCaptionTitle(text("String_AppName"), state.gi_ModelIndex, model, brand, state.gi_InputNum, state.gi_OutputNum);
+    return FormatCaptionTitle(
+        text("String_AppName"), state.gi_ModelIndex, model, brand, state.gi_InputNum, state.gi_OutputNum);
 }
 
 // ---- accelerators, timers, hooks ---------------------------------------------------------------
@@ -337,7 +354,8 @@ void VideoWallApp::onChainModeCommand() {
     links.CloseSerialLink();
     QWidget *chain = window(VideoWallWindow::ChainMode);
     if (chain == nullptr && mainWindow)
-        chain = classes.CreatePageWindow(program.descriptors, VideoWallWindow::ChainMode, mainWindow.get(), store.language);
+        chain = classes.CreatePageWindow(
+            program.descriptors, VideoWallWindow::ChainMode, mainWindow.get(), store.language);
     if (chain == nullptr)
         return;
     const PageRect &r = program.descriptors[VideoWallWindow::ChainMode].rect;
@@ -386,7 +404,8 @@ void VideoWallApp::onKeepAliveTimer() {
 // ---- the model-detect timer ------------------------------------------------------------------
 
 void VideoWallApp::DetectModel() {
-    const InstallationState previous{state.gi_ModelIndex, state.gi_OutputNum, state.gi_InputNum, store.settings.gi_SavedDevNUM};
+    const InstallationState previous{
+        state.gi_ModelIndex, state.gi_OutputNum, state.gi_InputNum, store.settings.gi_SavedDevNUM};
     const DetectionOutcome outcome =
         DetectInstallation(state.chain.counts(), previous, state.gb_DeviceAnswered, commandLinkOpen());
     switch (outcome.kind) {
@@ -414,10 +433,12 @@ void VideoWallApp::DetectModel() {
         if (mainWindow)
             mainWindow->RebuildPages();
         if (pageHooks.SetConnectedState)
-            pageHooks.SetConnectedState(store.settings.ctrl_mode == 0 ? LinkKind::Serial : LinkKind::Network, true);
+            pageHooks.SetConnectedState(store.settings.ctrl_mode == 0 ? LinkKind::Serial : LinkKind::Network,
+                                        true);
         if (mainWindow)
             mainWindow->FillMainTabItems();
-        AppendStatusText(QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix"), text("String_Success")), true);
+        AppendStatusText(
+            QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix"), text("String_Success")), true);
     } else if (ShellPage *settings = page(VideoWallWindow::Settings)) {
         settings->ApplyAdvancedMode(mainWindow && mainWindow->advancedMode());
     }

@@ -11,13 +11,13 @@
 #include "videowall/videowall_store.h"
 #include "videowall/wall_config_exchange.h"
 
-#include "switcher/toolkit/gui_resources.h"
-#include "switcher/shell/main_window.h"
+#include "switcher/files/user_data.h"
+#include "switcher/link/switcher_links.h"
 #include "switcher/network/network_module.h"
+#include "switcher/shell/main_window.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/shell/shell_program.h"
-#include "switcher/link/switcher_links.h"
-#include "switcher/files/user_data.h"
+#include "switcher/toolkit/gui_resources.h"
 #include "switcher/toolkit/window_classes.h"
 
 #include <functional>

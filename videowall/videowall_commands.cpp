@@ -47,12 +47,18 @@ ExpectedReply AlsoChained(ExpectedReply reply, std::uint8_t answer, ChainPort at
     return reply;
 }
 
-DeviceCommand PortValue(std::uint8_t command, const ChainTable &chain, int port, bool read, bool input, bool field, int value) {
+DeviceCommand PortValue(
+    std::uint8_t command, const ChainTable &chain, int port, bool read, bool input, bool field, int value) {
     const ChainPort at = chain.ResolvePort(std::uint8_t(port), input);
-    return Plain(command, Data({at.unit, at.port, flags(read, input, field), value}), input ? kInputSideMs : kPortMs);
+    return Plain(
+        command, Data({at.unit, at.port, flags(read, input, field), value}), input ? kInputSideMs : kPortMs);
 }
 
-DeviceCommand ToOutput(std::uint8_t command, const ChainTable &chain, int output, std::initializer_list<int> rest, int timeoutMs) {
+DeviceCommand ToOutput(std::uint8_t command,
+                       const ChainTable &chain,
+                       int output,
+                       std::initializer_list<int> rest,
+                       int timeoutMs) {
     const ChainPort at = chain.ResolveOrUnitZero(std::uint8_t(output));
     return Plain(command, Data({at.unit, at.port}) + Data(rest), timeoutMs);
 }
@@ -171,25 +177,27 @@ DeviceCommand PortStatus(const ChainTable &chain, int port, bool read, bool inpu
     const ChainPort at = chain.ResolvePort(std::uint8_t(port), input);
     const int u = at.unit;
     const int p = at.port;
-    const ExpectedReply reply =
-        Expect(true,
-               {ReplyStart(Commands::kCmdOutputStatus, 0x09, {u, p}),
-                ReplyStart(Commands::kCmdOutputStatus, 0x0A, {u, p}),
-                ReplyStart(kCmdError, 0x05, {u, p, Commands::kCmdOutputStatus})},
-               {16, 17, 12},
-               kPortStatusMs,
-               2);
-    return Awaiting(Commands::kCmdOutputStatus, Data({u, p, 0x80 + flags(false, input, field), 0, 0, 0, 0, 0}), reply);
+    const ExpectedReply reply = Expect(true,
+                                       {ReplyStart(Commands::kCmdOutputStatus, 0x09, {u, p}),
+                                        ReplyStart(Commands::kCmdOutputStatus, 0x0A, {u, p}),
+                                        ReplyStart(kCmdError, 0x05, {u, p, Commands::kCmdOutputStatus})},
+                                       {16, 17, 12},
+                                       kPortStatusMs,
+                                       2);
+    return Awaiting(
+        Commands::kCmdOutputStatus, Data({u, p, 0x80 + flags(false, input, field), 0, 0, 0, 0, 0}), reply);
 }
 
-DeviceCommand SignalTiming(const ChainTable &chain, int input, bool read, bool inputSide, bool field, int value) {
+DeviceCommand
+SignalTiming(const ChainTable &chain, int input, bool read, bool inputSide, bool field, int value) {
     const ChainPort at = chain.ResolveInput(input);
     return Plain(kCmdSignalTiming,
                  Data({at.unit, at.port, flags(read, inputSide, field), value, 0, 0, 0, 0, 0}),
                  kPortMs);
 }
 
-DeviceCommand InputPicture(const ChainTable &chain, int port, bool read, bool input, int parameter, int value) {
+DeviceCommand
+InputPicture(const ChainTable &chain, int port, bool read, bool input, int parameter, int value) {
     const ChainPort at = chain.ResolvePort(std::uint8_t(port), input);
     const bool query = value == -1;
     const int flagByte = flags(read, input, false) + 0x20 + (query ? 0x10 : 0) + (parameter & 0x0F);
@@ -217,7 +225,8 @@ DeviceCommand Splice(const ChainTable &chain, int output, int rows, int columns,
     return ToOutput(kCmdSplice, chain, output, {0, rows, columns, row, column}, kWallMs);
 }
 
-DeviceCommand SpliceExt(const ChainTable &chain, int output, bool flag, const std::array<std::uint8_t, 10> &values) {
+DeviceCommand
+SpliceExt(const ChainTable &chain, int output, bool flag, const std::array<std::uint8_t, 10> &values) {
     const ChainPort at = chain.ResolveOrUnitZero(std::uint8_t(output));
     QByteArray data = Data({at.unit, at.port, flag ? 128 : 0});
     data.append(reinterpret_cast<const char *>(values.data()), int(values.size()));
@@ -236,7 +245,9 @@ DeviceCommand WallConfig(const QByteArray &data) {
     if (data.size() + FrameCodec::kOverhead > kWallConfigCapacity || data.size() > 0xFF)
         return {};
     const bool read = data.size() > 2 && (static_cast<std::uint8_t>(data.at(2)) & 0x80) != 0;
-    return {CommandBytes::FullLengthFrame(kCmdWallConfig, data), std::nullopt, read ? kWallConfigReadMs : kWallConfigWriteMs};
+    return {CommandBytes::FullLengthFrame(kCmdWallConfig, data),
+            std::nullopt,
+            read ? kWallConfigReadMs : kWallConfigWriteMs};
 }
 
 DeviceCommand SaveLayout(std::uint8_t n) {
@@ -254,21 +265,26 @@ DeviceCommands EdidRead(const ChainTable &chain, int output) {
     DeviceCommands commands;
     for (int block = 0; block < kEdidBlocks; ++block) {
         const int offset = block * Commands::kEdidBlockSize;
-        const ExpectedReply reply = Expect(true,
-                                           {ReplyStart(Commands::kCmdEdidBlock, 0x14, {at.unit, at.port, 0x80, offset}),
-                                            ReplyStart(kCmdError, 0x04, {at.unit, at.port, Commands::kCmdEdidBlock, 0x01})},
-                                           {27, 11},
-                                           kDefaultMs,
-                                           1,
-                                           true);
+        const ExpectedReply reply =
+            Expect(true,
+                   {ReplyStart(Commands::kCmdEdidBlock, 0x14, {at.unit, at.port, 0x80, offset}),
+                    ReplyStart(kCmdError, 0x04, {at.unit, at.port, Commands::kCmdEdidBlock, 0x01})},
+                   {27, 11},
+                   kDefaultMs,
+                   1,
+                   true);
         commands << Awaiting(Commands::kCmdEdidBlock,
-                             Data({at.unit, at.port, 0x80, offset}) + QByteArray(Commands::kEdidBlockSize, '\0'),
+                             Data({at.unit, at.port, 0x80, offset}) +
+                                 QByteArray(Commands::kEdidBlockSize, '\0'),
                              reply);
     }
     return commands;
 }
 
-DeviceCommands EdidWrite(const ChainTable &chain, const QString &edidText, const QList<std::uint8_t> &selected, int inputCount) {
+DeviceCommands EdidWrite(const ChainTable &chain,
+                         const QString &edidText,
+                         const QList<std::uint8_t> &selected,
+                         int inputCount) {
     const QByteArray edid = EdidFile::ParseEdidText(edidText);
     if (edid.size() != Commands::kEdidSize)
         return {};
@@ -318,9 +334,10 @@ DeviceCommand TerminalType(std::uint8_t port, bool read, std::uint8_t value) {
 }
 
 DeviceCommand FirmwareBlock(std::uint8_t unit, int total, int number, const QByteArray &bytes) {
-    const QByteArray data = CommandBytes::Data({unit, 0, 0, (total >> 8) & 0xFF, total & 0xFF, (number >> 8) & 0xFF,
-                                                number & 0xFF}) +
-                            bytes;
+    const QByteArray data =
+        CommandBytes::Data(
+            {unit, 0, 0, (total >> 8) & 0xFF, total & 0xFF, (number >> 8) & 0xFF, number & 0xFF}) +
+        bytes;
     const QByteArray frame = CommandBytes::FullLengthFrame(Firmware::kCmdFirmwareBlock, data);
     if (frame.isEmpty())
         return {};

@@ -11,10 +11,10 @@
 // flag of 0 for 0xB7) gives an invalid command or an empty list.
 #include "videowall/chain_table.h"
 
+#include "switcher/device/port_commands.h"
 #include "switcher/link/device_command.h"
 #include "switcher/pages/firmware_upload.h"
 #include "switcher/wall/osd_wall_commands.h"
-#include "switcher/device/port_commands.h"
 
 #include <QByteArray>
 #include <QList>
@@ -110,9 +110,11 @@ DeviceCommand TestPattern(const ChainTable &chain, int port, bool read, bool inp
 /// 0xB7 read of a port's status; invalid when read is false.
 DeviceCommand PortStatus(const ChainTable &chain, int port, bool read, bool input, bool field);
 /// 0xB6 [unit of the input, local input, flags, value, 0 × 5].
-DeviceCommand SignalTiming(const ChainTable &chain, int input, bool read, bool inputSide, bool field, int value);
+DeviceCommand
+SignalTiming(const ChainTable &chain, int input, bool read, bool inputSide, bool field, int value);
 /// 0xB2 input-board picture value; value -1 is a query placeholder.
-DeviceCommand InputPicture(const ChainTable &chain, int port, bool read, bool input, int parameter, int value);
+DeviceCommand
+InputPicture(const ChainTable &chain, int port, bool read, bool input, int parameter, int value);
 /// 0xD7 [second, first], 0xD8 [second, first] (the Settings page's two-byte form).
 DeviceCommand CmdD7(std::uint8_t first, std::uint8_t second);
 DeviceCommand CmdD8(std::uint8_t first, std::uint8_t second);
@@ -122,7 +124,8 @@ DeviceCommand CmdD8(std::uint8_t first, std::uint8_t second);
 /// 0x90 [unit, local output, 0, rows, columns, row, column], 40 ms.
 DeviceCommand Splice(const ChainTable &chain, int output, int rows, int columns, int row, int column);
 /// 0x90 [unit, local output, flag × 128, ten values] (the extended splice).
-DeviceCommand SpliceExt(const ChainTable &chain, int output, bool flag, const std::array<std::uint8_t, 10> &values);
+DeviceCommand
+SpliceExt(const ChainTable &chain, int output, bool flag, const std::array<std::uint8_t, 10> &values);
 /// 0x91 [unit, local output, 0, left, right, top, bottom], 40 ms.
 DeviceCommand Bezel(const ChainTable &chain, int output, int left, int right, int top, int bottom);
 /// 0x92 [unit, local output, flag × 128, value], 40 ms.
@@ -140,7 +143,10 @@ DeviceCommand RecallLayout(std::uint8_t n);
 DeviceCommands EdidRead(const ChainTable &chain, int output);
 /// 16 writes of 0xB8 per selected input (selected[i] non-zero, i below inputCount) of the 256
 /// bytes the EDID text holds; empty when the text does not parse.
-DeviceCommands EdidWrite(const ChainTable &chain, const QString &edidText, const QList<std::uint8_t> &selected, int inputCount);
+DeviceCommands EdidWrite(const ChainTable &chain,
+                         const QString &edidText,
+                         const QList<std::uint8_t> &selected,
+                         int inputCount);
 /// 0xC2 [index, 0x40, index, mode].
 DeviceCommand EdidMode(std::uint8_t index, std::uint8_t mode);
 
@@ -151,10 +157,8 @@ DeviceCommand Cmd87(std::uint8_t port, bool flag, std::uint8_t value);
 
 // ---- the framework's builders whose bytes this program shares ----
 
-using Commands::CmdB5;               ///< 0xB5 [port, (first × 2 + second) × 64, value]
-using Commands::ModuleAtCommand;     ///< 0x9B: the network module's AT command, relayed
-using Commands::RequestModuleSettings; ///< 0x9A [0]: the network module's settings, relayed
-using Commands::RequestScenarioList; ///< 0x99 [0]: the layouts the device keeps
+using Commands::CmdB5;           ///< 0xB5 [port, (first × 2 + second) × 64, value]
+using Commands::ModuleAtCommand; ///< 0x9B: the network module's AT command, relayed
 using Commands::OsdAlpha;
 using Commands::OsdBkTransparent;
 using Commands::OsdColour;
@@ -162,6 +166,8 @@ using Commands::OsdDisplay;
 using Commands::OsdFont;
 using Commands::OsdPosition;
 using Commands::OsdSize;
+using Commands::RequestModuleSettings; ///< 0x9A [0]: the network module's settings, relayed
+using Commands::RequestScenarioList;   ///< 0x99 [0]: the layouts the device keeps
 
 /// 0xB3 [port, flags, value] and 0xB9 [port, flags, value]: the framework's bytes, carrying no unit
 /// byte; their answer is also taken in the units' shape (unit 0 first).

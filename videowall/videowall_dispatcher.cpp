@@ -27,16 +27,26 @@ int byteAt(const QByteArray &d, int i) {
 /// The OSD item a failed OSD command names, as language key and English text.
 std::pair<const char *, const char *> OsdItem(int command) {
     switch (command) {
-    case 0x80: return {"String_Transparent", "Transparent "};
-    case 0x81: return {"String_Position", "Position "};
-    case 0x82: return {"String_Font", "Font "};
-    case 0x83: return {"String_SetColor", "Set Colour"};
-    case 0x85: return {"String_Text_Content", "Text Content "};
-    case 0x86: return {"String_Alpha", "Alpha"};
-    case 0x87: return {"String_Display", "Display "};
-    case 0x88: return {"String_SaveOrLoad", "Save or load"};
-    case 0x89: return {"String_OSD_Size", "OSD Size "};
-    default: return {nullptr, ""};
+    case 0x80:
+        return {"String_Transparent", "Transparent "};
+    case 0x81:
+        return {"String_Position", "Position "};
+    case 0x82:
+        return {"String_Font", "Font "};
+    case 0x83:
+        return {"String_SetColor", "Set Colour"};
+    case 0x85:
+        return {"String_Text_Content", "Text Content "};
+    case 0x86:
+        return {"String_Alpha", "Alpha"};
+    case 0x87:
+        return {"String_Display", "Display "};
+    case 0x88:
+        return {"String_SaveOrLoad", "Save or load"};
+    case 0x89:
+        return {"String_OSD_Size", "OSD Size "};
+    default:
+        return {nullptr, ""};
     }
 }
 
@@ -155,7 +165,9 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
         if (m_state.giDevicePortCount < kLargeDevicePorts)
             send(RequestScenarioList());
         status(QStringLiteral("\r\n%1: %2 %3")
-                   .arg(text("Hint_ReadInfo", "Reading"), text("Hint_MatrixRoute", "Matrix Route"), text("String_Success", "OK")));
+                   .arg(text("Hint_ReadInfo", "Reading"),
+                        text("Hint_MatrixRoute", "Matrix Route"),
+                        text("String_Success", "OK")));
         m_state.gb_DeviceAnswered = true;
     }
     const int first = m_state.chain.firstOutput(unit);
@@ -212,7 +224,8 @@ void VideoWallDispatcher::onWallConfig(const QByteArray &d, int unit) {
     status(QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_ScreenCombine", "Screen Combine"), ok));
     if (m_state.gbAllInfoPending) {
         m_state.gbAllInfoPending = false;
-        status(QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_AllInformation", "All Information"), ok));
+        status(
+            QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_AllInformation", "All Information"), ok));
     }
 }
 
@@ -242,7 +255,8 @@ void VideoWallDispatcher::onUnitReport(const QByteArray &d, int unit) {
 }
 
 void VideoWallDispatcher::onError(const QByteArray &d) {
-    status(QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    status(
+        QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
     CallHook(hooks.link.ClearCommandQueue);
     if (d.size() != 3)
         return;
@@ -252,14 +266,17 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
     if (failed >= kCmdOsdFirst && failed <= kCmdOsdLast) {
         const auto [key, english] = OsdItem(failed);
         const QString item = key ? text(key, english) : QString();
-        box(QStringLiteral("%1:%2 %3!").arg(text("String_OSD_CTRL", "OSD Setup"), item, text("String_Failed", "failed")));
+        box(QStringLiteral("%1:%2 %3!")
+                .arg(text("String_OSD_CTRL", "OSD Setup"), item, text("String_Failed", "failed")));
     } else if (failed == kCmdOutputPicture) {
         CallHook(hooks.picturePage.ResetOutputPictureSliders);
         box(QStringLiteral("%1\r\n%2")
                 .arg(text("String_PositionFinetuneError", "This Board can not be set up"),
                      text("String_PositionFinetuneCondition",
-                          "The input resolution of OutputBoard must be 1920x1080P;     and the output resolution of "
-                          "OutputBoard must be 1024x768P/1280x720P/1920x1080P if its output type is HDMI/DVI/VGA.")));
+                          "The input resolution of OutputBoard must be 1920x1080P;     and the output "
+                          "resolution of "
+                          "OutputBoard must be 1024x768P/1280x720P/1920x1080P if its output type is "
+                          "HDMI/DVI/VGA.")));
     } else if (failed == kCmdEdidBlock) {
         CallHook(hooks.edidPage.ClearBusyFlags);
         if (code == 1)
@@ -268,13 +285,15 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
             CallHook(hooks.edidPage.ReportEdidWriteResult, port, kEdidFailure, QByteArray(), true);
     } else if (failed == kCmdModuleSettings || failed == kCmdModuleAt) {
         box(QStringLiteral("%1\r\n\r\n%2\r\n\r\n%3\r\n\r\n%4")
-                .arg(text("Hint_NetworkModuleError", "Network module operation failed. The possible reasons and solutions are:"),
+                .arg(text("Hint_NetworkModuleError",
+                          "Network module operation failed. The possible reasons and solutions are:"),
                      text("Hint_NetworkModuleError_Reason1", "1. Reboot the device, then try again;"),
                      text("Hint_NetworkModuleError_Reason2",
                           "2. Connect your PC and device to the same router (make sure DHCP is on), read the "
                           "configuration via network;"),
                      text("Hint_NetworkModuleError_Reason3",
-                          "3. The firmware of the network module not supported, please contact the manufacturer for updates")));
+                          "3. The firmware of the network module not supported, please contact the "
+                          "manufacturer for updates")));
     }
 }
 

@@ -44,7 +44,8 @@ std::optional<int> VideoWallDispatcher::globalPort(const QByteArray &d, int unit
 void VideoWallDispatcher::portStatusLine(bool isInput, int port, const char *key, const char *english) {
     status(QStringLiteral("\r\n%1: %2%3 ->%4 %5")
                .arg(text("Hint_ReadInfo", "Reading"),
-                    isInput ? text("String_InputBoard", "Input Information") : text("String_OutputBoard", "Output Information"))
+                    isInput ? text("String_InputBoard", "Input Information")
+                            : text("String_OutputBoard", "Output Information"))
                .arg(port + 1)
                .arg(text(key, english), text("String_Success", "OK")));
 }
@@ -60,7 +61,8 @@ void VideoWallDispatcher::onPortType(const QByteArray &d, int unit) {
     const bool isInput = (flags & kInputBit) != 0;
     const bool field = (flags & kFieldBit) != 0;
     VideoWallProgram::PortTables &ports = m_state.ports;
-    if (d.size() == kShortReply && !isInput && !field && ports.OutputBoardTypeModulo(*global) == BoardType::kHdbt) {
+    if (d.size() == kShortReply && !isInput && !field &&
+        ports.OutputBoardTypeModulo(*global) == BoardType::kHdbt) {
         // An HDBST output answers its terminal type with the type command.  The output is the one
         // whose board type was looked at, as the terminal-type reply takes its port: a port past
         // the table wraps round it rather than reaching a row nobody has.
@@ -112,7 +114,8 @@ void VideoWallDispatcher::onPortFormat(std::uint8_t command, const QByteArray &d
 void VideoWallDispatcher::onPictureValue(std::uint8_t command, const QByteArray &d) {
     if (d.size() < kShortReply || (byteAt(d, 1) & kReadBit) == 0)
         return;
-    const int position = (byteAt(d, 1) & kInputBit) ? byteAt(d, 0) : m_state.ports.inputCount() + byteAt(d, 0);
+    const int position =
+        (byteAt(d, 1) & kInputBit) ? byteAt(d, 0) : m_state.ports.inputCount() + byteAt(d, 0);
     const int index = byteAt(d, 1) & 0x0F;
     if (command == Commands::kCmdInputPicture)
         CallHook(hooks.picturePage.SetInputPictureValue, position, index, byteAt(d, 2));
@@ -157,7 +160,8 @@ void VideoWallDispatcher::onPortStatus(const QByteArray &d, int unit) {
         timing[7] = char(byteAt(d, 6) & 0x7F);
         DispatchReply(kCmdSignalTiming, timing, unit);
         const int port = byteAt(d, 0);
-        if (!isInput && port < m_state.ports.outputCount() && m_state.ports.output(port)->boardType == BoardType::kHdmiDirect)
+        if (!isInput && port < m_state.ports.outputCount() &&
+            m_state.ports.output(port)->boardType == BoardType::kHdmiDirect)
             send(TerminalType(std::uint8_t(port), true, 0));
         return;
     }
@@ -168,15 +172,18 @@ void VideoWallDispatcher::onPortStatus(const QByteArray &d, int unit) {
         int inputFlags, outputFlags, valueByte, length;
     };
     static constexpr Part kParts[] = {
-        {0x08, Commands::kCmdPortType, 0xE0, 0xA0, 3, 4},   {0x04, Commands::kCmdPortType, 0xC0, 0x80, 4, 4},
-        {0x02, Commands::kCmdPortFormat, 0xE0, 0xA0, 5, 3}, {0x01, Commands::kCmdPortFormat, 0xC0, 0x80, 6, 3},
+        {0x08, Commands::kCmdPortType, 0xE0, 0xA0, 3, 4},
+        {0x04, Commands::kCmdPortType, 0xC0, 0x80, 4, 4},
+        {0x02, Commands::kCmdPortFormat, 0xE0, 0xA0, 5, 3},
+        {0x01, Commands::kCmdPortFormat, 0xC0, 0x80, 6, 3},
         {0x10, kCmdMirror, 0xC0, 0x80, 7, 3},
     };
     const int mask = byteAt(d, 2);
     for (const Part &p : kParts) {
         if ((mask & p.bit) == 0)
             continue;
-        QByteArray reply = Bytes({byteAt(d, 0), isInput ? p.inputFlags : p.outputFlags, byteAt(d, p.valueByte)});
+        QByteArray reply =
+            Bytes({byteAt(d, 0), isInput ? p.inputFlags : p.outputFlags, byteAt(d, p.valueByte)});
         if (p.length == 4)
             reply += '\0';
         DispatchReply(p.command, reply, unit);

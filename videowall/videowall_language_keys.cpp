@@ -42,8 +42,7 @@ const LanguageText kVideoWallWording[] = {
 
 } // namespace
 
-const LanguageDefinition& videoWallLanguageDefinition()
-{
+const LanguageDefinition &videoWallLanguageDefinition() {
     static const ProgramLanguage language(kVideoWallOnly, kVideoWallWording);
     return language.definition();
 }

@@ -5,4 +5,4 @@
 // it words otherwise than the matrix program.
 #include "switcher/files/language_table.h"
 
-const LanguageDefinition& videoWallLanguageDefinition();
+const LanguageDefinition &videoWallLanguageDefinition();

@@ -16,7 +16,8 @@ IpAddress AnyAddress() {
 } // namespace
 
 int VideoWallSerialPauseBeforeMs(const QByteArray &frame) {
-    const bool wallConfig = frame.size() >= 4 && frame.startsWith("{{") && FrameCommand(frame) == VideoWallCommands::kCmdWallConfig;
+    const bool wallConfig = frame.size() >= 4 && frame.startsWith("{{") &&
+                            FrameCommand(frame) == VideoWallCommands::kCmdWallConfig;
     return wallConfig && std::uint8_t(frame.at(3)) != kWallConfigShortForm ? kLongWallConfigPauseMs : 0;
 }
 
@@ -46,5 +47,6 @@ GivenUpCommand ClassifyGivenUpCommand(const QByteArray &frame) {
     if (command != Commands::kCmdEdidBlock || frame.size() < 7)
         return {};
     const bool read = (std::uint8_t(frame.at(6)) & 0x80) != 0;
-    return {read ? GivenUpCommand::Kind::EdidRead : GivenUpCommand::Kind::EdidWrite, std::uint8_t(frame.at(5))};
+    return {read ? GivenUpCommand::Kind::EdidRead : GivenUpCommand::Kind::EdidWrite,
+            std::uint8_t(frame.at(5))};
 }

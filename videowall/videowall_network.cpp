@@ -51,9 +51,11 @@ void InstallVideoWallNetwork(VideoWallApp &app) {
     module.setRules(VideoWallModuleRules());
     module.setRequestPolicy(kVideoWallModulePolicy);
     PlugVideoWallNetworkInto(app, app.dispatcher.pages);
-    app.setPageFactory(VideoWallWindow::Network, [&app](QWidget *parent) { return MakeNetworkPage(app, parent); });
+    app.setPageFactory(VideoWallWindow::Network,
+                       [&app](QWidget *parent) { return MakeNetworkPage(app, parent); });
     QObject::connect(&module, &NetworkModule::informationBox, [&app](const QString &message) {
-        ShowLinkMessageBox({LinkMessage::Icon::Information, app.store.language.text(u"String_AppName"), message});
+        ShowLinkMessageBox(
+            {LinkMessage::Icon::Information, app.store.language.text(u"String_AppName"), message});
     });
     // The auto-connect found and read the first device: the Switch page connects to it.
     QObject::connect(&module, &NetworkModule::connectRequested, [&app] {

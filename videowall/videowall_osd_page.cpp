@@ -39,8 +39,9 @@ OsdPageSeams VideoWallOsdPage::seams() {
     s.InputCount = [&app] { return app.state.gi_InputNum; };
     s.Text = [&app](const QString &key, const QString &english) { return app.languageText(key, english); };
     s.PortName = [&app](bool output, int number) {
-        const QString side = output ? app.languageText(QStringLiteral("String_Output"), QStringLiteral("Output"))
-                                    : app.languageText(QStringLiteral("String_Input"), QStringLiteral("Input"));
+        const QString side = output
+                                 ? app.languageText(QStringLiteral("String_Output"), QStringLiteral("Output"))
+                                 : app.languageText(QStringLiteral("String_Input"), QStringLiteral("Input"));
         return side + QString::number(number);
     };
     // The device keeps eight numbered modes; they carry no names of the user's.
@@ -108,11 +109,13 @@ bool VideoWallOsdPage::programCommand(int id) {
         send(VideoWallCommands::Cmd87(M::kAllPortsOfDevice, id == M::AllInputOff, 0));
         return true;
     case M::OsdSave:
-        send(Commands::OsdModeStore(target, false, std::uint8_t(std::max(0, page.control(M::ModeList1).selection))));
+        send(Commands::OsdModeStore(
+            target, false, std::uint8_t(std::max(0, page.control(M::ModeList1).selection))));
         return true;
     case M::OsdLoad:
         m_app.state.gi_OsdReplyTicks = M::kBusyTicksModeLoad;
-        send(Commands::OsdModeStore(target, true, std::uint8_t(std::max(0, page.control(M::ModeList2).selection))));
+        send(Commands::OsdModeStore(
+            target, true, std::uint8_t(std::max(0, page.control(M::ModeList2).selection))));
         return true;
     case M::FactoryReset:
         factoryReset();
@@ -136,9 +139,12 @@ void VideoWallOsdPage::sendSize() {
 }
 
 void VideoWallOsdPage::factoryReset() {
-    const Forms::MsgAnswer answer =
-        Forms::MsgBox(text("Hint_OSD_Reset", "Are you sure?"), Forms::MsgButtons::YesNo, Forms::MsgIcon::Exclamation,
-                      model().title(), 1, m_app.mainWindow.get());
+    const Forms::MsgAnswer answer = Forms::MsgBox(text("Hint_OSD_Reset", "Are you sure?"),
+                                                  Forms::MsgButtons::YesNo,
+                                                  Forms::MsgIcon::Exclamation,
+                                                  model().title(),
+                                                  1,
+                                                  m_app.mainWindow.get());
     if (answer == Forms::MsgAnswer::Yes)
         send(Commands::OsdModeStore(std::uint8_t(model().gi_OsdPort), true, kFactoryMode));
 }

@@ -1,8 +1,8 @@
 #include "videowall/videowall_osd_replies.h"
 
+#include "switcher/device/reply_hooks.h"
 #include "switcher/osd/osd_page_model.h"
 #include "switcher/wall/osd_wall_commands.h"
-#include "switcher/device/reply_hooks.h"
 
 namespace VideoWallOsd {
 
@@ -17,7 +17,9 @@ bool HandleOsdReply(OsdPageModel &page, int command, const QByteArray &data) {
 }
 
 void PlugReplies(OsdPageHooks &hooks, OsdPageModel &page) {
-    hooks.HandleOsdReply = [&page](int command, const QByteArray &data) { return HandleOsdReply(page, command, data); };
+    hooks.HandleOsdReply = [&page](int command, const QByteArray &data) {
+        return HandleOsdReply(page, command, data);
+    };
 }
 
 } // namespace VideoWallOsd

@@ -59,7 +59,8 @@ bool IsTopLevelWindow(int descriptor) {
     return descriptor == Debug || descriptor == Edid || descriptor == ChainMode;
 }
 
-ShellProgram VideoWallShellProgram(const VideoWallState &state, std::function<WindowFactory(int descriptor)> makePage) {
+ShellProgram VideoWallShellProgram(const VideoWallState &state,
+                                   std::function<WindowFactory(int descriptor)> makePage) {
     using namespace VideoWallWindow;
     ShellProgram program;
     program.appNameKey = QStringLiteral("String_AppName");
@@ -71,7 +72,8 @@ ShellProgram VideoWallShellProgram(const VideoWallState &state, std::function<Wi
     program.followerShowsInAdvancedMode = true;
     program.clientSizedDescriptor = Switch;
     program.windowFitsPages = true;
-    program.destroyOrder = {Osd, Picture, Debug, Edid, ChainMode, Wall, Uart, Network, Settings, Switch, PortInfo};
+    program.destroyOrder = {
+        Osd, Picture, Debug, Edid, ChainMode, Wall, Uart, Network, Settings, Switch, PortInfo};
     // The port information window inside the Switch page is made by the port panel when a layout
     // mode first shows it (VideoWallPortPanel::ApplyLayoutMode).
     program.buildOrder = {{Osd}, {Picture}, {Debug}, {Wall}, {Uart}, {Network}, {Settings}, {Switch}};
@@ -84,6 +86,7 @@ ShellProgram VideoWallShellProgram(const VideoWallState &state, std::function<Wi
     program.builtOnDemand = {Osd, Picture, Debug, Wall, Uart, Settings};
     program.builtAfterFirstPaint = {Network};
     program.advancedModeOrder = {Osd, Network, Settings};
-    program.textRefreshOrder = {Osd, Picture, Debug, Wall, Network, Settings, Switch, Uart, PortInfo, Edid, ChainMode};
+    program.textRefreshOrder = {
+        Osd, Picture, Debug, Wall, Network, Settings, Switch, Uart, PortInfo, Edid, ChainMode};
     return program;
 }

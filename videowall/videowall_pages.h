@@ -37,4 +37,5 @@ bool IsTopLevelWindow(int descriptor);
 
 /// The program's descriptors, classes (each window made by makePage), tab rules (read from state)
 /// and build orders.  Accelerators, commands, timers and hooks are the program's (VideoWallApp).
-ShellProgram VideoWallShellProgram(const VideoWallState &state, std::function<WindowFactory(int descriptor)> makePage);
+ShellProgram VideoWallShellProgram(const VideoWallState &state,
+                                   std::function<WindowFactory(int descriptor)> makePage);

@@ -28,10 +28,11 @@ bool Has4kRanges(int type) {
 } // namespace
 
 VideoWallPicturePage::VideoWallPicturePage(VideoWallApp &app, QWidget *parent)
-    : PicturePageBase([&app](const char *key, const char *english) {
-          return app.languageText(QString::fromLatin1(key), QString::fromUtf8(english));
-      },
-                      parent),
+    : PicturePageBase(
+          [&app](const char *key, const char *english) {
+              return app.languageText(QString::fromLatin1(key), QString::fromUtf8(english));
+          },
+          parent),
       m_app(app) {
     BuildPicturePage();
     PlugPicturePage(app.dispatcher.hooks.picturePage, app.pageHooks.RefreshPictureSelection, [this] {
@@ -41,7 +42,8 @@ VideoWallPicturePage::VideoWallPicturePage(VideoWallApp &app, QWidget *parent)
 }
 
 void VideoWallPicturePage::FillPicturePortCombo() {
-    FillPortLists(m_app.state.ports.inputCount(), m_app.state.ports.outputCount(), QStringLiteral("%1%2"), kListWidth);
+    FillPortLists(
+        m_app.state.ports.inputCount(), m_app.state.ports.outputCount(), QStringLiteral("%1%2"), kListWidth);
     InitPictureSliders(1);
     ShowPictureControls(m_app.state.gbPictureOnly);
 }
@@ -78,8 +80,9 @@ void VideoWallPicturePage::ShowPicture4kControls() {
 }
 
 QString VideoWallPicturePage::positionTitle(bool input) const {
-    return input ? m_text("String_Overscan_Fine_Tune", "Input board: CVBS or Component picture position adjust")
-                 : m_text("String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust");
+    return input
+               ? m_text("String_Overscan_Fine_Tune", "Input board: CVBS or Component picture position adjust")
+               : m_text("String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust");
 }
 
 void VideoWallPicturePage::UpdatePictureControls() {
@@ -155,7 +158,11 @@ bool VideoWallPicturePage::send(const DeviceCommand &command) {
 }
 
 void VideoWallPicturePage::refuseForWall(bool post) {
-    RefuseForWall(m_app.mainWindow.get(), post, windowTitle(), m_app.languageText(QStringLiteral("String_AppName"), QStringLiteral("Video Wall Controller")));
+    RefuseForWall(
+        m_app.mainWindow.get(),
+        post,
+        windowTitle(),
+        m_app.languageText(QStringLiteral("String_AppName"), QStringLiteral("Video Wall Controller")));
 }
 
 void VideoWallPicturePage::readSource(const Target &target) {
@@ -181,13 +188,27 @@ void VideoWallPicturePage::act(int id) {
     };
     const int positionItems = t.input ? 1 : kPositionItems;
     switch (id) {
-    case QualityReadAll: quality(0, 3, true); return;
-    case GainReadAll: quality(5, 7, true); return;
-    case OffsetReadAll: quality(8, 10, true); return;
-    case TemperatureReadAll: quality(4, 4, false); return;
-    case QualityReset: quality(0, 3, false); return;
-    case GainReset: quality(5, 7, false); return;
-    case OffsetReset: quality(8, 10, false); return;
+    case QualityReadAll:
+        quality(0, 3, true);
+        return;
+    case GainReadAll:
+        quality(5, 7, true);
+        return;
+    case OffsetReadAll:
+        quality(8, 10, true);
+        return;
+    case TemperatureReadAll:
+        quality(4, 4, false);
+        return;
+    case QualityReset:
+        quality(0, 3, false);
+        return;
+    case GainReset:
+        quality(5, 7, false);
+        return;
+    case OffsetReset:
+        quality(8, 10, false);
+        return;
     case SourceReadAll:
         readSource(t);
         return;

@@ -154,9 +154,10 @@ void VideoWallPortPanel::ApplyLayoutMode() {
 bool VideoWallPortPanel::MakePortInfoWindow() {
     if (portInfo || !switchPage)
         return false; // made already, or no page to hold it
-    return m_app.classes.CreatePageWindow(
-               m_app.program.descriptors, VideoWallWindow::PortInfo, switchPage->content(), m_app.store.language) !=
-           nullptr;
+    return m_app.classes.CreatePageWindow(m_app.program.descriptors,
+                                          VideoWallWindow::PortInfo,
+                                          switchPage->content(),
+                                          m_app.store.language) != nullptr;
 }
 
 void VideoWallPortPanel::SetRoutedInput(int output, int input) {

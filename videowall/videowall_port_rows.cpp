@@ -16,9 +16,20 @@ QStringList Words(std::initializer_list<const char *> words) {
 }
 
 QStringList MakeU14() {
-    QStringList list = Words({"3840x2160@60", "3840x2160@50", "1920x1200@60", "1920x1080@60", "1920x1080@50",
-                              "1600x1200@60", "1400x1050@60", "1366x768@60", "1360x768@60", "1280x1024@60",
-                              "1280x768@60", "1280x720@60", "1280x720@50", "1024x768@60"});
+    QStringList list = Words({"3840x2160@60",
+                              "3840x2160@50",
+                              "1920x1200@60",
+                              "1920x1080@60",
+                              "1920x1080@50",
+                              "1600x1200@60",
+                              "1400x1050@60",
+                              "1366x768@60",
+                              "1360x768@60",
+                              "1280x1024@60",
+                              "1280x768@60",
+                              "1280x720@60",
+                              "1280x720@50",
+                              "1024x768@60"});
     while (list.size() < kUhdSlots)
         list << QString();
     return list;
@@ -60,14 +71,22 @@ const QStringList &PortFormatEntries(PortFormatList list) {
     static const QStringList i16 = MakeI16();
     static const QStringList o16 = FormatEntries(FormatList::L16);
     switch (list) {
-    case PortFormatList::L7: return l7;
-    case PortFormatList::L8: return l8;
-    case PortFormatList::Sdi: return sdi;
-    case PortFormatList::Cvbs: return cvbs;
-    case PortFormatList::YPbPr: return ypbpr;
-    case PortFormatList::U14: return u14;
-    case PortFormatList::I16: return i16;
-    case PortFormatList::O16: return o16;
+    case PortFormatList::L7:
+        return l7;
+    case PortFormatList::L8:
+        return l8;
+    case PortFormatList::Sdi:
+        return sdi;
+    case PortFormatList::Cvbs:
+        return cvbs;
+    case PortFormatList::YPbPr:
+        return ypbpr;
+    case PortFormatList::U14:
+        return u14;
+    case PortFormatList::I16:
+        return i16;
+    case PortFormatList::O16:
+        return o16;
     }
     return l7;
 }
@@ -85,8 +104,19 @@ QStringList DefaultRowTypes() {
 QStringList AllOutputsTypes(bool isInput) {
     if (isInput)
         return Words({"DVI", "CVBS", "YPbPr", "VGA"});
-    return Words({"DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-BYPASS-HDCP-ON", "HDMI-BYPASS-HDCP-OFF", "HDBST-HDMI",
-                  "HDBST-DVI", "UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"});
+    return Words({"DVI",
+                  "CVBS",
+                  "YPbPr",
+                  "VGA",
+                  "HDMI",
+                  "HDMI-BYPASS-HDCP-ON",
+                  "HDMI-BYPASS-HDCP-OFF",
+                  "HDBST-HDMI",
+                  "HDBST-DVI",
+                  "UHD-HDMI",
+                  "UHD-DVI",
+                  "UHD-HDMI-1.4",
+                  "UHD-HDMI-2.2"});
 }
 
 // ---- input rows ------------------------------------------------------------------------------
@@ -150,7 +180,8 @@ std::optional<RowList> InputTypeList(const InputPortRecord &input) {
 }
 
 QString InputSourceName(int boardType) {
-    static const char *const names[] = {"Fiber", "SDI", "HDBST", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct"};
+    static const char *const names[] = {
+        "Fiber", "SDI", "HDBST", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct"};
     if (boardType >= 0 && boardType < int(std::size(names)))
         return QString::fromLatin1(names[boardType]);
     if (BoardType::IsUhd(boardType))
@@ -180,14 +211,19 @@ namespace {
 /// The format entries of an output board; empty for boards without a list (13 to 16).
 QStringList OutputFormats(int type, bool uhdFormatList) {
     switch (type) {
-    case BoardType::kSdi: return PortFormatEntries(PortFormatList::Sdi);
+    case BoardType::kSdi:
+        return PortFormatEntries(PortFormatList::Sdi);
     case BoardType::kHdbt:
     case BoardType::kDvi:
     case BoardType::kVga:
-    case BoardType::kHdmi: return PortFormatEntries(PortFormatList::L8);
-    case BoardType::kCvbs: return PortFormatEntries(PortFormatList::Cvbs);
-    case BoardType::kYPbPr: return PortFormatEntries(PortFormatList::YPbPr);
-    default: break;
+    case BoardType::kHdmi:
+        return PortFormatEntries(PortFormatList::L8);
+    case BoardType::kCvbs:
+        return PortFormatEntries(PortFormatList::Cvbs);
+    case BoardType::kYPbPr:
+        return PortFormatEntries(PortFormatList::YPbPr);
+    default:
+        break;
     }
     if (BoardType::IsUhd(type))
         return UhdFormatEntries(uhdFormatList, false);
@@ -236,7 +272,8 @@ std::optional<RowList> OutputHdcpList(const OutputPortRecord &output) {
         return std::nullopt;
     if (output.boardType == BoardType::kHdbt) {
         const QString hdbst = QStringLiteral("HDBST");
-        return RowList{{QStringLiteral("%1-%2").arg(hdbst, QStringLiteral("HDMI")), QStringLiteral("%1-%2").arg(hdbst, QStringLiteral("DVI"))},
+        return RowList{{QStringLiteral("%1-%2").arg(hdbst, QStringLiteral("HDMI")),
+                        QStringLiteral("%1-%2").arg(hdbst, QStringLiteral("DVI"))},
                        output.terminalType,
                        true,
                        true};

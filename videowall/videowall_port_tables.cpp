@@ -7,7 +7,8 @@ namespace VideoWallProgram {
 
 namespace {
 
-constexpr std::array<int, kFormatCodeCount> kFormatCodes = {255, 1, 255, 255, 255, 255, 255, 5, 6, 0, 2, 255, 3, 4};
+constexpr std::array<int, kFormatCodeCount> kFormatCodes = {
+    255, 1, 255, 255, 255, 255, 255, 5, 6, 0, 2, 255, 3, 4};
 constexpr int kUhdFormats = 16;
 
 } // namespace
@@ -76,8 +77,10 @@ int PortTables::OutputBoardTypeModulo(int n) const {
 
 bool PortTables::AnyUhd(bool isInput) const {
     if (isInput)
-        return std::any_of(m_inputs.begin(), m_inputs.end(), [](const auto &r) { return BoardType::IsUhd(r.boardType); });
-    return std::any_of(m_outputs.begin(), m_outputs.end(), [](const auto &r) { return BoardType::IsUhd(r.boardType); });
+        return std::any_of(
+            m_inputs.begin(), m_inputs.end(), [](const auto &r) { return BoardType::IsUhd(r.boardType); });
+    return std::any_of(
+        m_outputs.begin(), m_outputs.end(), [](const auto &r) { return BoardType::IsUhd(r.boardType); });
 }
 
 void PortTables::call(const std::function<void(int, bool)> &hook, int port, bool isInput) const {

@@ -109,8 +109,12 @@ void VideoWallStore::tellUnreadFiles() {
 
 bool VideoWallStore::LoadConfig() {
     const bool result = ReadConfigCopies(
-        m_folders, kConfigFileName, [this](const QString &path) { return readConfig(path); }, passwords,
-        gb_ConfigLoaded, [this] {
+        m_folders,
+        kConfigFileName,
+        [this](const QString &path) { return readConfig(path); },
+        passwords,
+        gb_ConfigLoaded,
+        [this] {
             const QString text = language.text(u"Hint_Passwd_config_file_error");
             show(StoreMessage::Icon::Warning, text, text);
         });
@@ -122,8 +126,8 @@ void VideoWallStore::chooseLanguage() {
     // The English file (the built-in texts, the template of translations) is offered beside the
     // languages shipped with the program, whichever of them is chosen.
     const bool englishThere = LanguageFiles::ensureEnglish(m_folders, language.definition());
-    const QString chosen = LanguageFiles::languageToUse(m_folders, settings.CurrentLanguage,
-                                                        systemLanguageIsRussian ? kRussian : LanguageFiles::english());
+    const QString chosen = LanguageFiles::languageToUse(
+        m_folders, settings.CurrentLanguage, systemLanguageIsRussian ? kRussian : LanguageFiles::english());
     if (!chosen.isEmpty()) {
         settings.CurrentLanguage = chosen;
         return;

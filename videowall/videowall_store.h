@@ -28,12 +28,12 @@ inline const QString kVideoWallUserFolder = QStringLiteral("Kestro/Videowall");
 /// The integer and text settings of [USER-DATA] (OSD settings, names and digests aside), with
 /// their defaults.
 struct VideoWallSettings {
-    int32_t ctrl_mode = 1;           ///< matrix_info.ctrl_mode: 0 serial link, 1 network
-    int32_t gi_SavedDevNUM = 0;      ///< units found by the last detection
-    int32_t g_iIndex_BaudRate = 7;   ///< 2400 … 115200, 7 = 57600
-    int32_t g_iIndex_DataBit = 4;    ///< 4 … 8 data bits, 4 = 8 bits
-    int32_t g_iIndex_Parity = 0;     ///< None, Odd, Even, Mark, Space
-    int32_t g_iIndex_StopBit = 0;    ///< 1, 1.5, 2
+    int32_t ctrl_mode = 1;              ///< matrix_info.ctrl_mode: 0 serial link, 1 network
+    int32_t gi_SavedDevNUM = 0;         ///< units found by the last detection
+    int32_t g_iIndex_BaudRate = 7;      ///< 2400 … 115200, 7 = 57600
+    int32_t g_iIndex_DataBit = 4;       ///< 4 … 8 data bits, 4 = 8 bits
+    int32_t g_iIndex_Parity = 0;        ///< None, Odd, Even, Mark, Space
+    int32_t g_iIndex_StopBit = 0;       ///< 1, 1.5, 2
     int32_t XInt_route_switch_mode = 0; ///< port panel layout mode 0 … 4
     QString CurrentLanguage;
     QString g_wcsCOMPort_Last;

@@ -5,9 +5,9 @@
 #include "videowall/videowall_port_panel.h"
 
 #include "switcher/link/com_port_list.h"
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/network/device_list_binding.h"
 #include "switcher/shell/main_tab_control.h"
+#include "switcher/toolkit/control_groups.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
@@ -107,15 +107,40 @@ void VideoWallSwitchPage::BuildControlGroups() {
     const uint32_t right = v | kStaticRight | kStaticCentreVertically;
 
     std::vector<ControlPlace> statics = {
-        {AllOutputsToLabel, 0, kAbsolute, 6, y0, 151, buttonHeight, right, 0, key("String_Allset", "All Outputs to")},
+        {AllOutputsToLabel,
+         0,
+         kAbsolute,
+         6,
+         y0,
+         151,
+         buttonHeight,
+         right,
+         0,
+         key("String_Allset", "All Outputs to")},
         {2023, 0, kAbsolute, 0, 0, 60, line, hidden, 0, key("String_Recall", "Recall")},
         {2024, 0, kAbsolute, 0, 0, 60, line, hidden, 0, key("String_SaveAs", "SaveAs")},
         {PortLabel, 0, kAbsolute, 380, y1 + 8, 60, buttonHeight, right, 0, key("String_Port", "Port")},
         {StatusLabel, 0, kAbsolute, 572, y1 + 8, 60, buttonHeight, right, 0, key("String_Status", "Status")},
-        {WaitNote, 0, kAbsolute, 580, noteY, 300, 20, v, 0,
+        {WaitNote,
+         0,
+         kAbsolute,
+         580,
+         noteY,
+         300,
+         20,
+         v,
+         0,
          key("Note_PleaseWaitUntilReadDone", "Please wait until all the data is read")},
         {2039, 0, kAbsolute, 0, 0, 120, line, hidden, 0, key("String_Audio_Switch_Mode", "Switch Mode")},
-        {VersionText, 0, kAbsolute, 880, noteY, 160, 20, right, 0,
+        {VersionText,
+         0,
+         kAbsolute,
+         880,
+         noteY,
+         160,
+         20,
+         right,
+         0,
          [this] { return QStringLiteral("Veltaro VideoWall v%1").arg(m_app.gui.versionText); }},
     };
     std::vector<ControlPlace> edits = {
@@ -125,23 +150,114 @@ void VideoWallSwitchPage::BuildControlGroups() {
 
     std::vector<ControlPlace> buttons = {
         {Edid, 0, kAbsolute, 260, y0, 120, buttonHeight, push, 0, key("Button_EDID", "EDID")},
-        {Connect, 0, kAbsolute, 638, y1 + 4, 130, buttonHeight, push, 0,
-         [this] { return text(m_app.commandLinkOpen() ? "String_Connected" : "String_Disconnected", "Disconnected"); }},
-        {FactoryReset, 0, kAbsolute, 390, y0, 120, buttonHeight, hidden | kPushButton, 0, key("Button_Reset", "Factory Reset")},
-        {FindViaLan, 0, kAbsolute, 6, y3, 130, buttonHeight, push, 0, key("Button_SearchDevice", "Find via LAN")},
-        {ConnectionType, 0, kAbsolute, 6, y1, 365, box, v | kGroupBox, 0, key("String_OP_Type", "Connection type")},
-        {Rs232, 0, kAbsolute, 26, y1 + line + 4, 88, line + 4, v | kTabStop | kAutoRadioButton, 0, key("String_OP_UART", "RS-232")},
-        {Network, 0, kAbsolute, 140, y1 + line + 4, 98, line + 4, v | kTabStop | kAutoRadioButton, 0, key("String_OP_NET", "Network")},
-        {FindViaRs232, 0, kAbsolute, 6, y3, 130, buttonHeight, push, 0, key("Button_FindViaUART", "Find via RS-232")},
+        {Connect,
+         0,
+         kAbsolute,
+         638,
+         y1 + 4,
+         130,
+         buttonHeight,
+         push,
+         0,
+         [this] {
+             return text(m_app.commandLinkOpen() ? "String_Connected" : "String_Disconnected",
+                         "Disconnected");
+         }},
+        {FactoryReset,
+         0,
+         kAbsolute,
+         390,
+         y0,
+         120,
+         buttonHeight,
+         hidden | kPushButton,
+         0,
+         key("Button_Reset", "Factory Reset")},
+        {FindViaLan,
+         0,
+         kAbsolute,
+         6,
+         y3,
+         130,
+         buttonHeight,
+         push,
+         0,
+         key("Button_SearchDevice", "Find via LAN")},
+        {ConnectionType,
+         0,
+         kAbsolute,
+         6,
+         y1,
+         365,
+         box,
+         v | kGroupBox,
+         0,
+         key("String_OP_Type", "Connection type")},
+        {Rs232,
+         0,
+         kAbsolute,
+         26,
+         y1 + line + 4,
+         88,
+         line + 4,
+         v | kTabStop | kAutoRadioButton,
+         0,
+         key("String_OP_UART", "RS-232")},
+        {Network,
+         0,
+         kAbsolute,
+         140,
+         y1 + line + 4,
+         98,
+         line + 4,
+         v | kTabStop | kAutoRadioButton,
+         0,
+         key("String_OP_NET", "Network")},
+        {FindViaRs232,
+         0,
+         kAbsolute,
+         6,
+         y3,
+         130,
+         buttonHeight,
+         push,
+         0,
+         key("Button_FindViaUART", "Find via RS-232")},
         {2014, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
         {2015, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
         {2016, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
         {2017, 0, kAbsolute, 0, 0, 20, 20, hidden | kPushButton},
         {2018, 0, kAbsolute, 0, 0, 80, 20, hidden | kPushButton, 0, key("Button_Switch_UI", "Switch UI")},
-        {AudioOnly, 0, kAbsolute, 600, y0, 181, line + 11, hidden | kPushButton, 0,
+        {AudioOnly,
+         0,
+         kAbsolute,
+         600,
+         y0,
+         181,
+         line + 11,
+         hidden | kPushButton,
+         0,
          key("String_Audio_Only_Unvailable", "Audio Only Unavailable")},
-        {2020, 0, kAbsolute, 0, 0, 100, line, hidden | kAutoRadioButton, 0, [] { return QStringLiteral("Follow Video"); }},
-        {2021, 0, kAbsolute, 0, 0, 100, line, hidden | kAutoRadioButton, 0, [] { return QStringLiteral("Manual"); }},
+        {2020,
+         0,
+         kAbsolute,
+         0,
+         0,
+         100,
+         line,
+         hidden | kAutoRadioButton,
+         0,
+         [] { return QStringLiteral("Follow Video"); }},
+        {2021,
+         0,
+         kAbsolute,
+         0,
+         0,
+         100,
+         line,
+         hidden | kAutoRadioButton,
+         0,
+         [] { return QStringLiteral("Manual"); }},
     };
     const uint32_t list = v | kTabStop | kComboDropDownList;
     std::vector<ControlPlace> combos = {
@@ -157,13 +273,13 @@ void VideoWallSwitchPage::BuildControlGroups() {
     FillControlGroup(m_groups[2], QStringLiteral("ComboBox"), combos, {});
     FillControlGroup(m_groups[3], kDeviceListClass, lists, {});
     FillControlGroup(m_groups[4], QStringLiteral("Edit"), edits, {});
-    GroupSetting setting{m_content, 6 * fontMetrics().averageCharWidth(), line + 10, font(),
-                         [this](int32_t id, int32_t code) {
-                             if (code == ControlNotify::kClicked)
-                                 Command(id, 0);
-                             else if (code == ControlNotify::kSelEndOk)
-                                 onComboChosen(id);
-                         }};
+    GroupSetting setting{
+        m_content, 6 * fontMetrics().averageCharWidth(), line + 10, font(), [this](int32_t id, int32_t code) {
+            if (code == ControlNotify::kClicked)
+                Command(id, 0);
+            else if (code == ControlNotify::kSelEndOk)
+                onComboChosen(id);
+        }};
     for (ControlGroup &group : m_groups) {
         group.parent = setting.parent;
         group.horizontalGap = setting.horizontalGap;
@@ -185,7 +301,8 @@ void VideoWallSwitchPage::BuildControlGroups() {
 }
 
 // The grid's name fields, section titles and hidden input names, in the names table's order.
-void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics, std::vector<ControlPlace> &edits) {
+void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics,
+                                              std::vector<ControlPlace> &edits) {
     const int o = m_app.state.gi_OutputNum;
     const int u = m_units;
     const int count = o + 2 * u + 6;
@@ -195,12 +312,26 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
     for (int group = 0; group < 3; ++group) {
         const int x = SectionX(group);
         for (int row = 0; row < sectionRows[group]; ++row, ++k)
-            edits.push_back({FirstNameField + k, 0, kAbsolute, x - kNameWidth - 4, kCornerY + (row + 1) * RouteCell::kHeight,
-                             kNameWidth, RouteCell::kHeight, kChild | kVisible | kBorder, 0,
+            edits.push_back({FirstNameField + k,
+                             0,
+                             kAbsolute,
+                             x - kNameWidth - 4,
+                             kCornerY + (row + 1) * RouteCell::kHeight,
+                             kNameWidth,
+                             RouteCell::kHeight,
+                             kChild | kVisible | kBorder,
+                             0,
                              [this, k] { return defaultName(k); }});
         for (int input = 0; input < 2; ++input, ++k)
-            edits.push_back({FirstNameField + k, 0, kAbsolute, x + (input + 1) * RouteCell::kWidth, kTitleY,
-                             RouteCell::kWidth, RouteCell::kHeight, kChild | kBorder, 0,
+            edits.push_back({FirstNameField + k,
+                             0,
+                             kAbsolute,
+                             x + (input + 1) * RouteCell::kWidth,
+                             kTitleY,
+                             RouteCell::kWidth,
+                             RouteCell::kHeight,
+                             kChild | kBorder,
+                             0,
                              [this, k] { return defaultName(k); }});
     }
     const int titles[] = {VideoTitle, LoopTitle, AudioTitle};
@@ -211,11 +342,25 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
         const int x = SectionX(group);
         const char *titleKey = titleKeys[group][0];
         const char *titleText = titleKeys[group][1];
-        statics.push_back({titles[group], 0, kAbsolute, x - kNameWidth - 4, kTitleY, kNameWidth, RouteCell::kHeight,
-                           kChild | kVisible | kStaticCenter | kStaticCentreVertically, 0,
+        statics.push_back({titles[group],
+                           0,
+                           kAbsolute,
+                           x - kNameWidth - 4,
+                           kTitleY,
+                           kNameWidth,
+                           RouteCell::kHeight,
+                           kChild | kVisible | kStaticCenter | kStaticCentreVertically,
+                           0,
                            [this, titleKey, titleText] { return text(titleKey, titleText); }});
-        statics.push_back({2040 + group, 0, kAbsolute, x + RouteCell::kWidth, kTitleY, 2 * RouteCell::kWidth,
-                           RouteCell::kHeight, kChild | kVisible | kStaticCenter | kStaticCentreVertically, 0,
+        statics.push_back({2040 + group,
+                           0,
+                           kAbsolute,
+                           x + RouteCell::kWidth,
+                           kTitleY,
+                           2 * RouteCell::kWidth,
+                           RouteCell::kHeight,
+                           kChild | kVisible | kStaticCenter | kStaticCentreVertically,
+                           0,
                            [this] { return text("String_Input_Title", "Inputs"); }});
     }
 }
@@ -223,11 +368,15 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
 void VideoWallSwitchPage::createGrid() {
     int k = 0;
     for (SwitchButton &record : m_grid->records()) {
-        const int group = record.index < m_grid->sectionStart(1) ? 0 : record.index < m_grid->sectionStart(2) ? 1 : 2;
+        const int group = record.index < m_grid->sectionStart(1)   ? 0
+                          : record.index < m_grid->sectionStart(2) ? 1
+                                                                   : 2;
         const int rowInSection = (record.index - m_grid->sectionStart(group)) / 3;
-        auto *cell = new RouteCell(record, [this](SwitchButton &b) { onCellClicked(b); }, *m_app.program.clock, m_content);
+        auto *cell = new RouteCell(
+            record, [this](SwitchButton &b) { onCellClicked(b); }, *m_app.program.clock, m_content);
         cell->setProperty("controlId", FirstGridCell + k++);
-        cell->move(SectionX(group) + (record.column + 1) * RouteCell::kWidth, kCornerY + rowInSection * RouteCell::kHeight);
+        cell->move(SectionX(group) + (record.column + 1) * RouteCell::kWidth,
+                   kCornerY + rowInSection * RouteCell::kHeight);
     }
 }
 
@@ -259,7 +408,8 @@ void VideoWallSwitchPage::FillSwitchCombos() {
         const DeviceListBinding::Text listText = [this](const QString &k, const QString &english) {
             return m_app.languageText(k, english);
         };
-        m_deviceList = DeviceListBinding::Bind(list, *m_app.network, NetworkModule::kSwitchPageSlot, 562, listText);
+        m_deviceList =
+            DeviceListBinding::Bind(list, *m_app.network, NetworkModule::kSwitchPageSlot, 562, listText);
         m_deviceList->rowActivated = [this](int row) { m_app.network->SelectDevice(row); };
     }
     showLinkButtons();
@@ -336,7 +486,8 @@ void VideoWallSwitchPage::Unplug() {
 }
 
 void VideoWallSwitchPage::setConnected(bool connected) {
-    SetControlText(control(Connect), text(connected ? "String_Connected" : "String_Disconnected", "Disconnected"));
+    SetControlText(control(Connect),
+                   text(connected ? "String_Connected" : "String_Disconnected", "Disconnected"));
     if (!connected)
         ResetSwitchButtons();
 }
@@ -346,7 +497,8 @@ void VideoWallSwitchPage::setConnected(bool connected) {
 void VideoWallSwitchPage::Command(int id, int parameter) {
     // A click waits for the busy gate; the program's own commands (-1) do not.
     const bool click = parameter != -1;
-    if (click && id >= FactoryReset && id <= FindViaRs232 && m_app.mainWindow && !m_app.mainWindow->BusyGate())
+    if (click && id >= FactoryReset && id <= FindViaRs232 && m_app.mainWindow &&
+        !m_app.mainWindow->BusyGate())
         return;
     switch (id) {
     case FactoryReset:
@@ -359,8 +511,10 @@ void VideoWallSwitchPage::Command(int id, int parameter) {
         if (m_app.state.gi_ModelIndex >= 0 && m_app.mainWindow) {
             QWidget *edid = m_app.window(VideoWallWindow::Edid);
             if (!edid)
-                edid = m_app.classes.CreatePageWindow(
-                    m_app.program.descriptors, VideoWallWindow::Edid, m_app.mainWindow.get(), m_app.store.language);
+                edid = m_app.classes.CreatePageWindow(m_app.program.descriptors,
+                                                      VideoWallWindow::Edid,
+                                                      m_app.mainWindow.get(),
+                                                      m_app.store.language);
             if (edid)
                 edid->show();
         }
@@ -408,8 +562,11 @@ void VideoWallSwitchPage::connectLink() {
             return;
         }
         const VideoWallSettings &s = m_app.store.settings;
-        m_app.links.setSerialSettings(
-            {ComPortPath(port), s.g_iIndex_BaudRate, s.g_iIndex_DataBit, s.g_iIndex_Parity, s.g_iIndex_StopBit});
+        m_app.links.setSerialSettings({ComPortPath(port),
+                                       s.g_iIndex_BaudRate,
+                                       s.g_iIndex_DataBit,
+                                       s.g_iIndex_Parity,
+                                       s.g_iIndex_StopBit});
         opened = m_app.links.OpenSerialLink();
         if (opened) {
             m_app.store.settings.g_wcsCOMPort_Last = port;
@@ -428,20 +585,21 @@ void VideoWallSwitchPage::factoryReset() {
     if (m_app.state.gi_ModelIndex < 0)
         return;
     if (m_app.pageHooks.HasSplicedScreen && m_app.pageHooks.HasSplicedScreen()) {
-        Forms::MsgBox(text("Notification_PleaseCancelScreenStitchingFirst", "Please Cancel Screen Splicing First"),
-                      Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::Information,
-                      text("String_MatrixSwitch", "Switch"),
-                      1,
-                      this);
+        Forms::MsgBox(
+            text("Notification_PleaseCancelScreenStitchingFirst", "Please Cancel Screen Splicing First"),
+            Forms::MsgButtons::Ok,
+            Forms::MsgIcon::Information,
+            text("String_MatrixSwitch", "Switch"),
+            1,
+            this);
         return;
     }
     const Forms::MsgAnswer answer = Forms::MsgBox(text("Info_RestoryFactoryConfirm", "Reset, are you sure?"),
-                                     Forms::MsgButtons::YesNo,
-                                     Forms::MsgIcon::Exclamation,
-                                     text("String_MatrixSwitch", "Switch"),
-                                     1,
-                                     this);
+                                                  Forms::MsgButtons::YesNo,
+                                                  Forms::MsgIcon::Exclamation,
+                                                  text("String_MatrixSwitch", "Switch"),
+                                                  1,
+                                                  this);
     if (answer != Forms::MsgAnswer::Yes)
         return;
     m_app.store.osd.gbSyncTime = 0;
@@ -475,7 +633,8 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
     const ChainTable &chain = m_app.state.chain;
     if (cell.kind == SwitchButton::VideoOutput) {
         cell.state = SwitchButton::WaitingRed;
-        if (m_app.SendCommand(VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber)) &&
+        if (m_app.SendCommand(
+                VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber)) &&
             m_app.pageHooks.ShowWallInput)
             m_app.pageHooks.ShowWallInput(cell.row, cell.column);
         return;
@@ -543,7 +702,9 @@ QString VideoWallSwitchPage::defaultName(int k) const {
     if (k < o + u + 4)
         return letter(k - o - u - 2);
     if (k < o + 2 * u + 4)
-        return QStringLiteral("%1 %2 %3").arg(text("String_Audio", "Audio"), text("String_Output", "Output")).arg(k - o - u - 3);
+        return QStringLiteral("%1 %2 %3")
+            .arg(text("String_Audio", "Audio"), text("String_Output", "Output"))
+            .arg(k - o - u - 3);
     return letter(k - o - 2 * u - 4);
 }
 

@@ -9,8 +9,8 @@
 
 #include "matrix/control_place.h"
 
-#include "switcher/toolkit/control_layout.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_layout.h"
 
 #include <QScrollArea>
 

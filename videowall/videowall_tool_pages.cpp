@@ -7,10 +7,10 @@
 
 #include "videowall/videowall_commands.h"
 
+#include "switcher/device/reply_hooks.h"
 #include "switcher/files/edid_file.h"
 #include "switcher/toolkit/file_dialogs.h"
 #include "switcher/toolkit/gui_resources.h"
-#include "switcher/device/reply_hooks.h"
 #include "switcher/toolkit/icon_table.h"
 
 namespace {
@@ -88,7 +88,9 @@ void VideoWallToolPages::installEdidPage() {
     setup.language = &m_app.store.language;
     setup.inputCount = [app] { return app->state.gi_InputNum; };
     setup.outputCount = [app] { return app->state.gi_OutputNum; };
-    setup.sendRead = [this, app](int output) { return send(VideoWallCommands::EdidRead(app->state.chain, output)); };
+    setup.sendRead = [this, app](int output) {
+        return send(VideoWallCommands::EdidRead(app->state.chain, output));
+    };
     setup.sendWrite = [this, app](const QByteArray &edid, int input) {
         QList<std::uint8_t> selected(input + 1, 0);
         selected[input] = 1;
@@ -119,12 +121,16 @@ void VideoWallToolPages::installChainModeWindow() {
         setup.text = [this](const QString &key) { return text(key); };
         setup.links = &app->links;
         setup.chainSetting = [](int unitIndex, int outputIndex) {
-            return VideoWallCommands::ChainSetting(false, std::uint8_t(unitIndex), std::uint8_t(outputIndex), 0);
+            return VideoWallCommands::ChainSetting(
+                false, std::uint8_t(unitIndex), std::uint8_t(outputIndex), 0);
         };
         setup.lastPortChanged = [app](const QString &port) { app->store.settings.g_wcsCOMPort_Last = port; };
         // The route buttons went grey when the link closed for the setting; the status log says
         // why nothing is read now and what brings the chain back.
-        setup.applied = [this, app] { app->AppendStatusText(QStringLiteral("\r\n") + text(QStringLiteral("Hint_Wait_for_device_stability")), false); };
+        setup.applied = [this, app] {
+            app->AppendStatusText(
+                QStringLiteral("\r\n") + text(QStringLiteral("Hint_Wait_for_device_stability")), false);
+        };
         setup.font = CreateSmallFont();
         setup.boldFont = setup.font;
         setup.boldFont.setBold(true);

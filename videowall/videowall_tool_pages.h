@@ -4,8 +4,8 @@
 // Settings page and the string-debug window, with the links and reply reports that feed them.
 //
 // User-interface thread only.
-#include "switcher/pages/debug_window.h"
 #include "switcher/link/device_command.h"
+#include "switcher/pages/debug_window.h"
 #include "switcher/pages/edid_window.h"
 
 #include "videowall/uart_page.h"

@@ -2,11 +2,11 @@
 // and flags, the start-up wall, and the wall queries the other pages ask.
 #include "videowall/videowall_wall_install.h"
 
+#include "videowall/layout_dialog.h"
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_pages.h"
-#include "videowall/videowall_wall_page.h"
-#include "videowall/layout_dialog.h"
 #include "videowall/videowall_port_panel.h"
+#include "videowall/videowall_wall_page.h"
 #include "videowall/wall_layouts.h"
 
 #include "matrix/video_wall_page.h"
@@ -47,7 +47,9 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
         return o;
     };
     s.storeType = [a](int output, int type) { a->state.ports.SetPortBoardType(output, type, false, false); };
-    s.storeFormat = [a](int output, int format) { a->state.ports.SetOutputResolution(output, format, false, false); };
+    s.storeFormat = [a](int output, int format) {
+        a->state.ports.SetOutputResolution(output, format, false, false);
+    };
     s.storeMirror = [a](int output, int value) {
         if (VideoWallProgram::OutputPortRecord *r = a->state.ports.output(output))
             r->mirror = value;
@@ -79,8 +81,12 @@ WallLayouts::Seams LayoutSeamsOf(VideoWallApp &app, const std::shared_ptr<VideoW
     WallLayouts::Seams s;
     s.send = [a](const DeviceCommand &command) { return a->SendCommand(command); };
     s.information = [a](const QString &message) {
-        Forms::MsgBox(message, Forms::MsgButtons::Ok, Forms::MsgIcon::Information,
-                      a->languageText(QStringLiteral("String_TVWall"), QStringLiteral("Video Wall")), 1, a->mainWindow.get());
+        Forms::MsgBox(message,
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::Information,
+                      a->languageText(QStringLiteral("String_TVWall"), QStringLiteral("Video Wall")),
+                      1,
+                      a->mainWindow.get());
     };
     s.text = [a](const QString &key, const QString &english) { return a->languageText(key, english); };
     // Beside the program as config.ini is, or in the per-user folder when the program folder is
@@ -100,21 +106,28 @@ void InstallWallPage(VideoWallApp &app) {
     // The wall outlives every page made of it: the page is rebuilt when the chain changes size.
     auto program = std::make_shared<VideoWallPageProgram>(SetupOf(app));
     program->BuildStartWall();
-    app.wallLayouts = std::make_unique<WallLayouts>(program->wall(), app.state, app.wallConfig, LayoutSeamsOf(app, program));
-    app.setPageFactory(VideoWallWindow::Wall,
-                       [program](QWidget *parent) -> QWidget * { return CreateWallWindow(*program, parent); });
+    app.wallLayouts = std::make_unique<WallLayouts>(
+        program->wall(), app.state, app.wallConfig, LayoutSeamsOf(app, program));
+    app.setPageFactory(VideoWallWindow::Wall, [program](QWidget *parent) -> QWidget * {
+        return CreateWallWindow(*program, parent);
+    });
     // A configuration the units completed replaces the wall and is shown by the page.
     VideoWallApp *a = &app;
     app.wallConfig.configReady = [program, a](WallGroupTable config) {
-        if (!a->wallConfig.ApplyWallConfigToWall(program->wall(), config, program->text("String_Screen", "Screen")))
+        if (!a->wallConfig.ApplyWallConfigToWall(
+                program->wall(), config, program->text("String_Screen", "Screen")))
             return;
         program->notifyReplaced();
         a->wallConfig.ReportWallConfigRead(a->window(VideoWallWindow::Wall));
     };
     app.pageHooks.IsOutputInWall = [program](int output) { return program->wall().IsOutputInWall(output); };
-    app.pageHooks.IsInputUsedInWall = [program](int input) { return program->wall().IsInputUsedInWall(input); };
+    app.pageHooks.IsInputUsedInWall = [program](int input) {
+        return program->wall().IsInputUsedInWall(input);
+    };
     app.pageHooks.HasSplicedScreen = [program] { return program->wall().HasSplicedScreen(); };
-    app.pageHooks.SetPanelOutputType = [program](int output, int type) { program->wall().SetPanelOutputType(output, type); };
+    app.pageHooks.SetPanelOutputType = [program](int output, int type) {
+        program->wall().SetPanelOutputType(output, type);
+    };
     app.pageHooks.ShowWallInput = [program](int output, int input) { program->ShowWallInput(output, input); };
     app.pageHooks.SetPanelOutputFormat = [program](int output, int format) {
         program->wall().SetPanelOutputFormat(output, format);

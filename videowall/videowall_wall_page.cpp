@@ -17,11 +17,13 @@ constexpr int kListItems = 255;
 
 VideoWallPageProgram::VideoWallPageProgram(VideoWallPageSetup setup) : m_setup(std::move(setup)) {
     // Fiber and HDMI-Direct outputs cannot carry a part of a spliced picture.
-    m_wall.setSpliceRefusal([](int type) { return type == BoardType::kFiber || type == BoardType::kHdmiDirect; });
+    m_wall.setSpliceRefusal(
+        [](int type) { return type == BoardType::kFiber || type == BoardType::kHdmiDirect; });
 }
 
 QString VideoWallPageProgram::text(const char *key, const char *english) const {
-    return m_setup.text ? m_setup.text(QString::fromLatin1(key), QString::fromUtf8(english)) : QString::fromUtf8(english);
+    return m_setup.text ? m_setup.text(QString::fromLatin1(key), QString::fromUtf8(english))
+                        : QString::fromUtf8(english);
 }
 
 WallMenuWords VideoWallPageProgram::words() const {
@@ -65,8 +67,12 @@ WallPanelDefaults VideoWallPageProgram::defaultsOf(int output) const {
 }
 
 void VideoWallPageProgram::BuildStartWall() {
-    m_wall.CreatePanels(kStartRows, kStartColumns, kStartRows * kStartColumns, std::max(1, outputCount()),
-                        text("String_Screen", "Screen"), [this](int output) { return defaultsOf(output); });
+    m_wall.CreatePanels(kStartRows,
+                        kStartColumns,
+                        kStartRows * kStartColumns,
+                        std::max(1, outputCount()),
+                        text("String_Screen", "Screen"),
+                        [this](int output) { return defaultsOf(output); });
 }
 
 WallSender VideoWallPageProgram::sender() {
@@ -99,7 +105,8 @@ WallSender VideoWallPageProgram::sender() {
     };
     s.portType = [this, &chain](int output, int type, bool readBack) {
         if (readBack) {
-            for (const DeviceCommand &c : VideoWallCommands::PortTypeWithReadBack(chain, output, false, false, type))
+            for (const DeviceCommand &c :
+                 VideoWallCommands::PortTypeWithReadBack(chain, output, false, false, type))
                 sendCommand(c);
         } else {
             sendCommand(VideoWallCommands::PortType(chain, output, false, false, false, type));
@@ -144,7 +151,8 @@ void VideoWallPageProgram::MatchLeaderOutputMode(int i) {
         if (m_setup.storeFormat)
             m_setup.storeFormat(p.outputPort, format);
     };
-    if (p.outputType == BoardType::kCvbs || p.outputType == BoardType::kYPbPr || p.outputType == BoardType::kVga) {
+    if (p.outputType == BoardType::kCvbs || p.outputType == BoardType::kYPbPr ||
+        p.outputType == BoardType::kVga) {
         storeType(BoardType::kHdmi);
         return;
     }
@@ -153,11 +161,13 @@ void VideoWallPageProgram::MatchLeaderOutputMode(int i) {
         const PanelRecord leader = m_wall.panels()[std::size_t(leaderIndex)];
         if (leader.outputType != p.outputType) {
             storeType(leader.outputType);
-            sendCommand(VideoWallCommands::PortType(chain, p.outputPort, false, false, false, leader.outputType));
+            sendCommand(
+                VideoWallCommands::PortType(chain, p.outputPort, false, false, false, leader.outputType));
         }
         if (leader.outputFormat != p.outputFormat) {
             storeFormat(leader.outputFormat);
-            sendCommand(VideoWallCommands::PortFormat(chain, p.outputPort, false, false, false, leader.outputFormat));
+            sendCommand(
+                VideoWallCommands::PortFormat(chain, p.outputPort, false, false, false, leader.outputFormat));
         }
         return;
     }
@@ -183,12 +193,17 @@ void VideoWallPageProgram::BuildNewWall(int rows, int columns, int available) {
     const int outputs = outputCount();
     if (outputs < 1)
         return;
-    m_wall.CreatePanels(rows, columns, std::min(available, outputs), outputs, text("String_Screen", "Screen"),
+    m_wall.CreatePanels(rows,
+                        columns,
+                        std::min(available, outputs),
+                        outputs,
+                        text("String_Screen", "Screen"),
                         [this](int output) { return defaultsOf(output); });
     SendWallState();
 }
 
-QPoint VideoWallPageProgram::bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const {
+QPoint VideoWallPageProgram::bezelFromMm(
+    int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const {
     const bool uhdList = m_setup.uhdFormatList && m_setup.uhdFormatList();
     return BezelPixelsFromMm(format, outerWidth, innerWidth, outerHeight, innerHeight, uhdList);
 }
@@ -203,7 +218,8 @@ WallMenuContext VideoWallPageProgram::menuContext(const PanelRecord &panel) cons
     if (m_setup.output)
         c.timingText = m_setup.output(panel.outputPort).signalText;
     c.typeNames = ControllerTypeNames();
-    c.formatNames = ControllerFormatNames(panel.outputType, c.uhdFormatList, c.timingText, text("String_NoSignal", "No Signal"));
+    c.formatNames = ControllerFormatNames(
+        panel.outputType, c.uhdFormatList, c.timingText, text("String_NoSignal", "No Signal"));
     return c;
 }
 
@@ -280,9 +296,11 @@ std::optional<std::array<int, 3>> VideoWallPageProgram::startBarPositions() cons
 }
 
 void VideoWallPageProgram::deviceSetting(int deviceIdList, int firstOutputList) {
-    if (deviceIdList < 0 || deviceIdList >= kListItems || firstOutputList < 0 || firstOutputList >= kListItems)
+    if (deviceIdList < 0 || deviceIdList >= kListItems || firstOutputList < 0 ||
+        firstOutputList >= kListItems)
         return;
-    sendCommand(VideoWallCommands::ChainSetting(false, std::uint8_t(deviceIdList), std::uint8_t(firstOutputList), 0));
+    sendCommand(
+        VideoWallCommands::ChainSetting(false, std::uint8_t(deviceIdList), std::uint8_t(firstOutputList), 0));
 }
 
 QString VideoWallPageProgram::layoutName(int k) const {

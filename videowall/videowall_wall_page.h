@@ -90,7 +90,8 @@ class VideoWallPageProgram : public WallPageProgram {
     void RequestWallConfig() override;
     void BuildNewWall(int rows, int columns, int available) override;
     int boardModelOf(int) const override { return 0; }
-    QPoint bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const override;
+    QPoint
+    bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const override;
     std::vector<WallMenuEntry> menuFor(const PanelRecord &panel) const override;
     QString tipFor(const PanelRecord &panel) const override;
     void panelCommand(int id) override;

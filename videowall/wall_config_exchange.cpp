@@ -23,7 +23,8 @@ bool fitsEntryBytes(const VideoWall &wall, int count, const std::function<int(in
     for (int k = 0; k < count; ++k) {
         const PanelRecord &p = wall.panels()[std::size_t(k)];
         const int input = inputOf ? inputOf(p.outputPort) : p.inputPort;
-        for (const int value : {p.anchorIndex, p.outputPort, p.bezelLeft, p.bezelRight, p.bezelTop, p.bezelBottom, input})
+        for (const int value :
+             {p.anchorIndex, p.outputPort, p.bezelLeft, p.bezelRight, p.bezelTop, p.bezelBottom, input})
             if (!isByte(value))
                 return false;
     }
@@ -95,8 +96,8 @@ void WallConfigAssembly::Reset() {
     m_completed = false;
 }
 
-WallConfigAssembly::Outcome WallConfigAssembly::Feed(const QByteArray &body, bool longForm, int unit, const ChainTable &chain,
-                                                     const WallReplyRules &rules) {
+WallConfigAssembly::Outcome WallConfigAssembly::Feed(
+    const QByteArray &body, bool longForm, int unit, const ChainTable &chain, const WallReplyRules &rules) {
     const qsizetype n = body.size();
     if (n < kReplyCounts)
         return Outcome::Bad;
@@ -106,7 +107,9 @@ WallConfigAssembly::Outcome WallConfigAssembly::Feed(const QByteArray &body, boo
     const int columns = byte(2);
     if (!lengthAccepted(n, count, longForm, rules))
         return Outcome::Bad;
-    const auto sideAccepted = [&rules](int side) { return side >= 1 && side <= rules.maxSide && side != kByteMax; };
+    const auto sideAccepted = [&rules](int side) {
+        return side >= 1 && side <= rules.maxSide && side != kByteMax;
+    };
     if (count == 0 || count == kByteMax || !sideAccepted(rows) || !sideAccepted(columns))
         return Outcome::Bad;
     if (unit == 0) {
@@ -154,9 +157,11 @@ WallGroupTable WallConfigAssembly::take() const {
 
 // ---- the program's exchange ---------------------------------------------------------------------
 
-WallConfigExchange::WallConfigExchange(VideoWallState &state, Seams seams) : m_state(state), m_seams(std::move(seams)) {}
+WallConfigExchange::WallConfigExchange(VideoWallState &state, Seams seams)
+    : m_state(state), m_seams(std::move(seams)) {}
 
-bool WallConfigExchange::SendWallConfigToUnits(const VideoWall &wall, const std::function<int(int output)> &inputOf) {
+bool WallConfigExchange::SendWallConfigToUnits(const VideoWall &wall,
+                                               const std::function<int(int output)> &inputOf) {
     const int count = std::min({wall.available(), m_state.gi_OutputNum, wall.panelCount()});
     std::optional<DeviceCommands> writes;
     if (count <= kMaxScreens && fitsEntryBytes(wall, count, inputOf)) {
@@ -164,7 +169,8 @@ bool WallConfigExchange::SendWallConfigToUnits(const VideoWall &wall, const std:
         writes = WallConfigWrites(m_sent, m_state.chain);
     }
     if (!writes) {
-        qCWarning(lcWallConfig) << "wall of" << count << "screens does not fit the units' configuration; not sent";
+        qCWarning(lcWallConfig) << "wall of" << count
+                                << "screens does not fit the units' configuration; not sent";
         information(text("Hint_CMD_TooLarge", "ERROR:receive data >2048 Bytes,it's too large!"), nullptr);
         return false;
     }
@@ -189,7 +195,8 @@ void WallConfigExchange::ParseWallConfigReply(const QByteArray &body, bool longF
     case WallConfigAssembly::Outcome::Complete: {
         WallGroupTable config = m_rx.take();
         QMetaObject::invokeMethod(
-            &m_queue, [this, config = std::move(config)] {
+            &m_queue,
+            [this, config = std::move(config)] {
                 if (configReady)
                     configReady(config);
             },
@@ -199,7 +206,8 @@ void WallConfigExchange::ParseWallConfigReply(const QByteArray &body, bool longF
     case WallConfigAssembly::Outcome::Bad:
         qCInfo(lcWallConfig) << "wall configuration reply of unit" << unit << "refused:" << body.toHex(' ');
         if (m_seams.isPageCurrent && m_seams.isPageCurrent())
-            information(text("Notification_NoDataSavedBefore", "No data saved before"), nullptr,
+            information(text("Notification_NoDataSavedBefore", "No data saved before"),
+                        nullptr,
                         text("String_TVWall", "Video Wall"));
         break;
     case WallConfigAssembly::Outcome::Waiting:
@@ -208,7 +216,9 @@ void WallConfigExchange::ParseWallConfigReply(const QByteArray &body, bool longF
     }
 }
 
-bool WallConfigExchange::ApplyWallConfigToWall(VideoWall &wall, const WallGroupTable &config, const QString &screenWord) const {
+bool WallConfigExchange::ApplyWallConfigToWall(VideoWall &wall,
+                                               const WallGroupTable &config,
+                                               const QString &screenWord) const {
     const VideoWallProgram::PortTables &ports = m_state.ports;
     return ApplyWallConfig(wall, config, m_state.gi_OutputNum, screenWord, [&ports](int output) {
         const VideoWallProgram::OutputPortRecord *r = ports.output(output);
@@ -221,7 +231,8 @@ void WallConfigExchange::ReportWallConfigRead(QWidget *page) const {
     QString message = text("Notification_ReadBoardDataSuccess", "Reading data ok");
     if (m_seams.isPageCurrent && m_seams.isPageCurrent())
         message = QStringLiteral("%1\r\n\r\n%2")
-                      .arg(message, text("Notification_ScrollMouse", "Tip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out"));
+                      .arg(message,
+                           text("Notification_ScrollMouse", "Tip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out"));
     information(message, page);
 }
 
@@ -232,5 +243,6 @@ QString WallConfigExchange::text(const char *key, const char *english) const {
 
 void WallConfigExchange::information(const QString &message, QWidget *owner, const QString &caption) const {
     if (m_seams.information)
-        m_seams.information(message, caption.isEmpty() ? text("String_AppName", "Video Wall Controller") : caption, owner);
+        m_seams.information(
+            message, caption.isEmpty() ? text("String_AppName", "Video Wall Controller") : caption, owner);
 }

@@ -73,7 +73,11 @@ class WallConfigAssembly {
     void Reset();
     /// One reply body of unit `unit` (its index in the chain table).  A number received twice
     /// counts once; after a completion later replies never complete again until Reset.
-    Outcome Feed(const QByteArray &body, bool longForm, int unit, const ChainTable &chain, const WallReplyRules &rules);
+    Outcome Feed(const QByteArray &body,
+                 bool longForm,
+                 int unit,
+                 const ChainTable &chain,
+                 const WallReplyRules &rules);
     /// The completed configuration: count entries in number order, outputs global.
     WallGroupTable take() const;
 
@@ -124,7 +128,8 @@ class WallConfigExchange {
     /// Rebuilds `wall` from a completed configuration: its size and screens, each screen's input,
     /// type, format and mirror from its output's record.  False, with the wall unchanged, when the
     /// wall cannot be built.
-    bool ApplyWallConfigToWall(VideoWall &wall, const WallGroupTable &config, const QString &screenWord) const;
+    bool
+    ApplyWallConfigToWall(VideoWall &wall, const WallGroupTable &config, const QString &screenWord) const;
     /// "Reading data ok", with the zoom tip while the page is the current tab, owned by the page.
     void ReportWallConfigRead(QWidget *page) const;
 

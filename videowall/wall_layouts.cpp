@@ -27,7 +27,8 @@ int WallLayouts::SaveWallLayout(int n) {
         return 0;
     }
     const QString path = m_seams.filePath ? m_seams.filePath(true) : QString();
-    const SceneFile::WriteStatus status = VideoWallProgram::WriteWallSceneSlot(path, n, m_wall.LayoutHeader(), m_wall.panels());
+    const SceneFile::WriteStatus status =
+        VideoWallProgram::WriteWallSceneSlot(path, n, m_wall.LayoutHeader(), m_wall.panels());
     if (status != SceneFile::WriteStatus::Written) {
         qCWarning(lcLayouts) << "layout" << n << "not written to" << path;
         information(text("Info_ConfigFile_SaveFail", "Failed saving the config file"));
@@ -50,10 +51,11 @@ int WallLayouts::LoadWallLayout(int n) {
     loaded.setOrigin(m_wall.origin());
     const QString path = m_seams.filePath ? m_seams.filePath(false) : QString();
     // No outputs: nothing can be routed or stored, and the load refuses like an empty slot.
-    const bool read = VideoWallProgram::ReadWallSceneSlot(path, n, header, records) && header.valid &&
-                      header.available <= header.rows * header.columns &&
-                      loaded.LoadLayout(header, records, m_state.gi_OutputNum, m_state.gi_InputNum,
-                                        VideoWall::LoadedCells::AsStored);
+    const bool read =
+        VideoWallProgram::ReadWallSceneSlot(path, n, header, records) && header.valid &&
+        header.available <= header.rows * header.columns &&
+        loaded.LoadLayout(
+            header, records, m_state.gi_OutputNum, m_state.gi_InputNum, VideoWall::LoadedCells::AsStored);
     if (!read) {
         information(text("Notification_NoDataSavedBefore", "No data saved before"));
         return 0;
@@ -67,7 +69,8 @@ int WallLayouts::LoadWallLayout(int n) {
         if (!p.active || !p.spliced)
             continue;
         p.inputPort = panels[std::size_t(p.anchorIndex)].inputPort;
-        send(VideoWallCommands::Splice(m_state.chain, p.outputPort, p.groupRows, p.groupColumns, p.rowInGroup, p.columnInGroup));
+        send(VideoWallCommands::Splice(
+            m_state.chain, p.outputPort, p.groupRows, p.groupColumns, p.rowInGroup, p.columnInGroup));
     }
     cancelGoneSplices(previous);
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -81,9 +84,10 @@ int WallLayouts::LoadWallLayout(int n) {
     if (m_seams.wallReplaced)
         m_seams.wallReplaced();
     m_config.SendWallConfigToUnits(m_wall);
-    information(QStringLiteral("%1\r\n%2").arg(text("Notification_LoadDone", "Layout loaded"),
-                                               text("Notification_WaitDeviceProcess",
-                                                    "Please wait a moment for device processing...")));
+    information(
+        QStringLiteral("%1\r\n%2")
+            .arg(text("Notification_LoadDone", "Layout loaded"),
+                 text("Notification_WaitDeviceProcess", "Please wait a moment for device processing...")));
     return 1;
 }
 
@@ -105,7 +109,8 @@ void WallLayouts::sendChangedRoutes() {
         if (!p.active || !r || r->wallInput == p.inputPort)
             continue;
         if (output > kByteMax || p.inputPort < 0 || p.inputPort > kByteMax) {
-            qCWarning(lcLayouts) << "route of input" << p.inputPort << "to output" << output << "does not fit a route list";
+            qCWarning(lcLayouts) << "route of input" << p.inputPort << "to output" << output
+                                 << "does not fit a route list";
             continue;
         }
         pairs.append(char(p.inputPort)).append(char(output));

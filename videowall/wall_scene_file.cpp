@@ -21,8 +21,11 @@ bool IsTrustedLayout(const WallLayoutHeader &header, const std::vector<PanelReco
 namespace {
 
 // Hands over the slot that was read only when this program can show it.
-bool keepTrusted(bool read, WallLayoutHeader &readHeader, std::vector<PanelRecord> &readRecords,
-                 WallLayoutHeader &header, std::vector<PanelRecord> &records) {
+bool keepTrusted(bool read,
+                 WallLayoutHeader &readHeader,
+                 std::vector<PanelRecord> &readRecords,
+                 WallLayoutHeader &header,
+                 std::vector<PanelRecord> &records) {
     if (!read || !IsTrustedLayout(readHeader, readRecords))
         return false;
     header = readHeader;
@@ -32,18 +35,24 @@ bool keepTrusted(bool read, WallLayoutHeader &readHeader, std::vector<PanelRecor
 
 } // namespace
 
-bool ReadWallSceneSlot(const QString &path, int slot, WallLayoutHeader &header, std::vector<PanelRecord> &records) {
+bool ReadWallSceneSlot(const QString &path,
+                       int slot,
+                       WallLayoutHeader &header,
+                       std::vector<PanelRecord> &records) {
     WallLayoutHeader read;
     std::vector<PanelRecord> readRecords;
-    return keepTrusted(::ReadWallSceneSlot(path, slot, read, readRecords, kSceneLayout), read, readRecords, header,
-                       records);
+    return keepTrusted(
+        ::ReadWallSceneSlot(path, slot, read, readRecords, kSceneLayout), read, readRecords, header, records);
 }
 
-bool WallSceneSlotOf(const QByteArray &file, int slot, WallLayoutHeader &header, std::vector<PanelRecord> &records) {
+bool WallSceneSlotOf(const QByteArray &file,
+                     int slot,
+                     WallLayoutHeader &header,
+                     std::vector<PanelRecord> &records) {
     WallLayoutHeader read;
     std::vector<PanelRecord> readRecords;
-    return keepTrusted(::WallSceneSlotOf(file, slot, read, readRecords, kSceneLayout), read, readRecords, header,
-                       records);
+    return keepTrusted(
+        ::WallSceneSlotOf(file, slot, read, readRecords, kSceneLayout), read, readRecords, header, records);
 }
 
 SceneFile::WriteStatus WriteWallSceneSlot(const QString &path,

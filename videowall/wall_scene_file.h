@@ -20,9 +20,15 @@ bool IsTrustedLayout(const WallLayoutHeader &header, const std::vector<PanelReco
 
 /// ReadWallSceneSlot: loads slot `slot` (0 … 9) into header and records; false, with both as
 /// they were, when the file or the slot holds no layout this program trusts.
-bool ReadWallSceneSlot(const QString &path, int slot, WallLayoutHeader &header, std::vector<PanelRecord> &records);
+bool ReadWallSceneSlot(const QString &path,
+                       int slot,
+                       WallLayoutHeader &header,
+                       std::vector<PanelRecord> &records);
 /// ReadWallSceneSlot over the bytes of the file.
-bool WallSceneSlotOf(const QByteArray &file, int slot, WallLayoutHeader &header, std::vector<PanelRecord> &records);
+bool WallSceneSlotOf(const QByteArray &file,
+                     int slot,
+                     WallLayoutHeader &header,
+                     std::vector<PanelRecord> &records);
 
 /// WriteWallSceneSlot: stores the header and its records as slot `slot`, keeping the rest of the
 /// file; Refused for an invalid header, a slot outside 0 … 9, more than 1024 records or fewer

@@ -26,9 +26,8 @@ using basTONGUE::TongueMessage;
 
 // A dialog with a control array, a menu and one control of each kind the template knows.
 class frmDEMO : public Forms::Form {
-public:
-    frmDEMO() : Form("frmDEMO")
-    {
+  public:
+    frmDEMO() : Form("frmDEMO") {
         setCaption("Демо");
         FrameA = add<QGroupBox>("FrameA", {60, 60, 4000, 2000});
         FrameA->setTitle("Рамка");
@@ -54,30 +53,28 @@ public:
         addMenuItem(mnuFILE, "mnuRECENT", "Недавний", 1);
     }
 
-    QGroupBox* FrameA;
+    QGroupBox *FrameA;
     Forms::ControlArray<QLabel> labOUT{"labOUT"};
-    QPushButton* cmdOK;
-    QCheckBox* chkHIDDEN;
-    QListWidget* lstMODE;
+    QPushButton *cmdOK;
+    QCheckBox *chkHIDDEN;
+    QListWidget *lstMODE;
     Forms::ControlArray<QLabel> imgPIC{"imgPIC", Forms::ControlKind::Image};
-    QLineEdit* txtNAME;
-    QTimer* Timer1;
-    QMenu* mnuFILE;
-    QAction* mnuOPEN;
+    QLineEdit *txtNAME;
+    QTimer *Timer1;
+    QMenu *mnuFILE;
+    QAction *mnuOPEN;
     int loads = 0;
 
-protected:
-    void Form_Load() override
-    {
+  protected:
+    void Form_Load() override {
         ++loads;
         basTONGUE::ApplyToForm(this);
     }
 };
 
 class LanguageFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(program.isValid() && user.isValid());
         AppFolders::setProgramFolder(program.path());
         AppFolders::setUserFolder(user.path());
@@ -91,22 +88,19 @@ protected:
         basTONGUE::Configure(settings);
         IniFilesAPI::ResetState();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         AppFolders::setProgramFolder({});
         AppFolders::setUserFolder({});
         basTONGUE::Configure(basTONGUE::multiviewerSettings());
     }
 
-    void copyFixtures()
-    {
+    void copyFixtures() {
         const QDir data(QString(VELTARO_TEST_DATA) + "/lang");
-        for (const QString& name : data.entryList(QDir::Files))
+        for (const QString &name : data.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(data.filePath(name), program.filePath(name)));
     }
 
-    static QByteArray readAll(const QString& path)
-    {
+    static QByteArray readAll(const QString &path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -116,11 +110,10 @@ protected:
     int ended = 0;
 };
 
-TEST_F(LanguageFiles, ListsLanguageFilesWithASecondLanguageLineSortedByNameWithoutCase)
-{
+TEST_F(LanguageFiles, ListsLanguageFilesWithASecondLanguageLineSortedByNameWithoutCase) {
     copyFixtures();
     basTONGUE::ListLanguages();
-    const auto& s = basTONGUE::state();
+    const auto &s = basTONGUE::state();
     EXPECT_EQ(s.gTongueCodes, (QStringList{"", "EN", "RU", "UK"}));
     ASSERT_EQ(s.gTongueNames.size(), 4);
     EXPECT_EQ(s.gTongueNames[1], "English"); // UTF-8 with the mark
@@ -129,8 +122,7 @@ TEST_F(LanguageFiles, ListsLanguageFilesWithASecondLanguageLineSortedByNameWitho
     EXPECT_EQ(s.gTongueNames[3], Ansi::decode(QString("Українська").toUtf8()));
 }
 
-TEST_F(LanguageFiles, PerUserFilesAreReadFirst)
-{
+TEST_F(LanguageFiles, PerUserFilesAreReadFirst) {
     copyFixtures();
     const QString folder = user.path() + "/Kestro/Multiviewer";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -148,11 +140,10 @@ TEST_F(LanguageFiles, PerUserFilesAreReadFirst)
 }
 
 // The display name is the value of the second line, whatever ends the lines.
-TEST_F(LanguageFiles, TheNameIsTheSecondLineWhateverEndsTheLines)
-{
+TEST_F(LanguageFiles, TheNameIsTheSecondLineWhateverEndsTheLines) {
     const struct {
-        const char* bytes;
-        const char* listedAs; // null: not listed
+        const char *bytes;
+        const char *listedAs; // null: not listed
     } cases[] = {
         {";comment\r\nLanguage=Crlf\r\nChapter=frmDEMO\r\n", "Crlf"},
         {";comment\nlanguage = Lone LF \nChapter=frmDEMO\n", "Lone LF"},
@@ -164,13 +155,13 @@ TEST_F(LanguageFiles, TheNameIsTheSecondLineWhateverEndsTheLines)
         {";comment\r\n;Language=Commented\r\n", nullptr},
         {";only one line", nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QFile file(program.filePath("Veltaro Multiviewer_ZZ.lng"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.bytes);
         file.close();
         basTONGUE::ListLanguages();
-        const auto& s = basTONGUE::state();
+        const auto &s = basTONGUE::state();
         if (c.listedAs == nullptr) {
             EXPECT_EQ(s.gTongueCodes, QStringList{""}) << c.bytes;
         } else {
@@ -182,8 +173,7 @@ TEST_F(LanguageFiles, TheNameIsTheSecondLineWhateverEndsTheLines)
 
 // At start the language listed is loaded from the bytes the listing read; a language chosen later
 // is read from its file as it is then.
-TEST_F(LanguageFiles, TheLoadAfterTheListingTakesWhatTheListingReadALaterOneReadsTheFile)
-{
+TEST_F(LanguageFiles, TheLoadAfterTheListingTakesWhatTheListingReadALaterOneReadsTheFile) {
     copyFixtures();
     basTONGUE::ListLanguages();
     QFile file(program.filePath("Veltaro Multiviewer_en.lng"));
@@ -202,8 +192,7 @@ TEST_F(LanguageFiles, TheLoadAfterTheListingTakesWhatTheListingReadALaterOneRead
     EXPECT_EQ(basTONGUE::state().gTongueItems[1].Caption, "Changed");
 }
 
-TEST_F(LanguageFiles, DialogWithControlArrayAndMenuIsTranslatedFromTheFixture)
-{
+TEST_F(LanguageFiles, DialogWithControlArrayAndMenuIsTranslatedFromTheFixture) {
     copyFixtures();
     basTONGUE::LoadLanguage("EN"); // the file is named ..._en.lng
     frmDEMO form;
@@ -221,16 +210,15 @@ TEST_F(LanguageFiles, DialogWithControlArrayAndMenuIsTranslatedFromTheFixture)
     EXPECT_EQ(form.chkHIDDEN->text(), "Не для перевода");
 }
 
-TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault)
-{
+TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault) {
     copyFixtures();
     basTONGUE::LoadLanguage("EN");
     for (int n : {6, 7, 8, 9, 10, 11, 100, 101, -1})
         basTONGUE::SetMessage(n, QString("default %1").arg(n));
-    EXPECT_EQ(basTONGUE::gMSG(6), "");  // named without a caption line
-    EXPECT_EQ(basTONGUE::gMSG(7), "");  // an empty caption
+    EXPECT_EQ(basTONGUE::gMSG(6), ""); // named without a caption line
+    EXPECT_EQ(basTONGUE::gMSG(7), ""); // an empty caption
     EXPECT_EQ(basTONGUE::gMSG(8), "Eight\r\nlines");
-    EXPECT_EQ(basTONGUE::gMSG(9), "default 9");  // "msg(9)" matches nothing
+    EXPECT_EQ(basTONGUE::gMSG(9), "default 9");   // "msg(9)" matches nothing
     EXPECT_EQ(basTONGUE::gMSG(10), "default 10"); // nor "MSG( 10)"
     EXPECT_EQ(basTONGUE::gMSG(11), "default 11");
     EXPECT_EQ(basTONGUE::gMSG(100), "default 100");
@@ -243,8 +231,7 @@ TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault)
     EXPECT_EQ(basTONGUE::state().gMSG.size(), 401);
 }
 
-TEST_F(LanguageFiles, ACatalogueNeverConfiguredStillTakesTheBuiltInTexts)
-{
+TEST_F(LanguageFiles, ACatalogueNeverConfiguredStillTakesTheBuiltInTexts) {
     basTONGUE::state() = basTONGUE::State(); // as a program that skipped Configure finds it
     basTONGUE::SetMessage(88, "Подождите...");
     basTONGUE::SetMessage(101, "beyond");
@@ -252,10 +239,9 @@ TEST_F(LanguageFiles, ACatalogueNeverConfiguredStillTakesTheBuiltInTexts)
     EXPECT_EQ(basTONGUE::state().gMSG.size(), 101);
 }
 
-TEST_F(LanguageFiles, MissingFilesAndUnsafeCodesGiveEmptyTables)
-{
+TEST_F(LanguageFiles, MissingFilesAndUnsafeCodesGiveEmptyTables) {
     copyFixtures();
-    for (const char* code : {"DE", "../lang/Veltaro Multiviewer_EN", "*", "E?"}) {
+    for (const char *code : {"DE", "../lang/Veltaro Multiviewer_EN", "*", "E?"}) {
         basTONGUE::LoadLanguage("EN");
         basTONGUE::LoadLanguage(code);
         EXPECT_EQ(basTONGUE::state().gTongueItems, QList<TongueItem>{TongueItem()}) << code;
@@ -263,13 +249,12 @@ TEST_F(LanguageFiles, MissingFilesAndUnsafeCodesGiveEmptyTables)
     }
 }
 
-TEST(LanguageRecords, FirstMatchingRecordWinsAndIndexZeroNeedsAnArray)
-{
+TEST(LanguageRecords, FirstMatchingRecordWinsAndIndexZeroNeedsAnArray) {
     struct Case {
         QList<TongueItem> items;
-        const char* name;
+        const char *name;
         int index;
-        const char* expected; // caption after ApplyToForm, "" = unchanged
+        const char *expected; // caption after ApplyToForm, "" = unchanged
     };
     const TongueItem any{"frmDEMO", "labOUT", "any", {}, {}, -1};
     const TongueItem three{"frmDEMO", "labOUT", "three", {}, {}, 3};
@@ -283,7 +268,7 @@ TEST(LanguageRecords, FirstMatchingRecordWinsAndIndexZeroNeedsAnArray)
         {{zero}, "cmdOK", -1, ""},
         {{otherForm, caseDiffers}, "labOUT", 0, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         basTONGUE::ResetState();
         basTONGUE::state().gTongueItems.append(c.items);
         frmDEMO form;
@@ -294,15 +279,14 @@ TEST(LanguageRecords, FirstMatchingRecordWinsAndIndexZeroNeedsAnArray)
     }
 }
 
-TEST(LanguageRecords, EscapesDecodeInCaptionsOnly)
-{
+TEST(LanguageRecords, EscapesDecodeInCaptionsOnly) {
     EXPECT_EQ(basTONGUE::UnescapeText("a|b\\|c"), "a\r\nb|c");
     EXPECT_EQ(basTONGUE::UnescapeText("\\||"), "|\r\n");
     EXPECT_EQ(basTONGUE::EscapeBreaks("a\r\nb|c\nd"), "a|b|c\nd");
 }
 
 // The chapter of frmDEMO as the multiviewer writes it.
-const char* const kDemoChapter =
+const char *const kDemoChapter =
     "\r\n\r\n"
     "______________________________________\r\n"
     "Chapter=frmDEMO\r\n"
@@ -320,8 +304,7 @@ const char* const kDemoChapter =
     "\r\nName=mnuOPEN\r\nCaption=Открыть\r\n"
     "\r\nName=mnuRECENT 1\r\nCaption=Недавний\r\n";
 
-TEST_F(LanguageFiles, TemplateHoldsTheFormsAndMessagesAndReadsBackToTheSameRecords)
-{
+TEST_F(LanguageFiles, TemplateHoldsTheFormsAndMessagesAndReadsBackToTheSameRecords) {
     frmDEMO form;
     basTONGUE::BeginTemplate();
     basTONGUE::ExportForm(&form); // not loaded yet: loaded (hidden) for the export
@@ -331,16 +314,17 @@ TEST_F(LanguageFiles, TemplateHoldsTheFormsAndMessagesAndReadsBackToTheSameRecor
     EXPECT_EQ(ended, 1);
 
     const QString path = program.filePath("Veltaro Multiviewer_.lng");
-    const QByteArray expected = QByteArray("\xEF\xBB\xBF;Veltaro Multiviewer v1.0.0 language file\r\nLanguage=\r\n") +
-                                QByteArray(kDemoChapter) +
-                                "\r\n______________________________________\r\n;Miscellaneous\r\n\r\n"
-                                "Message=MSG(1)\r\nCaption=Один\r\n"
-                                "Message=MSG(3)\r\nCaption=Три|с чертой|и строкой\r\n"
-                                "\r\n;EOF\r\n";
+    const QByteArray expected =
+        QByteArray("\xEF\xBB\xBF;Veltaro Multiviewer v1.0.0 language file\r\nLanguage=\r\n") +
+        QByteArray(kDemoChapter) +
+        "\r\n______________________________________\r\n;Miscellaneous\r\n\r\n"
+        "Message=MSG(1)\r\nCaption=Один\r\n"
+        "Message=MSG(3)\r\nCaption=Три|с чертой|и строкой\r\n"
+        "\r\n;EOF\r\n";
     EXPECT_EQ(readAll(path).toStdString(), expected.toStdString());
 
     basTONGUE::LoadLanguage("");
-    const auto& items = basTONGUE::state().gTongueItems;
+    const auto &items = basTONGUE::state().gTongueItems;
     int checked = 0;
     for (qsizetype i = 2; i < items.size(); ++i) { // item 1 is the form's own record
         const auto control = form.findControl(items[i].ControlName, items[i].Index);
@@ -356,16 +340,14 @@ TEST_F(LanguageFiles, TemplateHoldsTheFormsAndMessagesAndReadsBackToTheSameRecor
               (QList<TongueMessage>{{}, {"MSG(1)", "Один"}, {"MSG(3)", "Три\r\nс чертой\r\nи строкой"}}));
 }
 
-TEST_F(LanguageFiles, TemplateGoesToThePerUserFolderWhenTheProgramFolderIsNotWritable)
-{
+TEST_F(LanguageFiles, TemplateGoesToThePerUserFolderWhenTheProgramFolderIsNotWritable) {
     AppFolders::setProgramFolder(program.path() + "/missing");
     basTONGUE::BeginTemplate();
     basTONGUE::EndTemplate();
     EXPECT_TRUE(QFile::exists(user.path() + "/Kestro/Multiviewer/Veltaro Multiviewer_.lng"));
 }
 
-TEST_F(LanguageFiles, FormTaggedEmptyKeepsItsChapterWithoutCaption)
-{
+TEST_F(LanguageFiles, FormTaggedEmptyKeepsItsChapterWithoutCaption) {
     frmDEMO form;
     form.setTag("empty");
     basTONGUE::BeginTemplate();
@@ -375,8 +357,7 @@ TEST_F(LanguageFiles, FormTaggedEmptyKeepsItsChapterWithoutCaption)
     EXPECT_TRUE(text.contains("Chapter=frmDEMO\r\n\r\nName=FrameA"));
 }
 
-TEST_F(LanguageFiles, ExtenderTemplateUsesItsOwnLayout)
-{
+TEST_F(LanguageFiles, ExtenderTemplateUsesItsOwnLayout) {
     basTONGUE::Settings settings = basTONGUE::extenderSettings();
     settings.endProgram = [this] { ++ended; };
     basTONGUE::Configure(settings);

@@ -16,9 +16,8 @@ namespace {
 // A chooser like the layout-variant one: a grid of 40 listed rows and a picture box; its
 // MouseWheel goes through the controls that have a window and contain the pointer.
 class frmWHEEL : public Forms::Form {
-public:
-    frmWHEEL() : Form("frmWHEEL")
-    {
+  public:
+    frmWHEEL() : Form("frmWHEEL") {
         setClientSize(6000, 6000);
         gridLIST = add<Forms::Grid>("gridLIST", {0, 0, 6000, 4500});
         picINFO = add<Forms::PictureBox>("picINFO", {0, 4600, 6000, 1000});
@@ -29,15 +28,14 @@ public:
             gridLIST->setRowHeight(r, 33 * 15);
         }
     }
-    Forms::Grid* gridLIST;
-    Forms::PictureBox* picINFO;
+    Forms::Grid *gridLIST;
+    Forms::PictureBox *picINFO;
     QList<qint32> rotations;
 
-    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos) override
-    {
+    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos) override {
         rotations.append(Rotation);
-        for (const Forms::Control& c : Controls()) {
-            QWidget* w = c.widget();
+        for (const Forms::Control &c : Controls()) {
+            QWidget *w = c.widget();
             if (!c.hasOwnWindow() || !w || !w->isVisible() || !basWHEELHOOK::IsPointInWindow(w, Xpos, Ypos))
                 continue;
             if (c.Kind() == Forms::ControlKind::Grid)
@@ -47,22 +45,20 @@ public:
         }
     }
 
-protected:
+  protected:
     void Form_Load() override { basWHEELHOOK::Hook(this); }
-    void Form_Unload(bool&) override { basWHEELHOOK::Unhook(this); }
+    void Form_Unload(bool &) override { basWHEELHOOK::Unhook(this); }
 };
 
-void turnWheel(QWidget* target, QPoint angle, QPoint at = {20, 20})
-{
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+void turnWheel(QWidget *target, QPoint angle, QPoint at = {20, 20}) {
+    QWheelEvent event(
+        at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
 class WheelHook : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.gridLIST->setTopRow(10);
@@ -71,8 +67,7 @@ protected:
     frmWHEEL form;
 };
 
-TEST_F(WheelHook, OneNotchScrollsTheGridExactlyOneRow)
-{
+TEST_F(WheelHook, OneNotchScrollsTheGridExactlyOneRow) {
     turnWheel(form.gridLIST->viewport(), {0, -120});
     EXPECT_EQ(form.gridLIST->TopRow(), 11);
     turnWheel(form.gridLIST->viewport(), {0, 120});
@@ -81,8 +76,7 @@ TEST_F(WheelHook, OneNotchScrollsTheGridExactlyOneRow)
     EXPECT_EQ(form.rotations, (QList<qint32>{-120, 120, 120}));
 }
 
-TEST_F(WheelHook, FineMovementsAddUpToNotchesAndSidewaysMovementIsLeftAlone)
-{
+TEST_F(WheelHook, FineMovementsAddUpToNotchesAndSidewaysMovementIsLeftAlone) {
     turnWheel(form.gridLIST->viewport(), {0, -40});
     turnWheel(form.gridLIST->viewport(), {0, -40});
     EXPECT_TRUE(form.rotations.isEmpty());
@@ -95,8 +89,7 @@ TEST_F(WheelHook, FineMovementsAddUpToNotchesAndSidewaysMovementIsLeftAlone)
     EXPECT_EQ(form.rotations.size(), 4);
 }
 
-TEST_F(WheelHook, PictureBoxShowsTheDirection)
-{
+TEST_F(WheelHook, PictureBoxShowsTheDirection) {
     turnWheel(form.picINFO, {0, -120});
     EXPECT_EQ(form.picINFO->PrintedLines(), QStringList{"MouseWheel Down"});
     turnWheel(form.picINFO, {0, 120});
@@ -104,16 +97,14 @@ TEST_F(WheelHook, PictureBoxShowsTheDirection)
     EXPECT_EQ(form.gridLIST->TopRow(), 10);
 }
 
-TEST_F(WheelHook, AfterUnhookTheGridScrollsOnItsOwnAgain)
-{
+TEST_F(WheelHook, AfterUnhookTheGridScrollsOnItsOwnAgain) {
     basWHEELHOOK::Unhook(&form);
     turnWheel(form.gridLIST->viewport(), {0, -120});
     EXPECT_TRUE(form.rotations.isEmpty());
     EXPECT_GT(form.gridLIST->TopRow(), 11); // Qt's own wheel handling moves several rows
 }
 
-TEST(WheelHookRoutines, GridStaysWithinRowOneAndTheLastRow)
-{
+TEST(WheelHookRoutines, GridStaysWithinRowOneAndTheLastRow) {
     Forms::Grid grid;
     grid.resize(200, 60); // one row in view, so the last row can come to the top
     grid.horizontalHeader()->hide();
@@ -130,8 +121,7 @@ TEST(WheelHookRoutines, GridStaysWithinRowOneAndTheLastRow)
     EXPECT_EQ(grid.TopRow(), 5);
 }
 
-TEST(WheelHookRoutines, PointsOnTheEdgesCountAsInside)
-{
+TEST(WheelHookRoutines, PointsOnTheEdgesCountAsInside) {
     Forms::Form form("frmEDGE");
     form.setClientSize(3000, 1500);
     form.Show();

@@ -12,26 +12,24 @@ using Windows_Registry::RootKey;
 
 // Pins ports through the environment for one test and puts the old value back.
 class PinnedPorts {
-public:
-    explicit PinnedPorts(const QString& pinList) : m_old(qgetenv(SerialPortList::kPinsVariable))
-    {
+  public:
+    explicit PinnedPorts(const QString &pinList) : m_old(qgetenv(SerialPortList::kPinsVariable)) {
         qputenv(SerialPortList::kPinsVariable, pinList.toLocal8Bit());
     }
     ~PinnedPorts() { qputenv(SerialPortList::kPinsVariable, m_old); }
 
-private:
+  private:
     QByteArray m_old;
 };
 
 struct PortCase {
-    const char* name;
-    const char* text;
+    const char *name;
+    const char *text;
     qint32 number; // 0: not listed
-    const char* device;
+    const char *device;
 };
 
-TEST(COMPortDetect, ValuesNamingComOneToSixtyThreeAreListedWithTheirDevice)
-{
+TEST(COMPortDetect, ValuesNamingComOneToSixtyThreeAreListedWithTheirDevice) {
     const PortCase cases[] = {
         {"\\Device\\Serial0", "COM3", 3, "Serial0"},
         {"\\Device\\VCP0", "com12", 12, "VCP0"},
@@ -46,7 +44,7 @@ TEST(COMPortDetect, ValuesNamingComOneToSixtyThreeAreListedWithTheirDevice)
         {"\\Device\\Serial6", "", 0, ""},
     };
     COMPortDetect::ResetState();
-    for (const PortCase& c : cases) {
+    for (const PortCase &c : cases) {
         const qsizetype before = COMPortDetect::state().gComPortList.size();
         EXPECT_EQ(COMPortDetect::AddPort(c.name, c.text), c.number != 0) << c.text;
         if (c.number != 0 && COMPortDetect::state().gComPortList.size() == before + 1) {
@@ -57,13 +55,12 @@ TEST(COMPortDetect, ValuesNamingComOneToSixtyThreeAreListedWithTheirDevice)
     EXPECT_EQ(COMPortDetect::state().gComPortList.size(), 6); // element 0 and five ports
 }
 
-TEST(COMPortDetect, PinnedPseudoTerminalIsListedAsPortFiveWithItsDeviceName)
-{
+TEST(COMPortDetect, PinnedPseudoTerminalIsListedAsPortFiveWithItsDeviceName) {
     PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
     PinnedPorts pins("COM5=" + pty.slavePath() + ",COM63=/dev/null,COM64=/dev/zero");
     COMPortDetect::ListComPorts();
-    const auto& list = COMPortDetect::state().gComPortList;
+    const auto &list = COMPortDetect::state().gComPortList;
     ASSERT_GE(list.size(), 3);
     EXPECT_EQ(list[0].Number, 0);
     QMap<qint32, QString> byNumber;
@@ -74,14 +71,14 @@ TEST(COMPortDetect, PinnedPseudoTerminalIsListedAsPortFiveWithItsDeviceName)
     EXPECT_FALSE(byNumber.contains(64));
 }
 
-TEST(WindowsRegistry, SerialCommKeyListsPortsAndStringsLoseOnlyTheirNul)
-{
+TEST(WindowsRegistry, SerialCommKeyListsPortsAndStringsLoseOnlyTheirNul) {
     PinnedPorts pins("COM5=/dev/null");
     EXPECT_EQ(Windows_Registry::EnumValues(RootKey::LocalMachine, "hardware\\devicemap\\serialcomm"), 0);
     EXPECT_TRUE(Windows_Registry::state().gRegValueNames.contains("\\Device\\null"));
     EXPECT_EQ(Windows_Registry::state().gRegValueNames[0], "");
 
-    EXPECT_EQ(Windows_Registry::ReadValue(RootKey::LocalMachine, Windows_Registry::kSerialCommKey, "\\Device\\null"),
+    EXPECT_EQ(Windows_Registry::ReadValue(
+                  RootKey::LocalMachine, Windows_Registry::kSerialCommKey, "\\Device\\null"),
               "COM5");
     Windows_Registry::KeyHandle key = 0;
     ASSERT_EQ(Windows_Registry::OpenKey(RootKey::LocalMachine, Windows_Registry::kSerialCommKey, key), 0);
@@ -92,14 +89,14 @@ TEST(WindowsRegistry, SerialCommKeyListsPortsAndStringsLoseOnlyTheirNul)
     EXPECT_EQ(Windows_Registry::QueryValue(key, "\\Device\\none", raw), Windows_Registry::kErrorFileNotFound);
     EXPECT_EQ(raw, QVariant(7));
     Windows_Registry::CloseKey(key);
-    EXPECT_EQ(Windows_Registry::QueryValue(key, "\\Device\\null", raw), Windows_Registry::kErrorInvalidHandle);
+    EXPECT_EQ(Windows_Registry::QueryValue(key, "\\Device\\null", raw),
+              Windows_Registry::kErrorInvalidHandle);
 
     EXPECT_EQ(Windows_Registry::StripNul("COM5"), "COM");
     EXPECT_EQ(Windows_Registry::StripNul(""), "");
 }
 
-TEST(WindowsRegistry, MissingKeysGiveAnErrorAndEmptyLists)
-{
+TEST(WindowsRegistry, MissingKeysGiveAnErrorAndEmptyLists) {
     EXPECT_EQ(Windows_Registry::EnumValues(RootKey::LocalMachine, "SOFTWARE\\Nothing"),
               Windows_Registry::kErrorFileNotFound);
     EXPECT_EQ(Windows_Registry::state().gRegValueNames, QStringList{""});

@@ -15,32 +15,28 @@ using namespace FileAPI;
 namespace {
 
 class FileApiTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetCommonState();
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override { ResetCommonState(); }
 
-    QString path(const QString& name) const { return m_dir.path() + '/' + name; }
+    QString path(const QString &name) const { return m_dir.path() + '/' + name; }
 
-    void makeFile(const QString& name, const QByteArray& bytes) const
-    {
+    void makeFile(const QString &name, const QByteArray &bytes) const {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    QByteArray readAll(const QString& name) const
-    {
+    QByteArray readAll(const QString &name) const {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     // Names and attributes of every entry a kept-open search over the pattern passes on.
-    QList<std::pair<QString, qint32>> searchAll(const QString& pattern)
-    {
+    QList<std::pair<QString, qint32>> searchAll(const QString &pattern) {
         QList<std::pair<QString, qint32>> found;
         for (qint32 r = FindFirst(pattern, true, false); r >= 0; r = FindNext())
             found.append({state().gFindName, r});
@@ -53,23 +49,27 @@ protected:
 
 } // namespace
 
-TEST_F(FileApiTest, PathKindTellsFilesFromFolders)
-{
+TEST_F(FileApiTest, PathKindTellsFilesFromFolders) {
     ASSERT_TRUE(QDir().mkdir(path("folder")));
     makeFile("file.ini", "x");
     QFile::link(path("folder"), path("folder-link"));
     QFile::link(path("file.ini"), path("file-link"));
     const std::pair<QString, qint32> cases[] = {
-        {path("folder"), 2},      {path("folder/"), 2},      {path("folder///"), 2},
-        {path("folder-link"), 2}, {path("file.ini"), 1},     {path("file-link"), 1},
-        {path("missing"), 0},     {path("missing/x"), 0},    {QStringLiteral("/"), 2},
+        {path("folder"), 2},
+        {path("folder/"), 2},
+        {path("folder///"), 2},
+        {path("folder-link"), 2},
+        {path("file.ini"), 1},
+        {path("file-link"), 1},
+        {path("missing"), 0},
+        {path("missing/x"), 0},
+        {QStringLiteral("/"), 2},
     };
-    for (const auto& [p, kind] : cases)
+    for (const auto &[p, kind] : cases)
         EXPECT_EQ(PathKind(p), kind) << p.toStdString();
 }
 
-TEST_F(FileApiTest, MakeFolderCreatesOneLevelOnly)
-{
+TEST_F(FileApiTest, MakeFolderCreatesOneLevelOnly) {
     makeFile("file", "x");
     EXPECT_EQ(MakeFolder(path("file")), 183);
     EXPECT_EQ(state().gLastError, 183);
@@ -85,8 +85,7 @@ TEST_F(FileApiTest, MakeFolderCreatesOneLevelOnly)
     EXPECT_EQ(MakeFolder(path("a")), 183);
 }
 
-TEST_F(FileApiTest, RemovalsReportTheSystemsCodes)
-{
+TEST_F(FileApiTest, RemovalsReportTheSystemsCodes) {
     ASSERT_TRUE(QDir().mkpath(path("full/inner")));
     makeFile("file", "x");
     EXPECT_EQ(RemoveFolder(path("full")), 145);
@@ -100,8 +99,7 @@ TEST_F(FileApiTest, RemovalsReportTheSystemsCodes)
     EXPECT_FALSE(QFileInfo::exists(path("file")));
 }
 
-TEST_F(FileApiTest, HandlesReadAndWriteBytes)
-{
+TEST_F(FileApiTest, HandlesReadAndWriteBytes) {
     qint32 handle = CreateForWrite(path("data.bin"));
     ASSERT_GT(handle, 0);
     EXPECT_EQ(WriteBytes(handle, QByteArray("\x00\xFFxyz", 5)), 0);
@@ -121,8 +119,7 @@ TEST_F(FileApiTest, HandlesReadAndWriteBytes)
     EXPECT_EQ(FlushAndClose(handle), 0);
 }
 
-TEST_F(FileApiTest, OpeningFailsWithTheSystemsCode)
-{
+TEST_F(FileApiTest, OpeningFailsWithTheSystemsCode) {
     ASSERT_TRUE(QDir().mkdir(path("folder")));
     EXPECT_EQ(OpenForRead(path("folder")), -1);
     EXPECT_EQ(state().gLastError, 5);
@@ -134,8 +131,7 @@ TEST_F(FileApiTest, OpeningFailsWithTheSystemsCode)
     EXPECT_EQ(state().gLastError, 3);
 }
 
-TEST_F(FileApiTest, FlushAndCloseOfNoHandleChangesNothing)
-{
+TEST_F(FileApiTest, FlushAndCloseOfNoHandleChangesNothing) {
     state().gLastError = 112;
     qint32 none = 0;
     EXPECT_EQ(FlushAndClose(none), 0);
@@ -147,8 +143,7 @@ TEST_F(FileApiTest, FlushAndCloseOfNoHandleChangesNothing)
     EXPECT_EQ(stale, 0);
 }
 
-TEST_F(FileApiTest, CaptureLastErrorSubstitutesForAMissingCode)
-{
+TEST_F(FileApiTest, CaptureLastErrorSubstitutesForAMissingCode) {
     PathKind(m_dir.path()); // a success: the system's last error is 0 now
     EXPECT_EQ(Qvo_add::CaptureLastError(false), kSilentError);
     EXPECT_EQ(state().gSilentErrors, 1);
@@ -156,8 +151,7 @@ TEST_F(FileApiTest, CaptureLastErrorSubstitutesForAMissingCode)
     EXPECT_EQ(state().gLastError, 0);
 }
 
-TEST_F(FileApiTest, CopyWithoutOverwriteLeavesAnExistingFile)
-{
+TEST_F(FileApiTest, CopyWithoutOverwriteLeavesAnExistingFile) {
     makeFile("source", "new");
     makeFile("target", "old");
     EXPECT_EQ(Qvo_add::CopyFileTo(path("source"), path("target"), false), 80);
@@ -167,15 +161,19 @@ TEST_F(FileApiTest, CopyWithoutOverwriteLeavesAnExistingFile)
     EXPECT_EQ(Qvo_add::CopyFileTo(path("source"), path("missing/target"), true), 3);
 }
 
-TEST_F(FileApiTest, SearchPassesEveryEntryInNameOrder)
-{
+TEST_F(FileApiTest, SearchPassesEveryEntryInNameOrder) {
     makeFile("b.lng", "x");
     makeFile("A.LNG", "x");
     makeFile("c.ini", "x");
     ASSERT_TRUE(QDir().mkdir(path("sub")));
     const QList<std::pair<QString, qint32>> all = searchAll(path("*.*"));
     const QList<std::pair<QString, qint32>> expected = {
-        {".", 0x10}, {"..", 0x10}, {"A.LNG", 0x80}, {"b.lng", 0x80}, {"c.ini", 0x80}, {"sub", 0x10},
+        {".", 0x10},
+        {"..", 0x10},
+        {"A.LNG", 0x80},
+        {"b.lng", 0x80},
+        {"c.ini", 0x80},
+        {"sub", 0x10},
     };
     EXPECT_EQ(all, expected);
     EXPECT_EQ(state().gLastError, 0);
@@ -186,8 +184,7 @@ TEST_F(FileApiTest, SearchPassesEveryEntryInNameOrder)
     EXPECT_EQ(lng[0].first, "A.LNG");
 }
 
-TEST_F(FileApiTest, SearchWithoutMatchesGivesMinusOneAndKeepsTheCode)
-{
+TEST_F(FileApiTest, SearchWithoutMatchesGivesMinusOneAndKeepsTheCode) {
     EXPECT_EQ(FindFirst(path("missing/*.*"), true, false), -1);
     EXPECT_EQ(state().gLastError, 3);
     EXPECT_EQ(state().gFindHandle, 0);
@@ -199,8 +196,7 @@ TEST_F(FileApiTest, SearchWithoutMatchesGivesMinusOneAndKeepsTheCode)
     EXPECT_EQ(state().gLastError, 0);
 }
 
-TEST_F(FileApiTest, AttributesOnlyLeavesTheFindEntryAlone)
-{
+TEST_F(FileApiTest, AttributesOnlyLeavesTheFindEntryAlone) {
     makeFile("one.ini", "1");
     ASSERT_TRUE(QDir().mkdir(path("folder")));
     EXPECT_EQ(FindFirst(path("one.ini"), false, false), 0x80);
@@ -211,27 +207,25 @@ TEST_F(FileApiTest, AttributesOnlyLeavesTheFindEntryAlone)
     EXPECT_EQ(state().gFindSize, 1);
 }
 
-TEST_F(FileApiTest, SizesBeyond32BitsAreExact)
-{
+TEST_F(FileApiTest, SizesBeyond32BitsAreExact) {
     // Sparse files: no disk space is used for the holes.
-    const std::pair<const char*, qint64> cases[] = {
-        {"3g.bin", 3000000000LL},       // above 2^31, below 2^32: the low word's top bit is set
-        {"4g.bin", 4294967296LL},       // exactly 2^32: high word 1, low word 0
+    const std::pair<const char *, qint64> cases[] = {
+        {"3g.bin", 3000000000LL}, // above 2^31, below 2^32: the low word's top bit is set
+        {"4g.bin", 4294967296LL}, // exactly 2^32: high word 1, low word 0
         {"5g.bin", 5LL * 1024 * 1024 * 1024 + 1},
     };
-    for (const auto& [name, size] : cases) {
+    for (const auto &[name, size] : cases) {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(size)) << name;
     }
-    for (const auto& [name, size] : cases) {
+    for (const auto &[name, size] : cases) {
         EXPECT_EQ(FindFirst(path(name), false, false), 0x80);
         EXPECT_EQ(state().gFindSize, double(size)) << name;
     }
 }
 
-TEST_F(FileApiTest, TimesAreUtcDateValues)
-{
+TEST_F(FileApiTest, TimesAreUtcDateValues) {
     makeFile("stamped", "x");
     QFile file(path("stamped"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -244,18 +238,17 @@ TEST_F(FileApiTest, TimesAreUtcDateValues)
     EXPECT_LE(state().gFindCreated, state().gFindWritten);
 }
 
-TEST(FileApiTimes, FileTimesConvertToDateValues)
-{
+TEST(FileApiTimes, FileTimesConvertToDateValues) {
     constexpr qint64 kTicksPerDay = 864000000000LL;
     const std::pair<qint64, double> cases[] = {
-        {0, -109205},                                        // 1601-01-01
-        {109205 * kTicksPerDay, 0},                          // 1899-12-30
-        {109205 * kTicksPerDay + kTicksPerDay / 4, 0.25},    // 06:00 the same day
-        {109205 * kTicksPerDay + 9999999, 0},                // fractions of a second are dropped
-        {109204 * kTicksPerDay + kTicksPerDay / 4, -1.25},   // 1899-12-29 06:00
-        {-1, 0},                                             // no valid file time
-        {(109205LL + 2958466) * kTicksPerDay, 0},            // the year 10000
+        {0, -109205},                                      // 1601-01-01
+        {109205 * kTicksPerDay, 0},                        // 1899-12-30
+        {109205 * kTicksPerDay + kTicksPerDay / 4, 0.25},  // 06:00 the same day
+        {109205 * kTicksPerDay + 9999999, 0},              // fractions of a second are dropped
+        {109204 * kTicksPerDay + kTicksPerDay / 4, -1.25}, // 1899-12-29 06:00
+        {-1, 0},                                           // no valid file time
+        {(109205LL + 2958466) * kTicksPerDay, 0},          // the year 10000
     };
-    for (const auto& [ticks, value] : cases)
+    for (const auto &[ticks, value] : cases)
         EXPECT_EQ(FileTimeToDate(ticks), value) << ticks;
 }

@@ -18,23 +18,20 @@
 namespace {
 
 class AboutBoxTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         IniFilesAPI::ResetState();
         AboutBox::ResetState();
         IniFilesAPI::state().gIniValue = "About the program";
         IniFilesAPI::state().gIniKey = "First paragraph\r\n\r\nSecond paragraph";
         AboutBox::state() = {"Veltaro Multiviewer v1.0\r\n(c) Veltaro", "Middle heading", {}, {}};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         IniFilesAPI::ResetState();
         AboutBox::ResetState();
     }
 
-    void open(frmABOUT& box)
-    {
+    void open(frmABOUT &box) {
         box.Timer1->stop(); // the ticks are driven by the test
         box.Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
@@ -42,8 +39,7 @@ protected:
     }
 };
 
-TEST_F(AboutBoxTest, ShowsTheHandedOverTextsAndHidesTheLicenceButtonWithoutAPath)
-{
+TEST_F(AboutBoxTest, ShowsTheHandedOverTextsAndHidesTheLicenceButtonWithoutAPath) {
     frmABOUT box;
     open(box);
     EXPECT_EQ(box.windowTitle(), "About the program");
@@ -57,8 +53,7 @@ TEST_F(AboutBoxTest, ShowsTheHandedOverTextsAndHidesTheLicenceButtonWithoutAPath
     box.Unload();
 }
 
-TEST_F(AboutBoxTest, ClosesAtTheThirtyFirstTickAndAClickRestartsTheCount)
-{
+TEST_F(AboutBoxTest, ClosesAtTheThirtyFirstTickAndAClickRestartsTheCount) {
     frmABOUT box;
     open(box);
     for (int tick = 1; tick <= 10; ++tick)
@@ -76,12 +71,12 @@ TEST_F(AboutBoxTest, ClosesAtTheThirtyFirstTickAndAClickRestartsTheCount)
     EXPECT_FALSE(box.isLoaded());
 }
 
-TEST_F(AboutBoxTest, ClicksOnHeadingsAndFormRestartTheCount)
-{
+TEST_F(AboutBoxTest, ClicksOnHeadingsAndFormRestartTheCount) {
     frmABOUT box;
     open(box);
-    for (QWidget* target : {static_cast<QWidget*>(box.labTOP), static_cast<QWidget*>(box.labMID),
-                            static_cast<QWidget*>(&box)}) {
+    for (QWidget *target : {static_cast<QWidget *>(box.labTOP),
+                            static_cast<QWidget *>(box.labMID),
+                            static_cast<QWidget *>(&box)}) {
         box.OkCountdown = 3;
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(box.OkCountdown, 30);
@@ -89,8 +84,7 @@ TEST_F(AboutBoxTest, ClicksOnHeadingsAndFormRestartTheCount)
     box.Unload();
 }
 
-TEST_F(AboutBoxTest, ReactivationRestartsTheCountAndShowsTheOldCountUntilTheNextTick)
-{
+TEST_F(AboutBoxTest, ReactivationRestartsTheCountAndShowsTheOldCountUntilTheNextTick) {
     frmABOUT box;
     open(box);
     for (int tick = 1; tick <= 5; ++tick)
@@ -108,9 +102,9 @@ TEST_F(AboutBoxTest, ReactivationRestartsTheCountAndShowsTheOldCountUntilTheNext
     box.Unload();
 }
 
-TEST_F(AboutBoxTest, EnterEscapeAndAltOneCloseTheBox)
-{
-    for (const auto& keys : {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Escape),
+TEST_F(AboutBoxTest, EnterEscapeAndAltOneCloseTheBox) {
+    for (const auto &keys : {QKeyCombination(Qt::Key_Return),
+                             QKeyCombination(Qt::Key_Escape),
                              QKeyCombination(Qt::AltModifier, Qt::Key_1)}) {
         frmABOUT box;
         open(box);
@@ -120,8 +114,7 @@ TEST_F(AboutBoxTest, EnterEscapeAndAltOneCloseTheBox)
     }
 }
 
-TEST_F(AboutBoxTest, LicenceButtonOpensAnExistingFileAndNamesAMissingOne)
-{
+TEST_F(AboutBoxTest, LicenceButtonOpensAnExistingFileAndNamesAMissingOne) {
     QTemporaryDir dir;
     const QString eula = dir.filePath("EULA.txt");
     AboutBox::state().gEulaPath = eula;
@@ -149,8 +142,7 @@ TEST_F(AboutBoxTest, LicenceButtonOpensAnExistingFileAndNamesAMissingOne)
     box.Unload();
 }
 
-TEST_F(AboutBoxTest, LeftAloneTheModalBoxClosesByItself)
-{
+TEST_F(AboutBoxTest, LeftAloneTheModalBoxClosesByItself) {
     frmABOUT box;
     box.Timer1->setInterval(5); // a second per tick in the program; 31 ticks are the rule
     QElapsedTimer clock;

@@ -18,30 +18,27 @@ namespace {
 constexpr qint64 kOrdinaryMs = 10000;
 
 class ExtenderBadFiles : public MainWindowTest, public ::testing::WithParamInterface<BadFiles::Case> {
-protected:
-    QByteArray spoil(const QString& path, const QByteArray& good)
-    {
+  protected:
+    QByteArray spoil(const QString &path, const QByteArray &good) {
         return BadFiles::replace(GetParam().kind, path, good);
     }
 
     // Starts the program as a user does, within ordinary CPU time.
-    void startTimed(const QStringList& commandLine = {})
-    {
+    void startTimed(const QStringList &commandLine = {}) {
         const qint64 start = BadFiles::threadCpuMs();
         openWindow(commandLine);
         EXPECT_LT(BadFiles::threadCpuMs() - start, kOrdinaryMs);
         EXPECT_TRUE(window->isVisible());
     }
 
-    qsizetype boxesStartingWith(const QString& start) const { return ::boxesStartingWith(dialogs, start); }
+    qsizetype boxesStartingWith(const QString &start) const { return ::boxesStartingWith(dialogs, start); }
 
     Forms::ScriptedDialogs dialogs;
 };
 
 } // namespace
 
-TEST_P(ExtenderBadFiles, SettingsFile)
-{
+TEST_P(ExtenderBadFiles, SettingsFile) {
     const QString path = basMAIN::SettingsPath();
     const QByteArray before = spoil(path, "\xEF\xBB\xBFMainX=120\r\nTongue=EN\r\n");
     installLanguageFiles();
@@ -51,8 +48,10 @@ TEST_P(ExtenderBadFiles, SettingsFile)
     EXPECT_EQ(basTONGUE::gMSG(27), GetParam().readable ? "About the program" : "Сведения о программе");
     EXPECT_EQ(BadFiles::fingerprint(path), before);
     // Told once the window is up, in the language it starts in.
-    const QString unread = "Файл настроек не удалось прочитать. Программа оставит его как есть и не сохранит в него "
-                           "настройки.\n" + path + ": ";
+    const QString unread =
+        "Файл настроек не удалось прочитать. Программа оставит его как есть и не сохранит в него "
+        "настройки.\n" +
+        path + ": ";
     if (!GetParam().readable) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return boxesStartingWith(unread) > 0; }, kWaitMs));
     }
@@ -72,11 +71,10 @@ TEST_P(ExtenderBadFiles, SettingsFile)
     EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 }
 
-TEST_P(ExtenderBadFiles, LanguageFile)
-{
+TEST_P(ExtenderBadFiles, LanguageFile) {
     const QString path = programFolder + "/Veltaro_QLXx-300HB_EN.lng";
-    const QByteArray before =
-        spoil(path, "\xEF\xBB\xBF;test file\r\nLanguage=Language EN\r\nMessage=MSG(2)\r\nCaption=Link OK\r\n");
+    const QByteArray before = spoil(
+        path, "\xEF\xBB\xBF;test file\r\nLanguage=Language EN\r\nMessage=MSG(2)\r\nCaption=Link OK\r\n");
     startTimed({"/l:EN"});
     // The language is listed and its texts taken, else the window stays in the built-in Russian.
     EXPECT_EQ(window->lstTONGUE->count(), GetParam().readable ? 1 : 0);
@@ -85,17 +83,18 @@ TEST_P(ExtenderBadFiles, LanguageFile)
     EXPECT_EQ(BadFiles::fingerprint(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExtenderBadFiles, ::testing::ValuesIn(BadFiles::cases()),
-                         [](const auto& info) { return BadFiles::identifier(info.param); });
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ExtenderBadFiles,
+                         ::testing::ValuesIn(BadFiles::cases()),
+                         [](const auto &info) { return BadFiles::identifier(info.param); });
 
 // A save of the settings killed part-way left its temporary file; the next start removes it, and
 // only what its own saves leave.
-TEST_F(MainWindowTest, AStartRemovesWhatKilledSavesOfItsFilesLeft)
-{
+TEST_F(MainWindowTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     const QString folder = QFileInfo(basMAIN::SettingsPath()).path();
     const QString stale = folder + "/.QLXx-3000HB.ini.k3j9a.tmp";
     const QString others = folder + "/.notes.txt.b2.tmp";
-    for (const QString& path : {stale, others}) {
+    for (const QString &path : {stale, others}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("MainX=120\r\n");

@@ -18,9 +18,8 @@ namespace {
 const QByteArray kBom("\xEF\xBB\xBF");
 
 class ExtenderMain : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(temp.isValid());
         QDir(temp.path()).mkpath("user");
         QDir(temp.path()).mkpath("program");
@@ -28,15 +27,13 @@ protected:
         AppFolders::setProgramFolder(temp.path() + "/program");
         resetAll();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         AppFolders::setUserFolder(QString());
         AppFolders::setProgramFolder(QString());
         resetAll();
     }
 
-    static void resetAll()
-    {
+    static void resetAll() {
         ResetCommonState();
         IO::ResetState();
         basMAIN::ResetState();
@@ -45,8 +42,7 @@ protected:
 
     QString settingsFile() const { return temp.path() + "/user/Kestro/QLXx-3000HB/QLXx-3000HB.ini"; }
 
-    void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    void writeFile(const QString &path, const QByteArray &bytes) {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -54,14 +50,12 @@ protected:
     }
 
     // A language file in the program folder; its second line names the language.
-    void writeLanguage(const QString& code, const QByteArray& body = {})
-    {
+    void writeLanguage(const QString &code, const QByteArray &body = {}) {
         writeFile(temp.path() + "/program/Veltaro_QLXx-300HB_" + code + ".lng",
                   kBom + ";test file\r\nLanguage=Language " + code.toUtf8() + "\r\n" + body);
     }
 
-    static QByteArray readFile(const QString& path)
-    {
+    static QByteArray readFile(const QString &path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
@@ -71,15 +65,14 @@ protected:
 
 } // namespace
 
-TEST_F(ExtenderMain, SettingsFileLinesAreReadByTheirKeys)
-{
+TEST_F(ExtenderMain, SettingsFileLinesAreReadByTheirKeys) {
     writeLanguage("EN");
     writeLanguage("de");
     basTONGUE::ListLanguages();
     const struct {
-        const char* content;
+        const char *content;
         qint32 x, y;
-        const char* tongue;
+        const char *tongue;
         qint32 port;
     } cases[] = {
         {"", 500, 500, "RU", 1},
@@ -97,13 +90,18 @@ TEST_F(ExtenderMain, SettingsFileLinesAreReadByTheirKeys)
         {"Tongue=en\nTongue=fr", 500, 500, "EN", 1},
         {"Tongue=en\nTongue=de", 500, 500, "DE", 1},
         {";ComPort=9\r\nComPort 9\r\nPort=9\r\n=9", 500, 500, "RU", 1},
-        {"\xEF\xBB\xBF" "ComPort=8\r\n", 500, 500, "RU", 8},
+        {"\xEF\xBB\xBF"
+         "ComPort=8\r\n",
+         500,
+         500,
+         "RU",
+         8},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         writeFile(settingsFile(), c.content);
         IO::state().gComPort = 33;
         basMAIN::LoadUserSettings();
-        const basMAIN::State& s = basMAIN::state();
+        const basMAIN::State &s = basMAIN::state();
         EXPECT_EQ(s.gMainX, c.x) << c.content;
         EXPECT_EQ(s.gMainY, c.y) << c.content;
         EXPECT_EQ(s.gTongue, c.tongue) << c.content;
@@ -111,8 +109,7 @@ TEST_F(ExtenderMain, SettingsFileLinesAreReadByTheirKeys)
     }
 }
 
-TEST_F(ExtenderMain, AFirstRunUsesTheDefaultsAndItsEndWritesTheFile)
-{
+TEST_F(ExtenderMain, AFirstRunUsesTheDefaultsAndItsEndWritesTheFile) {
     ASSERT_FALSE(QFile::exists(settingsFile()));
     basMAIN::state().gTongue = "XX";
     IO::state().gComPort = 9;
@@ -140,20 +137,19 @@ TEST_F(ExtenderMain, AFirstRunUsesTheDefaultsAndItsEndWritesTheFile)
     EXPECT_EQ(IO::state().gComPort, 17);
 }
 
-TEST_F(ExtenderMain, AMissingPerUserFolderIsMadeOnTheWay)
-{
+TEST_F(ExtenderMain, AMissingPerUserFolderIsMadeOnTheWay) {
     AppFolders::setUserFolder(temp.path() + "/fresh-home/.config");
     QDir().mkpath(temp.path() + "/fresh-home");
-    EXPECT_EQ(basMAIN::SettingsPath(), temp.path() + "/fresh-home/.config/Kestro/QLXx-3000HB/QLXx-3000HB.ini");
+    EXPECT_EQ(basMAIN::SettingsPath(),
+              temp.path() + "/fresh-home/.config/Kestro/QLXx-3000HB/QLXx-3000HB.ini");
     basMAIN::SaveUserSettings();
     EXPECT_TRUE(QFile::exists(basMAIN::SettingsPath()));
 }
 
-TEST_F(ExtenderMain, TheLanguageSwitchIsTakenFromTheCommandLine)
-{
+TEST_F(ExtenderMain, TheLanguageSwitchIsTakenFromTheCommandLine) {
     const struct {
         QStringList arguments;
-        const char* language;
+        const char *language;
     } cases[] = {
         {{}, ""},
         {{"/l:EN"}, "EN"},
@@ -174,15 +170,14 @@ TEST_F(ExtenderMain, TheLanguageSwitchIsTakenFromTheCommandLine)
         {{"/l:EN", "/t:/tmp/some file"}, "EN"},
         {{"/p:C:/log.txt", "/l:RU"}, "RU"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         basMAIN::state().gCmdLanguage = "stale";
         basMAIN::ParseCommandLine(c.arguments);
         EXPECT_EQ(basMAIN::state().gCmdLanguage, c.language) << c.arguments.join(' ').toStdString();
     }
 }
 
-TEST_F(ExtenderMain, MessagesTakeTheLanguageTextsElseTheDefaults)
-{
+TEST_F(ExtenderMain, MessagesTakeTheLanguageTextsElseTheDefaults) {
     basTONGUE::state().gMSG[200] = "far|away";
     basMAIN::InitMessages();
     EXPECT_EQ(basTONGUE::gMSG(2), "Связь в норме");
@@ -213,8 +208,7 @@ TEST_F(ExtenderMain, MessagesTakeTheLanguageTextsElseTheDefaults)
     EXPECT_EQ(basTONGUE::gMSG(8), "Автоматически");
 }
 
-TEST_F(ExtenderMain, TheCatalogueHoldsMessagesZeroToFourHundred)
-{
+TEST_F(ExtenderMain, TheCatalogueHoldsMessagesZeroToFourHundred) {
     basTONGUE::SetMessage(400, "last");
     basTONGUE::SetMessage(401, "beyond");
     basTONGUE::SetMessage(-1, "before");
@@ -222,19 +216,18 @@ TEST_F(ExtenderMain, TheCatalogueHoldsMessagesZeroToFourHundred)
     EXPECT_EQ(basTONGUE::state().gMSG.size(), 401);
 }
 
-TEST_F(ExtenderMain, TheLanguageIndexIsThePositionOfTheCode)
-{
+TEST_F(ExtenderMain, TheLanguageIndexIsThePositionOfTheCode) {
     writeLanguage("DE");
     writeLanguage("EN");
     basTONGUE::ListLanguages();
-    const QStringList& codes = basTONGUE::state().gTongueCodes;
+    const QStringList &codes = basTONGUE::state().gTongueCodes;
     ASSERT_EQ(codes.size(), 3);
     for (qsizetype i = 1; i < codes.size(); ++i) {
         basMAIN::state().gTongue = codes[i];
         basMAIN::FindLanguageIndex();
         EXPECT_EQ(basMAIN::state().gTongueIndex, i);
     }
-    for (const char* code : {"RU", "en", ""}) {
+    for (const char *code : {"RU", "en", ""}) {
         basMAIN::state().gTongue = code;
         basMAIN::FindLanguageIndex();
         EXPECT_EQ(basMAIN::state().gTongueIndex, 0) << code;

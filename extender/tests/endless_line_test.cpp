@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
-{
+TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn) {
     connectDevice();
     openWindow();
     window->Timer_POLL->start();
@@ -40,7 +39,7 @@ TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
         floods.push_back(std::make_unique<EndlessLine>(device->ptyMaster()));
     const auto sent = [&] {
         qint64 total = 0;
-        for (const auto& flood : floods)
+        for (const auto &flood : floods)
             total += flood->sent();
         return total;
     };
@@ -54,7 +53,7 @@ TEST_F(MainWindowTest, AnEndlessLineIsDroppedAsItComesAndPollingGoesOn)
         kLongestMs);
     // From here on every answer carries a value the program has not seen before.
     const QString fresh = QStringLiteral("AFTER-FLOOD");
-    for (const QString& key : FakeExtender::defaultValues().keys())
+    for (const QString &key : FakeExtender::defaultValues().keys())
         device->setValue(key.section(' ', 0, 0), key.section(' ', 1), fresh);
     floods.clear();
     noteRequests();

@@ -24,9 +24,8 @@ namespace {
 
 // A window with one control of each kind the extender's template treats differently.
 class frmTEST : public Forms::Form {
-public:
-    frmTEST() : Form("frmTEST")
-    {
+  public:
+    frmTEST() : Form("frmTEST") {
         setCaption("Окно");
         labWIRING = add<QLabel>("labWIRING", {120, 120, 3000, 600});
         labWIRING->setText("Первая строка\nвторая строка");
@@ -41,7 +40,7 @@ public:
         labBLANK = add<QLabel>("labBLANK", {120, 1700, 3000, 255});
         cmdVOLUME = add<QPushButton>("cmdVOLUME", {120, 2000, 400, 400});
         cmdVOLUME->setToolTip("Громкость");
-        const char* tags[] = {"PREDEFINE-EDID", "HDBTPOC RX"};
+        const char *tags[] = {"PREDEFINE-EDID", "HDBTPOC RX"};
         for (int i = 0; i < 2; ++i) {
             add(cmdAPPLY, i, {600 + 1200 * i, 2000, 1100, 400})->setText("Применить");
             cmdAPPLY(i)->setToolTip("Отправить в прибор");
@@ -55,22 +54,21 @@ public:
         Forms::setTag(lstEDID, "PREDEFINE-EDID");
     }
 
-    QLabel* labWIRING;
-    QLabel* labPIPE;
-    QLabel* labVALUE;
-    QLabel* labHIDDEN;
-    QLabel* labBLANK;
-    QPushButton* cmdVOLUME;
+    QLabel *labWIRING;
+    QLabel *labPIPE;
+    QLabel *labVALUE;
+    QLabel *labHIDDEN;
+    QLabel *labBLANK;
+    QPushButton *cmdVOLUME;
     Forms::ControlArray<QPushButton> cmdAPPLY{"cmdAPPLY"};
-    QLabel* imgLOGO;
-    Forms::PictureBox* picLED;
-    QListWidget* lstEDID;
+    QLabel *imgLOGO;
+    Forms::PictureBox *picLED;
+    QListWidget *lstEDID;
 };
 
 class ExtenderLanguage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(temp.isValid());
         AppFolders::setUserFolder(temp.path() + "/user");
         AppFolders::setProgramFolder(temp.path());
@@ -80,8 +78,7 @@ protected:
         basMAIN::InitProgram();
         basTONGUE::state().settings.endProgram = [this] { ++ended; };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         AppFolders::setUserFolder(QString());
         AppFolders::setProgramFolder(QString());
     }
@@ -90,8 +87,7 @@ protected:
     int ended = 0;
 };
 
-QString expectedTemplate()
-{
+QString expectedTemplate() {
     QStringList lines = {
         QString(";Veltaro QLXx-300HB v%1.%2.%3 language file")
             .arg(VersionInfo::kMajor)
@@ -138,14 +134,14 @@ QString expectedTemplate()
     for (qint32 n : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 32})
         lines << QString("Message=MSG(%1)").arg(n) << "Caption=" + basMAIN::DefaultMessage(n);
-    lines << "" << ";EOF";
+    lines << ""
+          << ";EOF";
     return lines.join("\r\n") + "\r\n";
 }
 
 } // namespace
 
-TEST_F(ExtenderLanguage, TheTemplateHoldsTheWindowAndTheDefaultMessages)
-{
+TEST_F(ExtenderLanguage, TheTemplateHoldsTheWindowAndTheDefaultMessages) {
     frmTEST form;
     basTONGUE::BeginTemplate();
     basTONGUE::ExportForm(&form);
@@ -159,8 +155,7 @@ TEST_F(ExtenderLanguage, TheTemplateHoldsTheWindowAndTheDefaultMessages)
     EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), expectedTemplate());
 }
 
-TEST_F(ExtenderLanguage, ATranslatedTemplateReadsBackIntoTheWindow)
-{
+TEST_F(ExtenderLanguage, ATranslatedTemplateReadsBackIntoTheWindow) {
     {
         frmTEST original;
         basTONGUE::BeginTemplate();
@@ -190,7 +185,7 @@ TEST_F(ExtenderLanguage, ATranslatedTemplateReadsBackIntoTheWindow)
     window.labPIPE->setText("x");
     window.cmdVOLUME->setToolTip("x");
     basTONGUE::ApplyToForm(&window);
-    const auto caption = [&](const QString& name, int index = Forms::kNoIndex) {
+    const auto caption = [&](const QString &name, int index = Forms::kNoIndex) {
         return window.findControl(name, index)->Caption();
     };
     EXPECT_EQ(caption("labWIRING"), "Первая строка\r\nвторая строка");

@@ -10,8 +10,7 @@
 
 namespace {
 
-bool showsPicture(const Forms::PictureBox* light, const Forms::PictureBox* holder)
-{
+bool showsPicture(const Forms::PictureBox *light, const Forms::PictureBox *holder) {
     return !light->Picture().isNull() && light->Picture().toImage() == holder->Picture().toImage();
 }
 
@@ -21,16 +20,14 @@ class FakeDeviceOptions : public MainWindowTest {
   protected:
     /// One whole poll cycle, each request answered before the next tick, and the tick that copies
     /// the last answer.
-    void pollCycle()
-    {
+    void pollCycle() {
         for (int row = 1; row <= IO::kParameterRows; ++row)
             ASSERT_TRUE(tickAndAwaitReply()) << "row " << row;
         window->Timer_POLL_Timer();
     }
 
     /// The values the status page shows for the fake's defaults.
-    void expectDefaultStatus()
-    {
+    void expectDefaultStatus() {
         EXPECT_EQ(window->txtTEMP_CURRENT_TX->text(), "47°C");
         EXPECT_EQ(window->txtPOWER_POC_RX->text(), "48");
         EXPECT_EQ(window->txtCONNECTION_TX->text(), "Есть");
@@ -44,8 +41,7 @@ class FakeDeviceOptions : public MainWindowTest {
 
 class EveryReplyStyle : public FakeDeviceOptions, public ::testing::WithParamInterface<QStringList> {};
 
-TEST_P(EveryReplyStyle, FillsTheWholeWindow)
-{
+TEST_P(EveryReplyStyle, FillsTheWholeWindow) {
     // Answers with the "GET " echo, ended by CR LF, or cut in pieces are filed as plain ones.
     connectDevice(GetParam());
     openWindow();
@@ -61,14 +57,17 @@ INSTANTIATE_TEST_SUITE_P(FakeExtender,
                                            QStringList{"--crlf"},
                                            QStringList{"--partial", "4"},
                                            QStringList{"--crlf", "--get-prefix", "--partial", "7"}),
-                         [](const auto& info) {
+                         [](const auto &info) {
                              QString name = info.param.join(QString()).remove('-');
                              return name.isEmpty() ? std::string("Plain") : name.toStdString();
                          });
 
-TEST_F(FakeDeviceOptions, AValueGivenOnTheCommandLineIsWhatTheWindowShows)
-{
-    connectDevice({"--value", "TX CPU-TEMP=85C", "--value", "RX SAFE-TEMP-VALUE=90 85 60", "--value",
+TEST_F(FakeDeviceOptions, AValueGivenOnTheCommandLineIsWhatTheWindowShows) {
+    connectDevice({"--value",
+                   "TX CPU-TEMP=85C",
+                   "--value",
+                   "RX SAFE-TEMP-VALUE=90 85 60",
+                   "--value",
                    "RX LINK-STATUS=OFF"});
     openWindow();
     pollCycle();
@@ -79,8 +78,7 @@ TEST_F(FakeDeviceOptions, AValueGivenOnTheCommandLineIsWhatTheWindowShows)
     EXPECT_EQ(window->txtCONNECTION_RX->text(), "Нет");
 }
 
-TEST_F(FakeDeviceOptions, AParameterTheFirmwareLacksStaysUnshownAndGreysTheLightForItsRequest)
-{
+TEST_F(FakeDeviceOptions, AParameterTheFirmwareLacksStaysUnshownAndGreysTheLightForItsRequest) {
     connectDevice({"--lacks", "RX SW-VERSION"});
     openWindow();
     for (int row = 1; row < IO::kParameterRows; ++row)
@@ -97,8 +95,7 @@ TEST_F(FakeDeviceOptions, AParameterTheFirmwareLacksStaysUnshownAndGreysTheLight
     EXPECT_EQ(IO::state().gLinkState, IO::kLinkAnswering);
 }
 
-TEST_F(FakeDeviceOptions, ASilentDeviceLeavesTheValuesUnshownAndTheLightGrey)
-{
+TEST_F(FakeDeviceOptions, ASilentDeviceLeavesTheValuesUnshownAndTheLightGrey) {
     connectDevice({"--silent"});
     openWindow();
     ticks(8);
@@ -110,8 +107,7 @@ TEST_F(FakeDeviceOptions, ASilentDeviceLeavesTheValuesUnshownAndTheLightGrey)
     EXPECT_EQ(window->lstEDID->currentIndex(), -1);
 }
 
-TEST_F(FakeDeviceOptions, LateAnswersStillReachTheirRowsWhileTheLightTurnsGrey)
-{
+TEST_F(FakeDeviceOptions, LateAnswersStillReachTheirRowsWhileTheLightTurnsGrey) {
     // Each answer comes after the next request has gone out: the tick finds its request unanswered,
     // yet every answer is filed in its own row when it comes.
     connectDevice({"--slow", "300"});
@@ -126,8 +122,7 @@ TEST_F(FakeDeviceOptions, LateAnswersStillReachTheirRowsWhileTheLightTurnsGrey)
     EXPECT_EQ(frmMAIN::SelectedToken(window->lst4K), "AUTO");
 }
 
-TEST_F(FakeDeviceOptions, GarbageShowsInTheTrafficBoxAndChangesNoValue)
-{
+TEST_F(FakeDeviceOptions, GarbageShowsInTheTrafficBoxAndChangesNoValue) {
     connectDevice({"--garbage", "1"});
     openWindow();
     pollCycle();
@@ -139,8 +134,7 @@ TEST_F(FakeDeviceOptions, GarbageShowsInTheTrafficBoxAndChangesNoValue)
     EXPECT_EQ(IO::state().gParamShown, IO::state().gParamReceived);
 }
 
-TEST_F(FakeDeviceOptions, ADeviceThatHangsUpTurnsTheLightRedAndSaysWhy)
-{
+TEST_F(FakeDeviceOptions, ADeviceThatHangsUpTurnsTheLightRedAndSaysWhy) {
     // Whether the line goes before or after the first answers (the window may take longer than a
     // second to start), the writes after it fail.
     connectDevice({"--hang-up", "1"});
@@ -154,8 +148,7 @@ TEST_F(FakeDeviceOptions, ADeviceThatHangsUpTurnsTheLightRedAndSaysWhy)
     EXPECT_FALSE(shownTraffic().isEmpty());
 }
 
-TEST_F(FakeDeviceOptions, ASettingTheDeviceRefusesIsShownAsTheDeviceKeptIt)
-{
+TEST_F(FakeDeviceOptions, ASettingTheDeviceRefusesIsShownAsTheDeviceKeptIt) {
     // A token that this pair's firmware does not know (as a newer program's): the pair keeps its
     // value and says so, and once the hold has run out the list shows the device's value again.
     connectDevice();
@@ -172,8 +165,7 @@ TEST_F(FakeDeviceOptions, ASettingTheDeviceRefusesIsShownAsTheDeviceKeptIt)
     EXPECT_EQ(frmMAIN::SelectedToken(window->lstPOC_TX), "AUTO");
 }
 
-TEST_F(FakeDeviceOptions, AControlCommandIsAnsweredWithoutTouchingAnyValue)
-{
+TEST_F(FakeDeviceOptions, AControlCommandIsAnsweredWithoutTouchingAnyValue) {
     connectDevice();
     openWindow();
     pollCycle();
@@ -184,13 +176,19 @@ TEST_F(FakeDeviceOptions, AControlCommandIsAnsweredWithoutTouchingAnyValue)
     EXPECT_EQ(IO::state().gParamReceived, before);
 }
 
-TEST(FakeExtenderProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne)
-{
+TEST(FakeExtenderProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne) {
     const QString program = QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_extender");
     const FakeProgramRun help = FakeProgramRun::run(program, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--value", "--lacks", "--get-prefix", "--crlf", "--silent", "--slow", "--partial",
-                               "--garbage", "--hang-up"})
+    for (const char *option : {"--value",
+                               "--lacks",
+                               "--get-prefix",
+                               "--crlf",
+                               "--silent",
+                               "--slow",
+                               "--partial",
+                               "--garbage",
+                               "--hang-up"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     const FakeProgramRun wrong = FakeProgramRun::run(program, {"--slow"});
     EXPECT_EQ(wrong.exitCode, 2);

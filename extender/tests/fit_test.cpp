@@ -15,19 +15,20 @@ namespace {
 
 // The window's deliberate cases, each with its reason.
 constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN", "cmdTONGUE", "the language-template button lies beyond the window's right edge on purpose: "
-                             "only its keyboard path reaches it"},
+    {"frmMAIN",
+     "cmdTONGUE",
+     "the language-template button lies beyond the window's right edge on purpose: "
+     "only its keyboard path reaches it"},
 };
 
 class ExtenderFit : public MainWindowTest {
-protected:
+  protected:
     // The language files shipped in resources/extender, copied into the program folder.
-    QStringList installShippedLanguages()
-    {
+    QStringList installShippedLanguages() {
         const QString prefix = basTONGUE::extenderSettings().fileDescription + QLatin1Char('_');
         QStringList codes;
         const QDir shipped(QStringLiteral(VELTARO_SOURCE_DIR "/resources/extender"));
-        for (const QFileInfo& file : shipped.entryInfoList({prefix + QStringLiteral("*.lng")}, QDir::Files)) {
+        for (const QFileInfo &file : shipped.entryInfoList({prefix + QStringLiteral("*.lng")}, QDir::Files)) {
             EXPECT_TRUE(QFile::copy(file.filePath(), programFolder + QLatin1Char('/') + file.fileName()));
             codes.append(file.completeBaseName().mid(prefix.size()).toUpper());
         }
@@ -36,10 +37,10 @@ protected:
 
     /// A language of the test's own, "XX": the English texts with a caption longer than any shipped
     /// one, which needs room that the window gave no shipped language.
-    QString installLongLanguage()
-    {
+    QString installLongLanguage() {
         const QString prefix = basTONGUE::extenderSettings().fileDescription + QLatin1Char('_');
-        QFile english(QStringLiteral(VELTARO_SOURCE_DIR "/resources/extender/") + prefix + QStringLiteral("EN.lng"));
+        QFile english(QStringLiteral(VELTARO_SOURCE_DIR "/resources/extender/") + prefix +
+                      QStringLiteral("EN.lng"));
         EXPECT_TRUE(english.open(QIODevice::ReadOnly));
         QByteArray text = english.readAll();
         text.replace("Language=English", "Language=Long English");
@@ -54,46 +55,48 @@ protected:
 
     /// The fit check of each page of the window (its frames named page_*), shown the way its button
     /// shows it, with a picture of each when pictures is true.
-    QStringList checkEveryPage(const QString& variant, bool pictures)
-    {
+    QStringList checkEveryPage(const QString &variant, bool pictures) {
         QStringList defects;
-        for (const Forms::Control& page : window->Controls()) {
+        for (const Forms::Control &page : window->Controls()) {
             if (!page.Name().startsWith(QStringLiteral("page_")))
                 continue;
             window->HidePages();
             page.widget()->show();
             if (pictures)
-                FitCheck::SavePicture(window.get(), QStringLiteral("extender"),
+                FitCheck::SavePicture(window.get(),
+                                      QStringLiteral("extender"),
                                       QStringLiteral("frmMAIN_%1_%2").arg(page.Name(), variant));
-            defects += FitCheck::Check(window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(variant, page.Name()), kExceptions);
+            defects += FitCheck::Check(
+                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(variant, page.Name()), kExceptions);
         }
         return defects;
     }
 };
 
-TEST_F(ExtenderFit, everyPageInEveryLanguageShowsItsTextsWholeAndInsideTheWindow)
-{
+TEST_F(ExtenderFit, everyPageInEveryLanguageShowsItsTextsWholeAndInsideTheWindow) {
     const QStringList codes = installShippedLanguages();
     ASSERT_FALSE(codes.isEmpty());
     QStringList defects;
-    for (const QString& code : codes) {
+    for (const QString &code : codes) {
         window.reset();
         openWindow({QStringLiteral("/l:") + code});
         defects += checkEveryPage(code, true);
-        defects += FitCheck::CheckModal([&] { window->cmdABOUT_Click(); }, [&](QWidget* about) {
-            FitCheck::SavePicture(about, QStringLiteral("extender"), QStringLiteral("frmABOUT_") + code);
-            return FitCheck::Check(about, QStringLiteral("frmABOUT [%1]").arg(code));
-        });
+        defects += FitCheck::CheckModal(
+            [&] { window->cmdABOUT_Click(); },
+            [&](QWidget *about) {
+                FitCheck::SavePicture(about, QStringLiteral("extender"), QStringLiteral("frmABOUT_") + code);
+                return FitCheck::Check(about, QStringLiteral("frmABOUT [%1]").arg(code));
+            });
     }
-    EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n" << defects.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n"
+                                   << defects.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(ExtenderFit, aLanguageChosenInTheWindowFitsAtOnce)
-{
+TEST_F(ExtenderFit, aLanguageChosenInTheWindowFitsAtOnce) {
     const QStringList codes = installShippedLanguages() << installLongLanguage();
     QStringList defects;
-    for (const QString& first : codes) {
-        for (const QString& chosen : codes) {
+    for (const QString &first : codes) {
+        for (const QString &chosen : codes) {
             if (chosen == first)
                 continue;
             window.reset();

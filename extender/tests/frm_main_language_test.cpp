@@ -20,8 +20,7 @@
 
 namespace {
 
-QStringList fileLines(const QString& path)
-{
+QStringList fileLines(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -32,11 +31,10 @@ QStringList fileLines(const QString& path)
 }
 
 // "Name=<name>[ <index>]" -> the caption of that block, as written.
-QMap<QString, QString> captionsByName(const QStringList& lines)
-{
+QMap<QString, QString> captionsByName(const QStringList &lines) {
     QMap<QString, QString> captions;
     QString name;
-    for (const QString& line : lines) {
+    for (const QString &line : lines) {
         if (line.startsWith("Name="))
             name = line.mid(5);
         else if (line.startsWith("Caption=") && !name.isEmpty())
@@ -50,21 +48,20 @@ QMap<QString, QString> captionsByName(const QStringList& lines)
 // Every text the window shows on any of its pages: labels, buttons, frame titles, and each value
 // list's shown text and items, as "control: text".  The language list names each language in its
 // own words, and the traffic box shows the device's lines: both are left out.
-QStringList shownTexts(const QWidget* window)
-{
+QStringList shownTexts(const QWidget *window) {
     QStringList texts;
-    const auto add = [&](const QObject* control, const QString& text) {
+    const auto add = [&](const QObject *control, const QString &text) {
         if (!text.trimmed().isEmpty())
             texts << control->objectName() + ": " + text;
     };
     // The link text counts the poll cycles: the count is left out.
-    for (const QLabel* label : window->findChildren<QLabel*>())
+    for (const QLabel *label : window->findChildren<QLabel *>())
         add(label, QString(label->text()).remove(QRegularExpression("  \\(\\d+\\)$")));
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
         add(button, button->text());
-    for (const QGroupBox* frame : window->findChildren<QGroupBox*>())
+    for (const QGroupBox *frame : window->findChildren<QGroupBox *>())
         add(frame, frame->title());
-    for (const QComboBox* list : window->findChildren<QComboBox*>()) {
+    for (const QComboBox *list : window->findChildren<QComboBox *>()) {
         if (list->objectName() == "lstTONGUE" || list->objectName() == "lstCOMPORT")
             continue;
         add(list, "shows " + list->currentText());
@@ -80,16 +77,14 @@ class LanguageTest : public MainWindowTest {
   protected:
     QString templatePath() const { return programFolder + "/Veltaro_QLXx-300HB_.lng"; }
 
-    QStringList exportTemplate()
-    {
+    QStringList exportTemplate() {
         window->cmdTONGUE->click();
         EXPECT_EQ(programEnded, 1);
         return fileLines(templatePath());
     }
 };
 
-TEST_F(LanguageTest, TheTemplateExportWritesTheWindowAndEndsWithoutSavingSettings)
-{
+TEST_F(LanguageTest, TheTemplateExportWritesTheWindowAndEndsWithoutSavingSettings) {
     openWindow();
     const QStringList lines = exportTemplate();
     ASSERT_GT(lines.size(), 100);
@@ -106,7 +101,7 @@ TEST_F(LanguageTest, TheTemplateExportWritesTheWindowAndEndsWithoutSavingSetting
     EXPECT_TRUE(text.contains("Name=labTRANSMITTER\nCaption=|Передатчик\n"));
     EXPECT_TRUE(text.contains("Caption=Прибор: конт.  Tx \t- Разъём DB-9F: конт. 2 (RxD)|Прибор: конт.  G"));
     // Pages, bands, status values, the traffic box, lists, bars and pictures stay out.
-    for (const char* absent : {"page_STATUS",
+    for (const char *absent : {"page_STATUS",
                                "Label1",
                                "Label7",
                                "txtTEMP_CURRENT_TX",
@@ -127,8 +122,7 @@ TEST_F(LanguageTest, TheTemplateExportWritesTheWindowAndEndsWithoutSavingSetting
     EXPECT_FALSE(QFile::exists(basMAIN::SettingsPath()));
 }
 
-TEST_F(LanguageTest, ATranslatedTemplateLoadsBackAndTranslatesTheWindow)
-{
+TEST_F(LanguageTest, ATranslatedTemplateLoadsBackAndTranslatesTheWindow) {
     connectDevice();
     openWindow();
     const QStringList original = exportTemplate();
@@ -137,7 +131,7 @@ TEST_F(LanguageTest, ATranslatedTemplateLoadsBackAndTranslatesTheWindow)
 
     // Every caption and tool tip of the template, "translated" by a prefix.
     QStringList translated;
-    for (const QString& line : original) {
+    for (const QString &line : original) {
         if (line == "Language=")
             translated << "Language=Test";
         else if (line.startsWith("Caption=") || line.startsWith("Tooltip="))
@@ -175,8 +169,7 @@ TEST_F(LanguageTest, ATranslatedTemplateLoadsBackAndTranslatesTheWindow)
     EXPECT_EQ(window->txtCOMM->text(), "xx Связь в норме  (1)");
 }
 
-TEST_F(LanguageTest, TheShippedLanguageFilesNameEveryTextOfTheTemplate)
-{
+TEST_F(LanguageTest, TheShippedLanguageFilesNameEveryTextOfTheTemplate) {
     openWindow();
     const QStringList original = exportTemplate();
     const QString shipped = QString(VELTARO_SOURCE_DIR "/resources/extender/Veltaro_QLXx-300HB_%1.lng");
@@ -197,12 +190,11 @@ TEST_F(LanguageTest, TheShippedLanguageFilesNameEveryTextOfTheTemplate)
     }
 }
 
-TEST_F(LanguageTest, ChoosingAndApplyingALanguageTranslatesTheWindowAndBack)
-{
+TEST_F(LanguageTest, ChoosingAndApplyingALanguageTranslatesTheWindowAndBack) {
     installLanguageFiles();
     openWindow();
     ASSERT_EQ(window->lstTONGUE->currentText(), "RU Русский");
-    QComboBox* list = window->lstTONGUE;
+    QComboBox *list = window->lstTONGUE;
     const int english = list->findText("EN English");
     ASSERT_GE(english, 0);
 
@@ -222,12 +214,11 @@ TEST_F(LanguageTest, ChoosingAndApplyingALanguageTranslatesTheWindowAndBack)
     EXPECT_EQ(window->findControl("labTRANSMITTER")->Caption(), "\r\nПередатчик");
 }
 
-TEST_F(LanguageTest, AfterALanguageChangeTheValueLabelsStillShowTheirBarsValues)
-{
+TEST_F(LanguageTest, AfterALanguageChangeTheValueLabelsStillShowTheirBarsValues) {
     installLanguageFiles();
     openWindow();
     EXPECT_EQ(window->cmdGO_OVERHEATING->text(), "Защита от перегрева");
-    const QList<QPair<QScrollBar*, QLabel*>> bars{
+    const QList<QPair<QScrollBar *, QLabel *>> bars{
         {window->scrTEST, window->txtTEST},
         {window->scrCEC_AUTOONOFF_TIMEOUT, window->txtCEC_AUTOONOFF_TIMEOUT},
         {window->scrPROTECT_WARN_TX, window->txtPROTECT_WARN_TX},
@@ -237,36 +228,35 @@ TEST_F(LanguageTest, AfterALanguageChangeTheValueLabelsStillShowTheirBarsValues)
         {window->scrPROTECT_SHUTDOWN_RX, window->txtPROTECT_SHUTDOWN_RX},
         {window->scrPROTECT_REPOWER_RX, window->txtPROTECT_REPOWER_RX},
     };
-    for (const auto& [bar, label] : bars)
+    for (const auto &[bar, label] : bars)
         bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) / 3 + 1);
 
-    for (const char* language : {"EN English", "RU Русский"}) {
+    for (const char *language : {"EN English", "RU Русский"}) {
         SCOPED_TRACE(language);
         choose(window->lstTONGUE, window->lstTONGUE->findText(language));
         window->cmdAPPLY_TONGUE->click();
-        for (const auto& [bar, label] : bars)
+        for (const auto &[bar, label] : bars)
             EXPECT_EQ(label->text(), QString::number(bar->value())) << label->objectName().toStdString();
     }
     EXPECT_EQ(window->cmdGO_OVERHEATING->text(), "Защита от перегрева");
 }
 
-TEST_F(LanguageTest, TheWiringTextsSocketPinsStandInOneColumnInEachLanguage)
-{
+TEST_F(LanguageTest, TheWiringTextsSocketPinsStandInOneColumnInEachLanguage) {
     // Each line is "device terminal<TAB>- socket pin": the socket's part starts at the same place
     // on every line, however wide the terminal's part is in the language.
     installLanguageFiles();
     openWindow();
-    for (const char* language : {"RU Русский", "EN English"}) {
+    for (const char *language : {"RU Русский", "EN English"}) {
         SCOPED_TRACE(language);
         choose(window->lstTONGUE, window->lstTONGUE->findText(language));
         window->cmdAPPLY_TONGUE->click();
-        auto* wiring = window->findChild<QLabel*>("labINSTRUCTION1");
+        auto *wiring = window->findChild<QLabel *>("labINSTRUCTION1");
         ASSERT_NE(wiring, nullptr);
         const QStringList lines = wiring->text().split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 3);
         const QFontMetrics metrics(wiring->font());
         int widestTerminal = 0;
-        for (const QString& line : lines)
+        for (const QString &line : lines)
             widestTerminal = std::max(widestTerminal, metrics.horizontalAdvance(line.section('\t', 0, 0)));
         // The first ink right of the widest terminal part, on each line of the picture.
         const QImage picture = wiring->grab().toImage();
@@ -287,8 +277,7 @@ TEST_F(LanguageTest, TheWiringTextsSocketPinsStandInOneColumnInEachLanguage)
     }
 }
 
-TEST_F(LanguageTest, AfterASwitchEveryTextIsInTheNewLanguageWithTheDevicesValuesKept)
-{
+TEST_F(LanguageTest, AfterASwitchEveryTextIsInTheNewLanguageWithTheDevicesValuesKept) {
     // The device's values are shown (value texts such as "Есть" and every list's choice); a switch
     // to English leaves no Russian text, and a switch back shows exactly what was shown before.
     installLanguageFiles();
@@ -315,8 +304,7 @@ TEST_F(LanguageTest, AfterASwitchEveryTextIsInTheNewLanguageWithTheDevicesValues
     EXPECT_EQ(shownTexts(window.get()), russian);
 }
 
-TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)
-{
+TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow) {
     installLanguageFiles();
     writeSettings("Tongue=RU\r\n");
     openWindow({"/l:\"en\""});
@@ -324,7 +312,7 @@ TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)
     EXPECT_EQ(window->lstTONGUE->currentText(), "EN English");
     EXPECT_EQ(window->cmdGO_SETTINGS->text(), "Settings");
 
-    QComboBox* list = window->lstTONGUE;
+    QComboBox *list = window->lstTONGUE;
     choose(list, list->findText("RU Русский"));
     EXPECT_TRUE(window->cmdAPPLY_TONGUE->isVisible());
     window->cmdAPPLY_TONGUE->click();
@@ -334,16 +322,15 @@ TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow)
     EXPECT_FALSE(window->cmdAPPLY_TONGUE->isVisible());
 }
 
-TEST_F(LanguageTest, TheAboutBoxTakesTheLicenceAndTextsOfTheLanguage)
-{
+TEST_F(LanguageTest, TheAboutBoxTakesTheLicenceAndTextsOfTheLanguage) {
     installLanguageFiles();
-    for (const char* language : {"RU", "EN"}) {
+    for (const char *language : {"RU", "EN"}) {
         SCOPED_TRACE(language);
         writeSettings(QByteArray("Tongue=") + language + "\r\n");
         openWindow();
         QString caption, top, eula, body;
         QTimer::singleShot(0, [&] {
-            frmABOUT* box = window->AboutForm();
+            frmABOUT *box = window->AboutForm();
             ASSERT_NE(box, nullptr);
             caption = box->windowTitle();
             top = box->labTOP->text();
@@ -360,7 +347,9 @@ TEST_F(LanguageTest, TheAboutBoxTakesTheLicenceAndTextsOfTheLanguage)
                       .arg(VersionInfo::kMajor)
                       .arg(VersionInfo::kBuild)
                       .arg(VersionInfo::current().legalCopyright));
-        EXPECT_EQ(eula, programFolder + (english ? "/Veltaro_QLXx-300HB_EULA.txt" : "/Veltaro_QLXx-300HB_EULA_RU.txt"));
+        EXPECT_EQ(eula,
+                  programFolder +
+                      (english ? "/Veltaro_QLXx-300HB_EULA.txt" : "/Veltaro_QLXx-300HB_EULA_RU.txt"));
         EXPECT_EQ(body.count("\n\n"), 4) << body.toStdString();
         window.reset();
     }

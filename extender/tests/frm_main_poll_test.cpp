@@ -13,20 +13,17 @@
 
 namespace {
 
-QString selectedToken(const QComboBox* list)
-{
+QString selectedToken(const QComboBox *list) {
     return frmMAIN::SelectedToken(list);
 }
 
-bool showsPicture(const Forms::PictureBox* light, const Forms::PictureBox* holder)
-{
+bool showsPicture(const Forms::PictureBox *light, const Forms::PictureBox *holder) {
     return !light->Picture().isNull() && light->Picture().toImage() == holder->Picture().toImage();
 }
 
 } // namespace
 
-TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSettings)
-{
+TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSettings) {
     installLanguageFiles();
     connectDevice();
     pinPorts({{1, devicePath}, {5, temp.path() + "/other"}});
@@ -34,7 +31,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
     openWindow();
 
     EXPECT_TRUE(window->page_STATUS->isVisible());
-    for (QWidget* page :
+    for (QWidget *page :
          {window->page_SETTINGS, window->page_CONTROL, window->page_OVERHEATING, window->page_COMM})
         EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(FormLook::BackColor(window->cmdGO_STATUS), frmMAIN::kSelectedColour);
@@ -45,7 +42,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
     EXPECT_EQ(window->lstEDID->itemText(20), "Из памяти");
     EXPECT_EQ(window->lstTEST_TYPE->count(), 12);
     EXPECT_EQ(window->lstPOC_RX->itemText(3), "Режим iPOC");
-    for (QComboBox* list :
+    for (QComboBox *list :
          {window->lstEDID, window->lstHDCP_IN, window->lstTEST_RESOLUTION, window->lstPROTECT_RX})
         EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
 
@@ -69,8 +66,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
     EXPECT_TRUE(device->received().isEmpty()) << "the port opens with the first tick";
 }
 
-TEST_F(MainWindowTest, TheStatusPageShowsTheDevicesValuesWithinOnePollCycle)
-{
+TEST_F(MainWindowTest, TheStatusPageShowsTheDevicesValuesWithinOnePollCycle) {
     connectDevice();
     openWindow();
     for (int tick = 1; tick <= IO::kParameterRows; ++tick)
@@ -86,8 +82,8 @@ TEST_F(MainWindowTest, TheStatusPageShowsTheDevicesValuesWithinOnePollCycle)
     EXPECT_EQ(requests[29], "GET RX SW-VERSION");
 
     const struct {
-        QLabel* label;
-        const char* shown;
+        QLabel *label;
+        const char *shown;
     } status[] = {
         {window->txtTEMP_CURRENT_TX, "47°C"},
         {window->txtTEMP_CURRENT_RX, "52°C"},
@@ -107,7 +103,7 @@ TEST_F(MainWindowTest, TheStatusPageShowsTheDevicesValuesWithinOnePollCycle)
         {window->txtVERSION_TX, "V1.2.7"},
         {window->txtVERSION_RX, "V1.2.5"},
     };
-    for (const auto& row : status)
+    for (const auto &row : status)
         EXPECT_EQ(row.label->text(), QString::fromUtf8(row.shown)) << row.label->objectName().toStdString();
 
     // The setting controls show the device's settings.
@@ -126,8 +122,7 @@ TEST_F(MainWindowTest, TheStatusPageShowsTheDevicesValuesWithinOnePollCycle)
     EXPECT_EQ(IO::state().gParamShown, IO::state().gParamReceived);
 }
 
-TEST_F(MainWindowTest, ThePollTimerFillsTheStatusPageOnItsOwn)
-{
+TEST_F(MainWindowTest, ThePollTimerFillsTheStatusPageOnItsOwn) {
     connectDevice();
     openWindow();
     window->Timer_POLL->setInterval(10);
@@ -136,8 +131,7 @@ TEST_F(MainWindowTest, ThePollTimerFillsTheStatusPageOnItsOwn)
     EXPECT_EQ(window->txtTEMP_CURRENT_TX->text(), "47°C");
 }
 
-TEST_F(MainWindowTest, TheLinkLightShowsWhetherTheDeviceAnswers)
-{
+TEST_F(MainWindowTest, TheLinkLightShowsWhetherTheDeviceAnswers) {
     connectDevice();
     openWindow();
     // Tick 1 opens the port and refreshes the light before any answer can have come.
@@ -162,8 +156,7 @@ TEST_F(MainWindowTest, TheLinkLightShowsWhetherTheDeviceAnswers)
     EXPECT_EQ(IO::state().gPollCycle, 1);
 }
 
-TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffic)
-{
+TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffic) {
     connectDevice();
     openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -180,7 +173,7 @@ TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffi
     FlushPaints();
 
     PaintCounter paints;
-    for (QWidget* widget : window->findChildren<QWidget*>())
+    for (QWidget *widget : window->findChildren<QWidget *>())
         if (widget != window->labX && !window->labX->isAncestorOf(widget))
             paints.watch(widget);
     for (int tick = 0; tick < 12; ++tick) {
@@ -192,19 +185,18 @@ TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffi
     EXPECT_EQ(paints.total(), 0) << paints.painted().toStdString();
 }
 
-TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStillWhenQuiet)
-{
+TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStillWhenQuiet) {
     openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     FlushPaints();
-    QWidget* viewport = window->labX->viewport();
+    QWidget *viewport = window->labX->viewport();
     PaintCounter paints{viewport};
 
     // Two requests and their replies within one redraw period, each line arriving after the window
     // has handled events (and painted what was due), as a link answering within milliseconds
     // delivers them: one paint shows them all.
     const QStringList lines{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", "RX CPU-TEMP 50C"};
-    for (const QString& line : lines) {
+    for (const QString &line : lines) {
         IO::state().labX.appendLine(line);
         FlushPaints();
     }
@@ -227,30 +219,28 @@ TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStill
 
 /// The bounding rectangle of everything a widget painted while it lives.
 class PaintedArea : public QObject {
-public:
-    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+  public:
+    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
     QRect area;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint)
-            area |= static_cast<QPaintEvent*>(event)->region().boundingRect();
+            area |= static_cast<QPaintEvent *>(event)->region().boundingRect();
         return QObject::eventFilter(watched, event);
     }
 };
 
-TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly)
-{
+TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly) {
     openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const auto lines = [](const char* third) {
+    const auto lines = [](const char *third) {
         return QStringList{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", third}.join("\r\n");
     };
     IO::state().labX.setText(lines("RX CPU-TEMP 50C"));
     EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(lines("RX CPU-TEMP 50C")));
     FlushPaints();
-    QWidget* viewport = window->labX->viewport();
+    QWidget *viewport = window->labX->viewport();
     const PaintedArea painted(viewport);
     const QString changed = lines("RX CPU-TEMP 51C");
     IO::state().labX.setText(changed);
@@ -258,8 +248,8 @@ TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly)
     FlushPaints();
     const int lineHeight = window->labX->fontMetrics().lineSpacing();
     EXPECT_FALSE(painted.area.isEmpty()) << "the changed line is drawn";
-    EXPECT_LE(painted.area.height(), 2 * lineHeight) << "painted " << painted.area.height() << " px of "
-                                                     << viewport->height();
+    EXPECT_LE(painted.area.height(), 2 * lineHeight)
+        << "painted " << painted.area.height() << " px of " << viewport->height();
     // The text as a whole, line breaks included, is what a fresh box shows.
     IO::state().labX.setText("A\r\nB");
     EXPECT_EQ(shownTraffic(), "A\nB");
@@ -269,8 +259,7 @@ TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly)
     EXPECT_EQ(shownTraffic(), "");
 }
 
-TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedRequest)
-{
+TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedRequest) {
     openWindow();
     ticks(5);
     EXPECT_TRUE(showsPicture(window->pictCOMM, window->picLEDRedBase));
@@ -279,13 +268,12 @@ TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedReques
     EXPECT_EQ(shownTraffic(), "GET TX TEST-PATTERN");
 }
 
-TEST_F(MainWindowTest, EachRowIsShownByTheRuleOfItsControl)
-{
+TEST_F(MainWindowTest, EachRowIsShownByTheRuleOfItsControl) {
     openWindow();
     const struct {
-        const char* side;
-        const char* word;
-        const char* value;
+        const char *side;
+        const char *word;
+        const char *value;
     } replies[] = {
         {"TX", "SAFE-TEMP-VALUE", "80 75"},    // two numbers: re-power reads 0, limited to 55
         {"RX", "SAFE-TEMP-VALUE", "60 70 65"}, // out of order: shown as the device has it
@@ -305,7 +293,7 @@ TEST_F(MainWindowTest, EachRowIsShownByTheRuleOfItsControl)
         {"TX", "AUTO-OFF-TIMER", "500"},
         {"TX", "NO-SIGNAL-HANDLE", "NO-TIMING"},
     };
-    for (const auto& reply : replies)
+    for (const auto &reply : replies)
         IO::StoreReply(reply.word, reply.side, QString::fromUtf8(reply.value));
     window->Timer_POLL_Timer();
 
@@ -340,8 +328,7 @@ TEST_F(MainWindowTest, EachRowIsShownByTheRuleOfItsControl)
     EXPECT_EQ(IO::state().gParamShown, IO::state().gParamReceived);
 }
 
-TEST_F(MainWindowTest, AnEditHoldsTheDisplayAndTheRowIsShownAgainAfterTheHold)
-{
+TEST_F(MainWindowTest, AnEditHoldsTheDisplayAndTheRowIsShownAgainAfterTheHold) {
     openWindow();
     const qint32 row = IO::FindRow("HDBTPOC", "TX");
     IO::StoreReply("HDBTPOC", "TX", "AUTO");
@@ -362,8 +349,7 @@ TEST_F(MainWindowTest, AnEditHoldsTheDisplayAndTheRowIsShownAgainAfterTheHold)
     EXPECT_EQ(IO::state().gParamShown[row], "AUTO");
 }
 
-TEST_F(MainWindowTest, ChoosingAnotherPortClosesTheLinkAndTheNextTickOpensTheNewPort)
-{
+TEST_F(MainWindowTest, ChoosingAnotherPortClosesTheLinkAndTheNextTickOpensTheNewPort) {
     connectDevice();
     FakeExtender secondDevice;
     const QString secondPath = secondDevice.startPty();
@@ -384,8 +370,7 @@ TEST_F(MainWindowTest, ChoosingAnotherPortClosesTheLinkAndTheNextTickOpensTheNew
     IO::ResetState();
 }
 
-TEST_F(MainWindowTest, ClosingTheWindowStoresItsPlaceLanguageAndPort)
-{
+TEST_F(MainWindowTest, ClosingTheWindowStoresItsPlaceLanguageAndPort) {
     installLanguageFiles();
     pinPorts({{1, temp.path() + "/no-such-port"}, {4, temp.path() + "/other"}});
     openWindow({"/l:en"});

@@ -17,11 +17,10 @@ struct Thresholds {
     int warning;
     int shutdown;
     int repower;
-    bool operator==(const Thresholds&) const = default;
+    bool operator==(const Thresholds &) const = default;
 };
 
-void PrintTo(const Thresholds& t, std::ostream* out)
-{
+void PrintTo(const Thresholds &t, std::ostream *out) {
     *out << "warning " << t.warning << ", shutdown " << t.shutdown << ", re-power " << t.repower;
 }
 
@@ -29,29 +28,26 @@ void PrintTo(const Thresholds& t, std::ostream* out)
 
 class ApplyTest : public MainWindowTest {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MainWindowTest::SetUp();
         connectDevice();
         openWindow();
     }
 
-    Thresholds thresholds(const QString& side) const
-    {
-        const auto bar = [&](const char* part) {
-            return window->findChild<QScrollBar*>(QString("scrPROTECT_%1_%2").arg(part, side))->value();
+    Thresholds thresholds(const QString &side) const {
+        const auto bar = [&](const char *part) {
+            return window->findChild<QScrollBar *>(QString("scrPROTECT_%1_%2").arg(part, side))->value();
         };
         return {bar("WARN"), bar("SHUTDOWN"), bar("REPOWER")};
     }
 };
 
-TEST_F(ApplyTest, EachApplyButtonSendsTheSetLineOfItsRow)
-{
-    frmMAIN& w = *window;
+TEST_F(ApplyTest, EachApplyButtonSendsTheSetLineOfItsRow) {
+    frmMAIN &w = *window;
     const struct {
         int index;
         std::function<void()> edit;
-        const char* line;
+        const char *line;
     } cases[] = {
         {0, [&] { choose(w.lstEDID, 20); }, "SET TX PREDEFINE-EDID MANUAL"},
         {1, [&] { choose(w.lstHDCP_IN, 3); }, "SET TX INPUT-HDCP-CONFIG OFF"},
@@ -74,7 +70,7 @@ TEST_F(ApplyTest, EachApplyButtonSendsTheSetLineOfItsRow)
         {13, [&] { choose(w.lstPROTECT_RX, 0); }, "SET RX SAFE-TEMP-ONOFF ON"},
         {14, [&] { w.scrPROTECT_WARN_RX->setValue(90); }, "SET RX SAFE-TEMP-VALUE 91 90 55"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         device->clearReceived();
         c.edit();
@@ -86,12 +82,12 @@ TEST_F(ApplyTest, EachApplyButtonSendsTheSetLineOfItsRow)
         EXPECT_EQ(w.RefreshHold, frmMAIN::kRefreshHoldTicks);
         // The pair's answer is shown under the line before the next row's Apply, as a person
         // sees it: an answer still on its way would land under the next row's line.
-        ASSERT_TRUE(QTest::qWaitFor([] { return IO::state().labX.Text().contains(QStringLiteral("\r\n")); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([] { return IO::state().labX.Text().contains(QStringLiteral("\r\n")); },
+                                    kWaitMs));
     }
 }
 
-TEST_F(ApplyTest, AnApplyWithoutAChoiceSendsNothingButHoldsTheDisplay)
-{
+TEST_F(ApplyTest, AnApplyWithoutAChoiceSendsNothingButHoldsTheDisplay) {
     window->cmdAPPLY(0)->click();
     EXPECT_EQ(window->RefreshHold, frmMAIN::kRefreshHoldTicks);
     // A test pattern needs both lists.
@@ -103,8 +99,7 @@ TEST_F(ApplyTest, AnApplyWithoutAChoiceSendsNothingButHoldsTheDisplay)
     EXPECT_EQ(device->received(), QStringList{"SET RX PULL-HPD"});
 }
 
-TEST_F(ApplyTest, ALanguageFileThatRetagsAnApplyButtonChangesTheParameterItSends)
-{
+TEST_F(ApplyTest, ALanguageFileThatRetagsAnApplyButtonChangesTheParameterItSends) {
     Forms::setTag(window->cmdAPPLY(8), "HDBTPOC TX");
     choose(window->lstPOC_TX, 2);
     window->cmdAPPLY(8)->click();
@@ -117,9 +112,8 @@ TEST_F(ApplyTest, ALanguageFileThatRetagsAnApplyButtonChangesTheParameterItSends
     EXPECT_EQ(device->received(), (QStringList{"SET TX HDBTPOC AUTO", "SET TX PULL-HPD"}));
 }
 
-TEST_F(ApplyTest, TheOverheatTemperaturesStayInOrder)
-{
-    frmMAIN& w = *window;
+TEST_F(ApplyTest, TheOverheatTemperaturesStayInOrder) {
+    frmMAIN &w = *window;
     w.cmdPROTECT_TEMP_DEFAULT_TX->click();
     ASSERT_EQ(thresholds("TX"), (Thresholds{70, 75, 65}));
 
@@ -147,8 +141,7 @@ TEST_F(ApplyTest, TheOverheatTemperaturesStayInOrder)
     EXPECT_TRUE(device->received().isEmpty());
 }
 
-TEST_F(ApplyTest, TheTimeoutBarsShowTheirMinutes)
-{
+TEST_F(ApplyTest, TheTimeoutBarsShowTheirMinutes) {
     window->scrTEST->setValue(0);
     EXPECT_EQ(window->txtTEST->text(), "Нет");
     window->scrTEST->setValue(1);
@@ -158,12 +151,11 @@ TEST_F(ApplyTest, TheTimeoutBarsShowTheirMinutes)
     EXPECT_EQ(IO::state().gParamShown[IO::FindRow("AUTO-OFF-TIMER", "TX")], "-");
 }
 
-TEST_F(ApplyTest, TheControlButtonsSendTheirFixedCommands)
-{
-    frmMAIN& w = *window;
+TEST_F(ApplyTest, TheControlButtonsSendTheirFixedCommands) {
+    frmMAIN &w = *window;
     const struct {
-        QPushButton* button;
-        const char* line;
+        QPushButton *button;
+        const char *line;
     } cases[] = {
         {w.cmdAUDIO_PLUS, "SET TX CEC-VOLADD"},
         {w.cmdAUDIO_MINUS, "SET TX CEC-VOLDEC"},
@@ -173,7 +165,7 @@ TEST_F(ApplyTest, TheControlButtonsSendTheirFixedCommands)
         {w.cmdHPD_RX, "SET RX PULL-HPD"},
     };
     w.cmgGO_COMM->click(); // the buttons work whatever page is shown
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         device->clearReceived();
         QTest::mouseClick(c.button, Qt::LeftButton);
         ASSERT_TRUE(deviceReceives(c.line)) << c.line;
@@ -183,9 +175,8 @@ TEST_F(ApplyTest, TheControlButtonsSendTheirFixedCommands)
     EXPECT_EQ(w.RefreshHold, 0);
 }
 
-TEST_F(ApplyTest, TheMuteButtonTogglesItsPictureAndSendsTheSameCommandEachTime)
-{
-    const auto shows = [&](const QLabel* picture) {
+TEST_F(ApplyTest, TheMuteButtonTogglesItsPictureAndSendsTheSameCommandEachTime) {
+    const auto shows = [&](const QLabel *picture) {
         const QSize size = window->cmdAUDIO_MUTE->iconSize();
         return window->cmdAUDIO_MUTE->icon().pixmap(size).toImage() == picture->pixmap().toImage();
     };
@@ -199,12 +190,11 @@ TEST_F(ApplyTest, TheMuteButtonTogglesItsPictureAndSendsTheSameCommandEachTime)
     EXPECT_EQ(device->received(), (QStringList{"SET TX CEC-MUTE", "SET TX CEC-MUTE"}));
 }
 
-TEST_F(ApplyTest, APageButtonShowsItsPageAloneAndMarksItself)
-{
-    frmMAIN& w = *window;
+TEST_F(ApplyTest, APageButtonShowsItsPageAloneAndMarksItself) {
+    frmMAIN &w = *window;
     const struct {
-        QPushButton* button;
-        QWidget* page;
+        QPushButton *button;
+        QWidget *page;
     } pages[] = {
         {w.cmdGO_SETTINGS, w.page_SETTINGS},
         {w.cmdGO_CONTROL, w.page_CONTROL},
@@ -213,9 +203,9 @@ TEST_F(ApplyTest, APageButtonShowsItsPageAloneAndMarksItself)
         {w.cmdGO_STATUS, w.page_STATUS},
         {w.cmdGO_STATUS, w.page_STATUS},
     };
-    for (const auto& shown : pages) {
+    for (const auto &shown : pages) {
         QTest::mouseClick(shown.button, Qt::LeftButton);
-        for (const auto& other : pages) {
+        for (const auto &other : pages) {
             EXPECT_EQ(other.page->isVisible(), other.page == shown.page)
                 << other.page->objectName().toStdString();
             const QColor colour =

@@ -18,14 +18,13 @@ constexpr qint32 kPort = 7;
 constexpr int kWaitMs = 5000;
 
 class ExtenderLink : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(pty.isOpen());
         pin(kPort, pty.slavePath());
         IO::ResetState();
         IO::BuildParameterTable();
-        IO::State& s = IO::state();
+        IO::State &s = IO::state();
         s.gComPort = kPort;
         // What the main window does with the port's receive event.
         QObject::connect(&s.MSComm1, &CommPort::OnComm, [](int event) {
@@ -35,20 +34,17 @@ protected:
             IO::state().gLinkState = IO::kLinkAnswering;
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         IO::ResetState();
         qunsetenv(SerialPortList::kPinsVariable);
     }
 
-    static void pin(qint32 number, const QString& path)
-    {
+    static void pin(qint32 number, const QString &path) {
         qputenv(SerialPortList::kPinsVariable, QString("COM%1=%2").arg(number).arg(path).toLocal8Bit());
     }
 
     /// A fake extender pair on the link's port (closed, so that the next write opens it there).
-    static std::unique_ptr<FakeExtender> startDevice()
-    {
+    static std::unique_ptr<FakeExtender> startDevice() {
         auto device = std::make_unique<FakeExtender>();
         pin(kPort, device->startPty());
         IO::ClosePort();
@@ -56,8 +52,7 @@ protected:
     }
 
     // One poll tick as the main window runs it, waiting for the reply line.
-    static bool pollAndWait()
-    {
+    static bool pollAndWait() {
         IO::PollNext();
         IO::state().gAwaitingReply = true;
         return QTest::qWaitFor([] { return !IO::state().gAwaitingReply; }, kWaitMs);
@@ -66,18 +61,16 @@ protected:
     PtyPair pty;
 };
 
-QByteArray lines(std::initializer_list<const char*> commands)
-{
+QByteArray lines(std::initializer_list<const char *> commands) {
     QByteArray bytes;
-    for (const char* command : commands)
+    for (const char *command : commands)
         bytes += QByteArray(command) + '\r';
     return bytes;
 }
 
 } // namespace
 
-TEST_F(ExtenderLink, OnePollCycleFillsEveryRowWhateverTheReplyStyle)
-{
+TEST_F(ExtenderLink, OnePollCycleFillsEveryRowWhateverTheReplyStyle) {
     const struct {
         FakeExtender::LineEnd lineEnd;
         bool getPrefix;
@@ -87,13 +80,13 @@ TEST_F(ExtenderLink, OnePollCycleFillsEveryRowWhateverTheReplyStyle)
         {FakeExtender::LineEnd::CR, true},
         {FakeExtender::LineEnd::CRLF, true},
     };
-    for (const auto& style : styles) {
+    for (const auto &style : styles) {
         IO::BuildParameterTable();
         const std::unique_ptr<FakeExtender> fake = startDevice();
-        FakeExtender& device = *fake;
+        FakeExtender &device = *fake;
         device.setLineEnd(style.lineEnd);
         device.setGetPrefix(style.getPrefix);
-        IO::State& s = IO::state();
+        IO::State &s = IO::state();
         s.gPollIndex = 1;
         s.gPollCycle = 1;
 
@@ -102,9 +95,9 @@ TEST_F(ExtenderLink, OnePollCycleFillsEveryRowWhateverTheReplyStyle)
             expectedRequests << "GET " + s.gParamSide[row] + " " + s.gParamWord[row];
             ASSERT_TRUE(pollAndWait()) << "row " << row;
             // The box shows the request, then the reply line under it.
-            EXPECT_EQ(s.labX.Text(), expectedRequests.last() + "\r\n" + (style.getPrefix ? "GET " : "") +
-                                         s.gParamSide[row] + " " + s.gParamWord[row] + " " +
-                                         device.value(s.gParamSide[row], s.gParamWord[row]));
+            EXPECT_EQ(s.labX.Text(),
+                      expectedRequests.last() + "\r\n" + (style.getPrefix ? "GET " : "") + s.gParamSide[row] +
+                          " " + s.gParamWord[row] + " " + device.value(s.gParamSide[row], s.gParamWord[row]));
         }
         EXPECT_EQ(device.received(), expectedRequests);
         for (qint32 row = 1; row <= IO::kParameterRows; ++row)
@@ -116,9 +109,8 @@ TEST_F(ExtenderLink, OnePollCycleFillsEveryRowWhateverTheReplyStyle)
     }
 }
 
-TEST_F(ExtenderLink, CommandsGoOutAsExactLines)
-{
-    IO::State& s = IO::state();
+TEST_F(ExtenderLink, CommandsGoOutAsExactLines) {
+    IO::State &s = IO::state();
     IO::SendCommands("SET RX SAFE-TEMP-VALUE 80 75 70|SET TX HDBTPOC OFF", 0);
     EXPECT_EQ(pty.read(lines({"SET RX SAFE-TEMP-VALUE 80 75 70", "SET TX HDBTPOC OFF"}).size(), kWaitMs),
               lines({"SET RX SAFE-TEMP-VALUE 80 75 70", "SET TX HDBTPOC OFF"}));
@@ -132,10 +124,9 @@ TEST_F(ExtenderLink, CommandsGoOutAsExactLines)
     EXPECT_EQ(pty.readAvailable(PtyPair::Side::Master, 50), QByteArray());
 }
 
-TEST_F(ExtenderLink, ASettingReachesTheDeviceAndComesBackOnTheNextPoll)
-{
+TEST_F(ExtenderLink, ASettingReachesTheDeviceAndComesBackOnTheNextPoll) {
     const std::unique_ptr<FakeExtender> device = startDevice();
-    IO::State& s = IO::state();
+    IO::State &s = IO::state();
     IO::SendCommands("SET RX HDBTPOC OFF", 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !device->received().isEmpty(); }, kWaitMs));
     EXPECT_EQ(device->received(), QStringList{"SET RX HDBTPOC OFF"});
@@ -147,10 +138,9 @@ TEST_F(ExtenderLink, ASettingReachesTheDeviceAndComesBackOnTheNextPoll)
     EXPECT_EQ(s.gPollIndex, 12);
 }
 
-TEST_F(ExtenderLink, ThePollWalkSkipsUnpolledRowsAndCountsCycles)
-{
+TEST_F(ExtenderLink, ThePollWalkSkipsUnpolledRowsAndCountsCycles) {
     const std::unique_ptr<FakeExtender> device = startDevice();
-    IO::State& s = IO::state();
+    IO::State &s = IO::state();
     for (qint32 row = 1; row <= IO::kParameterRows; ++row)
         s.gParamPoll[row] = (row == 2 || row == 30) ? 1 : 0;
 
@@ -176,10 +166,9 @@ TEST_F(ExtenderLink, ThePollWalkSkipsUnpolledRowsAndCountsCycles)
     EXPECT_EQ(device->received().last(), "GET TX CPU-TEMP");
 }
 
-TEST_F(ExtenderLink, ClosingThePortEmptiesTheTrafficBox)
-{
+TEST_F(ExtenderLink, ClosingThePortEmptiesTheTrafficBox) {
     const std::unique_ptr<FakeExtender> device = startDevice();
-    IO::State& s = IO::state();
+    IO::State &s = IO::state();
     ASSERT_TRUE(pollAndWait());
     EXPECT_FALSE(s.labX.Text().isEmpty());
     IO::ClosePort();
@@ -193,9 +182,8 @@ TEST_F(ExtenderLink, ClosingThePortEmptiesTheTrafficBox)
     EXPECT_EQ(s.gLinkOpen, -1);
 }
 
-TEST_F(ExtenderLink, AnAbsentPortIsTriedAgainAtEveryTick)
-{
-    IO::State& s = IO::state();
+TEST_F(ExtenderLink, AnAbsentPortIsTriedAgainAtEveryTick) {
+    IO::State &s = IO::state();
     pin(kPort, "/dev/veltaro-no-such-port");
     for (int tick = 0; tick < 3; ++tick) {
         IO::PollNext();
@@ -205,7 +193,8 @@ TEST_F(ExtenderLink, AnAbsentPortIsTriedAgainAtEveryTick)
         EXPECT_EQ(s.labX.Text(), "GET TX " + s.gParamWord[tick + 1]);
     }
     IO::SendCommands("GET TX CPU-TEMP", 1);
-    EXPECT_TRUE(s.labX.Text().startsWith("COM: /dev/veltaro-no-such-port: not found")) << s.labX.Text().toStdString();
+    EXPECT_TRUE(s.labX.Text().startsWith("COM: /dev/veltaro-no-such-port: not found"))
+        << s.labX.Text().toStdString();
 
     // A number that no present port has (never a real port of this machine).
     qunsetenv(SerialPortList::kPinsVariable);
@@ -223,9 +212,8 @@ TEST_F(ExtenderLink, AnAbsentPortIsTriedAgainAtEveryTick)
     EXPECT_EQ(s.gLinkState, IO::kLinkAnswering);
 }
 
-TEST_F(ExtenderLink, AWriteOnAHungUpLineClosesThePortAndSaysWhy)
-{
-    IO::State& s = IO::state();
+TEST_F(ExtenderLink, AWriteOnAHungUpLineClosesThePortAndSaysWhy) {
+    IO::State &s = IO::state();
     IO::SendCommands("GET TX CPU-TEMP", 1);
     ASSERT_EQ(s.gLinkOpen, -1);
     pty.closeMaster();
@@ -238,15 +226,14 @@ TEST_F(ExtenderLink, AWriteOnAHungUpLineClosesThePortAndSaysWhy)
     EXPECT_TRUE(s.labX.Text().startsWith(pty.slavePath() + ": ")) << s.labX.Text().toStdString();
 }
 
-TEST_F(ExtenderLink, ChoosingAnotherPortTakesEffectAtTheNextTick)
-{
+TEST_F(ExtenderLink, ChoosingAnotherPortTakesEffectAtTheNextTick) {
     FakeExtender first;
     FakeExtender second;
     const QString firstPath = first.startPty();
     const QString secondPath = second.startPty();
     pin(kPort, firstPath);
     second.setValue("TX", "PREDEFINE-EDID", "PASS");
-    IO::State& s = IO::state();
+    IO::State &s = IO::state();
     ASSERT_TRUE(pollAndWait());
     EXPECT_EQ(s.gParamReceived[1], first.value("TX", "PREDEFINE-EDID"));
 

@@ -10,9 +10,8 @@
 namespace {
 
 class ExtenderIO : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         IO::ResetState();
         IO::BuildParameterTable();
         // Every row starts with a value, so that a reply that files nothing is visible.
@@ -21,8 +20,7 @@ protected:
     }
     void TearDown() override { IO::ResetState(); }
 
-    static QStringList changedRows()
-    {
+    static QStringList changedRows() {
         QStringList changed;
         for (qint32 row = 1; row <= IO::kParameterRows; ++row)
             if (IO::state().gParamReceived[row] != "old")
@@ -33,17 +31,16 @@ protected:
 
 } // namespace
 
-TEST_F(ExtenderIO, TableHoldsTheThirtyRowsInPollOrder)
-{
-    const IO::State& s = IO::state();
+TEST_F(ExtenderIO, TableHoldsTheThirtyRowsInPollOrder) {
+    const IO::State &s = IO::state();
     ASSERT_EQ(s.gParamWord.size(), IO::kParameterRows + 1);
-    for (const QStringList* column : {&s.gParamSide, &s.gParamReceived, &s.gParamShown, &s.gParamControl})
+    for (const QStringList *column : {&s.gParamSide, &s.gParamReceived, &s.gParamShown, &s.gParamControl})
         EXPECT_EQ(column->size(), IO::kParameterRows + 1);
     const struct {
         qint32 row;
-        const char* word;
-        const char* side;
-        const char* control;
+        const char *word;
+        const char *side;
+        const char *control;
     } expected[] = {
         {1, "PREDEFINE-EDID", "TX", "lstEDID"},
         {5, "TEST-PATTERN", "TX", "lstTEST_TYPE"},
@@ -55,7 +52,7 @@ TEST_F(ExtenderIO, TableHoldsTheThirtyRowsInPollOrder)
         {28, "INPUT-HDMISIGNALS", "TX", "txtSIGNAL_PARAMETERS"},
         {30, "SW-VERSION", "RX", "txtVERSION_RX"},
     };
-    for (const auto& e : expected) {
+    for (const auto &e : expected) {
         EXPECT_EQ(s.gParamWord[e.row], e.word) << e.row;
         EXPECT_EQ(s.gParamSide[e.row], e.side) << e.row;
         EXPECT_EQ(s.gParamControl[e.row], e.control) << e.row;
@@ -71,11 +68,10 @@ TEST_F(ExtenderIO, TableHoldsTheThirtyRowsInPollOrder)
     EXPECT_EQ(IO::FindRow("CPU-TEMP", "tx"), 0);
 }
 
-TEST_F(ExtenderIO, RepliesAreFiledByTheirGrammar)
-{
+TEST_F(ExtenderIO, RepliesAreFiledByTheirGrammar) {
     const struct {
-        std::vector<const char*> received; // one receive event each
-        QStringList filed;                 // "<row>=<value>" of the rows that changed
+        std::vector<const char *> received; // one receive event each
+        QStringList filed;                  // "<row>=<value>" of the rows that changed
     } cases[] = {
         {{"RX SW-VERSION V1.2.5 2023-06-19\r"}, {"30=V1.2.5 2023-06-19"}},
         {{"GET RX SW-VERSION V1.2.5 2023-06-19\r"}, {"30=V1.2.5 2023-06-19"}},
@@ -102,16 +98,15 @@ TEST_F(ExtenderIO, RepliesAreFiledByTheirGrammar)
         // A later reply for the same row wins.
         {{"TX CPU-TEMP 45C\rTX CPU-TEMP 46C\r"}, {"16=46C"}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SetUp();
-        for (const char* chunk : c.received)
+        for (const char *chunk : c.received)
             IO::ReceiveText(QString::fromLatin1(chunk));
         EXPECT_EQ(changedRows(), c.filed) << c.received.front();
     }
 }
 
-TEST_F(ExtenderIO, PendingTextPastTwoHundredCharactersIsThrownAway)
-{
+TEST_F(ExtenderIO, PendingTextPastTwoHundredCharactersIsThrownAway) {
     IO::ReceiveText(QString(200, u'x'));
     EXPECT_EQ(IO::state().gRecvBuffer.size(), 200);
     IO::ReceiveText("y");
@@ -120,9 +115,8 @@ TEST_F(ExtenderIO, PendingTextPastTwoHundredCharactersIsThrownAway)
     EXPECT_EQ(changedRows(), QStringList{"16=45C"});
 }
 
-TEST_F(ExtenderIO, EveryCompleteLineEndsTheWaitAndShowsInTheTrafficBox)
-{
-    IO::State& s = IO::state();
+TEST_F(ExtenderIO, EveryCompleteLineEndsTheWaitAndShowsInTheTrafficBox) {
+    IO::State &s = IO::state();
     s.gAwaitingReply = true;
     IO::ReceiveText("TX CPU-TE");
     EXPECT_TRUE(s.gAwaitingReply);
@@ -142,20 +136,26 @@ TEST_F(ExtenderIO, EveryCompleteLineEndsTheWaitAndShowsInTheTrafficBox)
     EXPECT_EQ(s.labX.Text(), QString(100, u'b') + "\r\nRX CPU-TEMP 50C");
 }
 
-TEST_F(ExtenderIO, MarkEditedFindsTheRowOfATag)
-{
-    IO::State& s = IO::state();
+TEST_F(ExtenderIO, MarkEditedFindsTheRowOfATag) {
+    IO::State &s = IO::state();
     for (qint32 row = 1; row <= IO::kParameterRows; ++row)
         s.gParamShown[row] = "shown";
     const struct {
-        const char* tag;
+        const char *tag;
         qint32 row; // 0: no row
     } cases[] = {
-        {"VKA-TIMEOUT", 7},       {"HDBTPOC RX", 11},     {"HDBTPOC", 10},   {"SAFE-TEMP-VALUE TX", 13},
-        {"  CPU-TEMP   RX", 17},  {"HDBTPOC rx", 0},      {"hdbtpoc", 0},    {"HDBTPOC RX ", 0},
-        {"", 0},                  {"NO-SUCH-WORD", 0},
+        {"VKA-TIMEOUT", 7},
+        {"HDBTPOC RX", 11},
+        {"HDBTPOC", 10},
+        {"SAFE-TEMP-VALUE TX", 13},
+        {"  CPU-TEMP   RX", 17},
+        {"HDBTPOC rx", 0},
+        {"hdbtpoc", 0},
+        {"HDBTPOC RX ", 0},
+        {"", 0},
+        {"NO-SUCH-WORD", 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         IO::MarkEdited(c.tag);
         for (qint32 row = 1; row <= IO::kParameterRows; ++row) {
             EXPECT_EQ(s.gParamShown[row], row == c.row ? "-" : "shown") << c.tag << " row " << row;
@@ -164,9 +164,8 @@ TEST_F(ExtenderIO, MarkEditedFindsTheRowOfATag)
     }
 }
 
-TEST_F(ExtenderIO, StoreReplyFillsTheFirstMatchingRowOnly)
-{
-    IO::State& s = IO::state();
+TEST_F(ExtenderIO, StoreReplyFillsTheFirstMatchingRowOnly) {
+    IO::State &s = IO::state();
     IO::AddParameterRow("CPU-TEMP", "TX", 1, "txtEXTRA");
     IO::StoreReply("CPU-TEMP", "TX", "44C");
     EXPECT_EQ(s.gParamReceived[16], "44C");

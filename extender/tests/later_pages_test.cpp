@@ -13,26 +13,30 @@
 namespace {
 
 // Everything a control of the window holds that a user or the language machinery can see.
-QStringList describe(const frmMAIN& window)
-{
+QStringList describe(const frmMAIN &window) {
     QStringList lines;
-    for (const Forms::Control& control : window.Controls()) {
-        QString line = QStringLiteral("%1 %2 tag=%3").arg(control.Name()).arg(control.Index()).arg(control.Tag());
+    for (const Forms::Control &control : window.Controls()) {
+        QString line =
+            QStringLiteral("%1 %2 tag=%3").arg(control.Name()).arg(control.Index()).arg(control.Tag());
         if (control.hasCaption())
             line += QStringLiteral(" caption=") + control.Caption();
         if (control.hasToolTipText())
             line += QStringLiteral(" tip=") + control.ToolTipText();
-        if (const QWidget* widget = control.widget()) {
+        if (const QWidget *widget = control.widget()) {
             const QRect r = widget->geometry();
             line += QStringLiteral(" at %1,%2 %3x%4 hidden=%5")
-                        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(widget->isHidden());
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height())
+                        .arg(widget->isHidden());
         }
-        if (const auto* list = qobject_cast<const QComboBox*>(control.object())) {
+        if (const auto *list = qobject_cast<const QComboBox *>(control.object())) {
             line += QStringLiteral(" selected=%1 items:").arg(list->currentIndex());
             for (int i = 0; i < list->count(); ++i)
                 line += u' ' + list->itemText(i) + u'|' + list->itemData(i).toString();
         }
-        if (const auto* bar = qobject_cast<const QScrollBar*>(control.object()))
+        if (const auto *bar = qobject_cast<const QScrollBar *>(control.object()))
             line += QStringLiteral(" value=%1").arg(bar->value());
         lines << line;
     }
@@ -43,8 +47,7 @@ class LaterPagesTest : public MainWindowTest {
   protected:
     /// StartExtender as it was before the pages waited for the first paint: every page built
     /// with the window, before it loads.
-    void openWindowBuiltAtStart(const QStringList& commandLine)
-    {
+    void openWindowBuiltAtStart(const QStringList &commandLine) {
         SerialPortList::StartReading();
         basMAIN::InitProgram();
         window = std::make_unique<frmMAIN>(uiClock);
@@ -55,11 +58,13 @@ class LaterPagesTest : public MainWindowTest {
     }
 
     /// A picture of the window showing each page, as its button shows it.
-    QList<QImage> pictureOfEveryPage()
-    {
+    QList<QImage> pictureOfEveryPage() {
         QList<QImage> pictures;
-        for (QPushButton* button : {window->cmdGO_STATUS, window->cmdGO_SETTINGS, window->cmdGO_CONTROL,
-                                    window->cmdGO_OVERHEATING, window->cmgGO_COMM}) {
+        for (QPushButton *button : {window->cmdGO_STATUS,
+                                    window->cmdGO_SETTINGS,
+                                    window->cmdGO_CONTROL,
+                                    window->cmdGO_OVERHEATING,
+                                    window->cmgGO_COMM}) {
             button->click();
             pictures << window->grab().toImage();
         }
@@ -74,8 +79,7 @@ class LaterPagesTest : public MainWindowTest {
 
     /// What the window shows of every page and holds in every control, once the traffic box shows
     /// the latest exchange.
-    Seen seen()
-    {
+    Seen seen() {
         shownTraffic();
         Seen s{describe(*window), pictureOfEveryPage()};
         window.reset();
@@ -83,8 +87,7 @@ class LaterPagesTest : public MainWindowTest {
         return s;
     }
 
-    static void expectSame(const Seen& late, const Seen& atStart, const std::string& what)
-    {
+    static void expectSame(const Seen &late, const Seen &atStart, const std::string &what) {
         EXPECT_EQ(late.controls, atStart.controls) << what;
         ASSERT_EQ(late.pages.size(), atStart.pages.size()) << what;
         for (qsizetype i = 0; i < late.pages.size(); ++i)
@@ -92,24 +95,24 @@ class LaterPagesTest : public MainWindowTest {
     }
 };
 
-TEST_F(LaterPagesTest, ThePagesNotShownAtStartWaitForTheFirstPaintAndComeOutHidden)
-{
+TEST_F(LaterPagesTest, ThePagesNotShownAtStartWaitForTheFirstPaintAndComeOutHidden) {
     openWindowUndrawn();
     EXPECT_FALSE(window->LaterPagesBuilt());
     EXPECT_EQ(window->page_SETTINGS, nullptr);
     EXPECT_EQ(window->imgMUTED, nullptr); // the mute button's hidden pictures come with its page
     EXPECT_TRUE(window->page_STATUS != nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->LaterPagesBuilt(); }, kWaitMs));
-    for (QWidget* page : {window->page_SETTINGS, window->page_CONTROL, window->page_OVERHEATING, window->page_COMM})
+    for (QWidget *page :
+         {window->page_SETTINGS, window->page_CONTROL, window->page_OVERHEATING, window->page_COMM})
         EXPECT_TRUE(page->isHidden()) << page->objectName().toStdString();
     EXPECT_TRUE(window->page_STATUS->isVisible());
 }
 
-TEST_F(LaterPagesTest, TheFirstDrawingIsTheWindowsFinalSize)
-{
+TEST_F(LaterPagesTest, TheFirstDrawingIsTheWindowsFinalSize) {
     // On a laptop's screen: the offscreen platform's own is smaller than the window, which would
     // then scroll.
-    if (!ScreenChild::On(QSize(1366, 768), QStringLiteral("LaterPagesTest.TheFirstDrawingIsTheWindowsFinalSize")))
+    if (!ScreenChild::On(QSize(1366, 768),
+                         QStringLiteral("LaterPagesTest.TheFirstDrawingIsTheWindowsFinalSize")))
         return;
     const WindowSizeWatch sizes;
     openWindow(); // through the first paint and the pages built after it
@@ -119,20 +122,19 @@ TEST_F(LaterPagesTest, TheFirstDrawingIsTheWindowsFinalSize)
 
 // Built-in texts, each shipped language, and a language chosen in the window before the pages
 // exist (the choice builds them first).
-TEST_F(LaterPagesTest, EveryPageLooksAsIfBuiltWithTheWindow)
-{
+TEST_F(LaterPagesTest, EveryPageLooksAsIfBuiltWithTheWindow) {
     installLanguageFiles();
     const struct {
-        const char* name;
+        const char *name;
         QStringList commandLine;
-        const char* chosen; // chosen in the window right after start, or null
+        const char *chosen; // chosen in the window right after start, or null
     } cases[] = {
         {"settings' language", {}, nullptr},
         {"English", {"/l:EN"}, nullptr},
         {"Russian", {"/l:RU"}, nullptr},
         {"English chosen in the window", {"/l:RU"}, "EN"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Seen reference;
         for (bool late : {true, false}) {
             basMAIN::ResetState();
@@ -154,8 +156,7 @@ TEST_F(LaterPagesTest, EveryPageLooksAsIfBuiltWithTheWindow)
 }
 
 // Ticks that start before the first paint build the pages first; every reply reaches its page.
-TEST_F(LaterPagesTest, EveryReplyReachesItsPageAsWhenBuiltWithTheWindow)
-{
+TEST_F(LaterPagesTest, EveryReplyReachesItsPageAsWhenBuiltWithTheWindow) {
     connectDevice();
     Seen late;
     for (bool isLate : {true, false}) {
@@ -181,8 +182,7 @@ TEST_F(LaterPagesTest, EveryReplyReachesItsPageAsWhenBuiltWithTheWindow)
 
 // On a screen barely wider than the window (its frame's guess left no room) or barely narrower,
 // the window is still drawn first at its final size.
-TEST_F(LaterPagesTest, OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize)
-{
+TEST_F(LaterPagesTest, OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize) {
     constexpr int kWindowWidth = 888; // the window's designed client width
     for (const int extra : {-4, 0, 4, 8, 12}) {
         SCOPED_TRACE(extra);
@@ -196,7 +196,8 @@ TEST_F(LaterPagesTest, OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSiz
             EXPECT_TRUE(sizes.laterSizes(window.get()).isEmpty()) << sizes.story(window.get()).toStdString();
             return;
         }
-        ScreenChild::Run(QStringLiteral("LaterPagesTest.OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize"),
-                         screen);
+        ScreenChild::Run(
+            QStringLiteral("LaterPagesTest.OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize"),
+            screen);
     }
 }

@@ -35,8 +35,7 @@ class MainWindowTest : public ::testing::Test {
     ManualUiClock uiClock;
     static constexpr int kWaitMs = 5000;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(temp.isValid());
         programFolder = temp.path() + "/program";
         ASSERT_TRUE(QDir().mkpath(programFolder));
@@ -48,8 +47,7 @@ class MainWindowTest : public ::testing::Test {
         pinPorts({{1, temp.path() + "/no-such-port"}});
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         IO::ResetState();
         device.reset();
@@ -58,17 +56,15 @@ class MainWindowTest : public ::testing::Test {
         AppFolders::setUserFolder(QString());
     }
 
-    static void pinPorts(const QList<QPair<int, QString>>& pins)
-    {
+    static void pinPorts(const QList<QPair<int, QString>> &pins) {
         QStringList entries;
-        for (const auto& [number, path] : pins)
+        for (const auto &[number, path] : pins)
             entries << QString("COM%1=%2").arg(number).arg(path);
         qputenv(SerialPortList::kPinsVariable, entries.join(',').toLocal8Bit());
     }
 
     /// The fake extender pair on port 1, with the options of its command line.
-    void connectDevice(const QStringList& options = {})
-    {
+    void connectDevice(const QStringList &options = {}) {
         device = std::make_unique<FakeExtender>();
         QString error;
         ASSERT_TRUE(device->configure(options, error)) << error.toStdString();
@@ -78,17 +74,15 @@ class MainWindowTest : public ::testing::Test {
     }
 
     /// The language files shipped with the program, in the program folder.
-    void installLanguageFiles()
-    {
-        for (const char* code : {"EN", "RU"}) {
+    void installLanguageFiles() {
+        for (const char *code : {"EN", "RU"}) {
             const QString name = QString("Veltaro_QLXx-300HB_%1.lng").arg(code);
             ASSERT_TRUE(QFile::copy(QString(VELTARO_SOURCE_DIR "/resources/extender/") + name,
                                     programFolder + '/' + name));
         }
     }
 
-    void writeSettings(const QByteArray& lines)
-    {
+    void writeSettings(const QByteArray &lines) {
         QFile file(basMAIN::SettingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);
@@ -96,43 +90,37 @@ class MainWindowTest : public ::testing::Test {
 
     /// Starts the program as main() does and waits for its first paint, after which it builds the
     /// pages not shown at start; its timer is stopped so the test drives the ticks.
-    void openWindow(const QStringList& commandLine = {})
-    {
+    void openWindow(const QStringList &commandLine = {}) {
         openWindowUndrawn(commandLine);
         if (!QTest::qWaitFor([this] { return window->LaterPagesBuilt(); }, kWaitMs))
             ADD_FAILURE() << "the pages not shown at start were not built after the first paint";
     }
 
     /// Starts the program as main() does, without waiting for anything.
-    void openWindowUndrawn(const QStringList& commandLine = {})
-    {
+    void openWindowUndrawn(const QStringList &commandLine = {}) {
         window = StartExtender(commandLine, uiClock);
         window->Timer_POLL->stop();
         basTONGUE::state().settings.endProgram = [this] { ++programEnded; };
     }
 
     /// One poll tick, waiting for the device's answer to its request.
-    bool tickAndAwaitReply()
-    {
+    bool tickAndAwaitReply() {
         window->Timer_POLL_Timer();
         return QTest::qWaitFor([] { return !IO::state().gAwaitingReply; }, kWaitMs);
     }
 
-    void ticks(int count)
-    {
+    void ticks(int count) {
         for (int i = 0; i < count; ++i)
             window->Timer_POLL_Timer();
     }
 
     /// Waits until the device has received the line.
-    bool deviceReceives(const QString& line)
-    {
+    bool deviceReceives(const QString &line) {
         return QTest::qWaitFor([&] { return device->received().contains(line); }, kWaitMs);
     }
 
     /// The traffic box as the window shows it, once the redraw time has passed.
-    QString shownTraffic()
-    {
+    QString shownTraffic() {
         uiClock.advance(frmMAIN::kTrafficRedrawMs);
         if (window->labX->toPlainText() != Forms::toQtLineBreaks(IO::state().labX.Text()))
             ADD_FAILURE() << "the traffic box does not show " << IO::state().labX.Text().toStdString();
@@ -140,8 +128,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     /// The user's choice of an item, as the list reports it.
-    static void choose(QComboBox* list, int index)
-    {
+    static void choose(QComboBox *list, int index) {
         list->setCurrentIndex(index);
         emit list->activated(index);
     }

@@ -13,8 +13,7 @@ constexpr QSize kLaptop{1366, 768};
 
 class ExtenderOnALaptop : public MainWindowTest {};
 
-TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen)
-{
+TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen) {
     if (!ScreenChild::On(kLaptop,
                          QStringLiteral("ExtenderOnALaptop.theWindowAndItsAboutBoxLieInsideTheScreen")))
         return;
@@ -24,7 +23,7 @@ TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen)
     EXPECT_TRUE(available.contains(window->frameGeometry()));
     QRect about;
     FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
-                         [&](QWidget* box) {
+                         [&](QWidget *box) {
                              about = box->frameGeometry();
                              return QStringList();
                          });

@@ -14,14 +14,15 @@
 namespace {
 
 constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN", "cmdTONGUE", "the language-template button lies beyond the window's right edge on purpose: "
-                             "only its keyboard path reaches it"},
+    {"frmMAIN",
+     "cmdTONGUE",
+     "the language-template button lies beyond the window's right edge on purpose: "
+     "only its keyboard path reaches it"},
 };
 
 class ExtenderPictures : public MainWindowTest {
-protected:
-    void pictureEveryPage(const QString& code)
-    {
+  protected:
+    void pictureEveryPage(const QString &code) {
         const QSize screen = QGuiApplication::primaryScreen()->size();
         const QString folder = QStringLiteral("extender-%1x%2").arg(screen.width()).arg(screen.height());
         installLanguageFiles();
@@ -36,51 +37,50 @@ protected:
         const QRect available = window->screen()->availableGeometry();
         if (!available.contains(window->frameGeometry()))
             defects.append(QStringLiteral("frmMAIN [%1]: beyond the screen").arg(code));
-        for (const Forms::Control& page : window->Controls()) {
+        for (const Forms::Control &page : window->Controls()) {
             if (!page.Name().startsWith(QStringLiteral("page_")))
                 continue;
             window->HidePages();
             page.widget()->show();
             QCoreApplication::processEvents();
             FitCheck::SavePicture(window.get(), folder, code + QLatin1Char('_') + page.Name());
-            defects += FitCheck::Check(window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, page.Name()), kExceptions);
+            defects += FitCheck::Check(
+                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, page.Name()), kExceptions);
         }
-        FitCheck::CheckModal([&] { window->cmdABOUT_Click(); }, [&](QWidget* about) {
-            FitCheck::SavePicture(about, folder, code + QStringLiteral("_frmABOUT"));
-            if (!available.contains(about->frameGeometry()))
-                defects.append(QStringLiteral("frmABOUT [%1]: beyond the screen").arg(code));
-            return FitCheck::Check(about, QStringLiteral("frmABOUT [%1]").arg(code));
-        });
+        FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
+                             [&](QWidget *about) {
+                                 FitCheck::SavePicture(about, folder, code + QStringLiteral("_frmABOUT"));
+                                 if (!available.contains(about->frameGeometry()))
+                                     defects.append(
+                                         QStringLiteral("frmABOUT [%1]: beyond the screen").arg(code));
+                                 return FitCheck::Check(about, QStringLiteral("frmABOUT [%1]").arg(code));
+                             });
         EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
     }
 
     /// Whether this process shows the screen; if not, the test runs in a child process that does.
-    static bool on(int width, int height, const char* test)
-    {
-        return ScreenChild::On(QSize(width, height), QStringLiteral("ExtenderPictures.") + QLatin1String(test));
+    static bool on(int width, int height, const char *test) {
+        return ScreenChild::On(QSize(width, height),
+                               QStringLiteral("ExtenderPictures.") + QLatin1String(test));
     }
 };
 
-TEST_F(ExtenderPictures, russianOnALaptop)
-{
+TEST_F(ExtenderPictures, russianOnALaptop) {
     if (on(1366, 768, "russianOnALaptop"))
         pictureEveryPage(QStringLiteral("RU"));
 }
 
-TEST_F(ExtenderPictures, englishOnALaptop)
-{
+TEST_F(ExtenderPictures, englishOnALaptop) {
     if (on(1366, 768, "englishOnALaptop"))
         pictureEveryPage(QStringLiteral("EN"));
 }
 
-TEST_F(ExtenderPictures, russianOnALargerScreen)
-{
+TEST_F(ExtenderPictures, russianOnALargerScreen) {
     if (on(1600, 1000, "russianOnALargerScreen"))
         pictureEveryPage(QStringLiteral("RU"));
 }
 
-TEST_F(ExtenderPictures, englishOnALargerScreen)
-{
+TEST_F(ExtenderPictures, englishOnALargerScreen) {
     if (on(1600, 1000, "englishOnALargerScreen"))
         pictureEveryPage(QStringLiteral("EN"));
 }

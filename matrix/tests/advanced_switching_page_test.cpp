@@ -83,7 +83,8 @@ class AdvancedSwitchingTest : public SwitchingTest {
         return frames;
     }
     bool queuesEmpty() {
-        return app->links.serialLink().queuedCommands() == 0 && app->links.networkLink().queuedCommands() == 0;
+        return app->links.serialLink().queuedCommands() == 0 &&
+               app->links.networkLink().queuedCommands() == 0;
     }
     bool idle() {
         return button(Page::Start)->isEnabled() && !button(Page::Stop)->isEnabled() && !app->gb_LoopRunning;
@@ -306,13 +307,16 @@ TEST_F(AdvancedSwitchingTest, ALoopThreadThatCannotStartLeavesThePageIdleWithThe
     press(Page::Start);
     EXPECT_TRUE(idle());
     QMessageBox *box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
-                box = b;
-        return box != nullptr;
-    }, 2000));
-    EXPECT_EQ(box->text(), QStringLiteral("Create Thread Error:%1").arg(int(std::errc::resource_unavailable_try_again)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                    box = b;
+            return box != nullptr;
+        },
+        2000));
+    EXPECT_EQ(box->text(),
+              QStringLiteral("Create Thread Error:%1").arg(int(std::errc::resource_unavailable_try_again)));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->close();
 }
@@ -361,7 +365,8 @@ TEST_F(AdvancedSwitchingTest, TheDisplayTextGoesOutInTheCodePageAndComesBack) {
     defaults[1] = 0x41;
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCount() >= before + 2; }, 5000));
     EXPECT_EQ(receivedSince(before).mid(0, 2),
-              QList<QByteArray>({FakeMatrix::frame(0x44, defaults), FakeMatrix::frame(0x44, QByteArray::fromHex("00810000"))}));
+              QList<QByteArray>({FakeMatrix::frame(0x44, defaults),
+                                 FakeMatrix::frame(0x44, QByteArray::fromHex("00810000"))}));
     EXPECT_EQ(edit(Page::LcmLine1)->text(), "");
 
     // The device's answer shows both lines and checks its radio.
@@ -389,12 +394,22 @@ TEST_F(AdvancedSwitchingTest, PictureOfThePage) {
     page->resize(1300, 720);
     page->show();
     // Every caption fits its control (check boxes and radios with their mark).
-    for (const int id : {Page::Assign, Page::Periodic, Page::Combined, Page::WaitOthers, Page::OneLoop,
-                         Page::SelectAll, Page::Start, Page::Stop, Page::LcmDefault, Page::LcmCustom, Page::LcmRead,
+    for (const int id : {Page::Assign,
+                         Page::Periodic,
+                         Page::Combined,
+                         Page::WaitOthers,
+                         Page::OneLoop,
+                         Page::SelectAll,
+                         Page::Start,
+                         Page::Stop,
+                         Page::LcmDefault,
+                         Page::LcmCustom,
+                         Page::LcmRead,
                          Page::LcmSet}) {
         QAbstractButton *b = button(id);
         const int mark = qobject_cast<QPushButton *>(b) ? 6 : 22;
-        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + mark) << b->text().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + mark)
+            << b->text().toStdString();
         EXPECT_TRUE(page->rect().contains(b->geometry())) << b->text().toStdString();
     }
     EXPECT_TRUE(page->grab().save(picturePath(QStringLiteral("advanced_switching_page.png"))));

@@ -43,7 +43,8 @@ TEST_P(MatrixBadFiles, ConfigIni) {
     EXPECT_EQ(app->store.userData.LocalNetworkPort, GetParam().readable ? 4321 : 1901);
     EXPECT_EQ(BadFiles::fingerprint(path), before);
     const QString unread = "Read config file fail!\n" + path + ": ";
-    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1) << dialogTexts().join(" | ").toStdString();
+    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1)
+        << dialogTexts().join(" | ").toStdString();
 
     window().close(); // the end of the program writes config.ini
     const bool saved = GetParam().readable && GetParam().writable;
@@ -73,5 +74,6 @@ TEST_P(MatrixBadFiles, LanguageFile) {
     EXPECT_EQ(BadFiles::fingerprint(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MatrixBadFiles, ::testing::ValuesIn(BadFiles::cases()),
-                         [](const auto &info) { return BadFiles::identifier(info.param); });
+INSTANTIATE_TEST_SUITE_P(Table, MatrixBadFiles, ::testing::ValuesIn(BadFiles::cases()), [](const auto &info) {
+    return BadFiles::identifier(info.param);
+});

@@ -16,8 +16,7 @@
 namespace {
 
 /// A CEC message from initiator to destination, completed by one of the kernel's builders.
-template <typename Build>
-QByteArray CecMessage(int initiator, int destination, Build build) {
+template <typename Build> QByteArray CecMessage(int initiator, int destination, Build build) {
     cec_msg msg;
     cec_msg_init(&msg, std::uint8_t(initiator), std::uint8_t(destination));
     build(&msg);
@@ -78,10 +77,14 @@ TEST(CecButtons, IdsMapToRowsByArithmetic) {
         int id;
         CecButton button;
     } cases[] = {
-        {7210, {true, 0, CecButton::PowerOn}},   {7211, {true, 0, CecButton::PowerOff}},
-        {7217, {true, 3, CecButton::PowerOff}},  {7218, {false, 0, CecButton::PowerOn}},
-        {7222, {false, 0, CecButton::Mute}},     {7223, {false, 1, CecButton::PowerOn}},
-        {7235, {false, 3, CecButton::VolumeUp}}, {7237, {false, 3, CecButton::Mute}},
+        {7210, {true, 0, CecButton::PowerOn}},
+        {7211, {true, 0, CecButton::PowerOff}},
+        {7217, {true, 3, CecButton::PowerOff}},
+        {7218, {false, 0, CecButton::PowerOn}},
+        {7222, {false, 0, CecButton::Mute}},
+        {7223, {false, 1, CecButton::PowerOn}},
+        {7235, {false, 3, CecButton::VolumeUp}},
+        {7237, {false, 3, CecButton::Mute}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
@@ -99,14 +102,12 @@ TEST_F(CecPageTest, EveryButtonSendsTheKernelsCecMessageBehindPortAndSide) {
     EXPECT_EQ(qobject_cast<QLabel *>(cec().control(CecPage::FirstRowLabel))->text(), "Input 1");
     EXPECT_EQ(qobject_cast<QLabel *>(cec().control(CecPage::FirstRowLabel + 7))->text(), "Output 4");
 
-    const QByteArray streamPath = CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_TV, [](cec_msg *m) {
-        cec_msg_set_stream_path(m, 0x3000);
-    });
+    const QByteArray streamPath =
+        CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_TV, [](cec_msg *m) { cec_msg_set_stream_path(m, 0x3000); });
     const QByteArray broadcastStandby = CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_BROADCAST, cec_msg_standby);
     const QByteArray textViewOn = CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_TV, cec_msg_text_view_on);
-    const QByteArray activeSource = CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_TV, [](cec_msg *m) {
-        cec_msg_active_source(m, 0x2000);
-    });
+    const QByteArray activeSource =
+        CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_TV, [](cec_msg *m) { cec_msg_active_source(m, 0x2000); });
     const QByteArray standby = CecMessage(CEC_LOG_ADDR_TV, CEC_LOG_ADDR_TV, cec_msg_standby);
 
     for (int i = 0; i < 4; ++i) {
@@ -134,20 +135,25 @@ TEST_F(CecPageTest, EveryButtonSendsTheKernelsCecMessageBehindPortAndSide) {
         }
 
     // Written out once by hand, as the device's manual gives them.
-    EXPECT_EQ(pressAndReceive(7218, 2), QList<QByteArray>({FakeMatrix::frame(0xD5, QByteArray::fromHex("000000000D")),
-                                                           FakeMatrix::frame(0xD5, QByteArray::fromHex("0000000F822000"))}));
-    EXPECT_EQ(pressAndReceive(7211, 1), QList<QByteArray>({FakeMatrix::frame(0xD5, QByteArray::fromHex("0000400F36"))}));
-    EXPECT_EQ(pressAndReceive(7222, 1), QList<QByteArray>({FakeMatrix::frame(0xD5, QByteArray::fromHex("000000404443"))}));
+    EXPECT_EQ(pressAndReceive(7218, 2),
+              QList<QByteArray>({FakeMatrix::frame(0xD5, QByteArray::fromHex("000000000D")),
+                                 FakeMatrix::frame(0xD5, QByteArray::fromHex("0000000F822000"))}));
+    EXPECT_EQ(pressAndReceive(7211, 1),
+              QList<QByteArray>({FakeMatrix::frame(0xD5, QByteArray::fromHex("0000400F36"))}));
+    EXPECT_EQ(pressAndReceive(7222, 1),
+              QList<QByteArray>({FakeMatrix::frame(0xD5, QByteArray::fromHex("000000404443"))}));
 }
 
 TEST_F(CecPageTest, AutoPowerFollowsTheButtonsAndTheDevicesReport) {
     startOnTcp(4, 4);
     ASSERT_TRUE(connectAndRead());
     EXPECT_EQ(stateText(), "---Disabled");
-    EXPECT_EQ(pressAndReceive(CecPage::AutoPowerOn, 1), QList<QByteArray>({FakeMatrix::frame(0xD6, QByteArray(1, 1))}));
+    EXPECT_EQ(pressAndReceive(CecPage::AutoPowerOn, 1),
+              QList<QByteArray>({FakeMatrix::frame(0xD6, QByteArray(1, 1))}));
     EXPECT_EQ(stateText(), "---Enabled");
     EXPECT_TRUE(app->state.cecAutoPower);
-    EXPECT_EQ(pressAndReceive(CecPage::AutoPowerOff, 1), QList<QByteArray>({FakeMatrix::frame(0xD6, QByteArray(1, 0))}));
+    EXPECT_EQ(pressAndReceive(CecPage::AutoPowerOff, 1),
+              QList<QByteArray>({FakeMatrix::frame(0xD6, QByteArray(1, 0))}));
     EXPECT_EQ(stateText(), "---Disabled");
 
     fake.send(FakeMatrix::frame(0xD4, QByteArray::fromHex("04040404000001")));

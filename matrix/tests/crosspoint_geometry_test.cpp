@@ -21,7 +21,8 @@ TEST(CrosspointGeometry, ViewSizeCountsAtMostSixteenAndAtLeastEightRows) {
     EXPECT_EQ(ViewSize(4, 4), QSize(4 * 56 + 143, 8 * 24 + 45)) << "a 4 x 4 device is 8 rows high";
     EXPECT_EQ(ViewSize(16, 16), QSize(16 * 56 + 143, 16 * 24 + 45));
     EXPECT_EQ(ViewSize(32, 20), QSize(16 * 56 + 143, 16 * 24 + 45));
-    EXPECT_EQ(RowNameEditRect(15).bottom(), ViewSize(16, 16).height() - 1) << "the last name edit lies inside";
+    EXPECT_EQ(RowNameEditRect(15).bottom(), ViewSize(16, 16).height() - 1)
+        << "the last name edit lies inside";
 }
 
 TEST(CrosspointGeometry, PagesWrapAtBothEnds) {
@@ -56,13 +57,22 @@ TEST(CrosspointGeometry, PortsOnEitherSideOfAPageBoundaryLandOnTheirOwnPage) {
         int page;
         int position;
     } cases[] = {
-        {15, 0, 15}, {16, 0, -1}, {15, 1, -1}, {16, 1, 0},  {31, 1, 15},
-        {32, 1, -1}, {32, 2, 0},  {39, 2, 7},  {40, 2, -1}, {-1, 0, -1},
+        {15, 0, 15},
+        {16, 0, -1},
+        {15, 1, -1},
+        {16, 1, 0},
+        {31, 1, 15},
+        {32, 1, -1},
+        {32, 2, 0},
+        {39, 2, 7},
+        {40, 2, -1},
+        {-1, 0, -1},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(PositionOf(c.port, c.page, 40), c.position) << "port " << c.port << " on page " << c.page;
         if (c.position >= 0) {
-            EXPECT_EQ(PortAt(c.position, c.page, 40), c.port) << "position " << c.position << " on page " << c.page;
+            EXPECT_EQ(PortAt(c.position, c.page, 40), c.port)
+                << "position " << c.position << " on page " << c.page;
         }
     }
 }

@@ -38,7 +38,8 @@ class DebugWindowTest : public SwitchingTest {
         // The read-all ends with the wall state's answer.
         const auto wallAnswered = [this] {
             const QStringList lines = Lines(log(DebugWindow::Received));
-            return std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("7B 7B 93"); });
+            return std::any_of(
+                lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("7B 7B 93"); });
         };
         ASSERT_TRUE(QTest::qWaitFor(wallAnswered, 5000));
         ASSERT_TRUE(sentLogShowsTheWire(3)) << Lines(log(DebugWindow::Sent)).join("|").toStdString();
@@ -111,7 +112,8 @@ TEST_F(DebugWindowTest, EachClearButtonEmptiesItsOwnLogOnly) {
         int kept;
     } cases[] = {{DebugWindow::ClearReceived, DebugWindow::Received, DebugWindow::Sent},
                  {DebugWindow::ClearSent, DebugWindow::Sent, DebugWindow::Received}};
-    const QString lines[] = {QStringLiteral("7B 7B 11 02 00 01 8E 7D 7D"), QStringLiteral("7B 7B 12 01 00 03 7D 7D")};
+    const QString lines[] = {QStringLiteral("7B 7B 11 02 00 01 8E 7D 7D"),
+                             QStringLiteral("7B 7B 12 01 00 03 7D 7D")};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         for (int side : {DebugWindow::Received, DebugWindow::Sent})
@@ -134,7 +136,8 @@ TEST_F(DebugWindowTest, ALongFrameStaysOnOneShownLine) {
     QCoreApplication::processEvents();
     const QTextBlock block = received->document()->firstBlock();
     ASSERT_NE(block.layout(), nullptr);
-    EXPECT_EQ(block.layout()->lineCount(), 1) << "the frame's last bytes do not wrap onto a line of their own";
+    EXPECT_EQ(block.layout()->lineCount(), 1)
+        << "the frame's last bytes do not wrap onto a line of their own";
     EXPECT_EQ(Lines(received), QStringList({HexLine(frame)}));
 }
 
@@ -154,7 +157,8 @@ TEST_F(DebugWindowTest, SendSendsEachLineAsOneRawPacketAndLoggedLinesGoOutAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedBytes().size() >= before.size() + 9; }, 5000));
     EXPECT_EQ(fake.receivedBytes().mid(before.size()), status + QByteArray(1, '\x12'));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(log(DebugWindow::Sent)).size() == 4; }, 5000));
-    EXPECT_EQ(Lines(log(DebugWindow::Sent)), QStringList({"7B 7B 12 01 00 03 7D 7D", "1 2", "7B 7B 12 01 00 03 7D 7D", "12"}))
+    EXPECT_EQ(Lines(log(DebugWindow::Sent)),
+              QStringList({"7B 7B 12 01 00 03 7D 7D", "1 2", "7B 7B 12 01 00 03 7D 7D", "12"}))
         << "the link logs each packet on its own line after the typed text";
 }
 
@@ -168,8 +172,10 @@ TEST_F(DebugWindowTest, ClosingHidesTheConsoleAndLeavesAdvancedMode) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return console().isVisible(); }, 2000));
     const QRect available = window().screen()->availableGeometry();
     EXPECT_TRUE(available.contains(console().geometry())) << "opened inside the screen's available area";
-    EXPECT_NE(console().geometry().topLeft(), available.topLeft()) << "beside the main window, not at the corner";
-    EXPECT_TRUE(app->window(MatrixWindow::Switch)->isVisible()) << "the page shown before stays under the console's tab";
+    EXPECT_NE(console().geometry().topLeft(), available.topLeft())
+        << "beside the main window, not at the corner";
+    EXPECT_TRUE(app->window(MatrixWindow::Switch)->isVisible())
+        << "the page shown before stays under the console's tab";
     const QStringList tabsBefore = tabs();
     console().close();
     EXPECT_FALSE(console().isVisible());

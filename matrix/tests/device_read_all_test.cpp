@@ -12,11 +12,11 @@
 #include "matrix/video_wall_page.h"
 #include "matrix/video_wall_seams.h"
 
-#include "switcher/toolkit/file_dialogs.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/network/network_settings_page.h"
 #include "switcher/pages/firmware_upload.h"
-#include "switcher/link/frame_codec.h"
 #include "switcher/tests/wall_screens.h"
+#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_matrix_device.h"
@@ -45,7 +45,8 @@ class DeviceReadAllTest : public SwitchingTest {
         realSignalPage = true;
         if (!pin)
             pin = std::make_unique<PinnedPort>(fake.startPty());
-        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_BaudRate=8\r\n");
+        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
+                    "BaudRate=8\r\n");
         start();
         ASSERT_TRUE(QTest::qWaitFor([this] { return readAllDone(); }, 20000)) << fake.receivedCount();
         // The last answers may still be on their way to the pages.
@@ -57,16 +58,18 @@ class DeviceReadAllTest : public SwitchingTest {
     bool readAllDone() {
         const QList<QByteArray> answers = fake.sent();
         return app->state.gb_DeviceIdentified && app->links.serialLink().queuedCommands() == 0 &&
-               std::any_of(answers.begin(), answers.end(),
-                           [](const QByteArray &f) { return FrameCommand(f) == kOsdSettingsRead; });
+               std::any_of(answers.begin(), answers.end(), [](const QByteArray &f) {
+                   return FrameCommand(f) == kOsdSettingsRead;
+               });
     }
 
     /// The frames of the last read-all: from its size request to the OSD settings read.
     QList<QByteArray> readAllFrames() const {
         QList<QByteArray> frames = fake.received();
         frames = frames.mid(frames.lastIndexOf(FakeMatrix::frame(0x95, QByteArray(3, '\0'))));
-        const auto last = std::find_if(frames.begin(), frames.end(),
-                                       [](const QByteArray &f) { return FrameCommand(f) == kOsdSettingsRead; });
+        const auto last = std::find_if(frames.begin(), frames.end(), [](const QByteArray &f) {
+            return FrameCommand(f) == kOsdSettingsRead;
+        });
         return frames.mid(0, last - frames.begin() + 1);
     }
 
@@ -155,7 +158,8 @@ TEST_F(DeviceReadAllTest, FindViaRs232ShowsTheDevicesNetworkModule) {
     auto &network = *dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
     qobject_cast<QAbstractButton *>(network.control(NetworkSettingsPage::IDC_FIND_VIA_RS232))->click();
     auto *baud = qobject_cast<QComboBox *>(network.control(NetworkSettingsPage::IDC_BAUD_RATE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return baud->currentText() == "115200"; }, 5000)) << baud->currentText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return baud->currentText() == "115200"; }, 5000))
+        << baud->currentText().toStdString();
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
@@ -172,7 +176,8 @@ TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
     setFileDialogRunner([path](const FileDialogRequest &) { return path; });
     qobject_cast<QAbstractButton *>(page.control(FirmwarePage::LoadFileButton))->click();
     qobject_cast<QAbstractButton *>(page.control(FirmwarePage::ProgramButton))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.progressBar()->value() == 100; }, 5000)) << page.progressBar()->value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.progressBar()->value() == 100; }, 5000))
+        << page.progressBar()->value();
     EXPECT_EQ(framesOf(0xFE).size(), 3);
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }

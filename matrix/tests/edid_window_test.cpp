@@ -69,7 +69,8 @@ class EdidWindowTest : public SwitchingTest {
         clickPage(SwitchPage::Edid);
         ASSERT_NE(edid_window(), nullptr);
         ASSERT_TRUE(edid_window()->isVisible());
-        QObject::connect(&session(), &EdidSession::verdictShown, [this](const QString &text) { verdicts << text; });
+        QObject::connect(
+            &session(), &EdidSession::verdictShown, [this](const QString &text) { verdicts << text; });
         QObject::connect(edid_window()->progressBar(), &QProgressBar::valueChanged, [this](int value) {
             if (value > 0)
                 ++barSteps;
@@ -119,7 +120,8 @@ TEST_P(EdidRead, SixteenBlocksFillTheViewAndTheVerdictAgreesWithEdidDecode) {
 
     QList<QByteArray> expected;
     for (int offset = 0; offset < 256; offset += 16)
-        expected << FakeMatrix::frame(0xB8, QByteArray::fromHex("0080") + char(offset) + QByteArray(16, '\0'));
+        expected << FakeMatrix::frame(0xB8,
+                                      QByteArray::fromHex("0080") + char(offset) + QByteArray(16, '\0'));
     EXPECT_EQ(edidFrames(), expected) << "one block request after another, output 1";
     // The view keeps the bytes whatever the verdict.
     EXPECT_EQ(edid_window()->view()->toPlainText(), EdidFile::bytesToViewText(edid).replace("\r\n", "\n"));
@@ -129,7 +131,8 @@ TEST_P(EdidRead, SixteenBlocksFillTheViewAndTheVerdictAgreesWithEdidDecode) {
     EXPECT_FALSE(session().transfer().busy());
 
     if (kProcessesCanStart) {
-        EXPECT_EQ(EdidDecodeAccepts(edid, scratch.path()), GetParam().verdict == QStringLiteral("Reading EDID done"));
+        EXPECT_EQ(EdidDecodeAccepts(edid, scratch.path()),
+                  GetParam().verdict == QStringLiteral("Reading EDID done"));
     }
     if (GetParam().verdict == QStringLiteral("Reading EDID done")) {
         const QString path = picturePath(QStringLiteral("edid_window_after_read.png"));
@@ -137,16 +140,16 @@ TEST_P(EdidRead, SixteenBlocksFillTheViewAndTheVerdictAgreesWithEdidDecode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts,
-                         EdidRead,
-                         ::testing::Values(ReadCase{"Good", MonitorEdid, "Reading EDID done"},
-                                           ReadCase{"LastByteBreaksTheSum", BrokenEdid, "Reading EDID failed"},
-                                           // The displays of the fake's outputs 1 and 12, as it makes them.
-                                           ReadCase{"FakeDisplay1", [] { return FakeEdid::DisplayImage(0); },
-                                                    "Reading EDID done"},
-                                           ReadCase{"FakeDisplay12", [] { return FakeEdid::DisplayImage(11); },
-                                                    "Reading EDID done"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts,
+    EdidRead,
+    ::testing::Values(ReadCase{"Good", MonitorEdid, "Reading EDID done"},
+                      ReadCase{"LastByteBreaksTheSum", BrokenEdid, "Reading EDID failed"},
+                      // The displays of the fake's outputs 1 and 12, as it makes them.
+                      ReadCase{"FakeDisplay1", [] { return FakeEdid::DisplayImage(0); }, "Reading EDID done"},
+                      ReadCase{
+                          "FakeDisplay12", [] { return FakeEdid::DisplayImage(11); }, "Reading EDID done"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EdidWindowTest, ALostBlockEndsTheReadAndFreesTheWindow) {
     fake.dropReply(0xB8, 5);
@@ -181,7 +184,8 @@ TEST_F(EdidWindowTest, AFileLoadedIntoTheViewIsWrittenToTheInputAndStoredThere) 
     EXPECT_EQ(verdicts, QStringList({"Input 2 Writing EDID done"}));
     QList<QByteArray> expected;
     for (int offset = 0; offset < 256; offset += 16)
-        expected << FakeMatrix::frame(0xB8, QByteArray::fromHex("0140") + char(offset) + MonitorEdid().mid(offset, 16));
+        expected << FakeMatrix::frame(
+            0xB8, QByteArray::fromHex("0140") + char(offset) + MonitorEdid().mid(offset, 16));
     EXPECT_EQ(edidFrames(), expected);
     EXPECT_EQ(fake.storedEdid(1), EdidFile::ParseEdidText(edid_window()->view()->toPlainText()));
 }
@@ -209,18 +213,29 @@ TEST_P(EdidRefused, ShowsItsMessageAndSendsNothing) {
     EXPECT_FALSE(session().transfer().busy());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ports,
-    EdidRefused,
-    ::testing::Values(
-        RefusedCase{"ReadOutputZero", EdidWindow::OutputEdit, "0", EdidWindow::ReadButton,
-                    "Please select a valid port to read from"},
-        RefusedCase{"ReadPastTheOutputs", EdidWindow::OutputEdit, "9", EdidWindow::ReadButton,
-                    "Please select a valid port to read from"},
-        RefusedCase{"WriteInputZero", EdidWindow::InputEdit, "0", EdidWindow::WriteButton,
-                    "Please select a valid port to write to"},
-        RefusedCase{"WriteAnEmptyView", EdidWindow::InputEdit, "1", EdidWindow::WriteButton, "EDID contents empty"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ports,
+                         EdidRefused,
+                         ::testing::Values(RefusedCase{"ReadOutputZero",
+                                                       EdidWindow::OutputEdit,
+                                                       "0",
+                                                       EdidWindow::ReadButton,
+                                                       "Please select a valid port to read from"},
+                                           RefusedCase{"ReadPastTheOutputs",
+                                                       EdidWindow::OutputEdit,
+                                                       "9",
+                                                       EdidWindow::ReadButton,
+                                                       "Please select a valid port to read from"},
+                                           RefusedCase{"WriteInputZero",
+                                                       EdidWindow::InputEdit,
+                                                       "0",
+                                                       EdidWindow::WriteButton,
+                                                       "Please select a valid port to write to"},
+                                           RefusedCase{"WriteAnEmptyView",
+                                                       EdidWindow::InputEdit,
+                                                       "1",
+                                                       EdidWindow::WriteButton,
+                                                       "EDID contents empty"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EdidWindowTest, AReadDuringAWriteWaitsForIt) {
     fake.setAnswer(0xB8, {}); // the write stays on its first block

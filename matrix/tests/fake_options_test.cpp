@@ -61,7 +61,8 @@ class FakeOptionsTest : public SwitchingTest {
     void startOnSerial() {
         realSignalPage = true;
         pin = std::make_unique<PinnedPort>(session.fake().startPty());
-        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_BaudRate=8\r\n");
+        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
+                    "BaudRate=8\r\n");
         start();
     }
 
@@ -124,16 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(t.app->tables.output(0)->boardModel, 6);
                        EXPECT_EQ(t.shown(SignalPage::OutputFormatId(0)), "1920x1080p50");
                    }},
-        OptionCase{"OptionBits",
-                   {"--option-bits", "00030003"},
-                   [](FakeOptionsTest &t) {
-                       EXPECT_EQ(t.ports(0xB0), QList<std::uint8_t>({0, 1, 2, 3})) << "inputs of boards 0 and 1";
-                       EXPECT_EQ(t.ports(0xB7), QList<std::uint8_t>({0, 1, 2, 3})) << "outputs of boards 0 and 1";
-                       EXPECT_EQ(t.shown(SignalPage::OutputTypeId(3)), "HDMI");
-                       EXPECT_EQ(t.shown(SignalPage::OutputTypeId(4)), "") << "a board not present is not read";
-                   },
-                   0xC4, // no OSD read: the last output is not read
-                   4},
+        OptionCase{
+            "OptionBits",
+            {"--option-bits", "00030003"},
+            [](FakeOptionsTest &t) {
+                EXPECT_EQ(t.ports(0xB0), QList<std::uint8_t>({0, 1, 2, 3})) << "inputs of boards 0 and 1";
+                EXPECT_EQ(t.ports(0xB7), QList<std::uint8_t>({0, 1, 2, 3})) << "outputs of boards 0 and 1";
+                EXPECT_EQ(t.shown(SignalPage::OutputTypeId(3)), "HDMI");
+                EXPECT_EQ(t.shown(SignalPage::OutputTypeId(4)), "") << "a board not present is not read";
+            },
+            0xC4, // no OSD read: the last output is not read
+            4},
         OptionCase{"SilentOutputs",
                    {"--silent-outputs", "3"},
                    [](FakeOptionsTest &t) {
@@ -157,7 +159,8 @@ TEST_F(FakeOptionsTest, PlainChecksumsRefuseTheMatrixFormOf0xC6AndTheLinkGoesOn)
     const QList<QByteArray> refused = session.fake().device().refusedFrames();
     ASSERT_FALSE(refused.isEmpty());
     EXPECT_EQ(refused.last(), QByteArray::fromHex("7B7BC60101B97D7D")) << "0xC6 with its checksum one above";
-    EXPECT_TRUE(std::all_of(refused.begin(), refused.end(), [](const QByteArray &f) { return FrameCommand(f) == 0xC6; }));
+    EXPECT_TRUE(std::all_of(
+        refused.begin(), refused.end(), [](const QByteArray &f) { return FrameCommand(f) == 0xC6; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameCommand(session.fake().sent().last()) == 0x11; }, 3000))
         << "the status query after it is answered";
     EXPECT_TRUE(dialogTexts().isEmpty());
@@ -174,7 +177,8 @@ TEST_F(FakeOptionsTest, AScriptedErrorAnswerShowsTheNetworkModuleBox) {
     ASSERT_TRUE(readAllDone());
     clickPage(SwitchPage::FindViaRs232);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogTexts().isEmpty(); }, 5000));
-    EXPECT_TRUE(dialogTexts().last().startsWith("Network module operation failed.")) << dialogTexts().last().toStdString();
+    EXPECT_TRUE(dialogTexts().last().startsWith("Network module operation failed."))
+        << dialogTexts().last().toStdString();
 }
 
 TEST_F(FakeOptionsTest, TraceNamesACommandTheDeviceDoesNotKnowAndTheLinkGoesOn) {
@@ -188,7 +192,8 @@ TEST_F(FakeOptionsTest, TraceNamesACommandTheDeviceDoesNotKnowAndTheLinkGoesOn) 
     const QStringList lines = session.takeLines();
     EXPECT_TRUE(lines.contains("RX 7B 7B 30 01 01 22 7D 7D")) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains("-- command 30 unknown: no answer to 7B 7B 30 01 01 22 7D 7D"));
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("TX 7B 7B 11 10"); }));
+    EXPECT_TRUE(std::any_of(
+        lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("TX 7B 7B 11 10"); }));
 }
 
 // ---- faults ------------------------------------------------------------------------------------
@@ -240,11 +245,14 @@ TEST_F(FakeOptionsTest, AHangUpOverTcpIsRecoveredByTheNextCommand) {
     session.tick(2999);
     EXPECT_TRUE(session.fake().isConnected());
     session.tick(3000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.fake().isConnected(); }, 5000)) << "the device went away";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->links.isNetworkOpen(); }, 5000)) << "the program saw it go";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.fake().isConnected(); }, 5000))
+        << "the device went away";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->links.isNetworkOpen(); }, 5000))
+        << "the program saw it go";
     const int reads = int(session.fake().receivedCommands().count(0x95));
     clickCell(1, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCommands().count(0x95) == reads + 1; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return session.fake().receivedCommands().count(0x95) == reads + 1; }, 10000))
         << "the link opened again and read the device";
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.fake().device().route(1) == 2; }, 10000));
 }

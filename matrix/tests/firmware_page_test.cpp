@@ -5,8 +5,8 @@
 
 #include "matrix/tool_pages.h"
 
-#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/pages/firmware_upload.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -121,7 +121,8 @@ TEST_F(FirmwarePageTest, ConnectsWithItsOwnSettingsAndSendsAFileAsEchoedBlocks) 
     choose(FirmwarePage::VersionBoardList, 3);
     EXPECT_TRUE(received(FakeMatrix::frame(0x96, QByteArray::fromHex("030200000000000000"))));
     const auto *version = qobject_cast<QLabel *>(page()->control(FirmwarePage::VersionLabel));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return version->text() == "2024-06-15 09:30:45"; }, 5000)) << version->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return version->text() == "2024-06-15 09:30:45"; }, 5000))
+        << version->text().toStdString();
 
     page()->resize(900, 400);
     const QString picture = picturePath(QStringLiteral("firmware_page_after_upload.png"));
@@ -142,7 +143,8 @@ TEST_F(FirmwarePageTest, ADroppedEchoEndsTheTransferAndTellsTheUser) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (QWidget *w : QApplication::allWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->text() == "device response timeout")
+                if (auto *box = qobject_cast<QMessageBox *>(w);
+                    box && box->text() == "device response timeout")
                     told = true;
             return told;
         },

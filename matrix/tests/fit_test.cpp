@@ -7,34 +7,37 @@
 
 #include "testkit/fit_check.h"
 
-
 namespace {
 
 // The windows' deliberate cases, each with its reason.
 constexpr FitCheck::Exception kExceptions[] = {
-    {"GUI-CTRL-UI", "QPlainTextEdit 3507", "the port information window scrolls its contents with its own scroll bar"},
+    {"GUI-CTRL-UI",
+     "QPlainTextEdit 3507",
+     "the port information window scrolls its contents with its own scroll bar"},
 };
 
 class MatrixFit : public SwitchingTest {
-protected:
-    QStringList check(QWidget* window, const QString& name, const QString& variant)
-    {
-        FitCheck::SavePicture(window, QStringLiteral("matrix"), QString(name + QLatin1Char('_') + variant).replace(QLatin1Char(' '), QLatin1Char('_')));
+  protected:
+    QStringList check(QWidget *window, const QString &name, const QString &variant) {
+        FitCheck::SavePicture(
+            window,
+            QStringLiteral("matrix"),
+            QString(name + QLatin1Char('_') + variant).replace(QLatin1Char(' '), QLatin1Char('_')));
         return FitCheck::Check(window, QStringLiteral("%1 [%2]").arg(name, variant), kExceptions);
     }
 
     /// The Save/Load dialog of the route presets, checked while it shows.
-    QStringList checkSaveLoadDialog(bool save, const QString& variant)
-    {
-        return FitCheck::CheckModal([&] { app->ShowSaveLoadDialog(save, SaveLoadKind::RoutePreset); },
-                                    [&](QWidget* dialog) {
-                                        return check(dialog, save ? QStringLiteral("Save dialog") : QStringLiteral("Load dialog"), variant);
-                                    });
+    QStringList checkSaveLoadDialog(bool save, const QString &variant) {
+        return FitCheck::CheckModal(
+            [&] { app->ShowSaveLoadDialog(save, SaveLoadKind::RoutePreset); },
+            [&](QWidget *dialog) {
+                return check(
+                    dialog, save ? QStringLiteral("Save dialog") : QStringLiteral("Load dialog"), variant);
+            });
     }
 
     /// Every window of the registry in both modes and every listed language.
-    void checkEveryWindow(int size)
-    {
+    void checkEveryWindow(int size) {
         startOnTcp(size, size);
         ASSERT_TRUE(connectAndRead());
         QStringList defects;
@@ -43,34 +46,35 @@ protected:
                 window().ToggleAdvancedMode();
             for (int language = 0; language < window().languageCombo()->count(); ++language) {
                 window().OnLanguageSelected(language);
-                const QString variant = QStringLiteral("%1x%1 %2 %3")
-                                            .arg(size)
-                                            .arg(advanced ? QStringLiteral("advanced") : QStringLiteral("basic"))
-                                            .arg(window().languageCombo()->itemText(language));
+                const QString variant =
+                    QStringLiteral("%1x%1 %2 %3")
+                        .arg(size)
+                        .arg(advanced ? QStringLiteral("advanced") : QStringLiteral("basic"))
+                        .arg(window().languageCombo()->itemText(language));
                 defects += check(&window(), QStringLiteral("main window"), variant);
                 // The pages the main window shows were checked with it; the others on their own.
                 for (int d = 1; d < int(app->program.descriptors.size()); ++d) {
-                    QWidget* page = app->window(d);
+                    QWidget *page = app->window(d);
                     if (!page || page->isVisible())
                         continue;
                     const QString title = app->program.descriptors.at(d).title(app->store.language);
-                    defects += check(page, title.isEmpty() ? QStringLiteral("window %1").arg(d) : title, variant);
+                    defects +=
+                        check(page, title.isEmpty() ? QStringLiteral("window %1").arg(d) : title, variant);
                 }
                 defects += checkSaveLoadDialog(true, variant);
                 defects += checkSaveLoadDialog(false, variant);
             }
         }
-        EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n" << defects.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n"
+                                       << defects.join(QLatin1Char('\n')).toStdString();
     }
 };
 
-TEST_F(MatrixFit, everyWindowOfAnEightByEightDeviceShowsItsTextsWholeAndInsideItsWindow)
-{
+TEST_F(MatrixFit, everyWindowOfAnEightByEightDeviceShowsItsTextsWholeAndInsideItsWindow) {
     checkEveryWindow(8);
 }
 
-TEST_F(MatrixFit, everyWindowOfASixteenBySixteenDeviceShowsItsTextsWholeAndInsideItsWindow)
-{
+TEST_F(MatrixFit, everyWindowOfASixteenBySixteenDeviceShowsItsTextsWholeAndInsideItsWindow) {
     checkEveryWindow(16);
 }
 

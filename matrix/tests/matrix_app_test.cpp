@@ -7,9 +7,9 @@
 #include "matrix/switching_context.h"
 
 #include "switcher/link/frame_codec.h"
-#include "switcher/wall/save_load_dialog.h"
 #include "switcher/link/send_command.h"
 #include "switcher/toolkit/window_classes.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix.h"
 #include "testkit/window_size_watch.h"
@@ -34,7 +34,8 @@ TEST_F(MatrixProgramTest, StartsWithTheSwitchAndNetworkTabsAndEveryPageBuilt) {
     EXPECT_EQ(window().size(), QSize(1920, 1080));
 
     using namespace MatrixWindow;
-    for (int page : {Cec, Osd, Picture, Debug, Wall, Firmware, Network, Signal, Switch, AdvancedSwitching, PortInfo})
+    for (int page :
+         {Cec, Osd, Picture, Debug, Wall, Firmware, Network, Signal, Switch, AdvancedSwitching, PortInfo})
         EXPECT_NE(app->window(page), nullptr) << page;
     EXPECT_EQ(app->window(Edid), nullptr) << "the EDID window waits for the Switch page's command";
     EXPECT_TRUE(app->window(Switch)->isVisible());
@@ -88,7 +89,8 @@ TEST_F(MatrixProgramTest, ItsFirstDrawingIsItsFinalSize) {
 TEST_F(MatrixProgramTest, ClassNamesAreTheTextsOfTheLanguageLoadedAtStartUp) {
     QFile language(programFile(QStringLiteral("Language-Русский.ini")));
     ASSERT_TRUE(language.open(QIODevice::WriteOnly));
-    language.write("[Matrix-Ctrl]\r\nString_AppNameMatrix=Матричный коммутатор\r\nString_MatrixSwitch=Коммутация\r\n");
+    language.write(
+        "[Matrix-Ctrl]\r\nString_AppNameMatrix=Матричный коммутатор\r\nString_MatrixSwitch=Коммутация\r\n");
     language.close();
     writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=Русский\r\n");
     start();
@@ -183,7 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Matrix Switcher - Veltaro Modular Matrix 8 x 8"},
         DeviceCase{"Matrix4x4",
                    4,
-                   {"Switch", "CEC Control", "Signal Settings", "Picture Settings", "Video Wall", "Network Settings"},
+                   {"Switch",
+                    "CEC Control",
+                    "Signal Settings",
+                    "Picture Settings",
+                    "Video Wall",
+                    "Network Settings"},
                    "Matrix Switcher - Veltaro Compact Matrix 4 x 4"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -225,7 +232,8 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
     emit combo->activated(russianItem);
     EXPECT_EQ(tabs().first(), "Коммутация");
     EXPECT_EQ(tabs().last(), "Сеть");
-    EXPECT_EQ(placeholder(MatrixWindow::Signal)->commands(), (QList<QPair<int, int>>{{7023, -1}, {7024, -1}}));
+    EXPECT_EQ(placeholder(MatrixWindow::Signal)->commands(),
+              (QList<QPair<int, int>>{{7023, -1}, {7024, -1}}));
     EXPECT_EQ(app->store.userData.CurrentLanguage, "Русский");
 }
 
@@ -243,8 +251,14 @@ TEST_F(IdentifiedDevice, SaveLoadDialogSavesAndRecallsRoutePresetsByNumberAndNam
         return indexes;
     };
     const auto run = [this](bool save, int index, const QString &name) {
-        SaveLoadDialog dialog(app->store, app->saveLoadActions, app->saveLoadMemory, save, SaveLoadKind::RoutePreset, 0,
-                              window().charMetrics().cyChar + 6, &window());
+        SaveLoadDialog dialog(app->store,
+                              app->saveLoadActions,
+                              app->saveLoadMemory,
+                              save,
+                              SaveLoadKind::RoutePreset,
+                              0,
+                              window().charMetrics().cyChar + 6,
+                              &window());
         dialog.show();
         dialog.idList()->setCurrentIndex(index);
         emit dialog.idList()->activated(index);
@@ -374,7 +388,8 @@ TEST_F(MatrixProgramTest, SwitchPageGetsBackItsDefaultSizeUnlessTheUserSizedTheW
 TEST_F(MatrixProgramTest, AcceleratorsActOnlyOnTheirPages) {
     // A placeholder in place of the Network Settings page records what the shell hands it.
     make();
-    app->setPageFactory(MatrixWindow::Network, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
+    app->setPageFactory(MatrixWindow::Network,
+                        [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
     start();
     activate();
     pressCtrlShift(Qt::Key_F12);
@@ -470,9 +485,11 @@ TEST_P(AutoConnect, StartsWhatTheLinkTypeNeeds) {
 INSTANTIATE_TEST_SUITE_P(
     Flags,
     AutoConnect,
-    ::testing::Values(AutoConnectCase{"Off", "g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n", {}, 0},
-                      AutoConnectCase{"SerialLink", "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n", {{2001, -1}}, 0},
-                      AutoConnectCase{"NetworkLink", "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n", {}, 1}),
+    ::testing::Values(
+        AutoConnectCase{"Off", "g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n", {}, 0},
+        AutoConnectCase{
+            "SerialLink", "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\n", {{2001, -1}}, 0},
+        AutoConnectCase{"NetworkLink", "g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=1\r\n", {}, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- shut-down -------------------------------------------------------------------------------------

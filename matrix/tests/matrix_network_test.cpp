@@ -61,7 +61,8 @@ class MatrixNetworkTest : public MatrixProgramTest {
         QTest::mouseClick(
             list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return program->network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; }, 5000));
+            [&] { return program->network.module()->record(NetworkModule::kSwitchPageSlot).recordValid; },
+            5000));
     }
 
     NetLab lab; // declared first: it ends after the module's sockets are closed
@@ -159,7 +160,10 @@ TEST_F(MatrixNetworkTest, FindViaRs232AsksTheDeviceOnlyOverAnOpenLink) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.isSerialOpen(); }, 5000));
     findViaRs232();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text() == "ROOM-7"; },
+        [&] {
+            return qobject_cast<QLineEdit *>(page()->control(NetworkSettingsPage::IDC_DEVICE_NAME))->text() ==
+                   "ROOM-7";
+        },
         15000));
     EXPECT_EQ(matrix.receivedCommands().count(0x9A), 1);
     EXPECT_EQ(dialogTexts(), QStringList{"Please connect to the device"});
@@ -219,7 +223,8 @@ TEST_F(MatrixNetworkTest, SwitchPageFindsDevicesInItsOwnList) {
     // The search is logged once sent, so its line may come after the answer's.
     DebugWindow *console = app->tools->debugWindow();
     ASSERT_NE(console, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !console->log(DebugWindow::Sent)->toPlainText().isEmpty(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !console->log(DebugWindow::Sent)->toPlainText().isEmpty(); }, 5000));
     EXPECT_TRUE(console->log(DebugWindow::Received)->toPlainText().contains("00 1C C2 10 20 30"));
 
     QTest::mouseClick(
@@ -259,7 +264,8 @@ TEST_F(MatrixNetworkTest, APortChosenLaterOnTheNetworkSettingsPageIsTheProfileTh
     uiClock.advance(MainWindow::kBusyGateMs); // the busy gate's time passes before the next click
     QWidget *connect = app->switching->switchPage->control(SwitchPage::Connect);
     QTest::mouseClick(connect, Qt::LeftButton, {}, connect->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return matrix.receivedCount() > 0; }, 5000)) << dialogTexts().join(QStringLiteral("; ")).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return matrix.receivedCount() > 0; }, 5000))
+        << dialogTexts().join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(app->links.isNetworkOpen());
     EXPECT_EQ(app->links.networkEndpoint().remoteAddress, IpAddress::parse(u"10.77.0.2"));
     EXPECT_EQ(app->links.networkEndpoint().remotePort, matrixPort);

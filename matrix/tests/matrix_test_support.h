@@ -1,14 +1,14 @@
 #pragma once
-// The matrix program started as main() starts it (MatrixProgram), but on temporary folders, offscreen, with its
-// message boxes answered by a script, its end counted instead of ending the test program, and its
+// The matrix program started as main() starts it (MatrixProgram), but on temporary folders, offscreen, with
+// its message boxes answered by a script, its end counted instead of ending the test program, and its
 // user-interface timers (the busy gate, the OSD page's clock) on a clock the test turns.
 #include "matrix/matrix_pages.h"
 #include "matrix/matrix_program.h"
 #include "matrix/placeholder_page.h"
 
-#include "switcher/shell/main_tab_control.h"
 #include "switcher/network/module_settings_report.h"
 #include "switcher/network/network_module.h"
+#include "switcher/shell/main_tab_control.h"
 
 #include "platform/dialogs.h"
 
@@ -82,7 +82,8 @@ class MatrixProgramTest : public ::testing::Test {
     void usePlaceholderPage(int descriptor) {
         if (!app)
             make();
-        app->setPageFactory(descriptor, [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
+        app->setPageFactory(descriptor,
+                            [](QWidget *parent) -> QWidget * { return new PlaceholderPage(parent); });
     }
 
     /// Makes and starts the program; a config.ini without auto-connect unless one was written.

@@ -4,8 +4,8 @@
 #include "matrix/osd_page.h"
 #include "matrix/signal_page.h"
 #include "matrix/tests/switching_test_support.h"
-#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/files/osd_config_file.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include "platform/dialogs.h"
 #include "platform/file_layer.h"
@@ -59,16 +59,22 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
         fake.send(FakeMatrix::frame(0x01, QByteArray::fromHex("0501")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->tables.output(1)->routedInput == 5; }, 5000));
 
-        const QStringList reads = {"87 00 80 00",       "80 00 80 00",       "89 00 80 00 00",
-                                   "82 00 80 00 00",    "86 00 80 00",       "81 00 80 00 00 00 00",
-                                   "83 00 80 00 00 00", "83 00 81 00 00 00",
+        const QStringList reads = {"87 00 80 00",
+                                   "80 00 80 00",
+                                   "89 00 80 00 00",
+                                   "82 00 80 00 00",
+                                   "86 00 80 00",
+                                   "81 00 80 00 00 00 00",
+                                   "83 00 80 00 00 00",
+                                   "83 00 81 00 00 00",
                                    "84 00 80 00 00 00 00 00 00 00 00 00 00 00 00"};
         const auto osdReads = [this] {
             QStringList frames;
             for (const QByteArray &frame : fake.received()) {
                 const int command = std::uint8_t(frame[2]);
                 if (command >= 0x80 && command <= 0x89 && command != 0x85)
-                    frames << QString::fromLatin1((frame.mid(2, 1) + frame.mid(4, frame.size() - 7)).toHex(' ').toUpper());
+                    frames << QString::fromLatin1(
+                        (frame.mid(2, 1) + frame.mid(4, frame.size() - 7)).toHex(' ').toUpper());
             }
             return frames;
         };
@@ -77,7 +83,8 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
         ASSERT_TRUE(QTest::qWaitFor([&] { return receivedData(0x85).size() >= 3; }, 15000));
         const QDateTime sentBy = QDateTime::currentDateTime();
         if (boardModel == 2)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return osdReads() == reads; }, 3000)) << osdReads().join(u'|').toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return osdReads() == reads; }, 3000))
+                << osdReads().join(u'|').toStdString();
         else
             EXPECT_TRUE(osdReads().isEmpty());
 
@@ -88,7 +95,8 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
             ASSERT_EQ(d.size(), 18);
             EXPECT_EQ(d.left(4), QByteArray::fromHex(i < 2 ? "fe000000" : "fe230000"));
             const auto two = [&d](int at) { return d[at] * 10 + d[at + 1]; };
-            const QDateTime sent(QDate(two(4) * 100 + two(6), two(8), two(10)), QTime(two(12), two(14), two(16)));
+            const QDateTime sent(QDate(two(4) * 100 + two(6), two(8), two(10)),
+                                 QTime(two(12), two(14), two(16)));
             EXPECT_LE(std::abs(sent.secsTo(sentBy)), 4) << sent.toString().toStdString();
         }
 
@@ -97,7 +105,8 @@ TEST_P(OsdPageBoards, LastOutputStatusReadsACapableFirstOutputAndTheClockIsSentT
         clickPage(SwitchPage::Connect); // closes the link
         ASSERT_TRUE(QTest::qWaitFor([&] { return !app->commandLinkOpen(); }, 5000));
         clickPage(SwitchPage::Connect);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCount() > before + 3 && app->state.gb_DeviceIdentified; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return fake.receivedCount() > before + 3 && app->state.gb_DeviceIdentified; }, 10000));
         ASSERT_TRUE(tickUntil([&] { return app->state.gi_OsdBusyTicks == 0; }));
         uiClock.advance(5 * OsdPageHost::kClockMs); // seconds in which a time sync would go out
         sync();
@@ -194,7 +203,8 @@ TEST_F(OsdPageCommandsTest, AllOutputImportRunsOneSetSequencePerOutputInTurn) {
         EXPECT_EQ(writes[i].first, sequence[i % sequence.size()]) << i;
         EXPECT_EQ(writes[i].second, i / sequence.size()) << i;
     }
-    EXPECT_TRUE(fake.received().contains(FakeMatrix::frame(0x85, QByteArray::fromHex("072300") + '\0' + "Hello")));
+    EXPECT_TRUE(
+        fake.received().contains(FakeMatrix::frame(0x85, QByteArray::fromHex("072300") + '\0' + "Hello")));
 }
 
 TEST_F(OsdPageCommandsTest, ACancelledImportAndAChosenColourSendNothing) {

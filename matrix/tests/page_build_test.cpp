@@ -29,7 +29,8 @@ TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksF
     QWidget *signal = app->program.builtWindow(Signal);
     ASSERT_NE(signal, nullptr);
     EXPECT_TRUE(signal->isVisible());
-    EXPECT_EQ(signal->mapTo(window().clientArea(), QPoint(0, 0)), QPoint(0, window().tabControl()->pageTop()));
+    EXPECT_EQ(signal->mapTo(window().clientArea(), QPoint(0, 0)),
+              QPoint(0, window().tabControl()->pageTop()));
     EXPECT_FALSE(app->window(Switch)->isVisible());
     EXPECT_FALSE(window().isPageWaiting(Signal));
 

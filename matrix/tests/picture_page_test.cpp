@@ -45,7 +45,6 @@ class PicturePageTest : public SignalPageTest {
         s->setValue(value);
         s->setSliderDown(false);
     }
-
 };
 
 QByteArray Frame(std::uint8_t command, std::initializer_list<int> data) {
@@ -63,8 +62,11 @@ TEST_F(PicturePageTest, ButtonsAndTrackBarsSendTheirFrames) {
     choosePort(P::QualityPortList, 9);
     clickButton(P::QualityReadAll);
     ASSERT_TRUE(received(Frame(0xB2, {9, 0xA3, 0})));
-    EXPECT_EQ(receivedSince(before), QList<QByteArray>({Frame(0xB2, {9, 0xA0, 0}), Frame(0xB2, {9, 0xA1, 0}),
-                                                      Frame(0xB2, {9, 0xA2, 0}), Frame(0xB2, {9, 0xA3, 0})}));
+    EXPECT_EQ(receivedSince(before),
+              QList<QByteArray>({Frame(0xB2, {9, 0xA0, 0}),
+                                 Frame(0xB2, {9, 0xA1, 0}),
+                                 Frame(0xB2, {9, 0xA2, 0}),
+                                 Frame(0xB2, {9, 0xA3, 0})}));
 
     // Sharpness in mode 0 (0 to 10) released at 7; the edit follows the bar.
     choosePort(P::QualityPortList, 0);
@@ -110,16 +112,15 @@ TEST_F(PicturePageTest, EachStepAndAutoConfigButtonSendsItsOwnFrame) {
         presses.append({P::SecondSetSteps + 2 * row + 1, Frame(0xB3, {1, 0x50 + row, 0})});
     }
     // Input 1, an HDMI board: automatic configuration on and off.
-    const auto autoConfig = [&](int id, int on) {
-        presses.append({id, Frame(0xB5, {0, 0x40, on})});
-    };
+    const auto autoConfig = [&](int id, int on) { presses.append({id, Frame(0xB5, {0, 0x40, on})}); };
     autoConfig(P::AutoConfigOn, 1);
     autoConfig(P::AutoConfigOff, 0);
     for (const Press &p : presses) {
         SCOPED_TRACE(p.id);
         if (p.id == P::AutoConfigOn) {
             choosePort(P::PositionPortList, 0);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return picture().positionKind() == P::TargetKind::Input; }, 5000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return picture().positionKind() == P::TargetKind::Input; }, 5000));
             settle();
         }
         const int before = fake.receivedCount();
@@ -134,7 +135,8 @@ TEST_F(PicturePageTest, AClickWhileTheBusyGateRunsSendsNothing) {
     const int before = fake.receivedCount();
     clickButton(PicturePage::QualityReset);
     QWidget *b = picture().button(PicturePage::QualityReset);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); // the gate's time has not passed
+    QTest::mouseClick(
+        b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); // the gate's time has not passed
     settle();
     EXPECT_EQ(receivedSince(before).size(), 4) << "one click's four resets";
     EXPECT_TRUE(receivedSince(before).contains(Frame(0xB2, {0, 0x33, 0})));
@@ -226,8 +228,19 @@ TEST_F(PicturePageTest, EveryQualityValueTheDeviceReportsShowsOnItsOwnBar) {
         int bar; ///< -1: none
         int value;
     } reports[] = {
-        {4, -1, 77}, {11, -1, 99}, {15, -1, 98}, {0, 0, 255}, {1, 1, 1},  {2, 2, 128}, {3, 3, 10},
-        {5, 4, 0},   {6, 5, 254},  {7, 6, 2},    {8, 7, 3},   {9, 8, 4}, {10, 9, 255},
+        {4, -1, 77},
+        {11, -1, 99},
+        {15, -1, 98},
+        {0, 0, 255},
+        {1, 1, 1},
+        {2, 2, 128},
+        {3, 3, 10},
+        {5, 4, 0},
+        {6, 5, 254},
+        {7, 6, 2},
+        {8, 7, 3},
+        {9, 8, 4},
+        {10, 9, 255},
     };
     for (const auto &r : reports) {
         fake.send(Frame(0xB2, {0, 0x80 | r.index, r.value}));
@@ -254,7 +267,8 @@ TEST_F(PicturePageTest, TheDevicesValuesMoveTheirBarsAndASmallMatrixKeepsThePosi
     h.SetInputPictureValue(0, 5, 120);
     EXPECT_EQ(p.trackBar(4)->value(), 120) << "R-Gain";
     h.SetInputPictureValue(0, 4, 3);
-    EXPECT_EQ(p.list(PicturePage::TemperatureList)->currentIndex(), 0) << "colour temperature changes nothing";
+    EXPECT_EQ(p.list(PicturePage::TemperatureList)->currentIndex(), 0)
+        << "colour temperature changes nothing";
     h.SetOutputPictureValue(0, 3, 77);
     EXPECT_EQ(p.trackBar(13)->value(), 77);
     h.ResetOutputPictureSliders();

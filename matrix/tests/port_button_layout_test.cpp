@@ -53,8 +53,16 @@ TEST(PortButtonLayout, ModesCycleAndSkipTheNameModesWhileEveryNameIsItsLabel) {
         int stored;
         bool allDefault;
         int next;
-    } cases[] = {{0, false, 1}, {1, false, 2}, {2, false, 3}, {3, false, 4}, {4, false, 0},
-                 {2, true, 0},  {3, true, 0},  {4, true, 0},  {7, false, 0}, {-3, false, 0}};
+    } cases[] = {{0, false, 1},
+                 {1, false, 2},
+                 {2, false, 3},
+                 {3, false, 4},
+                 {4, false, 0},
+                 {2, true, 0},
+                 {3, true, 0},
+                 {4, true, 0},
+                 {7, false, 0},
+                 {-3, false, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(NextLayoutMode(c.stored, c.allDefault), c.next) << c.stored << " " << c.allDefault;
 
@@ -94,10 +102,18 @@ TEST(PortButtonLayout, KindPicturesByBoardTypeAndSignal) {
     struct Case {
         int type;
         int withSignal;
-    } cases[] = {{BoardType::kFiber, 128}, {BoardType::kSdi, 134},  {BoardType::kHdbt, 130},
-                 {BoardType::kDvi, 126},   {BoardType::kCvbs, 140}, {BoardType::kYPbPr, 138},
-                 {BoardType::kVga, 136},   {BoardType::kHdmi, 132}, {BoardType::kUhdHdmi, 132},
-                 {BoardType::kUhdDvi, 126}, {BoardType::kHdmiDirect1080p, 132}, {17, 126}};
+    } cases[] = {{BoardType::kFiber, 128},
+                 {BoardType::kSdi, 134},
+                 {BoardType::kHdbt, 130},
+                 {BoardType::kDvi, 126},
+                 {BoardType::kCvbs, 140},
+                 {BoardType::kYPbPr, 138},
+                 {BoardType::kVga, 136},
+                 {BoardType::kHdmi, 132},
+                 {BoardType::kUhdHdmi, 132},
+                 {BoardType::kUhdDvi, 126},
+                 {BoardType::kHdmiDirect1080p, 132},
+                 {17, 126}};
     for (const Case &c : cases) {
         PortRecord input;
         input.isInput = 1;

@@ -12,7 +12,9 @@ class PortInfoText : public ::testing::Test {
     PortInfoText() {
         records.Create(4, 4, [](bool isInput, int n) { return DefaultPortLabel(kWords, isInput, n); });
     }
-    QString of(bool isInput, int n) const { return FormatPortInfo(records, records.indexOf(isInput, n), kWords); }
+    QString of(bool isInput, int n) const {
+        return FormatPortInfo(records, records.indexOf(isInput, n), kWords);
+    }
     PortRecords records;
 };
 

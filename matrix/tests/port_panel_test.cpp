@@ -62,7 +62,8 @@ TEST_P(StatusBoxEnd, ScrolledToItsEndTheWindowShowsTheWholeStatusBox) {
             << "layout " << context().gi_LayoutMode << ": box " << shown.y() << "+" << shown.height()
             << " in a window " << portInfo().height() << " high";
         bar->setValue(bar->minimum());
-        EXPECT_GE(portInfo().control(PortInfoWindow::PortStatusLabel)->mapTo(&portInfo(), QPoint(0, 0)).y(), 0)
+        EXPECT_GE(portInfo().control(PortInfoWindow::PortStatusLabel)->mapTo(&portInfo(), QPoint(0, 0)).y(),
+                  0)
             << "the label shows at the start";
     }
 }
@@ -79,13 +80,19 @@ TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePan
     click(button(false, 9));
     clickInfo(PortInfoWindow::SwitchButton);
     // Input 1 to outputs 2 and 10: bit 0x40 of mask bytes 0 and 1.
-    EXPECT_TRUE(received(Hex("7b7b94" "04" "02004040" "0a7d7d")));
+    EXPECT_TRUE(received(Hex("7b7b94"
+                             "04"
+                             "02004040"
+                             "0a7d7d")));
 
     click(button(false, 2));
     EXPECT_TRUE(record(true, 2).linked) << "output 3 takes input 3";
     click(button(true, 4));
     clickInfo(PortInfoWindow::SwitchButton);
-    EXPECT_TRUE(received(Hex("7b7b94" "03" "000402" "8d7d7d")));
+    EXPECT_TRUE(received(Hex("7b7b94"
+                             "03"
+                             "000402"
+                             "8d7d7d")));
     EXPECT_TRUE(record(false, 2).chosen) << "the chosen port waits for the device";
 
     fake.send(FakeMatrix::frame(0x01, Hex("0402"))); // the device reports output 3 on input 5
@@ -129,7 +136,11 @@ TEST_F(PortPanelTest, TheMarksOnScreenFollowTheSwitchAndTheClickedOutputsRoute) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(true, 4) == yellow; }, 2000)) << "the picked input";
     EXPECT_TRUE(redOnTopEdge(true, 4)) << "the picked input's dotted outline";
     clickInfo(PortInfoWindow::SwitchButton);
-    EXPECT_TRUE(received(Hex("7b7b94" "03" "000400" "8b7d7d"))) << "input 5 to output 1";
+    EXPECT_TRUE(received(Hex("7b7b94"
+                             "03"
+                             "000400"
+                             "8b7d7d")))
+        << "input 5 to output 1";
     fake.send(FakeMatrix::frame(0x01, Hex("0401"))); // output 1 (mask bit 0) on input 5
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(true, 4) == green; }, 5000))
         << "the input output 1 now takes; shown: " << shown(true, 4).name().toStdString();
@@ -205,7 +216,8 @@ TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
     inputEdit->selectAll();
     QTest::keyClick(inputEdit, Qt::Key_Delete);
     EXPECT_EQ(record(true, 2).name, "");
-    EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage") << "config.ini takes the names from the records";
+    EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage")
+        << "config.ini takes the names from the records";
 }
 
 // ---- route presets ------------------------------------------------------------------------------

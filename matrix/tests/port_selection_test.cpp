@@ -12,7 +12,8 @@ const PortLabelWords kWords{QStringLiteral("Output"), QStringLiteral("Input")};
 class PortSelectionTest : public ::testing::Test {
   protected:
     void make(int outputs, int inputs) {
-        records.Create(outputs, inputs, [](bool isInput, int n) { return DefaultPortLabel(kWords, isInput, n); });
+        records.Create(
+            outputs, inputs, [](bool isInput, int n) { return DefaultPortLabel(kWords, isInput, n); });
         selection.setRepaint([this](int index) { repainted.insert(index); });
     }
     int out(int n) const { return records.indexOf(false, n); }
@@ -55,7 +56,12 @@ TEST_F(PortSelectionTest, TheMaskIsAsLongAsTheHighestPickedOutputNeeds) {
     click('O', 1);
     click('O', 8);
     click('O', 25);
-    EXPECT_EQ(switchPressed(), QByteArray::fromHex("0203" "81" "00" "00" "80"));
+    EXPECT_EQ(switchPressed(),
+              QByteArray::fromHex("0203"
+                                  "81"
+                                  "00"
+                                  "00"
+                                  "80"));
 }
 
 TEST_F(PortSelectionTest, ASecondInputMovesTheMarkAndASecondClickOnAnOutputUnchecksIt) {
@@ -98,9 +104,9 @@ TEST_F(PortSelectionTest, ClickingTheChosenSideAgainStartsANewSelection) {
     EXPECT_FALSE(records.input(2)->linked);
     EXPECT_FALSE(records.input(6)->checked);
 
-    click('I', 8);           // picked for output 2
+    click('I', 8); // picked for output 2
     selection.SelectPortButton();
-    click('I', 4);           // a new selection from input 4
+    click('I', 4); // a new selection from input 4
     EXPECT_EQ(selection.mode(), PortSelection::InputChosen);
     EXPECT_TRUE(records.output(5)->linked);
     EXPECT_TRUE(records.output(6)->linked);

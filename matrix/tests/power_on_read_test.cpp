@@ -85,7 +85,8 @@ TEST_F(PowerOnReadTest, ResultNamesTheSilentPortsInputsFirst) {
     }
     readWithSilent({2, 4, 8});
     read.WritePowerOnReadResult(false);
-    EXPECT_TRUE(log().endsWith("\r\r\n     @2026-03-01,08:00:20:  IN-3/5 NG! OUT-1 NG!\r\r\n")) << log().toStdString();
+    EXPECT_TRUE(log().endsWith("\r\r\n     @2026-03-01,08:00:20:  IN-3/5 NG! OUT-1 NG!\r\r\n"))
+        << log().toStdString();
 }
 
 TEST_F(PowerOnReadTest, ANewPowerOnWritesTheUnfinishedReadFirstAndAnExitCarriesItsMark) {

@@ -19,13 +19,15 @@ namespace {
 
 struct ScreenCase {
     const char *name;
-    int size;   ///< inputs and outputs of the device
+    int size; ///< inputs and outputs of the device
     QSize screen;
     const char *language;
 };
 
 constexpr FitCheck::Exception kExceptions[] = {
-    {"GUI-CTRL-UI", "QPlainTextEdit 3507", "the port information window scrolls its contents with its own scroll bar"},
+    {"GUI-CTRL-UI",
+     "QPlainTextEdit 3507",
+     "the port information window scrolls its contents with its own scroll bar"},
 };
 
 class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface<ScreenCase> {
@@ -33,14 +35,22 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
     QStringList check(QWidget *shown, const QString &name) {
         const ScreenCase &c = GetParam();
         const QString picture = QStringLiteral("%1_%2").arg(QString::fromLatin1(c.name), name);
-        FitCheck::SavePicture(shown, QStringLiteral("matrix-screens"), QString(picture).replace(QLatin1Char(' '), QLatin1Char('_')));
-        QStringList defects = FitCheck::Check(shown, QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language),
-                                              kExceptions);
+        FitCheck::SavePicture(shown,
+                              QStringLiteral("matrix-screens"),
+                              QString(picture).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QStringList defects =
+            FitCheck::Check(shown,
+                            QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language),
+                            kExceptions);
         // A window reaches no further than the screen's available area.
         const QRect available = shown->screen()->availableGeometry();
         if (shown->isWindow() && !available.contains(shown->frameGeometry()))
             defects << QStringLiteral("%1 [%2 %3]: the window (%4) reaches beyond the screen (%5)")
-                           .arg(name, QString::fromLatin1(c.name), m_language, Rect(shown->frameGeometry()), Rect(available));
+                           .arg(name,
+                                QString::fromLatin1(c.name),
+                                m_language,
+                                Rect(shown->frameGeometry()),
+                                Rect(available));
         return defects;
     }
     static QString Rect(const QRect &r) {
@@ -54,7 +64,8 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
             if (!window().selectPage(page))
                 continue;
             QCoreApplication::processEvents();
-            const QString tab = window().tabControl()->tabBar()->tabText(window().tabControl()->tabBar()->currentIndex());
+            const QString tab =
+                window().tabControl()->tabBar()->tabText(window().tabControl()->tabBar()->currentIndex());
             defects += check(&window(), QStringLiteral("tab %1 %2").arg(page).arg(tab));
             if (page == MatrixTab::Debug)
                 defects += check(app->window(MatrixWindow::Debug), QStringLiteral("console"));
@@ -63,7 +74,9 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         for (int layout = 1; layout <= 3; ++layout) {
             clickPage(SwitchPage::SwitchUi);
             QCoreApplication::processEvents();
-            defects += check(&window(), QStringLiteral("Switch layout %1 (mode %2)").arg(layout).arg(context().gi_LayoutMode));
+            defects +=
+                check(&window(),
+                      QStringLiteral("Switch layout %1 (mode %2)").arg(layout).arg(context().gi_LayoutMode));
         }
         clickPage(SwitchPage::Edid);
         if (EdidWindow *edid = app->tools->edid().window()) {
@@ -82,8 +95,9 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
 TEST_P(MatrixScreens, EveryPageAndWindowShowsItsControlsWholeInBothLanguages) {
     const ScreenCase &c = GetParam();
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!ScreenChild::On(c.screen, QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                                QString::fromLatin1(info->name()))))
+    if (!ScreenChild::On(c.screen,
+                         QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                     QString::fromLatin1(info->name()))))
         return;
     installShippedLanguages();
     realSignalPage = true;
@@ -96,12 +110,14 @@ TEST_P(MatrixScreens, EveryPageAndWindowShowsItsControlsWholeInBothLanguages) {
     window().OnLanguageSelected(index);
     m_language = language;
     const QStringList defects = checkEverything();
-    EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n" << defects.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n"
+                                   << defects.join(QLatin1Char('\n')).toStdString();
 }
 
 // The larger screen matters for the device whose pages are largest.
 INSTANTIATE_TEST_SUITE_P(
-    Screens, MatrixScreens,
+    Screens,
+    MatrixScreens,
     ::testing::Values(ScreenCase{"4x4_1366x768_English", 4, QSize(1366, 768), "English"},
                       ScreenCase{"4x4_1366x768_Russian", 4, QSize(1366, 768), "Русский"},
                       ScreenCase{"8x8_1366x768_English", 8, QSize(1366, 768), "English"},

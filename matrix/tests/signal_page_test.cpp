@@ -27,7 +27,8 @@ TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFil
     for (const QByteArray &f : framesFrom(0x99)) {
         const std::uint8_t command = std::uint8_t(f.at(2));
         if (command == 0x99 || (command == 0xB0 && DataOf(f).at(1) == char(0xE0)) ||
-            (command == 0xB7 && DataOf(f).at(1) == char(0x80)) || (command == 0x49 && DataOf(f).at(1) == char(0xB0)))
+            (command == 0xB7 && DataOf(f).at(1) == char(0x80)) ||
+            (command == 0x49 && DataOf(f).at(1) == char(0xB0)))
             reads << f;
     }
     QList<QByteArray> expected{FakeMatrix::frame(0x99, Bytes({0x00}))};
@@ -40,7 +41,8 @@ TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFil
     EXPECT_EQ(reads, expected);
 
     // The rows as the page shows them (first page of each block).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(SignalPage::OutputText2Id(7)) == "1920x1080p60"; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textOf(SignalPage::OutputText2Id(7)) == "1920x1080p60"; }, 5000));
     EXPECT_EQ(shown(SignalPage::InputTypeId(0)), "HDMI");
     EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "1920x1080p60");
     EXPECT_EQ(textOf(SignalPage::InputText2Id(0)), "HDMI");
@@ -145,8 +147,10 @@ TEST_F(SignalPageTest, AnOutputFormatWithoutATypeAndAWallOutputAreRefused) {
     ASSERT_EQ(dialogs.requests().size(), 2);
     EXPECT_EQ(dialogs.requests()[0].prompt, "Please select or read output type first!");
     EXPECT_EQ(dialogs.requests()[0].title, "Signal Settings");
-    EXPECT_EQ(dialogs.requests()[1].prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
-    EXPECT_EQ(list(SignalPage::OutputTypeId(3))->currentIndex(), 0) << "the list goes back to its first entry";
+    EXPECT_EQ(dialogs.requests()[1].prompt,
+              "Current port is used in Video Wall Mode, the settings cannot be changed");
+    EXPECT_EQ(list(SignalPage::OutputTypeId(3))->currentIndex(), 0)
+        << "the list goes back to its first entry";
 }
 
 TEST_F(SignalPageTest, TheNoSignalListsAreLabelledAsTheDeviceNamesThem) {
@@ -195,11 +199,15 @@ TEST_F(SignalPageTest, PageWideControlsSendTheirFramesWhetherShownOrNot) {
     const int before = fake.receivedCount();
     signal().Command(S::AllInputsDvi, SignalPage::kFromControl);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return fake.received().mid(before).contains(FakeMatrix::frame(0xB0, Bytes({7, 0xE0, 0, 0}))); }, 5000));
+        [&] {
+            return fake.received().mid(before).contains(FakeMatrix::frame(0xB0, Bytes({7, 0xE0, 0, 0})));
+        },
+        5000));
     const QList<QByteArray> after = fake.received().mid(before);
     const auto at = [&after](const QByteArray &f) { return after.indexOf(f); };
     EXPECT_GE(at(FakeMatrix::frame(0xB0, Bytes({0, 0x60, 3, 0}))), 0);
-    EXPECT_LT(at(FakeMatrix::frame(0xB0, Bytes({7, 0x60, 3, 0}))), at(FakeMatrix::frame(0xB0, Bytes({0, 0xE0, 0, 0}))));
+    EXPECT_LT(at(FakeMatrix::frame(0xB0, Bytes({7, 0x60, 3, 0}))),
+              at(FakeMatrix::frame(0xB0, Bytes({0, 0xE0, 0, 0}))));
 }
 
 // ---- paging, the select mask, "All outputs to" -------------------------------------------------------
@@ -219,8 +227,14 @@ TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {
     QTest::keyClick(&window(), Qt::Key_Left);
     EXPECT_EQ(signal().inputPage(), 2);
     // With eight outputs the wheel pages the outputs, which have only one page.
-    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5),
+                      QPointF(5, 5),
+                      QPoint(),
+                      QPoint(0, -120),
+                      Qt::NoButton,
+                      Qt::NoModifier,
+                      Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(&signal(), &wheel);
     EXPECT_EQ(signal().inputPage(), 2);
     EXPECT_EQ(signal().outputPage(), 0);
@@ -300,7 +314,8 @@ TEST_F(SignalPageTest, APowerOnReadOnTheInjectedClockLogsTheSilentPortsAndItsExi
     window().close();
     EXPECT_FALSE(configWrittenFirst);
     EXPECT_TRUE(QFile::exists(config));
-    EXPECT_TRUE(fileBytes(log).endsWith("\r\r\n     @2026-03-01,08:00:20:  IN-3/4 NG! OUT-1/3/4 NG! ***NOW EXIT APP*** \r\r\n"))
+    EXPECT_TRUE(fileBytes(log).endsWith(
+        "\r\r\n     @2026-03-01,08:00:20:  IN-3/4 NG! OUT-1/3/4 NG! ***NOW EXIT APP*** \r\r\n"))
         << fileBytes(log).toStdString();
 }
 
@@ -354,7 +369,10 @@ TEST_P(SignalPageScrollTest, TheLastControlsCanBeBroughtIntoView) {
     // Another page starts at its top; the Switch page fits its window and shows no scroll bar.
     ASSERT_TRUE(window().selectPage(MatrixTab::Switch));
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible() && !area->horizontalScrollBar()->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !bar->isVisible() && !area->horizontalScrollBar()->isVisible(); }, 2000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SignalPageScrollTest, ::testing::Values(ScrollCase{8, true}, ScrollCase{16, false}));
+INSTANTIATE_TEST_SUITE_P(Sizes,
+                         SignalPageScrollTest,
+                         ::testing::Values(ScrollCase{8, true}, ScrollCase{16, false}));

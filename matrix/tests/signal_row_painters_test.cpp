@@ -30,7 +30,8 @@ InputPortRecord Input(int type, int model) {
 }
 
 QString Shown(const RowList &list) {
-    return list.selection >= 0 && list.selection < list.entries.size() ? list.entries[list.selection] : QString();
+    return list.selection >= 0 && list.selection < list.entries.size() ? list.entries[list.selection]
+                                                                       : QString();
 }
 
 SignalTiming Timing1080p60() {
@@ -79,18 +80,22 @@ const QStringList kFive = {"DVI", "CVBS", "YPbPr", "VGA", "HDMI"};
 INSTANTIATE_TEST_SUITE_P(
     Painters,
     OutputInterface,
-    ::testing::Values(OutputTypeCase{"Sdi", kSdi, 0, {"SDI"}, "SDI", false},
-                      OutputTypeCase{"HdmiOnModel5", kHdmi, 5, {"DVI", "HDMI"}, "HDMI", true},
-                      OutputTypeCase{"DviOnModel1", kDvi, 1, kFive, "DVI", true},
-                      OutputTypeCase{"DviOnModel2IsEmpty", kDvi, 2, {}, "", true},
-                      OutputTypeCase{"YPbPrOnModel13Disabled", kYPbPr, 13, kFive, "YPbPr", false},
-                      OutputTypeCase{"VgaOnModel6", kVga, 6, kFive, "VGA", true},
-                      OutputTypeCase{"VgaOnModel2", kVga, 2, {"VGA"}, "VGA", false},
-                      OutputTypeCase{"Direct", kHdmiDirect, 0, {"HDMI-Direct"}, "HDMI-Direct", false},
-                      OutputTypeCase{"Uhd14", kUhdHdmi14, 0, {"UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"},
-                                     "UHD-HDMI-1.4", true},
-                      OutputTypeCase{"Converter420", kHdmiDirect420, 0, {"AUTO", "PASS", "4:2:0", "1080P"}, "4:2:0",
-                                     true}),
+    ::testing::Values(
+        OutputTypeCase{"Sdi", kSdi, 0, {"SDI"}, "SDI", false},
+        OutputTypeCase{"HdmiOnModel5", kHdmi, 5, {"DVI", "HDMI"}, "HDMI", true},
+        OutputTypeCase{"DviOnModel1", kDvi, 1, kFive, "DVI", true},
+        OutputTypeCase{"DviOnModel2IsEmpty", kDvi, 2, {}, "", true},
+        OutputTypeCase{"YPbPrOnModel13Disabled", kYPbPr, 13, kFive, "YPbPr", false},
+        OutputTypeCase{"VgaOnModel6", kVga, 6, kFive, "VGA", true},
+        OutputTypeCase{"VgaOnModel2", kVga, 2, {"VGA"}, "VGA", false},
+        OutputTypeCase{"Direct", kHdmiDirect, 0, {"HDMI-Direct"}, "HDMI-Direct", false},
+        OutputTypeCase{"Uhd14",
+                       kUhdHdmi14,
+                       0,
+                       {"UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"},
+                       "UHD-HDMI-1.4",
+                       true},
+        OutputTypeCase{"Converter420", kHdmiDirect420, 0, {"AUTO", "PASS", "4:2:0", "1080P"}, "4:2:0", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OutputPainters, TypeListsSelectNothingUntilTheTypeIsKnownAndConvertersReadTheirTiming) {
@@ -212,7 +217,8 @@ TEST(InputPainters, TypeListByBoardAndModel) {
     EXPECT_EQ(InputInterfaceList(Input(kDvi, 0)).entries, QStringList{"DVI"});
     EXPECT_EQ(InputInterfaceList(Input(kCvbs, 2)).entries, QStringList{"VGA"});
     EXPECT_EQ(InputInterfaceList(Input(kCvbs, 3)).entries, QStringList{"HDBT"});
-    EXPECT_EQ(InputInterfaceList(Input(kYPbPr, 1)), (RowList{{"DVI", "CVBS", "YPbPr", "VGA"}, 2, true, false}));
+    EXPECT_EQ(InputInterfaceList(Input(kYPbPr, 1)),
+              (RowList{{"DVI", "CVBS", "YPbPr", "VGA"}, 2, true, false}));
     EXPECT_EQ(InputInterfaceList(Input(kUhdHdmi22, 0)), (RowList{{"UHD-HDMI-2.2"}, 0, false, true}));
     EXPECT_EQ(InputInterfaceList(Input(kHdmiDirectPass, 0)).entries, QStringList{"HDMI-Direct"});
     InputPortRecord unknown = Input(kHdmi, 0);

@@ -9,8 +9,8 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QWheelEvent>
@@ -38,7 +38,8 @@ TEST_F(SwitchingTest, ASixteenBySixteenDeviceIsReadAndPictured) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
     EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), "Connected");
     EXPECT_EQ(page().statusBox()->toPlainText(),
-              "Adjust UI for matrix Succeeded\nReading: Matrix Size 16x16 Succeeded\nReading: Matrix Route Succeeded");
+              "Adjust UI for matrix Succeeded\nReading: Matrix Size 16x16 Succeeded\nReading: Matrix Route "
+              "Succeeded");
     const auto *title = qobject_cast<QLabel *>(page().control(SwitchPage::TitleLabel));
     EXPECT_EQ(title->text(), "Veltaro Matrix v" + app->gui.versionText);
 
@@ -117,9 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
     CellRoute,
     ::testing::Values(
         // 16 outputs: input, then the output number; the checksum is the low byte of the sum.
-        RouteCase{"Tcp16x16", false, 16, 2, 5, "7b7b010205" "02" "fa7d7d"},
+        RouteCase{"Tcp16x16",
+                  false,
+                  16,
+                  2,
+                  5,
+                  "7b7b010205"
+                  "02"
+                  "fa7d7d"},
         // 8 outputs: input, then the output as a bit mask.
-        RouteCase{"Pty8x8", true, 8, 4, 6, "7b7b010206" "10" "097d7d"}),
+        RouteCase{"Pty8x8",
+                  true,
+                  8,
+                  4,
+                  6,
+                  "7b7b010206"
+                  "10"
+                  "097d7d"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
@@ -133,7 +148,8 @@ TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
     const auto reads = [this] { return fake.receivedCommands().count(0x95); };
     const auto readsBefore = reads();
     clickPage(SwitchPage::Connect);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
     EXPECT_TRUE(litCells().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_FALSE(app->links.isSerialOpen()) << "a closed link sends nothing";
@@ -211,7 +227,8 @@ TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
 
     // The wheel pages the outputs, with Ctrl the inputs.
     const auto turn = [this](int delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), {}, {0, delta}, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(
+            QPointF(5, 5), QPointF(5, 5), {}, {0, delta}, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&page(), &wheel);
     };
     turn(-120, Qt::NoModifier);
@@ -223,9 +240,15 @@ TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
 TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
-    for (int id : {SwitchPage::ScrollNote, SwitchPage::PreviousOutputPage, SwitchPage::NextOutputPage,
-                   SwitchPage::PreviousInputPage, SwitchPage::NextInputPage, SwitchPage::AudioFollowsVideo,
-                   SwitchPage::ControlTheAudio, SwitchPage::RoutingModeWord, SwitchPage::FactoryReset})
+    for (int id : {SwitchPage::ScrollNote,
+                   SwitchPage::PreviousOutputPage,
+                   SwitchPage::NextOutputPage,
+                   SwitchPage::PreviousInputPage,
+                   SwitchPage::NextInputPage,
+                   SwitchPage::AudioFollowsVideo,
+                   SwitchPage::ControlTheAudio,
+                   SwitchPage::RoutingModeWord,
+                   SwitchPage::FactoryReset})
         EXPECT_FALSE(page().control(id)->isVisible()) << id;
     // The eight rows and columns and their headers show, nothing beyond them.
     const auto shown = [](const CrosspointCell &cell) { return cell.window && cell.window->isVisible(); };
@@ -317,7 +340,8 @@ TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {
     const auto reads = [this] { return fake.receivedCommands().count(0x95); };
     const auto readsBefore = reads();
     clickPage(SwitchPage::Connect);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
     EXPECT_TRUE(litCells().isEmpty());
     EXPECT_FALSE(app->state.gb_DeviceIdentified);
     QCoreApplication::processEvents();
@@ -364,7 +388,8 @@ TEST_F(SwitchingTest, TheShippedRussianLanguageIsListedAndRelabelsTheSwitchPage)
     window().OnLanguageSelected(russian);
     EXPECT_EQ(app->store.userData.CurrentLanguage, QStringLiteral("Русский"));
     EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), QStringLiteral("Подключено"));
-    EXPECT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList))->itemText(0), QStringLiteral("Вход 1"));
+    EXPECT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList))->itemText(0),
+              QStringLiteral("Вход 1"));
     EXPECT_EQ(context().records.output(7)->name, QStringLiteral("Выход 8"));
     EXPECT_EQ(tabs().first(), QStringLiteral("Коммутация"));
     EXPECT_EQ(ButtonText(page().control(SwitchPage::Edid)), QStringLiteral("EDID"));
@@ -421,7 +446,8 @@ TEST_P(StoredPort, ThePortUsedLastIsChosenElseTheFirstTheMachineHas) {
     PtyPair first;
     PtyPair second;
     ASSERT_TRUE(first.isOpen() && second.isOpen());
-    qputenv(SerialPortList::kPinsVariable, "COM3=" + first.slavePath().toUtf8() + ",COM7=" + second.slavePath().toUtf8());
+    qputenv(SerialPortList::kPinsVariable,
+            "COM3=" + first.slavePath().toUtf8() + ",COM7=" + second.slavePath().toUtf8());
     writeConfig(QByteArray("g_AppAutoConnectFlag=0\r\n") +
                 (*c.stored ? QByteArray("g_wcsCOMPort_Last=") + c.stored + "\r\n" : QByteArray()));
     start();
@@ -434,8 +460,9 @@ TEST_P(StoredPort, ThePortUsedLastIsChosenElseTheFirstTheMachineHas) {
     EXPECT_EQ(app->store.userData.matrix_info.ctrl_mode, 1) << "the network link is the link chosen first";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FirstStart, StoredPort,
-    ::testing::Values(StoredPortCase{"NoneStored", "", nullptr}, StoredPortCase{"StoredOneGone", "COM9", nullptr},
-                      StoredPortCase{"StoredOnePresent", "COM7", "COM7"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FirstStart,
+                         StoredPort,
+                         ::testing::Values(StoredPortCase{"NoneStored", "", nullptr},
+                                           StoredPortCase{"StoredOneGone", "COM9", nullptr},
+                                           StoredPortCase{"StoredOnePresent", "COM7", "COM7"}),
+                         [](const auto &info) { return std::string(info.param.name); });

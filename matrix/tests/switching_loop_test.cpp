@@ -84,8 +84,12 @@ TEST(SwitchingLoop, SequencesOfTheThreeSchemes) {
         {"combined, independent cycles: six steps, then the next pass",
          {2000, true, false, false, false},
          13000,
-         {"0: 94 01 00 00 03 01", "2000: 94 01 01 00 04 01", "4000: 94 01 02 00 03 01",
-          "6000: 94 01 00 00 04 01", "8000: 94 01 01 00 03 01", "10000: 94 01 02 00 04 01",
+         {"0: 94 01 00 00 03 01",
+          "2000: 94 01 01 00 04 01",
+          "4000: 94 01 02 00 03 01",
+          "6000: 94 01 00 00 04 01",
+          "8000: 94 01 01 00 03 01",
+          "10000: 94 01 02 00 04 01",
           "12000: 94 01 00 00 03 01"},
          LoopEnd::Stopped,
          2},
@@ -93,8 +97,12 @@ TEST(SwitchingLoop, SequencesOfTheThreeSchemes) {
          "next pass still hands over its queued steps",
          {2000, true, true, false, false},
          7000,
-         {"0: 94 01 00 00 03 01", "2000: 94 01 01 00 04 01", "4000: 94 01 02 00", "6000: 94 01 00 00 03 01",
-          "7000: 94 01 01 00 04 01", "7000: 94 01 02 00"},
+         {"0: 94 01 00 00 03 01",
+          "2000: 94 01 01 00 04 01",
+          "4000: 94 01 02 00",
+          "6000: 94 01 00 00 03 01",
+          "7000: 94 01 01 00 04 01",
+          "7000: 94 01 02 00"},
          LoopEnd::Stopped,
          2},
         {"combined, one loop",
@@ -112,8 +120,16 @@ TEST(SwitchingLoop, SequencesOfTheThreeSchemes) {
         {"separate: five routes, each followed by the period",
          {2000, false, false, false, false},
          11000,
-         {"0: 01 00 01", "2000: 01 01 01", "4000: 01 02 01", "6000: 01 03 02", "8000: 01 04 02",
-          "10000: 01 00 01", "11000: 01 01 01", "11000: 01 02 01", "11000: 01 03 02", "11000: 01 04 02"},
+         {"0: 01 00 01",
+          "2000: 01 01 01",
+          "4000: 01 02 01",
+          "6000: 01 03 02",
+          "8000: 01 04 02",
+          "10000: 01 00 01",
+          "11000: 01 01 01",
+          "11000: 01 02 01",
+          "11000: 01 03 02",
+          "11000: 01 04 02"},
          LoopEnd::Stopped,
          2},
         {"separate on a large matrix: output numbers",
@@ -166,9 +182,8 @@ TEST(SwitchingLoop, CheckedOutputsWithoutInputsIdleWithoutSpinning) {
         EXPECT_EQ(RunSwitchingLoop(settings, loop, queue), LoopEnd::Stopped);
         EXPECT_TRUE(loop.sent.isEmpty());
         EXPECT_LE(loop.snapshots, 1000 / SwitchingLoop::kIdleWaitMs + 1);
-        EXPECT_TRUE(std::all_of(loop.waits.begin(), loop.waits.end(), [](qint64 w) {
-            return w >= SwitchingLoop::kIdleWaitMs;
-        }));
+        EXPECT_TRUE(std::all_of(
+            loop.waits.begin(), loop.waits.end(), [](qint64 w) { return w >= SwitchingLoop::kIdleWaitMs; }));
 
         VirtualLoop once;
         LoopSettings onceSettings = settings;

@@ -17,15 +17,17 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QRadioButton>
 #include <QScreen>
 
 /// Pins COM7 to a path while it lives.
 class PinnedPort {
   public:
-    explicit PinnedPort(const QString &path) { qputenv(SerialPortList::kPinsVariable, "COM7=" + path.toUtf8()); }
+    explicit PinnedPort(const QString &path) {
+        qputenv(SerialPortList::kPinsVariable, "COM7=" + path.toUtf8());
+    }
     ~PinnedPort() { qunsetenv(SerialPortList::kPinsVariable); }
 };
 
@@ -106,7 +108,9 @@ class SwitchingTest : public MatrixProgramTest {
     /// The same until the answers' follow-ups have gone out too.
     void settle() { ASSERT_TRUE(DeviceSync::Settle(app->links, fake)); }
     /// The frames the fake received after the first count, without the markers of sync().
-    QList<QByteArray> receivedSince(int count) const { return DeviceSync::WithoutMarkers(fake.received().mid(count)); }
+    QList<QByteArray> receivedSince(int count) const {
+        return DeviceSync::WithoutMarkers(fake.received().mid(count));
+    }
 
     /// The columns lit in one row of the page shown.
     QList<int> litColumns(int row) {

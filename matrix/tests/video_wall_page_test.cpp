@@ -11,14 +11,14 @@
 
 #include "testkit/fit_check.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QKeySequence>
 #include <QSlider>
 #include <QTabBar>
-#include <QWindow>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <array>
 
@@ -40,12 +40,13 @@ class VideoWallPageTest : public SwitchingTest {
     VideoWall &wall() { return app->videoWall->wall(); }
     WallCanvas &canvas() { return *wallPage().canvas(); }
     QList<QByteArray> sent(std::uint8_t command) { return CommandData(fake.received(), command); }
-    QList<QByteArray> sentSince(int before, std::uint8_t command) { return CommandData(fake.received().mid(before), command); }
+    QList<QByteArray> sentSince(int before, std::uint8_t command) {
+        return CommandData(fake.received().mid(before), command);
+    }
 
     /// Runs an action that ends in a wall-state write and waits until the fake has it, so that
     /// later counts start after it.
-    template <typename Action>
-    void andState(Action action) {
+    template <typename Action> void andState(Action action) {
         const qsizetype states = sent(0x93).size();
         action();
         ASSERT_TRUE(QTest::qWaitFor([&] { return sent(0x93).size() > states; }, 5000));
@@ -53,7 +54,11 @@ class VideoWallPageTest : public SwitchingTest {
 
     /// Moves the mouse over the canvas without a button, as hover tracking sees it.
     void hoverAt(QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas().mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove,
+                         QPointF(at),
+                         canvas().mapToGlobal(QPointF(at)),
+                         Qt::NoButton,
+                         Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(&canvas(), &move);
     }
@@ -82,7 +87,9 @@ class VideoWallPageTest : public SwitchingTest {
         QTest::mouseMove(&canvas(), centre(to));
         QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, centre(to));
     }
-    void rightClick(int panel) { QTest::mouseClick(&canvas(), Qt::RightButton, Qt::NoModifier, centre(panel)); }
+    void rightClick(int panel) {
+        QTest::mouseClick(&canvas(), Qt::RightButton, Qt::NoModifier, centre(panel));
+    }
 
     /// Outputs 0 … 15 show inputs, as route reports would say: these first, the others as they were.
     void routeOutputs(std::initializer_list<int> inputs) {
@@ -143,8 +150,7 @@ TEST_F(VideoWallPageTest, SetBuildsTheWallAndASplicedSelectionSendsRoutesSplices
     EXPECT_EQ(splices[1], QByteArray::fromHex("010002020102"));
     EXPECT_EQ(splices[2], QByteArray::fromHex("040002020201"));
     EXPECT_EQ(splices[3], QByteArray::fromHex("050002020202"));
-    EXPECT_EQ(fake.receivedCommands().mid(before),
-              (QList<std::uint8_t>{0x94, 0x90, 0x90, 0x90, 0x90, 0x93}));
+    EXPECT_EQ(fake.receivedCommands().mid(before), (QList<std::uint8_t>{0x94, 0x90, 0x90, 0x90, 0x90, 0x93}));
     EXPECT_EQ(context().records.output(5)->routedInput, 0) << "the port button shows the screen's input";
     for (const int row : {4, 5})
         EXPECT_EQ(litColumns(row), QList<int>{0}) << "the crosspoint shows the screen's input, row " << row;
@@ -155,7 +161,8 @@ TEST_F(VideoWallPageTest, SetBuildsTheWallAndASplicedSelectionSendsRoutesSplices
 
     // A picture of the page with its 4 x 4 wall and the spliced 2 x 2 screen.
     wallPage().contextMenu()->close();
-    const QString path = FitCheck::SavePicture(&window(), QStringLiteral("matrix"), QStringLiteral("video_wall_page_4x4_spliced"));
+    const QString path = FitCheck::SavePicture(
+        &window(), QStringLiteral("matrix"), QStringLiteral("video_wall_page_4x4_spliced"));
     EXPECT_FALSE(path.isEmpty());
 }
 
@@ -180,7 +187,8 @@ TEST_F(VideoWallPageTest, CancelDetachAndJoinSendWhatTheScreenNeeds) {
     const QList<QByteArray> joins = sentSince(before, 0x90);
     ASSERT_EQ(joins.size(), 1);
     EXPECT_EQ(joins[0], QByteArray::fromHex("050002020202000000")) << "board model 0: the short form";
-    EXPECT_EQ(sentSince(before, 0x01), QList<QByteArray>{QByteArray::fromHex("0105")}) << "input 1 to output 5 alone";
+    EXPECT_EQ(sentSince(before, 0x01), QList<QByteArray>{QByteArray::fromHex("0105")})
+        << "input 1 to output 5 alone";
     EXPECT_EQ(wall().panels()[5].inputPort, 1);
 
     // Cutting every panel out dissolves the screen at the last one, with its box.
@@ -192,7 +200,8 @@ TEST_F(VideoWallPageTest, CancelDetachAndJoinSendWhatTheScreenNeeds) {
     wall().SelectWallScreen(5);
     andState([&] { wallPage().MenuCommand(WallMenuId::kDetach); });
     EXPECT_FALSE(wall().HasSplicedScreen());
-    EXPECT_EQ(dialogs.requests().last().prompt, "Exiting Video Wall, as long as all the outputs are not in Splicing mode");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Exiting Video Wall, as long as all the outputs are not in Splicing mode");
 
     // Splice again and cancel the whole screen.
     wall().ClearWallSelection();
@@ -279,7 +288,8 @@ TEST_F(VideoWallPageTest, MenuItemsFollowThePanel) {
     wall().SelectWallScreen(6);
     before = fake.receivedCount();
     wallPage().MenuCommand(WallMenuId::kHorizontalBase + 3);
-    EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Current port is used in Video Wall Mode, the settings cannot be changed");
     sync();
     EXPECT_EQ(receivedSince(before), QList<QByteArray>());
 }
@@ -299,7 +309,8 @@ TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
     EXPECT_EQ(box->text(), "255");
 
     for (int k = 0; k < 4; ++k)
-        qobject_cast<QLineEdit *>(wallPage().control(VideoWallPage::LeftEdit + k))->setText(QStringLiteral("6"));
+        qobject_cast<QLineEdit *>(wallPage().control(VideoWallPage::LeftEdit + k))
+            ->setText(QStringLiteral("6"));
     const int before = fake.receivedCount();
     QTest::mouseClick(wallPage().control(VideoWallPage::BezelSet), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sentSince(before, 0x93).isEmpty(); }, 5000));
@@ -310,7 +321,8 @@ TEST_F(VideoWallPageTest, TheSidePanelShowsAndSetsTheBezels) {
 
     // The page of a splicer: the bezel group in its place, every text whole.
     wallPage().ShowPanelInfo();
-    FitCheck::SavePicture(&window(), QStringLiteral("matrix"), QStringLiteral("video_wall_page_splicer_bezels"));
+    FitCheck::SavePicture(
+        &window(), QStringLiteral("matrix"), QStringLiteral("video_wall_page_splicer_bezels"));
     const QStringList defects = FitCheck::Check(&wallPage(), QStringLiteral("Video Wall [splicer]"));
     EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
     wallPage().ShowBezelPanel(VideoWallPage::BezelMillimetres);
@@ -329,7 +341,9 @@ TEST_F(VideoWallPageTest, MillimetreBezelsAreStoredShownAndSavedAsEntered) {
     wall().SelectWallScreen(0);
     wallPage().ShowPanelInfo();
     click(wallPage().control(VideoWallPage::ModeB)); // millimetres
-    const auto mmEdit = [&](int k) { return qobject_cast<QLineEdit *>(wallPage().control(VideoWallPage::OuterWidthEdit + k)); };
+    const auto mmEdit = [&](int k) {
+        return qobject_cast<QLineEdit *>(wallPage().control(VideoWallPage::OuterWidthEdit + k));
+    };
     ASSERT_TRUE(mmEdit(0)->isVisibleTo(&wallPage()));
     // Outer width, inner width, outer height, inner height: four values apart.
     const QStringList entered = {"1210", "1190", "690", "675"};
@@ -340,7 +354,9 @@ TEST_F(VideoWallPageTest, MillimetreBezelsAreStoredShownAndSavedAsEntered) {
     EXPECT_EQ(sentSince(before, 0x91).size(), 4) << "a bezel for each panel of the screen";
 
     using Mm = std::array<int, 4>;
-    const auto mmOf = [](const PanelRecord &p) { return Mm{p.outerWidthMm, p.innerWidthMm, p.outerHeightMm, p.innerHeightMm}; };
+    const auto mmOf = [](const PanelRecord &p) {
+        return Mm{p.outerWidthMm, p.innerWidthMm, p.outerHeightMm, p.innerHeightMm};
+    };
     const Mm asEntered{1210, 1190, 690, 675};
     for (const PanelRecord &p : wall().panels())
         EXPECT_EQ(mmOf(p), p.spliced ? asEntered : Mm{}) << "panel " << p.index;
@@ -386,7 +402,8 @@ TEST_F(VideoWallPageTest, ALoadedScenarioShowsItsRoutesOnTheCrosspointViewAtOnce
     // Before any answer of the device: the view shows the routes the load has just sent.
     const QList<QPair<int, int>> expected = {{0, 3}, {1, 3}, {2, 2}, {3, 9}, {4, 3}, {5, 3}};
     for (const auto &[output, input] : expected) {
-        EXPECT_TRUE(view().gridCell(output, input).lit) << "output " << output + 1 << " shows input " << input + 1;
+        EXPECT_TRUE(view().gridCell(output, input).lit)
+            << "output " << output + 1 << " shows input " << input + 1;
         EXPECT_FALSE(view().gridCell(output, 7).lit) << "output " << output + 1;
     }
 }
@@ -400,7 +417,8 @@ TEST_F(VideoWallPageTest, HoverShowsThePanelsSettings) {
     EXPECT_TRUE(wallPage().tipText().contains("Sync lock\t OFF\t\r\n"));
     FitCheck::SavePicture(wallPage().tip(), QStringLiteral("matrix"), QStringLiteral("video_wall_hover_tip"));
     const QStringList defects = FitCheck::Check(wallPage().tip(), QStringLiteral("hover tip"));
-    EXPECT_TRUE(defects.isEmpty()) << "every field and value whole: " << defects.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(defects.isEmpty()) << "every field and value whole: "
+                                   << defects.join(QLatin1Char('\n')).toStdString();
     // Whatever draws it, the tip is as wide as its widest field and widest value side by side.
     const QFontMetrics metrics(wallPage().tip()->font());
     int fields = 0;
@@ -424,14 +442,21 @@ TEST_F(VideoWallPageTest, TheMainWindowHandsArrowKeysAndTheControlWheelToTheWall
     QTest::keyClick(&window(), Qt::Key_Left);
     EXPECT_EQ(wall().cursor(), 5) << "wraps to the last panel";
     const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(QPointF(5, 5), window().mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(5, 5),
+                          window().mapToGlobal(QPointF(5, 5)),
+                          QPoint(),
+                          QPoint(0, 120),
+                          Qt::NoButton,
+                          modifiers,
+                          Qt::NoScrollPhase,
+                          false);
         QCoreApplication::sendEvent(&window(), &event);
     };
     wheel(Qt::ControlModifier);
     EXPECT_EQ(wall().cellWidth(), 104);
     EXPECT_EQ(wall().cellHeight(), 94);
-    EXPECT_EQ(wall().panels()[1].cellLeft - wall().panels()[0].cellLeft, 104) << "the cells are laid out again";
+    EXPECT_EQ(wall().panels()[1].cellLeft - wall().panels()[0].cellLeft, 104)
+        << "the cells are laid out again";
     wheel(Qt::NoModifier);
     EXPECT_EQ(wall().cellWidth(), 104);
 }
@@ -474,7 +499,8 @@ TEST_F(VideoWallPageTest, NoKeyEndsTheProgramAndArrowsMoveTheCursorAfterATabClic
         holder->setFocus();
         for (const auto &k : keys) {
             QTest::keyClick(typed, k.key, k.modifiers);
-            EXPECT_EQ(window().currentPage(), MatrixTab::Wall) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+            EXPECT_EQ(window().currentPage(), MatrixTab::Wall)
+                << QKeySequence(k.key | k.modifiers).toString().toStdString();
         }
         const int at = wall().cursor();
         QTest::keyClick(typed, Qt::Key_Down);

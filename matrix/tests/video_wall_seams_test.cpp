@@ -12,7 +12,8 @@ class VideoWallSeamsTest : public SwitchingTest {
 
     /// A 4 × 4 wall of outputs 0 … 15 with panels 0, 1, 4 and 5 (outputs 0, 1, 4, 5) spliced.
     void spliceSquare() {
-        ASSERT_TRUE(wall().CreatePanels(4, 4, 16, app->tables.gi_OutputNum, QStringLiteral("Screen"), nullptr));
+        ASSERT_TRUE(
+            wall().CreatePanels(4, 4, 16, app->tables.gi_OutputNum, QStringLiteral("Screen"), nullptr));
         for (const int i : {0, 1, 4, 5}) {
             PanelRecord &p = wall().panels()[std::size_t(i)];
             p.spliced = p.groupMember = true;
@@ -47,7 +48,8 @@ TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
     dialogs.answerMsgBox(Forms::MsgAnswer::No);
     clickCell(4, 2);
     ASSERT_EQ(dialogs.requests().size(), 1);
-    EXPECT_EQ(dialogs.requests()[0].prompt, "This output port is used in Video Wall Mode. Want to switch its input?");
+    EXPECT_EQ(dialogs.requests()[0].prompt,
+              "This output port is used in Video Wall Mode. Want to switch its input?");
     EXPECT_EQ(dialogs.requests()[0].title, "Video Wall");
     sync();
     EXPECT_EQ(receivedSince(before), QList<QByteArray>()) << "No sends nothing";
@@ -60,7 +62,8 @@ TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
     EXPECT_EQ(routes[0].left(3), QByteArray("\x02\x02\xCC", 3));
     EXPECT_EQ(routes[0].size(), 32 / 8 + 3);
     const QByteArray state = sent(0x93).last();
-    EXPECT_EQ(state.left(5), QByteArray("\x00\x00\x10\x04\x04", 5)) << "the write: count 16, 4 rows, 4 columns";
+    EXPECT_EQ(state.left(5), QByteArray("\x00\x00\x10\x04\x04", 5))
+        << "the write: count 16, 4 rows, 4 columns";
     QList<std::uint8_t> order;
     for (const QByteArray &f : receivedSince(before))
         order << std::uint8_t(f.at(2));
@@ -69,7 +72,8 @@ TEST_F(VideoWallSeamsTest, ARouteToASplicedScreenAsksAndRoutesTheWholeScreen) {
         EXPECT_EQ(wall().panels()[std::size_t(i)].inputPort, 2) << i;
     EXPECT_EQ(context().records.output(5)->routedInput, 2);
     for (const int row : {0, 1, 4, 5})
-        EXPECT_EQ(litColumns(row), QList<int>{2}) << "the crosspoint shows the screen's new input, row " << row;
+        EXPECT_EQ(litColumns(row), QList<int>{2})
+            << "the crosspoint shows the screen's new input, row " << row;
 
     // Output 20 lies past the wall's outputs: routed alone, without a question.
     const qsizetype asked = dialogs.requests().size();
@@ -101,8 +105,11 @@ TEST_F(VideoWallSeamsTest, OtherPagesAskTheWall) {
 TEST_F(VideoWallSeamsTest, TheDevicesWallStateRebuildsTheWall) {
     startOnTcp(16, 16);
     // count 4, a 2 × 2 wall, short entries: the first two panels spliced under anchor 0.
-    app->dispatcher.hooks.wallPage.ParseWallGroupReply(
-        QByteArray::fromHex("040202" "0100000003" "0100010003" "0000020000" "0000030000"));
+    app->dispatcher.hooks.wallPage.ParseWallGroupReply(QByteArray::fromHex("040202"
+                                                                           "0100000003"
+                                                                           "0100010003"
+                                                                           "0000020000"
+                                                                           "0000030000"));
     EXPECT_EQ(wall().panelCount(), 4);
     EXPECT_EQ(wall().panels()[0].groupColumns, 2);
     EXPECT_EQ(wall().panels()[1].columnInGroup, 2);

@@ -23,10 +23,9 @@ using MAIN::g;
 constexpr qint64 kOrdinaryMs = 10000;
 
 class MultiviewerFiles : public MainTest::MainWindow {
-protected:
+  protected:
     // Starts the program on its own settings file, as a user does, within ordinary CPU time.
-    frmMAIN& startTimed()
-    {
+    frmMAIN &startTimed() {
         const qint64 start = BadFiles::threadCpuMs();
         form = StartMultiviewer({QStringLiteral("/s")});
         form->Timer_POLL->stop();
@@ -35,25 +34,25 @@ protected:
         return *form;
     }
 
-    QString userSettings() const { return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini"); }
+    QString userSettings() const {
+        return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini");
+    }
 
-    qsizetype boxesStartingWith(const QString& start) const { return ::boxesStartingWith(dialogs, start); }
+    qsizetype boxesStartingWith(const QString &start) const { return ::boxesStartingWith(dialogs, start); }
 };
 
 class MultiviewerBadFiles : public MultiviewerFiles, public ::testing::WithParamInterface<BadFiles::Case> {
-protected:
-    QByteArray spoil(const QString& path, const QByteArray& good)
-    {
+  protected:
+    QByteArray spoil(const QString &path, const QByteArray &good) {
         return BadFiles::replace(GetParam().kind, path, good);
     }
 };
 
 } // namespace
 
-TEST_P(MultiviewerBadFiles, UserSettings)
-{
+TEST_P(MultiviewerBadFiles, UserSettings) {
     const QByteArray before = spoil(userSettings(), MainTest::utf8File({"ComPort=7"}));
-    frmMAIN& f = startTimed();
+    frmMAIN &f = startTimed();
     EXPECT_EQ(g().gComPort, GetParam().readable ? 7 : 1);
     EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
     // Told once the window is up.
@@ -75,13 +74,12 @@ TEST_P(MultiviewerBadFiles, UserSettings)
     EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
 }
 
-TEST_P(MultiviewerBadFiles, ModelsAndLayouts)
-{
+TEST_P(MultiviewerBadFiles, ModelsAndLayouts) {
     const QString models = programFolder() + QLatin1Char('/') + QLatin1String(MAIN::kModelsFileName);
     const QString layouts = programFolder() + QLatin1Char('/') + QLatin1String(MAIN::kLayoutsFileName);
     const QByteArray modelsBefore = spoil(models, MainTest::readFile(models));
     const QByteArray layoutsBefore = spoil(layouts, MainTest::readFile(layouts));
-    frmMAIN& f = startTimed();
+    frmMAIN &f = startTimed();
     // Only the built-in default model and the empty layout entry stand without their files.
     EXPECT_EQ(g().gModels.size() > 1, GetParam().readable);
     EXPECT_EQ(g().gLayouts.size() > 1, GetParam().readable);
@@ -90,18 +88,19 @@ TEST_P(MultiviewerBadFiles, ModelsAndLayouts)
     EXPECT_EQ(BadFiles::fingerprint(layouts), layoutsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MultiviewerBadFiles, ::testing::ValuesIn(BadFiles::cases()),
-                         [](const auto& info) { return BadFiles::identifier(info.param); });
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MultiviewerBadFiles,
+                         ::testing::ValuesIn(BadFiles::cases()),
+                         [](const auto &info) { return BadFiles::identifier(info.param); });
 
 // A save of the settings killed part-way left its temporary file; the next start removes it, and
 // only what its own saves leave.
-TEST_F(MultiviewerFiles, AStartRemovesWhatKilledSavesOfItsFilesLeft)
-{
+TEST_F(MultiviewerFiles, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     const QString folder = QFileInfo(userSettings()).path();
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString stale = folder + "/.Veltaro_Multi.ini.k3j9a.tmp";
     const QString others = folder + "/.notes.txt.b2.tmp";
-    for (const QString& path : {stale, others}) {
+    for (const QString &path : {stale, others}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("ComPort=7\r\n");

@@ -23,8 +23,7 @@
 using namespace basEDID;
 
 // Failure messages show texts as text.
-static void PrintTo(const QString& text, std::ostream* os)
-{
+static void PrintTo(const QString &text, std::ostream *os) {
     *os << '"' << text.toStdString() << '"';
 }
 
@@ -42,8 +41,7 @@ struct Timing {
 
 // An 18-byte detailed timing descriptor: progressive, digital separate sync, H front porch 8 and
 // sync 32, V front porch 3 and sync 5, image 1600 x 900 mm, no borders.
-QByteArray timingBlock(const Timing& t)
-{
+QByteArray timingBlock(const Timing &t) {
     QByteArray b(18, '\0');
     b[0] = char(t.clock & 0xFF);
     b[1] = char(t.clock >> 8);
@@ -64,26 +62,22 @@ QByteArray timingBlock(const Timing& t)
 }
 
 // A display descriptor: bytes 0..2 zero, the tag, a zero, 13 bytes of payload.
-QByteArray descriptorBlock(quint8 tag, const QByteArray& payload)
-{
+QByteArray descriptorBlock(quint8 tag, const QByteArray &payload) {
     QByteArray b(5, '\0');
     b[3] = char(tag);
     return b + payload.leftJustified(13, '\0', true);
 }
 
 // A monitor-name descriptor as displays write it: the text, LF, then blanks.
-QByteArray nameBlock(const QByteArray& text)
-{
+QByteArray nameBlock(const QByteArray &text) {
     return descriptorBlock(0xFC, (text + '\n').leftJustified(13, ' ', true));
 }
 
-QByteArray dummyBlock()
-{
+QByteArray dummyBlock() {
     return descriptorBlock(0x10, {});
 }
 
-void setChecksum(QByteArray& block)
-{
+void setChecksum(QByteArray &block) {
     quint8 sum = 0;
     for (qsizetype i = 0; i + 1 < block.size(); ++i)
         sum = quint8(sum + quint8(block[i]));
@@ -91,17 +85,17 @@ void setChecksum(QByteArray& block)
 }
 
 // A base block of a digital display "VLT" 60 x 34 cm with the four 18-byte blocks from byte 54.
-QByteArray baseBlock(quint8 revision, quint8 features, const QList<QByteArray>& blocks, quint8 extensions = 0)
-{
+QByteArray
+baseBlock(quint8 revision, quint8 features, const QList<QByteArray> &blocks, quint8 extensions = 0) {
     QByteArray b = QByteArray::fromHex("00FFFFFFFFFFFF00 5994 0100 01000000 01 1E");
     b += char(1);
     b += char(revision);
     b += QByteArray::fromHex("80 3C 22 78");
     b += char(features);
-    b += QByteArray(10, '\0'); // chromaticity
-    b += QByteArray(3, '\0'); // established timings
+    b += QByteArray(10, '\0');                                     // chromaticity
+    b += QByteArray(3, '\0');                                      // established timings
     b += QByteArray::fromHex("0101010101010101 0101010101010101"); // no standard timings
-    for (const QByteArray& block : blocks)
+    for (const QByteArray &block : blocks)
         b += block;
     b += char(extensions);
     b += char(0);
@@ -110,8 +104,7 @@ QByteArray baseBlock(quint8 revision, quint8 features, const QList<QByteArray>& 
 }
 
 // An empty CTA-861 extension block (revision 3, no data blocks).
-QByteArray ctaExtension()
-{
+QByteArray ctaExtension() {
     QByteArray b = QByteArray::fromHex("02030400").leftJustified(128, '\0');
     setChecksum(b);
     return b;
@@ -128,16 +121,15 @@ struct DecodeReport {
     bool firstIsTiming = false; // the block at byte 54 is "DTD 1"
     qint32 hActive = -1;
     qint32 vActive = -1;
-    double refresh = -1;        // Hz
+    double refresh = -1; // Hz
     double clockMHz = -1;
-    qint32 hBlank = -1;         // front porch + sync + back porch
+    qint32 hBlank = -1; // front porch + sync + back porch
     qint32 vBlank = -1;
-    QStringList names;          // "Display Product Name" of the base block, in order
+    QStringList names; // "Display Product Name" of the base block, in order
 };
 
 // The base block's section of edid-decode's report, up to its checksum line.
-QString baseBlockReport(const QString& file)
-{
+QString baseBlockReport(const QString &file) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("edid-decode"));
     if (program.isEmpty()) {
         ADD_FAILURE() << "edid-decode is missing (scripts/setup installs it)";
@@ -157,13 +149,11 @@ QString baseBlockReport(const QString& file)
     return out.mid(start, end < 0 ? -1 : end - start);
 }
 
-QRegularExpressionMatch firstMatch(const QString& text, const char* pattern)
-{
+QRegularExpressionMatch firstMatch(const QString &text, const char *pattern) {
     return QRegularExpression(QString::fromLatin1(pattern)).match(text);
 }
 
-void readFirstTiming(const QString& section, DecodeReport& r)
-{
+void readFirstTiming(const QString &section, DecodeReport &r) {
     const auto dtd = firstMatch(section, R"(DTD 1:\s+(\d+)x(\d+)\s+([\d.]+) Hz.*?([\d.]+) MHz)");
     const auto h = firstMatch(section, R"(Hfront\s+(\d+)\s+Hsync\s+(\d+)\s+Hback\s+(-?\d+))");
     const auto v = firstMatch(section, R"(Vfront\s+(\d+)\s+Vsync\s+(\d+)\s+Vback\s+(-?\d+))");
@@ -179,8 +169,7 @@ void readFirstTiming(const QString& section, DecodeReport& r)
     r.vBlank = v.captured(1).toInt() + v.captured(2).toInt() + v.captured(3).toInt();
 }
 
-DecodeReport runEdidDecode(const QString& file)
-{
+DecodeReport runEdidDecode(const QString &file) {
     DecodeReport r;
     const QString section = baseBlockReport(file);
     const auto version = firstMatch(section, R"(EDID Structure Version & Revision: (\d+)\.(\d+))");
@@ -202,10 +191,9 @@ DecodeReport runEdidDecode(const QString& file)
 
 // Decodes the file's bytes (already in the image) and compares every field the parser decodes
 // with edid-decode's report on the same file.
-void expectAgreesWithEdidDecode(const QString& file)
-{
+void expectAgreesWithEdidDecode(const QString &file) {
     const DecodeReport r = runEdidDecode(file);
-    const State& s = state();
+    const State &s = state();
     const bool recognisedThere = r.version == 1 && (!r.preferred || r.firstIsTiming);
     ASSERT_EQ(Parse() == kParseRecognised, recognisedThere) << "edid-decode version " << r.version;
     if (!recognisedThere)
@@ -230,9 +218,8 @@ void expectAgreesWithEdidDecode(const QString& file)
 
 // Allows no more open files than are open now, so that the next open fails with EMFILE.
 class OpenFileLimit {
-public:
-    OpenFileLimit()
-    {
+  public:
+    OpenFileLimit() {
         getrlimit(RLIMIT_NOFILE, &m_old);
         const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::close(lowestFree);
@@ -242,15 +229,14 @@ public:
     }
     ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &m_old); }
 
-private:
+  private:
     rlimit m_old{};
 };
 
 // Lowers the file size limit of this process so that writes fail part-way with EFBIG.
 class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit lowered = m_old;
@@ -259,57 +245,50 @@ public:
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
 
-private:
+  private:
     rlimit m_old{};
 };
 
 // --- Fixture ----------------------------------------------------------------------------------
 
 class BasEdidTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetState();
         ResetCommonState();
         ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetState();
         ResetCommonState();
     }
 
-    QString path(const QString& name) const { return m_dir.path() + '/' + name; }
+    QString path(const QString &name) const { return m_dir.path() + '/' + name; }
 
-    QString makeFile(const QString& name, const QByteArray& bytes) const
-    {
+    QString makeFile(const QString &name, const QByteArray &bytes) const {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_EQ(file.write(bytes), bytes.size());
         return path(name);
     }
 
-    QByteArray readAll(const QString& file) const
-    {
+    QByteArray readAll(const QString &file) const {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    static QByteArray image()
-    {
-        const auto& data = state().gEDIDData;
-        return QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    static QByteArray image() {
+        const auto &data = state().gEDIDData;
+        return QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size()));
     }
 
-    static void setImage(const QByteArray& bytes)
-    {
-        auto& data = state().gEDIDData;
+    static void setImage(const QByteArray &bytes) {
+        auto &data = state().gEDIDData;
         data.fill(0);
         std::copy_n(bytes.cbegin(), std::min<qsizetype>(bytes.size(), kImageSize), data.begin());
     }
 
-    static void putBlock(qint32 offset, const QByteArray& block)
-    {
+    static void putBlock(qint32 offset, const QByteArray &block) {
         std::copy(block.cbegin(), block.cend(), state().gEDIDData.begin() + offset);
     }
 
@@ -317,27 +296,24 @@ protected:
 };
 
 struct ImageCase {
-    const char* label;
+    const char *label;
     QByteArray bytes;
     qint32 parse;
     QString nativeMode;
     QString monitorName;
 };
 
-QByteArray withByte(QByteArray bytes, qsizetype index, char value)
-{
+QByteArray withByte(QByteArray bytes, qsizetype index, char value) {
     bytes[index] = value;
     return bytes;
 }
 
 // Features 0x0A: RGB colour, first detailed timing preferred.  Blocks 2 to 4 follow the timing.
-QByteArray edid13(const Timing& timing, const QByteArray& block4, quint8 extensions = 0)
-{
+QByteArray edid13(const Timing &timing, const QByteArray &block4, quint8 extensions = 0) {
     return baseBlock(3, 0x0A, {timingBlock(timing), dummyBlock(), dummyBlock(), block4}, extensions);
 }
 
-QList<ImageCase> generatedImages()
-{
+QList<ImageCase> generatedImages() {
     const QByteArray plain = edid13(k1080p60, nameBlock("VELTARO MV"));
     const Timing uhd60{59400, 3840, 560, 2160, 90};
     const QByteArray uhd =
@@ -376,9 +352,8 @@ QList<ImageCase> generatedImages()
 
 // --- Decode -----------------------------------------------------------------------------------
 
-TEST_F(BasEdidTest, GeneratedImagesDecodeAsEdidDecodeReportsThem)
-{
-    for (const ImageCase& c : generatedImages()) {
+TEST_F(BasEdidTest, GeneratedImagesDecodeAsEdidDecodeReportsThem) {
+    for (const ImageCase &c : generatedImages()) {
         SCOPED_TRACE(c.label);
         ResetState();
         const QString file = makeFile(QStringLiteral("image.bin"), c.bytes);
@@ -392,21 +367,20 @@ TEST_F(BasEdidTest, GeneratedImagesDecodeAsEdidDecodeReportsThem)
     }
 }
 
-TEST_F(BasEdidTest, RealDisplaysDecodeAsEdidDecodeReportsThem)
-{
+TEST_F(BasEdidTest, RealDisplaysDecodeAsEdidDecodeReportsThem) {
     struct RealCase {
-        const char* file;
+        const char *file;
         qint32 read;
         qint32 revision;
-        const char* nativeMode;
-        const char* monitorName;
+        const char *nativeMode;
+        const char *monitorName;
     };
     const RealCase cases[] = {
         {"DELL-U2713H.bin", kReadFull, 4, "2560x1440/60", "DELL U2713H"},
         {"LG-L225W-External.bin", kReadShort, 3, "1680x1050/60", "L225W"},
         {"Lenovo-T61-Internal.bin", kReadShort, 3, "1680x1050/60", ""},
     };
-    for (const RealCase& c : cases) {
+    for (const RealCase &c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = QStringLiteral(VELTARO_TEST_DATA "/edid/") + QString::fromLatin1(c.file);
         ASSERT_EQ(ReadFile(file), c.read);
@@ -418,8 +392,7 @@ TEST_F(BasEdidTest, RealDisplaysDecodeAsEdidDecodeReportsThem)
     }
 }
 
-TEST_F(BasEdidTest, RefreshIsRoundedHalfToEvenAndZeroWithoutAFrame)
-{
+TEST_F(BasEdidTest, RefreshIsRoundedHalfToEvenAndZeroWithoutAFrame) {
     struct RefreshCase {
         Timing timing;
         qint32 refresh;
@@ -432,7 +405,7 @@ TEST_F(BasEdidTest, RefreshIsRoundedHalfToEvenAndZeroWithoutAFrame)
         {{14850, 0, 0, 1080, 45}, 0},     // no pixels per line
         {{14850, 1920, 280, 0, 0}, 0},    // no lines
     };
-    for (const RefreshCase& c : cases) {
+    for (const RefreshCase &c : cases) {
         ResetState();
         putBlock(54, timingBlock(k1080p60));
         ParseDetailedTiming(54); // an earlier image's refresh, never to be shown for the next one
@@ -443,8 +416,7 @@ TEST_F(BasEdidTest, RefreshIsRoundedHalfToEvenAndZeroWithoutAFrame)
     }
 }
 
-TEST_F(BasEdidTest, PixelClockZeroStopsTheTimingDecode)
-{
+TEST_F(BasEdidTest, PixelClockZeroStopsTheTimingDecode) {
     putBlock(54, timingBlock(k1080p60));
     ParseDetailedTiming(54);
     putBlock(72, timingBlock({0, 640, 160, 480, 45}));
@@ -455,10 +427,9 @@ TEST_F(BasEdidTest, PixelClockZeroStopsTheTimingDecode)
     EXPECT_EQ(state().gEDIDRefresh, 60);
 }
 
-TEST_F(BasEdidTest, MonitorNameDescriptorsAreReadAsDisplaysWriteThem)
-{
+TEST_F(BasEdidTest, MonitorNameDescriptorsAreReadAsDisplaysWriteThem) {
     struct NameCase {
-        const char* label;
+        const char *label;
         QByteArray block;
         QString name;
     };
@@ -473,7 +444,7 @@ TEST_F(BasEdidTest, MonitorNameDescriptorsAreReadAsDisplaysWriteThem)
         {"byte 2 not zero", withByte(nameBlock("TIMING"), 2, 1), ""},
         {"byte 0 not zero", withByte(nameBlock("TIMING"), 0, 1), ""},
     };
-    for (const NameCase& c : cases) {
+    for (const NameCase &c : cases) {
         ResetState();
         putBlock(90, c.block);
         ParseDescriptor(90);
@@ -481,8 +452,7 @@ TEST_F(BasEdidTest, MonitorNameDescriptorsAreReadAsDisplaysWriteThem)
     }
 }
 
-TEST_F(BasEdidTest, ParseForgetsTheNameOfAnEarlierImage)
-{
+TEST_F(BasEdidTest, ParseForgetsTheNameOfAnEarlierImage) {
     setImage(edid13(k1080p60, nameBlock("OLD")));
     ASSERT_EQ(Parse(), kParseRecognised);
     ASSERT_EQ(state().gEDIDMonitorName, "OLD");
@@ -494,8 +464,7 @@ TEST_F(BasEdidTest, ParseForgetsTheNameOfAnEarlierImage)
     EXPECT_EQ(state().gEDIDMonitorName, "");
 }
 
-TEST_F(BasEdidTest, BytesOutsideTheImageReadAsNothing)
-{
+TEST_F(BasEdidTest, BytesOutsideTheImageReadAsNothing) {
     state().gEDIDData.fill(0x41);
     EXPECT_EQ(BytesToText(250, 13), "AAAAAA");
     EXPECT_EQ(BytesToText(-3, 5), "AA");
@@ -508,8 +477,7 @@ TEST_F(BasEdidTest, BytesOutsideTheImageReadAsNothing)
 
 // --- Dump -------------------------------------------------------------------------------------
 
-TEST_F(BasEdidTest, HexDumpIsSixteenLinesOfSixteenValues)
-{
+TEST_F(BasEdidTest, HexDumpIsSixteenLinesOfSixteenValues) {
     const QString zeroLine = QStringLiteral("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\r\n");
     EXPECT_EQ(HexDump(), zeroLine.repeated(16));
 
@@ -525,8 +493,7 @@ TEST_F(BasEdidTest, HexDumpIsSixteenLinesOfSixteenValues)
 
 // --- Files ------------------------------------------------------------------------------------
 
-TEST_F(BasEdidTest, ReadFileRefusesEveryOtherLengthAndLeavesTheImage)
-{
+TEST_F(BasEdidTest, ReadFileRefusesEveryOtherLengthAndLeavesTheImage) {
     state().gEDIDData.fill(0xA5);
     const QByteArray before = image();
     for (const qsizetype length : {0, 1, 127, 129, 255, 257, 512}) {
@@ -540,8 +507,7 @@ TEST_F(BasEdidTest, ReadFileRefusesEveryOtherLengthAndLeavesTheImage)
     EXPECT_EQ(image(), before);
 }
 
-TEST_F(BasEdidTest, ReadFileOf128BytesClearsTheExtensionHalf)
-{
+TEST_F(BasEdidTest, ReadFileOf128BytesClearsTheExtensionHalf) {
     state().gEDIDData.fill(0xA5);
     const QByteArray base = edid13(k1080p60, dummyBlock());
     ASSERT_EQ(ReadFile(makeFile(QStringLiteral("short.edid"), base)), kReadShort);
@@ -554,8 +520,7 @@ TEST_F(BasEdidTest, ReadFileOf128BytesClearsTheExtensionHalf)
     EXPECT_EQ(image(), full);
 }
 
-TEST_F(BasEdidTest, FailedReadLeavesThePreviousImage)
-{
+TEST_F(BasEdidTest, FailedReadLeavesThePreviousImage) {
     state().gEDIDData.fill(0xA5);
     const QByteArray before = image();
     const QString file = makeFile(QStringLiteral("good.bin"), QByteArray(256, '\x11'));
@@ -569,8 +534,7 @@ TEST_F(BasEdidTest, FailedReadLeavesThePreviousImage)
     EXPECT_EQ(FileAPI::state().gLastError, 0);
 }
 
-TEST_F(BasEdidTest, WriteFileReplacesAnyFileWithExactly256Bytes)
-{
+TEST_F(BasEdidTest, WriteFileReplacesAnyFileWithExactly256Bytes) {
     const QByteArray base = edid13(k1080p60, dummyBlock());
     ASSERT_EQ(ReadFile(makeFile(QStringLiteral("short.bin"), base)), kReadShort);
     const QString target = makeFile(QStringLiteral("target.edid"), QByteArray(512, '\x77'));
@@ -583,8 +547,7 @@ TEST_F(BasEdidTest, WriteFileReplacesAnyFileWithExactly256Bytes)
     EXPECT_EQ(image(), base + QByteArray(128, '\0'));
 }
 
-TEST_F(BasEdidTest, FailedWriteKeepsTheOlderFileWhole)
-{
+TEST_F(BasEdidTest, FailedWriteKeepsTheOlderFileWhole) {
     const QByteArray older(512, '\x77');
     const QString target = makeFile(QStringLiteral("target.bin"), older);
     state().gEDIDData.fill(0x11);

@@ -15,10 +15,9 @@
 namespace {
 
 class PollHelpers : public IoTest::FreshIO {
-protected:
+  protected:
     /// Replaces the wait between two looks with a record of the pauses; onPause runs in each.
-    QList<int>& recordPauses(std::function<void(int pause)> onPause = {})
-    {
+    QList<int> &recordPauses(std::function<void(int pause)> onPause = {}) {
         basPOLLTIMER::state().pause = [this, onPause](int milliseconds) {
             m_pauses << milliseconds;
             if (onPause)
@@ -30,8 +29,7 @@ protected:
     QList<int> m_pauses;
 };
 
-TEST_F(PollHelpers, ASendStepEmptiesTheSlotAsksAndCountsTheStep)
-{
+TEST_F(PollHelpers, ASendStepEmptiesTheSlotAsksAndCountsTheStep) {
     MAIN::g().gSimulate = 1;
     io().gReplyRotation = "stale";
     qint32 countdown = 0;
@@ -43,8 +41,7 @@ TEST_F(PollHelpers, ASendStepEmptiesTheSlotAsksAndCountsTheStep)
     EXPECT_EQ(io().mainWindow.labX(), "GET OUT2 ROTATION");
 }
 
-TEST_F(PollHelpers, AWaitStepGoesOnWhenTheSlotIsFilledAndGivesUpWhenTheCountDownRunsOut)
-{
+TEST_F(PollHelpers, AWaitStepGoesOnWhenTheSlotIsFilledAndGivesUpWhenTheCountDownRunsOut) {
     QString slot;
     qint32 countdown = 2;
     qint32 step = 5;
@@ -61,22 +58,20 @@ TEST_F(PollHelpers, AWaitStepGoesOnWhenTheSlotIsFilledAndGivesUpWhenTheCountDown
     EXPECT_EQ(step, 5);
 }
 
-TEST_F(PollHelpers, SendAndWaitWithoutAnAnswerPausesOneRoundLessThanAskedAndGivesZero)
-{
+TEST_F(PollHelpers, SendAndWaitWithoutAnAnswerPausesOneRoundLessThanAskedAndGivesZero) {
     MAIN::g().gCommunicationType = 99; // a link that sends nothing: no answer ever comes
-    const QList<int>& pauses = recordPauses();
-    QString& slot = io().gReplyWindow;
+    const QList<int> &pauses = recordPauses();
+    QString &slot = io().gReplyWindow;
     slot = "stale";
     EXPECT_EQ(basPOLLTIMER::SendAndWait("SET OUT1 WINDOW2 IN HDMI3", slot, 10), 0);
     EXPECT_EQ(pauses, (QList<int>{0, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
     EXPECT_EQ(io().mainWindow.labX(), "SET OUT1 WINDOW2 IN HDMI3");
 }
 
-TEST_F(PollHelpers, SendAndWaitStopsAtTheAnswer)
-{
+TEST_F(PollHelpers, SendAndWaitStopsAtTheAnswer) {
     MAIN::g().gCommunicationType = 99;
     // The answer arrives during the third pause, as a received chunk would.
-    const QList<int>& pauses = recordPauses([](int pause) {
+    const QList<int> &pauses = recordPauses([](int pause) {
         if (pause == 3)
             IO::ParseReceived("OUT1 WINDOW2 IN HDMI3\r");
     });
@@ -91,8 +86,7 @@ TEST_F(PollHelpers, SendAndWaitStopsAtTheAnswer)
     EXPECT_EQ(pauses.size(), 4);
 }
 
-TEST_F(PollHelpers, SendAndWaitTakesTheDevicesAnswerInRealTime)
-{
+TEST_F(PollHelpers, SendAndWaitTakesTheDevicesAnswerInRealTime) {
     FakeMultiviewer device;
     MAIN::g().gCommunicationType = 1;
     MAIN::g().gIPAddr = "127.0.0.1";

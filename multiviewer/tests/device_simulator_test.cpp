@@ -10,19 +10,17 @@
 namespace {
 
 class Simulator : public IoTest::FreshIO {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshIO::SetUp();
         MAIN::g().gSimulate = 1;
         m_log = startLog();
     }
 
-    static void send(const QString& commands) { IO::SendCommandList(commands, 0); }
-    static QString sim(const QString& key) { return IO::SimGetValue(key, QString()); }
+    static void send(const QString &commands) { IO::SendCommandList(commands, 0); }
+    static QString sim(const QString &key) { return IO::SimGetValue(key, QString()); }
     /// The lines logged since the last call: commands and the simulator's answers.
-    QStringList traffic()
-    {
+    QStringList traffic() {
         const QStringList texts = IoTest::logTexts(m_log);
         const QStringList fresh = texts.mid(m_seen);
         m_seen = int(texts.size());
@@ -33,15 +31,14 @@ protected:
     int m_seen = 0;
 };
 
-TEST_F(Simulator, TheDefaultTableHoldsItsEntriesInOrder)
-{
-    const IO::State& s = io();
+TEST_F(Simulator, TheDefaultTableHoldsItsEntriesInOrder) {
+    const IO::State &s = io();
     ASSERT_EQ(s.gSimKeys.size(), IO::kSimTableEntries + 1);
     ASSERT_EQ(s.gSimValues.size(), IO::kSimTableEntries + 1);
     const struct {
         int entry;
-        const char* key;
-        const char* value;
+        const char *key;
+        const char *value;
     } samples[] = {
         {0, "Invalid query", "?"},
         {1, "VERSION", "SIM_V1.0"},
@@ -66,29 +63,28 @@ TEST_F(Simulator, TheDefaultTableHoldsItsEntriesInOrder)
         {173, "IN AUDIO-SRC", "EMBEDDED"},
         {177, "IN4 EDIDMODE", "4K60-2.0"},
     };
-    for (const auto& sample : samples) {
+    for (const auto &sample : samples) {
         EXPECT_EQ(s.gSimKeys[sample.entry], QLatin1String(sample.key)) << sample.entry;
         EXPECT_EQ(s.gSimValues[sample.entry], QLatin1String(sample.value)) << sample.entry;
     }
 }
 
-TEST_F(Simulator, FindsAKeyExtendedByTheLeadingWordsOfTheRest)
-{
+TEST_F(Simulator, FindsAKeyExtendedByTheLeadingWordsOfTheRest) {
     // Runs of blanks between the words of the rest count as one; blanks alone add no word; a key
     // not found leaves key and rest as they were.
     const struct {
-        const char* key;
-        const char* rest;
+        const char *key;
+        const char *rest;
         qint32 entry;
-        const char* keyAfter;
-        const char* restAfter;
+        const char *keyAfter;
+        const char *restAfter;
     } cases[] = {
         {"OUT1 WINDOW1", "IN HDMI2 extra", 80, "OUT1 WINDOW1 IN", "HDMI2 extra"},
         {"OUT1 WINDOW1", "  IN   HDMI2  x", 80, "OUT1 WINDOW1 IN", "HDMI2  x"},
         {"PIP", "COLOR RED", 0, "PIP", "COLOR RED"},
         {"OUT1", "   ", 0, "OUT1", "   "},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QString key = c.key;
         QString rest = c.rest;
         EXPECT_EQ(IO::SimFindKey(key, rest), c.entry) << c.key << "|" << c.rest;
@@ -97,8 +93,7 @@ TEST_F(Simulator, FindsAKeyExtendedByTheLeadingWordsOfTheRest)
     }
 }
 
-TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser)
-{
+TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser) {
     send("GET VERSION");
     EXPECT_EQ(traffic(), (QStringList{"GET VERSION", "VERSION SIM_V1.0"}));
     EXPECT_EQ(io().gVersionText[IO::kMainVersion], "SIM_V1.0");
@@ -144,8 +139,7 @@ TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser)
               (QStringList{"ASK VERSION2", "VERSION2 SIM_21.0", "GET NO-SUCH-THING", "Invalid query ?"}));
 }
 
-TEST_F(Simulator, EchoesAndStoresSettings)
-{
+TEST_F(Simulator, EchoesAndStoresSettings) {
     send("SET OUT2 WINDOW3 IN HDMI2");
     EXPECT_EQ(traffic(), (QStringList{"SET OUT2 WINDOW3 IN HDMI2", "OUT2 WINDOW3 IN HDMI2"}));
     EXPECT_EQ(model().Outputs[2].WindowInput[3], 2);
@@ -156,8 +150,9 @@ TEST_F(Simulator, EchoesAndStoresSettings)
     EXPECT_EQ(sim("PIP SIZE"), "LARGE");
 
     send("SET RESO-USER 1280 720|GET RESO-USER");
-    EXPECT_EQ(traffic(), (QStringList{"SET RESO-USER 1280 720", "RESO-USER 1280 720", "GET RESO-USER",
-                                      "RESO-USER 1280 720"}));
+    EXPECT_EQ(
+        traffic(),
+        (QStringList{"SET RESO-USER 1280 720", "RESO-USER 1280 720", "GET RESO-USER", "RESO-USER 1280 720"}));
     EXPECT_EQ(MAIN::g().gUserResH, "1280");
     EXPECT_EQ(MAIN::g().gUserResV, "720");
 
@@ -174,8 +169,7 @@ TEST_F(Simulator, EchoesAndStoresSettings)
     EXPECT_EQ(sim("RESO-USER"), "1920 1080");
 }
 
-TEST_F(Simulator, ReportsTheLayoutOfAnOutputWithItsOwnWindowsTheSameOnEveryQuery)
-{
+TEST_F(Simulator, ReportsTheLayoutOfAnOutputWithItsOwnWindowsTheSameOnEveryQuery) {
     send("SET OUT1 MULTIVIEW PIP|SET OUT1 WINDOW2 IN HDMI2|SET OUT2 WINDOW1 IN HDMI3");
     EXPECT_EQ(io().gReplyMultiview, "PIP");
     for (int query = 0; query < 2; ++query) {
@@ -192,8 +186,7 @@ TEST_F(Simulator, ReportsTheLayoutOfAnOutputWithItsOwnWindowsTheSameOnEveryQuery
     EXPECT_EQ(io().gReplyMultiviewSync, "PBP 16:9 1");
 }
 
-TEST_F(Simulator, ConfirmsUserEDIDUploads)
-{
+TEST_F(Simulator, ConfirmsUserEDIDUploads) {
     send("SET EDID-USER 00FFFFFFFFFFFF00");
     EXPECT_EQ(io().gReplyEDIDUser, "OK");
     io().gReplyEDIDUser.clear();
@@ -202,8 +195,7 @@ TEST_F(Simulator, ConfirmsUserEDIDUploads)
     EXPECT_EQ(traffic().mid(2), (QStringList{"SET IN2 EDID-USER 00FFFFFFFFFFFF00", "IN2 EDID-USER OK"}));
 }
 
-TEST_F(Simulator, DescribesAWallFieldWithoutWalls)
-{
+TEST_F(Simulator, DescribesAWallFieldWithoutWalls) {
     model().Outputs[2].WallGroup = 0;
     send("GET TVWALL-INFO");
     EXPECT_EQ(io().gReplyTVWallInfo, QLatin1String(IO::kSimWallDescription));
@@ -215,8 +207,7 @@ TEST_F(Simulator, DescribesAWallFieldWithoutWalls)
         EXPECT_EQ(model().Walls[wall].Anchor, -1) << wall;
 }
 
-TEST_F(Simulator, MatrixRouteReadsTheLastDigitOfEachCode)
-{
+TEST_F(Simulator, MatrixRouteReadsTheLastDigitOfEachCode) {
     IO::SimSetValue("OUT3 WINDOW1 IN", "HDMI4");
     IO::SimSetValue("OUT4 WINDOW1 IN", "SDI");
     EXPECT_EQ(IO::SimMatrixRoute(), "0 0 3 -1");
@@ -227,13 +218,12 @@ TEST_F(Simulator, MatrixRouteReadsTheLastDigitOfEachCode)
 namespace {
 
 class SimulatedModel : public Simulator {
-protected:
+  protected:
     /// The answer lines to the queries, one after the other.
-    QStringList answers(const QStringList& queries)
-    {
+    QStringList answers(const QStringList &queries) {
         traffic();
         QStringList lines;
-        for (const QString& query : queries) {
+        for (const QString &query : queries) {
             send(query);
             lines << traffic().mid(1);
         }
@@ -241,9 +231,8 @@ protected:
     }
 };
 
-TEST_F(SimulatedModel, AnswersWithValuesFromTheModelsOwnLists)
-{
-    MAIN::DeviceModel& m = model();
+TEST_F(SimulatedModel, AnswersWithValuesFromTheModelsOwnLists) {
+    MAIN::DeviceModel &m = model();
     m.Resolutions = QStringList{"", "USER", "3840x2160p30", "1920x1080p60"};
     m.DefaultResolution = "1920x1080p60";
     m.EDIDModes = QStringList{"", "1080P-2CH", "1080P-6CH"};
@@ -283,10 +272,9 @@ TEST_F(SimulatedModel, AnswersWithValuesFromTheModelsOwnLists)
                            "IN SOURCE SDI1"}));
 }
 
-TEST_F(SimulatedModel, KeepsItsOwnValueWhereTheModelListsItOrListsNothing)
-{
+TEST_F(SimulatedModel, KeepsItsOwnValueWhereTheModelListsItOrListsNothing) {
     // The table's value is on the model's list, or the list holds only a mode: nothing changes.
-    MAIN::DeviceModel& m = model();
+    MAIN::DeviceModel &m = model();
     m.Resolutions = QStringList{"", "1280x720p60", "4096x2160p60"};
     m.DefaultResolution = "1280x720p60";
     m.EDIDModes = QStringList{"", "USER"};
@@ -296,9 +284,8 @@ TEST_F(SimulatedModel, KeepsItsOwnValueWhereTheModelListsItOrListsNothing)
     ASSERT_EQ(io().gSimKeys.size(), IO::kSimTableEntries + 1);
 }
 
-TEST_F(SimulatedModel, HasEveryOutputAndInputOfTheModel)
-{
-    MAIN::DeviceModel& m = model();
+TEST_F(SimulatedModel, HasEveryOutputAndInputOfTheModel) {
+    MAIN::DeviceModel &m = model();
     m.Outputs = QList<MAIN::ModelOutput>(7);
     MAIN::ResetOutputs(m);
     m.DefaultInputNames = QStringList{"", "1", "2", "3", "4", "5", "6", "7"};

@@ -16,9 +16,8 @@ inline constexpr int kWaitMs = 5000;
 inline constexpr int kPort = 7;
 
 class OverSerial : public IoTest::FreshIO {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshIO::SetUp();
         WindowState::ResetGlobals();
         qputenv(SerialPortList::kPinsVariable,
@@ -27,8 +26,7 @@ protected:
         MAIN::g().gComPort = kPort;
         MAIN::g().gComBaud = QStringLiteral("115200");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         IO::CloseLink();
         device.stop();
         qunsetenv(SerialPortList::kPinsVariable);
@@ -38,10 +36,10 @@ protected:
 
     /// The lines the device received up to and including a marker sent now: everything the program
     /// sent before (the serial line keeps the order), without waiting on the absence of a command.
-    QStringList receivedUpToNow()
-    {
+    QStringList receivedUpToNow() {
         IO::SendCommandList(QStringLiteral("GET MARKER"), 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return device.received().contains(QStringLiteral("GET MARKER")); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return device.received().contains(QStringLiteral("GET MARKER")); },
+                                    kWaitMs));
         QStringList lines = device.received();
         lines.removeAll(QStringLiteral("GET MARKER"));
         device.clearReceived();

@@ -19,25 +19,21 @@ constexpr int kWaitMs = 5000;
 const QString kModelsFile = QStringLiteral(VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini");
 
 class FakeOptions : public MainTest::MainWindowOverSerial {
-protected:
+  protected:
     /// The fake takes the options, then the program starts with its poll running.
-    frmMAIN& startWith(const QStringList& options)
-    {
+    frmMAIN &startWith(const QStringList &options) {
         QString error;
         EXPECT_TRUE(device.configure(options, error)) << error.toStdString();
         return startRunning();
     }
-    static bool linkStateBecomes(qint32 state)
-    {
+    static bool linkStateBecomes(qint32 state) {
         return QTest::qWaitFor([state] { return IO::state().gLinkState == state; }, kWaitMs);
     }
-    static bool lightShows(const frmMAIN& f, const Forms::PictureBox* holder)
-    {
+    static bool lightShows(const frmMAIN &f, const Forms::PictureBox *holder) {
         return f.pictCOMM->Picture().toImage() == holder->Picture().toImage();
     }
     /// The window shows output 1's two windows with inputs 2 and 4, as the device reports them.
-    bool showsTheDevicesLayout(const frmMAIN& f)
-    {
+    bool showsTheDevicesLayout(const frmMAIN &f) {
         return QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs) &&
                f.labNUM(0)->text() == u"2" && f.labNUM(1)->text() == u"4";
     }
@@ -45,10 +41,9 @@ protected:
 
 class EveryWorkingStyle : public FakeOptions, public ::testing::WithParamInterface<QStringList> {};
 
-TEST_P(EveryWorkingStyle, TheWindowShowsTheDevicesLayoutAndAGreenLight)
-{
+TEST_P(EveryWorkingStyle, TheWindowShowsTheDevicesLayoutAndAGreenLight) {
     // Lines ended by CR LF, answers in pieces or late within the poll's waits: all understood.
-    frmMAIN& f = startWith(GetParam());
+    frmMAIN &f = startWith(GetParam());
     EXPECT_TRUE(showsTheDevicesLayout(f));
     ASSERT_TRUE(linkStateBecomes(IO::kLinkAnswering));
     EXPECT_TRUE(QTest::qWaitFor([&] { return lightShows(f, f.picLEDGreenBase); }, kWaitMs));
@@ -61,30 +56,27 @@ INSTANTIATE_TEST_SUITE_P(FakeMultiviewer,
                                            QStringList{"--partial", "5"},
                                            QStringList{"--slow", "150"},
                                            QStringList{"--crlf", "--partial", "3", "--slow", "100"}),
-                         [](const auto& info) {
+                         [](const auto &info) {
                              QString name = info.param.join(QString()).remove('-');
                              return name.isEmpty() ? std::string("Plain") : name.toStdString();
                          });
 
-TEST_F(FakeOptions, AValueGivenOnTheCommandLineIsWhatTheWindowShows)
-{
-    frmMAIN& f = startWith({"--value", "OUT1 WINDOW2 IN=HDMI3"});
+TEST_F(FakeOptions, AValueGivenOnTheCommandLineIsWhatTheWindowShows) {
+    frmMAIN &f = startWith({"--value", "OUT1 WINDOW2 IN=HDMI3"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.labNUM(1)->text() == u"3"; }, kWaitMs));
 }
 
-TEST_F(FakeOptions, ASilentDeviceLeavesTheLinkGreyAndTheLayoutUnknown)
-{
-    frmMAIN& f = startWith({"--silent"});
+TEST_F(FakeOptions, ASilentDeviceLeavesTheLinkGreyAndTheLayoutUnknown) {
+    frmMAIN &f = startWith({"--silent"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Poll.LinkLost == 1; }, kWaitMs));
     EXPECT_EQ(IO::state().gLinkState, IO::kLinkSilent);
     EXPECT_TRUE(lightShows(f, f.picLEDGrayBase));
     EXPECT_TRUE(f.FrameWIN->isHidden()); // no layout came: the routing panels wait for one
 }
 
-TEST_F(FakeOptions, GarbageShowsOnTheTrafficLineAndChangesNothingShown)
-{
-    frmMAIN& f = startWith({"--garbage", "1"});
+TEST_F(FakeOptions, GarbageShowsOnTheTrafficLineAndChangesNothingShown) {
+    frmMAIN &f = startWith({"--garbage", "1"});
     EXPECT_TRUE(showsTheDevicesLayout(f));
     ASSERT_TRUE(QTest::qWaitFor([] { return IO::state().mainWindow.labX().contains("?? NOISE"); }, kWaitMs));
     EXPECT_EQ(window().gCurLayout, layoutIndex("2-1"));
@@ -93,19 +85,17 @@ TEST_F(FakeOptions, GarbageShowsOnTheTrafficLineAndChangesNothingShown)
     EXPECT_TRUE(linkStateBecomes(IO::kLinkAnswering));
 }
 
-TEST_F(FakeOptions, ADeviceThatHangsUpTurnsTheLightRedWithTheReason)
-{
+TEST_F(FakeOptions, ADeviceThatHangsUpTurnsTheLightRedWithTheReason) {
     // Whether the line goes before or after the first answers (the program may take longer than
     // a second to start), the next write fails.
-    frmMAIN& f = startWith({"--hang-up", "1"});
+    frmMAIN &f = startWith({"--hang-up", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !device.isConnected(); }, kWaitMs));
     ASSERT_TRUE(linkStateBecomes(IO::kLinkError));
     EXPECT_TRUE(QTest::qWaitFor([&] { return lightShows(f, f.picLEDRedBase); }, kWaitMs));
     EXPECT_FALSE(f.labX->text().isEmpty()); // why the line failed
 }
 
-TEST_F(FakeOptions, AModelFileWithoutTheModelIsRefusedWithTheReason)
-{
+TEST_F(FakeOptions, AModelFileWithoutTheModelIsRefusedWithTheReason) {
     QString error;
     EXPECT_FALSE(device.configure({"--model", "VMV-99", "--models", kModelsFile}, error));
     EXPECT_EQ(error, "the models file " + kModelsFile + " has no model VMV-99");
@@ -117,17 +107,15 @@ TEST_F(FakeOptions, AModelFileWithoutTheModelIsRefusedWithTheReason)
 
 /// The program over UDP to the fake, with the settings that point it there.
 class FakeOverUdp : public MainTest::MainWindow {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         MainWindow::TearDown();
         device.stop();
     }
     FakeMultiviewer device;
 };
 
-TEST_F(FakeOverUdp, AnswersFromAnotherAddressAreNotTakenAndTheLinkStaysGrey)
-{
+TEST_F(FakeOverUdp, AnswersFromAnotherAddressAreNotTakenAndTheLinkStaysGrey) {
     QString error;
     ASSERT_TRUE(device.configure({"--other-peer"}, error)) << error.toStdString();
     const quint16 port = device.startUdp();
@@ -135,7 +123,7 @@ TEST_F(FakeOverUdp, AnswersFromAnotherAddressAreNotTakenAndTheLinkStaysGrey)
                    "communicationtype=udp",
                    "ipaddr=" + FakeMultiviewer::kUdpDevice.toString(),
                    QStringLiteral("ipport=%1").arg(port)});
-    frmMAIN& f = start({});
+    frmMAIN &f = start({});
     f.Timer_POLL->setInterval(10);
     f.Timer_POLL->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("GET VERSION"); }, kWaitMs));
@@ -144,13 +132,20 @@ TEST_F(FakeOverUdp, AnswersFromAnotherAddressAreNotTakenAndTheLinkStaysGrey)
     EXPECT_TRUE(IO::state().gVersionText[IO::kMainVersion].isEmpty());
 }
 
-TEST(FakeMultiviewerProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne)
-{
+TEST(FakeMultiviewerProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne) {
     const QString program = QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_multiviewer");
     const FakeProgramRun help = FakeProgramRun::run(program, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--model", "--models", "--value", "--crlf", "--other-peer", "--silent",
-                               "--slow", "--partial", "--garbage", "--hang-up"})
+    for (const char *option : {"--model",
+                               "--models",
+                               "--value",
+                               "--crlf",
+                               "--other-peer",
+                               "--silent",
+                               "--slow",
+                               "--partial",
+                               "--garbage",
+                               "--hang-up"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     const FakeProgramRun wrong = FakeProgramRun::run(program, {"pty", "--model", "VMV-99"});
     EXPECT_EQ(wrong.exitCode, 2);

@@ -17,28 +17,24 @@ namespace {
 using basTONGUE::gMSG;
 
 class CommSetup : public DialogTest::DeviceDialog<frmCOMMSETUP> {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         DeviceDialog::SetUp();
         model().ComBauds = QStringList{"", "9600", "19200", "115200"};
         model().DefaultComBaud = QStringLiteral("9600");
     }
-    frmCOMMSETUP& open()
-    {
+    frmCOMMSETUP &open() {
         return DeviceDialog::open(&frmCOMMSETUP::TimerPOLL, &frmCOMMSETUP::TimerPOLL_Timer);
     }
     /// Opens the dialog and ticks once both answers are in.
-    frmCOMMSETUP& openAndRead()
-    {
-        frmCOMMSETUP& f = open();
+    frmCOMMSETUP &openAndRead() {
+        frmCOMMSETUP &f = open();
         EXPECT_TRUE(replied(io().gReplyBaudrate));
         EXPECT_TRUE(replied(io().gReplyNetIP));
         tick();
         return f;
     }
-    static QStringList items(const QComboBox& list)
-    {
+    static QStringList items(const QComboBox &list) {
         QStringList texts;
         for (int i = 0; i < list.count(); ++i)
             texts.append(list.itemText(i));
@@ -46,12 +42,11 @@ protected:
     }
 };
 
-TEST_F(CommSetup, FillsItsBoxesFromTheDevicesNetworkAndBaudRateReplies)
-{
+TEST_F(CommSetup, FillsItsBoxesFromTheDevicesNetworkAndBaudRateReplies) {
     device.setValue("NETWORK-INFO", "10.0.0.9 3333 255.255.0.0 10.0.0.1");
     device.setValue("BAUDRATE", "19200");
     MAIN::g().gComBaud = QStringLiteral("115200");
-    frmCOMMSETUP& f = open();
+    frmCOMMSETUP &f = open();
     EXPECT_EQ(items(*f.lstBAUD), (QStringList{"9600  *", "19200", "115200"}));
     EXPECT_EQ(f.lstBAUD->currentText(), "115200"); // the program's own rate first
     EXPECT_EQ(f.labINFO->text(), gMSG(11));
@@ -69,7 +64,7 @@ TEST_F(CommSetup, FillsItsBoxesFromTheDevicesNetworkAndBaudRateReplies)
     EXPECT_EQ(f.txtIPGATE->text(), "10.0.0.1");
     EXPECT_EQ(f.lstBAUD->currentText(), "19200");
     EXPECT_FALSE(f.labCOMOK->isHidden());
-    for (QWidget* control : std::initializer_list<QWidget*>{
+    for (QWidget *control : std::initializer_list<QWidget *>{
              f.txtIPADDR, f.txtIPPORT, f.txtIPMASK, f.txtIPGATE, f.cmdIPAPPLY, f.lstBAUD, f.cmdCOMAPPLY})
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 
@@ -80,47 +75,44 @@ TEST_F(CommSetup, FillsItsBoxesFromTheDevicesNetworkAndBaudRateReplies)
     EXPECT_EQ(f.txtIPADDR->text(), "1.2.3.4");
 }
 
-TEST_F(CommSetup, ABaudRateTheListLacksKeepsTheFirstSelectionWithoutTheMark)
-{
+TEST_F(CommSetup, ABaudRateTheListLacksKeepsTheFirstSelectionWithoutTheMark) {
     device.setValue("BAUDRATE", "57600");
-    frmCOMMSETUP& f = openAndRead();
+    frmCOMMSETUP &f = openAndRead();
     EXPECT_EQ(f.lstBAUD->currentText(), "9600  *");
     EXPECT_TRUE(f.labCOMOK->isHidden());
     EXPECT_TRUE(f.cmdCOMAPPLY->isEnabled());
 }
 
-TEST_F(CommSetup, TheOpeningSelectionFallsBackToTheModelsDefaultThenTheFirstRate)
-{
+TEST_F(CommSetup, TheOpeningSelectionFallsBackToTheModelsDefaultThenTheFirstRate) {
     const struct {
         QStringList bauds;
-        const char* defaultBaud;
-        const char* programBaud;
+        const char *defaultBaud;
+        const char *programBaud;
         QStringList expectedItems;
-        const char* selected;
+        const char *selected;
     } cases[] = {
         {{""}, "9600", "9600", {"9600"}, "9600"},
         {{"", "9600", "38400"}, "9600", "115200", {"9600  *", "38400"}, "9600  *"},
         {{"", "4800", "38400"}, "9600", "115200", {"4800", "38400"}, "4800"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.expectedItems.join(u',').toStdString());
         model().ComBauds = c.bauds;
         model().DefaultComBaud = QLatin1String(c.defaultBaud);
         MAIN::g().gComBaud = QLatin1String(c.programBaud);
-        frmCOMMSETUP& f = open();
+        frmCOMMSETUP &f = open();
         EXPECT_EQ(items(*f.lstBAUD), c.expectedItems);
         EXPECT_EQ(f.lstBAUD->currentText(), c.selected);
     }
 }
 
-TEST_F(CommSetup, ApplySendsTheBoxesNormalisedInTheDevicesOrder)
-{
+TEST_F(CommSetup, ApplySendsTheBoxesNormalisedInTheDevicesOrder) {
     const struct {
-        const char* address;
-        const char* port;
-        const char* mask;
-        const char* gateway;
-        const char* sent;
+        const char *address;
+        const char *port;
+        const char *mask;
+        const char *gateway;
+        const char *sent;
     } cases[] = {
         {"192.168.0.247",
          "23",
@@ -139,8 +131,8 @@ TEST_F(CommSetup, ApplySendsTheBoxesNormalisedInTheDevicesOrder)
          "SET NETWORK-INFO 1.0.0.0 65535 255.255.0.0 10.0.0.1"},
         {"10.1.1.1", "8080.6abc", "", "", "SET NETWORK-INFO 10.1.1.1 8081 1.0.0.0 1.0.0.0"},
     };
-    frmCOMMSETUP& f = openAndRead();
-    for (const auto& c : cases) {
+    frmCOMMSETUP &f = openAndRead();
+    for (const auto &c : cases) {
         device.clearReceived();
         f.txtIPADDR->setText(QLatin1String(c.address));
         f.txtIPPORT->setText(QLatin1String(c.port));
@@ -161,10 +153,9 @@ TEST_F(CommSetup, ApplySendsTheBoxesNormalisedInTheDevicesOrder)
     EXPECT_EQ(receivedStarting("SET").size(), 2);
 }
 
-TEST_F(CommSetup, ASilentDeviceIsReportedAfterFiftyTicksAndALateAnswerIsStillShown)
-{
+TEST_F(CommSetup, ASilentDeviceIsReportedAfterFiftyTicksAndALateAnswerIsStillShown) {
     device.setSilent(true);
-    frmCOMMSETUP& f = open();
+    frmCOMMSETUP &f = open();
     ASSERT_TRUE(deviceGot("GET NETWORK-INFO"));
     tick(49);
     EXPECT_EQ(f.labINFO->text(), gMSG(11));
@@ -185,13 +176,12 @@ TEST_F(CommSetup, ASilentDeviceIsReportedAfterFiftyTicksAndALateAnswerIsStillSho
     EXPECT_EQ(f.labINFO->palette().color(QPalette::Window), f.palette().color(QPalette::Window));
 }
 
-TEST_F(CommSetup, DefaultsFillTheFactorySettingsAndTheFirstRateWithoutSending)
-{
+TEST_F(CommSetup, DefaultsFillTheFactorySettingsAndTheFirstRateWithoutSending) {
     device.setSilent(true);
     model().DefaultIPParameters = QStringLiteral("192.168.0.247, 255.255.255.0 ,192.168.0.1,23");
     MAIN::g().gComBaud = QStringLiteral("115200");
     const QString log = startLog();
-    frmCOMMSETUP& f = open();
+    frmCOMMSETUP &f = open();
     QTest::mouseClick(f.cmdIPDEFAULTS, Qt::LeftButton);
     EXPECT_EQ(f.txtIPADDR->text(), "192.168.0.247");
     EXPECT_EQ(f.txtIPMASK->text(), "255.255.255.0");

@@ -18,19 +18,17 @@ namespace {
 using basTONGUE::gMSG;
 
 class KvmSetup : public DialogTest::DeviceDialog<frmKVMSETUP> {
-protected:
-    frmKVMSETUP& open(int kvm, int kvmToHDBT)
-    {
+  protected:
+    frmKVMSETUP &open(int kvm, int kvmToHDBT) {
         model().KVM = kvm;
         model().KVMToHDBT = kvmToHDBT;
         return DeviceDialog::open(&frmKVMSETUP::TimerPOLL, &frmKVMSETUP::TimerPOLL_Timer);
     }
     /// Runs the read sequence to its end, each tick once the awaited answer is in.
-    void readAll(frmKVMSETUP& f)
-    {
+    void readAll(frmKVMSETUP &f) {
         for (int i = 0; i < 10 && f.ReadStep != 0; ++i) {
             tick();
-            const QString* awaited = f.ReadStep == 2   ? &io().gReplyKVMBorder
+            const QString *awaited = f.ReadStep == 2   ? &io().gReplyKVMBorder
                                      : f.ReadStep == 3 ? &io().gReplyKVMBorderColor
                                      : f.ReadStep == 4 ? &io().gReplyUSBHDBT
                                                        : nullptr;
@@ -40,18 +38,16 @@ protected:
         }
         ASSERT_EQ(f.ReadStep, 0);
     }
-    static QString visibleText(const QComboBox& list)
-    {
+    static QString visibleText(const QComboBox &list) {
         return list.currentText().left(list.currentText().indexOf(QStringLiteral("   "))).trimmed();
     }
 };
 
-TEST_F(KvmSetup, ReadsTheFrameTheColourAndUSBAndShowsWhatTheDeviceSays)
-{
+TEST_F(KvmSetup, ReadsTheFrameTheColourAndUSBAndShowsWhatTheDeviceSays) {
     device.setValue("KVM-BORDER", "OFF");
     device.setValue("KVM-BORDER-COLOR", "CYNA");
     device.setValue("USB-HDBT", "USB2.0");
-    frmKVMSETUP& f = open(2, 1);
+    frmKVMSETUP &f = open(2, 1);
     EXPECT_EQ(f.labINFO->text(), gMSG(11));
     EXPECT_FALSE(f.lstKVMBORDER->isEnabled());
     EXPECT_EQ(f.txtKVMBORDER->text(), "-");
@@ -62,20 +58,19 @@ TEST_F(KvmSetup, ReadsTheFrameTheColourAndUSBAndShowsWhatTheDeviceSays)
     EXPECT_EQ(visibleText(*f.lstKVMBORDER_COLOR), gMSG(66)); // "Голубой"
     EXPECT_EQ(visibleText(*f.lstUSB_HDBT), gMSG(5) + "  *");
     EXPECT_EQ(f.txtKVMBORDER_COLOR->text(), "CYNA");
-    for (QWidget* control : std::initializer_list<QWidget*>{f.lstKVMBORDER,
-                                                            f.cmdKVMBORDER,
-                                                            f.lstKVMBORDER_COLOR,
-                                                            f.cmdKVMBORDER_COLOR,
-                                                            f.lstUSB_HDBT,
-                                                            f.cmdUSB_HDBT})
+    for (QWidget *control : std::initializer_list<QWidget *>{f.lstKVMBORDER,
+                                                             f.cmdKVMBORDER,
+                                                             f.lstKVMBORDER_COLOR,
+                                                             f.cmdKVMBORDER_COLOR,
+                                                             f.lstUSB_HDBT,
+                                                             f.cmdUSB_HDBT})
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
-TEST_F(KvmSetup, OnlyTheParametersTheModelHasAreRead)
-{
+TEST_F(KvmSetup, OnlyTheParametersTheModelHasAreRead) {
     {
         SCOPED_TRACE("KVM 1, USB over HDBaseT");
-        frmKVMSETUP& f = open(1, 1);
+        frmKVMSETUP &f = open(1, 1);
         readAll(f);
         EXPECT_EQ(device.received(), (QStringList{"GET USB-HDBT"}));
         EXPECT_FALSE(f.lstKVMBORDER->isEnabled());
@@ -88,7 +83,7 @@ TEST_F(KvmSetup, OnlyTheParametersTheModelHasAreRead)
     device.clearReceived();
     {
         SCOPED_TRACE("KVM 2, no USB over HDBaseT");
-        frmKVMSETUP& f = open(2, 0);
+        frmKVMSETUP &f = open(2, 0);
         readAll(f);
         EXPECT_EQ(device.received(), (QStringList{"GET KVM-BORDER", "GET KVM-BORDER-COLOR"}));
         EXPECT_TRUE(f.lstUSB_HDBT->isHidden());
@@ -99,11 +94,10 @@ TEST_F(KvmSetup, OnlyTheParametersTheModelHasAreRead)
     }
 }
 
-TEST_F(KvmSetup, EveryColourIsSentAsTheDeviceSpellsIt)
-{
+TEST_F(KvmSetup, EveryColourIsSentAsTheDeviceSpellsIt) {
     const struct {
         int message;
-        const char* word;
+        const char *word;
     } colours[] = {
         {60, "BLACK"},
         {61, "RED"},
@@ -115,7 +109,7 @@ TEST_F(KvmSetup, EveryColourIsSentAsTheDeviceSpellsIt)
         {67, "WHITE"},
         {68, "GRAY"},
     };
-    frmKVMSETUP& f = open(2, 1);
+    frmKVMSETUP &f = open(2, 1);
     readAll(f);
     ASSERT_EQ(f.lstKVMBORDER_COLOR->count(), 9);
     device.clearReceived();
@@ -140,22 +134,20 @@ TEST_F(KvmSetup, EveryColourIsSentAsTheDeviceSpellsIt)
     EXPECT_EQ(device.received(), (QStringList{"SET KVM-BORDER OFF", "SET USB-HDBT USB2.0"}));
 }
 
-TEST_F(KvmSetup, AReplyOutsideTheListSelectsNothingButIsShown)
-{
+TEST_F(KvmSetup, AReplyOutsideTheListSelectsNothingButIsShown) {
     device.setValue("KVM-BORDER-COLOR", "PURPLE");
-    frmKVMSETUP& f = open(2, 0);
+    frmKVMSETUP &f = open(2, 0);
     readAll(f);
     EXPECT_EQ(f.lstKVMBORDER_COLOR->currentIndex(), -1);
     EXPECT_EQ(f.txtKVMBORDER_COLOR->text(), "PURPLE");
     EXPECT_TRUE(f.cmdKVMBORDER_COLOR->isEnabled());
 }
 
-TEST_F(KvmSetup, DefaultsSelectTheMarkedItemsWithoutSending)
-{
+TEST_F(KvmSetup, DefaultsSelectTheMarkedItemsWithoutSending) {
     device.setValue("KVM-BORDER", "OFF");
     device.setValue("KVM-BORDER-COLOR", "GRAY");
     const QString log = startLog();
-    frmKVMSETUP& f = open(2, 1);
+    frmKVMSETUP &f = open(2, 1);
     readAll(f);
     QTest::mouseClick(f.cmdIPDEFAULTS, Qt::LeftButton);
     EXPECT_EQ(MAIN::ComboValue(*f.lstKVMBORDER), "ON");
@@ -163,14 +155,13 @@ TEST_F(KvmSetup, DefaultsSelectTheMarkedItemsWithoutSending)
     EXPECT_EQ(MAIN::ComboValue(*f.lstUSB_HDBT), "USB2.0");
     EXPECT_EQ(visibleText(*f.lstKVMBORDER_COLOR), gMSG(61) + "  *");
     QStringList sent = IoTest::logTexts(log);
-    sent.removeIf([](const QString& line) { return !line.startsWith(QStringLiteral("SET")); });
+    sent.removeIf([](const QString &line) { return !line.startsWith(QStringLiteral("SET")); });
     EXPECT_TRUE(sent.isEmpty()) << sent.join(u'|').toStdString();
 }
 
-TEST_F(KvmSetup, ASilentDeviceGetsTheReadErrorAndTheSequenceStartsAgain)
-{
+TEST_F(KvmSetup, ASilentDeviceGetsTheReadErrorAndTheSequenceStartsAgain) {
     device.setSilent(true);
-    frmKVMSETUP& f = open(2, 1);
+    frmKVMSETUP &f = open(2, 1);
     tick(); // GET KVM-BORDER
     ASSERT_TRUE(deviceGot("GET KVM-BORDER"));
     tick(29);

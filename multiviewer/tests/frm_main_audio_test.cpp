@@ -4,14 +4,14 @@
 
 #include "multiviewer/tests/frm_main_test_support.h"
 
-#include "multiviewer/frm_main_pictures.h"
 #include "common/qvo_add.h"
+#include "multiviewer/frm_main_pictures.h"
 #include "testkit/qstring_printer.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -22,11 +22,10 @@ namespace {
 using MAIN::g;
 
 class WindowAudio : public MainTest::MainWindow {
-protected:
-    frmMAIN& startModel(const char* name)
-    {
+  protected:
+    frmMAIN &startModel(const char *name) {
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(name)});
-        frmMAIN& f = start();
+        frmMAIN &f = start();
         if (model().outputCount() > 1)
             readBack();
         sent();
@@ -34,11 +33,10 @@ protected:
     }
 };
 
-TEST_F(WindowAudio, TheAudioSourceGoesToTheCurrentOutputOrToItsWholeWall)
-{
+TEST_F(WindowAudio, TheAudioSourceGoesToTheCurrentOutputOrToItsWholeWall) {
     struct Case {
-        const char* name;
-        const char* model;
+        const char *name;
+        const char *model;
         int output;
         std::initializer_list<int> wall;
         int index;
@@ -49,11 +47,16 @@ TEST_F(WindowAudio, TheAudioSourceGoesToTheCurrentOutputOrToItsWholeWall)
         {"one output, window 1", "VMV-41", 1, {}, 100, {"SET AUDIO SOURCE WIN1"}},
         {"one output, KVM window", "VMV-91K", 1, {}, 102, {"SET AUDIO SOURCE WIN-KVM"}},
         {"four outputs, output 2", "VMV-44W", 2, {}, 3, {"SET OUT2 AUDIO SOURCE HDMI4"}},
-        {"wall of 1 and 3", "VMV-44W", 3, {1, 3}, 100, {"SET OUT1 AUDIO SOURCE WIN1", "SET OUT3 AUDIO SOURCE WIN1"}},
+        {"wall of 1 and 3",
+         "VMV-44W",
+         3,
+         {1, 3},
+         100,
+         {"SET OUT1 AUDIO SOURCE WIN1", "SET OUT3 AUDIO SOURCE WIN1"}},
         {"input 5 of four", "VMV-41", 1, {}, 4, {}},
     };
-    for (const Case& c : cases) {
-        frmMAIN& f = startModel(c.model);
+    for (const Case &c : cases) {
+        frmMAIN &f = startModel(c.model);
         for (int o : c.wall)
             model().Outputs[o].WallGroup = 1;
         g().gCurOutput = c.output;
@@ -64,10 +67,9 @@ TEST_F(WindowAudio, TheAudioSourceGoesToTheCurrentOutputOrToItsWholeWall)
     }
 }
 
-TEST_F(WindowAudio, TheLineInputIsTheOneChosenInItsList)
-{
+TEST_F(WindowAudio, TheLineInputIsTheOneChosenInItsList) {
     writeSettings({"selectedmodel=VMV-42MK"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     model().LineInputsNumber = 3;
     f.RebuildForModel();
     f.lstLIN->setCurrentIndex(2);
@@ -79,25 +81,27 @@ TEST_F(WindowAudio, TheLineInputIsTheOneChosenInItsList)
     EXPECT_EQ(sent(), QStringList{"SET AUDIO SOURCE LR3"});
 }
 
-TEST_F(WindowAudio, VolumeAndMutesSendTheirStatesAndFlash)
-{
-    frmMAIN& f = startModel("VMV-42MK");
+TEST_F(WindowAudio, VolumeAndMutesSendTheirStatesAndFlash) {
+    frmMAIN &f = startModel("VMV-42MK");
     f.cmdMAIN_MUTE->click();
     f.cmdAUDIO_MUTE->click();
     f.cmdAUDIO_MUTE->click();
     f.cmdAUDIO_PLUS->click();
     f.cmdAUDIO_MINUS->click();
-    EXPECT_EQ(sent(), (QStringList{"SET MAIN-AUDIO ONOFF OFF", "SET AUDIO-MUTE ON", "SET AUDIO-MUTE OFF",
-                                   "SET AUDIO VOL+", "SET AUDIO VOL-"}));
+    EXPECT_EQ(sent(),
+              (QStringList{"SET MAIN-AUDIO ONOFF OFF",
+                           "SET AUDIO-MUTE ON",
+                           "SET AUDIO-MUTE OFF",
+                           "SET AUDIO VOL+",
+                           "SET AUDIO VOL-"}));
     EXPECT_EQ(f.cmdMAIN_MUTE->icon().pixmap(16).toImage(), f.imgMUTED->pixmap().toImage());
     EXPECT_EQ(MainPictures::BackColor(f.cmdAUDIO_MINUS), f.FlashColor);
     f.Timer_BLINK_Timer();
     EXPECT_EQ(MainPictures::BackColor(f.cmdAUDIO_MINUS), f.NormalColor);
 }
 
-TEST_F(WindowAudio, KVMButtonsAndOptionsSendTheirCommandsButNotWhenThePollSetsThem)
-{
-    frmMAIN& f = startModel("VMV-91K");
+TEST_F(WindowAudio, KVMButtonsAndOptionsSendTheirCommandsButNotWhenThePollSetsThem) {
+    frmMAIN &f = startModel("VMV-91K");
     f.cmdSRC_KVM(3)->click();
     EXPECT_EQ(sent(), QStringList{"SET KVM WIN4"});
     f.selKVM_AUTO_OFF->click();
@@ -110,13 +114,13 @@ TEST_F(WindowAudio, KVMButtonsAndOptionsSendTheirCommandsButNotWhenThePollSetsTh
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(WindowAudio, TheTestPictureNeedsAPatternAndATiming)
-{
-    frmMAIN& f = startModel("VMV-41");
+TEST_F(WindowAudio, TheTestPictureNeedsAPatternAndATiming) {
+    frmMAIN &f = startModel("VMV-41");
     f.lstTESTTYPE->setCurrentIndex(1);
     f.lstTESTRES->setCurrentIndex(0);
     f.selTEST->click();
-    EXPECT_EQ(sent(), (QStringList{"SET OUT TSP-COLOR WHITE", "SET OUT TSP-TIMING 1080p60", "SET OUT TSP ON"}));
+    EXPECT_EQ(sent(),
+              (QStringList{"SET OUT TSP-COLOR WHITE", "SET OUT TSP-TIMING 1080p60", "SET OUT TSP ON"}));
     f.lstTESTTYPE->setCurrentIndex(2);
     QTest::mouseDClick(f.selTEST, Qt::LeftButton);
     EXPECT_EQ(sent().first(), "SET OUT TSP-COLOR RED");
@@ -128,32 +132,29 @@ TEST_F(WindowAudio, TheTestPictureNeedsAPatternAndATiming)
 }
 
 class WindowMicrophones : public WindowAudio {
-protected:
+  protected:
     /// VMV-42MK with microphone 2 chosen.
-    frmMAIN& startMic2()
-    {
-        frmMAIN& f = startModel("VMV-42MK");
+    frmMAIN &startMic2() {
+        frmMAIN &f = startModel("VMV-42MK");
         f.lstMIC->setCurrentIndex(1);
         return f;
     }
-    static int tickMiddle(frmMAIN& f) { return Forms::Top(f.MIC_Tick) + Forms::Height(f.MIC_Tick) / 2; }
-    static int scaleBottom(frmMAIN& f) { return Forms::Top(f.MIC_Scale) + Forms::Height(f.MIC_Scale); }
+    static int tickMiddle(frmMAIN &f) { return Forms::Top(f.MIC_Tick) + Forms::Height(f.MIC_Tick) / 2; }
+    static int scaleBottom(frmMAIN &f) { return Forms::Top(f.MIC_Scale) + Forms::Height(f.MIC_Scale); }
 };
 
-TEST_F(WindowMicrophones, AtStartThePanelShowsTheDevicesMicrophoneAndDucking)
-{
+TEST_F(WindowMicrophones, AtStartThePanelShowsTheDevicesMicrophoneAndDucking) {
     // The window asks the device when it is built; the simulator reports microphone 1 on at gain 0
     // and the ducking "MUTE", one of the model's values.
-    frmMAIN& f = startModel("VMV-42MK");
+    frmMAIN &f = startModel("VMV-42MK");
     tick();
     EXPECT_TRUE(f.selMIC_ON->isChecked());
     EXPECT_EQ(f.txtMIC_GAIN->text(), "0 %");
     EXPECT_EQ(f.lstDUCKING->currentText(), "mute");
 }
 
-TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged)
-{
-    frmMAIN& f = startMic2();
+TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged) {
+    frmMAIN &f = startMic2();
     model().MicVolume[2] = 40;
     model().MicOn[2] = 0;
     model().Ducking = QStringLiteral("12DB");
@@ -168,11 +169,10 @@ TEST_F(WindowMicrophones, TheDevicesGainIsShownOnTheScaleAndSentBackUnchanged)
     EXPECT_EQ(f.MIC_Tick->pixmap().toImage(), f.imgTICK_GREEN->pixmap().toImage());
 }
 
-TEST_F(WindowMicrophones, TheDuckingIsFoundWhateverTheCaseOfItsSpelling)
-{
+TEST_F(WindowMicrophones, TheDuckingIsFoundWhateverTheCaseOfItsSpelling) {
     // The list shows lower case; the device or the models file may spell a value either way.
-    frmMAIN& f = startMic2();
-    for (const char* reported : {"12db", "18Db", "OFF"}) {
+    frmMAIN &f = startMic2();
+    for (const char *reported : {"12db", "18Db", "OFF"}) {
         model().Ducking = QLatin1String(reported);
         f.ShowMicState();
         EXPECT_EQ(f.lstDUCKING->currentText(), QString::fromLatin1(reported).toLower()) << reported;
@@ -183,9 +183,8 @@ TEST_F(WindowMicrophones, TheDuckingIsFoundWhateverTheCaseOfItsSpelling)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(WindowMicrophones, DraggingStopsAtBothEndsOfTheScale)
-{
-    frmMAIN& f = startMic2();
+TEST_F(WindowMicrophones, DraggingStopsAtBothEndsOfTheScale) {
+    frmMAIN &f = startMic2();
     f.MIC_Tick_MouseMove(Qt::LeftButton, -20000);
     EXPECT_EQ(f.txtMIC_GAIN->text(), "100 %");
     EXPECT_EQ(tickMiddle(f), Forms::Top(f.MIC_Scale));
@@ -198,8 +197,12 @@ TEST_F(WindowMicrophones, DraggingStopsAtBothEndsOfTheScale)
     const QPoint grip(f.MIC_Tick->width() / 2, f.MIC_Tick->height() / 2);
     QTest::mousePress(f.MIC_Tick, Qt::LeftButton, {}, grip);
     const int up = Forms::toPixels(Forms::Height(f.MIC_Scale) / 2);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip.x(), grip.y() - up), f.MIC_Tick->mapToGlobal(QPointF(grip.x(), grip.y() - up)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove,
+                     QPointF(grip.x(), grip.y() - up),
+                     f.MIC_Tick->mapToGlobal(QPointF(grip.x(), grip.y() - up)),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(f.MIC_Tick, &move);
     EXPECT_NEAR(Qvo_add::Val(f.txtMIC_GAIN->text()), 50, 2);
     sent();
@@ -209,13 +212,12 @@ TEST_F(WindowMicrophones, DraggingStopsAtBothEndsOfTheScale)
     EXPECT_TRUE(commands.first().startsWith("SET MIC2 VOL 2")) << commands.first().toStdString();
 }
 
-TEST_F(WindowMicrophones, ATypedGainIsClampedAndCancelSendsNothing)
-{
-    frmMAIN& f = startModel("VMV-42MK");
+TEST_F(WindowMicrophones, ATypedGainIsClampedAndCancelSendsNothing) {
+    frmMAIN &f = startModel("VMV-42MK");
     const int tickTop = Forms::Top(f.MIC_Tick);
     struct Case {
-        const char* answer;
-        const char* shown;
+        const char *answer;
+        const char *shown;
         QStringList expected;
     };
     const Case cases[] = {
@@ -224,7 +226,7 @@ TEST_F(WindowMicrophones, ATypedGainIsClampedAndCancelSendsNothing)
         {"45", "45 %", {"SET MIC1 VOL 22"}}, // half a step goes to the even one
         {"", "45 %", {}},                    // Cancel
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         dialogs.answerInputBox(QString::fromUtf8(c.answer));
         QTest::mouseDClick(f.txtMIC_GAIN, Qt::LeftButton);
         EXPECT_EQ(f.txtMIC_GAIN->text(), c.shown) << c.answer;
@@ -234,9 +236,8 @@ TEST_F(WindowMicrophones, ATypedGainIsClampedAndCancelSendsNothing)
     EXPECT_TRUE(dialogs.requests().first().prompt.endsWith("Mic1"));
 }
 
-TEST_F(WindowMicrophones, TheListsAndOptionsAskAndSetTheChosenMicrophone)
-{
-    frmMAIN& f = startMic2();
+TEST_F(WindowMicrophones, TheListsAndOptionsAskAndSetTheChosenMicrophone) {
+    frmMAIN &f = startMic2();
     emit f.lstMIC->activated(1);
     EXPECT_EQ(sent(), (QStringList{"GET MIC2 ONOFF", "GET MIC2 VOL", "GET DUCKING"}));
     EXPECT_EQ(MainPictures::ForeColor(f.labMIC), QColor(0x00, 0xC0, 0x00));

@@ -25,17 +25,15 @@ using MAIN::g;
 constexpr int kWaitMs = 5000;
 
 class OverSerial : public MainTest::MainWindowOverSerial {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MainWindowOverSerial::SetUp();
         device.setValue(QStringLiteral("OUT2 MULTIVIEW-SYNC"), QStringLiteral("SINGLE"));
     }
 };
 
-TEST_F(OverSerial, ThePollReachesTheDeviceAndTheWindowShowsItsLayout)
-{
-    frmMAIN& f = startRunning();
+TEST_F(OverSerial, ThePollReachesTheDeviceAndTheWindowShowsItsLayout) {
+    frmMAIN &f = startRunning();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs));
     EXPECT_TRUE(device.received().contains("GET OUT1 MULTIVIEW-SYNC"));
     EXPECT_TRUE(device.received().contains("GET TVWALL-INFO"));
@@ -55,9 +53,8 @@ TEST_F(OverSerial, ThePollReachesTheDeviceAndTheWindowShowsItsLayout)
     EXPECT_FALSE(f.labWIN_FULLSCREEN->isHidden());
 }
 
-TEST_F(OverSerial, ASilentDeviceIsShownLostAndItsAnswerBringsTheLinkBack)
-{
-    frmMAIN& f = startRunning();
+TEST_F(OverSerial, ASilentDeviceIsShownLostAndItsAnswerBringsTheLinkBack) {
+    frmMAIN &f = startRunning();
     ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 0; }, kWaitMs));
     device.setSilent(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 1; }, kWaitMs));
@@ -68,13 +65,13 @@ TEST_F(OverSerial, ASilentDeviceIsShownLostAndItsAnswerBringsTheLinkBack)
     device.setSilent(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return IO::state().gLinkState == 0; }, kWaitMs));
     // The first keep-alive tick after the answer reads the current output again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("GET OUT1 MULTIVIEW-SYNC"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return device.received().contains("GET OUT1 MULTIVIEW-SYNC"); }, kWaitMs));
     EXPECT_EQ(f.Poll.LinkLost, 0);
 }
 
-TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints)
-{
-    frmMAIN& f = startRunning();
+TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints) {
+    frmMAIN &f = startRunning();
     f.Timer_POLL->setInterval(50); // the program's own tick: the keep-alive's answers come in time
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -86,7 +83,7 @@ TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints)
 
     // Every tick sets the link light and its text again, and the poll goes on asking the device.
     PaintCounter paints;
-    for (QWidget* widget : f.findChildren<QWidget*>())
+    for (QWidget *widget : f.findChildren<QWidget *>())
         if (widget != f.labX)
             paints.watch(widget);
     // A late answer under load may turn the light grey for a while: a real change.  The query light
@@ -100,19 +97,21 @@ TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints)
     ASSERT_FALSE(device.received().filter(QStringLiteral("VERSION")).isEmpty());
     EXPECT_LE(paints.count(f.pictCOMM), lampChanges) << paints.painted().toStdString();
     EXPECT_LE(paints.count(f.txtCOMM), lampChanges);
-    EXPECT_EQ(paints.total() - paints.count(f.pictCOMM) - paints.count(f.txtCOMM) - paints.count(f.FrameCOMM), 0)
+    EXPECT_EQ(paints.total() - paints.count(f.pictCOMM) - paints.count(f.txtCOMM) - paints.count(f.FrameCOMM),
+              0)
         << paints.painted().toStdString();
     EXPECT_EQ(f.pictCOMM->Picture().toImage(), f.picLEDGreenBase->Picture().toImage());
 }
 
 using OverTcp = MainTest::MainWindow;
 
-TEST_F(OverTcp, ADeviceThatNeverAcceptsIsGivenUpAfterTenPassesOfTheConnectWait)
-{
+TEST_F(OverTcp, ADeviceThatNeverAcceptsIsGivenUpAfterTenPassesOfTheConnectWait) {
     FullBacklogListener listener;
     const quint16 port = listener.port();
     ASSERT_NE(port, 0);
-    writeSettings({"selectedmodel=VMV-44W", "communicationtype=tcp", "ipaddr=127.0.0.1",
+    writeSettings({"selectedmodel=VMV-44W",
+                   "communicationtype=tcp",
+                   "ipaddr=127.0.0.1",
                    QStringLiteral("ipport=%1").arg(port)});
     // The passes of the connect wait, by the opening of the link they belong to: each only lets
     // the pending events run, so the count does not hang on the clock.
@@ -122,8 +121,9 @@ TEST_F(OverTcp, ADeviceThatNeverAcceptsIsGivenUpAfterTenPassesOfTheConnectWait)
         Forms::DoEvents();
     };
     QStringList shown;
-    QObject::connect(&IO::state().mainWindow, &LinkControls::labXChanged,
-                     [&shown](const QString& text) { shown.append(text); });
+    QObject::connect(&IO::state().mainWindow, &LinkControls::labXChanged, [&shown](const QString &text) {
+        shown.append(text);
+    });
 
     start({});
     const QString timeOut = QStringLiteral("TCP/IP: ") + basTONGUE::gMSG(1);

@@ -20,25 +20,23 @@ using MAIN::g;
 
 // The Cyrillic letters on the keys marked Q, W, E, R of a Russian keyboard (Qt reports them by
 // their upper-case code points).
-constexpr int kKeyShortI = 0x0419;   // Й
-constexpr int kKeyTse = 0x0426;      // Ц
-constexpr int kKeyU = 0x0423;        // У
-constexpr int kKeyKa = 0x041A;       // К
+constexpr int kKeyShortI = 0x0419;      // Й
+constexpr int kKeyTse = 0x0426;         // Ц
+constexpr int kKeyU = 0x0423;           // У
+constexpr int kKeyKa = 0x041A;          // К
 constexpr int kKeyShortISmall = 0x0439; // й
 
 class WindowKeys : public MainTest::MainWindow {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         AboutBox::ResetState();
         MainWindow::TearDown();
     }
 
     /// VMV-41 (one output, four inputs, freeze, audio, 8 presets) with four windows drawn.
-    frmMAIN& startFourWindows(const QStringList& extraSettings = {}, const QStringList& switches = {"/s"})
-    {
+    frmMAIN &startFourWindows(const QStringList &extraSettings = {}, const QStringList &switches = {"/s"}) {
         writeSettings(QStringList{"selectedmodel=VMV-41"} + extraSettings);
-        frmMAIN& f = start(switches);
+        frmMAIN &f = start(switches);
         f.ApplyLayout(layoutIndex("4-1"), 1);
         for (int w = 1; w <= 4; ++w)
             model().Outputs[1].WindowInput[w] = w;
@@ -47,8 +45,7 @@ protected:
     }
 
     /// Presses and releases the key as the keyboard delivers it to the target.
-    static void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+    static void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &down);
         QKeyEvent up(QEvent::KeyRelease, key, modifiers);
@@ -56,10 +53,9 @@ protected:
     }
 };
 
-TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo)
-{
+TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo) {
     struct Case {
-        const char* name;
+        const char *name;
         int key;
         Qt::KeyboardModifiers modifiers;
         QStringList expected;
@@ -69,7 +65,10 @@ TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo)
     const Case cases[] = {
         {"F2 selects window 2 only", Qt::Key_F2, Qt::NoModifier, {}, 2},
         {"digit 4 routes input 4", Qt::Key_4, Qt::NoModifier, {"SET WINDOW3 IN HDMI4"}},
-        {"digit 0 swaps with window 1", Qt::Key_0, Qt::NoModifier, {"SET WINDOW3 IN HDMI1", "SET WINDOW1 IN HDMI3"}},
+        {"digit 0 swaps with window 1",
+         Qt::Key_0,
+         Qt::NoModifier,
+         {"SET WINDOW3 IN HDMI1", "SET WINDOW1 IN HDMI3"}},
         {"keypad 2 is not the digit 2", Qt::Key_2, Qt::KeypadModifier, {}},
         {"Shift+2 is no key of the window", Qt::Key_2, Qt::ShiftModifier, {}},
         {"F8 recalls preset 4", Qt::Key_F8, Qt::NoModifier, {"SET LOAD SCENE 4"}},
@@ -85,14 +84,20 @@ TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo)
         {"Ctrl+F5 recalls no preset beyond the model's 8", Qt::Key_F5, Qt::ControlModifier, {}},
         {"Ctrl+2 is the sound of input 2", Qt::Key_2, Qt::ControlModifier, {"SET AUDIO SOURCE HDMI2"}},
         {"Ctrl+0 is the sound of window 1", Qt::Key_0, Qt::ControlModifier, {"SET AUDIO SOURCE WIN1"}},
-        {"Ctrl+K is the sound of the KVM window", Qt::Key_K, Qt::ControlModifier, {"SET AUDIO SOURCE WIN-KVM"}},
+        {"Ctrl+K is the sound of the KVM window",
+         Qt::Key_K,
+         Qt::ControlModifier,
+         {"SET AUDIO SOURCE WIN-KVM"}},
         {"Ctrl+= turns up", Qt::Key_Equal, Qt::ControlModifier, {"SET AUDIO VOL+"}},
-        {"Ctrl+keypad plus turns up", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, {"SET AUDIO VOL+"}},
+        {"Ctrl+keypad plus turns up",
+         Qt::Key_Plus,
+         Qt::ControlModifier | Qt::KeypadModifier,
+         {"SET AUDIO VOL+"}},
         {"Ctrl+- turns down", Qt::Key_Minus, Qt::ControlModifier, {"SET AUDIO VOL-"}},
         {"Ctrl+Space mutes", Qt::Key_Space, Qt::ControlModifier, {"SET AUDIO-MUTE ON"}},
     };
-    for (const Case& c : cases) {
-        frmMAIN& f = startFourWindows();
+    for (const Case &c : cases) {
+        frmMAIN &f = startFourWindows();
         f.boxWIN_Click(2);
         press(&f, c.key, c.modifiers);
         EXPECT_EQ(sent(), c.expected) << c.name;
@@ -101,9 +106,8 @@ TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo)
     }
 }
 
-TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt)
-{
-    frmMAIN& f = startFourWindows();
+TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt) {
+    frmMAIN &f = startFourWindows();
     f.boxWIN_Click(2);
     press(f.cmdSRC(1), Qt::Key_Space); // the window freezes; the button is not pressed
     EXPECT_EQ(sent(), QStringList{"SET FREEZE-WIN3 ON"});
@@ -113,7 +117,7 @@ TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt)
 
     // Without freeze the button under the focus gets Space and routes its input.
     writeSettings({"selectedmodel=VMV-91K"});
-    frmMAIN& k = start();
+    frmMAIN &k = start();
     k.ApplyLayout(layoutIndex("1-1"), 1);
     sent();
     ASSERT_EQ(window().gCurWindow, 1);
@@ -121,9 +125,8 @@ TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt)
     EXPECT_EQ(sent(), QStringList{"SET IN SOURCE HDMI2"});
 }
 
-TEST_F(WindowKeys, AnEndUserReachesOnlyTheShownSlotsAndAllowedPresets)
-{
-    frmMAIN& f = startFourWindows({"userlayoutvariants=1", "usershowpresets=0"}, {"/s", "/u"});
+TEST_F(WindowKeys, AnEndUserReachesOnlyTheShownSlotsAndAllowedPresets) {
+    frmMAIN &f = startFourWindows({"userlayoutvariants=1", "usershowpresets=0"}, {"/s", "/u"});
     press(&f, Qt::Key_R);
     press(&f, kKeyU);
     press(&f, Qt::Key_F8);
@@ -132,11 +135,10 @@ TEST_F(WindowKeys, AnEndUserReachesOnlyTheShownSlotsAndAllowedPresets)
     EXPECT_EQ(sent(), (QStringList{"SET MULTIVIEW PIP", "SET PIP POS RightBottom", "SET PIP SIZE MIDDLE"}));
 }
 
-TEST_F(WindowKeys, AnEndUserSeesTheVariantButtonsOfTheShownSlotsOnlyWhenAllowed)
-{
-    for (const char* allowed : {"0", "1"}) {
-        frmMAIN& f = startFourWindows({"userlayoutvariants=2", QStringLiteral("userallowalterlayouts=") + allowed},
-                                      {"/s", "/u"});
+TEST_F(WindowKeys, AnEndUserSeesTheVariantButtonsOfTheShownSlotsOnlyWhenAllowed) {
+    for (const char *allowed : {"0", "1"}) {
+        frmMAIN &f = startFourWindows(
+            {"userlayoutvariants=2", QStringLiteral("userallowalterlayouts=") + allowed}, {"/s", "/u"});
         const bool shown = QLatin1String(allowed) == QLatin1String("1");
         EXPECT_EQ(f.cmdVARIANT(1)->isVisibleTo(f.FrameLAYOUT), shown) << allowed;
         EXPECT_EQ(f.cmdVARIANT(2)->isVisibleTo(f.FrameLAYOUT), shown) << allowed;
@@ -145,10 +147,9 @@ TEST_F(WindowKeys, AnEndUserSeesTheVariantButtonsOfTheShownSlotsOnlyWhenAllowed)
     }
 }
 
-TEST_F(WindowKeys, AltDigitsPressTheOutputButtonsOfAModelWithSeveralOutputs)
-{
+TEST_F(WindowKeys, AltDigitsPressTheOutputButtonsOfAModelWithSeveralOutputs) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     press(&f, Qt::Key_3, Qt::AltModifier);
     EXPECT_EQ(g().gCurOutput, 3);
@@ -156,21 +157,22 @@ TEST_F(WindowKeys, AltDigitsPressTheOutputButtonsOfAModelWithSeveralOutputs)
     EXPECT_TRUE(sent().contains("SET LOAD SCENE 16"));
 }
 
-TEST_F(WindowKeys, AboutHandsTheBoxItsTextsByTheExactLanguageCode)
-{
+TEST_F(WindowKeys, AboutHandsTheBoxItsTextsByTheExactLanguageCode) {
     writeSettings({"selectedmodel=VMV-41"});
-    frmMAIN& f = start();
-    for (const char* tongue : {"EN", "en", "RU"}) {
+    frmMAIN &f = start();
+    for (const char *tongue : {"EN", "en", "RU"}) {
         g().gTongue = QLatin1String(tongue);
         QTimer::singleShot(0, [] {
-            for (Forms::Form* form : Forms::Form::LoadedForms()) {
+            for (Forms::Form *form : Forms::Form::LoadedForms()) {
                 if (form->Name() == "frmABOUT")
                     form->Unload();
             }
         });
         f.cmdABOUT->click();
         const bool english = QLatin1String(tongue) == QLatin1String("EN");
-        EXPECT_TRUE(AboutBox::state().gEulaPath.endsWith(english ? "/Veltaro Multiviewer_EULA.txt" : "/Veltaro Multiviewer_EULA_RU.txt")) << tongue;
+        EXPECT_TRUE(AboutBox::state().gEulaPath.endsWith(english ? "/Veltaro Multiviewer_EULA.txt"
+                                                                 : "/Veltaro Multiviewer_EULA_RU.txt"))
+            << tongue;
         EXPECT_EQ(IniFilesAPI::state().gIniValue, basTONGUE::gMSG(10));
         EXPECT_TRUE(AboutBox::state().gAboutTop.startsWith("Veltaro Multiviewer v"));
         EXPECT_EQ(basDunce2::state().gDecodeKey, "VMV");
@@ -179,21 +181,20 @@ TEST_F(WindowKeys, AboutHandsTheBoxItsTextsByTheExactLanguageCode)
     }
 }
 
-TEST_F(WindowKeys, TheCommandLineLanguageWinsAtEveryLoad)
-{
-    writeProgramFile("Veltaro Multiviewer_EN.lng", MainTest::utf8File({"Product=Veltaro Multiviewer", "Language=English"}));
+TEST_F(WindowKeys, TheCommandLineLanguageWinsAtEveryLoad) {
+    writeProgramFile("Veltaro Multiviewer_EN.lng",
+                     MainTest::utf8File({"Product=Veltaro Multiviewer", "Language=English"}));
     writeSettings({"selectedmodel=VMV-41", "tongue=RU"});
-    frmMAIN& f = start({"/s", "/l:en"});
+    frmMAIN &f = start({"/s", "/l:en"});
     EXPECT_EQ(g().gTongue, "EN");
-    g().gTongue = QStringLiteral("RU"); // as the settings dialog would choose
+    g().gTongue = QStringLiteral("RU");       // as the settings dialog would choose
     const MainTest::ModalDialogCloser closer; // the settings dialog opens modally
     f.cmdSETTINGS->click();
     EXPECT_EQ(g().gTongue, "EN");
 }
 
-TEST_F(WindowKeys, TheDeveloperButtonsAskTheLayoutToggleSetupModeAndUseSlot1)
-{
-    frmMAIN& f = startFourWindows();
+TEST_F(WindowKeys, TheDeveloperButtonsAskTheLayoutToggleSetupModeAndUseSlot1) {
+    frmMAIN &f = startFourWindows();
     f.Command2->click();
     EXPECT_EQ(sent(), QStringList{"GET MULTIVIEW-SYNC"});
     ASSERT_NE(g().gSetupMode, 0);

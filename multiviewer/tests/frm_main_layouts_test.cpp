@@ -17,21 +17,19 @@ namespace {
 using MAIN::g;
 
 class WindowLayouts : public MainTest::MainWindow {
-protected:
+  protected:
     /// The one-output VMV-41 (freeze, audio, 8 presets) after its start-up.
-    frmMAIN& startOneOutput(const QStringList& extraSettings = {})
-    {
+    frmMAIN &startOneOutput(const QStringList &extraSettings = {}) {
         writeSettings(QStringList{"selectedmodel=VMV-41"} + extraSettings);
-        frmMAIN& f = start();
+        frmMAIN &f = start();
         sent();
         return f;
     }
 };
 
-TEST_F(WindowLayouts, TheSlotsShowTheirDefaultsOrTheStoredVariants)
-{
+TEST_F(WindowLayouts, TheSlotsShowTheirDefaultsOrTheStoredVariants) {
     writeSettings({"selectedmodel=VMV-41", "lay3variant=2-1", "lay4variant=no-such-layout"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     EXPECT_EQ(f.SlotLayout[0], layoutIndex("1-1"));
     EXPECT_EQ(f.SlotLayout[1], layoutIndex("2-8-M"));
     EXPECT_EQ(f.SlotLayout[2], layoutIndex("2-1"));
@@ -41,11 +39,13 @@ TEST_F(WindowLayouts, TheSlotsShowTheirDefaultsOrTheStoredVariants)
     EXPECT_EQ(f.imgLAYOUT(1)->toolTip(), "Картинка в картинке справа внизу, среднее окно");
 }
 
-TEST_F(WindowLayouts, AUserPictureInPictureLayoutShowsItsNameUnderItsSlot)
-{
-    writeSettings({"selectedmodel=VMV-41", "pipusermode=1,1,10 10 50 50 Camera", "pipusermode=2,1,5 5 20 20",
-                   "lay2variant=2-USER-1", "lay3variant=2-USER-2"});
-    frmMAIN& f = start();
+TEST_F(WindowLayouts, AUserPictureInPictureLayoutShowsItsNameUnderItsSlot) {
+    writeSettings({"selectedmodel=VMV-41",
+                   "pipusermode=1,1,10 10 50 50 Camera",
+                   "pipusermode=2,1,5 5 20 20",
+                   "lay2variant=2-USER-1",
+                   "lay3variant=2-USER-2"});
+    frmMAIN &f = start();
     EXPECT_EQ(f.SlotLayout[1], layoutIndex("2-USER-1"));
     EXPECT_FALSE(f.txtDESCR(1)->isHidden());
     EXPECT_EQ(f.txtDESCR(1)->text(), "Camera");
@@ -56,9 +56,8 @@ TEST_F(WindowLayouts, AUserPictureInPictureLayoutShowsItsNameUnderItsSlot)
     EXPECT_EQ(sent(), (QStringList{"SET MULTIVIEW PIP", "SET PIP USER 10 10 50 50"}));
 }
 
-TEST_F(WindowLayouts, ALayoutWithoutACommandForTheModelSendsNothingButIsDrawn)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, ALayoutWithoutACommandForTheModelSendsNothingButIsDrawn) {
+    frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("2-2"), 0); // offered to devices with several outputs only
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(f.labX->text().isEmpty());
@@ -67,9 +66,8 @@ TEST_F(WindowLayouts, ALayoutWithoutACommandForTheModelSendsNothingButIsDrawn)
     EXPECT_FALSE(f.boxWIN(1)->isHidden());
 }
 
-TEST_F(WindowLayouts, ASlotSendsItsLayoutAndTheNextTickDrawsIt)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, ASlotSendsItsLayoutAndTheNextTickDrawsIt) {
+    frmMAIN &f = startOneOutput();
     f.cmdLAYOUT(3)->click(); // R: four windows
     EXPECT_EQ(sent(), QStringList{"SET MULTIVIEW 4xWIN"});
     tick();
@@ -83,10 +81,9 @@ TEST_F(WindowLayouts, ASlotSendsItsLayoutAndTheNextTickDrawsIt)
     EXPECT_FALSE(f.labWIN_HEAD->isHidden());
 }
 
-TEST_F(WindowLayouts, OnAModelWithSeveralOutputsTheCommandNamesTheCurrentOutput)
-{
+TEST_F(WindowLayouts, OnAModelWithSeveralOutputsTheCommandNamesTheCurrentOutput) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     f.SelectOutput(3);
     readBack();
@@ -94,16 +91,15 @@ TEST_F(WindowLayouts, OnAModelWithSeveralOutputsTheCommandNamesTheCurrentOutput)
     f.cmdLAYOUT(1)->click(); // W: picture in picture
     const QStringList commands = sent();
     ASSERT_FALSE(commands.isEmpty());
-    for (const QString& command : commands)
+    for (const QString &command : commands)
         EXPECT_TRUE(command.startsWith("SET OUT3 ")) << command.toStdString();
     tick();
     EXPECT_EQ(model().Outputs[3].LayoutId, "2-8-M");
 }
 
-TEST_F(WindowLayouts, AFullScreenLayoutOnSeveralOutputsSwitchesTheWholeOutput)
-{
+TEST_F(WindowLayouts, AFullScreenLayoutOnSeveralOutputsSwitchesTheWholeOutput) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack(); // the simulator reports SINGLE
     EXPECT_EQ(window().gCurLayout, layoutIndex("1-1"));
     EXPECT_TRUE(f.boxWIN(0)->isHidden());
@@ -114,9 +110,8 @@ TEST_F(WindowLayouts, AFullScreenLayoutOnSeveralOutputsSwitchesTheWholeOutput)
     EXPECT_TRUE(f.chkFREEZE_ALL->isHidden());
 }
 
-TEST_F(WindowLayouts, ChoosingAWindowMarksItAndOffersTheSwap)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, ChoosingAWindowMarksItAndOffersTheSwap) {
+    frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("4-1"), 1);
     model().Outputs[1].WindowInput = {0, 2, 5, 0, 0};
     f.cmdWIN(1)->click();
@@ -133,9 +128,8 @@ TEST_F(WindowLayouts, ChoosingAWindowMarksItAndOffersTheSwap)
     EXPECT_TRUE(f.cmdSRC(100)->isHidden());
 }
 
-TEST_F(WindowLayouts, TheInputMenuChecksTheWindowsInput)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, TheInputMenuChecksTheWindowsInput) {
+    frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("2-1"), 1);
     for (auto [input, checked] : {std::pair{0, 1}, std::pair{9, 9}, std::pair{4, 4}}) {
         model().Outputs[1].WindowInput[2] = input;
@@ -147,9 +141,8 @@ TEST_F(WindowLayouts, TheInputMenuChecksTheWindowsInput)
     }
 }
 
-TEST_F(WindowLayouts, FreezeAllWindowsAndOneWindow)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, FreezeAllWindowsAndOneWindow) {
+    frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("4-1"), 1);
     f.chkFREEZE_ALL->setChecked(true);
     f.cmdFREEZE->click();
@@ -170,9 +163,8 @@ TEST_F(WindowLayouts, FreezeAllWindowsAndOneWindow)
     EXPECT_TRUE(f.imgSTOP(2)->isHidden());
 }
 
-TEST_F(WindowLayouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored) {
+    frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("1-1"), 1);
     f.chkFREEZE_ALL->setChecked(true);
     f.cmdFREEZE->click();
@@ -185,9 +177,8 @@ TEST_F(WindowLayouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored)
 
 // Every window's input badge shows whole: inside its own window, over no window drawn on top of
 // that one (a picture in picture in the badge's usual corner) and over no other badge.
-TEST_F(WindowLayouts, EveryWindowsBadgeShowsClearOfTheOtherWindowsAndBadges)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, EveryWindowsBadgeShowsClearOfTheOtherWindowsAndBadges) {
+    frmMAIN &f = startOneOutput();
     int pictureInPicture = 0;
     for (int layout = 1; layout < g().gLayouts.size(); ++layout) {
         f.ApplyLayout(layout, 1);
@@ -205,17 +196,18 @@ TEST_F(WindowLayouts, EveryWindowsBadgeShowsClearOfTheOtherWindowsAndBadges)
                 const QRect otherBox = f.boxWIN(other)->geometry();
                 pictureInPicture += otherBox.contains(own);
                 if (!otherBox.contains(own))
-                    EXPECT_FALSE(otherBox.intersects(badge)) << id << " window " << w + 1 << " under " << other + 1;
-                EXPECT_FALSE(f.imgNUM(other)->geometry().intersects(badge)) << id << " badges " << w + 1 << ", " << other + 1;
+                    EXPECT_FALSE(otherBox.intersects(badge))
+                        << id << " window " << w + 1 << " under " << other + 1;
+                EXPECT_FALSE(f.imgNUM(other)->geometry().intersects(badge))
+                    << id << " badges " << w + 1 << ", " << other + 1;
             }
         }
     }
     EXPECT_GT(pictureInPicture, 0);
 }
 
-TEST_F(WindowLayouts, ApplyingNoLayoutClearsTheArea)
-{
-    frmMAIN& f = startOneOutput();
+TEST_F(WindowLayouts, ApplyingNoLayoutClearsTheArea) {
+    frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("4-1"), 1);
     f.cmdWIN(1)->click();
     f.ApplyLayout(0, 0);
@@ -230,18 +222,16 @@ TEST_F(WindowLayouts, ApplyingNoLayoutClearsTheArea)
     EXPECT_TRUE(f.red_box->isHidden());
 }
 
-TEST_F(WindowLayouts, TheVariantChooserStoresAndAppliesTheChosenLayout)
-{
+TEST_F(WindowLayouts, TheVariantChooserStoresAndAppliesTheChosenLayout) {
     class Chooser : public frmMAIN {
-    public:
+      public:
         int answer = 0;
         int chosen = 0;
         QString handedDefault;
         int handedIndex = 0;
 
-    protected:
-        void ShowVariantDialog() override
-        {
+      protected:
+        void ShowVariantDialog() override {
             handedDefault = IniFilesAPI::state().gIniValue;
             handedIndex = WindowState::g().gDialogIndex;
             WindowState::g().gDialogResult = answer;
@@ -250,9 +240,10 @@ TEST_F(WindowLayouts, TheVariantChooserStoresAndAppliesTheChosenLayout)
     };
     writeSettings({"selectedmodel=VMV-41"});
     auto chooser = std::make_unique<Chooser>();
-    Chooser& f = *chooser;
+    Chooser &f = *chooser;
     form = std::move(chooser);
-    form->Arguments = QStringList{QStringLiteral("/i:") + settingsPath(), QStringLiteral("/p:") + logPath(), "/s"};
+    form->Arguments =
+        QStringList{QStringLiteral("/i:") + settingsPath(), QStringLiteral("/p:") + logPath(), "/s"};
     form->Show();
     form->Timer_POLL->stop();
     sent();
@@ -278,13 +269,13 @@ TEST_F(WindowLayouts, TheVariantChooserStoresAndAppliesTheChosenLayout)
     EXPECT_TRUE(g().gLayVariant[4].isEmpty());
 }
 
-TEST_F(WindowLayouts, AnOutputInAWallShowsTheWallPreview)
-{
+TEST_F(WindowLayouts, AnOutputInAWallShowsTheWallPreview) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     // The device reports a 2 x 2 field with outputs 2 and 3 in wall 1, output 3 rotated.
-    IO::ParseReceived(QStringLiteral("TVWALL-INFO 4 2 2 0 0 0 0 0 0 0 0 1 1 1 0 0 0 0 0 1 1 2 0 0 0 0 0 0 0 3 0 0 0 0 0\r"));
+    IO::ParseReceived(QStringLiteral(
+        "TVWALL-INFO 4 2 2 0 0 0 0 0 0 0 0 1 1 1 0 0 0 0 0 1 1 2 0 0 0 0 0 0 0 3 0 0 0 0 0\r"));
     IO::ParseReceived(QStringLiteral("OUT3 ROTATION 90\r"));
     ASSERT_EQ(model().Outputs[2].WallGroup, 1);
     f.SelectOutput(2);
@@ -307,10 +298,9 @@ TEST_F(WindowLayouts, AnOutputInAWallShowsTheWallPreview)
     EXPECT_EQ(f.red_box_output->y(), f.cmdOUT(1)->y() - Forms::toPixels(50));
 }
 
-TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)
-{
-    frmMAIN& f = startOneOutput({"presetname=1,1,Studio", "presetname=2,0,Old"});
-    ASSERT_EQ(f.lstPRESETS->count(), 7); // 8 presets, number 2 hidden
+TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber) {
+    frmMAIN &f = startOneOutput({"presetname=1,1,Studio", "presetname=2,0,Old"});
+    ASSERT_EQ(f.lstPRESETS->count(), 7);                 // 8 presets, number 2 hidden
     EXPECT_EQ(f.lstPRESETS->itemText(0), "[F5] Studio"); // the preset number stays out of sight
     EXPECT_EQ(f.lstPRESETS->itemText(1), "[F7] Пресет 3");
     f.lstPRESETS->setCurrentIndex(1);
@@ -324,10 +314,9 @@ TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber)
     EXPECT_TRUE(f.lstPRESETS->currentText().startsWith("[F12] "));
 }
 
-TEST_F(WindowLayouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheMenu)
-{
+TEST_F(WindowLayouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheMenu) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     QTest::mouseClick(f.cmdOUT(2), Qt::RightButton);
     EXPECT_EQ(g().gCurOutput, 3);

@@ -19,23 +19,20 @@ namespace {
 constexpr int kWaitMs = 5000;
 
 class RoutingOverSerial : public MainTest::MainWindowOverSerial {
-protected:
-    static void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+  protected:
+    static void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &down);
         QKeyEvent up(QEvent::KeyRelease, key, modifiers);
         QApplication::sendEvent(target, &up);
     }
-    bool received(const char* command)
-    {
+    bool received(const char *command) {
         return QTest::qWaitFor([&] { return device.received().contains(QLatin1String(command)); }, kWaitMs);
     }
 };
 
-TEST_F(RoutingOverSerial, KeysRouteSwapAndChooseTheSoundOnTheDevice)
-{
-    frmMAIN& f = startRunning();
+TEST_F(RoutingOverSerial, KeysRouteSwapAndChooseTheSoundOnTheDevice) {
+    frmMAIN &f = startRunning();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs));
     press(&f, Qt::Key_F2);
     ASSERT_EQ(window().gCurWindow, 2);

@@ -16,12 +16,12 @@ namespace {
 using MAIN::g;
 
 class WindowRouting : public MainTest::MainWindow {
-protected:
+  protected:
     /// Starts the model with the layout drawn (not sent) and the inputs windows 1..4 show.
-    frmMAIN& startWith(const char* modelName, const char* layout, std::array<int, 5> inputs = {0, 1, 2, 3, 4})
-    {
+    frmMAIN &
+    startWith(const char *modelName, const char *layout, std::array<int, 5> inputs = {0, 1, 2, 3, 4}) {
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(modelName)});
-        frmMAIN& f = start();
+        frmMAIN &f = start();
         if (model().outputCount() > 1)
             readBack();
         for (int o = 1; o <= model().outputCount(); ++o)
@@ -30,19 +30,17 @@ protected:
         sent();
         return f;
     }
-    static void makeWall(std::initializer_list<int> outputs)
-    {
+    static void makeWall(std::initializer_list<int> outputs) {
         for (int o : outputs)
             model().Outputs[o].WallGroup = 1;
     }
 };
 
-TEST_F(WindowRouting, EachShapeOfModelAndLayoutHasItsCommand)
-{
+TEST_F(WindowRouting, EachShapeOfModelAndLayoutHasItsCommand) {
     struct Case {
-        const char* name;
-        const char* model;
-        const char* layout;
+        const char *name;
+        const char *model;
+        const char *layout;
         int output;
         int window;
         std::initializer_list<int> wall;
@@ -56,8 +54,8 @@ TEST_F(WindowRouting, EachShapeOfModelAndLayoutHasItsCommand)
         {"four outputs, full screen", "VMV-44W", "1-1", 3, 1, {}, 4, "SET IN4 VIDEO OUT3"},
         {"four outputs, a wall of 1, 2, 4", "VMV-44W", "1-1", 2, 1, {1, 2, 4}, 3, "SET IN3 VIDEO OUT1,2,4"},
     };
-    for (const Case& c : cases) {
-        frmMAIN& f = startWith(c.model, c.layout);
+    for (const Case &c : cases) {
+        frmMAIN &f = startWith(c.model, c.layout);
         makeWall(c.wall);
         g().gCurOutput = c.output;
         f.ApplyLayout(layoutIndex(c.layout), 1);
@@ -72,11 +70,10 @@ TEST_F(WindowRouting, EachShapeOfModelAndLayoutHasItsCommand)
     }
 }
 
-TEST_F(WindowRouting, AWindowKeepsItsInputWhenItsOutputIsReadBackAgain)
-{
+TEST_F(WindowRouting, AWindowKeepsItsInputWhenItsOutputIsReadBackAgain) {
     // The device reports each output's own windows: the input routed to window 2 of output 1 is
     // still shown after output 2 was chosen and output 1 read back again.
-    frmMAIN& f = startWith("VMV-44W", "2-1");
+    frmMAIN &f = startWith("VMV-44W", "2-1");
     f.ApplyLayout(layoutIndex("2-1"), 0); // sent: the device shows two windows on output 1
     f.boxWIN_Click(1);
     f.cmdSRC(2)->click();
@@ -91,9 +88,8 @@ TEST_F(WindowRouting, AWindowKeepsItsInputWhenItsOutputIsReadBackAgain)
     EXPECT_EQ(model().Outputs[1].WindowInput[2], 3);
 }
 
-TEST_F(WindowRouting, TheBadgeShowsTheNewInputAndTheFlashEnds)
-{
-    frmMAIN& f = startWith("VMV-41", "4-1", {0, 1, 2, 3, 4});
+TEST_F(WindowRouting, TheBadgeShowsTheNewInputAndTheFlashEnds) {
+    frmMAIN &f = startWith("VMV-41", "4-1", {0, 1, 2, 3, 4});
     f.boxWIN_Click(2);
     f.cmdSRC(0)->click();
     EXPECT_EQ(f.labNUM(2)->text(), "1");
@@ -101,9 +97,8 @@ TEST_F(WindowRouting, TheBadgeShowsTheNewInputAndTheFlashEnds)
     EXPECT_EQ(MainPictures::BackColor(f.cmdSRC(0)), f.NormalColor);
 }
 
-TEST_F(WindowRouting, NothingIsRoutedWithoutAWindowOrBeyondTheModelsInputs)
-{
-    frmMAIN& f = startWith("VMV-41", "4-1");
+TEST_F(WindowRouting, NothingIsRoutedWithoutAWindowOrBeyondTheModelsInputs) {
+    frmMAIN &f = startWith("VMV-41", "4-1");
     f.cmdSRC_Click(0); // no window selected
     f.boxWIN_Click(0);
     f.cmdSRC_Click(4); // input 5 of four
@@ -117,18 +112,16 @@ TEST_F(WindowRouting, NothingIsRoutedWithoutAWindowOrBeyondTheModelsInputs)
     EXPECT_EQ(sent(), QStringList{"SET WINDOW1 IN HDMI8"});
 }
 
-TEST_F(WindowRouting, TheMenuSelectsWindow1WhenNoneIsSelected)
-{
-    frmMAIN& f = startWith("VMV-91K", "4-1");
+TEST_F(WindowRouting, TheMenuSelectsWindow1WhenNoneIsSelected) {
+    frmMAIN &f = startWith("VMV-91K", "4-1");
     ASSERT_EQ(window().gCurWindow, 0);
     f.mnuIN(6)->trigger();
     EXPECT_EQ(window().gCurWindow, 1);
     EXPECT_EQ(sent(), QStringList{"SET WINDOW1 IN HDMI6"});
 }
 
-TEST_F(WindowRouting, SwapOnOneOutputExchangesTheInputsOfWindow1AndTheSelectedWindow)
-{
-    frmMAIN& f = startWith("VMV-91K", "4-1", {0, 2, 0, 7, 0});
+TEST_F(WindowRouting, SwapOnOneOutputExchangesTheInputsOfWindow1AndTheSelectedWindow) {
+    frmMAIN &f = startWith("VMV-91K", "4-1", {0, 2, 0, 7, 0});
     f.boxWIN_Click(2);
     ASSERT_FALSE(f.cmdSRC(100)->isHidden());
     f.cmdSRC(100)->click();
@@ -137,9 +130,8 @@ TEST_F(WindowRouting, SwapOnOneOutputExchangesTheInputsOfWindow1AndTheSelectedWi
     EXPECT_EQ(f.labNUM(2)->text(), "2");
 }
 
-TEST_F(WindowRouting, SwapSendsNothingWhereThereIsNothingToExchange)
-{
-    frmMAIN& f = startWith("VMV-91K", "4-1", {0, 2, 5, 0, 0});
+TEST_F(WindowRouting, SwapSendsNothingWhereThereIsNothingToExchange) {
+    frmMAIN &f = startWith("VMV-91K", "4-1", {0, 2, 5, 0, 0});
     f.boxWIN_Click(0); // window 1 itself
     f.cmdSRC_Click(100);
     f.boxWIN_Click(2); // window 3 shows no input
@@ -150,9 +142,8 @@ TEST_F(WindowRouting, SwapSendsNothingWhereThereIsNothingToExchange)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(WindowRouting, SwapOnSeveralOutputsWaitsForEachReplyAndKeepsItsOutput)
-{
-    frmMAIN& f = startWith("VMV-44W", "4-1", {0, 1, 2, 3, 4});
+TEST_F(WindowRouting, SwapOnSeveralOutputsWaitsForEachReplyAndKeepsItsOutput) {
+    frmMAIN &f = startWith("VMV-44W", "4-1", {0, 1, 2, 3, 4});
     g().gCurOutput = 2;
     f.ApplyLayout(layoutIndex("4-1"), 1);
     f.boxWIN_Click(3);

@@ -19,10 +19,9 @@ using MAIN::g;
 
 class FrmMain : public MainTest::MainWindow {};
 
-TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports)
-{
+TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.Caption(), "Veltaro Multiviewer - VMV-44W");
     EXPECT_EQ(g().gCurOutput, 1);
@@ -36,8 +35,13 @@ TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports)
     IO::SimSetValue(QStringLiteral("OUT1 WINDOW2 IN"), QStringLiteral("HDMI2"));
     sent();
     readBack();
-    EXPECT_EQ(sent(), (QStringList{"GET OUT1 ROTATION", "GET OUT2 ROTATION", "GET OUT3 ROTATION",
-                                   "GET OUT4 ROTATION", "GET TVWALL-INFO", "GET OUT1 MULTIVIEW-SYNC"}));
+    EXPECT_EQ(sent(),
+              (QStringList{"GET OUT1 ROTATION",
+                           "GET OUT2 ROTATION",
+                           "GET OUT3 ROTATION",
+                           "GET OUT4 ROTATION",
+                           "GET TVWALL-INFO",
+                           "GET OUT1 MULTIVIEW-SYNC"}));
     EXPECT_EQ(window().gCurLayout, layoutIndex("2-1"));
     EXPECT_EQ(window().gCurLayoutWindows, 2);
     EXPECT_FALSE(f.FrameWIN->isHidden());
@@ -52,10 +56,9 @@ TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports)
     EXPECT_EQ(model().Outputs[1].LayoutId, "2-1");
 }
 
-TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
-{
+TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack) {
     writeSettings({"selectedmodel=VMV-91K"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     EXPECT_TRUE(f.FrameOUTS->isHidden());
     EXPECT_EQ(f.Poll.PollStep, 0);
     EXPECT_FALSE(f.FrameAUDIO->isHidden());
@@ -74,10 +77,9 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack)
     EXPECT_EQ(f.lstMIC->itemText(0), "Mic 1");
 }
 
-TEST_F(FrmMain, TestPatternsAreOfferedInSetupModeWithTheDefaultsMarked)
-{
+TEST_F(FrmMain, TestPatternsAreOfferedInSetupModeWithTheDefaultsMarked) {
     writeSettings({"selectedmodel=VMV-41"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     ASSERT_FALSE(f.FrameTEST->isHidden());
     EXPECT_EQ(f.lstTESTTYPE->count(), 7);
     EXPECT_EQ(f.lstTESTTYPE->currentText(), "COLORBAR  *");
@@ -87,14 +89,13 @@ TEST_F(FrmMain, TestPatternsAreOfferedInSetupModeWithTheDefaultsMarked)
     EXPECT_EQ(Forms::Left(f.FrameTEST), Forms::Left(f.FrameLAYOUT) + Forms::Width(f.FrameLAYOUT));
 
     form.reset();
-    frmMAIN& user = start({"/s", "/u"});
+    frmMAIN &user = start({"/s", "/u"});
     EXPECT_TRUE(user.FrameTEST->isHidden());
 }
 
-TEST_F(FrmMain, WithoutAModelTheWindowAsksForTheFirstSetUp)
-{
+TEST_F(FrmMain, WithoutAModelTheWindowAsksForTheFirstSetUp) {
     writeSettings({"selectedmodel=No such model"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     EXPECT_FALSE(f.labWARN1->isHidden());
     EXPECT_FALSE(f.FrameWIN->isEnabled());
     EXPECT_FALSE(f.FrameSRC->isEnabled());
@@ -107,27 +108,24 @@ TEST_F(FrmMain, WithoutAModelTheWindowAsksForTheFirstSetUp)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(FrmMain, AnEndUserWithoutTheLogLosesTheTrafficLine)
-{
+TEST_F(FrmMain, AnEndUserWithoutTheLogLosesTheTrafficLine) {
     writeSettings({"selectedmodel=VMV-41", "usershowlog=0", "userlayoutvariants=-1"});
-    frmMAIN& f = start({"/s", "/u"});
+    frmMAIN &f = start({"/s", "/u"});
     EXPECT_EQ(height(), window().gInitialHeight - 420);
     EXPECT_TRUE(f.cmdSETTINGS->isHidden());
     for (int slot = 0; slot <= 3; ++slot)
         EXPECT_TRUE(f.cmdLAYOUT(slot)->isHidden()) << slot;
 }
 
-TEST_F(FrmMain, TheTitleSwitchGivesTheWholeCaption)
-{
+TEST_F(FrmMain, TheTitleSwitchGivesTheWholeCaption) {
     writeSettings({"selectedmodel=VMV-41"});
-    frmMAIN& f = start({"/s", "/t:\"Hall 2\""});
+    frmMAIN &f = start({"/s", "/t:\"Hall 2\""});
     EXPECT_EQ(f.Caption(), "Hall 2");
 }
 
-TEST_F(FrmMain, TheKeepAliveShowsTheLinkAndTheBlueLightWhileAsking)
-{
+TEST_F(FrmMain, TheKeepAliveShowsTheLinkAndTheBlueLightWhileAsking) {
     writeSettings({"selectedmodel=VMV-41"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     const QImage green = f.picLEDGreenBase->Picture().toImage();
     const QImage gray = f.picLEDGrayBase->Picture().toImage();
     EXPECT_EQ(f.pictCOMM->Picture().toImage(), gray);
@@ -143,10 +141,9 @@ TEST_F(FrmMain, TheKeepAliveShowsTheLinkAndTheBlueLightWhileAsking)
     EXPECT_EQ(sentAll(), QStringList{"GET SUB-VERSION"});
 }
 
-TEST_F(FrmMain, TheSettingsButtonRebuildsTheWindowWithOutput1Current)
-{
+TEST_F(FrmMain, TheSettingsButtonRebuildsTheWindowWithOutput1Current) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     f.SelectOutput(3);
     const MainTest::ModalDialogCloser closer; // the settings dialog opens modally
@@ -159,16 +156,16 @@ TEST_F(FrmMain, TheSettingsButtonRebuildsTheWindowWithOutput1Current)
     EXPECT_EQ(f.Poll.RotationsRead, 0); // read again after the dialog
 }
 
-TEST_F(FrmMain, ClosingTheWindowWritesTheSettings)
-{
+TEST_F(FrmMain, ClosingTheWindowWritesTheSettings) {
     writeSettings({"selectedmodel=VMV-42MK", "mainx=1500", "mainy=900"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     f.Timer_POLL->start();
     f.close();
     EXPECT_FALSE(f.Timer_POLL->isActive());
     const QString saved = QString::fromUtf8(MainTest::readFile(settingsPath()));
     EXPECT_TRUE(saved.contains("selectedmodel=VMV-42MK", Qt::CaseInsensitive)) << saved.toStdString();
-    EXPECT_TRUE(saved.contains(QStringLiteral("mainx=%1").arg(g().gMainX), Qt::CaseInsensitive)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("mainx=%1").arg(g().gMainX), Qt::CaseInsensitive))
+        << saved.toStdString();
 }
 
 } // namespace

@@ -25,37 +25,35 @@ namespace MainTest {
 /// While it lives, closes every modal dialog as soon as it shows, so a click that opens one
 /// returns.
 class ModalDialogCloser {
-public:
-    ModalDialogCloser()
-    {
+  public:
+    ModalDialogCloser() {
         QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (QWidget* dialog = QApplication::activeModalWidget())
+            if (QWidget *dialog = QApplication::activeModalWidget())
                 dialog->close();
         });
         m_timer.start(10);
     }
 
-private:
+  private:
     QTimer m_timer;
 };
 
 class MainWindow : public FreshMain {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshMain::SetUp();
         WindowState::ResetGlobals();
         VWPaint::ResetState();
         IO::ResetState();
         basPOLLTIMER::ResetState();
-        for (const char* name : {"Veltaro_Multi_multi.ini", "Veltaro_Multi_layouts.ini"})
+        for (const char *name : {"Veltaro_Multi_multi.ini", "Veltaro_Multi_layouts.ini"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/") + QLatin1String(name),
                                     programFolder() + QLatin1Char('/') + QLatin1String(name)));
         // The Russian language is listed, so that layouts have names.
-        writeProgramFile("Veltaro Multiviewer_RU.lng", utf8File({"Product=Veltaro Multiviewer", "Language=Русский"}));
+        writeProgramFile("Veltaro Multiviewer_RU.lng",
+                         utf8File({"Product=Veltaro Multiviewer", "Language=Русский"}));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         form.reset();
         IO::ResetState();
         basPOLLTIMER::ResetState();
@@ -67,26 +65,24 @@ protected:
     QString logPath() const { return m_folder.path() + QStringLiteral("/protocol.log"); }
 
     /// Writes the settings file the window reads: key=value lines.
-    void writeSettings(const QStringList& lines) { writeFile(settingsPath(), utf8File(lines)); }
+    void writeSettings(const QStringList &lines) { writeFile(settingsPath(), utf8File(lines)); }
 
     /// Starts the program as main() does, with the settings file, the protocol log and these
     /// switches; the poll timer is then driven by tick().
-    frmMAIN& start(const QStringList& switches = {QStringLiteral("/s")})
-    {
+    frmMAIN &start(const QStringList &switches = {QStringLiteral("/s")}) {
         form = StartMultiviewer(
-            QStringList{QStringLiteral("/i:") + settingsPath(), QStringLiteral("/p:") + logPath()} + switches);
+            QStringList{QStringLiteral("/i:") + settingsPath(), QStringLiteral("/p:") + logPath()} +
+            switches);
         form->Timer_POLL->stop();
         return *form;
     }
 
-    void tick(int n = 1)
-    {
+    void tick(int n = 1) {
         for (int i = 0; i < n; ++i)
             form->Timer_POLL_Timer();
     }
     /// Ticks until the read-back of the current output is over.
-    void readBack()
-    {
+    void readBack() {
         for (int i = 0; i < 200 && (i == 0 || form->Poll.PollStep != 0); ++i)
             tick();
         tick(); // the layout report that the last answer left
@@ -94,19 +90,17 @@ protected:
 
     /// The commands sent since the last call ("GET ..." and "SET ..." lines of the protocol log),
     /// without the keep-alive's version queries.
-    QStringList sent()
-    {
+    QStringList sent() {
         QStringList commands = sentAll();
-        commands.removeIf([](const QString& command) { return command.endsWith(QStringLiteral("VERSION")); });
+        commands.removeIf([](const QString &command) { return command.endsWith(QStringLiteral("VERSION")); });
         return commands;
     }
     /// The same with the version queries.
-    QStringList sentAll()
-    {
+    QStringList sentAll() {
         QFile file(logPath());
         QStringList commands;
         if (file.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+            for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
                 const QString text = line.mid(20); // after "YYYY-MM-DD HH:MM:SS "
                 if (text.startsWith(QStringLiteral("GET ")) || text.startsWith(QStringLiteral("SET ")))
                     commands.append(text);
@@ -119,9 +113,9 @@ protected:
 
     /// The window's client height in twips (the heights the window sets).
     int height() const { return Forms::toTwips(form->height()); }
-    static int layoutIndex(const char* id) { return MAIN::FindLayout(QLatin1String(id)); }
-    static MAIN::DeviceModel& model() { return MAIN::CurrentModel(); }
-    static WindowState::Globals& window() { return WindowState::g(); }
+    static int layoutIndex(const char *id) { return MAIN::FindLayout(QLatin1String(id)); }
+    static MAIN::DeviceModel &model() { return MAIN::CurrentModel(); }
+    static WindowState::Globals &window() { return WindowState::g(); }
 
     Forms::ScriptedDialogs dialogs;
     std::unique_ptr<frmMAIN> form;

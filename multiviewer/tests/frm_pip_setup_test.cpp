@@ -27,16 +27,14 @@ using EditorTest::kWaitMs;
 using MAIN::g;
 using PIPUserLayout::Entry;
 
-QString rect(const Entry& e)
-{
+QString rect(const Entry &e) {
     return QStringLiteral("%1 %2 %3 %4").arg(e.PosX).arg(e.PosY).arg(e.SizeW).arg(e.SizeH);
 }
 
-TEST(PIPUserLayout, TheRectangleStaysOnTheScreenWithOneHundredAndOneAsTheLimit)
-{
+TEST(PIPUserLayout, TheRectangleStaysOnTheScreenWithOneHundredAndOneAsTheLimit) {
     struct Case {
         Entry in;
-        const char* out;
+        const char *out;
     };
     const QList<Case> cases{
         {{true, 5, 1, 100, 20, {}}, "5 1 96 20"},
@@ -51,16 +49,16 @@ TEST(PIPUserLayout, TheRectangleStaysOnTheScreenWithOneHundredAndOneAsTheLimit)
     }
 }
 
-TEST(PIPUserLayout, StoredTextListLineAndCommandFollowEachOther)
-{
-    const QList<std::pair<const char*, const char*>> shown{
+TEST(PIPUserLayout, StoredTextListLineAndCommandFollowEachOther) {
+    const QList<std::pair<const char *, const char *>> shown{
         {"1,10 10 30 30 Camera", "+  10 10 30 30 Camera"},
         {"0,  5 5 20 20", "-  5 5 20 20"},
         {"7,", "+  1 1 20 20"},
         {"", "-  1 1 20 20"},
     };
-    for (const auto& [stored, line] : shown)
-        EXPECT_EQ(PIPUserLayout::ListLineFromStored(QLatin1String(stored)), QLatin1String(line)) << "stored " << stored;
+    for (const auto &[stored, line] : shown)
+        EXPECT_EQ(PIPUserLayout::ListLineFromStored(QLatin1String(stored)), QLatin1String(line))
+            << "stored " << stored;
 
     const Entry e = PIPUserLayout::ParseListLine(QStringLiteral("+  10  12 30 x   Big  Camera "));
     EXPECT_TRUE(e.Active);
@@ -69,7 +67,8 @@ TEST(PIPUserLayout, StoredTextListLineAndCommandFollowEachOther)
     EXPECT_FALSE(PIPUserLayout::ParseListLine(QStringLiteral("-  1 1 20 20")).Active);
     EXPECT_EQ(PIPUserLayout::ListLine(e), "+  10 12 30 0 Big  Camera");
 
-    EXPECT_EQ(PIPUserLayout::StoredFromListLine(QStringLiteral("+  10 10 30 30 Camera")), "1,10 10 30 30 Camera");
+    EXPECT_EQ(PIPUserLayout::StoredFromListLine(QStringLiteral("+  10 10 30 30 Camera")),
+              "1,10 10 30 30 Camera");
     EXPECT_EQ(PIPUserLayout::StoredFromListLine(QStringLiteral("-  1 1 20 20 ")), "0,1 1 20 20 ");
 
     const Entry camera{true, 10, 10, 30, 30, QStringLiteral("Camera")};
@@ -77,8 +76,7 @@ TEST(PIPUserLayout, StoredTextListLineAndCommandFollowEachOther)
     EXPECT_EQ(PIPUserLayout::TryCommand(camera, 2), "SET OUT2 MULTIVIEW PIP|SET OUT2 PIP USER 10 10 30 30");
 }
 
-TEST(PIPUserLayout, PreviewLengthsBecomeWholePercentagesWithHalvesToEven)
-{
+TEST(PIPUserLayout, PreviewLengthsBecomeWholePercentagesWithHalvesToEven) {
     EXPECT_EQ(PIPUserLayout::ToPercent(1440, 3840, 1), 38); // 38.5
     EXPECT_EQ(PIPUserLayout::ToPercent(1824, 3840, 1), 48); // 48.5
     EXPECT_EQ(PIPUserLayout::ToPercent(1920, 3840, 0), 50);
@@ -86,9 +84,8 @@ TEST(PIPUserLayout, PreviewLengthsBecomeWholePercentagesWithHalvesToEven)
 }
 
 class PIPEditor : public EditorTest::OverSerial {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         OverSerial::SetUp();
         model().PIPUserModes = 3;
         g().gPIPUserMode[1] = QStringLiteral("1,10 10 30 30 Camera");
@@ -96,28 +93,24 @@ protected:
         g().gPIPUserMode[3] = QStringLiteral("1,90 5 20 20");
         g().gPIPUserMode[4] = QStringLiteral("1,1 1 50 50 Fourth");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         form.reset();
         OverSerial::TearDown();
     }
-    frmPIPSETUP& open()
-    {
+    frmPIPSETUP &open() {
         form = std::make_unique<frmPIPSETUP>();
         form->Show();
         return *form;
     }
-    QStringList lines() const
-    {
+    QStringList lines() const {
         QStringList texts;
         for (int i = 0; i < form->lstPIPUserModes->count(); ++i)
             texts.append(form->lstPIPUserModes->item(i)->text());
         return texts;
     }
-    QString values() const
-    {
-        return form->txtPOS_HOR->text() + u' ' + form->txtPOS_VERT->text() + u' ' + form->txtSIZE_HOR->text() + u' ' +
-               form->txtSIZE_VERT->text();
+    QString values() const {
+        return form->txtPOS_HOR->text() + u' ' + form->txtPOS_VERT->text() + u' ' +
+               form->txtSIZE_HOR->text() + u' ' + form->txtSIZE_VERT->text();
     }
     void choose(int row) { form->lstPIPUserModes->setCurrentRow(row); }
 
@@ -125,9 +118,8 @@ protected:
     std::unique_ptr<frmPIPSETUP> form;
 };
 
-TEST_F(PIPEditor, TheModelsLayoutsAreListedAndClosingStoresThemAndRebuildsTheLayoutTable)
-{
-    frmPIPSETUP& f = open();
+TEST_F(PIPEditor, TheModelsLayoutsAreListedAndClosingStoresThemAndRebuildsTheLayoutTable) {
+    frmPIPSETUP &f = open();
     // Only the line taken is rewritten in the editor's form; the others stand as stored.
     EXPECT_EQ(lines(), (QStringList{"+  10 10 30 30 Camera", "-  1 1 20 20", "+  90 5 20 20"}));
     EXPECT_EQ(values(), "10 10 30 30");
@@ -154,12 +146,11 @@ TEST_F(PIPEditor, TheModelsLayoutsAreListedAndClosingStoresThemAndRebuildsTheLay
     EXPECT_NE(MAIN::FindLayout(QStringLiteral("2-USER-2")), 0);
     EXPECT_NE(MAIN::FindLayout(QStringLiteral("2-USER-3")), 0);
     EXPECT_EQ(MAIN::FindLayout(QStringLiteral("2-USER-4")), 0); // beyond the model's count
-    EXPECT_EQ(receivedUpToNow(), QStringList{}); // closing sends nothing
+    EXPECT_EQ(receivedUpToNow(), QStringList{});                // closing sends nothing
 }
 
-TEST_F(PIPEditor, TheLargePresetMovesTheWindowRatherThanShrinkingIt)
-{
-    frmPIPSETUP& f = open();
+TEST_F(PIPEditor, TheLargePresetMovesTheWindowRatherThanShrinkingIt) {
+    frmPIPSETUP &f = open();
     choose(2); // x = 90
     f.cmdSIZE(2)->click();
     EXPECT_EQ(values(), "51 5 50 50");
@@ -168,10 +159,9 @@ TEST_F(PIPEditor, TheLargePresetMovesTheWindowRatherThanShrinkingIt)
     EXPECT_EQ(values(), "51 5 15 15");
 }
 
-TEST_F(PIPEditor, AnArrowStepsAtOnceThenRepeatsAndTheClampHoldsTheWindowOnTheScreen)
-{
+TEST_F(PIPEditor, AnArrowStepsAtOnceThenRepeatsAndTheClampHoldsTheWindowOnTheScreen) {
     g().gPIPUserMode[1] = QStringLiteral("1,5 1 100 20");
-    frmPIPSETUP& f = open();
+    frmPIPSETUP &f = open();
     EXPECT_EQ(values(), "5 1 96 20");
     QTest::mousePress(f.cmdPOS_HOR_UP, Qt::LeftButton);
     EXPECT_EQ(values(), "6 1 95 20");
@@ -191,9 +181,8 @@ TEST_F(PIPEditor, AnArrowStepsAtOnceThenRepeatsAndTheClampHoldsTheWindowOnTheScr
     EXPECT_EQ(lines().at(0), "+  7 1 94 1 ");
 }
 
-TEST_F(PIPEditor, DraggingThePreviewMovesAndSizesTheWindowInWholePercentages)
-{
-    frmPIPSETUP& f = open();
+TEST_F(PIPEditor, DraggingThePreviewMovesAndSizesTheWindowInWholePercentages) {
+    frmPIPSETUP &f = open();
     choose(1); // 1 1 20 20: the Preview is 768 x 432 twips at the box's corner
     ASSERT_EQ(Forms::Left(f.Preview), Forms::Left(f.box));
     ASSERT_EQ(Forms::Width(f.Preview), 765); // 768 twips on whole pixels
@@ -220,12 +209,12 @@ TEST_F(PIPEditor, DraggingThePreviewMovesAndSizesTheWindowInWholePercentages)
     EXPECT_EQ(lines().at(1), "-  38 1 30 40 ");
 }
 
-TEST_F(PIPEditor, APreviewDraggedOffTheScreenSnapsBackOnRelease)
-{
-    frmPIPSETUP& f = open();
+TEST_F(PIPEditor, APreviewDraggedOffTheScreenSnapsBackOnRelease) {
+    frmPIPSETUP &f = open();
     QTest::mousePress(f.Preview, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     const QPoint to(10 + 300, 10 + 200);
-    QMouseEvent move(QEvent::MouseMove, to, f.Preview->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, to, f.Preview->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.Preview, &move);
     EXPECT_GT(Forms::Left(f.Preview) + Forms::Width(f.Preview), Forms::Left(f.box) + Forms::Width(f.box));
     QTest::mouseRelease(f.Preview, Qt::LeftButton, Qt::NoModifier, QPoint(310, 210));
@@ -234,26 +223,24 @@ TEST_F(PIPEditor, APreviewDraggedOffTheScreenSnapsBackOnRelease)
     EXPECT_LE(Forms::Top(f.Preview) + Forms::Height(f.Preview), Forms::Top(f.box) + Forms::Height(f.box));
 }
 
-TEST_F(PIPEditor, TryingSendsTheLayoutToTheChosenOutputOrToTheOnlyOne)
-{
+TEST_F(PIPEditor, TryingSendsTheLayoutToTheChosenOutputOrToTheOnlyOne) {
     WindowState::g().gDialogResult = 2;
-    frmPIPSETUP& f = open();
+    frmPIPSETUP &f = open();
     EXPECT_EQ(f.txtOUTPUT->text(), "Загружать на выход: 2");
     f.cmdPROBE->click();
     EXPECT_EQ(receivedUpToNow(), (QStringList{"SET OUT2 MULTIVIEW PIP", "SET OUT2 PIP USER 10 10 30 30"}));
     f.Unload();
 
     model().Outputs = QList<MAIN::ModelOutput>(2);
-    frmPIPSETUP& single = open();
+    frmPIPSETUP &single = open();
     EXPECT_EQ(single.txtOUTPUT->text(), "");
     choose(1); // not used: tried all the same
     single.cmdPROBE->click();
     EXPECT_EQ(receivedUpToNow(), (QStringList{"SET MULTIVIEW PIP", "SET PIP USER 1 1 20 20"}));
 }
 
-TEST_F(PIPEditor, UndoRestoresTheLayoutsAsOpenedUnlessCancelled)
-{
-    frmPIPSETUP& f = open();
+TEST_F(PIPEditor, UndoRestoresTheLayoutsAsOpenedUnlessCancelled) {
+    frmPIPSETUP &f = open();
     f.cmdSIZE(0)->click();
     choose(2);
     f.cmdSIZE(2)->click();

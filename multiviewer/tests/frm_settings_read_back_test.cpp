@@ -16,24 +16,24 @@ namespace {
 
 /// What the read-back showed, in order.
 class RecordingView : public SettingsReadView {
-public:
-    void ShowState(const QString& text) override { states << text; }
-    void ShowVersion(const QString& text) override { version = text; }
-    void ShowPolledValue(SettingsParam param, const QString& reply) override
-    {
+  public:
+    void ShowState(const QString &text) override { states << text; }
+    void ShowVersion(const QString &text) override { version = text; }
+    void ShowPolledValue(SettingsParam param, const QString &reply) override {
         if (!reply.trimmed().isEmpty())
             shown[param] = reply;
     }
-    void ShowInputSignal(const QString& text) override { inputSignal = text; }
-    void ShowUserResolution() override { userResolutionShown = MAIN::g().gUserResH + "x" + MAIN::g().gUserResV; }
+    void ShowInputSignal(const QString &text) override { inputSignal = text; }
+    void ShowUserResolution() override {
+        userResolutionShown = MAIN::g().gUserResH + "x" + MAIN::g().gUserResV;
+    }
     void ReadBackDone() override { ++done; }
-    void RestartReadBack() override
-    {
+    void RestartReadBack() override {
         ++restarts;
         machine->Start(false);
     }
 
-    SettingsReadBack* machine = nullptr;
+    SettingsReadBack *machine = nullptr;
     QStringList states;
     QString version;
     QMap<SettingsParam, QString> shown;
@@ -44,9 +44,8 @@ public:
 };
 
 class SettingsReadBackTest : public IoTest::FreshIO {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshIO::SetUp();
         m_log = startLog();
         MAIN::g().gCommunicationType = 99; // a link that sends nothing: the test is the device
@@ -58,7 +57,7 @@ protected:
         machine.OutputPrefix = "OUT2 ";
         MAIN::g().gCurOutput = 2;
         // Everything a model can have, so that nothing is skipped unless a test says so.
-        MAIN::DeviceModel& m = model();
+        MAIN::DeviceModel &m = model();
         m.InputSignalDetection = 1;
         m.AudioSelectLR = 1;
         m.AutoSwitchSupport = 1;
@@ -70,19 +69,27 @@ protected:
         m.VersionQuery = "VERSION|OUT% VERSION";
         machine.InputPrefix = "IN1 ";
         values = {
-            {"VERSION", "V1.2"},          {"OUT2 VERSION", "O3.4"},      {"IN1 AUDIO-SRC", "L/R"},
-            {"IN1 IN RESOLUTION", "1920x1080p60"}, {"AUTO SWITCH", "OFF"}, {"OUT2 RESOLUTION", "1920x1080p60"},
-            {"OUT2 RESO-USER", "1280 720"}, {"OUT2 VKA", "BLUESCREEN"},   {"OUT 4K-AUTO", "ON"},
-            {"OUT2 HDCP", "FORCE-1.4"},    {"LONG-REACH", "ON"},          {"RS232-PER", "KVM"},
-            {"OUT2 ROTATION", "90"},       {"OUT2 ITC", "OFF"},
+            {"VERSION", "V1.2"},
+            {"OUT2 VERSION", "O3.4"},
+            {"IN1 AUDIO-SRC", "L/R"},
+            {"IN1 IN RESOLUTION", "1920x1080p60"},
+            {"AUTO SWITCH", "OFF"},
+            {"OUT2 RESOLUTION", "1920x1080p60"},
+            {"OUT2 RESO-USER", "1280 720"},
+            {"OUT2 VKA", "BLUESCREEN"},
+            {"OUT 4K-AUTO", "ON"},
+            {"OUT2 HDCP", "FORCE-1.4"},
+            {"LONG-REACH", "ON"},
+            {"RS232-PER", "KVM"},
+            {"OUT2 ROTATION", "90"},
+            {"OUT2 ITC", "OFF"},
         };
     }
 
     /// The device: every new "GET x" the values table knows is answered "x value"; a set is
     /// echoed without its "SET ".  Nothing while silent.
-    void answer()
-    {
-        for (const QString& command : newCommands()) {
+    void answer() {
+        for (const QString &command : newCommands()) {
             sent << command;
             if (silent)
                 continue;
@@ -94,16 +101,14 @@ protected:
         }
     }
 
-    void tick(int n = 1)
-    {
+    void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
             machine.Tick(view);
             answer();
         }
     }
     /// Ticks until the read-back is idle again; the number of ticks it took.
-    int readBack()
-    {
+    int readBack() {
         int ticks = 0;
         do {
             tick();
@@ -113,8 +118,7 @@ protected:
     }
 
     /// The requests sent ("GET " and "SET " lines) since the last look.
-    QStringList newCommands()
-    {
+    QStringList newCommands() {
         const QStringList lines = IoTest::logTexts(m_log);
         QStringList commands;
         for (qsizetype i = m_seen; i < lines.size(); ++i) {
@@ -132,26 +136,41 @@ protected:
     QStringList sent;
     QList<int> m_pauses;
 
-private:
+  private:
     QString m_log;
     qsizetype m_seen = 0;
 };
 
-TEST_F(SettingsReadBackTest, AFullReadBackAsksEveryParameterOfTheSelectedPortsInOrderAndShowsTheReplies)
-{
+TEST_F(SettingsReadBackTest, AFullReadBackAsksEveryParameterOfTheSelectedPortsInOrderAndShowsTheReplies) {
     machine.Start(false);
     readBack();
-    EXPECT_EQ(sent, (QStringList{"SET OUT2 MULTIVIEW SINGLE", "GET VERSION", "GET OUT2 VERSION", "GET IN1 AUDIO-SRC",
-                                 "GET IN1 IN RESOLUTION", "GET AUTO SWITCH", "GET OUT2 RESOLUTION", "GET OUT2 VKA",
-                                 "GET OUT 4K-AUTO", "GET OUT2 HDCP", "GET LONG-REACH", "GET RS232-PER",
-                                 "GET OUT2 ROTATION", "GET OUT2 ITC"}));
+    EXPECT_EQ(sent,
+              (QStringList{"SET OUT2 MULTIVIEW SINGLE",
+                           "GET VERSION",
+                           "GET OUT2 VERSION",
+                           "GET IN1 AUDIO-SRC",
+                           "GET IN1 IN RESOLUTION",
+                           "GET AUTO SWITCH",
+                           "GET OUT2 RESOLUTION",
+                           "GET OUT2 VKA",
+                           "GET OUT 4K-AUTO",
+                           "GET OUT2 HDCP",
+                           "GET LONG-REACH",
+                           "GET RS232-PER",
+                           "GET OUT2 ROTATION",
+                           "GET OUT2 ITC"}));
     EXPECT_EQ(view.version, "V1.2    O3.4");
     EXPECT_EQ(view.inputSignal, QString::fromUtf8("Разрешение: 1920x1080p60"));
-    const QMap<SettingsParam, QString> expected{
-        {SettingsParam::AudioEmb, "L/R"},    {SettingsParam::AutoSwitch, "OFF"},     {SettingsParam::Resolution, "1920x1080p60"},
-        {SettingsParam::VKA, "BLUESCREEN"},  {SettingsParam::Auto4K, "ON"},          {SettingsParam::HDCP, "FORCE-1.4"},
-        {SettingsParam::HDBT, "ON"},         {SettingsParam::RS232, "KVM"},          {SettingsParam::Rotation, "90"},
-        {SettingsParam::ITC, "OFF"}};
+    const QMap<SettingsParam, QString> expected{{SettingsParam::AudioEmb, "L/R"},
+                                                {SettingsParam::AutoSwitch, "OFF"},
+                                                {SettingsParam::Resolution, "1920x1080p60"},
+                                                {SettingsParam::VKA, "BLUESCREEN"},
+                                                {SettingsParam::Auto4K, "ON"},
+                                                {SettingsParam::HDCP, "FORCE-1.4"},
+                                                {SettingsParam::HDBT, "ON"},
+                                                {SettingsParam::RS232, "KVM"},
+                                                {SettingsParam::Rotation, "90"},
+                                                {SettingsParam::ITC, "OFF"}};
     EXPECT_EQ(view.shown, expected);
     EXPECT_EQ(view.done, 1);
     EXPECT_EQ(view.states.last(), QString::fromUtf8("Параметры считаны"));
@@ -164,29 +183,41 @@ TEST_F(SettingsReadBackTest, AFullReadBackAsksEveryParameterOfTheSelectedPortsIn
     EXPECT_EQ(sent.first(), "GET VERSION");
 }
 
-TEST_F(SettingsReadBackTest, AParameterTheModelLacksIsNeitherAskedNorShown)
-{
+TEST_F(SettingsReadBackTest, AParameterTheModelLacksIsNeitherAskedNorShown) {
     struct Case {
-        const char* lacking;
-        std::function<void(MAIN::DeviceModel&)> remove;
-        const char* request;
+        const char *lacking;
+        std::function<void(MAIN::DeviceModel &)> remove;
+        const char *request;
         SettingsParam param;
     };
     const Case cases[] = {
-        {"audio source", [](MAIN::DeviceModel& m) { m.AudioSelectLR = 0; }, "GET IN1 AUDIO-SRC", SettingsParam::AudioEmb},
-        {"auto switching", [](MAIN::DeviceModel& m) { m.AutoSwitchSupport = 0; }, "GET AUTO SWITCH",
+        {"audio source",
+         [](MAIN::DeviceModel &m) { m.AudioSelectLR = 0; },
+         "GET IN1 AUDIO-SRC",
+         SettingsParam::AudioEmb},
+        {"auto switching",
+         [](MAIN::DeviceModel &m) { m.AutoSwitchSupport = 0; },
+         "GET AUTO SWITCH",
          SettingsParam::AutoSwitch},
-        {"4K detection", [](MAIN::DeviceModel& m) { m.Alt4KSupport = 0; }, "GET OUT 4K-AUTO", SettingsParam::Auto4K},
-        {"long reach", [](MAIN::DeviceModel& m) { m.Outputs[2].HDBaseT = "N"; }, "GET LONG-REACH", SettingsParam::HDBT},
-        {"RS-232", [](MAIN::DeviceModel& m) { m.RS232Support = 0; }, "GET RS232-PER", SettingsParam::RS232},
-        {"rotation", [](MAIN::DeviceModel& m) { m.OutputRotations = QStringList{""}; }, "GET OUT2 ROTATION",
+        {"4K detection",
+         [](MAIN::DeviceModel &m) { m.Alt4KSupport = 0; },
+         "GET OUT 4K-AUTO",
+         SettingsParam::Auto4K},
+        {"long reach",
+         [](MAIN::DeviceModel &m) { m.Outputs[2].HDBaseT = "N"; },
+         "GET LONG-REACH",
+         SettingsParam::HDBT},
+        {"RS-232", [](MAIN::DeviceModel &m) { m.RS232Support = 0; }, "GET RS232-PER", SettingsParam::RS232},
+        {"rotation",
+         [](MAIN::DeviceModel &m) { m.OutputRotations = QStringList{""}; },
+         "GET OUT2 ROTATION",
          SettingsParam::Rotation},
     };
     machine.Start(false);
     readBack();
     machine.Start(false);
     const int fullTicks = readBack(); // the second read-back: no preparing command any more
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.lacking);
         const MAIN::DeviceModel saved = model();
         c.remove(model());
@@ -196,14 +227,13 @@ TEST_F(SettingsReadBackTest, AParameterTheModelLacksIsNeitherAskedNorShown)
         const int ticks = readBack();
         EXPECT_FALSE(sent.contains(c.request));
         EXPECT_FALSE(view.shown.contains(c.param));
-        EXPECT_EQ(sent.size(), 12); // every other request still goes out
+        EXPECT_EQ(sent.size(), 12);  // every other request still goes out
         EXPECT_EQ(ticks, fullTicks); // a skip takes the tick its request would have taken
         model() = saved;
     }
 }
 
-TEST_F(SettingsReadBackTest, AModelWithoutVersionQueriesGoesStraightToTheParameters)
-{
+TEST_F(SettingsReadBackTest, AModelWithoutVersionQueriesGoesStraightToTheParameters) {
     model().VersionQuery = "";
     machine.Start(false);
     readBack();
@@ -211,8 +241,7 @@ TEST_F(SettingsReadBackTest, AModelWithoutVersionQueriesGoesStraightToTheParamet
     EXPECT_EQ(view.version, "");
 }
 
-TEST_F(SettingsReadBackTest, TheUserResolutionIsReadOnlyWhenTheOutputRunsOnIt)
-{
+TEST_F(SettingsReadBackTest, TheUserResolutionIsReadOnlyWhenTheOutputRunsOnIt) {
     values["OUT2 RESOLUTION"] = "USER";
     machine.Start(false);
     readBack();
@@ -229,8 +258,7 @@ TEST_F(SettingsReadBackTest, TheUserResolutionIsReadOnlyWhenTheOutputRunsOnIt)
     EXPECT_EQ(view.done, 2);
 }
 
-TEST_F(SettingsReadBackTest, AnUnansweredUserResolutionIsRestoredAndAnEmptyOneDoesNotStopTheReadBack)
-{
+TEST_F(SettingsReadBackTest, AnUnansweredUserResolutionIsRestoredAndAnEmptyOneDoesNotStopTheReadBack) {
     values["OUT2 RESOLUTION"] = "USER";
     values.remove("OUT2 RESO-USER");
     MAIN::g().gUserResH = "1600";
@@ -261,8 +289,7 @@ TEST_F(SettingsReadBackTest, AnUnansweredUserResolutionIsRestoredAndAnEmptyOneDo
     EXPECT_EQ(view.restarts, 0);
 }
 
-TEST_F(SettingsReadBackTest, ASilentDeviceIsAskedAgainAfterTheNoAnswerPhase)
-{
+TEST_F(SettingsReadBackTest, ASilentDeviceIsAskedAgainAfterTheNoAnswerPhase) {
     model().InputSignalDetection = 0; // the input is switched through as well
     machine.InputPrefix = "";
     silent = true;
@@ -297,8 +324,7 @@ TEST_F(SettingsReadBackTest, ASilentDeviceIsAskedAgainAfterTheNoAnswerPhase)
     EXPECT_EQ(sent, QStringList{"SET OUT2 MULTIVIEW SINGLE"}); // the preparing command again
 }
 
-TEST_F(SettingsReadBackTest, APreparingCommandStopsWaitingAtItsAnswerAndTicksInsideTheWaitDoNothing)
-{
+TEST_F(SettingsReadBackTest, APreparingCommandStopsWaitingAtItsAnswerAndTicksInsideTheWaitDoNothing) {
     int passes = 0;
     basPOLLTIMER::state().pause = [this, &passes](int) {
         if (++passes == 30) {
@@ -316,8 +342,7 @@ TEST_F(SettingsReadBackTest, APreparingCommandStopsWaitingAtItsAnswerAndTicksIns
     EXPECT_EQ(machine.ReadStep, 2);
 }
 
-TEST_F(SettingsReadBackTest, AfterAnApplyTheDeviceGetsASecondBeforeAnythingIsAsked)
-{
+TEST_F(SettingsReadBackTest, AfterAnApplyTheDeviceGetsASecondBeforeAnythingIsAsked) {
     machine.Start(false);
     readBack();
     sent.clear();
@@ -328,9 +353,8 @@ TEST_F(SettingsReadBackTest, AfterAnApplyTheDeviceGetsASecondBeforeAnythingIsAsk
     EXPECT_EQ(sent, QStringList{"GET VERSION"});
 }
 
-TEST_F(SettingsReadBackTest, AnInputWithoutSignalIsShownAsSuch)
-{
-    for (const char* reply : {"NO SIGNAL", "no"}) {
+TEST_F(SettingsReadBackTest, AnInputWithoutSignalIsShownAsSuch) {
+    for (const char *reply : {"NO SIGNAL", "no"}) {
         values["IN1 IN RESOLUTION"] = reply;
         machine.Start(false);
         readBack();

@@ -18,27 +18,24 @@ const QString kReadDone = QString::fromUtf8("Параметры считаны")
 
 /// The dialog with the user-resolution dialog answered by the test.
 class TestSettings : public frmSETTINGS {
-public:
+  public:
     std::function<void()> userResolutionDialog;
 
-protected:
-    void ShowUserResolutionDialog() override
-    {
+  protected:
+    void ShowUserResolutionDialog() override {
         if (userResolutionDialog)
             userResolutionDialog();
     }
 };
 
 class SettingsDialog : public MainTest::MainWindow {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         dialog.reset();
         MainWindow::TearDown();
     }
 
-    TestSettings& open(const QStringList& settings)
-    {
+    TestSettings &open(const QStringList &settings) {
         writeSettings(settings);
         start();
         sent();
@@ -47,32 +44,35 @@ protected:
         dialog->Timer_POLL->stop();
         return *dialog;
     }
-    void tickDialog(int n = 1)
-    {
+    void tickDialog(int n = 1) {
         for (int i = 0; i < n; ++i)
             dialog->Timer_POLL_Timer();
     }
     /// Ticks until the read-back is idle again.
-    void readDialog()
-    {
+    void readDialog() {
         for (int i = 0; i < 300 && (i == 0 || dialog->ReadBack.ReadStep != 0); ++i)
             tickDialog();
     }
-    bool shown(const QWidget* control) const { return control->isVisibleTo(dialog.get()); }
+    bool shown(const QWidget *control) const { return control->isVisibleTo(dialog.get()); }
 
     std::unique_ptr<TestSettings> dialog;
 };
 
-TEST_F(SettingsDialog, ReadsEveryShownParameterAndSendsAChangeOfOutput2)
-{
-    TestSettings& d = open({"selectedmodel=VMV-44W"});
+TEST_F(SettingsDialog, ReadsEveryShownParameterAndSendsAChangeOfOutput2) {
+    TestSettings &d = open({"selectedmodel=VMV-44W"});
     readDialog();
     EXPECT_EQ(d.txtSTATE->toPlainText(), kReadDone);
-    for (const SettingsParam param : {SettingsParam::AudioEmb, SettingsParam::AutoSwitch, SettingsParam::Resolution,
-                                      SettingsParam::VKA, SettingsParam::Auto4K, SettingsParam::HDCP,
-                                      SettingsParam::HDBT, SettingsParam::RS232, SettingsParam::Rotation,
+    for (const SettingsParam param : {SettingsParam::AudioEmb,
+                                      SettingsParam::AutoSwitch,
+                                      SettingsParam::Resolution,
+                                      SettingsParam::VKA,
+                                      SettingsParam::Auto4K,
+                                      SettingsParam::HDCP,
+                                      SettingsParam::HDBT,
+                                      SettingsParam::RS232,
+                                      SettingsParam::Rotation,
                                       SettingsParam::ITC}) {
-        const frmSETTINGS::ParamFrame& frame = d.Frame(param);
+        const frmSETTINGS::ParamFrame &frame = d.Frame(param);
         if (!shown(frame.frame))
             continue;
         EXPECT_GE(frame.list->currentIndex(), 0) << frame.list->objectName().toStdString();
@@ -100,9 +100,9 @@ TEST_F(SettingsDialog, ReadsEveryShownParameterAndSendsAChangeOfOutput2)
     EXPECT_EQ(sent(), QStringList{});
 }
 
-TEST_F(SettingsDialog, AnotherModelRebuildsTheDialogAndTakesItsLinkDefaultsOnlyWhenConfirmed)
-{
-    TestSettings& d = open({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=5", "combaud=57600"});
+TEST_F(SettingsDialog, AnotherModelRebuildsTheDialogAndTakesItsLinkDefaultsOnlyWhenConfirmed) {
+    TestSettings &d =
+        open({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=5", "combaud=57600"});
     readDialog();
     EXPECT_TRUE(shown(d.FrameROT.frame));
     EXPECT_TRUE(shown(d.cmdVW));
@@ -115,7 +115,8 @@ TEST_F(SettingsDialog, AnotherModelRebuildsTheDialogAndTakesItsLinkDefaultsOnlyW
     d.lstMODEL_Click();
     ASSERT_FALSE(dialogs.requests().isEmpty());
     EXPECT_EQ(dialogs.requests().last().title, QString::fromUtf8("Изменение модели прибора"));
-    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith(QString::fromUtf8("Изменение модели прибора приведёт")))
+    EXPECT_TRUE(
+        dialogs.requests().last().prompt.startsWith(QString::fromUtf8("Изменение модели прибора приведёт")))
         << dialogs.requests().last().prompt.toStdString();
     EXPECT_EQ(MAIN::g().gCurModel, 2);
     EXPECT_EQ(d.lstMODEL->currentText(), "VMV-44W");
@@ -156,11 +157,10 @@ TEST_F(SettingsDialog, AnotherModelRebuildsTheDialogAndTakesItsLinkDefaultsOnlyW
     EXPECT_EQ(d.txtSTATE->toPlainText(), kReadDone);
 }
 
-TEST_F(SettingsDialog, OnTheSimulatorAnotherModelIsReadBackWithItsOwnValues)
-{
+TEST_F(SettingsDialog, OnTheSimulatorAnotherModelIsReadBackWithItsOwnValues) {
     // The simulator plays the model chosen in the dialog at once: the read-back that follows finds
     // the new model's resolution on its list.
-    TestSettings& d = open({"selectedmodel=VMV-44W"});
+    TestSettings &d = open({"selectedmodel=VMV-44W"});
     readDialog();
     ASSERT_EQ(MAIN::ComboValue(*d.lstRESOLUTION), "4096x2160p60");
     dialogs.answerMsgBox(Forms::MsgAnswer::Ok);
@@ -173,17 +173,16 @@ TEST_F(SettingsDialog, OnTheSimulatorAnotherModelIsReadBackWithItsOwnValues)
     EXPECT_EQ(d.lstRESOLUTION->currentText(), "1920x1080p60  *");
 }
 
-TEST_F(SettingsDialog, LinkEntriesAreNormalisedWhenApplied)
-{
-    TestSettings& d = open({"selectedmodel=VMV-44W", "communicationtype=serial", "combaud=4800"});
+TEST_F(SettingsDialog, LinkEntriesAreNormalisedWhenApplied) {
+    TestSettings &d = open({"selectedmodel=VMV-44W", "communicationtype=serial", "combaud=4800"});
     // A stored rate the model does not offer gives way to the model's default.
     EXPECT_EQ(MAIN::g().gComBaud, "115200");
     EXPECT_EQ(d.lstBAUD->currentText(), "115200  *");
 
     struct Case {
-        const char* address;
-        const char* port;
-        const char* storedAddress;
+        const char *address;
+        const char *port;
+        const char *storedAddress;
         int storedPort;
     };
     const Case cases[] = {
@@ -194,7 +193,7 @@ TEST_F(SettingsDialog, LinkEntriesAreNormalisedWhenApplied)
     d.lstCOMM_TYPE->setCurrentIndex(1);
     d.lstCOMM_TYPE_Click();
     EXPECT_TRUE(shown(d.FrameIP));
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         d.txtIPADDR->setText(c.address);
         d.txtIPPORT->setText(c.port);
         d.cmdIPAPPLY->click();
@@ -204,9 +203,8 @@ TEST_F(SettingsDialog, LinkEntriesAreNormalisedWhenApplied)
     }
 }
 
-TEST_F(SettingsDialog, NamesAndRightsAreStoredAsTheyChange)
-{
-    TestSettings& d = open({"selectedmodel=VMV-44W", "userallowalterlayouts=5"});
+TEST_F(SettingsDialog, NamesAndRightsAreStoredAsTheyChange) {
+    TestSettings &d = open({"selectedmodel=VMV-44W", "userallowalterlayouts=5"});
     EXPECT_EQ(MAIN::g().gUserAllowAlterLayouts, 1); // a flag the dialog has shown is stored as 0 or 1
     d.lstOUTPUTS->setCurrentIndex(2);
     d.lstOUTPUTS_Click();
@@ -224,9 +222,8 @@ TEST_F(SettingsDialog, NamesAndRightsAreStoredAsTheyChange)
     EXPECT_EQ(MAIN::g().gUserLayoutVariants, -1);
 }
 
-TEST_F(SettingsDialog, AnAppliedUserResolutionIsSentToTheSelectedOutputAndShown)
-{
-    TestSettings& d = open({"selectedmodel=VMV-44W"});
+TEST_F(SettingsDialog, AnAppliedUserResolutionIsSentToTheSelectedOutputAndShown) {
+    TestSettings &d = open({"selectedmodel=VMV-44W"});
     readDialog();
     d.lstOUTPUTS->setCurrentIndex(1);
     d.lstOUTPUTS_Click();
@@ -259,17 +256,17 @@ namespace {
 
 // The buttons at the bottom stand in other rows for another model: chosen in the dialog, each
 // model's dialog shows every text whole and no button over another, whichever model came before.
-TEST_F(SettingsDialog, AnotherModelChosenInTheDialogShowsEveryButtonWhole)
-{
+TEST_F(SettingsDialog, AnotherModelChosenInTheDialogShowsEveryButtonWhole) {
     // VMV-44W puts the KVM button, hidden, in the row of "Готово"; VMV-42MK shows it a row higher.
-    TestSettings& d = open({"selectedmodel=VMV-44W"});
+    TestSettings &d = open({"selectedmodel=VMV-44W"});
     for (const QString model : {"VMV-42MK", "VMV-44W", "VMV-42MK"}) {
         dialogs.answerMsgBox(Forms::MsgAnswer::Ok);
         d.lstMODEL->setCurrentIndex(d.lstMODEL->findText(model));
         d.lstMODEL_Click();
         ASSERT_EQ(MAIN::CurrentModel().Name, model);
-        EXPECT_EQ(FitCheck::Check(&d, d.Name() + QStringLiteral(" [") + model + QLatin1Char(']')), QStringList());
-        for (const QPushButton* button : {d.cmdPIP, d.cmdVW, d.cmdKVMSETUP}) {
+        EXPECT_EQ(FitCheck::Check(&d, d.Name() + QStringLiteral(" [") + model + QLatin1Char(']')),
+                  QStringList());
+        for (const QPushButton *button : {d.cmdPIP, d.cmdVW, d.cmdKVMSETUP}) {
             if (shown(button)) {
                 EXPECT_EQ(Forms::WholeText(button), QString())
                     << model.toStdString() << ": " << button->text().toStdString();

@@ -30,71 +30,61 @@ const QString kShortFile = QStringLiteral(VELTARO_TEST_DATA "/edid/LG-L225W-Exte
 // A real display's EDID of 256 bytes.
 const QString kFullFile = QStringLiteral(VELTARO_TEST_DATA "/edid/DELL-U2713H.bin");
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray imageBytes()
-{
-    const auto& image = basEDID::state().gEDIDData;
-    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+QByteArray imageBytes() {
+    const auto &image = basEDID::state().gEDIDData;
+    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
+void writeBytes(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
 }
 
-QString hexWords(const QByteArray& bytes)
-{
+QString hexWords(const QByteArray &bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
 class UserEdid : public DialogTest::DeviceDialog<frmUSEREDID> {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         DeviceDialog::SetUp();
         basEDID::ResetState();
         model().EDIDModes = QStringList{"", "1080P60", "4K60-2.0", "USER"};
         model().DefaultEDID = QStringLiteral("1080P60");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DeviceDialog::TearDown();
         basEDID::ResetState();
     }
-    frmUSEREDID& open(int level)
-    {
+    frmUSEREDID &open(int level) {
         model().UserEDIDSupport = level;
         return DeviceDialog::open(&frmUSEREDID::Timer_POLL, &frmUSEREDID::Timer_POLL_Timer);
     }
     /// Ticks the mode read through: request, answer, shown.
-    void readMode(frmUSEREDID& f)
-    {
+    void readMode(frmUSEREDID &f) {
         tick();
         ASSERT_EQ(f.ReadStep, 2);
         ASSERT_TRUE(replied(io().gReplyEDIDMode));
         tick();
         ASSERT_EQ(f.ReadStep, 0);
     }
-    void load(frmUSEREDID& f, const QString& path)
-    {
+    void load(frmUSEREDID &f, const QString &path) {
         dialogs.answerFileDialog(path);
         QTest::mouseClick(f.cmdLOAD, Qt::LeftButton);
     }
-    QString tempPath(const char* name) const { return m_folder.path() + u'/' + QLatin1String(name); }
+    QString tempPath(const char *name) const { return m_folder.path() + u'/' + QLatin1String(name); }
     static QString shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 };
 
-TEST_F(UserEdid, AtLevelThreeTheSelectedInputsModeIsReadAndAChangedModeReadBack)
-{
+TEST_F(UserEdid, AtLevelThreeTheSelectedInputsModeIsReadAndAChangedModeReadBack) {
     device.setValue("IN2 EDIDMODE", "1080P60");
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     ASSERT_EQ(f.lstINPUT->count(), 4);
     EXPECT_EQ(f.lstINPUT->itemText(1), "2  Camera 2");
     EXPECT_FALSE(f.lstINPUT->isHidden());
@@ -127,11 +117,10 @@ TEST_F(UserEdid, AtLevelThreeTheSelectedInputsModeIsReadAndAChangedModeReadBack)
     EXPECT_EQ(MAIN::ComboValue(*f.lstEDID), "4K60-2.0");
 }
 
-TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead)
-{
+TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead) {
     const struct {
         int level;
-        const char* modeRequest;
+        const char *modeRequest;
         bool frame;
         bool inputs;
         bool read;
@@ -143,10 +132,10 @@ TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead)
     };
     int heightWithFrame = 0;
     int heightWithoutFrame = 0;
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.level);
         device.clearReceived();
-        frmUSEREDID& f = open(c.level);
+        frmUSEREDID &f = open(c.level);
         tick();
         ASSERT_TRUE(deviceGot(QLatin1String(c.modeRequest)));
         EXPECT_EQ(f.FrameUSEREDID->isVisibleTo(&f), c.frame);
@@ -158,10 +147,9 @@ TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead)
     EXPECT_EQ(heightWithFrame - heightWithoutFrame, form->FrameUSEREDID->height());
 }
 
-TEST_F(UserEdid, AModeTheListLacksIsShownAndApplySendsAnEmptyMode)
-{
+TEST_F(UserEdid, AModeTheListLacksIsShownAndApplySendsAnEmptyMode) {
     device.setValue("IN1 EDIDMODE", "CUSTOM9");
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     readMode(f);
     EXPECT_EQ(f.lstEDID->currentIndex(), -1);
     EXPECT_EQ(f.txtEDID->text(), "CUSTOM9");
@@ -170,9 +158,8 @@ TEST_F(UserEdid, AModeTheListLacksIsShownAndApplySendsAnEmptyMode)
     ASSERT_TRUE(deviceGot("SET IN1 EDIDMODE "));
 }
 
-TEST_F(UserEdid, AShortFileIsLoadedShownAndSavedAsTheWhole256ByteImage)
-{
-    frmUSEREDID& f = open(3);
+TEST_F(UserEdid, AShortFileIsLoadedShownAndSavedAsTheWhole256ByteImage) {
+    frmUSEREDID &f = open(3);
     load(f, kShortFile);
     EXPECT_EQ(f.txtSTATE->text(), gMSG(54) + u' ' + gMSG(71));
     EXPECT_EQ(f.txtFILE->toPlainText(), kShortFile);
@@ -196,18 +183,17 @@ TEST_F(UserEdid, AShortFileIsLoadedShownAndSavedAsTheWhole256ByteImage)
     EXPECT_EQ(dialogs.requests().size(), 2); // no question for a new file
 }
 
-TEST_F(UserEdid, SavingOverAFileAsksFirstAndLeavesExactly256Bytes)
-{
+TEST_F(UserEdid, SavingOverAFileAsksFirstAndLeavesExactly256Bytes) {
     const QString target = tempPath("old.bin");
     writeBytes(target, QByteArray(512, 'x'));
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     load(f, kFullFile);
 
     dialogs.answerFileDialog(target);
     dialogs.answerMsgBox(Forms::MsgAnswer::Cancel);
     QTest::mouseClick(f.cmdSAVE, Qt::LeftButton);
     EXPECT_EQ(fileBytes(target), QByteArray(512, 'x'));
-    const Forms::DialogRequest& question = dialogs.requests().last();
+    const Forms::DialogRequest &question = dialogs.requests().last();
     EXPECT_EQ(question.kind, Forms::DialogRequest::Kind::MessageBox);
     EXPECT_EQ(question.title, gMSG(20));
     EXPECT_EQ(question.prompt, gMSG(21));
@@ -227,8 +213,7 @@ TEST_F(UserEdid, SavingOverAFileAsksFirstAndLeavesExactly256Bytes)
     EXPECT_TRUE(f.cmdSAVE->isEnabled());
 }
 
-TEST_F(UserEdid, ARefusedOrCancelledFileLeavesTheDumpEmptyAndTheButtonsDisabled)
-{
+TEST_F(UserEdid, ARefusedOrCancelledFileLeavesTheDumpEmptyAndTheButtonsDisabled) {
     const QString odd = tempPath("odd.bin");
     writeBytes(odd, QByteArray(129, '\0'));
     const struct {
@@ -239,8 +224,8 @@ TEST_F(UserEdid, ARefusedOrCancelledFileLeavesTheDumpEmptyAndTheButtonsDisabled)
         {odd, gMSG(58)},
         {tempPath("none.bin"), gMSG(58)},
     };
-    frmUSEREDID& f = open(3);
-    for (const auto& c : cases) {
+    frmUSEREDID &f = open(3);
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         load(f, kShortFile);
         const QString summary = f.labEDID_INFO->text();
@@ -255,9 +240,8 @@ TEST_F(UserEdid, ARefusedOrCancelledFileLeavesTheDumpEmptyAndTheButtonsDisabled)
     }
 }
 
-TEST_F(UserEdid, TheSummarySaysWhatTheDecodeFound)
-{
-    frmUSEREDID& f = open(1);
+TEST_F(UserEdid, TheSummarySaysWhatTheDecodeFound) {
+    frmUSEREDID &f = open(1);
     QByteArray bytes = fileBytes(kShortFile);
     const struct {
         int offset;
@@ -267,7 +251,7 @@ TEST_F(UserEdid, TheSummarySaysWhatTheDecodeFound)
         {24, char(bytes[24] & ~0x02), "EDID: 1.3\n"}, // no preferred timing
         {18, 2, gMSG(77)},                            // structure version 2
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QByteArray changed = bytes;
         changed[c.offset] = c.value;
         std::copy(changed.begin(), changed.end(), basEDID::state().gEDIDData.begin());
@@ -276,21 +260,20 @@ TEST_F(UserEdid, TheSummarySaysWhatTheDecodeFound)
     }
 }
 
-TEST_F(UserEdid, ADisplaysEDIDIsReadFromTheOutputItsNumberNames)
-{
+TEST_F(UserEdid, ADisplaysEDIDIsReadFromTheOutputItsNumberNames) {
     // 128 values, one of three digits and some in lower case: the rest of the image is zeros.
     QStringList values = hexWords(fileBytes(kShortFile)).split(u' ');
     values[1] = QStringLiteral("1FF");
     values[2] = QStringLiteral("ff");
     device.setValue("OUT3 OUTPORT-EDID", values.join(u' '));
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     readMode(f);
-    for (const char* refused : {"", "0", "5"}) {
+    for (const char *refused : {"", "0", "5"}) {
         dialogs.answerInputBox(QLatin1String(refused));
         QTest::mouseClick(f.cmdREAD, Qt::LeftButton);
         EXPECT_EQ(f.ReadStep, 0) << refused;
     }
-    const Forms::DialogRequest& question = dialogs.requests().last();
+    const Forms::DialogRequest &question = dialogs.requests().last();
     EXPECT_EQ(question.prompt, "Введите номер выхода (от 1 до 4)");
     EXPECT_EQ(question.title, gMSG(33));
     EXPECT_EQ(question.value, "1");
@@ -311,10 +294,9 @@ TEST_F(UserEdid, ADisplaysEDIDIsReadFromTheOutputItsNumberNames)
     EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
 }
 
-TEST_F(UserEdid, UnansweredReadsEndInTheReadErrorAndANewModeRequest)
-{
+TEST_F(UserEdid, UnansweredReadsEndInTheReadErrorAndANewModeRequest) {
     device.setSilent(true);
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     tick(); // GET IN1 EDIDMODE
     tick(30);
     EXPECT_EQ(f.ReadStep, basPOLLTIMER::kNoAnswerStep);
@@ -340,9 +322,8 @@ TEST_F(UserEdid, UnansweredReadsEndInTheReadErrorAndANewModeRequest)
                                 DialogTest::kWaitMs));
 }
 
-TEST_F(UserEdid, AnUploadNamesTheInputAndIsConfirmedByTheDevice)
-{
-    frmUSEREDID& f = open(3);
+TEST_F(UserEdid, AnUploadNamesTheInputAndIsConfirmedByTheDevice) {
+    frmUSEREDID &f = open(3);
     readMode(f);
     f.lstINPUT->setCurrentIndex(1);
     readMode(f);
@@ -369,9 +350,8 @@ TEST_F(UserEdid, AnUploadNamesTheInputAndIsConfirmedByTheDevice)
     EXPECT_TRUE(f.lstINPUT->isEnabled());
 }
 
-TEST_F(UserEdid, AnUploadWithoutInputIsConfirmedByTheAnswerWithoutInput)
-{
-    frmUSEREDID& f = open(2);
+TEST_F(UserEdid, AnUploadWithoutInputIsConfirmedByTheAnswerWithoutInput) {
+    frmUSEREDID &f = open(2);
     load(f, kShortFile);
     QTest::mouseClick(f.cmdAPPLY, Qt::LeftButton);
     EXPECT_EQ(window().gDialogResult, 1);
@@ -380,10 +360,9 @@ TEST_F(UserEdid, AnUploadWithoutInputIsConfirmedByTheAnswerWithoutInput)
     EXPECT_EQ(uploads.first().size(), 781);
 }
 
-TEST_F(UserEdid, AnUnconfirmedUploadFailsAfterAHundredPassesAndCannotBeRepeatedInsideItsWait)
-{
+TEST_F(UserEdid, AnUnconfirmedUploadFailsAfterAHundredPassesAndCannotBeRepeatedInsideItsWait) {
     device.setSilent(true);
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     load(f, kFullFile);
     int passes = 0;
     basPOLLTIMER::state().pause = [&](int) {
@@ -401,10 +380,9 @@ TEST_F(UserEdid, AnUnconfirmedUploadFailsAfterAHundredPassesAndCannotBeRepeatedI
     EXPECT_EQ(receivedStarting("SET IN1 EDID-USER").size(), 1);
 }
 
-TEST_F(UserEdid, ClosingTheDialogEndsTheUploadsWait)
-{
+TEST_F(UserEdid, ClosingTheDialogEndsTheUploadsWait) {
     device.setSilent(true);
-    frmUSEREDID& f = open(3);
+    frmUSEREDID &f = open(3);
     load(f, kFullFile);
     int passes = 0;
     basPOLLTIMER::state().pause = [&](int) {

@@ -12,43 +12,43 @@
 namespace {
 
 class SmallDialogs : public IoTest::FreshIO {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshIO::SetUp();
         WindowState::ResetGlobals();
         m_log = startLog();
         MAIN::g().gCommunicationType = 99;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         WindowState::ResetGlobals();
         FreshIO::TearDown();
     }
-    QStringList sent()
-    {
+    QStringList sent() {
         QStringList commands = IoTest::logTexts(m_log);
         QFile::remove(m_log);
         return commands;
     }
 
-private:
+  private:
     QString m_log;
 };
 
-TEST_F(SmallDialogs, ResolutionBoxesAreBroughtIntoRange)
-{
+TEST_F(SmallDialogs, ResolutionBoxesAreBroughtIntoRange) {
     const struct {
-        const char* text;
+        const char *text;
         int pixels;
-    } cases[] = {{"5000", 4096}, {"abc", 480}, {"", 480}, {"1919.5", 1920}, {"1920.5", 1920}, {" 800px", 800},
+    } cases[] = {{"5000", 4096},
+                 {"abc", 480},
+                 {"", 480},
+                 {"1919.5", 1920},
+                 {"1920.5", 1920},
+                 {" 800px", 800},
                  {"-1200", 480}};
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(frmUSERRESO::Pixels(c.text), c.pixels) << c.text;
 }
 
-TEST_F(SmallDialogs, UserResolutionIsValidatedBeforeItIsSent)
-{
+TEST_F(SmallDialogs, UserResolutionIsValidatedBeforeItIsSent) {
     frmUSERRESO dialog;
     MAIN::g().gUserResH = "1600";
     MAIN::g().gUserResV = "900";
@@ -72,23 +72,21 @@ TEST_F(SmallDialogs, UserResolutionIsValidatedBeforeItIsSent)
 }
 
 class PresetDialog : public SmallDialogs {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         SmallDialogs::SetUp();
         model().Presets = 4;
         names()[3] = "0,Studio";
         names()[5] = "1,beyond the model";
         dialog.Load();
     }
-    static std::array<QString, MAIN::kPresetNames + 1>& names() { return MAIN::g().gPresetName; }
+    static std::array<QString, MAIN::kPresetNames + 1> &names() { return MAIN::g().gPresetName; }
     QString row(int r) const { return dialog.lstPRESETS->item(r)->text(); }
 
     frmPRESETSETUP dialog;
 };
 
-TEST_F(PresetDialog, ListsTheModelsPresetsWithFlagAndDescription)
-{
+TEST_F(PresetDialog, ListsTheModelsPresetsWithFlagAndDescription) {
     ASSERT_EQ(dialog.lstPRESETS->count(), 4);
     EXPECT_EQ(row(2), "-  3. Studio");
     EXPECT_EQ(row(0), "+  1. ");
@@ -100,8 +98,7 @@ TEST_F(PresetDialog, ListsTheModelsPresetsWithFlagAndDescription)
     EXPECT_EQ(none.lstPRESETS->count(), 0);
 }
 
-TEST_F(PresetDialog, EditsGoIntoTheEntryAtOnce)
-{
+TEST_F(PresetDialog, EditsGoIntoTheEntryAtOnce) {
     names()[2] = "1,A";
     dialog.lstPRESETS->setCurrentRow(1);
     EXPECT_EQ(dialog.txtDESCR->text(), "A");
@@ -118,8 +115,7 @@ TEST_F(PresetDialog, EditsGoIntoTheEntryAtOnce)
     EXPECT_EQ(row(0), "+  1. Linebreak");
 }
 
-TEST_F(PresetDialog, RecallAndStoreNeedASelectedPreset)
-{
+TEST_F(PresetDialog, RecallAndStoreNeedASelectedPreset) {
     dialog.cmdLOAD->click();
     dialog.cmdSAVE->click();
     EXPECT_EQ(sent(), QStringList{});

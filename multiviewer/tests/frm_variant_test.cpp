@@ -23,24 +23,21 @@ namespace {
 using MAIN::g;
 
 class VariantChooser : public MainTest::MainWindow {
-protected:
+  protected:
     /// The main window on VMV-41 (one output: the layouts of several outputs are not offered).
-    void SetUp() override
-    {
+    void SetUp() override {
         MainWindow::SetUp();
         writeSettings({"selectedmodel=VMV-41"});
         start();
         sent();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         chooser.reset();
         MainWindow::TearDown();
     }
 
     /// Opens the chooser (not modally) with the layout to pre-select and the slot's default.
-    frmVARIANT& open(int preselect, const char* defaultId = "3-3")
-    {
+    frmVARIANT &open(int preselect, const char *defaultId = "3-3") {
         window().gDialogIndex = preselect;
         window().gDialogResult = -1;
         IniFilesAPI::state().gIniValue = QLatin1String(defaultId);
@@ -49,8 +46,7 @@ protected:
         return *chooser;
     }
     /// The layout indices of the listed rows, top to bottom.
-    QList<int> listed() const
-    {
+    QList<int> listed() const {
         QList<int> numbers;
         for (int row = 1; row < chooser->gridLAYOUTS->Rows(); ++row) {
             if (chooser->gridLAYOUTS->RowHeight(row) > 0)
@@ -59,16 +55,14 @@ protected:
         return numbers;
     }
     /// Forty more layouts for the model, so that the list is longer than the grid.
-    static void lengthenTable()
-    {
+    static void lengthenTable() {
         const MAIN::LayoutEntry four = g().gLayouts.at(layoutIndex("4-1"));
         for (int i = 1; i <= 40; ++i) {
             g().gLayouts.append(four);
             g().gLayouts.last().Id = QStringLiteral("4-T-%1").arg(i);
         }
     }
-    static QList<int> offeredTo(int modelId)
-    {
+    static QList<int> offeredTo(int modelId) {
         QList<int> indices;
         for (int i = 1; i < g().gLayouts.size(); ++i) {
             if (!g().gLayouts.at(i).Commands[modelId].isEmpty())
@@ -80,27 +74,26 @@ protected:
     std::unique_ptr<frmVARIANT> chooser;
 };
 
-TEST_F(VariantChooser, ListsTheLayoutsOfTheModelByTheirTableIndices)
-{
-    frmVARIANT& v = open(layoutIndex("3-3"));
+TEST_F(VariantChooser, ListsTheLayoutsOfTheModelByTheirTableIndices) {
+    frmVARIANT &v = open(layoutIndex("3-3"));
     const QList<int> offered = offeredTo(model().Id);
     ASSERT_LT(offered.size(), g().gLayouts.size() - 1); // some are for several outputs only
     EXPECT_EQ(listed(), offered);
     EXPECT_FALSE(listed().contains(layoutIndex("2-2")));
     EXPECT_EQ(v.gridLAYOUTS->Rows(), g().gLayouts.size());
     const int row = int(offered.indexOf(layoutIndex("3-3"))) + 1;
-    EXPECT_EQ(v.gridLAYOUTS->TextMatrix(row, 2), g().gLayouts.at(layoutIndex("3-3")).LocalNames.value(g().gTongueIndex));
+    EXPECT_EQ(v.gridLAYOUTS->TextMatrix(row, 2),
+              g().gLayouts.at(layoutIndex("3-3")).LocalNames.value(g().gTongueIndex));
     EXPECT_FALSE(v.gridLAYOUTS->TextMatrix(row, 2).isEmpty());
     EXPECT_FALSE(v.gridLAYOUTS->CellPicture(row, 1).isNull());
     EXPECT_EQ(v.gridLAYOUTS->RowHeight(row), 33 * 15);
 }
 
-TEST_F(VariantChooser, APreselectedRowStandsFourthFromTheTop)
-{
+TEST_F(VariantChooser, APreselectedRowStandsFourthFromTheTop) {
     lengthenTable();
     const QList<int> offered = offeredTo(model().Id);
     ASSERT_GE(offered.size(), 14);
-    frmVARIANT& tenth = open(offered.at(9));
+    frmVARIANT &tenth = open(offered.at(9));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tenth));
     EXPECT_EQ(tenth.gridLAYOUTS->TopRow(), 7);
     EXPECT_EQ(tenth.gridLAYOUTS->Row(), 10);
@@ -108,56 +101,60 @@ TEST_F(VariantChooser, APreselectedRowStandsFourthFromTheTop)
     EXPECT_EQ(window().gDialogIndex, offered.at(9));
     chooser.reset();
 
-    frmVARIANT& second = open(offered.at(1));
+    frmVARIANT &second = open(offered.at(1));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     EXPECT_EQ(second.gridLAYOUTS->TopRow(), 1); // the list from its first row
     EXPECT_EQ(second.gridLAYOUTS->Row(), 2);
 }
 
-TEST_F(VariantChooser, WithoutAListedPreselectionTheCursorStaysOnTheLastRowItVisited)
-{
+TEST_F(VariantChooser, WithoutAListedPreselectionTheCursorStaysOnTheLastRowItVisited) {
     const QList<int> offered = offeredTo(model().Id);
-    frmVARIANT& none = open(0);
+    frmVARIANT &none = open(0);
     EXPECT_EQ(window().gDialogIndex, offered.last()); // the last listed layout
     EXPECT_EQ(none.txtSELECTED->text(), QStringLiteral("(%1)").arg(offered.last()));
     chooser.reset();
 
-    frmVARIANT& unlisted = open(layoutIndex("2-2"));
+    frmVARIANT &unlisted = open(layoutIndex("2-2"));
     EXPECT_EQ(unlisted.gridLAYOUTS->Row(), unlisted.gridLAYOUTS->Rows() - 1);
     EXPECT_EQ(unlisted.txtSELECTED->text(), "(0)");
     EXPECT_EQ(window().gDialogIndex, 0);
 }
 
-TEST_F(VariantChooser, TheButtonsKeysAndDoubleClickGiveTheDesignedResults)
-{
+TEST_F(VariantChooser, TheButtonsKeysAndDoubleClickGiveTheDesignedResults) {
     const int pip = layoutIndex("2-8-M");
     const int three = layoutIndex("3-3");
     struct Case {
-        const char* name;
-        std::function<void(frmVARIANT&)> act;
+        const char *name;
+        std::function<void(frmVARIANT &)> act;
         int result;
         int index;
     };
     const Case cases[] = {
-        {"Escape cancels", [](frmVARIANT& v) { QTest::keyClick(&v, Qt::Key_Escape); }, 0, 0},
-        {"the cancel button", [](frmVARIANT& v) { v.cmdCANCEL->click(); }, 0, 0},
-        {"Enter selects and applies", [](frmVARIANT& v) { QTest::keyClick(&v, Qt::Key_Return); }, 2, pip},
-        {"select only", [](frmVARIANT& v) { v.cmdSELECT->click(); }, 1, pip},
-        {"D goes back to the slot's default", [](frmVARIANT& v) { v.cmdDEFAULT->click(); v.cmdSELECT->click(); }, 1,
+        {"Escape cancels", [](frmVARIANT &v) { QTest::keyClick(&v, Qt::Key_Escape); }, 0, 0},
+        {"the cancel button", [](frmVARIANT &v) { v.cmdCANCEL->click(); }, 0, 0},
+        {"Enter selects and applies", [](frmVARIANT &v) { QTest::keyClick(&v, Qt::Key_Return); }, 2, pip},
+        {"select only", [](frmVARIANT &v) { v.cmdSELECT->click(); }, 1, pip},
+        {"D goes back to the slot's default",
+         [](frmVARIANT &v) {
+             v.cmdDEFAULT->click();
+             v.cmdSELECT->click();
+         },
+         1,
          three},
-        {"the close box", [](frmVARIANT& v) { v.close(); }, 0, pip},
+        {"the close box", [](frmVARIANT &v) { v.close(); }, 0, pip},
         {"a double click on a row",
-         [&](frmVARIANT& v) {
+         [&](frmVARIANT &v) {
              const int row = int(offeredTo(1).indexOf(three));
-             QWidget* cells = v.gridLAYOUTS->viewport();
+             QWidget *cells = v.gridLAYOUTS->viewport();
              const QPoint at = v.gridLAYOUTS->visualItemRect(v.gridLAYOUTS->item(row, 2)).center();
              QTest::mouseClick(cells, Qt::LeftButton, {}, at);
              QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
          },
-         2, three},
+         2,
+         three},
     };
-    for (const Case& c : cases) {
-        frmVARIANT& v = open(pip);
+    for (const Case &c : cases) {
+        frmVARIANT &v = open(pip);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
         c.act(v);
         EXPECT_FALSE(v.isVisible()) << c.name;
@@ -167,25 +164,29 @@ TEST_F(VariantChooser, TheButtonsKeysAndDoubleClickGiveTheDesignedResults)
     }
 }
 
-TEST_F(VariantChooser, AnUnknownDefaultOnlyRefreshesTheSelection)
-{
-    frmVARIANT& v = open(layoutIndex("2-8-M"), "no-such-layout");
+TEST_F(VariantChooser, AnUnknownDefaultOnlyRefreshesTheSelection) {
+    frmVARIANT &v = open(layoutIndex("2-8-M"), "no-such-layout");
     v.cmdDEFAULT->click();
     EXPECT_EQ(window().gDialogIndex, layoutIndex("2-8-M"));
 }
 
-TEST_F(VariantChooser, OneWheelNotchScrollsTheListOneRow)
-{
+TEST_F(VariantChooser, OneWheelNotchScrollsTheListOneRow) {
     lengthenTable();
     const QList<int> offered = offeredTo(model().Id);
-    frmVARIANT& v = open(offered.at(9));
+    frmVARIANT &v = open(offered.at(9));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     ASSERT_EQ(v.gridLAYOUTS->TopRow(), 7);
     const auto turn = [&](int angle) {
-        QWidget* cells = v.gridLAYOUTS->viewport();
+        QWidget *cells = v.gridLAYOUTS->viewport();
         const QPoint at(20, 20);
-        QWheelEvent event(at, cells->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at,
+                          cells->mapToGlobal(at),
+                          QPoint(),
+                          QPoint(0, angle),
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(cells, &event);
     };
     turn(120); // away from the user
@@ -195,12 +196,11 @@ TEST_F(VariantChooser, OneWheelNotchScrollsTheListOneRow)
     EXPECT_EQ(v.gridLAYOUTS->TopRow(), 8);
 }
 
-TEST_F(VariantChooser, TheMainWindowsVariantButtonStoresAndAppliesTheChoice)
-{
+TEST_F(VariantChooser, TheMainWindowsVariantButtonStoresAndAppliesTheChoice) {
     const int four = layoutIndex("4-1");
     QTimer::singleShot(0, [four] {
-        for (Forms::Form* f : Forms::Form::LoadedForms()) {
-            if (auto* v = qobject_cast<frmVARIANT*>(f)) {
+        for (Forms::Form *f : Forms::Form::LoadedForms()) {
+            if (auto *v = qobject_cast<frmVARIANT *>(f)) {
                 v->SelectLayout(four);
                 v->gridLAYOUTS_Click();
                 v->cmdSELECT_APPLY->click();

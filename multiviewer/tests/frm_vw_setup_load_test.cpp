@@ -13,12 +13,11 @@ using VWLoad::Command;
 using VWLoad::Reply;
 
 class WallLoad : public IoTest::FreshIO {
-protected:
+  protected:
     /// A columns x rows field over `outputs` outputs, each output in the wall of `walls` (free for
     /// 0), every output showing input 1.
-    void field(int columns, int rows, const QList<int>& walls, int outputs = 4)
-    {
-        MAIN::DeviceModel& m = model();
+    void field(int columns, int rows, const QList<int> &walls, int outputs = 4) {
+        MAIN::DeviceModel &m = model();
         m.Outputs = QList<MAIN::ModelOutput>(outputs + 1);
         MAIN::ResetOutputs(m);
         m.WallColumns = columns;
@@ -26,24 +25,21 @@ protected:
         for (int n = 1; n <= walls.size(); ++n)
             m.Outputs[n].WallGroup = walls.at(n - 1);
     }
-    void bezels(int wall, int left, int right, int top, int bottom)
-    {
-        MAIN::VideoWallSlot& slot = model().Walls[wall];
+    void bezels(int wall, int left, int right, int top, int bottom) {
+        MAIN::VideoWallSlot &slot = model().Walls[wall];
         slot.BezelLeft = left;
         slot.BezelRight = right;
         slot.BezelTop = top;
         slot.BezelBottom = bottom;
     }
-    QStringList plan(std::array<int, 5> rotations = {})
-    {
+    QStringList plan(std::array<int, 5> rotations = {}) {
         QStringList texts;
-        for (const Command& c : VWLoad::PlanWallLoad(model(), rotations))
+        for (const Command &c : VWLoad::PlanWallLoad(model(), rotations))
             texts.append(c.text);
         return texts;
     }
     /// Edge code and cell position of each output, "LT 1 1 " ...
-    static QStringList places()
-    {
+    static QStringList places() {
         QStringList texts;
         for (int n = 1; n <= model().outputCount(); ++n)
             texts.append(model().Outputs.at(n).EdgeCode + u' ' + model().Outputs.at(n).CellPosition);
@@ -51,8 +47,7 @@ protected:
     }
 };
 
-TEST_F(WallLoad, AFourDisplayWallSendsTheRoutingTheWallPortsAndTheWallInformationInOrder)
-{
+TEST_F(WallLoad, AFourDisplayWallSendsTheRoutingTheWallPortsAndTheWallInformationInOrder) {
     field(2, 2, {1, 1, 1, 1});
     bezels(1, 10, 10, 10, 10);
     const QList<Command> commands = VWLoad::PlanWallLoad(model(), {});
@@ -73,8 +68,7 @@ TEST_F(WallLoad, AFourDisplayWallSendsTheRoutingTheWallPortsAndTheWallInformatio
     EXPECT_EQ(places(), (QStringList{"LT 1 1 ", "RT 1 2 ", "LB 2 1 ", "RB 2 2 "}));
 }
 
-TEST_F(WallLoad, TheVirtualRotationDecidesWhichOutputStandsWhere)
-{
+TEST_F(WallLoad, TheVirtualRotationDecidesWhichOutputStandsWhere) {
     struct Case {
         int rotation;
         QList<int> order;
@@ -85,7 +79,7 @@ TEST_F(WallLoad, TheVirtualRotationDecidesWhichOutputStandsWhere)
         {180, {0, 4, 3, 2, 1}, {"RB 2 2 ", "LB 2 1 ", "RT 1 2 ", "LT 1 1 "}},
         {270, {0, 1, 2, 3, 4}, {"LT 1 1 ", "RT 1 2 ", "LB 2 1 ", "RB 2 2 "}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.rotation);
         EXPECT_EQ(VWLoad::PositionOrder(2, 2, 4, c.rotation), c.order);
         field(2, 2, {1, 1, 1, 1});
@@ -94,31 +88,40 @@ TEST_F(WallLoad, TheVirtualRotationDecidesWhichOutputStandsWhere)
     }
 }
 
-TEST_F(WallLoad, AColumnWiredRightToLeftAcrossAThreeByTwoField)
-{
+TEST_F(WallLoad, AColumnWiredRightToLeftAcrossAThreeByTwoField) {
     EXPECT_EQ(VWLoad::PositionOrder(3, 2, 6, 90), (QList<int>{0, 3, 6, 2, 5, 1, 4}));
     EXPECT_EQ(VWLoad::PositionOrder(3, 2, 6, 180), (QList<int>{0, 6, 5, 4, 3, 2, 1}));
 }
 
-TEST_F(WallLoad, EveryEdgeOnTheWallsOutlineSendsNoBezelExceptInAOneDisplayWall)
-{
+TEST_F(WallLoad, EveryEdgeOnTheWallsOutlineSendsNoBezelExceptInAOneDisplayWall) {
     MAIN::VideoWallSlot wall;
     wall.BezelLeft = 1;
     wall.BezelRight = 2;
     wall.BezelTop = 3;
     wall.BezelBottom = 4;
-    const QList<std::pair<const char*, const char*>> cases{
-        {"LT", "0 2 0 4 "},  {"T", "1 2 0 4 "},   {"RT", "1 0 0 4 "},  {"L", "0 2 3 4 "},
-        {"R", "1 0 3 4 "},   {"LB", "0 2 3 0 "},  {"B", "1 2 3 0 "},   {"RB", "1 0 3 0 "},
-        {"LRT", "0 0 0 4 "}, {"LRB", "0 0 3 0 "}, {"LR", "0 0 3 4 "},  {"LTB", "0 2 0 0 "},
-        {"RTB", "1 0 0 0 "}, {"TB", "1 2 0 0 "},  {"", "1 2 3 4 "},    {"LRTB", "1 2 3 4 "},
+    const QList<std::pair<const char *, const char *>> cases{
+        {"LT", "0 2 0 4 "},
+        {"T", "1 2 0 4 "},
+        {"RT", "1 0 0 4 "},
+        {"L", "0 2 3 4 "},
+        {"R", "1 0 3 4 "},
+        {"LB", "0 2 3 0 "},
+        {"B", "1 2 3 0 "},
+        {"RB", "1 0 3 0 "},
+        {"LRT", "0 0 0 4 "},
+        {"LRB", "0 0 3 0 "},
+        {"LR", "0 0 3 4 "},
+        {"LTB", "0 2 0 0 "},
+        {"RTB", "1 0 0 0 "},
+        {"TB", "1 2 0 0 "},
+        {"", "1 2 3 4 "},
+        {"LRTB", "1 2 3 4 "},
     };
-    for (const auto& [edges, text] : cases)
+    for (const auto &[edges, text] : cases)
         EXPECT_EQ(VWLoad::BezelText(QLatin1String(edges), wall), QLatin1String(text)) << "edges " << edges;
 }
 
-TEST_F(WallLoad, AWallStartingInTheSecondRowIsAnchoredAtItsTopLeftCell)
-{
+TEST_F(WallLoad, AWallStartingInTheSecondRowIsAnchoredAtItsTopLeftCell) {
     // 3 columns, 2 rows; wall 2 takes row 2, columns 1 and 2 (outputs 4 and 5).
     field(3, 2, {0, 0, 0, 2, 2, 0}, 6);
     bezels(2, 7, 7, 7, 7);
@@ -127,21 +130,20 @@ TEST_F(WallLoad, AWallStartingInTheSecondRowIsAnchoredAtItsTopLeftCell)
     EXPECT_EQ(commands.at(4), "SET OUT4 WALLPORT 1 2 1 1 0 7 0 0 ");
     EXPECT_EQ(commands.at(5), "SET OUT5 WALLPORT 1 2 1 2 7 0 0 0 ");
     EXPECT_EQ(commands.at(1), "SET OUT1 WALLPORT 0 0 0 0 0 0 0 0 ");
-    EXPECT_TRUE(commands.last().startsWith("SET TVWALL-INFO 6 2 3 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 2 0 0 0 0 0 "
-                                           "1 3 3 0 7 0 0 0 1 3 4 7 0 0 0 0"))
+    EXPECT_TRUE(
+        commands.last().startsWith("SET TVWALL-INFO 6 2 3 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 2 0 0 0 0 0 "
+                                   "1 3 3 0 7 0 0 0 1 3 4 7 0 0 0 0"))
         << commands.last().toStdString();
 }
 
-TEST_F(WallLoad, AOneDisplayWallSendsAllFourBezels)
-{
+TEST_F(WallLoad, AOneDisplayWallSendsAllFourBezels) {
     field(2, 2, {0, 3, 0, 0});
     bezels(3, 5, 6, 7, 8);
     EXPECT_EQ(plan().at(2), "SET OUT2 WALLPORT 1 1 1 1 5 6 7 8 ");
     EXPECT_EQ(model().Outputs.at(2).EdgeCode, "LRTB");
 }
 
-TEST_F(WallLoad, OutputsOutsideTheFieldAndWallsWithoutAMemberInsideGoOutAsFreeOutputs)
-{
+TEST_F(WallLoad, OutputsOutsideTheFieldAndWallsWithoutAMemberInsideGoOutAsFreeOutputs) {
     // A 2 x 1 field on four outputs: outputs 3 and 4 lie outside.  Wall 1 holds output 1 (inside)
     // and output 3 (outside, with an edge code of an earlier load); wall 2 only output 4.
     field(2, 1, {1, 0, 1, 2});
@@ -154,12 +156,12 @@ TEST_F(WallLoad, OutputsOutsideTheFieldAndWallsWithoutAMemberInsideGoOutAsFreeOu
     EXPECT_EQ(commands.at(1), "SET OUT1 WALLPORT 1 1 1 1 9 9 9 9 ");
     EXPECT_EQ(commands.at(3), "SET OUT3 WALLPORT 0 0 0 0 0 0 0 0 ");
     EXPECT_EQ(commands.at(4), "SET OUT4 WALLPORT 0 0 0 0 0 0 0 0 ");
-    EXPECT_EQ(commands.last(), "SET TVWALL-INFO 2 1 2 1 0 0 9 9 9 9 0 0 0 1 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 3 0 0 0 0 0");
+    EXPECT_EQ(commands.last(),
+              "SET TVWALL-INFO 2 1 2 1 0 0 9 9 9 9 0 0 0 1 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 3 0 0 0 0 0");
     EXPECT_EQ(model().Outputs.at(3).EdgeCode, "");
 }
 
-TEST_F(WallLoad, OnlyInputsThatSomeOutputShowsAreRouted)
-{
+TEST_F(WallLoad, OnlyInputsThatSomeOutputShowsAreRouted) {
     field(2, 2, {0, 0, 0, 0});
     model().Outputs[1].WindowInput[1] = 3;
     model().Outputs[2].WindowInput[1] = 1;
@@ -167,7 +169,8 @@ TEST_F(WallLoad, OnlyInputsThatSomeOutputShowsAreRouted)
     model().Outputs[4].WindowInput[1] = 1;
     const QStringList commands = plan();
     EXPECT_EQ(commands.mid(0, 2), (QStringList{"SET IN1 VIDEO OUT2,4", "SET IN3 VIDEO OUT1,3"}));
-    EXPECT_EQ(commands.last(), "SET TVWALL-INFO 4 2 2 0 0 0 0 0 0 0 2 0 0 1 0 0 0 0 0 0 0 2 0 0 0 0 2 0 0 3 0 0 0 0 0");
+    EXPECT_EQ(commands.last(),
+              "SET TVWALL-INFO 4 2 2 0 0 0 0 0 0 0 2 0 0 1 0 0 0 0 0 0 0 2 0 0 0 0 2 0 0 3 0 0 0 0 0");
 }
 
 } // namespace

@@ -12,15 +12,14 @@ namespace {
 
 using EditorOverMainWindow = MainTest::MainWindow;
 
-TEST_F(EditorOverMainWindow, TheMainWindowsPollStandsStillWhileTheEditorIsOpen)
-{
+TEST_F(EditorOverMainWindow, TheMainWindowsPollStandsStillWhileTheEditorIsOpen) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     f.Timer_POLL->start();
     bool editorShown = false;
     bool pollRunning = true;
     QTimer::singleShot(0, &f, [&] {
-        for (Forms::Form* form : Forms::Form::LoadedForms()) {
+        for (Forms::Form *form : Forms::Form::LoadedForms()) {
             if (form->Name() != QLatin1String("frmVWSETUP"))
                 continue;
             editorShown = form->isVisible();
@@ -36,7 +35,7 @@ TEST_F(EditorOverMainWindow, TheMainWindowsPollStandsStillWhileTheEditorIsOpen)
     // A poll that was stopped already stays stopped.
     f.Timer_POLL->stop();
     QTimer::singleShot(0, &f, [&] {
-        for (Forms::Form* form : Forms::Form::LoadedForms()) {
+        for (Forms::Form *form : Forms::Form::LoadedForms()) {
             if (form->Name() == QLatin1String("frmVWSETUP"))
                 form->Unload();
         }

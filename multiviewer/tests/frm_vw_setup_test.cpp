@@ -29,38 +29,36 @@ using EditorTest::kWaitMs;
 using MAIN::g;
 
 class VideoWallEditor : public EditorTest::OverSerial {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         form.reset();
         OverSerial::TearDown();
     }
 
     /// The field columns x rows with these wall groups, and the editor shown with its poll timer
     /// stopped and idle, the field drawn: as after a read-back.
-    frmVWSETUP& open(int columns, int rows, const QList<int>& walls = {})
-    {
+    frmVWSETUP &open(int columns, int rows, const QList<int> &walls = {}) {
         model().WallColumns = columns;
         model().WallRows = rows;
         for (int n = 1; n <= walls.size(); ++n)
             model().Outputs[n].WallGroup = walls.at(n - 1);
-        frmVWSETUP& f = start();
+        frmVWSETUP &f = start();
         f.TimerPOLL->stop();
         f.PollStep = 0;
         f.FrameALL->show();
         f.TimerREDRAW_Timer();
         return f;
     }
-    frmVWSETUP& start()
-    {
+    frmVWSETUP &start() {
         form = std::make_unique<frmVWSETUP>();
         form->Show();
         return *form;
     }
 
-    void click(int cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QLabel* label = form->labCELL(cell);
+    void click(int cell,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton) {
+        QLabel *label = form->labCELL(cell);
         QTest::mouseClick(label, button, modifiers, QPoint(5, 5));
     }
     bool selectable(int wall) const { return !form->selVW(wall)->isHidden(); }
@@ -70,18 +68,23 @@ protected:
     std::unique_ptr<frmVWSETUP> form;
 };
 
-TEST_F(VideoWallEditor, TheReadBackAsksRotationsWallsAndRoutingInOrderAndThePreviewShowsTheWalls)
-{
+TEST_F(VideoWallEditor, TheReadBackAsksRotationsWallsAndRoutingInOrderAndThePreviewShowsTheWalls) {
     // Wall 1: outputs 1 and 2 (anchor cell 1, bezels 5); output 3 free and turned; wall 2: output 4.
     device.setValue("TVWALL-INFO", "4 2 2 1 0 0 5 5 5 5 0 1 0 1 5 5 5 5 0 0 0 2 0 0 0 0 2 1 3 3 0 0 0 0 2");
     device.setValue("MATRIX-ROUTE", "0 0 2 2");
     device.setValue("OUT3 ROTATION", "90");
-    frmVWSETUP& f = start();
+    frmVWSETUP &f = start();
     EXPECT_TRUE(f.FrameALL->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.FrameALL->isHidden() && !f.imgCELL(4)->isHidden(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !f.FrameALL->isHidden() && !f.imgCELL(4)->isHidden(); }, kWaitMs));
 
-    EXPECT_EQ(device.received(), (QStringList{"GET OUT1 ROTATION", "GET OUT2 ROTATION", "GET OUT3 ROTATION",
-                                              "GET OUT4 ROTATION", "GET TVWALL-INFO", "GET MATRIX-ROUTE"}));
+    EXPECT_EQ(device.received(),
+              (QStringList{"GET OUT1 ROTATION",
+                           "GET OUT2 ROTATION",
+                           "GET OUT3 ROTATION",
+                           "GET OUT4 ROTATION",
+                           "GET TVWALL-INFO",
+                           "GET MATRIX-ROUTE"}));
     EXPECT_EQ(f.labINFO->text(), basTONGUE::gMSG(12));
     EXPECT_EQ(f.lstFIELD_X->currentText(), "2");
     EXPECT_EQ(f.lstFIELD_Y->currentText(), "2");
@@ -99,10 +102,9 @@ TEST_F(VideoWallEditor, TheReadBackAsksRotationsWallsAndRoutingInOrderAndThePrev
     EXPECT_TRUE(f.txtX->toPlainText().contains("4 2 2 1 0 0 5 5 5 5")) << f.txtX->toPlainText().toStdString();
 }
 
-TEST_F(VideoWallEditor, ADeviceThatDoesNotAnswerShowsTheErrorForThirtyTicksAndReadsAgainFromTheRotations)
-{
+TEST_F(VideoWallEditor, ADeviceThatDoesNotAnswerShowsTheErrorForThirtyTicksAndReadsAgainFromTheRotations) {
     device.setReply("GET TVWALL-INFO", {});
-    frmVWSETUP& f = start();
+    frmVWSETUP &f = start();
     f.TimerPOLL->stop();
     f.PollStep = 1;
     for (int n = 1; n <= 4; ++n) {
@@ -130,10 +132,9 @@ TEST_F(VideoWallEditor, ADeviceThatDoesNotAnswerShowsTheErrorForThirtyTicksAndRe
     EXPECT_EQ(receivedUpToNow(), QStringList{"GET OUT1 ROTATION"});
 }
 
-TEST_F(VideoWallEditor, AModelWithoutRotationsReadsTheWallsAtOnceAndNeverOffersARotation)
-{
+TEST_F(VideoWallEditor, AModelWithoutRotationsReadsTheWallsAtOnceAndNeverOffersARotation) {
     model().OutputRotations = QStringList{QString()};
-    frmVWSETUP& f = start();
+    frmVWSETUP &f = start();
     f.TimerPOLL->stop();
     f.PollStep = 1;
     f.TimerPOLL_Timer();
@@ -141,26 +142,26 @@ TEST_F(VideoWallEditor, AModelWithoutRotationsReadsTheWallsAtOnceAndNeverOffersA
     f.TimerPOLL_Timer();
     EXPECT_EQ(receivedUpToNow(), QStringList{"GET TVWALL-INFO"});
     form.reset();
-    frmVWSETUP& g2 = open(2, 2);
+    frmVWSETUP &g2 = open(2, 2);
     click(1);
     EXPECT_TRUE(g2.lstROT->isHidden());
     g2.lstVW->setCurrentIndex(0);
     EXPECT_TRUE(g2.lstVIRTROT->isHidden());
 }
 
-TEST_F(VideoWallEditor, LoadingSendsTheWholeConfigurationByteForByteAndReadsItBack)
-{
-    frmVWSETUP& f = open(2, 2, {1, 1, 1, 1});
-    MAIN::VideoWallSlot& wall = model().Walls[1];
+TEST_F(VideoWallEditor, LoadingSendsTheWholeConfigurationByteForByteAndReadsItBack) {
+    frmVWSETUP &f = open(2, 2, {1, 1, 1, 1});
+    MAIN::VideoWallSlot &wall = model().Walls[1];
     wall.BezelLeft = wall.BezelRight = wall.BezelTop = wall.BezelBottom = 10;
     f.cmdLOAD_Click();
-    const QByteArray expected = "SET IN1 VIDEO OUT1,2,3,4\r"
-                                "SET OUT1 WALLPORT 2 2 1 1 0 10 0 10 \r"
-                                "SET OUT2 WALLPORT 2 2 1 2 10 0 0 10 \r"
-                                "SET OUT3 WALLPORT 2 2 2 1 0 10 10 0 \r"
-                                "SET OUT4 WALLPORT 2 2 2 2 10 0 10 0 \r"
-                                "SET TVWALL-INFO 4 2 2 1 0 0 0 10 0 10 0 1 0 1 10 0 0 10 0 1 0 2 0 10 10 0 0 1 0 3 "
-                                "10 0 10 0 0\r";
+    const QByteArray expected =
+        "SET IN1 VIDEO OUT1,2,3,4\r"
+        "SET OUT1 WALLPORT 2 2 1 1 0 10 0 10 \r"
+        "SET OUT2 WALLPORT 2 2 1 2 10 0 0 10 \r"
+        "SET OUT3 WALLPORT 2 2 2 1 0 10 10 0 \r"
+        "SET OUT4 WALLPORT 2 2 2 2 10 0 10 0 \r"
+        "SET TVWALL-INFO 4 2 2 1 0 0 0 10 0 10 0 1 0 1 10 0 0 10 0 1 0 2 0 10 10 0 0 1 0 3 "
+        "10 0 10 0 0\r";
     EXPECT_EQ(device.receivedBytes().left(expected.size()), expected);
     EXPECT_EQ(f.txtXO->toPlainText(), "\n" + QString::fromLatin1(expected).replace('\r', '\n').chopped(1));
     // The read-back follows from the wall information.
@@ -169,9 +170,8 @@ TEST_F(VideoWallEditor, LoadingSendsTheWholeConfigurationByteForByteAndReadsItBa
     EXPECT_TRUE(f.cmdLOAD->isEnabled());
 }
 
-TEST_F(VideoWallEditor, TheDialogCannotBeClosedOrReadWhileALoadWaitsForTheDevice)
-{
-    frmVWSETUP& f = open(2, 2, {1, 1, 0, 0});
+TEST_F(VideoWallEditor, TheDialogCannotBeClosedOrReadWhileALoadWaitsForTheDevice) {
+    frmVWSETUP &f = open(2, 2, {1, 1, 0, 0});
     device.delayReplies(150);
     bool closed = true;
     bool readable = true;
@@ -188,9 +188,8 @@ TEST_F(VideoWallEditor, TheDialogCannotBeClosedOrReadWhileALoadWaitsForTheDevice
     EXPECT_TRUE(f.Unload());
 }
 
-TEST_F(VideoWallEditor, TheWallChoicesFollowTheNumberOfOutputs)
-{
-    for (const auto& [outputs, walls] : {std::pair{4, 2}, std::pair{5, 4}, std::pair{8, 4}}) {
+TEST_F(VideoWallEditor, TheWallChoicesFollowTheNumberOfOutputs) {
+    for (const auto &[outputs, walls] : {std::pair{4, 2}, std::pair{5, 4}, std::pair{8, 4}}) {
         SCOPED_TRACE(outputs);
         model().Outputs = QList<MAIN::ModelOutput>(outputs + 1);
         MAIN::ResetOutputs(model());
@@ -203,9 +202,8 @@ TEST_F(VideoWallEditor, TheWallChoicesFollowTheNumberOfOutputs)
     }
 }
 
-TEST_F(VideoWallEditor, ChoosingMoreColumnsThanTheOutputsAllowCutsTheRowsAndWaitsForApply)
-{
-    frmVWSETUP& f = open(2, 2);
+TEST_F(VideoWallEditor, ChoosingMoreColumnsThanTheOutputsAllowCutsTheRowsAndWaitsForApply) {
+    frmVWSETUP &f = open(2, 2);
     f.lstFIELD_X->setCurrentIndex(2); // 3 columns
     EXPECT_EQ(f.lstFIELD_Y->currentText(), "1");
     EXPECT_EQ(model().WallColumns, 3);
@@ -217,9 +215,8 @@ TEST_F(VideoWallEditor, ChoosingMoreColumnsThanTheOutputsAllowCutsTheRowsAndWait
     EXPECT_EQ(f.imgCELL(3)->y(), f.imgCELL(1)->y());
 }
 
-TEST_F(VideoWallEditor, ModifierClicksToggleCellsAndARightClickKeepsAMultipleSelection)
-{
-    frmVWSETUP& f = open(2, 2);
+TEST_F(VideoWallEditor, ModifierClicksToggleCellsAndARightClickKeepsAMultipleSelection) {
+    frmVWSETUP &f = open(2, 2);
     click(1);
     click(3, Qt::ControlModifier);
     click(4, Qt::ShiftModifier);
@@ -245,14 +242,17 @@ TEST_F(VideoWallEditor, ModifierClicksToggleCellsAndARightClickKeepsAMultipleSel
     EXPECT_TRUE(f.FrameSWITCH->isHidden());
 }
 
-TEST_F(VideoWallEditor, DraggingWithTheLeftButtonAddsEveryCellThePointerCrosses)
-{
-    frmVWSETUP& f = open(2, 2);
-    QLabel* from = f.labCELL(1);
+TEST_F(VideoWallEditor, DraggingWithTheLeftButtonAddsEveryCellThePointerCrosses) {
+    frmVWSETUP &f = open(2, 2);
+    QLabel *from = f.labCELL(1);
     QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     const auto moveTo = [&](int cell) {
         const QPoint target = from->mapFrom(f.imgPOOL, f.imgCELL(cell)->geometry().center());
-        QMouseEvent move(QEvent::MouseMove, target, from->mapToGlobal(target), Qt::NoButton, Qt::LeftButton,
+        QMouseEvent move(QEvent::MouseMove,
+                         target,
+                         from->mapToGlobal(target),
+                         Qt::NoButton,
+                         Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(from, &move);
     };
@@ -264,10 +264,9 @@ TEST_F(VideoWallEditor, DraggingWithTheLeftButtonAddsEveryCellThePointerCrosses)
     EXPECT_TRUE(f.lineDRAG->isHidden());
 }
 
-TEST_F(VideoWallEditor, JoiningAWallGivesTheNewMembersItsInputAndWaitsForALoad)
-{
+TEST_F(VideoWallEditor, JoiningAWallGivesTheNewMembersItsInputAndWaitsForALoad) {
     model().Outputs[2].WindowInput[1] = 3;
-    frmVWSETUP& f = open(2, 2, {0, 1, 0, 0});
+    frmVWSETUP &f = open(2, 2, {0, 1, 0, 0});
     click(3);
     click(4, Qt::ControlModifier);
     f.selVW(1)->click();
@@ -289,9 +288,8 @@ TEST_F(VideoWallEditor, JoiningAWallGivesTheNewMembersItsInputAndWaitsForALoad)
     EXPECT_EQ(f.ReselectOutput, 1);
 }
 
-TEST_F(VideoWallEditor, AnInputChosenInsideAWallRoutesTheWholeWallAndAMixedSelectionCannotRoute)
-{
-    frmVWSETUP& f = open(2, 2, {0, 2, 0, 2});
+TEST_F(VideoWallEditor, AnInputChosenInsideAWallRoutesTheWholeWallAndAMixedSelectionCannotRoute) {
+    frmVWSETUP &f = open(2, 2, {0, 2, 0, 2});
     click(2);
     EXPECT_EQ(f.FrameSWITCH->title(), basTONGUE::gMSG(45));
     f.lstINPUT->setCurrentIndex(2); // input 3
@@ -317,9 +315,8 @@ TEST_F(VideoWallEditor, AnInputChosenInsideAWallRoutesTheWholeWallAndAMixedSelec
     EXPECT_EQ(receivedUpToNow(), QStringList{"SET IN4 VIDEO OUT1,3"});
 }
 
-TEST_F(VideoWallEditor, ARotationGoesToTheDeviceAtOnceAndTurnsTheCell)
-{
-    frmVWSETUP& f = open(2, 2);
+TEST_F(VideoWallEditor, ARotationGoesToTheDeviceAtOnceAndTurnsTheCell) {
+    frmVWSETUP &f = open(2, 2);
     click(2);
     ASSERT_FALSE(f.lstROT->isHidden());
     EXPECT_EQ(f.lstROT->count(), 4);
@@ -333,12 +330,11 @@ TEST_F(VideoWallEditor, ARotationGoesToTheDeviceAtOnceAndTurnsTheCell)
     EXPECT_TRUE(f.lstROT->isHidden()); // several outputs: no rotation
 }
 
-TEST_F(VideoWallEditor, TheWallPanelNamesTheWallAndChoosesItsVirtualRotation)
-{
+TEST_F(VideoWallEditor, TheWallPanelNamesTheWallAndChoosesItsVirtualRotation) {
     g().gVWName[2] = QStringLiteral("Hall");
     g().gVWVirtRot[2] = 180;
     model().Walls[2].BezelTop = 12;
-    frmVWSETUP& f = open(2, 2, {0, 2, 0, 2});
+    frmVWSETUP &f = open(2, 2, {0, 2, 0, 2});
     EXPECT_EQ(f.lstVW->itemText(1), "Видеостена 2. Hall");
     f.lstVW->setCurrentIndex(1);
     EXPECT_FALSE(f.FrameVW->isHidden());
@@ -356,12 +352,11 @@ TEST_F(VideoWallEditor, TheWallPanelNamesTheWallAndChoosesItsVirtualRotation)
     EXPECT_FALSE(f.imgLOAD->isHidden());
 }
 
-TEST_F(VideoWallEditor, BezelFieldsClampTypedValuesAndTheArrowsRepeat)
-{
-    frmVWSETUP& f = open(2, 2, {1, 1, 0, 0});
+TEST_F(VideoWallEditor, BezelFieldsClampTypedValuesAndTheArrowsRepeat) {
+    frmVWSETUP &f = open(2, 2, {1, 1, 0, 0});
     f.lstVW->setCurrentIndex(0);
-    MAIN::VideoWallSlot& wall = model().Walls[1];
-    const auto type = [&](QLineEdit* box, const char* text) {
+    MAIN::VideoWallSlot &wall = model().Walls[1];
+    const auto type = [&](QLineEdit *box, const char *text) {
         box->setText(QLatin1String(text));
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
@@ -397,9 +392,8 @@ TEST_F(VideoWallEditor, BezelFieldsClampTypedValuesAndTheArrowsRepeat)
     EXPECT_EQ(wall.BezelBottom, 0); // from 0: held at the lower end
 }
 
-TEST_F(VideoWallEditor, TheProtocolViewsShowOnAModifiedReadClickAndLoseALineOnADoubleClick)
-{
-    frmVWSETUP& f = open(2, 2);
+TEST_F(VideoWallEditor, TheProtocolViewsShowOnAModifiedReadClickAndLoseALineOnADoubleClick) {
+    frmVWSETUP &f = open(2, 2);
     EXPECT_TRUE(f.txtXO->isHidden());
     QTest::mouseClick(f.cmdREAD, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_FALSE(f.txtX->isHidden());
@@ -413,8 +407,7 @@ TEST_F(VideoWallEditor, TheProtocolViewsShowOnAModifiedReadClickAndLoseALineOnAD
     EXPECT_EQ(f.txtXO->toPlainText(), "");
 }
 
-TEST_F(VideoWallEditor, LoadingTheFormAloneLeavesTheDeviceAlone)
-{
+TEST_F(VideoWallEditor, LoadingTheFormAloneLeavesTheDeviceAlone) {
     frmVWSETUP f;
     f.Load();
     EXPECT_TRUE(f.isLoaded());

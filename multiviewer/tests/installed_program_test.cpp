@@ -16,22 +16,23 @@ namespace {
 
 constexpr int kWaitMs = 60000;
 
-
 /// Runs `cmake --install` of the build tree's multiviewer into the prefix; false with the output.
-bool install(const QString& prefix, QString& output)
-{
+bool install(const QString &prefix, QString &output) {
     QProcess cmake;
     cmake.setProcessChannelMode(QProcess::MergedChannels);
     cmake.start(QStringLiteral(VELTARO_CMAKE),
-                {QStringLiteral("--install"), QStringLiteral(VELTARO_BUILD_DIR), QStringLiteral("--prefix"), prefix,
-                 QStringLiteral("--component"), QStringLiteral("veltaro_multiviewer")});
+                {QStringLiteral("--install"),
+                 QStringLiteral(VELTARO_BUILD_DIR),
+                 QStringLiteral("--prefix"),
+                 prefix,
+                 QStringLiteral("--component"),
+                 QStringLiteral("veltaro_multiviewer")});
     const bool finished = cmake.waitForFinished(kWaitMs);
     output = QString::fromLocal8Bit(cmake.readAll());
     return finished && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
 }
 
-TEST(InstalledMultiviewer, StartsFromItsPrefixWithItsDataFiles)
-{
+TEST(InstalledMultiviewer, StartsFromItsPrefixWithItsDataFiles) {
     QTemporaryDir prefix;
     QTemporaryDir home;
     ASSERT_TRUE(prefix.isValid() && home.isValid());
@@ -44,11 +45,12 @@ TEST(InstalledMultiviewer, StartsFromItsPrefixWithItsDataFiles)
     const QDir programFolder = QFileInfo(link.canonicalFilePath()).dir();
     EXPECT_TRUE(QFileInfo(programFolder.filePath(QStringLiteral("Veltaro_Multiviewer"))).isExecutable());
     const QDir built(QStringLiteral(VELTARO_PROGRAM_DIR));
-    const QStringList dataFiles = built.entryList({QStringLiteral("Veltaro_Multi_*.ini"),
-                                                   QStringLiteral("Veltaro Multiviewer_*.lng")}, QDir::Files);
+    const QStringList dataFiles = built.entryList(
+        {QStringLiteral("Veltaro_Multi_*.ini"), QStringLiteral("Veltaro Multiviewer_*.lng")}, QDir::Files);
     EXPECT_EQ(dataFiles.size(), 4);
-    for (const QString& name : dataFiles)
-        EXPECT_EQ(ReadText(programFolder.filePath(name)), ReadText(built.filePath(name))) << name.toStdString();
+    for (const QString &name : dataFiles)
+        EXPECT_EQ(ReadText(programFolder.filePath(name)), ReadText(built.filePath(name)))
+            << name.toStdString();
 
     // Started through the link, as a user on the prefix's PATH starts it: it reads the models file
     // beside itself (the model of the settings file is one of them) and polls the simulator.

@@ -23,8 +23,7 @@ constexpr int kWaitMs = 5000;
 
 enum class Channel { Serial, Tcp, Udp };
 
-std::string channelName(const ::testing::TestParamInfo<Channel>& info)
-{
+std::string channelName(const ::testing::TestParamInfo<Channel> &info) {
     switch (info.param) {
     case Channel::Serial:
         return "Serial";
@@ -37,18 +36,16 @@ std::string channelName(const ::testing::TestParamInfo<Channel>& info)
 }
 
 class Link : public IoTest::FreshIO {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         IO::ResetState();
         qunsetenv(SerialPortList::kPinsVariable);
         FreshIO::TearDown();
     }
 
     /// Points the link at the device over the channel (the fake is started on it).
-    static void useDevice(FakeMultiviewer& device, Channel channel)
-    {
-        MAIN::Globals& g = MAIN::g();
+    static void useDevice(FakeMultiviewer &device, Channel channel) {
+        MAIN::Globals &g = MAIN::g();
         switch (channel) {
         case Channel::Serial:
             pinSerialPort(device.startPty());
@@ -64,16 +61,14 @@ protected:
         }
     }
 
-    static void pinSerialPort(const QString& path)
-    {
+    static void pinSerialPort(const QString &path) {
         qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM%1=%2").arg(kPort).arg(path).toLocal8Bit());
         MAIN::g().gCommunicationType = 0;
         MAIN::g().gComPort = kPort;
         MAIN::g().gComBaud = QStringLiteral("115200");
     }
 
-    static void useTcp(quint16 port)
-    {
+    static void useTcp(quint16 port) {
         MAIN::g().gCommunicationType = 1;
         MAIN::g().gIPAddr = QStringLiteral("127.0.0.1");
         MAIN::g().gIPPort = port;
@@ -83,14 +78,12 @@ protected:
 };
 
 class EveryChannel : public Link, public ::testing::WithParamInterface<Channel> {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         Link::SetUp();
         useDevice(device, GetParam());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Link::TearDown();
         device.stop();
     }
@@ -103,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Channels,
                          ::testing::Values(Channel::Serial, Channel::Tcp, Channel::Udp),
                          channelName);
 
-TEST_P(EveryChannel, ABatchGoesOutAsCRTerminatedLinesInOrderAndTheRepliesFillTheirSlots)
-{
+TEST_P(EveryChannel, ABatchGoesOutAsCRTerminatedLinesInOrderAndTheRepliesFillTheirSlots) {
     IO::SendCommandList("GET VERSION|GET OUT2 RESOLUTION|  SET OUT2 WINDOW3 IN HDMI4|", 0);
     EXPECT_EQ(io().mainWindow.labX(), "GET VERSION| GET OUT2 RESOLUTION| SET OUT2 WINDOW3 IN HDMI4");
     EXPECT_EQ(io().gLinkOpen, -1);
@@ -119,28 +111,26 @@ TEST_P(EveryChannel, ABatchGoesOutAsCRTerminatedLinesInOrderAndTheRepliesFillThe
     EXPECT_TRUE(io().mainWindow.labX().endsWith(QStringLiteral(" \u00B7 OUT2 WINDOW3 IN HDMI4")));
 }
 
-TEST_P(EveryChannel, RepliesEndedByCRLFAndCutIntoPiecesAreUnderstood)
-{
+TEST_P(EveryChannel, RepliesEndedByCRLFAndCutIntoPiecesAreUnderstood) {
     device.setLineEnd(FakeMultiviewer::LineEnd::CRLF);
     device.splitReplies(4);
     const struct {
-        const char* request;
-        QString* slot;
-        const char* value;
+        const char *request;
+        QString *slot;
+        const char *value;
     } reads[] = {
         {"GET OUT1 ROTATION", &io().gReplyRotation, "0"},
         {"GET OUT2 HDCP", &io().gReplyHDCP, "FORCE-OFF"},
         {"GET VERSION", &io().gVersionText[IO::kMainVersion], "FAKE_V1.4"},
     };
-    for (const auto& read : reads) {
+    for (const auto &read : reads) {
         IO::SendCommandList(QLatin1String(read.request), 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !read.slot->isEmpty(); }, kWaitMs)) << read.request;
         EXPECT_EQ(*read.slot, QLatin1String(read.value));
     }
 }
 
-TEST_P(EveryChannel, TheProtocolLogHoldsOneTimeStampedLinePerCommandAndPerReply)
-{
+TEST_P(EveryChannel, TheProtocolLogHoldsOneTimeStampedLinePerCommandAndPerReply) {
     const QString log = startLog();
     IO::SendCommandList("GET VERSION|GET OUT2 HDCP", 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return !io().gReplyHDCP.isEmpty(); }, kWaitMs));
@@ -156,8 +146,7 @@ TEST_P(EveryChannel, TheProtocolLogHoldsOneTimeStampedLinePerCommandAndPerReply)
               (QStringList{"GET VERSION", "GET OUT2 HDCP", "VERSION FAKE_V1.4", "OUT2 HDCP FORCE-OFF"}));
 }
 
-TEST_P(EveryChannel, ACommandHoldingCROrLFIsRefused)
-{
+TEST_P(EveryChannel, ACommandHoldingCROrLFIsRefused) {
     const QString log = startLog();
     IO::SendCommandList("SET OUT1 HDCP ON\rSET OUT2 HDCP OFF|GET OUT1 HDCP\n|GET VERSION", 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.receivedCount() == 1; }, kWaitMs));
@@ -168,8 +157,7 @@ TEST_P(EveryChannel, ACommandHoldingCROrLFIsRefused)
 
 // ---- faults --------------------------------------------------------------------------------------
 
-TEST_F(Link, AWriteErrorClosesTheLinkWithState2AndTheNextCommandReopensIt)
-{
+TEST_F(Link, AWriteErrorClosesTheLinkWithState2AndTheNextCommandReopensIt) {
     for (const Channel channel : {Channel::Serial, Channel::Tcp}) {
         SCOPED_TRACE(channelName({channel, 0}));
         IO::ResetState();
@@ -194,7 +182,7 @@ TEST_F(Link, AWriteErrorClosesTheLinkWithState2AndTheNextCommandReopensIt)
         FakeMultiviewer replacement; // the device is back (a new line for the serial port)
         if (channel == Channel::Serial)
             useDevice(replacement, channel);
-        FakeMultiviewer& answering = channel == Channel::Serial ? replacement : device;
+        FakeMultiviewer &answering = channel == Channel::Serial ? replacement : device;
         answering.clearReceived();
         IO::SendCommandList("GET VERSION", 1);
         EXPECT_EQ(io().gLinkOpen, -1);
@@ -204,8 +192,7 @@ TEST_F(Link, AWriteErrorClosesTheLinkWithState2AndTheNextCommandReopensIt)
     }
 }
 
-TEST_F(Link, UdpTakesRepliesOnlyFromTheDevicesAddress)
-{
+TEST_F(Link, UdpTakesRepliesOnlyFromTheDevicesAddress) {
     FakeMultiviewer device;
     useDevice(device, Channel::Udp);
     device.replyFromOtherPeer(true);
@@ -216,14 +203,13 @@ TEST_F(Link, UdpTakesRepliesOnlyFromTheDevicesAddress)
     // Both answers come in the order sent; once the second is in, the first was read and dropped.
     ASSERT_TRUE(QTest::qWaitFor([] { return !io().gVersionText[IO::kMainVersion].isEmpty(); }, kWaitMs));
     EXPECT_EQ(io().gReplyHDCP, "");
-    const auto* socket = dynamic_cast<const UdpPeer*>(io().Winsock1.transport());
+    const auto *socket = dynamic_cast<const UdpPeer *>(io().Winsock1.transport());
     ASSERT_NE(socket, nullptr);
     EXPECT_EQ(socket->ignoredDatagrams(), 1);
     EXPECT_EQ(socket->localPort(), MAIN::g().gIPPort); // the program listens on the device's port number
 }
 
-TEST_F(Link, AUdpPortInUseLeavesTheLinkClosedInState1)
-{
+TEST_F(Link, AUdpPortInUseLeavesTheLinkClosedInState1) {
     UdpPeer holder({IpAddress::localHost(), 0, IpAddress::localHost(), 9});
     ASSERT_EQ(holder.open(), IoStatus::Ok);
     MAIN::g().gCommunicationType = 2;
@@ -235,8 +221,7 @@ TEST_F(Link, AUdpPortInUseLeavesTheLinkClosedInState1)
     EXPECT_EQ(io().gLinkOpen, 0);
 }
 
-TEST_F(Link, SerialPortFailuresShowWhyInState2)
-{
+TEST_F(Link, SerialPortFailuresShowWhyInState2) {
     const QString log = startLog();
     // Port 0: nothing is opened, and every command fails on the closed port.
     MAIN::g().gCommunicationType = 0;
@@ -264,8 +249,7 @@ TEST_F(Link, SerialPortFailuresShowWhyInState2)
     EXPECT_EQ(io().gLinkState, IO::kLinkError);
 }
 
-TEST_F(Link, ATcpDeviceThatDoesNotAcceptWithinTheWaitEndsInTheTimeOutText)
-{
+TEST_F(Link, ATcpDeviceThatDoesNotAcceptWithinTheWaitEndsInTheTimeOutText) {
     FullBacklogListener listener;
     const quint16 port = listener.port();
     ASSERT_NE(port, 0);
@@ -295,8 +279,7 @@ TEST_F(Link, ATcpDeviceThatDoesNotAcceptWithinTheWaitEndsInTheTimeOutText)
     EXPECT_EQ(device.received(), QStringList{"GET OUT3 HDCP"});
 }
 
-TEST_F(Link, ARefusedTcpConnectionShowsItsErrorThenTheTimeOutText)
-{
+TEST_F(Link, ARefusedTcpConnectionShowsItsErrorThenTheTimeOutText) {
     quint16 closedPort = 0;
     {
         FakeMultiviewer probe;
@@ -317,8 +300,7 @@ TEST_F(Link, ARefusedTcpConnectionShowsItsErrorThenTheTimeOutText)
     EXPECT_EQ(io().gLinkOpen, 0);
 }
 
-TEST_F(Link, CommandsSentFromInsideTheTcpWaitGoOutInOrder)
-{
+TEST_F(Link, CommandsSentFromInsideTheTcpWaitGoOutInOrder) {
     FakeMultiviewer device;
     useTcp(device.startTcpServer());
     QTimer::singleShot(0, [] { IO::SendCommandList("GET VERSION", 1); });
@@ -331,8 +313,7 @@ TEST_F(Link, CommandsSentFromInsideTheTcpWaitGoOutInOrder)
 
 // ---- what the main window shows ------------------------------------------------------------------
 
-TEST_F(Link, TheTrafficLineShowsTheBatchUnlessQuiet)
-{
+TEST_F(Link, TheTrafficLineShowsTheBatchUnlessQuiet) {
     MAIN::g().gCommunicationType = 99; // a link type that opens and sends nothing
     IO::SendCommandList("||GET A|  |GET B |", 0);
     EXPECT_EQ(io().mainWindow.labX(), "GET A| GET B "); // blanks before a bar stay, after it go
@@ -343,8 +324,7 @@ TEST_F(Link, TheTrafficLineShowsTheBatchUnlessQuiet)
     EXPECT_EQ(io().mainWindow.labX(), "");
 }
 
-TEST_F(Link, ShowLinkStateTurnsTheStateIntoTheLightAndItsText)
-{
+TEST_F(Link, ShowLinkStateTurnsTheStateIntoTheLightAndItsText) {
     using Lamp = LinkControls::Lamp;
     const struct {
         qint32 state;
@@ -355,7 +335,7 @@ TEST_F(Link, ShowLinkStateTurnsTheStateIntoTheLightAndItsText)
         {IO::kLinkSilent, Lamp::Gray, 3},
         {IO::kLinkError, Lamp::Red, 4},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         io().gLinkState = c.state;
         IO::ShowLinkState();
         EXPECT_EQ(io().mainWindow.pictCOMM(), c.lamp);

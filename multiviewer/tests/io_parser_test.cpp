@@ -13,12 +13,11 @@ using IO::ParseReceived;
 using Slot = QString IO::ReplySlots::*;
 
 class ReplyParser : public IoTest::FreshIO {
-protected:
-    static QString sim(const char* key) { return IO::SimGetValue(QLatin1String(key), QString()); }
+  protected:
+    static QString sim(const char *key) { return IO::SimGetValue(QLatin1String(key), QString()); }
     static int windowInput(int output, int window) { return model().Outputs[output].WindowInput[window]; }
-    static void parseLines(const QStringList& lines)
-    {
-        for (const QString& line : lines)
+    static void parseLines(const QStringList &lines) {
+        for (const QString &line : lines)
             ParseReceived(line + QLatin1Char('\r'));
     }
 };
@@ -26,13 +25,12 @@ protected:
 // ---- lines from chunks ---------------------------------------------------------------------------
 
 struct ChunkCase {
-    const char* name;
+    const char *name;
     QStringList chunks;
     QStringList lines; // parsed, in order, as the protocol log records them
 };
 
-TEST_F(ReplyParser, BuildsLinesFromChunksOfAnySize)
-{
+TEST_F(ReplyParser, BuildsLinesFromChunksOfAnySize) {
     const QString byteByByte = QStringLiteral("OUT2 RESOLUTION 1080p60\r");
     QStringList singleCharacters;
     for (const QChar c : byteByByte)
@@ -54,19 +52,18 @@ TEST_F(ReplyParser, BuildsLinesFromChunksOfAnySize)
         {"only the first LF after a CR goes", {"A\r\n\nB\r"}, {"A", "\nB"}},
         {"CR LF then blank", {"A\r\n  B\r"}, {"A", "B"}},
     };
-    for (const ChunkCase& c : cases) {
+    for (const ChunkCase &c : cases) {
         SCOPED_TRACE(c.name);
         IO::ResetState();
         const QString log = startLog();
         QFile::remove(log);
-        for (const QString& chunk : c.chunks)
+        for (const QString &chunk : c.chunks)
             ParseReceived(chunk);
         EXPECT_EQ(IoTest::logTexts(log), c.lines);
     }
 }
 
-TEST_F(ReplyParser, ALineWithoutCRLongerThan2000CharactersIsDropped)
-{
+TEST_F(ReplyParser, ALineWithoutCRLongerThan2000CharactersIsDropped) {
     const QString log = startLog();
     ParseReceived(QString(1000, u'x'));
     ParseReceived(QString(1000, u'y'));
@@ -78,8 +75,7 @@ TEST_F(ReplyParser, ALineWithoutCRLongerThan2000CharactersIsDropped)
     EXPECT_EQ(io().gReplyBaudrate, "9600");
 }
 
-TEST_F(ReplyParser, ADeviceEndingItsLinesWithCRLFIsUnderstoodLineAfterLine)
-{
+TEST_F(ReplyParser, ADeviceEndingItsLinesWithCRLFIsUnderstoodLineAfterLine) {
     ParseReceived(QStringLiteral("VERSION 1.0\r\nOUT2 HDCP ON\r"));
     ParseReceived(QStringLiteral("\nOUT3 ROTATION 90\r\n"));
     EXPECT_EQ(io().gVersionText[IO::kMainVersion], "1.0");
@@ -91,14 +87,13 @@ TEST_F(ReplyParser, ADeviceEndingItsLinesWithCRLFIsUnderstoodLineAfterLine)
 // ---- reply keywords ------------------------------------------------------------------------------
 
 struct SlotCase {
-    const char* line;
+    const char *line;
     Slot slot;
-    const char* value;
-    const char* simKey; // where the simulator's table takes the value; null: nowhere
+    const char *value;
+    const char *simKey; // where the simulator's table takes the value; null: nowhere
 };
 
-TEST_F(ReplyParser, FilesEachKeywordInItsSlotAndTheSimulatorTable)
-{
+TEST_F(ReplyParser, FilesEachKeywordInItsSlotAndTheSimulatorTable) {
     using S = IO::ReplySlots;
     const SlotCase cases[] = {
         {"BAUDRATE 115200", &S::gReplyBaudrate, "115200", "BAUDRATE"},
@@ -141,7 +136,7 @@ TEST_F(ReplyParser, FilesEachKeywordInItsSlotAndTheSimulatorTable)
         {"USB-HDBT ON", &S::gReplyUSBHDBT, "ON", "USB-HDBT"},
         {"RS232-PER PC", &S::gReplyRS232Per, "PC", "RS232-PER"},
     };
-    for (const SlotCase& c : cases) {
+    for (const SlotCase &c : cases) {
         SCOPED_TRACE(c.line);
         IO::ResetState();
         ParseReceived(QLatin1String(c.line) + QLatin1Char('\r'));
@@ -153,8 +148,7 @@ TEST_F(ReplyParser, FilesEachKeywordInItsSlotAndTheSimulatorTable)
     }
 }
 
-TEST_F(ReplyParser, KeysTheSimulatorTableLacksStoreNothingThere)
-{
+TEST_F(ReplyParser, KeysTheSimulatorTableLacksStoreNothingThere) {
     // The output-prefixed test-pattern and 4K rows store under keys without the prefix, which the
     // table does not hold; its own entries keep their values.
     parseLines({"OUT2 4K-AUTO OFF", "OUT TSP ON", "OUT1 VERSION 1.3", "IN3 SOURCE HDMI2"});
@@ -165,10 +159,9 @@ TEST_F(ReplyParser, KeysTheSimulatorTableLacksStoreNothingThere)
     EXPECT_EQ(io().gSimKeys.size(), IO::kSimTableEntries + 1);
 }
 
-TEST_F(ReplyParser, VersionRepliesFillTheVersionTextsAndMarkTheLinkAnsweringWithoutEcho)
-{
+TEST_F(ReplyParser, VersionRepliesFillTheVersionTextsAndMarkTheLinkAnsweringWithoutEcho) {
     const struct {
-        const char* line;
+        const char *line;
         int entry;
         bool answers; // the main version marks the link as answering
     } cases[] = {
@@ -183,7 +176,7 @@ TEST_F(ReplyParser, VersionRepliesFillTheVersionTextsAndMarkTheLinkAnsweringWith
         {"OUT3 VERSION 2.1", IO::kOutputVersion, false},
         {"EXPAND-VERSION 2.1", IO::kExpansionVersion, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         IO::ResetState();
         io().gAwaitingVersion = 1;
@@ -198,20 +191,19 @@ TEST_F(ReplyParser, VersionRepliesFillTheVersionTextsAndMarkTheLinkAnsweringWith
     }
 }
 
-TEST_F(ReplyParser, LinesItCannotFileAreOnlyEchoedAndTheNextLineIsStillParsed)
-{
-    const char* const ignored[] = {
-        "OUT9 HDCP ON",      // an output the model lacks
-        "OUT0 HDCP ON",      // no output 0
-        "OUTX HDCP ON",      // no number
-        "IN5 SOURCE HDMI1",  // an input the model lacks
-        "out2 hdcp on",      // keywords are upper case
-        "AUTO MODE ON",      // the second word is not the one the keyword needs
-        "USB KVM WIN2",      // likewise
-        "PIP SIZE LARGE",    // no reply keyword
-        "Invalid query ?",   // the simulator's answer to an unknown query
+TEST_F(ReplyParser, LinesItCannotFileAreOnlyEchoedAndTheNextLineIsStillParsed) {
+    const char *const ignored[] = {
+        "OUT9 HDCP ON",     // an output the model lacks
+        "OUT0 HDCP ON",     // no output 0
+        "OUTX HDCP ON",     // no number
+        "IN5 SOURCE HDMI1", // an input the model lacks
+        "out2 hdcp on",     // keywords are upper case
+        "AUTO MODE ON",     // the second word is not the one the keyword needs
+        "USB KVM WIN2",     // likewise
+        "PIP SIZE LARGE",   // no reply keyword
+        "Invalid query ?",  // the simulator's answer to an unknown query
     };
-    for (const char* line : ignored) {
+    for (const char *line : ignored) {
         SCOPED_TRACE(line);
         IO::ResetState();
         ParseReceived(QLatin1String(line) + QStringLiteral("\rBAUDRATE 4800\r"));
@@ -232,8 +224,7 @@ TEST_F(ReplyParser, LinesItCannotFileAreOnlyEchoedAndTheNextLineIsStillParsed)
     EXPECT_EQ(io().mainWindow.labX(), QStringLiteral(" \u00B7 OUT VERSION 1.3"));
 }
 
-TEST_F(ReplyParser, TheTrafficLineKeepsTheLast100CharactersBeforeEachEcho)
-{
+TEST_F(ReplyParser, TheTrafficLineKeepsTheLast100CharactersBeforeEachEcho) {
     io().mainWindow.setLabX(QString(150, u'a'));
     ParseReceived(QStringLiteral("OUT1 HDCP ON\r"));
     EXPECT_EQ(io().mainWindow.labX(), QString(100, u'a') + QStringLiteral(" \u00B7 OUT1 HDCP ON"));
@@ -241,8 +232,7 @@ TEST_F(ReplyParser, TheTrafficLineKeepsTheLast100CharactersBeforeEachEcho)
 
 // ---- rows with structured values -----------------------------------------------------------------
 
-TEST_F(ReplyParser, RoutingRepliesSetTheWindowsOfTheOutputs)
-{
+TEST_F(ReplyParser, RoutingRepliesSetTheWindowsOfTheOutputs) {
     parseLines({"MATRIX-ROUTE 0 2"});
     EXPECT_EQ(windowInput(1, 1), 1);
     EXPECT_EQ(windowInput(2, 1), 3);
@@ -268,8 +258,7 @@ TEST_F(ReplyParser, RoutingRepliesSetTheWindowsOfTheOutputs)
     EXPECT_EQ(io().gReplyWindow, "SDI7");
 }
 
-TEST_F(ReplyParser, InputVideoRoutesTheInputToTheListedOutputs)
-{
+TEST_F(ReplyParser, InputVideoRoutesTheInputToTheListedOutputs) {
     parseLines({"IN2 VIDEO OUT1, OUT3"});
     EXPECT_EQ(windowInput(1, 1), 2);
     EXPECT_EQ(windowInput(2, 1), 1);
@@ -281,8 +270,7 @@ TEST_F(ReplyParser, InputVideoRoutesTheInputToTheListedOutputs)
         EXPECT_EQ(windowInput(output, 1), 4) << output;
 }
 
-TEST_F(ReplyParser, MultiviewSyncGivesTheLayoutAndTheWindowRoutes)
-{
+TEST_F(ReplyParser, MultiviewSyncGivesTheLayoutAndTheWindowRoutes) {
     parseLines({"OUT2 MULTIVIEW-SYNC PIP HDMI2 HDMI3 SDI9 HDMI1 RightBottom SMALL NULL"});
     EXPECT_EQ(io().gReplyMultiview, "PIP HDMI2 HDMI3 SDI9 HDMI1 RightBottom SMALL NULL");
     EXPECT_EQ(io().gReplyMultiviewSync, "PIP RightBottom SMALL");
@@ -303,8 +291,7 @@ TEST_F(ReplyParser, MultiviewSyncGivesTheLayoutAndTheWindowRoutes)
     EXPECT_EQ(io().gReplyMultiviewSync, "3xWIN FULL 1");
 }
 
-TEST_F(ReplyParser, MissingInputCodesRouteNothingEvenWhenAnInputHasNoCode)
-{
+TEST_F(ReplyParser, MissingInputCodesRouteNothingEvenWhenAnInputHasNoCode) {
     model().InputCodes[3].clear();
     model().Outputs[1].WindowInput = {0, 2, 2, 2, 2};
     parseLines({"MULTIVIEW-SYNC SINGLE"});
@@ -312,8 +299,7 @@ TEST_F(ReplyParser, MissingInputCodesRouteNothingEvenWhenAnInputHasNoCode)
     EXPECT_EQ(model().Outputs[1].WindowInput, (std::array<int, 5>{0, 2, 2, 2, 2}));
 }
 
-TEST_F(ReplyParser, WallInformationBuildsTheWallsOfTheModel)
-{
+TEST_F(ReplyParser, WallInformationBuildsTheWallsOfTheModel) {
     model().Outputs[4].WallGroup = 3;
     model().Walls[1].BezelTop = 11; // bezels are only ever raised
     // count 4, 2 rows, 2 columns; then flag, anchor, output, bezels L R T B, input (0-based).
@@ -322,7 +308,7 @@ TEST_F(ReplyParser, WallInformationBuildsTheWallsOfTheModel)
                 " 1 0 1 9 3 250 1 0"
                 " 7 2 2 0 0 0 0 3"
                 " 0 3 3 9 9 9 9 3"});
-    const MAIN::DeviceModel& m = model();
+    const MAIN::DeviceModel &m = model();
     EXPECT_EQ(m.WallRows, 2);
     EXPECT_EQ(m.WallColumns, 2);
     EXPECT_EQ(m.Walls[1].Anchor, 1);
@@ -358,8 +344,7 @@ TEST_F(ReplyParser, WallInformationBuildsTheWallsOfTheModel)
     EXPECT_EQ(io().gReplyTVWallInfo, "2 9 1 1 9 0 0 0 0 0 0");
 }
 
-TEST_F(ReplyParser, WallInformationOfAModelWithoutWallsOnlyFillsTheSlot)
-{
+TEST_F(ReplyParser, WallInformationOfAModelWithoutWallsOnlyFillsTheSlot) {
     model().VideoWallSupport = 0;
     model().WallRows = 1;
     parseLines({"TVWALL-INFO 4 2 2 1 0 0 5 6 7 8 1"});
@@ -368,8 +353,7 @@ TEST_F(ReplyParser, WallInformationOfAModelWithoutWallsOnlyFillsTheSlot)
     EXPECT_EQ(model().Outputs[1].WallGroup, 0);
 }
 
-TEST_F(ReplyParser, NetworkInfoFillsFourSlots)
-{
+TEST_F(ReplyParser, NetworkInfoFillsFourSlots) {
     parseLines({"NETWORK-INFO 192.168.000.247 3333 255.255.255.0 192.168.0.1"});
     EXPECT_EQ(io().gReplyNetIP, "192.168.0.247");
     EXPECT_EQ(io().gReplyNetPort, 3333);
@@ -384,8 +368,7 @@ TEST_F(ReplyParser, NetworkInfoFillsFourSlots)
     EXPECT_EQ(io().gReplyNetPort, 65535); // no number: unchanged
 }
 
-TEST_F(ReplyParser, UserResolutionIsClampedAndStoredInTheSettings)
-{
+TEST_F(ReplyParser, UserResolutionIsClampedAndStoredInTheSettings) {
     parseLines({"RESO-USER 100 5000"});
     EXPECT_EQ(MAIN::g().gUserResH, "480");
     EXPECT_EQ(MAIN::g().gUserResV, "4096");
@@ -396,8 +379,7 @@ TEST_F(ReplyParser, UserResolutionIsClampedAndStoredInTheSettings)
     EXPECT_EQ(sim("OUT2 RESO-USER"), "1280 720");
 }
 
-TEST_F(ReplyParser, DeviceStateRepliesUpdateTheModel)
-{
+TEST_F(ReplyParser, DeviceStateRepliesUpdateTheModel) {
     parseLines({"MIC2 VOL 80", "MIC1 ONOFF ON", "MIC2 ONOFF OFF", "MIC3 VOL 10", "MIC1 GAIN 5"});
     EXPECT_EQ(model().MicVolume, (QList<int>{0, 25, 50}));
     EXPECT_EQ(model().MicOn, (QList<int>{0, -1, 0}));
@@ -421,8 +403,7 @@ TEST_F(ReplyParser, DeviceStateRepliesUpdateTheModel)
 
 // ---- routes and input names ----------------------------------------------------------------------
 
-TEST_F(ReplyParser, SetRouteAndFindInputByNameStayInsideTheModel)
-{
+TEST_F(ReplyParser, SetRouteAndFindInputByNameStayInsideTheModel) {
     EXPECT_EQ(IO::FindInputByName("HDMI3"), 3);
     EXPECT_EQ(IO::FindInputByName("hdmi3"), 0);
     EXPECT_EQ(IO::FindInputByName(""), 0);
@@ -433,7 +414,7 @@ TEST_F(ReplyParser, SetRouteAndFindInputByNameStayInsideTheModel)
     const struct {
         int input, output, window;
     } outside[] = {{0, 1, 1}, {5, 1, 1}, {2, -1, 1}, {2, 5, 1}, {2, 1, 0}, {2, 1, 5}};
-    for (const auto& route : outside) {
+    for (const auto &route : outside) {
         IO::SetRoute(route.input, route.output, route.window);
         EXPECT_EQ(windowInput(1, 1), 1) << route.input << " " << route.output << " " << route.window;
     }

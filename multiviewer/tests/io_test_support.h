@@ -23,8 +23,7 @@ namespace IoTest {
 inline constexpr int kOutputs = 4;
 inline constexpr int kInputs = 4;
 
-inline MAIN::DeviceModel testModel()
-{
+inline MAIN::DeviceModel testModel() {
     MAIN::DeviceModel m;
     MAIN::DefaultModel(m, 0);
     m.Name = QStringLiteral("Test-44");
@@ -43,22 +42,20 @@ inline MAIN::DeviceModel testModel()
 }
 
 /// The lines of a protocol log (each ended by CR LF) without their time stamps.
-inline QStringList logTexts(const QString& path)
-{
+inline QStringList logTexts(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList texts = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
     texts.removeLast(); // after the last line end
-    for (QString& text : texts)
+    for (QString &text : texts)
         text.remove(0, 20); // "YYYY-MM-DD HH:MM:SS "
     return texts;
 }
 
 class FreshIO : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetCommonState();
         MAIN::ResetGlobals();
         MAIN::InitMessages();
@@ -68,20 +65,18 @@ protected:
         basPOLLTIMER::ResetState();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         IO::ResetState();
         basPOLLTIMER::ResetState();
         MAIN::ResetGlobals();
         basTONGUE::ResetState();
     }
 
-    static MAIN::DeviceModel& model() { return MAIN::CurrentModel(); }
-    static IO::State& io() { return IO::state(); }
+    static MAIN::DeviceModel &model() { return MAIN::CurrentModel(); }
+    static IO::State &io() { return IO::state(); }
 
     /// Turns the protocol log on, into a file of the test's own.
-    QString startLog()
-    {
+    QString startLog() {
         EXPECT_TRUE(m_folder.isValid());
         MAIN::g().gLogPath = m_folder.path() + QStringLiteral("/protocol.log");
         return MAIN::g().gLogPath;

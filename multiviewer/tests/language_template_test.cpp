@@ -23,9 +23,8 @@ namespace {
 using MAIN::g;
 
 class LanguageTemplateExport : public MainTest::MainWindow {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MainWindow::SetUp();
         writeSettings({"selectedmodel=VMV-41"});
         start();
@@ -34,13 +33,12 @@ protected:
     }
 
     /// The template with every caption of forms, controls and messages prefixed by "T:".
-    QStringList translatedTemplate()
-    {
+    QStringList translatedTemplate() {
         QString text = QString::fromUtf8(MainTest::readFile(programFolder() + "/Veltaro Multiviewer_.lng"));
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         QStringList lines = text.split(QStringLiteral("\r\n"));
-        for (QString& line : lines) {
+        for (QString &line : lines) {
             if (line.startsWith("Caption="))
                 line.insert(8, "T:");
             else if (line == "Language=")
@@ -52,8 +50,7 @@ protected:
     int ended = 0;
 };
 
-TEST_F(LanguageTemplateExport, WritesEveryFormAndEndsTheProgramWithoutTalkingToTheDevice)
-{
+TEST_F(LanguageTemplateExport, WritesEveryFormAndEndsTheProgramWithoutTalkingToTheDevice) {
     const QByteArray settings = MainTest::readFile(settingsPath());
     form->cmdTONGUE->click();
     EXPECT_EQ(ended, 1);
@@ -61,23 +58,23 @@ TEST_F(LanguageTemplateExport, WritesEveryFormAndEndsTheProgramWithoutTalkingToT
     EXPECT_EQ(MainTest::readFile(settingsPath()), settings); // nothing saved
     const QString text = QString::fromUtf8(MainTest::readFile(programFolder() + "/Veltaro Multiviewer_.lng"));
     QStringList chapters;
-    for (const QString& line : text.split("\r\n")) {
+    for (const QString &line : text.split("\r\n")) {
         if (line.startsWith("Chapter="))
             chapters.append(line.mid(8));
     }
     QStringList expected{"frmMAIN"};
-    for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms())
+    for (const LanguageTemplate::FormBuilder &build : LanguageTemplate::Forms())
         expected.append(build(nullptr)->Name());
     EXPECT_EQ(chapters, expected);
     EXPECT_TRUE(chapters.contains("frmVARIANT"));
-    const QString chooser = text.section(QStringLiteral("Chapter=frmVARIANT"), 1).section(QStringLiteral("Chapter="), 0, 0);
+    const QString chooser =
+        text.section(QStringLiteral("Chapter=frmVARIANT"), 1).section(QStringLiteral("Chapter="), 0, 0);
     EXPECT_FALSE(chooser.isEmpty());
     EXPECT_FALSE(chooser.contains("Name=cmdDEFAULT")); // tagged "empty"
     EXPECT_FALSE(text.contains("Name=Command2"));
 }
 
-TEST_F(LanguageTemplateExport, TheFilledInTemplateTranslatesEveryForm)
-{
+TEST_F(LanguageTemplateExport, TheFilledInTemplateTranslatesEveryForm) {
     form->cmdTONGUE->click();
     writeProgramFile("Veltaro Multiviewer_XX.lng", MainTest::utf8File(translatedTemplate()));
     basTONGUE::ListLanguages();
@@ -90,7 +87,7 @@ TEST_F(LanguageTemplateExport, TheFilledInTemplateTranslatesEveryForm)
     EXPECT_EQ(main.FrameWIN->title(), "T:Окна");
     EXPECT_EQ(main.Command2->text(), "GET MULTIVIEW-SYNC");
 
-    for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+    for (const LanguageTemplate::FormBuilder &build : LanguageTemplate::Forms()) {
         std::unique_ptr<Forms::Form> built = build(nullptr);
         built->Load();
         EXPECT_TRUE(built->Caption().startsWith("T:")) << built->Name().toStdString();
@@ -104,8 +101,7 @@ TEST_F(LanguageTemplateExport, TheFilledInTemplateTranslatesEveryForm)
     chooser.Unload();
 }
 
-TEST_F(LanguageTemplateExport, TheShippedLanguageFilesHaveEveryBlockOfTheTemplate)
-{
+TEST_F(LanguageTemplateExport, TheShippedLanguageFilesHaveEveryBlockOfTheTemplate) {
     form->cmdTONGUE->click();
     ASSERT_EQ(ended, 1);
     const QByteArray exported = MainTest::readFile(programFolder() + "/Veltaro Multiviewer_.lng");

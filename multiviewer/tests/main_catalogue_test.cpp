@@ -17,12 +17,11 @@ namespace {
 using MAIN::g;
 
 class Catalogue : public MainTest::FreshMain {
-protected:
+  protected:
     /// Writes a language file of the program with the given message entries and loads it.
-    void loadLanguage(const char* code, const QList<QPair<int, QString>>& messages)
-    {
+    void loadLanguage(const char *code, const QList<QPair<int, QString>> &messages) {
         QStringList lines{"; language file", "Language=Test " + QString(code)};
-        for (const auto& [n, text] : messages)
+        for (const auto &[n, text] : messages)
             lines << QStringLiteral("Message=MSG(%1)").arg(n) << "Caption=" + text;
         writeProgramFile(qPrintable(QStringLiteral("Veltaro Multiviewer_%1.lng").arg(code)),
                          MainTest::utf8File(lines));
@@ -32,8 +31,7 @@ protected:
     static QString msg(int n) { return basTONGUE::gMSG(n); }
 };
 
-TEST_F(Catalogue, DefaultsAreRussianWithLineBreaks)
-{
+TEST_F(Catalogue, DefaultsAreRussianWithLineBreaks) {
     MAIN::InitMessages();
     EXPECT_EQ(msg(2), u"Связь с прибором в норме");
     EXPECT_EQ(
@@ -51,8 +49,7 @@ TEST_F(Catalogue, DefaultsAreRussianWithLineBreaks)
         EXPECT_EQ(msg(n), u"") << n;
 }
 
-TEST_F(Catalogue, ALanguageFileReplacesOnlyWhatItNames)
-{
+TEST_F(Catalogue, ALanguageFileReplacesOnlyWhatItNames) {
     loadLanguage("EN", {{2, "Link OK"}, {69, "not in the catalogue"}, {95, "nor this"}});
     MAIN::InitMessages();
     EXPECT_EQ(msg(2), u"Link OK");
@@ -61,16 +58,14 @@ TEST_F(Catalogue, ALanguageFileReplacesOnlyWhatItNames)
     EXPECT_EQ(msg(95), u"");
 }
 
-TEST_F(Catalogue, LanguageTextsBreakLinesAtBars)
-{
+TEST_F(Catalogue, LanguageTextsBreakLinesAtBars) {
     loadLanguage("EN", {{14, "Restore all user layouts?|All changes will be lost."}, {89, "a\\|b\\|"}});
     MAIN::InitMessages();
     EXPECT_EQ(msg(14), u"Restore all user layouts?\r\nAll changes will be lost.");
     EXPECT_EQ(msg(89), u"a\r\nb\r\n"); // an escaped bar breaks the line too
 }
 
-TEST_F(Catalogue, ANewLanguageLeavesNothingOfTheOldOne)
-{
+TEST_F(Catalogue, ANewLanguageLeavesNothingOfTheOldOne) {
     loadLanguage("EN", {{2, "Link OK"}, {89, "extra"}});
     MAIN::InitMessages();
     loadLanguage("DE", {{3, "Keine Verbindung"}});
@@ -80,11 +75,10 @@ TEST_F(Catalogue, ANewLanguageLeavesNothingOfTheOldOne)
     EXPECT_EQ(msg(89), u"");
 }
 
-TEST_F(Catalogue, TheTemplateCollectsEveryDefaultInOrder)
-{
+TEST_F(Catalogue, TheTemplateCollectsEveryDefaultInOrder) {
     basTONGUE::state().CollectMessages = true;
     MAIN::InitMessages();
-    const QList<basTONGUE::TongueMessage>& collected = basTONGUE::state().gTongueMessages;
+    const QList<basTONGUE::TongueMessage> &collected = basTONGUE::state().gTongueMessages;
     ASSERT_EQ(collected.size(), 1 + 89); // element 0, then 1..68, 70..88, 91 and 92; 89 and 90 are empty
     EXPECT_EQ(collected.at(1).Key, u"MSG(1)");
     EXPECT_EQ(collected.at(68).Key, u"MSG(68)");
@@ -96,8 +90,7 @@ TEST_F(Catalogue, TheTemplateCollectsEveryDefaultInOrder)
     EXPECT_EQ(msg(2), u""); // collecting sets nothing
 }
 
-TEST(ListValues, ItemValue)
-{
+TEST(ListValues, ItemValue) {
     const QString blanks(100, ' ');
     const struct {
         QString item;
@@ -112,12 +105,11 @@ TEST(ListValues, ItemValue)
         {"Visible" + blanks + "two words", "two"},
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(MAIN::ItemValue(c.item), c.value) << c.item.toStdString();
 }
 
-TEST(ListValues, HiddenValuesReadBackAndSelect)
-{
+TEST(ListValues, HiddenValuesReadBackAndSelect) {
     QComboBox combo;
     const QStringList values{"3", "2", "1", "0", "-1"};
     for (int i = 0; i < values.size(); ++i)
@@ -143,11 +135,10 @@ TEST(ListValues, HiddenValuesReadBackAndSelect)
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 
-TEST(ListValues, PortNames)
-{
+TEST(ListValues, PortNames) {
     MAIN::ResetGlobals();
     g().gModels.append(MAIN::DeviceModel{});
-    MAIN::DeviceModel& m = g().gModels.last();
+    MAIN::DeviceModel &m = g().gModels.last();
     MAIN::DefaultModel(m, 0);
     m.DefaultInputNames = QStringList{"", "HDMI 1", "HDMI 2"};
     g().gCurModel = 1;
@@ -168,8 +159,7 @@ TEST(ListValues, PortNames)
     EXPECT_EQ(MAIN::SafeItem(QStringList{}, 0), u"");
 }
 
-TEST(ListValues, FindLanguageIndex)
-{
+TEST(ListValues, FindLanguageIndex) {
     MAIN::ResetGlobals();
     MainTest::listTwoLanguages();
     MAIN::FindLanguageIndex();

@@ -17,8 +17,7 @@ struct Expected {
     QString logPath;
 };
 
-void expectSwitches(const Expected& e)
-{
+void expectSwitches(const Expected &e) {
     EXPECT_EQ(g().gSetupMode, e.setupMode);
     EXPECT_EQ(g().gSimulate, e.simulate);
     EXPECT_EQ(g().gCmdLanguage, e.language);
@@ -27,8 +26,7 @@ void expectSwitches(const Expected& e)
     EXPECT_EQ(g().gLogPath, e.logPath);
 }
 
-TEST(CommandLine, Switches)
-{
+TEST(CommandLine, Switches) {
     struct Case {
         QStringList arguments;
         Expected expected;
@@ -53,7 +51,7 @@ TEST(CommandLine, Switches)
         {{"/l:en", "/l:RU"}, {1, 0, "RU", "", "", ""}}, // the later value wins
         {{" /p : trace.log "}, {1, 0, "", "", "", "trace.log"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         MAIN::ResetGlobals();
         MAIN::ParseCommandLine(c.arguments);
@@ -61,8 +59,7 @@ TEST(CommandLine, Switches)
     }
 }
 
-TEST(CommandLine, EveryParseStartsFromTheDefaults)
-{
+TEST(CommandLine, EveryParseStartsFromTheDefaults) {
     MAIN::ResetGlobals();
     MAIN::ParseCommandLine({"/u", "/s", "/l:EN", "/i:x.ini", "/t:T", "/p:p.log"});
     MAIN::ParseCommandLine({});

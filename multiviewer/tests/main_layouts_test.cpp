@@ -13,44 +13,40 @@ using MAIN::LayoutEntry;
 
 struct Box {
     int x, y, w, h;
-    bool operator==(const Box&) const = default;
+    bool operator==(const Box &) const = default;
 };
 
-Box window(const LayoutEntry& entry, int w)
-{
+Box window(const LayoutEntry &entry, int w) {
     return {entry.WinX[w], entry.WinY[w], entry.WinW[w], entry.WinH[w]};
 }
 
 class Layouts : public MainTest::FreshMain {
-protected:
+  protected:
     /// Selects a model with the given command set and number of PIP user layouts.
-    void selectModel(int id, int pipUserModes)
-    {
+    void selectModel(int id, int pipUserModes) {
         g().gModels.append(MAIN::DeviceModel{});
         MAIN::DefaultModel(g().gModels.last(), 2);
         g().gModels.last().Id = id;
         g().gModels.last().PIPUserModes = pipUserModes;
         g().gCurModel = int(g().gModels.size()) - 1;
     }
-    void build(const QStringList& fileLines = {})
-    {
+    void build(const QStringList &fileLines = {}) {
         if (!fileLines.isEmpty())
             writeProgramFile(MAIN::kLayoutsFileName, MainTest::utf8File(fileLines));
         MAIN::BuildLayouts();
     }
-    const LayoutEntry& layout(int index) const { return g().gLayouts.at(index); }
+    const LayoutEntry &layout(int index) const { return g().gLayouts.at(index); }
 };
 
-class LayoutsFixture : public Layouts, public ::testing::WithParamInterface<const char*> {};
+class LayoutsFixture : public Layouts, public ::testing::WithParamInterface<const char *> {};
 
-TEST_P(LayoutsFixture, LoadsTheExpectedTable)
-{
+TEST_P(LayoutsFixture, LoadsTheExpectedTable) {
     writeProgramFile(MAIN::kLayoutsFileName, MainTest::fixture(GetParam()));
     build();
 
     ASSERT_EQ(g().gLayouts.size(), 4);
     EXPECT_EQ(layout(0).Id, u"");
-    const LayoutEntry& full = layout(1);
+    const LayoutEntry &full = layout(1);
     EXPECT_EQ(full.Id, u"1-1");
     EXPECT_EQ(full.LocalNames, (QStringList{"Полный экран", "Full screen", "Полный экран"}));
     EXPECT_EQ(full.Commands[0], u"");
@@ -61,7 +57,7 @@ TEST_P(LayoutsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(window(full, 1), (Box{60, 60, 4650, 2610}));
     EXPECT_EQ(full.WinW[2], 0);
 
-    const LayoutEntry& pip = layout(2);
+    const LayoutEntry &pip = layout(2);
     EXPECT_EQ(pip.Id, u"2-8-M");
     EXPECT_EQ(pip.LocalNames.value(2), u"Картинка в картинке «справа внизу»");
     EXPECT_EQ(pip.Commands[1], u"SET MULTIVIEW PIP|SET PIP POS RightBottom|SET PIP SIZE MIDDLE");
@@ -72,7 +68,7 @@ TEST_P(LayoutsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(window(pip, 2), (Box{3052, 1584, 1550, 870}));
     EXPECT_EQ(pip.Mode, 1);
 
-    const LayoutEntry& quad = layout(3); // keys in upper case
+    const LayoutEntry &quad = layout(3); // keys in upper case
     EXPECT_EQ(quad.Id, u"4-1");
     EXPECT_EQ(quad.LocalNames.value(2), u"Четыре окна");
     EXPECT_EQ(quad.Commands[2], u"SET OUT% MULTIVIEW 4xWIN");
@@ -84,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings,
                          LayoutsFixture,
                          ::testing::Values("layouts_utf8.ini", "layouts_cp1251.ini"));
 
-TEST_F(Layouts, PIPUserLayoutsComeFirst)
-{
+TEST_F(Layouts, PIPUserLayoutsComeFirst) {
     selectModel(3, 4);
     g().gPIPUserMode[1] = "1,10 10 50 50 Camera";
     g().gPIPUserMode[2] = "0,20 20 30 30 Off";        // switched off
@@ -95,7 +90,7 @@ TEST_F(Layouts, PIPUserLayoutsComeFirst)
     build({"layout=1-1"});
 
     ASSERT_EQ(g().gLayouts.size(), 4);
-    const LayoutEntry& camera = layout(1);
+    const LayoutEntry &camera = layout(1);
     EXPECT_EQ(camera.Id, u"2-USER-1");
     EXPECT_EQ(camera.SyncString, u"PIP USER USER NULL");
     EXPECT_EQ(window(camera, 1), (Box{60, 60, 4650, 2610}));
@@ -107,7 +102,7 @@ TEST_F(Layouts, PIPUserLayoutsComeFirst)
     EXPECT_EQ(camera.Image, u"scrPIPUser-1.bmp");
     EXPECT_EQ(camera.Mode, 1);
 
-    const LayoutEntry& clamped = layout(2);
+    const LayoutEntry &clamped = layout(2);
     EXPECT_EQ(clamped.Id, u"2-USER-3");
     EXPECT_EQ(window(clamped, 2), (Box{60, 60, 4650, 2610}));
     EXPECT_EQ(clamped.Commands[3], u"SET MULTIVIEW PIP|SET PIP USER 1 1 100 100");
@@ -116,16 +111,14 @@ TEST_F(Layouts, PIPUserLayoutsComeFirst)
     EXPECT_EQ(layout(3).Id, u"1-1");
 }
 
-TEST_F(Layouts, NoSelectedModelMeansNoPIPUserLayouts)
-{
+TEST_F(Layouts, NoSelectedModelMeansNoPIPUserLayouts) {
     g().gPIPUserMode[1] = "1,10 10 50 50 Camera";
     build({"layout=1-1"});
     ASSERT_EQ(g().gLayouts.size(), 2);
     EXPECT_EQ(layout(1).Id, u"1-1");
 }
 
-TEST_F(Layouts, WithoutAFileOnlyThePIPUserLayoutsRemain)
-{
+TEST_F(Layouts, WithoutAFileOnlyThePIPUserLayoutsRemain) {
     selectModel(1, 2);
     g().gPIPUserMode[2] = "1,50 50 25 25";
     build();
@@ -133,8 +126,7 @@ TEST_F(Layouts, WithoutAFileOnlyThePIPUserLayoutsRemain)
     EXPECT_EQ(layout(1).Id, u"2-USER-2");
 }
 
-TEST_F(Layouts, CommandSets)
-{
+TEST_F(Layouts, CommandSets) {
     build({"layout=a",
            "command=0,X",
            "layout=b",
@@ -156,8 +148,7 @@ TEST_F(Layouts, CommandSets)
     EXPECT_EQ(commands(5)[5], u"");
 }
 
-TEST_F(Layouts, DrawingScalesToThePreview)
-{
+TEST_F(Layouts, DrawingScalesToThePreview) {
     build({"layout=1-1", "drawing=30,30,2325,1305", "layout=2-x", "drawing=0.25,1.5,10,20,100,200"});
     EXPECT_EQ(window(layout(1), 1), (Box{60, 60, 4650, 2610}));
     for (int w = 2; w <= 4; ++w)
@@ -166,8 +157,7 @@ TEST_F(Layouts, DrawingScalesToThePreview)
     EXPECT_EQ(window(layout(2), 2), (Box{200, 400, 0, 0}));
 }
 
-TEST_F(Layouts, KeysBeforeTheFirstLayoutGoToTheLastPIPUserLayoutOrEntryZero)
-{
+TEST_F(Layouts, KeysBeforeTheFirstLayoutGoToTheLastPIPUserLayoutOrEntryZero) {
     build({"syncstring=LOST", "image=lost.bmp", "layout=1-1"});
     EXPECT_EQ(layout(0).SyncString, u"LOST");
 
@@ -179,14 +169,12 @@ TEST_F(Layouts, KeysBeforeTheFirstLayoutGoToTheLastPIPUserLayoutOrEntryZero)
     EXPECT_EQ(layout(1).LocalNames.value(1), u"Renamed");
 }
 
-TEST_F(Layouts, NamesOnlyForListedLanguages)
-{
+TEST_F(Layouts, NamesOnlyForListedLanguages) {
     build({"layout=1-1", "name=ru,  Полный экран", "name=DE,Vollbild", "name=EN"});
     EXPECT_EQ(layout(1).LocalNames, (QStringList{"Полный экран", "", "Полный экран"}));
 }
 
-TEST_F(Layouts, FindLayoutIgnoresCaseAndTakesTheFirst)
-{
+TEST_F(Layouts, FindLayoutIgnoresCaseAndTakesTheFirst) {
     selectModel(1, 1);
     g().gPIPUserMode[1] = "1,10 10 20 20";
     build({"layout=1-1", "layout=4-1", "layout=4-1"});
@@ -196,8 +184,7 @@ TEST_F(Layouts, FindLayoutIgnoresCaseAndTakesTheFirst)
     EXPECT_EQ(MAIN::FindLayout(""), 0); // entry 0 is never found
 }
 
-TEST_F(Layouts, RebuildingStartsFromScratch)
-{
+TEST_F(Layouts, RebuildingStartsFromScratch) {
     build({"layout=1-1", "layout=4-1"});
     ASSERT_EQ(g().gLayouts.size(), 3);
     build({"layout=1-1"});

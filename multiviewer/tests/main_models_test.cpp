@@ -13,20 +13,18 @@ using MAIN::DeviceModel;
 using MAIN::g;
 
 class Models : public MainTest::FreshMain {
-protected:
-    void load(const QStringList& lines)
-    {
+  protected:
+    void load(const QStringList &lines) {
         writeProgramFile(MAIN::kModelsFileName, MainTest::utf8File(lines));
         MAIN::LoadModels();
     }
-    const DeviceModel& model(int index) const { return g().gModels.at(index); }
+    const DeviceModel &model(int index) const { return g().gModels.at(index); }
 };
 
 // Both encodings of one fixture give the same table.
-class ModelsFixture : public Models, public ::testing::WithParamInterface<const char*> {};
+class ModelsFixture : public Models, public ::testing::WithParamInterface<const char *> {};
 
-TEST_P(ModelsFixture, LoadsTheExpectedTable)
-{
+TEST_P(ModelsFixture, LoadsTheExpectedTable) {
     writeProgramFile(MAIN::kModelsFileName, MainTest::fixture(GetParam()));
     MAIN::LoadModels();
 
@@ -35,10 +33,11 @@ TEST_P(ModelsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(model(0).Name, u"Unknown");
     EXPECT_EQ(model(0).VersionQuery, u"VERSION|SUB-VERSION");
 
-    const DeviceModel& first = model(1);
+    const DeviceModel &first = model(1);
     EXPECT_EQ(first.Name, u"Тест-41");
     EXPECT_EQ(first.LocalNames,
-              (QStringList{"Мультивьювер на четыре входа", "Four-input multiviewer", "Мультивьювер на четыре входа"}));
+              (QStringList{
+                  "Мультивьювер на четыре входа", "Four-input multiviewer", "Мультивьювер на четыре входа"}));
     EXPECT_EQ(first.Id, 1);
     EXPECT_EQ(first.DefaultInputNames, (QStringList{"", "Камера 1", "Камера 2", "Ноутбук", "Без кода"}));
     EXPECT_EQ(first.InputCodes, (QStringList{"", "HDMI1", "HDMI2", "HDMI3", ""}));
@@ -52,7 +51,7 @@ TEST_P(ModelsFixture, LoadsTheExpectedTable)
     EXPECT_EQ(first.outputCount(), 1);
     EXPECT_EQ(first.VersionQuery, u"VERSION");
 
-    const DeviceModel& second = model(2);
+    const DeviceModel &second = model(2);
     EXPECT_EQ(second.Name, u"Тест-44");
     EXPECT_EQ(second.LocalNames,
               (QStringList{"Матрица «4x4» с видеостеной", "", "Матрица «4x4» с видеостеной"}));
@@ -70,12 +69,11 @@ TEST_P(ModelsFixture, LoadsTheExpectedTable)
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ModelsFixture, ::testing::Values("models_utf8.ini", "models_cp1251.ini"));
 
-TEST_F(Models, WithoutAFileTheTableHoldsOnlyUnknown)
-{
+TEST_F(Models, WithoutAFileTheTableHoldsOnlyUnknown) {
     MAIN::LoadModels();
     ASSERT_EQ(g().gModels.size(), 1);
     EXPECT_EQ(g().gCurModel, 0);
-    const DeviceModel& unknown = model(0);
+    const DeviceModel &unknown = model(0);
     EXPECT_EQ(unknown.Name, u"Unknown");
     EXPECT_EQ(unknown.Id, 0);
     EXPECT_EQ(unknown.LocalNames.size(), 3);
@@ -90,48 +88,47 @@ TEST_F(Models, WithoutAFileTheTableHoldsOnlyUnknown)
 }
 
 // The models file's edge cases: each case is the lines of one record and what they must give.
-TEST_F(Models, EdgeCases)
-{
+TEST_F(Models, EdgeCases) {
     struct Case {
-        const char* what;
+        const char *what;
         QStringList lines;
-        std::function<void(const DeviceModel&)> check;
+        std::function<void(const DeviceModel &)> check;
     };
     const QList<Case> cases{
-        {"outputs above 8", {"outputs=12"}, [](const DeviceModel& m) { EXPECT_EQ(m.outputCount(), 8); }},
-        {"outputs 0", {"outputs=0"}, [](const DeviceModel& m) { EXPECT_EQ(m.outputCount(), 1); }},
-        {"pipusermodes 20", {"pipusermodes=20"}, [](const DeviceModel& m) { EXPECT_EQ(m.PIPUserModes, 12); }},
-        {"presets 500", {"presets=500"}, [](const DeviceModel& m) { EXPECT_EQ(m.Presets, 128); }},
-        {"id 0", {"id=0"}, [](const DeviceModel& m) { EXPECT_EQ(m.Id, 1); }},
-        {"id 2.5 rounds to even", {"id=2.5"}, [](const DeviceModel& m) { EXPECT_EQ(m.Id, 2); }},
-        {"no id line", {"kvm=1"}, [](const DeviceModel& m) { EXPECT_EQ(m.Id, 0); }},
+        {"outputs above 8", {"outputs=12"}, [](const DeviceModel &m) { EXPECT_EQ(m.outputCount(), 8); }},
+        {"outputs 0", {"outputs=0"}, [](const DeviceModel &m) { EXPECT_EQ(m.outputCount(), 1); }},
+        {"pipusermodes 20", {"pipusermodes=20"}, [](const DeviceModel &m) { EXPECT_EQ(m.PIPUserModes, 12); }},
+        {"presets 500", {"presets=500"}, [](const DeviceModel &m) { EXPECT_EQ(m.Presets, 128); }},
+        {"id 0", {"id=0"}, [](const DeviceModel &m) { EXPECT_EQ(m.Id, 1); }},
+        {"id 2.5 rounds to even", {"id=2.5"}, [](const DeviceModel &m) { EXPECT_EQ(m.Id, 2); }},
+        {"no id line", {"kvm=1"}, [](const DeviceModel &m) { EXPECT_EQ(m.Id, 0); }},
         {"a value without a number",
          {"micsnumber=two"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.MicsNumber, 0); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.MicsNumber, 0); }},
         {"combauds drops empty pieces",
          {"combauds=9600, 19200,,115200"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.ComBauds, (QStringList{"", "9600", "19200", "115200"}));
          }},
         {"a second combauds replaces",
          {"combauds=9600,19200", "combauds=57600"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.ComBauds, (QStringList{"", "57600"}));
          }},
         {"a second duckings adds",
          {"duckings=OFF,6DB", "duckings=MUTE"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.Duckings, (QStringList{"", "OFF", "6DB", "MUTE"}));
          }},
         {"resolution USER",
          {"resolution=USER"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.Resolutions, (QStringList{"", "USER"}));
              EXPECT_EQ(m.UserResolutionSupport, 1);
          }},
         {"resolution user",
          {"resolution=user"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.Resolutions, (QStringList{"", "user"}));
              EXPECT_EQ(m.UserResolutionSupport, 0);
          }},
@@ -139,7 +136,7 @@ TEST_F(Models, EdgeCases)
          {"edidmode=" + QString(40, 'E'),
           "resolution=" + QString(31, 'R'),
           "defaultresolution=" + QString(35, 'D')},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.EDIDModes.value(1), QString(30, 'E'));
              EXPECT_EQ(m.Resolutions.value(1), QString(30, 'R'));
              EXPECT_EQ(m.DefaultResolution, QString(30, 'D'));
@@ -155,60 +152,60 @@ TEST_F(Models, EdgeCases)
           "defaultinputname=In 8,C8",
           "defaultinputname=In 9,C9",
           "defaultinputname=In 10,C10"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.inputCount(), 9);
              EXPECT_EQ(m.InputCodes.size(), 10);
              EXPECT_EQ(m.InputCodes.last(), u"C9");
          }},
         {"hdbtout long reach",
          {"outputs=4", "hdbtout=2,1,LongReach"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"L"); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"L"); }},
         {"hdbtout normal",
          {"outputs=4", "hdbtout=2,1"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"N"); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u"N"); }},
         {"hdbtout cleared",
          {"outputs=4", "hdbtout=2,1", "hdbtout=2,0,longreach"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u""); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u""); }},
         {"hdbtout past the last output",
          {"outputs=8", "hdbtout=9,1"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              for (int n = 1; n <= 8; ++n)
                  EXPECT_EQ(m.Outputs[n].HDBaseT, u"");
          }},
         {"hdbtout with no number",
          {"outputs=2", "hdbtout=x,1"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[1].HDBaseT, u""); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.Outputs[1].HDBaseT, u""); }},
         {"a later outputs line clears the marks",
          {"outputs=4", "hdbtout=2,1", "outputs=4"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u""); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.Outputs[2].HDBaseT, u""); }},
         {"a later micsnumber line resets the microphones",
          {"micsnumber=9", "micsnumber=1"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.MicsNumber, 1);
              EXPECT_EQ(m.MicVolume, (QList<int>{0, 25}));
          }},
         {"micsnumber is clamped to 4",
          {"micsnumber=9"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.MicVolume.size(), 5); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.MicVolume.size(), 5); }},
         {"name in a listed language",
          {"name=ru,  Описание, с запятой"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.LocalNames.value(2), u"Описание, с запятой"); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.LocalNames.value(2), u"Описание, с запятой"); }},
         {"name in a language without a file",
          {"name=DE,Beschreibung"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.LocalNames, (QStringList{"", "", ""}));
          }},
         {"keys compare in any case",
          {"OutPuts=3", "VersionQuery=VERSION|OUT% VERSION"},
-         [](const DeviceModel& m) {
+         [](const DeviceModel &m) {
              EXPECT_EQ(m.outputCount(), 3);
              EXPECT_EQ(m.VersionQuery, u"VERSION|OUT% VERSION");
          }},
         {"unknown keys and comments change nothing",
          {"; outputs=5", "colour=blue", "outputs"},
-         [](const DeviceModel& m) { EXPECT_EQ(m.outputCount(), 1); }},
+         [](const DeviceModel &m) { EXPECT_EQ(m.outputCount(), 1); }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         load(QStringList{"model=M"} + c.lines);
         ASSERT_EQ(g().gModels.size(), 2);
@@ -216,8 +213,7 @@ TEST_F(Models, EdgeCases)
     }
 }
 
-TEST_F(Models, KeysBeforeTheFirstModelFillUnknown)
-{
+TEST_F(Models, KeysBeforeTheFirstModelFillUnknown) {
     load({"presets=4", "model=A", "model=B", "presets=8"});
     ASSERT_EQ(g().gModels.size(), 3);
     EXPECT_EQ(model(0).Name, u"Unknown");
@@ -226,8 +222,7 @@ TEST_F(Models, KeysBeforeTheFirstModelFillUnknown)
     EXPECT_EQ(model(2).Presets, 8);
 }
 
-TEST_F(Models, InputCountStartsAgainWithEachModel)
-{
+TEST_F(Models, InputCountStartsAgainWithEachModel) {
     QStringList lines{"model=A"};
     for (int i = 1; i <= 10; ++i)
         lines << QStringLiteral("defaultinputname=A%1,A%1").arg(i);
@@ -238,8 +233,7 @@ TEST_F(Models, InputCountStartsAgainWithEachModel)
     EXPECT_EQ(model(2).DefaultInputNames, (QStringList{"", "B1"}));
 }
 
-TEST_F(Models, ResetsKeepWhatTheyDoNotOwn)
-{
+TEST_F(Models, ResetsKeepWhatTheyDoNotOwn) {
     DeviceModel m;
     MAIN::DefaultModel(m, 2);
     m.Id = 7;

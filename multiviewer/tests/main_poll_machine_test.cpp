@@ -18,19 +18,18 @@ using MAIN::g;
 /// The program around the machine: reply slots, a record of what was sent and what the window was
 /// asked to do, and a device that answers from a table when a test switches it on.
 class FakeHost : public PollHost {
-public:
-    void SendCommandList(const QString& text, bool quiet) override
-    {
+  public:
+    void SendCommandList(const QString &text, bool quiet) override {
         (quiet ? quietSent : sent).append(text);
         if (answer)
             answer(text);
     }
-    QString& gReplyMultiviewSync() override { return sync; }
-    QString& gReplyRotation() override { return rotation; }
-    QString& gReplyTVWallInfo() override { return wallInfo; }
-    QString& gReplyMatrixRoute() override { return route; }
-    int& gAwaitingVersion() override { return awaitingVersion; }
-    int& gLinkState() override { return linkState; }
+    QString &gReplyMultiviewSync() override { return sync; }
+    QString &gReplyRotation() override { return rotation; }
+    QString &gReplyTVWallInfo() override { return wallInfo; }
+    QString &gReplyMatrixRoute() override { return route; }
+    int &gAwaitingVersion() override { return awaitingVersion; }
+    int &gLinkState() override { return linkState; }
     void ApplyLayout(int index, int noSend) override { applied.append({index, noSend}); }
     void SelectOutput(int n) override { selected.append(n); }
     void ShowQueryLight() override { ++blueLights; }
@@ -44,23 +43,22 @@ public:
     QList<std::pair<int, int>> applied;
     QList<int> selected;
     int blueLights = 0, refreshes = 0, linkShown = 0;
-    std::function<void(const QString&)> answer;
+    std::function<void(const QString &)> answer;
 };
 
 class PollMachine : public MainTest::FreshMain {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshMain::SetUp();
-        writeProgramFile(MAIN::kLayoutsFileName,
-                         MainTest::utf8File({"layout=1-1", "syncstring=SINGLE", "layout=2-1", "syncstring=PBP 16:9 1"}));
+        writeProgramFile(
+            MAIN::kLayoutsFileName,
+            MainTest::utf8File({"layout=1-1", "syncstring=SINGLE", "layout=2-1", "syncstring=PBP 16:9 1"}));
         MAIN::BuildLayouts();
         g().gPollConnection = 0; // the keep-alive has its own tests
     }
-    MAIN::DeviceModel& selectModel(int outputs, bool rotations)
-    {
+    MAIN::DeviceModel &selectModel(int outputs, bool rotations) {
         g().gModels.append(MAIN::DeviceModel{});
-        MAIN::DeviceModel& m = g().gModels.last();
+        MAIN::DeviceModel &m = g().gModels.last();
         MAIN::DefaultModel(m, 2);
         m.Outputs = QList<MAIN::ModelOutput>(outputs + 1);
         MAIN::ResetOutputs(m);
@@ -70,9 +68,8 @@ protected:
         return m;
     }
     /// The device answers every request of the read-back at once.
-    void answerEverything(const QString& syncText = QStringLiteral("PBP 16:9 1"))
-    {
-        host.answer = [this, syncText](const QString& text) {
+    void answerEverything(const QString &syncText = QStringLiteral("PBP 16:9 1")) {
+        host.answer = [this, syncText](const QString &text) {
             if (text.endsWith(u"ROTATION"))
                 host.rotation = QStringLiteral("0");
             else if (text == u"GET TVWALL-INFO")
@@ -83,8 +80,7 @@ protected:
                 host.sync = syncText;
         };
     }
-    int ticksUntilIdle(int limit = 100)
-    {
+    int ticksUntilIdle(int limit = 100) {
         for (int n = 1; n <= limit; ++n) {
             machine.Tick(host);
             if (machine.PollStep == MainPollMachine::kIdle)
@@ -96,15 +92,15 @@ protected:
     MainPollMachine machine;
 };
 
-TEST_F(PollMachine, FirstReadOfAnOutputAsksRotationsWallInfoAndItsSync)
-{
+TEST_F(PollMachine, FirstReadOfAnOutputAsksRotationsWallInfoAndItsSync) {
     selectModel(2, true);
     g().gCurOutput = 2;
     answerEverything();
     machine.Start();
     EXPECT_GT(ticksUntilIdle(), 0);
-    EXPECT_EQ(host.sent, (QStringList{"GET OUT1 ROTATION", "GET OUT2 ROTATION", "GET TVWALL-INFO",
-                                      "GET OUT2 MULTIVIEW-SYNC"}));
+    EXPECT_EQ(host.sent,
+              (QStringList{
+                  "GET OUT1 ROTATION", "GET OUT2 ROTATION", "GET TVWALL-INFO", "GET OUT2 MULTIVIEW-SYNC"}));
     EXPECT_EQ(g().gModels[g().gCurModel].Outputs[2].LayoutId, u"2-1");
     ASSERT_FALSE(host.applied.isEmpty());
     EXPECT_EQ(host.applied.last(), (std::pair{2, 1}));
@@ -112,8 +108,7 @@ TEST_F(PollMachine, FirstReadOfAnOutputAsksRotationsWallInfoAndItsSync)
     EXPECT_EQ(machine.WallInfoRead, -1);
 }
 
-TEST_F(PollMachine, LaterSelectionsAskOnlyTheSyncUntilTheCacheIsReset)
-{
+TEST_F(PollMachine, LaterSelectionsAskOnlyTheSyncUntilTheCacheIsReset) {
     selectModel(2, true);
     answerEverything();
     machine.Start();
@@ -133,8 +128,7 @@ TEST_F(PollMachine, LaterSelectionsAskOnlyTheSyncUntilTheCacheIsReset)
     EXPECT_EQ(host.sent.size(), 4);
 }
 
-TEST_F(PollMachine, AModelWithoutRotationsGoesStraightToTheWallInformation)
-{
+TEST_F(PollMachine, AModelWithoutRotationsGoesStraightToTheWallInformation) {
     selectModel(2, false);
     answerEverything();
     machine.Start();
@@ -144,9 +138,8 @@ TEST_F(PollMachine, AModelWithoutRotationsGoesStraightToTheWallInformation)
     EXPECT_EQ(host.sent, (QStringList{"GET TVWALL-INFO", "GET OUT1 MULTIVIEW-SYNC"}));
 }
 
-TEST_F(PollMachine, AnOutputInAWallAsksTheRouteAndThenShowsFullScreen)
-{
-    MAIN::DeviceModel& m = selectModel(2, false);
+TEST_F(PollMachine, AnOutputInAWallAsksTheRouteAndThenShowsFullScreen) {
+    MAIN::DeviceModel &m = selectModel(2, false);
     m.Outputs[2].WallGroup = 1;
     g().gCurOutput = 2;
     answerEverything();
@@ -159,9 +152,8 @@ TEST_F(PollMachine, AnOutputInAWallAsksTheRouteAndThenShowsFullScreen)
     EXPECT_EQ(m.Outputs[2].LayoutId, u"1-1");
 }
 
-TEST_F(PollMachine, AnUnknownSyncTextClearsTheOutputsLayout)
-{
-    MAIN::DeviceModel& m = selectModel(1, false);
+TEST_F(PollMachine, AnUnknownSyncTextClearsTheOutputsLayout) {
+    MAIN::DeviceModel &m = selectModel(1, false);
     m.Outputs[1].LayoutId = QStringLiteral("2-1");
     host.sync = QStringLiteral("PIP SOMEWHERE");
     machine.Tick(host);
@@ -170,8 +162,7 @@ TEST_F(PollMachine, AnUnknownSyncTextClearsTheOutputsLayout)
     EXPECT_EQ(host.sync, u"");
 }
 
-TEST_F(PollMachine, ASilentDeviceEndsEachWaitAfterItsCountdown)
-{
+TEST_F(PollMachine, ASilentDeviceEndsEachWaitAfterItsCountdown) {
     struct Case {
         bool rotations;
         int ticksToGiveUp; // ticks from Start until the machine is idle again
@@ -188,8 +179,7 @@ TEST_F(PollMachine, ASilentDeviceEndsEachWaitAfterItsCountdown)
     }
 }
 
-TEST_F(PollMachine, ALateSyncReplyIsStillShownButTheWaitIsOver)
-{
+TEST_F(PollMachine, ALateSyncReplyIsStillShownButTheWaitIsOver) {
     selectModel(1, false);
     machine.WallInfoRead = -1;
     machine.Start();
@@ -203,8 +193,7 @@ TEST_F(PollMachine, ALateSyncReplyIsStillShownButTheWaitIsOver)
     EXPECT_EQ(host.applied.last(), (std::pair{1, 1}));
 }
 
-TEST_F(PollMachine, NothingHappensWithoutAModel)
-{
+TEST_F(PollMachine, NothingHappensWithoutAModel) {
     g().gCurModel = 0;
     g().gPollConnection = 1;
     machine.Start();
@@ -218,25 +207,22 @@ TEST_F(PollMachine, NothingHappensWithoutAModel)
 }
 
 class KeepAlive : public PollMachine {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         PollMachine::SetUp();
-        MAIN::DeviceModel& m = selectModel(4, false);
+        MAIN::DeviceModel &m = selectModel(4, false);
         m.VersionQuery = QStringLiteral("VERSION|OUT% VERSION2");
         g().gCurOutput = 3;
         g().gPollConnection = 1;
     }
-    void ticks(int n)
-    {
+    void ticks(int n) {
         for (int i = 0; i < n; ++i)
             machine.Tick(host);
     }
 };
 
-TEST_F(KeepAlive, QueriesAlternateEvery32TicksWithoutEcho)
-{
-    host.answer = [this](const QString& text) {
+TEST_F(KeepAlive, QueriesAlternateEvery32TicksWithoutEcho) {
+    host.answer = [this](const QString &text) {
         if (text.contains(u"VERSION"))
             host.awaitingVersion = 0; // what the reply parser does with a "VERSION" reply
     };
@@ -254,10 +240,9 @@ TEST_F(KeepAlive, QueriesAlternateEvery32TicksWithoutEcho)
     EXPECT_EQ(machine.LinkLost, 0);
 }
 
-TEST_F(KeepAlive, ASilentDeviceIsMarkedLostAndReadAgainWhenItAnswers)
-{
+TEST_F(KeepAlive, ASilentDeviceIsMarkedLostAndReadAgainWhenItAnswers) {
     bool answering = true;
-    host.answer = [&](const QString& text) {
+    host.answer = [&](const QString &text) {
         if (answering && text.contains(u"VERSION")) {
             host.awaitingVersion = 0;
             host.linkState = 0;
@@ -286,8 +271,7 @@ TEST_F(KeepAlive, ASilentDeviceIsMarkedLostAndReadAgainWhenItAnswers)
     EXPECT_EQ(machine.LinkLost, 0);
 }
 
-TEST_F(KeepAlive, OffMeansNoQueryAndNoLinkState)
-{
+TEST_F(KeepAlive, OffMeansNoQueryAndNoLinkState) {
     g().gPollConnection = 0;
     ticks(64);
     EXPECT_TRUE(host.quietSent.isEmpty());
@@ -295,8 +279,7 @@ TEST_F(KeepAlive, OffMeansNoQueryAndNoLinkState)
     EXPECT_EQ(host.refreshes, 64);
 }
 
-TEST_F(KeepAlive, AnEmptyListStartsNoRound)
-{
+TEST_F(KeepAlive, AnEmptyListStartsNoRound) {
     g().gModels[g().gCurModel].VersionQuery = QStringLiteral("|");
     ticks(100);
     EXPECT_TRUE(host.quietSent.isEmpty());

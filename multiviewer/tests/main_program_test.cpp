@@ -10,11 +10,11 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-TEST(MultiviewerProgram, StartsOffscreenOnItsSimulatorAndReadsTheReportedLayout)
-{
+TEST(MultiviewerProgram, StartsOffscreenOnItsSimulatorAndReadsTheReportedLayout) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const SimulatorRun run = RunOnSimulator(QStringLiteral(VELTARO_BIN_DIR "/Veltaro_Multiviewer"), home.path(), {}, kWaitMs);
+    const SimulatorRun run =
+        RunOnSimulator(QStringLiteral(VELTARO_BIN_DIR "/Veltaro_Multiviewer"), home.path(), {}, kWaitMs);
     ASSERT_TRUE(run.started) << run.errors.toStdString();
     // The poll has read the current output back: the simulator's layout report came in.
     ASSERT_TRUE(run.reported) << run.log.toStdString() << run.errors.toStdString();

@@ -22,32 +22,28 @@ namespace {
 using MAIN::g;
 
 class Settings : public MainTest::FreshMain {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshMain::SetUp();
-        for (const char* name : {"VMV-41", "VMV-44W"}) {
+        for (const char *name : {"VMV-41", "VMV-44W"}) {
             g().gModels.append(MAIN::DeviceModel{});
             MAIN::DefaultModel(g().gModels.last(), 2);
             g().gModels.last().Name = QLatin1String(name);
         }
     }
 
-    QString settingsFile() const
-    {
+    QString settingsFile() const {
         return userFolder() + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini");
     }
 
-    void load(const QStringList& lines)
-    {
+    void load(const QStringList &lines) {
         QDir().mkpath(QFileInfo(settingsFile()).path());
         writeFile(settingsFile(), MainTest::utf8File(lines));
         MAIN::LoadUserSettings();
     }
 
     /// The lines the writer wrote, stamp line and empty lines left out.
-    QStringList savedLines() const
-    {
+    QStringList savedLines() const {
         EXPECT_TRUE(MAIN::SaveUserSettings());
         QStringList lines = QString::fromUtf8(MainTest::readFile(settingsFile()).mid(3)).split("\r\n");
         lines.removeFirst();
@@ -56,9 +52,8 @@ protected:
     }
 
     /// The values of the golden file.
-    static void setGoldenValues()
-    {
-        MAIN::Globals& s = g();
+    static void setGoldenValues() {
+        MAIN::Globals &s = g();
         s.gMainX = 1200;
         s.gMainY = 900;
         s.gTongue = "EN";
@@ -98,8 +93,7 @@ protected:
 };
 
 /// The file with its stamp line's time replaced by the golden file's, once the stamp is checked.
-QByteArray withGoldenStamp(const QByteArray& written, const QDateTime& before, const QDateTime& after)
-{
+QByteArray withGoldenStamp(const QByteArray &written, const QDateTime &before, const QDateTime &after) {
     const qsizetype end = written.indexOf("\r\n");
     const QString stamp = QString::fromUtf8(written.mid(3, end - 3));
     const QString head = ';' + modIniStamp::VersionText() + "user data  - created automatically at ";
@@ -110,8 +104,7 @@ QByteArray withGoldenStamp(const QByteArray& written, const QDateTime& before, c
     return golden.left(golden.indexOf("\r\n")) + written.mid(end);
 }
 
-TEST_F(Settings, WrittenFileMatchesTheGoldenFile)
-{
+TEST_F(Settings, WrittenFileMatchesTheGoldenFile) {
     setGoldenValues();
     const QDateTime before = QDateTime::currentDateTime();
     ASSERT_TRUE(MAIN::SaveUserSettings());
@@ -120,8 +113,7 @@ TEST_F(Settings, WrittenFileMatchesTheGoldenFile)
     EXPECT_EQ(withGoldenStamp(written, before, after), MainTest::fixture("settings_golden.ini"));
 }
 
-TEST_F(Settings, GoldenFileReadsBackToTheSameValues)
-{
+TEST_F(Settings, GoldenFileReadsBackToTheSameValues) {
     setGoldenValues();
     const MAIN::UserSettings expected = g();
     g().gLayVariant = {};
@@ -131,7 +123,7 @@ TEST_F(Settings, GoldenFileReadsBackToTheSameValues)
     writeFile(settingsFile(), MainTest::fixture("settings_golden.ini"));
 
     MAIN::LoadUserSettings();
-    const MAIN::Globals& s = g();
+    const MAIN::Globals &s = g();
     EXPECT_EQ(s.gMainX, expected.gMainX);
     EXPECT_EQ(s.gMainY, expected.gMainY);
     EXPECT_EQ(s.gTongue, expected.gTongue);
@@ -165,8 +157,7 @@ TEST_F(Settings, GoldenFileReadsBackToTheSameValues)
     EXPECT_EQ(s.gLastFileEDID, expected.gLastFileEDID);
 }
 
-TEST_F(Settings, DefaultsWithoutAFile)
-{
+TEST_F(Settings, DefaultsWithoutAFile) {
     g().gMainX = 7;
     g().gPresetName[5] = "1,old";
     MAIN::LoadUserSettings();
@@ -176,80 +167,79 @@ TEST_F(Settings, DefaultsWithoutAFile)
 }
 
 // Read rules: each case reads a few lines over the defaults and checks the globals.
-TEST_F(Settings, ReadRules)
-{
+TEST_F(Settings, ReadRules) {
     struct Case {
-        const char* what;
+        const char *what;
         QStringList lines;
-        std::function<void(const MAIN::Globals&)> check;
+        std::function<void(const MAIN::Globals &)> check;
     };
     const QList<Case> cases{
         {"MainX above the range",
          {"MainX=300000", "mainy=-5"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gMainX, 265535);
              EXPECT_EQ(s.gMainY, 0);
          }},
         {"CommunicationType Udp",
          {"CommunicationType=Udp"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 2); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gCommunicationType, 2); }},
         {"CommunicationType tcp",
          {"COMMUNICATIONTYPE=tcp"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 1); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gCommunicationType, 1); }},
         {"CommunicationType serial",
          {"CommunicationType=TCP", "CommunicationType=serial"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCommunicationType, 0); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gCommunicationType, 0); }},
         {"PollConnection 1",
          {"PollConnection=1"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gPollConnection, -1); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gPollConnection, -1); }},
         {"PollConnection yes",
          {"PollConnection=0", "PollConnection=yes"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gPollConnection, 0); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gPollConnection, 0); }},
         {"flags take whole numbers only",
          {"USERShowLOG=1x", "USERShowKVM=0.4", "USERShowPresets=&H0"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gUserShowLog, 0);
              EXPECT_EQ(s.gUserShowKVM, 0);
              EXPECT_EQ(s.gUserShowPresets, 0);
          }},
         {"PIPUserMode indexes",
          {"PIPUserMode=12,  1,5 5 20 20 Top", "PIPUserMode=0,1,x", "PIPUserMode=13,1,y"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gPIPUserMode[12], u"1,5 5 20 20 Top");
              EXPECT_EQ(s.gPIPUserMode[0], u"");
          }},
         {"PresetName 128",
          {"PresetName=128,1,Last", "PresetName=129,1,Past"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gPresetName[128], u"1,Last"); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gPresetName[128], u"1,Last"); }},
         {"VWName 4 and 5",
          {"VWName=4,Wall", "VWName=5,None", "VWVirtRot=4,90", "VWVirtRot=5,180"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gVWName[4], u"Wall");
              EXPECT_EQ(s.gVWVirtRot[4], 90);
          }},
         {"UserInputName keeps order and 50 characters",
          {"UserInputName=One", "UserInputName=", "UserInputName=" + QString(60, QChar(0x0416))},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gUserInputName, (QStringList{"", "One", "", QString(50, QChar(0x0416))}));
          }},
         {"SelectedModel in another case",
          {"SelectedModel=vmv-44w"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCurModel, 2); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gCurModel, 2); }},
         {"SelectedModel unknown",
          {"SelectedModel=VMV-99"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gCurModel, 0); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gCurModel, 0); }},
         {"UserRes clamped",
          {"UserResH=8000", "UserResV=100"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gUserResH, u"4096");
              EXPECT_EQ(s.gUserResV, u"480");
          }},
         {"IPAddr normalised",
          {"IPAddr=192.168.0.257"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gIPAddr, u"192.168.0.255"); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gIPAddr, u"192.168.0.255"); }},
         {"ports clamped",
          {"IPPort=70000", "ComPort=0", "CurrentLineInput=9", "USERLayoutVariants=-7"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gIPPort, 65535);
              EXPECT_EQ(s.gComPort, 1);
              EXPECT_EQ(s.gCurrentLineInput, 8);
@@ -257,28 +247,27 @@ TEST_F(Settings, ReadRules)
          }},
         {"Tongue of a listed language",
          {"Tongue=ru"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gTongue, u"RU"); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gTongue, u"RU"); }},
         {"Tongue without a language file",
          {"Tongue=DE"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gTongue, u"RU"); }},
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gTongue, u"RU"); }},
         {"layout variants",
          {"Lay3Variant=3-4", "lay5variant=x", "Lay1Variant=y"},
-         [](const MAIN::Globals& s) {
+         [](const MAIN::Globals &s) {
              EXPECT_EQ(s.gLayVariant, (std::array<QString, 5>{"", "", "", "3-4", ""}));
          }},
         {"unknown keys and comments",
          {"; MainX=10", "Colour=red", "MainX"},
-         [](const MAIN::Globals& s) { EXPECT_EQ(s.gMainX, 0); }}, // "MainX" alone: an empty value reads 0
+         [](const MAIN::Globals &s) { EXPECT_EQ(s.gMainX, 0); }}, // "MainX" alone: an empty value reads 0
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         load(c.lines);
         c.check(g());
     }
 }
 
-TEST_F(Settings, ValuesAreWrittenInTheFileForm)
-{
+TEST_F(Settings, ValuesAreWrittenInTheFileForm) {
     load({"CommunicationType=Udp", "PollConnection=1", "SelectedModel=vmv-44w", "USERShowLOG=7"});
     QStringList lines = savedLines();
     EXPECT_TRUE(lines.contains("CommunicationType=UDP"));
@@ -295,8 +284,7 @@ TEST_F(Settings, ValuesAreWrittenInTheFileForm)
     EXPECT_FALSE(lines.join('\n').contains("PresetName"));
 }
 
-TEST_F(Settings, ControlCharactersCannotAddLines)
-{
+TEST_F(Settings, ControlCharactersCannotAddLines) {
     g().gUserInputName = QStringList{"", "Cam\r\nMainX=5", "Tab\tbed"};
     g().gPresetName[3] = "1,Morning\rUSERShowLOG=-1";
     g().gVWName[2] = QString("Hall") + QChar(0x85) + "B"; // NEL, a control character too
@@ -312,8 +300,7 @@ TEST_F(Settings, ControlCharactersCannotAddLines)
     EXPECT_EQ(g().gUserInputName.value(1), u"CamMainX=5");
 }
 
-TEST_F(Settings, PathInTheUserFolder)
-{
+TEST_F(Settings, PathInTheUserFolder) {
     const QString path = MAIN::SettingsPath();
     EXPECT_EQ(path, settingsFile());
     EXPECT_TRUE(QFileInfo(userFolder() + "/Kestro").isDir());
@@ -327,8 +314,7 @@ TEST_F(Settings, PathInTheUserFolder)
     EXPECT_EQ(MAIN::SettingsPath(), u"conf/hall.ini");
 }
 
-TEST_F(Settings, SwitchIPathIsReadAndWritten)
-{
+TEST_F(Settings, SwitchIPathIsReadAndWritten) {
     const QString path = m_folder.path() + "/elsewhere.ini";
     g().gCmdIniPath = path;
     g().gMainX = 77;
@@ -340,28 +326,25 @@ TEST_F(Settings, SwitchIPathIsReadAndWritten)
 
 /// While it lives, files cannot grow past the limit: a write beyond it fails (as on a full disk).
 class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &m_saved);
         m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, m_savedHandler);
     }
 
-private:
+  private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
 
-TEST_F(Settings, AFailedWriteKeepsThePreviousFile)
-{
+TEST_F(Settings, AFailedWriteKeepsThePreviousFile) {
     setGoldenValues();
     ASSERT_TRUE(MAIN::SaveUserSettings());
     const QByteArray previous = MainTest::readFile(settingsFile());

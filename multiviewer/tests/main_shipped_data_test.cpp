@@ -17,9 +17,8 @@ namespace {
 using MAIN::g;
 
 class ShippedData : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MAIN::ResetGlobals();
         basTONGUE::ResetState();
         basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
@@ -27,22 +26,20 @@ protected:
         MAIN::LoadModels();
         MAIN::BuildLayouts();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         AppFolders::setProgramFolder(QString());
         basTONGUE::ResetState();
         MAIN::ResetGlobals();
     }
 };
 
-TEST_F(ShippedData, ModelsAreComplete)
-{
-    const auto& models = g().gModels;
+TEST_F(ShippedData, ModelsAreComplete) {
+    const auto &models = g().gModels;
     ASSERT_GE(models.size(), 5);
     bool severalOutputsWithWall = false;
     bool microphonesAndKVM = false;
     for (int i = 1; i < models.size(); ++i) {
-        const MAIN::DeviceModel& m = models.at(i);
+        const MAIN::DeviceModel &m = models.at(i);
         SCOPED_TRACE(m.Name.toStdString());
         EXPECT_TRUE(m.VersionQuery.split('|').contains("VERSION")); // the keep-alive waits for its reply
         EXPECT_TRUE(m.Id == 1 || m.Id == 2);
@@ -64,8 +61,7 @@ TEST_F(ShippedData, ModelsAreComplete)
 /// The "MULTIVIEW-SYNC" text the built-in simulator reports after the layout's commands, starting
 /// from its default table: the mode and two parameters of that mode (only "SINGLE" for SINGLE).
 /// Without an output prefix it stores only MULTIVIEW and PIP settings.
-QString simulatedSync(const QString& commands)
-{
+QString simulatedSync(const QString &commands) {
     QHash<QString, QString> table{{"MULTIVIEW", "SINGLE"},
                                   {"PIP POS", "RightBottom"},
                                   {"PIP SIZE", "SMALL"},
@@ -75,7 +71,7 @@ QString simulatedSync(const QString& commands)
                                   {"3xWIN MODE", "1"},
                                   {"4xWIN ASPECT", "FULL"},
                                   {"4xWIN MODE", "1"}};
-    for (const QString& command : commands.split('|')) {
+    for (const QString &command : commands.split('|')) {
         QStringList words = command.split(' ', Qt::SkipEmptyParts);
         if (words.size() < 3 || words.at(0) != u"SET")
             return "?";
@@ -97,12 +93,11 @@ QString simulatedSync(const QString& commands)
     return mode + ' ' + table.value(mode + ' ' + params[0]) + ' ' + table.value(mode + ' ' + params[1]);
 }
 
-TEST_F(ShippedData, LayoutsMatchTheSimulator)
-{
-    const auto& layouts = g().gLayouts;
+TEST_F(ShippedData, LayoutsMatchTheSimulator) {
+    const auto &layouts = g().gLayouts;
     ASSERT_GE(layouts.size(), 10);
     for (int i = 1; i < layouts.size(); ++i) {
-        const MAIN::LayoutEntry& entry = layouts.at(i);
+        const MAIN::LayoutEntry &entry = layouts.at(i);
         SCOPED_TRACE(entry.Id.toStdString());
         EXPECT_EQ(MAIN::FindLayout(entry.Id), i); // ids are unique
         EXPECT_EQ(entry.WinW[1] > 0, true);
@@ -122,9 +117,8 @@ TEST_F(ShippedData, LayoutsMatchTheSimulator)
     }
 }
 
-TEST_F(ShippedData, TheMainWindowsDefaultSlotsExistForEveryModel)
-{
-    for (const char* id : {"1-1", "2-8-M", "3-3", "4-1"}) {
+TEST_F(ShippedData, TheMainWindowsDefaultSlotsExistForEveryModel) {
+    for (const char *id : {"1-1", "2-8-M", "3-3", "4-1"}) {
         const int index = MAIN::FindLayout(id);
         ASSERT_GT(index, 0) << id;
         for (int set : {1, 2})

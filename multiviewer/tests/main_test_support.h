@@ -20,33 +20,28 @@
 namespace MainTest {
 
 /// Two language files listed, as the language module lists them: EN is language 1, RU language 2.
-inline void listTwoLanguages()
-{
+inline void listTwoLanguages() {
     basTONGUE::ResetState();
     basTONGUE::state().gTongueCodes = QStringList{QString(), QStringLiteral("EN"), QStringLiteral("RU")};
 }
 
-inline QByteArray readFile(const QString& path)
-{
+inline QByteArray readFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QByteArray fixture(const char* name)
-{
+inline QByteArray fixture(const char *name) {
     return readFile(QStringLiteral(VELTARO_TEST_DATA "/") + QLatin1String(name));
 }
 
 /// UTF-8 with byte-order mark and CR LF line ends, as the program writes its files.
-inline QByteArray utf8File(const QStringList& lines)
-{
+inline QByteArray utf8File(const QStringList &lines) {
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
 class FreshMain : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         QDir().mkpath(programFolder());
         QDir().mkpath(userFolder());
@@ -57,8 +52,7 @@ protected:
         MAIN::ResetGlobals();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         AppFolders::setProgramFolder(QString());
         AppFolders::setUserFolder(QString());
         basTONGUE::ResetState();
@@ -68,13 +62,11 @@ protected:
     QString programFolder() const { return m_folder.path() + QStringLiteral("/program"); }
     QString userFolder() const { return m_folder.path() + QStringLiteral("/user"); }
 
-    void writeProgramFile(const char* name, const QByteArray& bytes) const
-    {
+    void writeProgramFile(const char *name, const QByteArray &bytes) const {
         writeFile(programFolder() + QLatin1Char('/') + QLatin1String(name), bytes);
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    static void writeFile(const QString &path, const QByteArray &bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         file.write(bytes);

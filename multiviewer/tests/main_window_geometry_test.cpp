@@ -15,17 +15,15 @@ using MAIN::g;
 namespace Geo = MainWindowGeometry;
 
 class Geometry : public MainTest::FreshMain {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshMain::SetUp();
         VWPaint::ResetState();
         MAIN::InitMessages();
     }
-    MAIN::DeviceModel& selectModel(int outputs, int inputs)
-    {
+    MAIN::DeviceModel &selectModel(int outputs, int inputs) {
         g().gModels.append(MAIN::DeviceModel{});
-        MAIN::DeviceModel& m = g().gModels.last();
+        MAIN::DeviceModel &m = g().gModels.last();
         MAIN::DefaultModel(m, 2);
         m.Outputs = QList<MAIN::ModelOutput>(outputs + 1);
         MAIN::ResetOutputs(m);
@@ -36,8 +34,7 @@ protected:
     }
 };
 
-TEST_F(Geometry, NoModelDecidesNothingAndKeepsTheLayoutPanelWidth)
-{
+TEST_F(Geometry, NoModelDecidesNothingAndKeepsTheLayoutPanelWidth) {
     const Geo::Decisions d = Geo::Decide();
     EXPECT_FALSE(d.model);
     EXPECT_FALSE(d.severalOutputs || d.audio || d.microphones || d.kvm || d.testPatterns);
@@ -49,16 +46,16 @@ TEST_F(Geometry, NoModelDecidesNothingAndKeepsTheLayoutPanelWidth)
     EXPECT_EQ(p.testLeft, 8295);
 }
 
-TEST_F(Geometry, EveryPanelSideBySideOnALargeModel)
-{
-    MAIN::DeviceModel& m = selectModel(4, 9);
+TEST_F(Geometry, EveryPanelSideBySideOnALargeModel) {
+    MAIN::DeviceModel &m = selectModel(4, 9);
     m.ShowInputsInARow = 4;
     m.AudioSupport = 1;
     m.MicsNumber = 2;
     m.KVM = 1;
     m.TestPatterns.append(QStringLiteral("RED"));
     const Geo::Decisions d = Geo::Decide();
-    EXPECT_TRUE(d.severalOutputs && d.wideInputs && d.audio && d.volume && d.microphones && d.kvm && d.testPatterns);
+    EXPECT_TRUE(d.severalOutputs && d.wideInputs && d.audio && d.volume && d.microphones && d.kvm &&
+                d.testPatterns);
 
     const Geo::Placement p = Geo::PlacePanels(d, Geo::Measures{});
     EXPECT_EQ(p.windowsLeft, 2235);
@@ -75,9 +72,8 @@ TEST_F(Geometry, EveryPanelSideBySideOnALargeModel)
     EXPECT_EQ(p.testLeft, 2235 + 8295);
 }
 
-TEST_F(Geometry, RightsAndSetupModeDecideKVMAndTestPatterns)
-{
-    MAIN::DeviceModel& m = selectModel(1, 4);
+TEST_F(Geometry, RightsAndSetupModeDecideKVMAndTestPatterns) {
+    MAIN::DeviceModel &m = selectModel(1, 4);
     m.KVM = 2;
     m.AudioSupport = 3; // audio without the volume panel
     m.TestPatterns.append(QStringLiteral("RED"));
@@ -100,9 +96,8 @@ TEST_F(Geometry, RightsAndSetupModeDecideKVMAndTestPatterns)
     EXPECT_EQ(Geo::PlacePanels(Geo::Decide(), Geo::Measures{}).audioWidth, 1095);
 }
 
-TEST_F(Geometry, TheWindowHoldsTheTestPanelBesideTheLayoutPanel)
-{
-    MAIN::DeviceModel& m = selectModel(1, 4);
+TEST_F(Geometry, TheWindowHoldsTheTestPanelBesideTheLayoutPanel) {
+    MAIN::DeviceModel &m = selectModel(1, 4);
     m.TestPatterns.append(QStringLiteral("RED"));
     g().gSetupMode = 1;
     Geo::Decisions d = Geo::Decide();
@@ -118,16 +113,15 @@ TEST_F(Geometry, TheWindowHoldsTheTestPanelBesideTheLayoutPanel)
     EXPECT_EQ(p.windowWidth, 8295 + 255);
 }
 
-TEST_F(Geometry, NineInputsInColumnsOfFour)
-{
+TEST_F(Geometry, NineInputsInColumnsOfFour) {
     const QList<Geo::GridSpot> spots = Geo::InputButtonSpots(9, 4);
-    const QList<Geo::GridSpot> expected{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}};
+    const QList<Geo::GridSpot> expected{
+        {0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}};
     EXPECT_EQ(spots, expected);
     EXPECT_TRUE(Geo::InputButtonSpots(0, 4).isEmpty());
 }
 
-TEST_F(Geometry, LineInputTakesTheNextPlaceOfTheLastAudioColumn)
-{
+TEST_F(Geometry, LineInputTakesTheNextPlaceOfTheLastAudioColumn) {
     Geo::AudioSpots spots = Geo::AudioButtonSpots(8, 4);
     EXPECT_EQ(spots.inputs.size(), 8);
     EXPECT_EQ(spots.inputs.at(4), (Geo::GridSpot{0, 1}));
@@ -140,9 +134,8 @@ TEST_F(Geometry, LineInputTakesTheNextPlaceOfTheLastAudioColumn)
     EXPECT_EQ(spots.lineList, (Geo::GridSpot{3, 0}));
 }
 
-TEST_F(Geometry, OneButtonPerWallOnItsFirstOutput)
-{
-    MAIN::DeviceModel& m = selectModel(4, 4);
+TEST_F(Geometry, OneButtonPerWallOnItsFirstOutput) {
+    MAIN::DeviceModel &m = selectModel(4, 4);
     m.Outputs[2].WallGroup = 1;
     m.Outputs[3].WallGroup = 1;
     const QList<Geo::OutputButton> buttons = Geo::OutputButtons(false);
@@ -161,12 +154,12 @@ TEST_F(Geometry, OneButtonPerWallOnItsFirstOutput)
     EXPECT_EQ(Geo::ButtonOutput(4), 4);
 }
 
-TEST_F(Geometry, NamesAndLayoutsOfTheOutputButtons)
-{
-    writeProgramFile(MAIN::kLayoutsFileName,
-                     MainTest::utf8File({"layout=1-1", "image=scr1-1.bmp", "layout=2-1", "image=scr2-1.bmp"}));
+TEST_F(Geometry, NamesAndLayoutsOfTheOutputButtons) {
+    writeProgramFile(
+        MAIN::kLayoutsFileName,
+        MainTest::utf8File({"layout=1-1", "image=scr1-1.bmp", "layout=2-1", "image=scr2-1.bmp"}));
     MAIN::BuildLayouts();
-    MAIN::DeviceModel& m = selectModel(2, 4);
+    MAIN::DeviceModel &m = selectModel(2, 4);
     m.Outputs[1].WallGroup = 3;
     m.Outputs[2].LayoutId = QStringLiteral("2-1");
     g().gVWName[3] = QStringLiteral("Hall");
@@ -186,9 +179,8 @@ TEST_F(Geometry, NamesAndLayoutsOfTheOutputButtons)
     EXPECT_FALSE(buttons[0].wall);
 }
 
-TEST_F(Geometry, WallPreviewOfTheDesignBox)
-{
-    MAIN::DeviceModel& m = selectModel(4, 4);
+TEST_F(Geometry, WallPreviewOfTheDesignBox) {
+    MAIN::DeviceModel &m = selectModel(4, 4);
     m.WallColumns = 2;
     m.WallRows = 2;
     for (int k = 1; k <= 4; ++k)
@@ -197,7 +189,7 @@ TEST_F(Geometry, WallPreviewOfTheDesignBox)
     const QList<Geo::WallCell> cells = Geo::WallCells(QRect(240, 960, 3855, 2205));
     ASSERT_EQ(cells.size(), 4);
     EXPECT_NEAR(VWPaint::state().gWallScale, 0.82375, 1e-9);
-    const auto near = [](const QRectF& a, const QRectF& b) {
+    const auto near = [](const QRectF &a, const QRectF &b) {
         return std::abs(a.left() - b.left()) < 1e-6 && std::abs(a.top() - b.top()) < 1e-6 &&
                std::abs(a.width() - b.width()) < 1e-6 && std::abs(a.height() - b.height()) < 1e-6;
     };
@@ -207,9 +199,8 @@ TEST_F(Geometry, WallPreviewOfTheDesignBox)
     EXPECT_EQ(cells[3].group, 1);
 }
 
-TEST_F(Geometry, WallPreviewMarksTheCurrentWallAndRotatedCells)
-{
-    MAIN::DeviceModel& m = selectModel(4, 4);
+TEST_F(Geometry, WallPreviewMarksTheCurrentWallAndRotatedCells) {
+    MAIN::DeviceModel &m = selectModel(4, 4);
     m.WallColumns = 2;
     m.WallRows = 2;
     m.Outputs[1].WallGroup = 2;
@@ -231,9 +222,8 @@ TEST_F(Geometry, WallPreviewMarksTheCurrentWallAndRotatedCells)
     EXPECT_NEAR(cells[2].place.height(), 1920 * scale, 1e-9);
 }
 
-TEST_F(Geometry, WallPreviewDrawsNoCellWithoutAnOutputAndNothingForAnEmptyField)
-{
-    MAIN::DeviceModel& m = selectModel(2, 4);
+TEST_F(Geometry, WallPreviewDrawsNoCellWithoutAnOutputAndNothingForAnEmptyField) {
+    MAIN::DeviceModel &m = selectModel(2, 4);
     m.WallColumns = 3;
     m.WallRows = 2; // six cells, two outputs
     m.Outputs[1].WallGroup = 1;
@@ -246,10 +236,11 @@ TEST_F(Geometry, WallPreviewDrawsNoCellWithoutAnOutputAndNothingForAnEmptyField)
     EXPECT_TRUE(Geo::WallCells(QRect(240, 960, 3855, 2205)).isEmpty());
 }
 
-TEST_F(Geometry, LayoutWindowsAreFittedIntoTheBackground)
-{
+TEST_F(Geometry, LayoutWindowsAreFittedIntoTheBackground) {
     writeProgramFile(MAIN::kLayoutsFileName,
-                     MainTest::utf8File({"layout=1-1", "drawing=30,30,2325,1305", "layout=2-1",
+                     MainTest::utf8File({"layout=1-1",
+                                         "drawing=30,30,2325,1305",
+                                         "layout=2-1",
                                          "drawing=30,356,1162,652,1192,356,1162,652"}));
     MAIN::BuildLayouts();
     const QRect background(240, 960, 4770, 2730); // the grid at its own size
@@ -261,7 +252,8 @@ TEST_F(Geometry, LayoutWindowsAreFittedIntoTheBackground)
     // The designed box is smaller than the grid: the full output stays inside it.
     const QRect design(240, 960, 3855, 2205);
     const QRect full = Geo::WindowBox(1, 1, design);
-    EXPECT_TRUE(design.contains(full)) << full.x() << "," << full.y() << " " << full.width() << "x" << full.height();
+    EXPECT_TRUE(design.contains(full))
+        << full.x() << "," << full.y() << " " << full.width() << "x" << full.height();
     const QRect right = Geo::WindowBox(2, 2, design);
     EXPECT_TRUE(design.contains(right));
     EXPECT_GT(right.left(), Geo::WindowBox(2, 1, design).left());

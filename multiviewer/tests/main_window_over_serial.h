@@ -13,13 +13,12 @@
 namespace MainTest {
 
 class MainWindowOverSerial : public MainWindow {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MainWindow::SetUp();
         const QString path = device.startPty();
         qputenv(SerialPortList::kPinsVariable, QStringLiteral("COM3=%1").arg(path).toLocal8Bit());
-        for (const auto& [parameter, value] : {std::pair{"OUT1 MULTIVIEW", "PBP"},
+        for (const auto &[parameter, value] : {std::pair{"OUT1 MULTIVIEW", "PBP"},
                                                {"OUT1 WINDOW1 IN", "HDMI2"},
                                                {"OUT1 WINDOW2 IN", "HDMI4"},
                                                {"OUT1 WINDOW3 IN", "HDMI1"},
@@ -27,16 +26,14 @@ protected:
             device.setValue(QLatin1String(parameter), QLatin1String(value));
         writeSettings({"selectedmodel=VMV-44W", "communicationtype=serial", "comport=3", "combaud=115200"});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         MainWindow::TearDown();
         device.stop();
         qunsetenv(SerialPortList::kPinsVariable);
     }
     /// Starts the window with its poll timer running.
-    frmMAIN& startRunning()
-    {
-        frmMAIN& f = start({});
+    frmMAIN &startRunning() {
+        frmMAIN &f = start({});
         f.Timer_POLL->setInterval(10); // the same ticks, only faster: every count-down is in ticks
         f.Timer_POLL->start();
         return f;

@@ -25,8 +25,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -37,25 +37,23 @@ const QString kReadDone = QString::fromUtf8("Параметры считаны")
 constexpr int kReadMs = 20000;
 
 /// The program folder as the build ships it: the language files beside the models and layouts.
-void shipLanguageFiles(const QString& programFolder)
-{
+void shipLanguageFiles(const QString &programFolder) {
     QFile::remove(programFolder + QStringLiteral("/Veltaro Multiviewer_RU.lng")); // not shipped
     const QDir resources(QStringLiteral(VELTARO_SOURCE_DIR "/resources"));
-    for (const QString& name : resources.entryList({QStringLiteral("Veltaro Multiviewer_*.lng")}, QDir::Files))
+    for (const QString &name :
+         resources.entryList({QStringLiteral("Veltaro Multiviewer_*.lng")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(resources.filePath(name), programFolder + QLatin1Char('/') + name));
 }
 
 /// A place in the build tree for pictures a person looks at.
-QString picturePath(const QString& name)
-{
+QString picturePath(const QString &name) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + name;
 }
 
 /// Saves a picture of the widget and returns it.
-QImage savePicture(QWidget& widget, const QString& name)
-{
+QImage savePicture(QWidget &widget, const QString &name) {
     const QImage image = widget.grab().toImage();
     EXPECT_TRUE(image.save(picturePath(name))) << name.toStdString();
     return image;
@@ -64,11 +62,10 @@ QImage savePicture(QWidget& widget, const QString& name)
 /// While it lives, hands each modal dialog of type D to the handler as soon as it shows, and closes
 /// it when the handler returns.
 template <class D> class OnModal {
-public:
-    explicit OnModal(std::function<void(D&)> handler) : m_handler(std::move(handler))
-    {
+  public:
+    explicit OnModal(std::function<void(D &)> handler) : m_handler(std::move(handler)) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+            auto *dialog = dynamic_cast<D *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             m_timer.stop();
@@ -81,8 +78,8 @@ public:
     }
     int handled = 0;
 
-private:
-    std::function<void(D&)> m_handler;
+  private:
+    std::function<void(D &)> m_handler;
     QTimer m_timer;
 };
 
@@ -98,10 +95,9 @@ struct ReadBackSeen {
 
 /// The lists the window shows that show no value, as "window: list".  The main window's preset
 /// list is a command (choosing recalls a preset), not a value: it starts without a choice.
-QStringList emptyLists(const QWidget& window)
-{
+QStringList emptyLists(const QWidget &window) {
     QStringList names;
-    for (const QComboBox* list : window.findChildren<QComboBox*>())
+    for (const QComboBox *list : window.findChildren<QComboBox *>())
         if (list->isVisibleTo(&window) && list->currentText().trimmed().isEmpty() &&
             list->objectName() != u"lstPRESETS")
             names << window.objectName() + QStringLiteral(": ") + list->objectName();
@@ -109,9 +105,8 @@ QStringList emptyLists(const QWidget& window)
 }
 
 class ProgramStart : public MainTest::MainWindowOverSerial {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MainWindowOverSerial::SetUp();
         shipLanguageFiles(programFolder());
     }
@@ -120,27 +115,26 @@ protected:
     /// manager and waits for its read-back too, and the device link and KVM/USB dialogs where the
     /// model has them; notes every list left without a value, the main window's included.  With a
     /// picture name, saves a picture of the settings dialog as the read-back left it.
-    ReadBackSeen readEverything(frmMAIN& f, const QString& picture = QString())
-    {
+    ReadBackSeen readEverything(frmMAIN &f, const QString &picture = QString()) {
         ReadBackSeen seen;
-        const auto edid = [&seen](frmUSEREDID& d) {
+        const auto edid = [&seen](frmUSEREDID &d) {
             (void)QTest::qWaitFor(
                 [&] { return d.txtSTATE->text() == kReadDone && !d.txtEDID->text().isEmpty(); }, kReadMs);
             seen.edidState = d.txtSTATE->text();
             seen.edidMode = d.txtEDID->text();
             seen.emptyLists += emptyLists(d);
         };
-        const auto kvm = [&seen](frmKVMSETUP& d) {
+        const auto kvm = [&seen](frmKVMSETUP &d) {
             (void)QTest::qWaitFor([&] { return d.labINFO->text() == kReadDone; }, kReadMs);
             seen.kvmState = d.labINFO->text();
             seen.emptyLists += emptyLists(d);
         };
-        const auto comm = [&seen](frmCOMMSETUP& d) {
+        const auto comm = [&seen](frmCOMMSETUP &d) {
             (void)QTest::qWaitFor([&] { return d.labINFO->text() == kReadDone; }, kReadMs);
             seen.commState = d.labINFO->text();
             seen.emptyLists += emptyLists(d);
         };
-        const auto settings = [&](frmSETTINGS& d) {
+        const auto settings = [&](frmSETTINGS &d) {
             (void)QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs);
             seen.settingsState = d.txtSTATE->toPlainText();
             seen.emptyLists += emptyLists(d);
@@ -169,10 +163,9 @@ protected:
     }
 };
 
-TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts)
-{
+TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts) {
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(f.labOUT(k)->text(), QString::fromUtf8("Выход%1").arg(k + 1));
@@ -185,27 +178,25 @@ TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts)
     EXPECT_TRUE(f.red_box_output->geometry().contains(f.labOUT(0)->geometry()));
 }
 
-TEST_F(ProgramStart, OnAFreshSettingsFolderItsFirstDrawingIsItsFinalSize)
-{
+TEST_F(ProgramStart, OnAFreshSettingsFolderItsFirstDrawingIsItsFinalSize) {
     // On a laptop's screen: the offscreen platform's own is smaller than the window, which would
     // then scroll.
     if (!ScreenChild::On(QSize(1366, 768),
                          QStringLiteral("ProgramStart.OnAFreshSettingsFolderItsFirstDrawingIsItsFinalSize")))
         return;
     const WindowSizeWatch sizes;
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     ASSERT_TRUE(WaitUntilFirstDrawn(&f));
     EXPECT_FALSE(sizes.shownSize(&f).isEmpty());
     EXPECT_TRUE(sizes.laterSizes(&f).isEmpty()) << sizes.story(&f).toStdString();
 }
 
-class EveryModelOnTheSimulator : public ProgramStart, public ::testing::WithParamInterface<const char*> {};
+class EveryModelOnTheSimulator : public ProgramStart, public ::testing::WithParamInterface<const char *> {};
 
-TEST_P(EveryModelOnTheSimulator, ReadsItsSettingsAndLeavesNoShownListEmpty)
-{
+TEST_P(EveryModelOnTheSimulator, ReadsItsSettingsAndLeavesNoShownListEmpty) {
     // The simulator answers as the model does: every value it reports is one of the model's own.
     writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(GetParam())});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     const ReadBackSeen seen =
         readEverything(f, QStringLiteral("multiviewer_settings_read_%1.png").arg(QLatin1String(GetParam())));
@@ -220,29 +211,31 @@ TEST_P(EveryModelOnTheSimulator, ReadsItsSettingsAndLeavesNoShownListEmpty)
 INSTANTIATE_TEST_SUITE_P(Shipped,
                          EveryModelOnTheSimulator,
                          ::testing::Values("VMV-41", "VMV-44W", "VMV-42MK", "VMV-91K"),
-                         [](const auto& info) {
+                         [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.remove(QLatin1Char('-')).toStdString();
                          });
 
-TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueForEachList)
-{
+TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueForEachList) {
     const struct {
-        const char* model;
-        const char* edidMode; // the model's default
+        const char *model;
+        const char *edidMode; // the model's default
         bool kvm;
     } cases[] = {{"VMV-41", "4K60-2.0", false},
                  {"VMV-44W", "4K60-2.0", false},
                  {"VMV-42MK", "1080P-2CH", true},
                  {"VMV-91K", "1080P-2CH", false}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.model);
         QString error;
-        const QStringList options{"--model", c.model, "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"};
+        const QStringList options{
+            "--model", c.model, "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"};
         ASSERT_TRUE(device.configure(options, error)) << error.toStdString();
-        writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(c.model), "communicationtype=serial",
-                       "comport=3", "combaud=115200"});
-        frmMAIN& f = startRunning();
+        writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(c.model),
+                       "communicationtype=serial",
+                       "comport=3",
+                       "combaud=115200"});
+        frmMAIN &f = startRunning();
         const ReadBackSeen seen = readEverything(f);
         EXPECT_EQ(seen.settingsState, kReadDone);
         EXPECT_EQ(seen.edidState, kReadDone);
@@ -253,19 +246,19 @@ TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueFo
     }
 }
 
-TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames)
-{
+TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames) {
     // The language in use has no file: its texts are the program's own.
     QFile::remove(programFolder() + QStringLiteral("/Veltaro Multiviewer_RU.lng"));
     writeSettings({"selectedmodel=VMV-44W"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     EXPECT_EQ(MAIN::g().gTongue, "RU");
     EXPECT_EQ(MAIN::g().gTongueIndex, 0);
     frmSETTINGS settings(&f);
     settings.Show();
     settings.Timer_POLL->stop();
     EXPECT_EQ(settings.txtINFO->toPlainText(),
-              QString::fromUtf8("Мультивьювер-матрица 4x4 с видеостеной до 2x2 и поворотом выходов, выходы 3 и 4 HDBaseT"));
+              QString::fromUtf8(
+                  "Мультивьювер-матрица 4x4 с видеостеной до 2x2 и поворотом выходов, выходы 3 и 4 HDBaseT"));
     savePicture(settings, QStringLiteral("multiviewer_settings_ru.png"));
 
     frmVARIANT chooser(&f);
@@ -280,10 +273,9 @@ TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames)
     EXPECT_GT(named, 0);
 }
 
-TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
-{
+TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription) {
     writeSettings({"selectedmodel=VMV-44W", "Tongue=EN"});
-    frmMAIN& f = start();
+    frmMAIN &f = start();
     readBack();
     EXPECT_EQ(MAIN::g().gTongue, "EN");
     EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
@@ -294,32 +286,32 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
     frmSETTINGS settings(&f);
     settings.Show();
     settings.Timer_POLL->stop();
-    EXPECT_EQ(settings.txtINFO->toPlainText(),
-              "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
+    EXPECT_EQ(
+        settings.txtINFO->toPlainText(),
+        "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
     EXPECT_EQ(settings.cmdEDID->text(), "Set up EDID...");
     savePicture(settings, QStringLiteral("multiviewer_settings_en.png"));
 }
 
-TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords)
-{
+TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords) {
     // The close button of a dialog is "Выход" in its sense of exit, never the output; in Russian no
     // dialog title and no microphone label is left in English.
     const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
-    for (const char* code : {"RU", "EN"}) {
+    for (const char *code : {"RU", "EN"}) {
         SCOPED_TRACE(code);
         writeSettings({"selectedmodel=VMV-42MK"});
-        frmMAIN& f = start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
+        frmMAIN &f = start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
         const bool russian = QLatin1String(code) == u"RU";
-        for (const QLabel* label : {f.labMIC, f.labDUCKING})
+        for (const QLabel *label : {f.labMIC, f.labDUCKING})
             EXPECT_EQ(label->text().contains(cyrillic), russian) << label->text().toStdString();
         int closeButtons = 0;
-        for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+        for (const LanguageTemplate::FormBuilder &build : LanguageTemplate::Forms()) {
             const std::unique_ptr<Forms::Form> dialog = build(&f);
             dialog->Load();
             if (russian) {
                 EXPECT_TRUE(dialog->Caption().contains(cyrillic)) << dialog->Caption().toStdString();
             }
-            if (const auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))) {
+            if (const auto *close = dialog->findChild<QAbstractButton *>(QStringLiteral("cmdOK"))) {
                 ++closeButtons;
                 EXPECT_EQ(close->text(), russian ? QString::fromUtf8("Выход") : QStringLiteral("Close"))
                     << dialog->Name().toStdString();
@@ -331,10 +323,10 @@ TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInIts
     }
 }
 
-TEST_F(ProgramStart, QtsOwnButtonsSpeakTheProgramsLanguage)
-{
+TEST_F(ProgramStart, QtsOwnButtonsSpeakTheProgramsLanguage) {
     // A message box's standard buttons and the file chooser are Qt's: they follow the language.
-    for (const auto& [code, cancel] : {std::pair{"RU", "Отмена"}, std::pair{"EN", "Cancel"}, std::pair{"RU", "Отмена"}}) {
+    for (const auto &[code, cancel] :
+         {std::pair{"RU", "Отмена"}, std::pair{"EN", "Cancel"}, std::pair{"RU", "Отмена"}}) {
         writeSettings({"selectedmodel=VMV-41"});
         start({QStringLiteral("/s"), QStringLiteral("/l:") + QLatin1String(code)});
         QMessageBox box;

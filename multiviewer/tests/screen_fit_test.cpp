@@ -18,10 +18,9 @@ constexpr QSize kLaptop{1366, 768};
 
 // The shown control of the window's client area that starts lowest (the closing button of a
 // dialog); a divider running down the whole window starts high.
-QWidget* lowestControl(QWidget* window)
-{
-    QWidget* lowest = nullptr;
-    for (QWidget* control : Forms::ClientArea(window)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+QWidget *lowestControl(QWidget *window) {
+    QWidget *lowest = nullptr;
+    for (QWidget *control : Forms::ClientArea(window)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!control->isHidden() && (!lowest || control->y() > lowest->y()))
             lowest = control;
     }
@@ -30,8 +29,7 @@ QWidget* lowestControl(QWidget* window)
 
 // The defects of a shown window: outside the screen's available area, or a lowest control that
 // cannot be scrolled into view.
-QStringList screenDefects(Forms::Form& window, const QString& variant)
-{
+QStringList screenDefects(Forms::Form &window, const QString &variant) {
     QStringList defects;
     const QString name = window.Name() + QLatin1Char(' ') + variant;
     if (!QTest::qWaitForWindowExposed(&window))
@@ -44,8 +42,8 @@ QStringList screenDefects(Forms::Form& window, const QString& variant)
                            .arg(window.frameGeometry().height())
                            .arg(window.x())
                            .arg(window.y()));
-    QWidget* lowest = lowestControl(&window);
-    if (auto* area = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); area && lowest) {
+    QWidget *lowest = lowestControl(&window);
+    if (auto *area = window.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly); area && lowest) {
         area->ensureWidgetVisible(lowest, 0, 0);
         const QRect shown(lowest->mapTo(area->viewport(), QPoint(0, 0)), lowest->size());
         if (!area->viewport()->rect().contains(shown))
@@ -57,8 +55,7 @@ QStringList screenDefects(Forms::Form& window, const QString& variant)
 
 class MultiviewerOnALaptop : public MainWindow {};
 
-TEST_F(MultiviewerOnALaptop, everyWindowOfEveryModelLiesInsideTheScreen)
-{
+TEST_F(MultiviewerOnALaptop, everyWindowOfEveryModelLiesInsideTheScreen) {
     if (!ScreenChild::On(kLaptop,
                          QStringLiteral("MultiviewerOnALaptop.everyWindowOfEveryModelLiesInsideTheScreen")))
         return;
@@ -71,13 +68,13 @@ TEST_F(MultiviewerOnALaptop, everyWindowOfEveryModelLiesInsideTheScreen)
 
     QStringList defects;
     int scrolled = 0;
-    for (const QString& model : models) {
+    for (const QString &model : models) {
         form.reset();
         writeSettings({QStringLiteral("SelectedModel=") + model});
-        frmMAIN& main = start();
+        frmMAIN &main = start();
         ASSERT_EQ(MAIN::CurrentModel().Name, model);
         defects += screenDefects(main, model);
-        for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+        for (const LanguageTemplate::FormBuilder &build : LanguageTemplate::Forms()) {
             const std::unique_ptr<Forms::Form> dialog = build(&main);
             dialog->Show();
             defects += screenDefects(*dialog, model);

@@ -23,39 +23,45 @@ namespace {
 
 using MainTest::MainWindow;
 
-constexpr const char* kDeveloperButton = "a developer button, kept right of the window's width so that no user sees it";
+constexpr const char *kDeveloperButton =
+    "a developer button, kept right of the window's width so that no user sees it";
 constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN", "Command2", kDeveloperButton}, {"frmMAIN", "Command3", kDeveloperButton},
-    {"frmMAIN", "Command4", kDeveloperButton}, {"frmMAIN", "Command5", kDeveloperButton},
+    {"frmMAIN", "Command2", kDeveloperButton},
+    {"frmMAIN", "Command3", kDeveloperButton},
+    {"frmMAIN", "Command4", kDeveloperButton},
+    {"frmMAIN", "Command5", kDeveloperButton},
     {"frmMAIN", "cmdTONGUE", kDeveloperButton},
 };
 
 // Runs a dialog's poll handler until its read-back is over (idle again), at most `limit` times.
 template <class Dialog, class Step>
-void readBack(Dialog& dialog, void (Dialog::*handler)(), Step step, int limit = 3000)
-{
+void readBack(Dialog &dialog, void (Dialog::*handler)(), Step step, int limit = 3000) {
     for (int i = 0; i < limit && (i == 0 || step(dialog) != 0); ++i)
         (dialog.*handler)();
 }
 
 // Lets the dialog's read-back finish, each poll answered by the simulator within its tick.
-void settle(Forms::Form& dialog)
-{
-    if (auto* settings = dynamic_cast<frmSETTINGS*>(&dialog)) {
+void settle(Forms::Form &dialog) {
+    if (auto *settings = dynamic_cast<frmSETTINGS *>(&dialog)) {
         settings->Timer_POLL->stop();
-        readBack(*settings, &frmSETTINGS::Timer_POLL_Timer, [](frmSETTINGS& d) { return d.ReadBack.ReadStep; });
-    } else if (auto* kvm = dynamic_cast<frmKVMSETUP*>(&dialog)) {
+        readBack(
+            *settings, &frmSETTINGS::Timer_POLL_Timer, [](frmSETTINGS &d) { return d.ReadBack.ReadStep; });
+    } else if (auto *kvm = dynamic_cast<frmKVMSETUP *>(&dialog)) {
         kvm->TimerPOLL->stop();
-        readBack(*kvm, &frmKVMSETUP::TimerPOLL_Timer, [](frmKVMSETUP& d) { return d.ReadStep; });
-    } else if (auto* edid = dynamic_cast<frmUSEREDID*>(&dialog)) {
+        readBack(*kvm, &frmKVMSETUP::TimerPOLL_Timer, [](frmKVMSETUP &d) { return d.ReadStep; });
+    } else if (auto *edid = dynamic_cast<frmUSEREDID *>(&dialog)) {
         edid->Timer_POLL->stop();
-        readBack(*edid, &frmUSEREDID::Timer_POLL_Timer, [](frmUSEREDID& d) { return d.ReadStep; });
-    } else if (auto* comm = dynamic_cast<frmCOMMSETUP*>(&dialog)) {
+        readBack(*edid, &frmUSEREDID::Timer_POLL_Timer, [](frmUSEREDID &d) { return d.ReadStep; });
+    } else if (auto *comm = dynamic_cast<frmCOMMSETUP *>(&dialog)) {
         comm->TimerPOLL->stop();
-        readBack(*comm, &frmCOMMSETUP::TimerPOLL_Timer, [](frmCOMMSETUP& d) { return d.NetShown == 0 ? 1 : 0; }, 100);
-    } else if (auto* wall = dynamic_cast<frmVWSETUP*>(&dialog)) {
+        readBack(
+            *comm,
+            &frmCOMMSETUP::TimerPOLL_Timer,
+            [](frmCOMMSETUP &d) { return d.NetShown == 0 ? 1 : 0; },
+            100);
+    } else if (auto *wall = dynamic_cast<frmVWSETUP *>(&dialog)) {
         wall->TimerPOLL->stop();
-        readBack(*wall, &frmVWSETUP::TimerPOLL_Timer, [](frmVWSETUP& d) { return d.PollStep; });
+        readBack(*wall, &frmVWSETUP::TimerPOLL_Timer, [](frmVWSETUP &d) { return d.PollStep; });
         // The field is drawn a second after the read.
         if (wall->TimerREDRAW->isActive())
             wall->TimerREDRAW_Timer();
@@ -64,18 +70,16 @@ void settle(Forms::Form& dialog)
 }
 
 class MultiviewerPictures : public MainWindow {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MainWindow::SetUp();
         const QDir shipped(QStringLiteral(VELTARO_SOURCE_DIR "/resources"));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
+        for (const QString &name : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
             writeProgramFile(name.toUtf8().constData(), MainTest::readFile(shipped.filePath(name)));
     }
 
     /// Every window of every model in the language, pictured on this process's screen.
-    void pictureEveryWindow(const QString& code)
-    {
+    void pictureEveryWindow(const QString &code) {
         const QSize screen = QGuiApplication::primaryScreen()->size();
         const QString folder = QStringLiteral("multiviewer-%1x%2").arg(screen.width()).arg(screen.height());
         writeSettings({});
@@ -86,14 +90,14 @@ protected:
         ASSERT_FALSE(models.isEmpty());
 
         QStringList defects;
-        for (const QString& model : models) {
+        for (const QString &model : models) {
             form.reset();
             writeSettings({QStringLiteral("SelectedModel=") + model});
-            frmMAIN& main = start({QStringLiteral("/s"), QStringLiteral("/l:") + code});
+            frmMAIN &main = start({QStringLiteral("/s"), QStringLiteral("/l:") + code});
             ASSERT_EQ(MAIN::CurrentModel().Name, model);
             readBack();
             const QString variant = code + QLatin1Char('_') + model;
-            const auto picture = [&](QWidget* window, const QString& name) {
+            const auto picture = [&](QWidget *window, const QString &name) {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
                 FitCheck::SavePicture(window, folder, variant + QLatin1Char('_') + name);
                 const QRect available = window->screen()->availableGeometry();
@@ -103,11 +107,12 @@ protected:
             };
             main.show();
             picture(&main, main.Name());
-            FitCheck::CheckModal([&] { main.cmdABOUT_Click(); }, [&](QWidget* about) {
-                picture(about, about->objectName());
-                return QStringList();
-            });
-            for (const LanguageTemplate::FormBuilder& build : LanguageTemplate::Forms()) {
+            FitCheck::CheckModal([&] { main.cmdABOUT_Click(); },
+                                 [&](QWidget *about) {
+                                     picture(about, about->objectName());
+                                     return QStringList();
+                                 });
+            for (const LanguageTemplate::FormBuilder &build : LanguageTemplate::Forms()) {
                 // The settings dialog hands a dialog it opens the output it shows (the first).
                 WindowState::g().gDialogResult = 1;
                 const std::unique_ptr<Forms::Form> dialog = build(&main);
@@ -122,32 +127,28 @@ protected:
     }
 
     /// Whether this process shows the screen; if not, the test runs in a child process that does.
-    static bool on(int width, int height, const char* test)
-    {
-        return ScreenChild::On(QSize(width, height), QStringLiteral("MultiviewerPictures.") + QLatin1String(test));
+    static bool on(int width, int height, const char *test) {
+        return ScreenChild::On(QSize(width, height),
+                               QStringLiteral("MultiviewerPictures.") + QLatin1String(test));
     }
 };
 
-TEST_F(MultiviewerPictures, russianOnALaptop)
-{
+TEST_F(MultiviewerPictures, russianOnALaptop) {
     if (on(1366, 768, "russianOnALaptop"))
         pictureEveryWindow(QStringLiteral("RU"));
 }
 
-TEST_F(MultiviewerPictures, englishOnALaptop)
-{
+TEST_F(MultiviewerPictures, englishOnALaptop) {
     if (on(1366, 768, "englishOnALaptop"))
         pictureEveryWindow(QStringLiteral("EN"));
 }
 
-TEST_F(MultiviewerPictures, russianOnALargerScreen)
-{
+TEST_F(MultiviewerPictures, russianOnALargerScreen) {
     if (on(1600, 1000, "russianOnALargerScreen"))
         pictureEveryWindow(QStringLiteral("RU"));
 }
 
-TEST_F(MultiviewerPictures, englishOnALargerScreen)
-{
+TEST_F(MultiviewerPictures, englishOnALargerScreen) {
     if (on(1600, 1000, "englishOnALargerScreen"))
         pictureEveryWindow(QStringLiteral("EN"));
 }

@@ -16,17 +16,15 @@ struct SimulatorRun {
     QString errors;            // what it wrote on stderr
 };
 
-inline QString ReadText(const QString& path)
-{
+inline QString ReadText(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 /// Starts the program at `executable` with `home` as its per-user folder (and, when not empty,
 /// `workingFolder` as its working folder).
-inline SimulatorRun RunOnSimulator(const QString& executable, const QString& home, const QString& workingFolder,
-                                   int waitMs)
-{
+inline SimulatorRun
+RunOnSimulator(const QString &executable, const QString &home, const QString &workingFolder, int waitMs) {
     SimulatorRun run;
     const QString settings = home + QStringLiteral("/Veltaro_Multi.ini");
     const QString log = home + QStringLiteral("/protocol.log");
@@ -44,14 +42,15 @@ inline SimulatorRun RunOnSimulator(const QString& executable, const QString& hom
     program.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         program.setWorkingDirectory(workingFolder);
-    program.start(executable, {QStringLiteral("/s"), QStringLiteral("/i:") + settings, QStringLiteral("/p:") + log});
+    program.start(executable,
+                  {QStringLiteral("/s"), QStringLiteral("/i:") + settings, QStringLiteral("/p:") + log});
     run.started = program.waitForStarted(waitMs);
     if (!run.started) {
         run.errors = program.errorString();
         return run;
     }
-    run.reported =
-        QTest::qWaitFor([&] { return ReadText(log).contains(QStringLiteral(" OUT1 MULTIVIEW-SYNC SINGLE")); }, waitMs);
+    run.reported = QTest::qWaitFor(
+        [&] { return ReadText(log).contains(QStringLiteral(" OUT1 MULTIVIEW-SYNC SINGLE")); }, waitMs);
     run.log = ReadText(log);
     run.stillRunning = program.state() == QProcess::Running;
     program.kill();

@@ -11,17 +11,15 @@ namespace {
 using MAIN::g;
 
 class WallScale : public MainTest::FreshMain {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FreshMain::SetUp();
         VWPaint::ResetState();
     }
     /// Selects a model with a columns x rows wall field over `outputs` outputs with these rotations.
-    void wall(int columns, int rows, int outputs, const QList<int>& rotations = {})
-    {
+    void wall(int columns, int rows, int outputs, const QList<int> &rotations = {}) {
         g().gModels.append(MAIN::DeviceModel{});
-        MAIN::DeviceModel& m = g().gModels.last();
+        MAIN::DeviceModel &m = g().gModels.last();
         MAIN::DefaultModel(m, 2);
         m.Outputs = QList<MAIN::ModelOutput>(outputs + 1);
         for (int k = 0; k < rotations.size(); ++k)
@@ -30,11 +28,11 @@ protected:
         m.WallRows = rows;
         g().gCurModel = int(g().gModels.size()) - 1;
     }
-    const VWPaint::State& result() const { return VWPaint::state(); }
+    const VWPaint::State &result() const { return VWPaint::state(); }
 };
 
 struct ScaleCase {
-    const char* what;
+    const char *what;
     int columns, rows, outputs;
     QList<int> rotations;
     int marginX, marginY, gap, width, height;
@@ -42,16 +40,14 @@ struct ScaleCase {
     double scale;
 };
 
-void PrintTo(const ScaleCase& c, std::ostream* os)
-{
+void PrintTo(const ScaleCase &c, std::ostream *os) {
     *os << c.what;
 }
 
 class WallScaleCases : public WallScale, public ::testing::WithParamInterface<ScaleCase> {};
 
-TEST_P(WallScaleCases, GivesTheColumnsRowsAndScale)
-{
-    const ScaleCase& c = GetParam();
+TEST_P(WallScaleCases, GivesTheColumnsRowsAndScale) {
+    const ScaleCase &c = GetParam();
     wall(c.columns, c.rows, c.outputs, c.rotations);
     VWPaint::ComputeScale(c.marginX, c.marginY, c.gap, c.width, c.height);
     EXPECT_EQ(result().gWallColWidth, c.columnWidths) << c.what;
@@ -65,8 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The editor's call on a 2 x 2 field is capped: 8175 / 3920 = 2.085...
         ScaleCase{"editor 2x2", 2, 2, 4, {}, 60, 240, 40, 8295, 8055, {0, 1920, 1920}, {0, 1080, 1080}, 2.0},
-        ScaleCase{"editor 4x2", 4, 2, 8, {}, 60, 240, 40, 8295, 8055,
-                  {0, 1920, 1920, 1920, 1920}, {0, 1080, 1080}, 8175.0 / 7840},
+        ScaleCase{"editor 4x2",
+                  4,
+                  2,
+                  8,
+                  {},
+                  60,
+                  240,
+                  40,
+                  8295,
+                  8055,
+                  {0, 1920, 1920, 1920, 1920},
+                  {0, 1080, 1080},
+                  8175.0 / 7840},
         // The main window's preview: the designed box less 400, margins and gap 80.
         ScaleCase{"main 2x2", 2, 2, 4, {}, 80, 80, 80, 3455, 2205, {0, 1920, 1920}, {0, 1080, 1080}, 0.82375},
         ScaleCase{"portrait 1x1 capped", 1, 1, 1, {90}, 60, 240, 40, 8295, 8055, {0, 1080}, {0, 1920}, 2.0},
@@ -74,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"mixed 2x1", 2, 1, 2, {90, 0}, 0, 0, 40, 3080, 3920, {0, 1080, 1920}, {0, 1920}, 1.0},
         ScaleCase{"270 is landscape", 1, 1, 1, {270}, 0, 0, 0, 1920, 1080, {0, 1920}, {0, 1080}, 1.0},
         // A field larger than the outputs: cell 2 has no output and counts as portrait.
-        ScaleCase{"cell past the outputs", 2, 1, 1, {0}, 0, 0, 0, 3000, 10000, {0, 1920, 1080}, {0, 1920}, 1.0}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+        ScaleCase{
+            "cell past the outputs", 2, 1, 1, {0}, 0, 0, 0, 3000, 10000, {0, 1920, 1080}, {0, 1920}, 1.0}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(WallScale, AFieldWithoutColumnsOrRowsKeepsThePreviousScale)
-{
+TEST_F(WallScale, AFieldWithoutColumnsOrRowsKeepsThePreviousScale) {
     wall(2, 2, 4);
     VWPaint::ComputeScale(80, 80, 80, 3455, 2205);
     ASSERT_NEAR(result().gWallScale, 0.82375, 1e-9);
@@ -93,8 +100,7 @@ TEST_F(WallScale, AFieldWithoutColumnsOrRowsKeepsThePreviousScale)
     }
 }
 
-TEST_F(WallScale, NoModelSelectedUsesTheEmptyRecord)
-{
+TEST_F(WallScale, NoModelSelectedUsesTheEmptyRecord) {
     g().gCurModel = 0;
     VWPaint::ComputeScale(80, 80, 80, 3455, 2205);
     EXPECT_EQ(result().gWallColWidth, QList<int>{0});

@@ -18,44 +18,40 @@ namespace {
 const QString kLong = QStringLiteral("Настройка параметров прибора");
 
 struct Window {
-    Window()
-    {
+    Window() {
         window.setObjectName(QStringLiteral("frmSAMPLE"));
         window.setFont(Forms::DefaultFormFont());
         window.setFixedSize(300, 200);
     }
     template <class W>
-    W* add(const char* name, const QString& text, const QRect& place, QWidget* container = nullptr)
-    {
-        auto* control = new W(text, container ? container : &window);
+    W *add(const char *name, const QString &text, const QRect &place, QWidget *container = nullptr) {
+        auto *control = new W(text, container ? container : &window);
         control->setObjectName(QLatin1String(name));
         control->setGeometry(place);
         return control;
     }
-    int textWidth(const QString& text) const { return QFontMetrics(window.font()).horizontalAdvance(text); }
+    int textWidth(const QString &text) const { return QFontMetrics(window.font()).horizontalAdvance(text); }
 
     QWidget window;
 };
 
-bool anyContains(const QStringList& defects, const QString& part)
-{
-    return std::any_of(defects.begin(), defects.end(), [&](const QString& d) { return d.contains(part); });
+bool anyContains(const QStringList &defects, const QString &part) {
+    return std::any_of(defects.begin(), defects.end(), [&](const QString &d) { return d.contains(part); });
 }
 
-TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping)
-{
+TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
     Window w;
     w.add<QLabel>("labFITS", QStringLiteral("OK"), {10, 10, 60, 16});
-    auto* narrow = w.add<QLabel>("labNARROW", kLong, {10, 40, 40, 16});
+    auto *narrow = w.add<QLabel>("labNARROW", kLong, {10, 40, 40, 16});
     w.add<QPushButton>("cmdOUTSIDE", QStringLiteral("Go"), {270, 150, 60, 24});
     w.add<QLabel>("labFIRST", QStringLiteral("Port"), {10, 100, 60, 16});
     w.add<QLabel>("labSECOND", QStringLiteral("Network"), {20, 102, 60, 16});
-    auto* hidden = w.add<QLabel>("labHIDDEN", kLong, {10, 130, 20, 16});
+    auto *hidden = w.add<QLabel>("labHIDDEN", kLong, {10, 130, 20, 16});
     hidden->hide();
     // A label wide enough for its text, but a list without text stands over its end.
     const QString count = QStringLiteral("TCP Server connect count");
     w.add<QLabel>("labCOUNT", count, {10, 160, w.textWidth(count) + 4, 16});
-    auto* list = new QComboBox(&w.window);
+    auto *list = new QComboBox(&w.window);
     list->setObjectName(QStringLiteral("cboCOUNT"));
     list->setGeometry(100, 158, 80, 20);
     // A frame drawn around a label, as its sibling, is no overlap.
@@ -66,27 +62,32 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping)
 
     const int needed = Forms::MeasureText(narrow).needed;
     EXPECT_EQ(needed, w.textWidth(kLong));
-    EXPECT_TRUE(anyContains(defects, QStringLiteral("frmSAMPLE: labNARROW \"%1\": text needs %2 px, has 40 px")
-                                         .arg(kLong)
-                                         .arg(needed)))
+    EXPECT_TRUE(anyContains(
+        defects,
+        QStringLiteral("frmSAMPLE: labNARROW \"%1\": text needs %2 px, has 40 px").arg(kLong).arg(needed)))
         << defects.join('\n').toStdString();
-    EXPECT_TRUE(anyContains(defects, QStringLiteral("frmSAMPLE: cmdOUTSIDE \"Go\": lies outside the window: 270,150 60x24 in 0,0 300x200")))
+    EXPECT_TRUE(anyContains(
+        defects,
+        QStringLiteral(
+            "frmSAMPLE: cmdOUTSIDE \"Go\": lies outside the window: 270,150 60x24 in 0,0 300x200")))
         << defects.join('\n').toStdString();
-    EXPECT_TRUE(anyContains(defects, QStringLiteral("labFIRST \"Port\": text overlaps the text of labSECOND \"Network\"")))
+    EXPECT_TRUE(anyContains(
+        defects, QStringLiteral("labFIRST \"Port\": text overlaps the text of labSECOND \"Network\"")))
         << defects.join('\n').toStdString();
-    EXPECT_TRUE(anyContains(defects, QStringLiteral("labCOUNT \"%1\": text at 10..%2 runs into cboCOUNT at 100,158 80x20")
-                                         .arg(count)
-                                         .arg(10 + w.textWidth(count))))
+    EXPECT_TRUE(
+        anyContains(defects,
+                    QStringLiteral("labCOUNT \"%1\": text at 10..%2 runs into cboCOUNT at 100,158 80x20")
+                        .arg(count)
+                        .arg(10 + w.textWidth(count))))
         << defects.join('\n').toStdString();
     EXPECT_EQ(defects.size(), 4) << defects.join('\n').toStdString();
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labFITS")));
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labHIDDEN")));
 }
 
-TEST(FitCheck, leavesOutTheExceptionsAndLooksIntoFrames)
-{
+TEST(FitCheck, leavesOutTheExceptionsAndLooksIntoFrames) {
     Window w;
-    auto* frame = w.add<QGroupBox>("FrameA", QStringLiteral("Frame"), {10, 10, 200, 100});
+    auto *frame = w.add<QGroupBox>("FrameA", QStringLiteral("Frame"), {10, 10, 200, 100});
     w.add<QLabel>("labIN", kLong, {10, 20, 30, 16}, frame);
     w.add<QPushButton>("cmdAWAY", QStringLiteral("T"), {400, 10, 20, 20});
     const FitCheck::Exception exceptions[] = {{"frmSAMPLE", "cmdAWAY", "placed outside on purpose"}};
@@ -97,24 +98,24 @@ TEST(FitCheck, leavesOutTheExceptionsAndLooksIntoFrames)
     EXPECT_TRUE(defects.first().startsWith(QStringLiteral("frmSAMPLE: labIN")));
 }
 
-TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
-{
+TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom) {
     Window w;
-    auto* intoRoom = w.add<QLabel>("labROOM", kLong, {10, 10, 40, 16});
-    auto* rightAligned = w.add<QLabel>("labRIGHT", kLong, {200, 40, 40, 16});
+    auto *intoRoom = w.add<QLabel>("labROOM", kLong, {10, 10, 40, 16});
+    auto *rightAligned = w.add<QLabel>("labRIGHT", kLong, {200, 40, 40, 16});
     rightAligned->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w.add<QPushButton>("cmdNEXT", QStringLiteral("..."), {240, 40, 50, 20});
-    auto* boxed = w.add<QLabel>("labBOXED", kLong, {10, 80, 40, 16});
+    auto *boxed = w.add<QLabel>("labBOXED", kLong, {10, 80, 40, 16});
     w.add<QPushButton>("cmdLEFT", QStringLiteral("<"), {0, 80, 10, 16});
     w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 80, 10, 16});
     boxed->setToolTip(QStringLiteral("Design tip"));
-    auto* frame = w.add<QGroupBox>("FrameEDGE", QStringLiteral("Frame"), {100, 120, 190, 60});
-    auto* atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 20, 170, 24}, frame);
+    auto *frame = w.add<QGroupBox>("FrameEDGE", QStringLiteral("Frame"), {100, 120, 190, 60});
+    auto *atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 20, 170, 24}, frame);
 
     Forms::FitCaptions(&w.window);
 
-    for (QWidget* control : {static_cast<QWidget*>(intoRoom), static_cast<QWidget*>(rightAligned),
-                             static_cast<QWidget*>(atEdge)})
+    for (QWidget *control : {static_cast<QWidget *>(intoRoom),
+                             static_cast<QWidget *>(rightAligned),
+                             static_cast<QWidget *>(atEdge)})
         EXPECT_TRUE(Forms::MeasureText(control).fits()) << FitCheck::ControlName(control).toStdString();
     EXPECT_EQ(intoRoom->x(), 10);
     EXPECT_EQ(rightAligned->geometry().right(), 239) << "grows to the left, staying beside its control";
@@ -127,7 +128,7 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
         << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
 
     // Room that comes free later gives an elided text back whole, with its own tool tip.
-    w.window.findChild<QPushButton*>(QStringLiteral("cmdRIGHT"))->move(270, 80);
+    w.window.findChild<QPushButton *>(QStringLiteral("cmdRIGHT"))->move(270, 80);
     Forms::FitCaptions(&w.window);
     EXPECT_EQ(boxed->text(), kLong);
     EXPECT_TRUE(Forms::MeasureText(boxed).fits());
@@ -138,24 +139,30 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
 // A page built hidden after its window was shown is fitted as FitCaptions fits it built before:
 // its controls grow into room, the page and the window grow for a control at their edge, and a
 // text without room is elided.
-TEST(FitCaptions, aPageBuiltAfterTheWindowShowedFitsAsIfBuiltBefore)
-{
-    const auto buildPage = [](Window& w) {
-        auto* page = w.add<QGroupBox>("FramePAGE", QString(), {10, 10, 280, 180});
+TEST(FitCaptions, aPageBuiltAfterTheWindowShowedFitsAsIfBuiltBefore) {
+    const auto buildPage = [](Window &w) {
+        auto *page = w.add<QGroupBox>("FramePAGE", QString(), {10, 10, 280, 180});
         w.add<QLabel>("labROOM", kLong, {10, 20, 40, 16}, page);
         w.add<QLabel>("labBOXED", kLong, {10, 50, 40, 16}, page);
         w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 50, 10, 16}, page);
         w.add<QPushButton>("cmdEDGE", kLong + kLong, {100, 100, 170, 24}, page);
         return page;
     };
-    const auto seen = [](const Window& w) {
+    const auto seen = [](const Window &w) {
         QStringList lines{QStringLiteral("window %1").arg(w.window.width())};
-        for (const QWidget* c : w.window.findChildren<QWidget*>()) {
-            const QAbstractButton* button = qobject_cast<const QAbstractButton*>(c);
-            const QLabel* label = qobject_cast<const QLabel*>(c);
+        for (const QWidget *c : w.window.findChildren<QWidget *>()) {
+            const QAbstractButton *button = qobject_cast<const QAbstractButton *>(c);
+            const QLabel *label = qobject_cast<const QLabel *>(c);
             const QRect r = c->geometry();
-            lines << QStringLiteral("%1 %2,%3 %4x%5 %6").arg(c->objectName()).arg(r.x()).arg(r.y()).arg(r.width())
-                         .arg(r.height()).arg(label ? label->text() : button ? button->text() : QString());
+            lines << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                         .arg(c->objectName())
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(label    ? label->text()
+                              : button ? button->text()
+                                       : QString());
         }
         return lines;
     };
@@ -165,7 +172,7 @@ TEST(FitCaptions, aPageBuiltAfterTheWindowShowedFitsAsIfBuiltBefore)
 
     Window after;
     after.window.show();
-    QWidget* page = buildPage(after);
+    QWidget *page = buildPage(after);
     ASSERT_TRUE(page->isHidden());
     Forms::FitCaptionsIn(page, &after.window);
 

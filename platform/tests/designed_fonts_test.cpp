@@ -10,14 +10,13 @@
 
 namespace {
 
-TEST(DesignedFonts, EachFaceTakesItsInstalledTwinAtItsSizeOnANinetySixDpiDesktop)
-{
+TEST(DesignedFonts, EachFaceTakesItsInstalledTwinAtItsSizeOnANinetySixDpiDesktop) {
     const QFont desktop = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 20)); // a desktop's own choice
     const struct {
-        const char* face;
+        const char *face;
         double points;
-        const char* family;
+        const char *family;
         int pixels;
     } cases[] = {
         {"MS Sans Serif", 8.25, "Liberation Sans", 11},
@@ -28,20 +27,21 @@ TEST(DesignedFonts, EachFaceTakesItsInstalledTwinAtItsSizeOnANinetySixDpiDesktop
         {"Consolas", 10, "Liberation Mono", 13},
         {"Tahoma", 8.25, "Tahoma", 11},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const QFont font = Forms::DesignedFont(QLatin1String(c.face), c.points);
         const QFontInfo shown(font);
-        EXPECT_EQ(shown.family(), QLatin1String(c.family)) << c.face << " (is scripts/setup's font installed?)";
+        EXPECT_EQ(shown.family(), QLatin1String(c.family))
+            << c.face << " (is scripts/setup's font installed?)";
         EXPECT_EQ(shown.pixelSize(), c.pixels) << c.face;
     }
     EXPECT_EQ(QFontInfo(Forms::DefaultFormFont()).pixelSize(), 11);
     EXPECT_TRUE(QFontInfo(Forms::DesignedFont(QStringLiteral("Arial"), 8.25, true)).bold());
-    EXPECT_EQ(Forms::InstalledFamily(QStringLiteral("Wingdings")), QStringLiteral("Wingdings")) << "unknown: as given";
+    EXPECT_EQ(Forms::InstalledFamily(QStringLiteral("Wingdings")), QStringLiteral("Wingdings"))
+        << "unknown: as given";
     QApplication::setFont(desktop);
 }
 
-TEST(DesignedFonts, ConsolasKeepsItsAdvanceOfFiftyFiveHundredthsOfTheHeight)
-{
+TEST(DesignedFonts, ConsolasKeepsItsAdvanceOfFiftyFiveHundredthsOfTheHeight) {
     const QFontMetricsF metrics(Forms::DesignedPixelFont(QStringLiteral("Consolas"), 40));
     EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("0123456789")) / 10, 0.55 * 40, 0.4);
 }

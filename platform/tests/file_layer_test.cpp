@@ -10,38 +10,35 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
-#include <sys/resource.h>
 
 using namespace FileLayer;
 
 namespace {
 
 class FileLayerTest : public ::testing::Test {
-protected:
-    QString path(const QString& name) const { return m_dir.path() + '/' + name; }
+  protected:
+    QString path(const QString &name) const { return m_dir.path() + '/' + name; }
 
-    void makeFile(const QString& name, const QByteArray& bytes) const
-    {
+    void makeFile(const QString &name, const QByteArray &bytes) const {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    QByteArray readAll(const QString& name) const
-    {
+    QByteArray readAll(const QString &name) const {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    QStringList entries() const
-    {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList entries() const {
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    QByteArray writeThroughReplace(const QString& name, const QByteArray& bytes)
-    {
+    QByteArray writeThroughReplace(const QString &name, const QByteArray &bytes) {
         const Handle handle = createForReplace(path(name));
         EXPECT_GT(handle, 0);
         qint64 done = 0;
@@ -55,9 +52,8 @@ protected:
 
 // Lowers the file size limit of this process so that writes fail part-way with EFBIG.
 class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit lowered = m_old;
@@ -66,26 +62,24 @@ public:
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
 
-private:
+  private:
     rlimit m_old{};
 };
 
 } // namespace
 
-TEST(FileLayerErrors, ErrnoValuesMapToWin32Codes)
-{
+TEST(FileLayerErrors, ErrnoValuesMapToWin32Codes) {
     const std::pair<int, qint32> cases[] = {
-        {0, 0},          {ENOENT, 2},   {ENOTDIR, 3},   {EACCES, 5},    {EPERM, 5},
-        {EISDIR, 5},     {EBADF, 6},    {EEXIST, 183},  {ENOSPC, 112},  {EDQUOT, 112},
-        {ENOTEMPTY, 145}, {EROFS, 19},  {EFBIG, 223},   {EINVAL, 87},   {ENAMETOOLONG, 206},
-        {EMFILE, 4},     {EXDEV, 17},   {EIO, 1117},    {ELOOP, 1921},  {EPROTO, 31},
+        {0, 0},           {ENOENT, 2}, {ENOTDIR, 3},  {EACCES, 5},   {EPERM, 5},
+        {EISDIR, 5},      {EBADF, 6},  {EEXIST, 183}, {ENOSPC, 112}, {EDQUOT, 112},
+        {ENOTEMPTY, 145}, {EROFS, 19}, {EFBIG, 223},  {EINVAL, 87},  {ENAMETOOLONG, 206},
+        {EMFILE, 4},      {EXDEV, 17}, {EIO, 1117},   {ELOOP, 1921}, {EPROTO, 31},
     };
-    for (const auto& [error, code] : cases)
+    for (const auto &[error, code] : cases)
         EXPECT_EQ(errorFromErrno(error), code) << "errno " << error;
 }
 
-TEST_F(FileLayerTest, AttributesAreSynthesisedFromTheFileType)
-{
+TEST_F(FileLayerTest, AttributesAreSynthesisedFromTheFileType) {
     makeFile("plain", "x");
     makeFile("locked", "x");
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ReadGroup);
@@ -94,12 +88,15 @@ TEST_F(FileLayerTest, AttributesAreSynthesisedFromTheFileType)
     QFile::link(path("folder"), path("to-folder"));
     QFile::link(path("gone"), path("dangling"));
 
-    const std::pair<const char*, quint32> cases[] = {
-        {"plain", kAttrNormal},          {"locked", kAttrReadOnly},
-        {"folder", kAttrDirectory},      {"to-file", kAttrReparsePoint},
-        {"to-folder", kAttrReparsePoint | kAttrDirectory}, {"dangling", kAttrReparsePoint},
+    const std::pair<const char *, quint32> cases[] = {
+        {"plain", kAttrNormal},
+        {"locked", kAttrReadOnly},
+        {"folder", kAttrDirectory},
+        {"to-file", kAttrReparsePoint},
+        {"to-folder", kAttrReparsePoint | kAttrDirectory},
+        {"dangling", kAttrReparsePoint},
     };
-    for (const auto& [name, expected] : cases) {
+    for (const auto &[name, expected] : cases) {
         quint32 attributes = 0;
         EXPECT_TRUE(getAttributes(path(name), attributes)) << name;
         EXPECT_EQ(attributes, expected) << name;
@@ -111,22 +108,20 @@ TEST_F(FileLayerTest, AttributesAreSynthesisedFromTheFileType)
     EXPECT_EQ(lastError(), kErrorPathNotFound);
 }
 
-TEST_F(FileLayerTest, OpeningAFolderOrAMissingFileForReadingFails)
-{
+TEST_F(FileLayerTest, OpeningAFolderOrAMissingFileForReadingFails) {
     ASSERT_TRUE(QDir().mkdir(path("folder")));
-    const std::pair<const char*, qint32> cases[] = {
+    const std::pair<const char *, qint32> cases[] = {
         {"folder", kErrorAccessDenied},
         {"missing", kErrorFileNotFound},
         {"missing/inner", kErrorPathNotFound},
     };
-    for (const auto& [name, code] : cases) {
+    for (const auto &[name, code] : cases) {
         EXPECT_EQ(openForRead(path(name)), kInvalidHandle) << name;
         EXPECT_EQ(lastError(), code) << name;
     }
 }
 
-TEST_F(FileLayerTest, ReadsInPiecesUpToTheEnd)
-{
+TEST_F(FileLayerTest, ReadsInPiecesUpToTheEnd) {
     makeFile("data", "abcdef");
     const Handle handle = openForRead(path("data"));
     ASSERT_GT(handle, 0);
@@ -145,8 +140,7 @@ TEST_F(FileLayerTest, ReadsInPiecesUpToTheEnd)
     EXPECT_EQ(lastError(), kErrorInvalidHandle);
 }
 
-TEST_F(FileLayerTest, ReplacedFileAppearsOnlyWhenClosed)
-{
+TEST_F(FileLayerTest, ReplacedFileAppearsOnlyWhenClosed) {
     makeFile("settings.ini", "old");
     QFile::setPermissions(path("settings.ini"), QFile::ReadOwner | QFile::WriteOwner);
     const Handle handle = createForReplace(path("settings.ini"));
@@ -160,8 +154,7 @@ TEST_F(FileLayerTest, ReplacedFileAppearsOnlyWhenClosed)
     EXPECT_EQ(entries(), QStringList{"settings.ini"});
 }
 
-TEST_F(FileLayerTest, ReplacingThroughASymbolicLinkKeepsTheLink)
-{
+TEST_F(FileLayerTest, ReplacingThroughASymbolicLinkKeepsTheLink) {
     ASSERT_TRUE(QDir().mkdir(path("real")));
     makeFile("real/settings.ini", "old");
     QFile::link(path("real/settings.ini"), path("settings.ini"));
@@ -170,8 +163,7 @@ TEST_F(FileLayerTest, ReplacingThroughASymbolicLinkKeepsTheLink)
     EXPECT_EQ(readAll("real/settings.ini"), "new");
 }
 
-TEST_F(FileLayerTest, WriteFailingPartWayLeavesTheOldFileByteIdentical)
-{
+TEST_F(FileLayerTest, WriteFailingPartWayLeavesTheOldFileByteIdentical) {
     const QByteArray old(5000, 'o');
     makeFile("settings.ini", old);
     const Handle handle = createForReplace(path("settings.ini"));
@@ -190,8 +182,7 @@ TEST_F(FileLayerTest, WriteFailingPartWayLeavesTheOldFileByteIdentical)
     EXPECT_EQ(entries(), QStringList{"settings.ini"});
 }
 
-TEST_F(FileLayerTest, RefusesToReplaceFoldersReadOnlyFilesAndDevices)
-{
+TEST_F(FileLayerTest, RefusesToReplaceFoldersReadOnlyFilesAndDevices) {
     ASSERT_TRUE(QDir().mkdir(path("folder")));
     makeFile("locked", "keep");
     QFile::setPermissions(path("locked"), QFile::ReadOwner);
@@ -201,15 +192,14 @@ TEST_F(FileLayerTest, RefusesToReplaceFoldersReadOnlyFilesAndDevices)
         {QStringLiteral("/dev/null"), kErrorAccessDenied},
         {path("missing/new.ini"), kErrorPathNotFound},
     };
-    for (const auto& [target, code] : cases) {
+    for (const auto &[target, code] : cases) {
         EXPECT_EQ(createForReplace(target), kInvalidHandle) << target.toStdString();
         EXPECT_EQ(lastError(), code) << target.toStdString();
     }
     EXPECT_EQ(readAll("locked"), "keep");
 }
 
-TEST_F(FileLayerTest, CopyKeepsTimesAndRefusesAnExistingTargetWhenAsked)
-{
+TEST_F(FileLayerTest, CopyKeepsTimesAndRefusesAnExistingTargetWhenAsked) {
     makeFile("source", "payload");
     const QDateTime written = QDateTime::fromSecsSinceEpoch(1700000000);
     QFile source(path("source"));
@@ -231,8 +221,7 @@ TEST_F(FileLayerTest, CopyKeepsTimesAndRefusesAnExistingTargetWhenAsked)
     EXPECT_FALSE(QFileInfo::exists(path("target2")));
 }
 
-TEST_F(FileLayerTest, RemovingAFolderLinkRemovesOnlyTheLink)
-{
+TEST_F(FileLayerTest, RemovingAFolderLinkRemovesOnlyTheLink) {
     ASSERT_TRUE(QDir().mkpath(path("folder/inner")));
     QFile::link(path("folder"), path("link"));
     EXPECT_TRUE(removeDirectory(path("link")));
@@ -247,29 +236,36 @@ TEST_F(FileLayerTest, RemovingAFolderLinkRemovesOnlyTheLink)
     EXPECT_EQ(lastError(), kErrorAccessDenied);
 }
 
-TEST(FileLayerWildcards, MatchIgnoresCaseAndStarDotStarMatchesAll)
-{
+TEST(FileLayerWildcards, MatchIgnoresCaseAndStarDotStarMatchesAll) {
     struct Case {
-        const char* pattern;
-        const char* name;
+        const char *pattern;
+        const char *name;
         bool matches;
     };
     const Case cases[] = {
-        {"*.*", "noextension", true},  {"*.*", ".", true},         {"*", "anything", true},
-        {"*.lng", "Veltaro_Multi_RU.LNG", true},                   {"*.lng", "a.lng.bak", false},
-        {"Veltaro_Multi_*.lng", "veltaro_multi_en.lng", true},     {"Veltaro_Multi_*.lng", "Veltaro_Multi.lng", false},
-        {"a?c", "abc", true},          {"a?c", "ac", false},       {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXcYYb", false},   {"Файл*.ini", "файлы.INI", true}, {"exact.ini", "EXACT.ini", true},
-        {"", "", true},                {"", "a", false},
+        {"*.*", "noextension", true},
+        {"*.*", ".", true},
+        {"*", "anything", true},
+        {"*.lng", "Veltaro_Multi_RU.LNG", true},
+        {"*.lng", "a.lng.bak", false},
+        {"Veltaro_Multi_*.lng", "veltaro_multi_en.lng", true},
+        {"Veltaro_Multi_*.lng", "Veltaro_Multi.lng", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXcYYb", false},
+        {"Файл*.ini", "файлы.INI", true},
+        {"exact.ini", "EXACT.ini", true},
+        {"", "", true},
+        {"", "a", false},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.matches)
             << c.pattern << " / " << c.name;
 }
 
-TEST_F(FileLayerTest, SearchListsMatchesSortedWithDotEntriesFirst)
-{
-    for (const char* name : {"b.ini", "A.ini", "c.txt", "a2.INI"})
+TEST_F(FileLayerTest, SearchListsMatchesSortedWithDotEntriesFirst) {
+    for (const char *name : {"b.ini", "A.ini", "c.txt", "a2.INI"})
         makeFile(name, "x");
     ASSERT_TRUE(QDir().mkdir(path("sub.ini")));
 
@@ -295,8 +291,7 @@ TEST_F(FileLayerTest, SearchListsMatchesSortedWithDotEntriesFirst)
     EXPECT_EQ(lastError(), kErrorPathNotFound);
 }
 
-TEST_F(FileLayerTest, SameOrInsideResolvesLinksAndDots)
-{
+TEST_F(FileLayerTest, SameOrInsideResolvesLinksAndDots) {
     ASSERT_TRUE(QDir().mkpath(path("src/sub")));
     ASSERT_TRUE(QDir().mkdir(path("srcx")));
     QFile::link(path("src/sub"), path("alias"));
@@ -313,9 +308,9 @@ TEST_F(FileLayerTest, SameOrInsideResolvesLinksAndDots)
         {path("src"), path("src/sub"), false},
         {path("other/new"), path("src"), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(isSameOrInside(c.inner, c.outer), c.inside) << c.inner.toStdString() << " in "
-                                                              << c.outer.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(isSameOrInside(c.inner, c.outer), c.inside)
+            << c.inner.toStdString() << " in " << c.outer.toStdString();
 }
 
 namespace {
@@ -323,66 +318,64 @@ namespace {
 // A path of each kind the programs must never read as a file, made in the folder; the code and a
 // word of the reason the refusal gives.
 struct BadFile {
-    const char* name;
-    std::function<void(const QString& path)> make;
+    const char *name;
+    std::function<void(const QString &path)> make;
     qint32 code;
-    const char* reason;
+    const char *reason;
 };
 
-void makeFifo(const QString& path)
-{
+void makeFifo(const QString &path) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
 }
 
-void makeOversized(const QString& path)
-{
+void makeOversized(const QString &path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(kMaxReadBytes + 1)); // sparse: costs no disk
 }
 
-std::vector<BadFile> badFiles()
-{
+std::vector<BadFile> badFiles() {
     return {
         {"fifo", makeFifo, kErrorAccessDenied, "named pipe"},
-        {"zero link", [](const QString& p) { QFile::link("/dev/zero", p); }, kErrorAccessDenied, "device"},
-        {"folder", [](const QString& p) { QDir().mkdir(p); }, kErrorAccessDenied, "folder"},
+        {"zero link", [](const QString &p) { QFile::link("/dev/zero", p); }, kErrorAccessDenied, "device"},
+        {"folder", [](const QString &p) { QDir().mkdir(p); }, kErrorAccessDenied, "folder"},
         {"unreadable",
-         [](const QString& p) {
+         [](const QString &p) {
              QFile file(p);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("secret=1\r\n");
              file.close();
              QFile::setPermissions(p, QFile::WriteOwner);
          },
-         kErrorAccessDenied, "Permission denied"},
+         kErrorAccessDenied,
+         "Permission denied"},
         {"oversized", makeOversized, kErrorFileTooLarge, "larger than 16 MiB"},
         {"symlink loop",
-         [](const QString& p) {
+         [](const QString &p) {
              QFile::link(p + ".other", p);
              QFile::link(p, p + ".other");
          },
-         kErrorCantResolveFilename, "symbolic links"},
+         kErrorCantResolveFilename,
+         "symbolic links"},
     };
 }
 
 } // namespace
 
-TEST_F(FileLayerTest, ReadingWholeRefusesEveryPathThatIsNoReadableRegularFileOfBoundedSize)
-{
-    for (const BadFile& bad : badFiles()) {
+TEST_F(FileLayerTest, ReadingWholeRefusesEveryPathThatIsNoReadableRegularFileOfBoundedSize) {
+    for (const BadFile &bad : badFiles()) {
         const QString target = path(bad.name);
         bad.make(target);
         QByteArray bytes("stale");
         EXPECT_FALSE(readWholeFile(target, bytes)) << bad.name;
         EXPECT_EQ(lastError(), bad.code) << bad.name;
-        EXPECT_TRUE(lastErrorReason().contains(QLatin1String(bad.reason))) << bad.name << ": " << lastErrorReason().toStdString();
+        EXPECT_TRUE(lastErrorReason().contains(QLatin1String(bad.reason)))
+            << bad.name << ": " << lastErrorReason().toStdString();
         EXPECT_TRUE(bytes.isEmpty()) << bad.name;
     }
 }
 
-TEST_F(FileLayerTest, ReadingWholeTakesEveryByteUpToTheBound)
-{
+TEST_F(FileLayerTest, ReadingWholeTakesEveryByteUpToTheBound) {
     const QByteArray line = QByteArray(10 * 1024 * 1024, 'v').prepend("Key=");
     makeFile("long.ini", line);
     QByteArray bytes;
@@ -393,13 +386,13 @@ TEST_F(FileLayerTest, ReadingWholeTakesEveryByteUpToTheBound)
     EXPECT_EQ(lastError(), kErrorFileTooLarge);
 }
 
-TEST_F(FileLayerTest, ReplacingRefusesFilesItsOwnerMayNotWriteAndPipesWithTheirReason)
-{
+TEST_F(FileLayerTest, ReplacingRefusesFilesItsOwnerMayNotWriteAndPipesWithTheirReason) {
     makeFile("group-writable", "keep");
     QFile::setPermissions(path("group-writable"), QFile::ReadOwner | QFile::ReadGroup | QFile::WriteGroup);
     makeFifo(path("fifo"));
-    const std::pair<const char*, const char*> cases[] = {{"group-writable", "read-only"}, {"fifo", "named pipe"}};
-    for (const auto& [name, reason] : cases) {
+    const std::pair<const char *, const char *> cases[] = {{"group-writable", "read-only"},
+                                                           {"fifo", "named pipe"}};
+    for (const auto &[name, reason] : cases) {
         EXPECT_FALSE(writeWholeFile(path(name), "new")) << name;
         EXPECT_EQ(lastError(), kErrorAccessDenied) << name;
         EXPECT_TRUE(lastErrorReason().contains(QLatin1String(reason))) << name;
@@ -407,9 +400,8 @@ TEST_F(FileLayerTest, ReplacingRefusesFilesItsOwnerMayNotWriteAndPipesWithTheirR
     EXPECT_EQ(readAll("group-writable"), "keep");
 }
 
-TEST_F(FileLayerTest, OwnerOnlyFilesAreWrittenReadableByTheOwnerAloneKeepingAStricterMode)
-{
-    const auto modeOf = [this](const char* name) {
+TEST_F(FileLayerTest, OwnerOnlyFilesAreWrittenReadableByTheOwnerAloneKeepingAStricterMode) {
+    const auto modeOf = [this](const char *name) {
         struct stat st {};
         ::stat(QFile::encodeName(path(name)).constData(), &st);
         return st.st_mode & 0777;
@@ -430,8 +422,7 @@ TEST_F(FileLayerTest, OwnerOnlyFilesAreWrittenReadableByTheOwnerAloneKeepingAStr
     EXPECT_EQ(modeOf("plain.ini"), 0666u & ~umask);
 }
 
-TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays)
-{
+TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays) {
     // What saves killed during their writes leave: temporary files, their locks gone with their
     // process.  Only those of the files named are taken.
     makeFile(".config.ini.k3j9a.tmp", "ModulePassword=secret");
@@ -441,9 +432,13 @@ TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays)
     ASSERT_GT(live, 0);
     const QStringList before = entries();
     // Names of other makers, and entries that are no regular files.
-    const char* const others[] = {".config.tmp", "config.ini.abc.tmp", ".config.ini.ABC.tmp",
-                                  ".config.ini.abcdefgh.tmp", "..abc.tmp", ".config.ini.a-b.tmp"};
-    for (const char* name : others)
+    const char *const others[] = {".config.tmp",
+                                  "config.ini.abc.tmp",
+                                  ".config.ini.ABC.tmp",
+                                  ".config.ini.abcdefgh.tmp",
+                                  "..abc.tmp",
+                                  ".config.ini.a-b.tmp"};
+    for (const char *name : others)
         makeFile(name, "other");
     ASSERT_TRUE(QDir().mkdir(path(".folder.abc.tmp")));
     makeFile("target", "kept");
@@ -455,9 +450,11 @@ TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays)
     QStringList expected = before;
     expected.removeOne(".config.ini.k3j9a.tmp");
     expected.removeOne(".Language-English.ini.1z.tmp");
-    for (const char* name : others)
+    for (const char *name : others)
         expected << name;
-    expected << ".folder.abc.tmp" << "target" << ".link.abc.tmp";
+    expected << ".folder.abc.tmp"
+             << "target"
+             << ".link.abc.tmp";
     QStringList left = entries();
     left.sort();
     expected.sort();

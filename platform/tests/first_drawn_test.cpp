@@ -17,27 +17,28 @@
 namespace {
 
 class frmTICKING : public Forms::Form {
-public:
-    frmTICKING() : Form("frmTICKING")
-    {
+  public:
+    frmTICKING() : Form("frmTICKING") {
         setClientSize(3000, 2000);
         labTEXT = add<QLabel>("labTEXT", {120, 120, 2000, 255});
         labTEXT->setText("Ticking");
         Timer1 = addTimer("Timer1", 1);
-        connect(Timer1, &QTimer::timeout, this, [this] { tickedBeforePaint |= paints.total() == 0; ++ticks; });
+        connect(Timer1, &QTimer::timeout, this, [this] {
+            tickedBeforePaint |= paints.total() == 0;
+            ++ticks;
+        });
         paints.watch(this);
         paints.watch(labTEXT);
     }
 
-    QLabel* labTEXT;
-    QTimer* Timer1;
+    QLabel *labTEXT;
+    QTimer *Timer1;
     PaintCounter paints;
     int ticks = 0;
     bool tickedBeforePaint = false;
 };
 
-TEST(FirstDrawn, ActionsFollowTheFirstPaintInTheirOrder)
-{
+TEST(FirstDrawn, ActionsFollowTheFirstPaintInTheirOrder) {
     QWidget window;
     window.resize(200, 100);
     PaintCounter paints{&window};
@@ -56,8 +57,7 @@ TEST(FirstDrawn, ActionsFollowTheFirstPaintInTheirOrder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
 }
 
-TEST(FirstDrawn, AnActionOfAWindowThatIsGoneIsDropped)
-{
+TEST(FirstDrawn, AnActionOfAWindowThatIsGoneIsDropped) {
     auto window = std::make_unique<QWidget>();
     bool ran = false;
     Forms::AfterFirstDrawn(window.get(), [&] { ran = true; });
@@ -67,8 +67,7 @@ TEST(FirstDrawn, AnActionOfAWindowThatIsGoneIsDropped)
     EXPECT_FALSE(ran);
 }
 
-TEST(FirstDrawn, AShownFormsTimersTickOnlyOnceItIsDrawn)
-{
+TEST(FirstDrawn, AShownFormsTimersTickOnlyOnceItIsDrawn) {
     frmTICKING form;
     form.Show();
     EXPECT_TRUE(form.Timer1->isActive()) << "started with the form, as designed";

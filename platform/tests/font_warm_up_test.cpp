@@ -13,23 +13,22 @@
 
 namespace {
 
-TEST(FontWarmUp, FontsResolvedWhileTheWorkerReadsAreTheInstalledTwins)
-{
+TEST(FontWarmUp, FontsResolvedWhileTheWorkerReadsAreTheInstalledTwins) {
     Forms::StartFontWarmUp({QStringLiteral("Arial"), QStringLiteral("Consolas"), QStringLiteral("Tahoma")});
     const struct {
-        const char* face;
+        const char *face;
         int pixels;
         bool bold;
-        const char* family;
+        const char *family;
     } cases[] = {
         {"Arial", 12, false, "Liberation Sans"},
         {"Arial", 19, true, "Liberation Sans"},
         {"Consolas", 14, false, "Liberation Mono"},
-        {"Tahoma", 11, false, "Tahoma"}, // registered from its files by this thread
+        {"Tahoma", 11, false, "Tahoma"},                 // registered from its files by this thread
         {"MS Sans Serif", 11, false, "Liberation Sans"}, // not asked for ahead
     };
     std::vector<int> widths;
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const QFont font = Forms::DesignedPixelFont(QLatin1String(c.face), c.pixels, c.bold);
         const QFontInfo shown(font);
         EXPECT_EQ(shown.family(), QLatin1String(c.family)) << c.face;
@@ -39,8 +38,10 @@ TEST(FontWarmUp, FontsResolvedWhileTheWorkerReadsAreTheInstalledTwins)
     }
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000)) << "the worker ends";
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const QFont font = Forms::DesignedPixelFont(QLatin1String(cases[i].face), cases[i].pixels, cases[i].bold);
-        EXPECT_EQ(QFontMetrics(font).horizontalAdvance(QStringLiteral("Output 16")), widths[i]) << cases[i].face;
+        const QFont font =
+            Forms::DesignedPixelFont(QLatin1String(cases[i].face), cases[i].pixels, cases[i].bold);
+        EXPECT_EQ(QFontMetrics(font).horizontalAdvance(QStringLiteral("Output 16")), widths[i])
+            << cases[i].face;
     }
     EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Mono")));
 }

@@ -22,9 +22,8 @@ using Forms::ControlKind;
 
 // A small form with one control of most kinds, a control array and a menu.
 class frmSAMPLE : public Forms::Form {
-public:
-    explicit frmSAMPLE(QWidget* owner = nullptr) : Form("frmSAMPLE", owner)
-    {
+  public:
+    explicit frmSAMPLE(QWidget *owner = nullptr) : Form("frmSAMPLE", owner) {
         setCaption("Sample");
         setClientSize(4800, 3600);
         FrameA = add<QGroupBox>("FrameA", {60, 60, 4600, 1500});
@@ -46,17 +45,17 @@ public:
         connect(Timer1, &QTimer::timeout, this, [this] { ++ticks; });
     }
 
-    QGroupBox* FrameA;
-    QLabel* labTOP;
+    QGroupBox *FrameA;
+    QLabel *labTOP;
     Forms::ControlArray<QCheckBox> chkOUT{"chkOUT"};
-    QLabel* imgLOGO;
-    QLineEdit* txtNAME;
-    QPushButton* cmdOK;
-    QPushButton* cmdCANCEL;
-    QTimer* Timer1;
-    QMenu* mnuPOP;
-    QAction* mnuITEM;
-    QAction* mnuSEP;
+    QLabel *imgLOGO;
+    QLineEdit *txtNAME;
+    QPushButton *cmdOK;
+    QPushButton *cmdCANCEL;
+    QTimer *Timer1;
+    QMenu *mnuPOP;
+    QAction *mnuITEM;
+    QAction *mnuSEP;
 
     int loads = 0;
     int activates = 0;
@@ -65,27 +64,25 @@ public:
     int ticks = 0;
     bool refuseUnload = false;
 
-protected:
+  protected:
     void Form_Load() override { ++loads; }
     void Form_Activate() override { ++activates; }
-    void Form_Unload(bool& Cancel) override
-    {
+    void Form_Unload(bool &Cancel) override {
         ++unloads;
         Cancel = refuseUnload;
     }
 };
 
-TEST(Form, ControlsCollectionKeepsCreationOrderNamesIndicesAndKinds)
-{
+TEST(Form, ControlsCollectionKeepsCreationOrderNamesIndicesAndKinds) {
     frmSAMPLE form;
     QStringList seen;
-    for (const Forms::Control& c : form.Controls())
+    for (const Forms::Control &c : form.Controls())
         seen << (c.isArrayMember() ? QString("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name());
     EXPECT_EQ(seen.join(' ').toStdString(),
               "FrameA labTOP chkOUT(0) chkOUT(1) chkOUT(2) imgLOGO txtNAME cmdOK cmdCANCEL Timer1 mnuPOP "
               "mnuITEM mnuSEP");
     EXPECT_EQ(form.findControl("chkOUT", 1)->object(), form.chkOUT(1));
-    EXPECT_FALSE(form.findControl("chkOUT"));   // an array member needs its index
+    EXPECT_FALSE(form.findControl("chkOUT"));    // an array member needs its index
     EXPECT_FALSE(form.findControl("labTOP", 0)); // a plain control has none
     EXPECT_EQ(form.findControl("imgLOGO")->Kind(), ControlKind::Image);
     EXPECT_TRUE(form.mnuSEP->isSeparator());
@@ -100,8 +97,7 @@ TEST(Form, ControlsCollectionKeepsCreationOrderNamesIndicesAndKinds)
     EXPECT_EQ(form.chkOUT.UBound(), 1);
 }
 
-TEST(Form, CaptionToolTipAndTagFollowTheKind)
-{
+TEST(Form, CaptionToolTipAndTagFollowTheKind) {
     frmSAMPLE form;
     auto lab = *form.findControl("labTOP");
     EXPECT_TRUE(lab.setCaption("two\r\nlines"));
@@ -138,8 +134,7 @@ TEST(Form, CaptionToolTipAndTagFollowTheKind)
     EXPECT_EQ(form.Caption(), "A\r\nB");
 }
 
-TEST(Form, LoadRunsOnceWithoutShowingAndTimersRunOnlyWhileLoaded)
-{
+TEST(Form, LoadRunsOnceWithoutShowingAndTimersRunOnlyWhileLoaded) {
     frmSAMPLE form;
     EXPECT_FALSE(form.Timer1->isActive());
     form.Load();
@@ -158,8 +153,7 @@ TEST(Form, LoadRunsOnceWithoutShowingAndTimersRunOnlyWhileLoaded)
     EXPECT_TRUE(form.Timer1->isActive());
 }
 
-TEST(Form, ActivateRunsOnceWhenShownAndAgainAfterAnotherWindowWasActive)
-{
+TEST(Form, ActivateRunsOnceWhenShownAndAgainAfterAnotherWindowWasActive) {
     frmSAMPLE form;
     form.Show();
     EXPECT_EQ(form.activates, 1); // at once, not only when the system activates the window
@@ -175,8 +169,7 @@ TEST(Form, ActivateRunsOnceWhenShownAndAgainAfterAnotherWindowWasActive)
     form.Unload();
 }
 
-TEST(Form, UnloadCanBeCancelledAndTheCloseBoxGoesThroughUnload)
-{
+TEST(Form, UnloadCanBeCancelledAndTheCloseBoxGoesThroughUnload) {
     frmSAMPLE form;
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -191,8 +184,7 @@ TEST(Form, UnloadCanBeCancelledAndTheCloseBoxGoesThroughUnload)
     EXPECT_EQ(form.unloads, 2);
 }
 
-TEST(Form, ShowModalReturnsAfterUnloadAndActivateRuns)
-{
+TEST(Form, ShowModalReturnsAfterUnloadAndActivateRuns) {
     frmSAMPLE form;
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.activates > 0; }, 2000));
@@ -204,8 +196,7 @@ TEST(Form, ShowModalReturnsAfterUnloadAndActivateRuns)
     EXPECT_GE(form.activates, 1);
 }
 
-TEST(Form, EnterPressesTheDefaultButtonAndEscapeWithoutCancelButtonDoesNothing)
-{
+TEST(Form, EnterPressesTheDefaultButtonAndEscapeWithoutCancelButtonDoesNothing) {
     frmSAMPLE form;
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -219,8 +210,7 @@ TEST(Form, EnterPressesTheDefaultButtonAndEscapeWithoutCancelButtonDoesNothing)
     form.Unload();
 }
 
-TEST(Twips, ControlsAndWindowsAreMeasuredInTwips)
-{
+TEST(Twips, ControlsAndWindowsAreMeasuredInTwips) {
     EXPECT_EQ(Forms::toPixels(4635), 309);
     EXPECT_EQ(Forms::toPixels(7), 0);
     EXPECT_EQ(Forms::toPixels(8), 1);
@@ -242,8 +232,7 @@ TEST(Twips, ControlsAndWindowsAreMeasuredInTwips)
     form.Unload();
 }
 
-TEST(DoEvents, AFormDeletedInsideAWaitLivesUntilTheWaitEnds)
-{
+TEST(DoEvents, AFormDeletedInsideAWaitLivesUntilTheWaitEnds) {
     QPointer<frmSAMPLE> form = new frmSAMPLE;
     bool deletedInside = true;
     QTimer::singleShot(0, [&] {
@@ -257,8 +246,7 @@ TEST(DoEvents, AFormDeletedInsideAWaitLivesUntilTheWaitEnds)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
 }
 
-TEST(DoEvents, NestingGuardRefusesReentry)
-{
+TEST(DoEvents, NestingGuardRefusesReentry) {
     bool busy = false;
     int entered = 0;
     std::function<void(int)> step = [&](int depth) {
@@ -274,8 +262,7 @@ TEST(DoEvents, NestingGuardRefusesReentry)
     EXPECT_FALSE(busy);
 }
 
-TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded)
-{
+TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded) {
     Forms::ScriptedDialogs script;
     script.answerMsgBox(Forms::MsgAnswer::Cancel);
     script.answerInputBox("42");
@@ -290,7 +277,7 @@ TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded)
     EXPECT_EQ(Forms::ShowOpen({"EDID", "*.bin|*.bin", "/tmp", "x.bin"}), "/tmp/a.bin");
     EXPECT_TRUE(Forms::OpenDocument("/tmp/EULA.txt"));
 
-    const auto& r = script.requests();
+    const auto &r = script.requests();
     ASSERT_EQ(r.size(), 6);
     EXPECT_EQ(r[0].prompt, "Sure?");
     EXPECT_EQ(r[0].icon, Forms::MsgIcon::Exclamation);
@@ -301,8 +288,7 @@ TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded)
     EXPECT_EQ(r[5].prompt, "/tmp/EULA.txt");
 }
 
-TEST(Dialogs, WithoutScriptOffscreenNothingIsShownAndEnterIsAssumed)
-{
+TEST(Dialogs, WithoutScriptOffscreenNothingIsShownAndEnterIsAssumed) {
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     EXPECT_EQ(Forms::MsgBox("x", Forms::MsgButtons::OkCancel), Forms::MsgAnswer::Ok);
     EXPECT_EQ(Forms::InputBox("x"), "");

@@ -10,8 +10,7 @@ namespace {
 
 // A grid with a header row and `listed` rows of 33 px, about 10 of which fit in view.
 struct ListedGrid {
-    explicit ListedGrid(int listed, int hiddenAfter = 0)
-    {
+    explicit ListedGrid(int listed, int hiddenAfter = 0) {
         grid.resize(300, 10 * 33 + grid.horizontalHeader()->sizeHint().height() + 2 * grid.frameWidth());
         grid.setCols(3);
         grid.setRows(listed + hiddenAfter + 1);
@@ -24,8 +23,7 @@ struct ListedGrid {
     Forms::Grid grid;
 };
 
-TEST(Grid, HeaderIsRowZeroAndListedRowsFollow)
-{
+TEST(Grid, HeaderIsRowZeroAndListedRowsFollow) {
     ListedGrid g(5);
     EXPECT_EQ(g.grid.Rows(), 6);
     EXPECT_EQ(g.grid.rowCount(), 5);
@@ -40,8 +38,7 @@ TEST(Grid, HeaderIsRowZeroAndListedRowsFollow)
     EXPECT_EQ(g.grid.Rows(), 6);
 }
 
-TEST(Grid, AHeaderCellWithoutTextShowsNothing)
-{
+TEST(Grid, AHeaderCellWithoutTextShowsNothing) {
     // Qt numbers the header's sections that have no item of their own; the fixed row shows only
     // the texts given to it.
     ListedGrid g(2);
@@ -51,8 +48,7 @@ TEST(Grid, AHeaderCellWithoutTextShowsNothing)
     EXPECT_EQ(g.grid.model()->headerData(3, Qt::Horizontal).toString(), "");
 }
 
-TEST(Grid, CursorMovesEmitEnterCellAndHeaderRowIsReachable)
-{
+TEST(Grid, CursorMovesEmitEnterCellAndHeaderRowIsReachable) {
     ListedGrid g(5);
     QSignalSpy enter(&g.grid, &Forms::Grid::EnterCell);
     g.grid.setRow(4);
@@ -65,8 +61,7 @@ TEST(Grid, CursorMovesEmitEnterCellAndHeaderRowIsReachable)
     EXPECT_EQ(g.grid.Row(), 0);
 }
 
-TEST(Grid, TopRowScrollsByWholeRowsAndStaysInRange)
-{
+TEST(Grid, TopRowScrollsByWholeRowsAndStaysInRange) {
     ListedGrid g(30, 5);
     g.grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.grid));
@@ -83,8 +78,7 @@ TEST(Grid, TopRowScrollsByWholeRowsAndStaysInRange)
     EXPECT_EQ(g.grid.TopRow(), 31 - rowsInView);
 }
 
-TEST(Grid, TopRowSetBeforeShowingIsAppliedWhenShown)
-{
+TEST(Grid, TopRowSetBeforeShowingIsAppliedWhenShown) {
     ListedGrid g(30);
     g.grid.setTopRow(9);
     EXPECT_EQ(g.grid.TopRow(), 9);
@@ -94,8 +88,7 @@ TEST(Grid, TopRowSetBeforeShowingIsAppliedWhenShown)
     EXPECT_EQ(g.grid.rowAt(0), 8);
 }
 
-TEST(Grid, ClickAndDoubleClickOnACellAreReported)
-{
+TEST(Grid, ClickAndDoubleClickOnACellAreReported) {
     ListedGrid g(5);
     g.grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.grid));

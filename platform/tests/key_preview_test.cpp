@@ -7,10 +7,9 @@
 
 namespace {
 
-TEST(VirtualKeyCode, QtKeysGiveThePlacesCodes)
-{
+TEST(VirtualKeyCode, QtKeysGiveThePlacesCodes) {
     struct Case {
-        const char* name;
+        const char *name;
         int key;
         Qt::KeyboardModifiers modifiers;
         int code;
@@ -38,28 +37,38 @@ TEST(VirtualKeyCode, QtKeysGiveThePlacesCodes)
         {"a key without a code", Qt::Key_Home, Qt::NoModifier, 0},
         {"a letter outside both layouts", 0x00E9, Qt::NoModifier, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(Forms::VirtualKeyCode(event), c.code) << c.name;
     }
 }
 
-TEST(VirtualKeyCode, InputCodesGiveThePlacesCodes)
-{
+TEST(VirtualKeyCode, InputCodesGiveThePlacesCodes) {
     // Linux input codes: KEY_1 2, KEY_0 11, KEY_Q 16, KEY_R 19, KEY_L 38, KEY_SPACE 57, KEY_F1 59,
     // KEY_F11 87, KEY_KP1 79, KEY_KPPLUS 78, KEY_EQUAL 13, KEY_LEFTCTRL 29, KEY_HOME 102.
-    const std::pair<int, int> cases[] = {{2, 49},  {11, 48},  {16, 81}, {19, 82}, {38, 76}, {57, 32}, {59, 112},
-                                         {87, 122}, {79, 97}, {78, 107}, {13, 187}, {29, 17}, {102, 0}};
-    for (const auto& [input, code] : cases)
+    const std::pair<int, int> cases[] = {{2, 49},
+                                         {11, 48},
+                                         {16, 81},
+                                         {19, 82},
+                                         {38, 76},
+                                         {57, 32},
+                                         {59, 112},
+                                         {87, 122},
+                                         {79, 97},
+                                         {78, 107},
+                                         {13, 187},
+                                         {29, 17},
+                                         {102, 0}};
+    for (const auto &[input, code] : cases)
         EXPECT_EQ(Forms::VirtualKeyCodeOfInputCode(input), code) << input;
 }
 
-TEST(VirtualKeyCode, TheShiftArgumentHoldsShiftCtrlAndAltBits)
-{
+TEST(VirtualKeyCode, TheShiftArgumentHoldsShiftCtrlAndAltBits) {
     EXPECT_EQ(Forms::ShiftState(QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier)), 0);
     EXPECT_EQ(Forms::ShiftState(QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier)), 0);
     EXPECT_EQ(Forms::ShiftState(QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier)), 2);
-    EXPECT_EQ(Forms::ShiftState(QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier | Qt::ShiftModifier)), 5);
+    EXPECT_EQ(Forms::ShiftState(QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier | Qt::ShiftModifier)),
+              5);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 namespace {
 
 const NetworkInterface *find(const QList<NetworkInterface> &list, const QString &name) {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const NetworkInterface &i) { return i.name == name; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const NetworkInterface &i) { return i.name == name; });
     return it == list.end() ? nullptr : &*it;
 }
 
@@ -23,7 +24,8 @@ TEST(NetworkInterfaces, ListsTheInterfacesWithTheirFlagsAndAddresses) {
     ASSERT_TRUE(lab.ipOnProgramSide({"addr", "add", "10.78.0.1/24", "dev", "vdown0"}));
 
     const QList<NetworkInterface> all = NetworkInterfaces::all();
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.index < b.index; }));
+    EXPECT_TRUE(std::is_sorted(
+        all.begin(), all.end(), [](const auto &a, const auto &b) { return a.index < b.index; }));
 
     const NetworkInterface *lo = find(all, QStringLiteral("lo"));
     ASSERT_TRUE(lo);
@@ -53,7 +55,8 @@ TEST(NetworkInterfaces, ListsTheInterfacesWithTheirFlagsAndAddresses) {
     ASSERT_EQ(down->addresses.size(), 1);
 
     // Only interfaces that are up count, loopback included, in the list's order.
-    const QList<IpAddress> expected{IpAddress::localHost(), IpAddress::parse(u"10.77.0.1"), IpAddress::parse(u"10.77.5.9")};
+    const QList<IpAddress> expected{
+        IpAddress::localHost(), IpAddress::parse(u"10.77.0.1"), IpAddress::parse(u"10.77.5.9")};
     EXPECT_EQ(NetworkInterfaces::upAddresses(), expected);
 }
 
@@ -61,7 +64,8 @@ TEST(HostLookup, ResolvesLocalNamesAndAddressTexts) {
     using namespace std::chrono_literals;
     EXPECT_FALSE(HostLookup::localHostName().isEmpty());
     EXPECT_TRUE(HostLookup::ipv4Addresses(QStringLiteral("localhost"), 5s).contains(IpAddress::localHost()));
-    EXPECT_EQ(HostLookup::ipv4Addresses(QStringLiteral("10.1.2.3"), 5s), QList<IpAddress>{IpAddress::parse(u"10.1.2.3")});
+    EXPECT_EQ(HostLookup::ipv4Addresses(QStringLiteral("10.1.2.3"), 5s),
+              QList<IpAddress>{IpAddress::parse(u"10.1.2.3")});
     EXPECT_TRUE(HostLookup::ipv4Addresses(QString(), 5s).isEmpty());
 }
 

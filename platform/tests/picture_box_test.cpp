@@ -15,16 +15,14 @@
 
 namespace {
 
-QPixmap filled(Qt::GlobalColor colour)
-{
+QPixmap filled(Qt::GlobalColor colour) {
     QPixmap picture(16, 16);
     picture.fill(colour);
     return picture;
 }
 
 struct Window {
-    Window()
-    {
+    Window() {
         frame.resize(200, 120);
         box = new Forms::PictureBox(&frame);
         box->setGeometry(10, 20, 16, 16);
@@ -35,36 +33,37 @@ struct Window {
     }
     QPixmap green = filled(Qt::green);
     QGroupBox frame{QStringLiteral("Link")};
-    Forms::PictureBox* box;
-    QLabel* label;
+    Forms::PictureBox *box;
+    QLabel *label;
 };
 
 struct Case {
-    const char* name;
-    std::function<void(Window&)> change;
+    const char *name;
+    std::function<void(Window &)> change;
     bool repaints;
 };
 
-TEST(PictureBoxAndLabel, OnlyAChangeRepaints)
-{
+TEST(PictureBoxAndLabel, OnlyAChangeRepaints) {
     const Case cases[] = {
-        {"the same picture", [](Window& w) { w.box->setPicture(w.green); }, false},
-        {"a copy of the picture", [](Window& w) { w.box->setPicture(w.box->Picture()); }, false},
-        {"another picture of the same pixels", [](Window& w) { w.box->setPicture(filled(Qt::green)); }, false},
-        {"the label's own text", [](Window& w) { w.label->setText(QStringLiteral("Link up")); }, false},
+        {"the same picture", [](Window &w) { w.box->setPicture(w.green); }, false},
+        {"a copy of the picture", [](Window &w) { w.box->setPicture(w.box->Picture()); }, false},
+        {"another picture of the same pixels",
+         [](Window &w) { w.box->setPicture(filled(Qt::green)); },
+         false},
+        {"the label's own text", [](Window &w) { w.label->setText(QStringLiteral("Link up")); }, false},
         {"another picture and back at once",
-         [](Window& w) {
+         [](Window &w) {
              w.box->setPicture(filled(Qt::blue));
              w.box->setPicture(w.green);
          },
          false},
-        {"another picture", [](Window& w) { w.box->setPicture(filled(Qt::red)); }, true},
-        {"a picture of another size", [](Window& w) { w.box->setPicture(w.green.scaled(8, 8)); }, true},
-        {"no picture", [](Window& w) { w.box->setPicture(QPixmap()); }, true},
-        {"a printed line", [](Window& w) { w.box->Print(QStringLiteral("1")); }, true},
-        {"another text", [](Window& w) { w.label->setText(QStringLiteral("No link")); }, true},
+        {"another picture", [](Window &w) { w.box->setPicture(filled(Qt::red)); }, true},
+        {"a picture of another size", [](Window &w) { w.box->setPicture(w.green.scaled(8, 8)); }, true},
+        {"no picture", [](Window &w) { w.box->setPicture(QPixmap()); }, true},
+        {"a printed line", [](Window &w) { w.box->Print(QStringLiteral("1")); }, true},
+        {"another text", [](Window &w) { w.label->setText(QStringLiteral("No link")); }, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Window w;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.frame));
@@ -81,8 +80,7 @@ TEST(PictureBoxAndLabel, OnlyAChangeRepaints)
     }
 }
 
-TEST(PictureBox, ShowsThePictureItWasSetTo)
-{
+TEST(PictureBox, ShowsThePictureItWasSetTo) {
     // Equal pixels keep the box quiet, yet the box holds the picture it was given last.
     Forms::PictureBox box;
     const QPixmap first = filled(Qt::green);

@@ -30,19 +30,17 @@ class frmTALL : public Forms::Form {
         cmdDONE = add<QPushButton>("cmdDONE", {11400, 12000, 1500, 450});
         cmdDONE->setText("Done");
     }
-    QLabel* labTOP = nullptr;
-    QPushButton* cmdDONE = nullptr;
+    QLabel *labTOP = nullptr;
+    QPushButton *cmdDONE = nullptr;
 };
 
-QRect onWindow(const QWidget* control)
-{
+QRect onWindow(const QWidget *control) {
     return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
 }
 
-TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows)
-{
-    if (!ScreenChild::On(kLaptop,
-                         QStringLiteral("ScreenFit.ADialogTallerThanTheScreenScrollsUntilItsLastControlShows")))
+TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows) {
+    if (!ScreenChild::On(
+            kLaptop, QStringLiteral("ScreenFit.ADialogTallerThanTheScreenScrollsUntilItsLastControlShows")))
         return;
     frmTALL form;
     for (int round = 0; round < 2; ++round) { // shown again after an unload, it scrolls again
@@ -51,7 +49,7 @@ TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows)
         const QRect available = form.screen()->availableGeometry();
         EXPECT_TRUE(available.contains(form.frameGeometry())) << round;
         EXPECT_EQ(Forms::DesignedClientSize(&form), QSize(870, 843));
-        auto* area = form.findChild<QScrollArea*>();
+        auto *area = form.findChild<QScrollArea *>();
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(form.cmdDONE->parentWidget(), area->widget());
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "the width fits: no horizontal bar";
@@ -65,7 +63,7 @@ TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows)
 
     // A control added and a size set while the form shows land in the scrolled area.
     form.Show();
-    QLabel* late = new QLabel("Late", form.clientArea());
+    QLabel *late = new QLabel("Late", form.clientArea());
     late->move(60, 800);
     form.setClientSize(13050, 13500);
     EXPECT_EQ(Forms::DesignedClientSize(&form), QSize(870, 900));
@@ -73,21 +71,19 @@ TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows)
     EXPECT_EQ(late->parentWidget(), Forms::ClientArea(&form));
 }
 
-TEST(ScreenFit, WhereTheDesignFitsNothingChanges)
-{
+TEST(ScreenFit, WhereTheDesignFitsNothingChanges) {
     if (!ScreenChild::On(kLargeScreen, QStringLiteral("ScreenFit.WhereTheDesignFitsNothingChanges")))
         return;
     frmTALL form;
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.size(), QSize(870, 843));
-    EXPECT_EQ(form.findChild<QScrollArea*>(), nullptr);
+    EXPECT_EQ(form.findChild<QScrollArea *>(), nullptr);
     EXPECT_EQ(form.cmdDONE->parentWidget(), &form);
     EXPECT_EQ(Forms::ClientArea(&form), &form);
 }
 
-TEST(ScreenFit, AWindowPlacedBeyondTheScreenIsMovedIntoIt)
-{
+TEST(ScreenFit, AWindowPlacedBeyondTheScreenIsMovedIntoIt) {
     if (!ScreenChild::On(kLaptop, QStringLiteral("ScreenFit.AWindowPlacedBeyondTheScreenIsMovedIntoIt")))
         return;
     Forms::Form form("frmSMALL");

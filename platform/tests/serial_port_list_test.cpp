@@ -3,9 +3,9 @@
 #include "testkit/pty_pair.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -19,45 +19,51 @@ namespace {
 
 using SerialPortList::Port;
 
-QString describe(const QList<Port>& ports)
-{
+QString describe(const QList<Port> &ports) {
     QStringList parts;
-    for (const Port& p : ports)
+    for (const Port &p : ports)
         parts << QString("%1=%2").arg(p.number).arg(p.deviceName);
     return parts.join(' ');
 }
 
-QList<Port> number(const QStringList& present, const QMap<int, QString>& pins, const QSet<QString>& existing = {})
-{
+QList<Port>
+number(const QStringList &present, const QMap<int, QString> &pins, const QSet<QString> &existing = {}) {
     return SerialPortList::numberPorts(
-        present, pins, [&](const QString& p) { return existing.contains(p); },
-        [](const QString& a, const QString& b) { return a == b; });
+        present,
+        pins,
+        [&](const QString &p) { return existing.contains(p); },
+        [](const QString &a, const QString &b) { return a == b; });
 }
 
-TEST(SerialPortList, PresentPortsAreNumberedUsbThenAcmThenSerialThenTheRestEachByNumber)
-{
-    const QStringList present{"/dev/ttyS1", "/dev/ttyUSB10", "/dev/ttyS0", "/dev/ttyACM0",
-                              "/dev/ttyUSB2", "/dev/rfcomm0", "/dev/ttyAMA0", "/dev/ttyS10", "/dev/ttyS2"};
+TEST(SerialPortList, PresentPortsAreNumberedUsbThenAcmThenSerialThenTheRestEachByNumber) {
+    const QStringList present{"/dev/ttyS1",
+                              "/dev/ttyUSB10",
+                              "/dev/ttyS0",
+                              "/dev/ttyACM0",
+                              "/dev/ttyUSB2",
+                              "/dev/rfcomm0",
+                              "/dev/ttyAMA0",
+                              "/dev/ttyS10",
+                              "/dev/ttyS2"};
     EXPECT_EQ(describe(number(present, {})).toStdString(),
               "1=ttyUSB2 2=ttyUSB10 3=ttyACM0 4=ttyS0 5=ttyS1 6=ttyS2 7=ttyS10 8=rfcomm0 9=ttyAMA0");
     EXPECT_EQ(describe(number({}, {})), "");
     // Names without a number sort before the numbered ones of their stem; a number of more than
     // fifteen digits is ordered by its last fifteen.
-    EXPECT_EQ(describe(number({"/dev/ttyS12", "/dev/ttyS", "/dev/ttyS3", "/dev/x9999999999999999", "/dev/x7"}, {}))
-                  .toStdString(),
-              "1=ttyS 2=ttyS3 3=ttyS12 4=x7 5=x9999999999999999");
+    EXPECT_EQ(
+        describe(number({"/dev/ttyS12", "/dev/ttyS", "/dev/ttyS3", "/dev/x9999999999999999", "/dev/x7"}, {}))
+            .toStdString(),
+        "1=ttyS 2=ttyS3 3=ttyS12 4=x7 5=x9999999999999999");
 }
 
-TEST(SerialPortList, PinsWinTakeTheirPathOutOfTheNumberingAndListOnlyWhenPresent)
-{
+TEST(SerialPortList, PinsWinTakeTheirPathOutOfTheNumberingAndListOnlyWhenPresent) {
     const QStringList present{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"};
     const QMap<int, QString> pins{{2, "/dev/pts/7"}, {9, "/dev/pts/99"}, {4, "/dev/ttyS0"}};
     EXPECT_EQ(describe(number(present, pins, {"/dev/pts/7", "/dev/ttyS0"})).toStdString(),
               "1=ttyUSB0 2=pts/7 3=ttyS1 4=ttyS0");
 }
 
-TEST(SerialPortList, PinListAcceptsOnlyComNumbersWithAbsolutePaths)
-{
+TEST(SerialPortList, PinListAcceptsOnlyComNumbersWithAbsolutePaths) {
     const auto pins = SerialPortList::parsePins(
         " COM5=/dev/pts/7 ,com6=/dev/ttyUSB3,COM0=/dev/a,COM256=/dev/b,COM7=relative,COMX=/dev/c,"
         "LPT1=/dev/d,COM8,COM5=/dev/other,COM12 = /dev/ttyS4");
@@ -66,14 +72,13 @@ TEST(SerialPortList, PinListAcceptsOnlyComNumbersWithAbsolutePaths)
 
 // A folder laid out as /sys/class/tty: each terminal a folder, its device a link to a device
 // folder, the device's driver a link to a driver folder.
-TEST(SerialPortList, SystemPortsAreTheTerminalsWithASerialDeviceBehindThem)
-{
+TEST(SerialPortList, SystemPortsAreTheTerminalsWithASerialDeviceBehindThem) {
     QTemporaryDir sys;
     ASSERT_TRUE(sys.isValid());
     QDir root(sys.path());
-    for (const char* driver : {"drivers/serial8250", "drivers/ftdi_sio", "drivers/uart-pl011"})
+    for (const char *driver : {"drivers/serial8250", "drivers/ftdi_sio", "drivers/uart-pl011"})
         ASSERT_TRUE(root.mkpath(QString::fromLatin1(driver)));
-    const auto terminal = [&](const QString& name, const char* driver) {
+    const auto terminal = [&](const QString &name, const char *driver) {
         ASSERT_TRUE(root.mkpath("class/tty/" + name));
         if (driver == nullptr)
             return;
@@ -96,8 +101,7 @@ TEST(SerialPortList, SystemPortsAreTheTerminalsWithASerialDeviceBehindThem)
     EXPECT_EQ(SerialPortList::systemPortsIn(root.filePath("no-such-folder")), QStringList());
 }
 
-TEST(SerialPortList, PortNamesGiveTheirNumber)
-{
+TEST(SerialPortList, PortNamesGiveTheirNumber) {
     EXPECT_EQ(SerialPortList::numberFromName("COM3"), 3);
     EXPECT_EQ(SerialPortList::numberFromName(" com12 "), 12);
     EXPECT_EQ(SerialPortList::numberFromName("COM"), 0);
@@ -112,8 +116,7 @@ TEST(SerialPortList, PortNamesGiveTheirNumber)
 }
 
 // A pseudo-terminal pinned as COM5 through the environment, as the tests of the links use it.
-TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
-{
+TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber) {
     auto pty = std::make_unique<PtyPair>();
     ASSERT_TRUE(pty->isOpen());
     const QString slave = pty->slavePath();
@@ -121,7 +124,7 @@ TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
     qputenv(SerialPortList::kPinsVariable, ("COM5=" + slave).toLocal8Bit());
 
     bool listed = false;
-    for (const Port& port : SerialPortList::presentPorts()) {
+    for (const Port &port : SerialPortList::presentPorts()) {
         if (port.number == 5) {
             listed = true;
             EXPECT_EQ(port.path, slave);
@@ -142,8 +145,7 @@ TEST(SerialPortList, PinnedPseudoTerminalIsListedUnderItsNumber)
 // gets: the same ports as a read of its own (another thread always reads afresh), with the pins
 // applied when it is taken.  Starting twice, from any thread, and a pass of the event loop between
 // start and read change nothing.
-TEST(SerialPortList, ListReadAtStartUpIsTheListOfADirectRead)
-{
+TEST(SerialPortList, ListReadAtStartUpIsTheListOfADirectRead) {
     PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
     const QByteArray old = qgetenv(SerialPortList::kPinsVariable);
@@ -151,10 +153,10 @@ TEST(SerialPortList, ListReadAtStartUpIsTheListOfADirectRead)
         return describe(std::async(std::launch::async, SerialPortList::presentPorts).get()).toStdString();
     };
     struct Case {
-        const char* what;
+        const char *what;
         bool passBetween;
     };
-    for (const Case& c : {Case{"taken at once", false}, Case{"after a pass of the event loop", true}}) {
+    for (const Case &c : {Case{"taken at once", false}, Case{"after a pass of the event loop", true}}) {
         SCOPED_TRACE(c.what);
         QCoreApplication::processEvents(); // a pass of its own: the next read on this thread lists anew
         qputenv(SerialPortList::kPinsVariable, "COM2=/dev/no-such-port");
@@ -166,7 +168,7 @@ TEST(SerialPortList, ListReadAtStartUpIsTheListOfADirectRead)
             QCoreApplication::processEvents();
         const QList<Port> ports = SerialPortList::presentPorts();
         EXPECT_EQ(describe(ports).toStdString(), direct());
-        EXPECT_TRUE(std::any_of(ports.begin(), ports.end(), [&](const Port& p) {
+        EXPECT_TRUE(std::any_of(ports.begin(), ports.end(), [&](const Port &p) {
             return p.number == 2 && p.path == pty.slavePath();
         })) << describe(ports).toStdString();
     }

@@ -17,10 +17,13 @@
 namespace {
 
 const IpAddress kDevice = IpAddress::parse(u"127.0.0.1");
-const IpAddress kStranger = IpAddress::parse(u"127.0.0.2"); // another loopback host: a peer that is not the device
+const IpAddress kStranger =
+    IpAddress::parse(u"127.0.0.2"); // another loopback host: a peer that is not the device
 
 // The same address for the Qt sockets that play the device.
-QHostAddress qt(IpAddress address) { return QHostAddress(address.toIPv4()); }
+QHostAddress qt(IpAddress address) {
+    return QHostAddress(address.toIPv4());
+}
 
 QByteArray readSome(Transport &t, int timeoutMs = 2000) {
     QByteArray into;

@@ -14,7 +14,7 @@ struct MatrixState {
     bool gb_ChipTestRunning = false;     ///< the matrix-chip test runs
     bool gb_FactoryResetPending = false; ///< cleared by the first route report
     // Set by the OSD page.
-    int gi_OsdBusyTicks = 0; ///< while above 0, OSD text lines await their echo
+    int gi_OsdBusyTicks = 0;     ///< while above 0, OSD text lines await their echo
     int gi_OsdTimeSyncCount = 3; ///< time-sync frames still to send; kept across page rebuilds
 
     // Matrix size and model (answer 0x95).

@@ -1,12 +1,12 @@
 #include "switcher/device/reply_dispatcher.h"
 
 #include "switcher/device/command_set.h"
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/matrix_state.h"
-#include "switcher/network/module_settings_report.h"
-#include "switcher/wall/osd_wall_commands.h"
 #include "switcher/device/port_commands.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/link/frame_codec.h"
+#include "switcher/network/module_settings_report.h"
+#include "switcher/wall/osd_wall_commands.h"
 
 #include <QCoreApplication>
 #include <QThread>

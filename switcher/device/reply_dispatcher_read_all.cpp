@@ -5,10 +5,10 @@
 #include "switcher/device/reply_dispatcher.h"
 
 #include "switcher/device/command_set.h"
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/model_table.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/link/frame_codec.h"
 
 #include <algorithm>
 

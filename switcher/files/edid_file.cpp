@@ -15,8 +15,7 @@ constexpr int kLineBytes = 16;
 
 namespace EdidFile {
 
-QString messageKey(Result result)
-{
+QString messageKey(Result result) {
     switch (result) {
     case Result::ContentEmpty:
         return QStringLiteral("Info_EDID_ContentEmpty");
@@ -32,8 +31,7 @@ QString messageKey(Result result)
     return QString();
 }
 
-QByteArray ParseEdidText(const QString& viewText)
-{
+QByteArray ParseEdidText(const QString &viewText) {
     if (viewText.isEmpty())
         return QByteArray();
     QByteArray bytes(kEdidSize, '\0');
@@ -54,8 +52,7 @@ QByteArray ParseEdidText(const QString& viewText)
     return bytes;
 }
 
-QString bytesToViewText(const QByteArray& bytes)
-{
+QString bytesToViewText(const QByteArray &bytes) {
     QByteArray padded = bytes.left(kEdidSize);
     padded.append(QByteArray(kEdidSize - padded.size(), '\0'));
     QStringList lines;
@@ -64,13 +61,11 @@ QString bytesToViewText(const QByteArray& bytes)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString savePath(const QString& chosenPath)
-{
+QString savePath(const QString &chosenPath) {
     return chosenPath.contains(u'.') ? chosenPath : chosenPath + QStringLiteral(".bin");
 }
 
-Result SaveEdidFile(const LanguageTable& language, const QString& viewText)
-{
+Result SaveEdidFile(const LanguageTable &language, const QString &viewText) {
     const QByteArray bytes = ParseEdidText(viewText);
     if (bytes.isEmpty())
         return Result::ContentEmpty;
@@ -80,8 +75,7 @@ Result SaveEdidFile(const LanguageTable& language, const QString& viewText)
     return FileLayer::writeWholeFile(savePath(chosen), bytes) ? Result::Ok : Result::SaveFailed;
 }
 
-LoadResult LoadEdidFile(const QString& path)
-{
+LoadResult LoadEdidFile(const QString &path) {
     if (path.isEmpty())
         return {Result::Cancelled, QString()};
     const FileLayer::Handle file = FileLayer::openForRead(path);
@@ -97,8 +91,7 @@ LoadResult LoadEdidFile(const QString& path)
     return EdidViewOfBytes(head);
 }
 
-LoadResult EdidViewOfBytes(const QByteArray& fileBytes)
-{
+LoadResult EdidViewOfBytes(const QByteArray &fileBytes) {
     const QByteArray head = fileBytes.left(kEdidSize);
     const qsizetype wholeLines = head.size() / kLineBytes;
     const QString view = bytesToViewText(head.left(wholeLines * kLineBytes));

@@ -13,11 +13,11 @@ inline constexpr int kEdidSize = 256;
 
 enum class Result {
     Ok,
-    ContentEmpty,  ///< the view is empty ("EDID contents empty")
-    Cancelled,     ///< no file was chosen
-    OpenFailed,    ///< the file cannot be opened ("EDID file open failed")
-    SaveFailed,    ///< the file cannot be written ("EDID file save failed")
-    TooShort,      ///< the file holds less than one 16-byte line (shown as zeros, no message)
+    ContentEmpty, ///< the view is empty ("EDID contents empty")
+    Cancelled,    ///< no file was chosen
+    OpenFailed,   ///< the file cannot be opened ("EDID file open failed")
+    SaveFailed,   ///< the file cannot be written ("EDID file save failed")
+    TooShort,     ///< the file holds less than one 16-byte line (shown as zeros, no message)
 };
 
 /// The language key of the message a result shows, empty for none.
@@ -27,27 +27,27 @@ QString messageKey(Result result);
 /// CR or LF is a digit, two digits make a byte (first digit high), a non-hexadecimal digit is 0
 /// (only the low byte of each UTF-16 unit counts); bytes past the text are 0.  Empty for an empty
 /// view.
-QByteArray ParseEdidText(const QString& viewText);
+QByteArray ParseEdidText(const QString &viewText);
 
 /// The view of up to 256 bytes (missing bytes shown as zeros).
-QString bytesToViewText(const QByteArray& bytes);
+QString bytesToViewText(const QByteArray &bytes);
 
 /// The path a save writes: ".bin" is appended when the chosen path has no "." at all.
-QString savePath(const QString& chosenPath);
+QString savePath(const QString &chosenPath);
 
 /// Parses the view, asks for a file and writes the 256 bytes there (atomically).
-Result SaveEdidFile(const LanguageTable& language, const QString& viewText);
+Result SaveEdidFile(const LanguageTable &language, const QString &viewText);
 
 struct LoadResult {
     Result result;
-    QString viewText;  ///< the view to show; set for Ok and TooShort
+    QString viewText; ///< the view to show; set for Ok and TooShort
 };
 
 /// Reads the first sixteen whole 16-byte lines of a file (a shorter rest is not read, missing
 /// bytes are zero); Ok when at least one line was read.
-LoadResult LoadEdidFile(const QString& path);
+LoadResult LoadEdidFile(const QString &path);
 
 /// The view of a file's bytes, as LoadEdidFile shows it (bytes past the first 256 are not looked at).
-LoadResult EdidViewOfBytes(const QByteArray& fileBytes);
+LoadResult EdidViewOfBytes(const QByteArray &fileBytes);
 
 } // namespace EdidFile

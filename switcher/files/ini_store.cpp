@@ -16,8 +16,7 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-QStringView trimBlanks(QStringView text)
-{
+QStringView trimBlanks(QStringView text) {
     while (!text.isEmpty() && text.front() == u' ')
         text = text.mid(1);
     while (!text.isEmpty() && text.back() == u' ')
@@ -27,8 +26,7 @@ QStringView trimBlanks(QStringView text)
 
 // Appends a name with each code point folded on its own, the way a comparison ignoring case folds
 // them: two names are equal ignoring case exactly when their folded forms are equal.
-void appendFolded(QString& out, QStringView name)
-{
+void appendFolded(QString &out, QStringView name) {
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
@@ -47,12 +45,11 @@ void appendFolded(QString& out, QStringView name)
 // wins, integer keys before text keys.  The folded names are hashed, so a line costs one fold and
 // one look-up however many keys the table has.
 class KeyIndex {
-public:
-    explicit KeyIndex(IniSection& section)
-    {
+  public:
+    explicit KeyIndex(IniSection &section) {
         m_keys.reserve(qsizetype(section.integerKeys.size() + section.textKeys.size()));
-        for (std::vector<IniKey>* keys : {&section.integerKeys, &section.textKeys}) {
-            for (IniKey& key : *keys) {
+        for (std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
+            for (IniKey &key : *keys) {
                 QString folded;
                 folded.reserve(key.name.size());
                 appendFolded(folded, key.name);
@@ -61,21 +58,19 @@ public:
             }
         }
     }
-    IniKey* find(QStringView name) const
-    {
+    IniKey *find(QStringView name) const {
         m_folded.truncate(0);
         appendFolded(m_folded, name);
         return m_keys.value(m_folded, nullptr);
     }
 
-private:
-    QHash<QString, IniKey*> m_keys;
+  private:
+    QHash<QString, IniKey *> m_keys;
     mutable QString m_folded; // the name looked up, folded (kept to spare an allocation per line)
 };
 
-IniSection* sectionOfHeader(QStringView line, std::span<IniSection> sections)
-{
-    for (IniSection& section : sections) {
+IniSection *sectionOfHeader(QStringView line, std::span<IniSection> sections) {
+    for (IniSection &section : sections) {
         if (line.startsWith(section.name, Qt::CaseInsensitive))
             return &section;
     }
@@ -83,27 +78,27 @@ IniSection* sectionOfHeader(QStringView line, std::span<IniSection> sections)
 }
 
 // How much of a text value the store keeps: kMaxValueLength units, without splitting a surrogate pair.
-qsizetype keptLength(QStringView value)
-{
+qsizetype keptLength(QStringView value) {
     if (value.size() <= IniStore::kMaxValueLength)
         return value.size();
     return value.at(IniStore::kMaxValueLength - 1).isHighSurrogate() ? IniStore::kMaxValueLength - 1
-                                                                      : IniStore::kMaxValueLength;
+                                                                     : IniStore::kMaxValueLength;
 }
 
 // Applies one trimmed line, free of control characters, to the section's keys; a key the table
 // lacks goes to otherKey when it is set.
-void applyKeyLine(QStringView line, const IniSection& section, const KeyIndex& keys,
-                  const IniStore::OtherKeyHandler& otherKey)
-{
+void applyKeyLine(QStringView line,
+                  const IniSection &section,
+                  const KeyIndex &keys,
+                  const IniStore::OtherKeyHandler &otherKey) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         return;
     const QStringView name = trimBlanks(line.left(equals));
     const QStringView value = trimBlanks(line.mid(equals + 1));
     if (name.isEmpty() || value.isEmpty())
-        return;  // an empty value never clears a setting
-    IniKey* key = keys.find(name);
+        return; // an empty value never clears a setting
+    IniKey *key = keys.find(name);
     if (key != nullptr && key->integer != nullptr) {
         *key->integer = IniStore::parseIniInteger(value);
         return;
@@ -121,15 +116,13 @@ void applyKeyLine(QStringView line, const IniSection& section, const KeyIndex& k
 }
 
 // The control characters (category Cc): U+0000 to U+001F and U+007F to U+009F.
-bool isControl(char16_t c)
-{
+bool isControl(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 // Turns every control character of a file's text but the line ends into a blank.  A file without
 // control characters, as files are, is looked through once and not written to.
-void blankControlsInLines(QString& text)
-{
+void blankControlsInLines(QString &text) {
     const auto toBlank = [](QChar c) { return isControl(c.unicode()) && c != u'\r' && c != u'\n'; };
     const qsizetype first = std::find_if(text.cbegin(), text.cend(), toBlank) - text.cbegin();
     if (first == text.size())
@@ -142,9 +135,7 @@ void blankControlsInLines(QString& text)
 
 // Calls handle with every line of the file's text (see readIniLines), control characters other
 // than the line ends turned into blanks when blanked is set.
-template <typename Handle>
-void forEachLine(const QByteArray& fileBytes, bool blanked, Handle&& handle)
-{
+template <typename Handle> void forEachLine(const QByteArray &fileBytes, bool blanked, Handle &&handle) {
     QByteArrayView bytes(fileBytes);
     if (bytes.startsWith(kUtf8Bom))
         bytes = bytes.sliced(kUtf8Bom.size());
@@ -175,10 +166,10 @@ void forEachLine(const QByteArray& fileBytes, bool blanked, Handle&& handle)
 
 namespace IniStore {
 
-void appendIniText(QString& out, QStringView value)
-{
+void appendIniText(QString &out, QStringView value) {
     const QStringView kept = value.left(keptLength(value));
-    const auto firstControl = std::find_if(kept.begin(), kept.end(), [](QChar c) { return isControl(c.unicode()); });
+    const auto firstControl =
+        std::find_if(kept.begin(), kept.end(), [](QChar c) { return isControl(c.unicode()); });
     out += kept;
     if (firstControl == kept.end())
         return;
@@ -188,16 +179,14 @@ void appendIniText(QString& out, QStringView value)
     }
 }
 
-QString toIniText(QStringView value)
-{
+QString toIniText(QStringView value) {
     // Only what is kept is cleaned: a long value costs no more than a short one.
     QString text;
     appendIniText(text, value);
     return text;
 }
 
-int32_t parseIniInteger(QStringView value)
-{
+int32_t parseIniInteger(QStringView value) {
     qsizetype i = 0;
     while (i < value.size() && value.at(i).isSpace())
         ++i;
@@ -228,23 +217,20 @@ int32_t parseIniInteger(QStringView value)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
 }
 
-QStringList readIniLines(const QByteArray& fileBytes)
-{
+QStringList readIniLines(const QByteArray &fileBytes) {
     QStringList lines;
     forEachLine(fileBytes, false, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
-void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStringView line)>& handle)
-{
+void forEachIniLine(const QByteArray &fileBytes, const std::function<void(QStringView line)> &handle) {
     forEachLine(fileBytes, false, handle);
 }
 
-void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const OtherKeyHandler& otherKey)
-{
+void parseIni(const QByteArray &fileBytes, std::span<IniSection> sections, const OtherKeyHandler &otherKey) {
     std::vector<KeyIndex> indexes;
     indexes.reserve(sections.size());
-    for (IniSection& section : sections)
+    for (IniSection &section : sections)
         indexes.emplace_back(section);
 
     size_t current = indexes.size();
@@ -255,7 +241,7 @@ void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const
             return;
         if (trimmed.front() == u'[') {
             // A header that names no section of the table leaves the current section as it was.
-            if (IniSection* section = sectionOfHeader(trimmed, sections))
+            if (IniSection *section = sectionOfHeader(trimmed, sections))
                 current = static_cast<size_t>(section - sections.data());
             return;
         }
@@ -264,18 +250,17 @@ void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const
     });
 }
 
-QByteArray serializeIni(std::span<const IniSection> sections)
-{
+QByteArray serializeIni(std::span<const IniSection> sections) {
     // Appended in place: writing a table allocates a few times, however many keys it has.
     QString text;
     bool first = true;
-    for (const IniSection& section : sections) {
+    for (const IniSection &section : sections) {
         if (!first)
             text += QLatin1String("\r\n");
         first = false;
         text += section.name;
         text += QLatin1String("\r\n");
-        for (const IniKey& key : section.integerKeys) {
+        for (const IniKey &key : section.integerKeys) {
             char digits[16];
             const auto end = std::to_chars(std::begin(digits), std::end(digits), *key.integer).ptr;
             text += key.name;
@@ -283,7 +268,7 @@ QByteArray serializeIni(std::span<const IniSection> sections)
             text += QLatin1StringView(digits, end - digits);
             text += QLatin1String("\r\n");
         }
-        for (const IniKey& key : section.textKeys) {
+        for (const IniKey &key : section.textKeys) {
             text += key.name;
             text += u'=';
             appendIniText(text, *key.text);
@@ -293,8 +278,7 @@ QByteArray serializeIni(std::span<const IniSection> sections)
     return kUtf8Bom + text.toUtf8();
 }
 
-bool ReadIniFile(const QString& path, std::span<IniSection> sections)
-{
+bool ReadIniFile(const QString &path, std::span<IniSection> sections) {
     if (path.isEmpty() || sections.empty())
         return false;
     QByteArray bytes;
@@ -310,24 +294,23 @@ bool ReadIniFile(const QString& path, std::span<IniSection> sections)
     return true;
 }
 
-bool holdsSecret(std::span<const IniSection> sections)
-{
-    const auto secret = [](const IniKey& key) { return key.secret; };
-    return std::any_of(sections.begin(), sections.end(), [&secret](const IniSection& section) {
+bool holdsSecret(std::span<const IniSection> sections) {
+    const auto secret = [](const IniKey &key) { return key.secret; };
+    return std::any_of(sections.begin(), sections.end(), [&secret](const IniSection &section) {
         return std::any_of(section.integerKeys.begin(), section.integerKeys.end(), secret) ||
                std::any_of(section.textKeys.begin(), section.textKeys.end(), secret);
     });
 }
 
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections)
-{
+bool WriteIniFile(const QString &path, std::span<const IniSection> sections) {
     if (path.isEmpty() || sections.empty())
         return false;
     const FileLayer::Privacy privacy =
         holdsSecret(sections) ? FileLayer::Privacy::OwnerOnly : FileLayer::Privacy::Shared;
     if (FileLayer::writeWholeFile(path, serializeIni(sections), privacy))
         return true;
-    qCWarning(lcIniStore) << "cannot write" << path << ":" << FileLayer::lastErrorReason() << "; the previous file is kept";
+    qCWarning(lcIniStore) << "cannot write" << path << ":" << FileLayer::lastErrorReason()
+                          << "; the previous file is kept";
     return false;
 }
 

@@ -24,8 +24,8 @@
 /// makes the whole file its owner's alone.
 struct IniKey {
     QString name;
-    int32_t* integer = nullptr;
-    QString* text = nullptr;
+    int32_t *integer = nullptr;
+    QString *text = nullptr;
     bool secret = false;
 };
 
@@ -54,24 +54,26 @@ int32_t parseIniInteger(QStringView value);
 
 /// The lines of a settings file: UTF-8 with or without a byte-order mark; CR, CR LF and a lone LF
 /// each end a line.  Lines are returned whole, however long.
-QStringList readIniLines(const QByteArray& fileBytes);
+QStringList readIniLines(const QByteArray &fileBytes);
 
 /// Calls handle with each of those lines in turn, as views into one decoded text: going through
 /// a file allocates once, however many lines it has.
-void forEachIniLine(const QByteArray& fileBytes, const std::function<void(QStringView line)>& handle);
+void forEachIniLine(const QByteArray &fileBytes, const std::function<void(QStringView line)> &handle);
 
 /// A key line of a section whose table has no key of that name: the section, the name and the
 /// value as a text key would keep it (cut to kMaxValueLength, never empty).
-using OtherKeyHandler = std::function<void(const IniSection& section, QStringView name, QStringView text)>;
+using OtherKeyHandler = std::function<void(const IniSection &section, QStringView name, QStringView text)>;
 
 /// Applies the lines of a file to the sections (the rules of ReadIniFile).  Key lines that name no
 /// key of their section go to otherKey when it is set, so a file whose key names follow a pattern
 /// (numbered lines ...) is read without a table entry per key.
-void parseIni(const QByteArray& fileBytes, std::span<IniSection> sections, const OtherKeyHandler& otherKey = {});
+void parseIni(const QByteArray &fileBytes,
+              std::span<IniSection> sections,
+              const OtherKeyHandler &otherKey = {});
 
 /// Appends a text value as the store keeps and writes it (see toIniText): a file written without
 /// a table entry per key writes its values by the same rule.
-void appendIniText(QString& out, QStringView value);
+void appendIniText(QString &out, QStringView value);
 
 /// The file as WriteIniFile writes it: UTF-8 with a byte-order mark, CR LF line ends, each section's
 /// header (an empty line before every header but the first), then "key=value" per integer key and
@@ -82,13 +84,13 @@ QByteArray serializeIni(std::span<const IniSection> sections);
 /// (missing, not a regular file, larger than FileLayer::kMaxReadBytes ...); true otherwise,
 /// whatever the file contains.  Keys the file does not name keep their values, so reading a
 /// second file on top of a first one merges them.
-bool ReadIniFile(const QString& path, std::span<IniSection> sections);
+bool ReadIniFile(const QString &path, std::span<IniSection> sections);
 
 /// Writes the sections to the file atomically (a temporary file renamed over the old one, so a
 /// failed write leaves the old file whole).  False when the file cannot be written (the reason is
 /// FileLayer::lastErrorReason()).  A file with a secret key is written readable by its owner alone,
 /// and an older copy with wider rights is narrowed.
-bool WriteIniFile(const QString& path, std::span<const IniSection> sections);
+bool WriteIniFile(const QString &path, std::span<const IniSection> sections);
 
 /// Whether one of the sections' keys is a secret.
 bool holdsSecret(std::span<const IniSection> sections);

@@ -6,14 +6,13 @@
 namespace {
 const QString kPrefix = QStringLiteral("Language-");
 
-void appendLanguagesOf(const QString& folder, QStringList& names)
-{
+void appendLanguagesOf(const QString &folder, QStringList &names) {
     if (folder.isEmpty())
         return;
     // Names beginning "Language-" and ending in "ini" (no dot needed before it), in any case.  Tested
     // here rather than by a name filter, which the folder listing matches by regular expression.
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-    for (const QString& file : files) {
+    for (const QString &file : files) {
         if (!file.startsWith(kPrefix, Qt::CaseInsensitive) ||
             !file.endsWith(QLatin1String("ini"), Qt::CaseInsensitive) || file.size() < kPrefix.size() + 3)
             continue;
@@ -29,46 +28,39 @@ void appendLanguagesOf(const QString& folder, QStringList& names)
 
 namespace LanguageFiles {
 
-QString fileName(const QString& language)
-{
+QString fileName(const QString &language) {
     return kPrefix + language + QLatin1String(".ini");
 }
 
-QString findFile(const SettingsFolders& folders, const QString& language)
-{
+QString findFile(const SettingsFolders &folders, const QString &language) {
     if (!isSafeFileNamePart(language))
         return QString();
     const QString path = folders.fileToRead(fileName(language));
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-QStringList listLanguages(const SettingsFolders& folders)
-{
+QStringList listLanguages(const SettingsFolders &folders) {
     QStringList names;
     appendLanguagesOf(folders.program, names);
     appendLanguagesOf(folders.user, names);
     return names;
 }
 
-bool read(const QString& path, LanguageTable& table)
-{
+bool read(const QString &path, LanguageTable &table) {
     std::vector<IniSection> sections = table.sections();
     return IniStore::ReadIniFile(path, sections);
 }
 
-bool writeEnglish(const QString& path, const LanguageDefinition& definition)
-{
+bool writeEnglish(const QString &path, const LanguageDefinition &definition) {
     LanguageTable english(definition);
     return IniStore::WriteIniFile(path, english.sections());
 }
 
-QString english()
-{
+QString english() {
     return QStringLiteral("English");
 }
 
-QString languageToUse(const SettingsFolders& folders, const QString& current, const QString& fallback)
-{
+QString languageToUse(const SettingsFolders &folders, const QString &current, const QString &fallback) {
     if (!findFile(folders, current).isEmpty())
         return current;
     if (!findFile(folders, fallback).isEmpty())
@@ -76,15 +68,16 @@ QString languageToUse(const SettingsFolders& folders, const QString& current, co
     return QString();
 }
 
-bool ensureEnglish(const SettingsFolders& folders, const LanguageDefinition& definition)
-{
+bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition) {
     if (!findFile(folders, english()).isEmpty())
         return true;
     return writeEnglish(folders.fileToWrite(fileName(english())), definition);
 }
 
-int loadBySelection(const SettingsFolders& folders, const QString& language, QString& current, LanguageTable& table)
-{
+int loadBySelection(const SettingsFolders &folders,
+                    const QString &language,
+                    QString &current,
+                    LanguageTable &table) {
     const QString path = findFile(folders, language);
     if (path.isEmpty())
         return 0;

@@ -12,37 +12,40 @@
 namespace LanguageFiles {
 
 /// "Language-" + name + ".ini".
-QString fileName(const QString& language);
+QString fileName(const QString &language);
 
 /// The file of a language to read, or an empty text when the name is refused (it would lead
 /// outside the folders) or neither folder holds the file.
-QString findFile(const SettingsFolders& folders, const QString& language);
+QString findFile(const SettingsFolders &folders, const QString &language);
 
 /// The language names of the files in both folders: each name is the file name after
 /// "Language-", cut at its last "." (a name without a dot is kept whole); the program folder's
 /// files first, each folder in name order, every name once.
-QStringList listLanguages(const SettingsFolders& folders);
+QStringList listLanguages(const SettingsFolders &folders);
 
 /// Reads a language file over the table's texts (texts the file does not hold keep theirs).
-bool read(const QString& path, LanguageTable& table);
+bool read(const QString &path, LanguageTable &table);
 
 /// Writes the built-in English texts of the definition as a language file.
-bool writeEnglish(const QString& path, const LanguageDefinition& definition);
+bool writeEnglish(const QString &path, const LanguageDefinition &definition);
 
 /// "English".
 QString english();
 
 /// The language to use at start-up: `current` when its file exists, else `fallback` when its file
 /// exists, else an empty text (the caller then makes sure of the English file and uses it).
-QString languageToUse(const SettingsFolders& folders, const QString& current, const QString& fallback);
+QString languageToUse(const SettingsFolders &folders, const QString &current, const QString &fallback);
 
 /// Writes the English file where the program's files go when neither folder holds one (an edited
 /// file, the template of translations, is never replaced); false when it could not be written.
-bool ensureEnglish(const SettingsFolders& folders, const LanguageDefinition& definition);
+bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition);
 
 /// The language switch: 0 when the language's file is missing or unreadable, 2 when it is
 /// `current` already (nothing is read), 1 when its texts were read over the table (texts the file
 /// lacks keep theirs); `current` becomes the language whenever its file exists.
-int loadBySelection(const SettingsFolders& folders, const QString& language, QString& current, LanguageTable& table);
+int loadBySelection(const SettingsFolders &folders,
+                    const QString &language,
+                    QString &current,
+                    LanguageTable &table);
 
 } // namespace LanguageFiles

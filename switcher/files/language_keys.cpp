@@ -82,8 +82,11 @@ const SharedLanguageText kMatrixCtrl[] = {
     {"String_Audio_Control", "Audio Control", kMatrixOnly},
     {"Hint_NetworkModuleError", "Network module operation failed. The possible reasons and solutions are:"},
     {"Hint_NetworkModuleError_Reason1", "1. Reboot the device, then try again;"},
-    {"Hint_NetworkModuleError_Reason2", "2. Connect your PC and device to the same router (make sure DHCP is on), read the configuration via network;"},
-    {"Hint_NetworkModuleError_Reason3", "3. The firmware of the network module not supported, please contact the manufacturer for updates"},
+    {"Hint_NetworkModuleError_Reason2",
+     "2. Connect your PC and device to the same router (make sure DHCP is on), read the configuration via "
+     "network;"},
+    {"Hint_NetworkModuleError_Reason3",
+     "3. The firmware of the network module not supported, please contact the manufacturer for updates"},
     {"Hint_DeviceNotConnected", "Please connect to the device"},
     {"Hint_NetworkConnectionClosed", "Network connection closed"},
     {"Hint_Only_Can_Be_Switch_In_Manual_Mode", "Only Can Be Switch In Manual Mode", kVideoWallOnly},
@@ -110,7 +113,8 @@ const SharedLanguageText kMatrixCtrl[] = {
     {"String_send_cmd_after_feedback", "Send the next command after the answer"},
     {"String_send_cmd_periodly", "Send commands periodically"},
     {"String_all_outputs_send_combined", "Send all outputs in one command"},
-    {"String_wait_others_finished_then_start_next_loop", "Wait until the others are finished, then start the next loop"},
+    {"String_wait_others_finished_then_start_next_loop",
+     "Wait until the others are finished, then start the next loop"},
     {"String_send_cmd_only_one_loop", "Send one loop only"},
     {"String_select_all_outputs", "Select all outputs"},
     {"String_start_send", "Start sending"},
@@ -192,7 +196,9 @@ const SharedLanguageText kMatrixCtrl[] = {
     {"String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust"},
     {"String_VGA_Fine_Tune", "VGA input position adjust"},
     {"String_PositionFinetuneError", "This Board can not be set up"},
-    {"String_PositionFinetuneCondition", "The input resolution of OutputBoard must be 1920x1080P;     and the output resolution of OutputBoard must be 1024x768P/1280x720P/1920x1080P if its output type is HDMI/DVI/VGA."},
+    {"String_PositionFinetuneCondition",
+     "The input resolution of OutputBoard must be 1920x1080P;     and the output resolution of OutputBoard "
+     "must be 1024x768P/1280x720P/1920x1080P if its output type is HDMI/DVI/VGA."},
     {"String_H_Start", "H Start"},
     {"String_V_Start", "V Start"},
     {"String_H_Size", "H Size"},
@@ -369,11 +375,20 @@ const SharedLanguageText kMatrixCtrl[] = {
     {"String_Mirror", "Mirror"},
     {"String_Mirror_Off", "Mirror OFF"},
     {"String_Mirror_ON", "Mirror ON"},
-    {"String_T1", "If any communication problem, please set the device to ID = 1 and Output Number = 1 (the default settings for a non-chained mode).", kVideoWallOnly},
-    {"String_T2", "For a Chained Mode, refer to the User Manual to set the proper ID, and Output Number.", kVideoWallOnly},
-    {"String_T3", "1. Connect the PC/laptop to the RS-232 port of the device (a LAN connection does not work here).", kVideoWallOnly},
+    {"String_T1",
+     "If any communication problem, please set the device to ID = 1 and Output Number = 1 (the default "
+     "settings for a non-chained mode).",
+     kVideoWallOnly},
+    {"String_T2",
+     "For a Chained Mode, refer to the User Manual to set the proper ID, and Output Number.",
+     kVideoWallOnly},
+    {"String_T3",
+     "1. Connect the PC/laptop to the RS-232 port of the device (a LAN connection does not work here).",
+     kVideoWallOnly},
     {"String_T4", "2. Select the proper com port at your PC/laptop.", kVideoWallOnly},
-    {"String_T5", "3. Set the desired ID and Output Number (default 1 and 1; see User Manual for other settings).", kVideoWallOnly},
+    {"String_T5",
+     "3. Set the desired ID and Output Number (default 1 and 1; see User Manual for other settings).",
+     kVideoWallOnly},
     {"String_T6", "ID:", kVideoWallOnly},
     {"String_T7", "Output Number:", kVideoWallOnly},
     {"String_Default", "Default", kVideoWallOnly},
@@ -389,21 +404,32 @@ const SharedLanguageText kMatrixCtrl[] = {
     {"Notification_NoDataSavedBefore", "No data saved before"},
     {"Notification_LoadDone", "Layout loaded"},
     {"Notification_SaveDone", "Layout saved"},
-    {"Notification_ThisOutputPortUsedInTVWall_ConfirmSwitchInputPort", "This output port is used in Video Wall Mode. Want to switch its input?"},
+    {"Notification_ThisOutputPortUsedInTVWall_ConfirmSwitchInputPort",
+     "This output port is used in Video Wall Mode. Want to switch its input?"},
     {"Notification_PleaseCancelScreenStitchingFirst", "Please Cancel Screen Splicing First"},
-    {"Notification_RoutingMayChangedByUnknown", "Matrix routing has been changed. Please check the status of Video Wall"},
-    {"Notification_OuputTypeMayChangedByUnknown", "Output type has been changed. Please check the type of Video Wall!"},
-    {"Notification_OuputFormatMayChangedByUnknown", "Output format has been changed. Please check the format of Video Wall"},
+    {"Notification_RoutingMayChangedByUnknown",
+     "Matrix routing has been changed. Please check the status of Video Wall"},
+    {"Notification_OuputTypeMayChangedByUnknown",
+     "Output type has been changed. Please check the type of Video Wall!"},
+    {"Notification_OuputFormatMayChangedByUnknown",
+     "Output format has been changed. Please check the format of Video Wall"},
     {"Notification_ConnectToMatrixFirst", "Device is not detected. Please connect to a VW device first"},
     {"Notification_ScreenStichingNotSupport", "Selected output ports do not support Screen Splicing"},
-    {"Notification_ScreenStichingNotSupport_OutputBoard_S_Input_NG", "The input resolution of selected output port does not support Screen Splicing"},
-    {"Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed"},
+    {"Notification_ScreenStichingNotSupport_OutputBoard_S_Input_NG",
+     "The input resolution of selected output port does not support Screen Splicing"},
+    {"Notification_PortUsedInTVWall",
+     "Current port is used in Video Wall Mode, the settings cannot be changed"},
     {"Notification_ReadBoardDataSuccess", "Reading data ok"},
     {"Notification_WaitDeviceProcess", "Please wait a moment for device processing..."},
-    {"Notification_Resolution_Not_Support_for_TVWall", "The output resolution of input-board does not support Video Wall"},
-    {"Notification_Resolution_Must_be_1080P60_for_TVWall", "The output resolution of input-board must be 1920x1080p60"},
-    {"Notification_Otherwise_Picture_error_in_TVWall", "Otherwise the picture will produce an error for Video Wall"},
-    {"Notification_Auto_Exit_TVWall", "Exiting Video Wall, as long as all the outputs are not in Splicing mode", kVideoWallOnly},
+    {"Notification_Resolution_Not_Support_for_TVWall",
+     "The output resolution of input-board does not support Video Wall"},
+    {"Notification_Resolution_Must_be_1080P60_for_TVWall",
+     "The output resolution of input-board must be 1920x1080p60"},
+    {"Notification_Otherwise_Picture_error_in_TVWall",
+     "Otherwise the picture will produce an error for Video Wall"},
+    {"Notification_Auto_Exit_TVWall",
+     "Exiting Video Wall, as long as all the outputs are not in Splicing mode",
+     kVideoWallOnly},
     {"String_Mirror_Off", "Mirror OFF", kMatrixOnly},
     {"String_Mirror_ON", "Mirror ON", kMatrixOnly},
     {"String_EDIDMode", "Modify the EDID Mode"},
@@ -438,7 +464,8 @@ const SharedLanguageText kSettingPage[] = {
     {"Info_BaudRateNotSupported", "BaudRate value not supported"},
     {"Info_Hint_SearchDevice", "Please find a device first"},
     {"Info_Hint_ClickDevice2LoadConfig", "Please click device to load config first"},
-    {"Info_Hint_NetworkConfigChanged", "Network configuration changed, so please re-search and connect to device again"},
+    {"Info_Hint_NetworkConfigChanged",
+     "Network configuration changed, so please re-search and connect to device again"},
     {"String_Search_List", "Search List (Click device to load configuration)"},
     {"String_Basic_Config", "Basic config"},
     {"String_UPNP_Port", "UPNP Port"},
@@ -552,7 +579,8 @@ const SharedLanguageText kSettingPage[] = {
     {"Input_Board", "Input Board", kMatrixOnly},
     {"Info_ConfigFile_SaveFail", "Save config file fail!"},
     {"Info_ConfigFile_ReadFail", "Read config file fail!"},
-    {"Info_ConfigFile_LeftAsFound", "The program leaves this file as it is and will not save its settings over it."},
+    {"Info_ConfigFile_LeftAsFound",
+     "The program leaves this file as it is and will not save its settings over it."},
     {"string_LR_or_TOSLINK", "LR or TOSLINK", kVideoWallOnly},
     {"String_Note", "Note: This function is ONLY for the engineering stuff"},
     {"String_DebugPort", "Debug Port"},
@@ -583,10 +611,9 @@ const SharedLanguageText kSettingPage[] = {
 
 } // namespace
 
-ProgramLanguage::ProgramLanguage(LanguageUse program, std::span<const LanguageText> wording)
-{
+ProgramLanguage::ProgramLanguage(LanguageUse program, std::span<const LanguageText> wording) {
     std::vector<bool> worded(wording.size(), false);
-    const auto ownWording = [&](const char* key) -> const char* {
+    const auto ownWording = [&](const char *key) -> const char * {
         for (size_t k = 0; k < wording.size(); ++k) {
             if (std::strcmp(wording[k].key, key) == 0) {
                 worded[k] = true;
@@ -597,11 +624,11 @@ ProgramLanguage::ProgramLanguage(LanguageUse program, std::span<const LanguageTe
     };
     const std::span<const SharedLanguageText> shared[] = {kMatrixCtrl, kSettingPage};
     for (const std::span<const SharedLanguageText> section : shared) {
-        std::vector<LanguageText>& texts = m_texts.emplace_back();
-        for (const SharedLanguageText& entry : section) {
+        std::vector<LanguageText> &texts = m_texts.emplace_back();
+        for (const SharedLanguageText &entry : section) {
             if ((entry.use & program) == 0)
                 continue;
-            const char* own = ownWording(entry.key);
+            const char *own = ownWording(entry.key);
             texts.push_back({entry.key, own ? own : entry.english});
         }
     }
@@ -610,8 +637,7 @@ ProgramLanguage::ProgramLanguage(LanguageUse program, std::span<const LanguageTe
     m_definition.sections = {{"[Matrix-Ctrl]", m_texts[0]}, {"[SettingPage]", m_texts[1]}};
 }
 
-const LanguageDefinition& matrixLanguageDefinition()
-{
+const LanguageDefinition &matrixLanguageDefinition() {
     static const ProgramLanguage language(kMatrixOnly, {});
     return language.definition();
 }

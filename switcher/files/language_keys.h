@@ -15,25 +15,25 @@ enum LanguageUse : std::uint8_t { kMatrixOnly = 1, kVideoWallOnly = 2, kBothProg
 
 /// One text of the shared table.
 struct SharedLanguageText {
-    const char* key;
-    const char* english;
+    const char *key;
+    const char *english;
     LanguageUse use = kBothPrograms;
 };
 
 /// One program's language table: the shared texts it shows, in file order, each in the program's
 /// own wording where its list words it (every entry of the list must be a text it shows).
 class ProgramLanguage {
-public:
+  public:
     ProgramLanguage(LanguageUse program, std::span<const LanguageText> wording);
-    ProgramLanguage(const ProgramLanguage&) = delete;
-    ProgramLanguage& operator=(const ProgramLanguage&) = delete;
+    ProgramLanguage(const ProgramLanguage &) = delete;
+    ProgramLanguage &operator=(const ProgramLanguage &) = delete;
 
-    const LanguageDefinition& definition() const { return m_definition; }
+    const LanguageDefinition &definition() const { return m_definition; }
 
-private:
+  private:
     std::vector<std::vector<LanguageText>> m_texts; // [section][entry], the definition's storage
     LanguageDefinition m_definition;
 };
 
 /// The matrix program's table: [Matrix-Ctrl] (373 texts) and [SettingPage] (149 texts).
-const LanguageDefinition& matrixLanguageDefinition();
+const LanguageDefinition &matrixLanguageDefinition();

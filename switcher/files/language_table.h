@@ -15,14 +15,14 @@
 
 /// One text of the built-in table.
 struct LanguageText {
-    const char* key;
-    const char* english;
+    const char *key;
+    const char *english;
 };
 
 /// One section of the language files: its header and its texts in file order.  A key may occur
 /// twice; a file's value then reaches only the first of the two.
 struct LanguageSectionDefinition {
-    const char* header;
+    const char *header;
     std::span<const LanguageText> texts;
 };
 
@@ -33,8 +33,8 @@ struct LanguageDefinition {
 };
 
 class LanguageTable {
-public:
-    explicit LanguageTable(const LanguageDefinition& definition);
+  public:
+    explicit LanguageTable(const LanguageDefinition &definition);
 
     /// The current text of `key` (its first entry).  An unknown key is a programming error: it is
     /// logged and the key itself is returned, so that it shows where it is used.
@@ -45,13 +45,13 @@ public:
     /// The sections of a language file, pointing at this table's texts, for the INI store.
     std::vector<IniSection> sections();
 
-    const LanguageDefinition& definition() const { return *m_definition; }
+    const LanguageDefinition &definition() const { return *m_definition; }
 
     int32_t SystemLocationID = 0;
 
-private:
-    const LanguageDefinition* m_definition;
-    std::vector<std::vector<QString>> m_texts;            // [section][entry]
-    std::vector<std::vector<QString>> m_keys;             // [section][entry], shared by every copy
-    QHash<QString, std::pair<size_t, size_t>> m_firstOf;  // key -> its first entry
+  private:
+    const LanguageDefinition *m_definition;
+    std::vector<std::vector<QString>> m_texts;           // [section][entry]
+    std::vector<std::vector<QString>> m_keys;            // [section][entry], shared by every copy
+    QHash<QString, std::pair<size_t, size_t>> m_firstOf; // key -> its first entry
 };

@@ -5,18 +5,17 @@
 #include <QHash>
 
 namespace {
-QString numbered(const QString& word, int number)
-{
+QString numbered(const QString &word, int number) {
     return QStringLiteral("%1 %2").arg(word).arg(number);
 }
 } // namespace
 
-void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable& language)
-{
+void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable &language) {
     m_outputs = std::max(outputs, 0);
     m_inputs = std::max(inputs, 0);
     m_entries.clear();
-    m_entries.reserve(static_cast<size_t>(m_outputs + m_inputs + kScenarioCount + kRoutePresetCount + kOsdModeCount));
+    m_entries.reserve(
+        static_cast<size_t>(m_outputs + m_inputs + kScenarioCount + kRoutePresetCount + kOsdModeCount));
     const QString preset = language.text(u"String_Mode");
     addEntries(QStringLiteral("Output"), language.text(u"String_Output"), m_outputs);
     addEntries(QStringLiteral("Input"), language.text(u"String_Input"), m_inputs);
@@ -25,102 +24,86 @@ void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable& l
     addEntries(QStringLiteral("OSDMode"), preset, kOsdModeCount);
 }
 
-void NamesTable::addEntries(const QString& keyWord, const QString& defaultWord, int count)
-{
+void NamesTable::addEntries(const QString &keyWord, const QString &defaultWord, int count) {
     for (int n = 1; n <= count; ++n)
         m_entries.push_back({numbered(keyWord, n), IniStore::toIniText(numbered(defaultWord, n))});
 }
 
-std::vector<IniKey> NamesTable::keys()
-{
+std::vector<IniKey> NamesTable::keys() {
     std::vector<IniKey> keys;
     keys.reserve(m_entries.size());
-    for (Entry& entry : m_entries)
+    for (Entry &entry : m_entries)
         keys.push_back({entry.key, nullptr, &entry.value});
     return keys;
 }
 
-QString NamesTable::valueAt(int base, int count, int index) const
-{
+QString NamesTable::valueAt(int base, int count, int index) const {
     if (index < 0 || index >= count)
         return QString();
     return m_entries[static_cast<size_t>(base + index)].value;
 }
 
-bool NamesTable::setValueAt(int base, int count, int index, const QString& name)
-{
+bool NamesTable::setValueAt(int base, int count, int index, const QString &name) {
     if (index < 0 || index >= count)
         return false;
     m_entries[static_cast<size_t>(base + index)].value = IniStore::toIniText(name);
     return true;
 }
 
-QString NamesTable::outputName(int index) const
-{
+QString NamesTable::outputName(int index) const {
     return valueAt(0, m_outputs, index);
 }
 
-QString NamesTable::inputName(int index) const
-{
+QString NamesTable::inputName(int index) const {
     return valueAt(m_outputs, m_inputs, index);
 }
 
-QString NamesTable::GetScenarioName(int index) const
-{
+QString NamesTable::GetScenarioName(int index) const {
     return valueAt(scenarioBase(), kScenarioCount, index);
 }
 
-QString NamesTable::GetRoutePresetName(int index) const
-{
+QString NamesTable::GetRoutePresetName(int index) const {
     return valueAt(scenarioBase() + kScenarioCount, kRoutePresetCount, index);
 }
 
-QString NamesTable::GetOsdModeName(int index) const
-{
+QString NamesTable::GetOsdModeName(int index) const {
     return valueAt(scenarioBase() + kScenarioCount + kRoutePresetCount, kOsdModeCount, index);
 }
 
-bool NamesTable::setScenarioName(int index, const QString& name)
-{
+bool NamesTable::setScenarioName(int index, const QString &name) {
     return setValueAt(scenarioBase(), kScenarioCount, index, name);
 }
 
-bool NamesTable::setRoutePresetName(int index, const QString& name)
-{
+bool NamesTable::setRoutePresetName(int index, const QString &name) {
     return setValueAt(scenarioBase() + kScenarioCount, kRoutePresetCount, index, name);
 }
 
-bool NamesTable::setOsdModeName(int index, const QString& name)
-{
+bool NamesTable::setOsdModeName(int index, const QString &name) {
     return setValueAt(scenarioBase() + kScenarioCount + kRoutePresetCount, kOsdModeCount, index, name);
 }
 
-void NamesTable::CopyPortNamesToTable(const std::function<QString(bool isOutput, int index)>& GetPortName)
-{
+void NamesTable::CopyPortNamesToTable(const std::function<QString(bool isOutput, int index)> &GetPortName) {
     for (int i = 0; i < m_outputs; ++i)
         setValueAt(0, m_outputs, i, GetPortName(true, i));
     for (int i = 0; i < m_inputs; ++i)
         setValueAt(m_outputs, m_inputs, i, GetPortName(false, i));
 }
 
-void NamesTable::copyNamesFrom(const NamesTable& other)
-{
+void NamesTable::copyNamesFrom(const NamesTable &other) {
     QHash<QString, QString> names;
-    for (const Entry& entry : other.m_entries)
+    for (const Entry &entry : other.m_entries)
         names.insert(entry.key, entry.value);
-    for (Entry& entry : m_entries) {
+    for (Entry &entry : m_entries) {
         const auto found = names.constFind(entry.key);
         if (found != names.cend())
             entry.value = *found;
     }
 }
 
-QString NamesTable::FormatPortLetterName(int n)
-{
+QString NamesTable::FormatPortLetterName(int n) {
     return QStringLiteral("HD %1").arg(QChar(u'A' + n));
 }
 
-QString NamesTable::FormatPortNumberName(int n)
-{
+QString NamesTable::FormatPortNumberName(int n) {
     return numbered(QStringLiteral("HDMI"), n + 1);
 }

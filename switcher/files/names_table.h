@@ -14,14 +14,14 @@
 class LanguageTable;
 
 class NamesTable {
-public:
+  public:
     static constexpr int kScenarioCount = 30;
     static constexpr int kRoutePresetCount = 35;
     static constexpr int kOsdModeCount = 10;
 
     /// Makes the table for a matrix of `outputs` × `inputs` ports with the default names, worded
     /// with the language's current texts ("Output 3", "Preset 2" …).  Names held before are gone.
-    void BuildNamesTable(int outputs, int inputs, const LanguageTable& language);
+    void BuildNamesTable(int outputs, int inputs, const LanguageTable &language);
 
     int outputCount() const { return m_outputs; }
     int inputCount() const { return m_inputs; }
@@ -38,29 +38,29 @@ public:
 
     /// Stores a name (control characters become blanks, cut to 259 units); false, and nothing
     /// changed, for an index outside the table.
-    bool setScenarioName(int index, const QString& name);
-    bool setRoutePresetName(int index, const QString& name);
-    bool setOsdModeName(int index, const QString& name);
+    bool setScenarioName(int index, const QString &name);
+    bool setRoutePresetName(int index, const QString &name);
+    bool setOsdModeName(int index, const QString &name);
 
     /// The save hook run before every write of config.ini: the current name of every port
     /// button, outputs first; `GetPortName(isOutput, index)` answers empty for a port without one.
-    void CopyPortNamesToTable(const std::function<QString(bool isOutput, int index)>& GetPortName);
+    void CopyPortNamesToTable(const std::function<QString(bool isOutput, int index)> &GetPortName);
 
     /// Takes the names of `other` for every key both tables hold.
-    void copyNamesFrom(const NamesTable& other);
+    void copyNamesFrom(const NamesTable &other);
 
     /// Port-button labels: "HD A", "HD B" … and "HDMI 1", "HDMI 2" … for 0-based n.
     static QString FormatPortLetterName(int n);
     static QString FormatPortNumberName(int n);
 
-private:
+  private:
     struct Entry {
         QString key;
         QString value;
     };
-    void addEntries(const QString& keyWord, const QString& defaultWord, int count);
+    void addEntries(const QString &keyWord, const QString &defaultWord, int count);
     QString valueAt(int base, int count, int index) const;
-    bool setValueAt(int base, int count, int index, const QString& name);
+    bool setValueAt(int base, int count, int index, const QString &name);
     int scenarioBase() const { return m_outputs + m_inputs; }
 
     int m_outputs = 0;

@@ -19,11 +19,10 @@ namespace {
 // this can ever be shown; a larger OSD_CONTENT_LINES from a file is cut to it.
 constexpr int kMaxNormalLines = OsdConfigFile::kNormalTextLimit / 2 + 1;
 
-IniSection osdSection(OsdSettings& osd, QString& language)
-{
+IniSection osdSection(OsdSettings &osd, QString &language) {
     IniSection section;
     section.name = QStringLiteral("[OSD-CONFIG]");
-    const std::array<std::pair<const char*, int32_t*>, 27> integers{{
+    const std::array<std::pair<const char *, int32_t *>, 27> integers{{
         {"OSD_ON_OFF", &osd.OSD_ON_OFF},
         {"OSD_BK_TRANSPARENT", &osd.OSD_BK_TRANSPARENT},
         {"OSD_ALPHA", &osd.OSD_ALPHA},
@@ -52,7 +51,7 @@ IniSection osdSection(OsdSettings& osd, QString& language)
         {"OSD_Save_Frequnce", &osd.OSD_Save_Frequnce},
         {"gbSyncTime", &osd.gbSyncTime},
     }};
-    for (const auto& [name, value] : integers)
+    for (const auto &[name, value] : integers)
         section.integerKeys.push_back({QString::fromLatin1(name), value, nullptr});
     section.textKeys.push_back({QStringLiteral("CurrentLanguage"), nullptr, &language});
     return section;
@@ -60,8 +59,7 @@ IniSection osdSection(OsdSettings& osd, QString& language)
 
 // The number k of a text line's key, "Line_" and k with at least three digits ("Line_001",
 // "Line_1000", any case), when 1 <= k <= limit; 0 for any other name.
-int lineNumberOfKey(QStringView name, int limit)
-{
+int lineNumberOfKey(QStringView name, int limit) {
     constexpr qsizetype kPrefix = 5;
     if (name.size() < kPrefix + 3 || !name.startsWith(u"line_", Qt::CaseInsensitive))
         return 0;
@@ -80,8 +78,7 @@ int lineNumberOfKey(QStringView name, int limit)
 }
 
 // Appends the key of text line k (see OsdConfigFile::lineKey) without a string of its own.
-void appendLineKey(QString& out, int k)
-{
+void appendLineKey(QString &out, int k) {
     char digits[16];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), k).ptr;
     const qsizetype count = end - digits;
@@ -92,8 +89,7 @@ void appendLineKey(QString& out, int k)
 }
 
 // How many lines the file has, whichever line ends it uses.
-qsizetype lineCount(const QByteArray& fileBytes)
-{
+qsizetype lineCount(const QByteArray &fileBytes) {
     return std::max(fileBytes.count('\r'), fileBytes.count('\n')) + 1;
 }
 
@@ -101,8 +97,7 @@ qsizetype lineCount(const QByteArray& fileBytes)
 
 namespace OsdConfigFile {
 
-QString lineKey(int k)
-{
+QString lineKey(int k) {
     if (k < 0)
         return QStringLiteral("Line_%1").arg(k, 3, 10, QChar(u'0'));
     QString key;
@@ -110,8 +105,7 @@ QString lineKey(int k)
     return key;
 }
 
-QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QStringList& lines)
-{
+QByteArray serialize(OsdSettings &osd, const QString &currentLanguage, const QStringList &lines) {
     const qsizetype count = osd.OSD_Mode != 0 ? kModeLineCount : lines.size();
     osd.OSD_CONTENT_LINES = static_cast<int32_t>(count);
     QString language = currentLanguage;
@@ -121,7 +115,8 @@ QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QSt
     qsizetype textSize = 0;
     for (qsizetype k = 0; k < std::min(count, lines.size()); ++k)
         textSize += std::min<qsizetype>(lines[k].size(), IniStore::kMaxValueLength);
-    const qsizetype keySize = qsizetype(sizeof "Line_=\r\n") - 1 + std::max<qsizetype>(3, QByteArray::number(count).size());
+    const qsizetype keySize =
+        qsizetype(sizeof "Line_=\r\n") - 1 + std::max<qsizetype>(3, QByteArray::number(count).size());
     QString text;
     text.reserve(textSize + count * keySize);
     for (qsizetype k = 0; k < count; ++k) {
@@ -134,8 +129,7 @@ QByteArray serialize(OsdSettings& osd, const QString& currentLanguage, const QSt
     return IniStore::serializeIni(sections) + text.toUtf8();
 }
 
-QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& currentLanguage)
-{
+QStringList parse(const QByteArray &fileBytes, OsdSettings &osd, QString &currentLanguage) {
     QString language = currentLanguage;
     std::array<IniSection, 1> sections{osdSection(osd, language)};
     // The text lines' keys are numbered, and how many count is known only once the whole file is
@@ -143,7 +137,7 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
     // ones within the count are used.  No key table of the count's size is built, so a huge count
     // in a small file costs nothing.
     std::vector<std::pair<int, QString>> held;
-    IniStore::parseIni(fileBytes, sections, [&held](const IniSection&, QStringView name, QStringView text) {
+    IniStore::parseIni(fileBytes, sections, [&held](const IniSection &, QStringView name, QStringView text) {
         if (const int k = lineNumberOfKey(name, kMaxNormalLines); k != 0)
             held.emplace_back(k, text.toString());
     });
@@ -158,7 +152,7 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
     // the file has lines: a few lines claiming thousands get the lines they hold, up to the last
     // one, and the work stays in proportion to the file.
     int last = 0;
-    for (const auto& [k, text] : held) {
+    for (const auto &[k, text] : held) {
         if (k <= claimed)
             last = std::max(last, k);
     }
@@ -167,24 +161,25 @@ QStringList parse(const QByteArray& fileBytes, OsdSettings& osd, QString& curren
     else
         osd.OSD_CONTENT_LINES = claimed;
     QStringList lines(osd.OSD_CONTENT_LINES);
-    for (auto& [k, text] : held) {
+    for (auto &[k, text] : held) {
         if (k <= osd.OSD_CONTENT_LINES)
             lines[k - 1] = std::move(text);
     }
     return lines;
 }
 
-bool ExportOsdConfigFile(const QString& path, OsdSettings& osd, const QString& currentLanguage,
-                         const QStringList& lines)
-{
+bool ExportOsdConfigFile(const QString &path,
+                         OsdSettings &osd,
+                         const QString &currentLanguage,
+                         const QStringList &lines) {
     if (FileLayer::writeWholeFile(path, serialize(osd, currentLanguage, lines)))
         return true;
     qCWarning(lcOsdFile) << "cannot write" << path << ":" << FileLayer::lastErrorReason();
     return false;
 }
 
-std::optional<QStringList> ImportOsdConfigFile(const QString& path, OsdSettings& osd, QString& currentLanguage)
-{
+std::optional<QStringList>
+ImportOsdConfigFile(const QString &path, OsdSettings &osd, QString &currentLanguage) {
     QByteArray bytes;
     if (!FileLayer::readWholeFile(path, bytes)) {
         qCWarning(lcOsdFile) << "cannot read" << path << ":" << FileLayer::lastErrorReason();
@@ -193,8 +188,7 @@ std::optional<QStringList> ImportOsdConfigFile(const QString& path, OsdSettings&
     return parse(bytes, osd, currentLanguage);
 }
 
-QString normalModeText(const QStringList& lines)
-{
+QString normalModeText(const QStringList &lines) {
     QString text;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype added = (i == 0 ? 0 : 2) + lines[i].size();

@@ -26,28 +26,28 @@ struct DefaultPasswords {
 
 /// The keys of the two digests in [USER-DATA], in file order: `CryptInfo_User`, `CryptInfo_Admin`.
 /// They are secrets: a file that holds them is its owner's alone.
-std::array<IniKey, 2> passwordKeys(PasswordData& data);
+std::array<IniKey, 2> passwordKeys(PasswordData &data);
 
 /// SHA-1 over the password's UTF-16 little-endian units (no terminator), as 40 upper-case
 /// hexadecimal characters.
-QString passwordDigest(const QString& password);
+QString passwordDigest(const QString &password);
 
 /// The default passwords: the factory values, replaced by those of "DefaultPasswords.ini".
-DefaultPasswords loadDefaultPasswords(const SettingsFolders& folders);
+DefaultPasswords loadDefaultPasswords(const SettingsFolders &folders);
 
 /// Sets both digests to the digests of the default passwords.
-void InitDefaultPasswordDigests(PasswordData& data, const DefaultPasswords& passwords);
+void InitDefaultPasswordDigests(PasswordData &data, const DefaultPasswords &passwords);
 
 /// True when both digests hold exactly 40 characters; their content is not examined.
-bool CheckPasswordData(const PasswordData& data);
+bool CheckPasswordData(const PasswordData &data);
 
 /// Reads config.ini with `read`: the per-user copy, then, when that is missing or leaves the
 /// password data damaged, the program-folder copy over what it gave.  `loaded` is the result of
 /// the read made last; `damaged` runs when the password data stays damaged.  True when the
 /// password data holds and, with a per-user folder, its copy was read.
-bool ReadConfigCopies(const SettingsFolders& folders,
-                      const QString& fileName,
-                      const std::function<bool(const QString& path)>& read,
-                      const PasswordData& data,
-                      bool& loaded,
-                      const std::function<void()>& damaged);
+bool ReadConfigCopies(const SettingsFolders &folders,
+                      const QString &fileName,
+                      const std::function<bool(const QString &path)> &read,
+                      const PasswordData &data,
+                      bool &loaded,
+                      const std::function<void()> &damaged);

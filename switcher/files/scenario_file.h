@@ -33,25 +33,25 @@ inline constexpr Layout kMatrixLayout{256 * kRecordSize, 256};
 inline const QString kFileName = QStringLiteral("Config_TVWall.ini");
 
 struct SlotBytes {
-    QByteArray header;   ///< kHeaderSize bytes
-    QByteArray records;  ///< panelCount × kRecordSize bytes
+    QByteArray header;  ///< kHeaderSize bytes
+    QByteArray records; ///< panelCount × kRecordSize bytes
 };
 
 /// Reads slot `slot` from the bytes of a scenario file.  nullopt when the slot is outside
 /// 0 … 9, its header is short, not valid or counts no panels, its panel count is more than the
 /// slot can hold, or its records are cut short.
-std::optional<SlotBytes> readSlot(const QByteArray& file, int slot, const Layout& layout);
+std::optional<SlotBytes> readSlot(const QByteArray &file, int slot, const Layout &layout);
 
 enum class WriteStatus {
     Written,
-    Refused,     ///< slot outside 0 … 9, header not valid, or more records than the slot holds
-    OpenFailed,  ///< the file could not be read or written; the old file is unchanged
+    Refused,    ///< slot outside 0 … 9, header not valid, or more records than the slot holds
+    OpenFailed, ///< the file could not be read or written; the old file is unchanged
 };
 
 /// Stores one slot: the header at its place and the records at the slot's record area, keeping
 /// every other byte of the file.  The file is replaced atomically.
-WriteStatus writeSlot(const QString& path, int slot, const Layout& layout, const QByteArray& header,
-                      const QByteArray& records);
+WriteStatus writeSlot(
+    const QString &path, int slot, const Layout &layout, const QByteArray &header, const QByteArray &records);
 
 } // namespace SceneFile
 
@@ -86,7 +86,7 @@ struct PanelRecord {
     int32_t outerWidthMm = 0;
     int32_t innerHeightMm = 0;
     int32_t outerHeightMm = 0;
-    QString caption;  ///< at most 49 UTF-16 units
+    QString caption; ///< at most 49 UTF-16 units
     int32_t cellLeft = 0;
     int32_t cellTop = 0;
     int32_t cellRight = 0;
@@ -106,7 +106,7 @@ struct PanelRecord {
     int32_t anchorIndex = 0;
     int32_t groupColumns = 0;
     int32_t groupRows = 0;
-    QString groupName;  ///< at most 49 UTF-16 units
+    QString groupName; ///< at most 49 UTF-16 units
     int32_t groupLeft = 0;
     int32_t groupTop = 0;
     int32_t groupRight = 0;
@@ -115,26 +115,34 @@ struct PanelRecord {
     int32_t rowInGroup = 0;
     int32_t columnInGroup = 0;
 
-    bool operator==(const PanelRecord&) const = default;
+    bool operator==(const PanelRecord &) const = default;
 };
 
-QByteArray encodeWallLayoutHeader(const WallLayoutHeader& header);
-WallLayoutHeader decodeWallLayoutHeader(const QByteArray& bytes);  ///< kHeaderSize bytes
-QByteArray encodePanelRecord(const PanelRecord& record);
-PanelRecord decodePanelRecord(const QByteArray& bytes);  ///< kRecordSize bytes
+QByteArray encodeWallLayoutHeader(const WallLayoutHeader &header);
+WallLayoutHeader decodeWallLayoutHeader(const QByteArray &bytes); ///< kHeaderSize bytes
+QByteArray encodePanelRecord(const PanelRecord &record);
+PanelRecord decodePanelRecord(const QByteArray &bytes); ///< kRecordSize bytes
 
 /// Loads slot `slot` of a scenario file (the matrix program's layout unless told) into header and
 /// records; false, with both unchanged, when the slot holds no layout (see SceneFile::readSlot) or
 /// the file is missing.
-bool ReadWallSceneSlot(const QString& path, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
-                       const SceneFile::Layout& layout = SceneFile::kMatrixLayout);
+bool ReadWallSceneSlot(const QString &path,
+                       int slot,
+                       WallLayoutHeader &header,
+                       std::vector<PanelRecord> &records,
+                       const SceneFile::Layout &layout = SceneFile::kMatrixLayout);
 /// ReadWallSceneSlot over the bytes of a scenario file.
-bool WallSceneSlotOf(const QByteArray& file, int slot, WallLayoutHeader& header, std::vector<PanelRecord>& records,
-                     const SceneFile::Layout& layout = SceneFile::kMatrixLayout);
+bool WallSceneSlotOf(const QByteArray &file,
+                     int slot,
+                     WallLayoutHeader &header,
+                     std::vector<PanelRecord> &records,
+                     const SceneFile::Layout &layout = SceneFile::kMatrixLayout);
 
 /// Stores header and its panelCount records as slot `slot`; Refused when the header is not valid,
 /// panelCount is negative or above the layout's maxRecords (256 for the matrix program), or fewer
 /// records are given.
-SceneFile::WriteStatus WriteWallSceneSlot(const QString& path, int slot, const WallLayoutHeader& header,
-                                          const std::vector<PanelRecord>& records,
-                                          const SceneFile::Layout& layout = SceneFile::kMatrixLayout);
+SceneFile::WriteStatus WriteWallSceneSlot(const QString &path,
+                                          int slot,
+                                          const WallLayoutHeader &header,
+                                          const std::vector<PanelRecord> &records,
+                                          const SceneFile::Layout &layout = SceneFile::kMatrixLayout);

@@ -6,8 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-SettingsFolders SettingsFolders::forProgram(const QString& userSubFolder)
-{
+SettingsFolders SettingsFolders::forProgram(const QString &userSubFolder) {
     SettingsFolders folders;
     folders.program = AppFolders::programFolder();
     const QString base = AppFolders::userFolder();
@@ -20,34 +19,29 @@ SettingsFolders SettingsFolders::forProgram(const QString& userSubFolder)
     return folders;
 }
 
-QString SettingsFolders::userFile(const QString& fileName) const
-{
+QString SettingsFolders::userFile(const QString &fileName) const {
     return user.isEmpty() ? QString() : user + u'/' + fileName;
 }
 
-QString SettingsFolders::programFile(const QString& fileName) const
-{
+QString SettingsFolders::programFile(const QString &fileName) const {
     return program + u'/' + fileName;
 }
 
-void SettingsFolders::removeStaleTemporaries(const QStringList& programFileNames) const
-{
+void SettingsFolders::removeStaleTemporaries(const QStringList &programFileNames) const {
     if (!user.isEmpty())
         FileLayer::removeStaleTemporaries(user);
     if (!program.isEmpty() && program != user)
         FileLayer::removeStaleTemporaries(program, programFileNames);
 }
 
-QString SettingsFolders::fileToRead(const QString& fileName) const
-{
+QString SettingsFolders::fileToRead(const QString &fileName) const {
     const QString userCopy = userFile(fileName);
     if (!userCopy.isEmpty() && QFileInfo(userCopy).isFile())
         return userCopy;
     return programFile(fileName);
 }
 
-QString SettingsFolders::fileToWrite(const QString& fileName) const
-{
+QString SettingsFolders::fileToWrite(const QString &fileName) const {
     const QString userCopy = userFile(fileName);
     if (userCopy.isEmpty())
         return programFile(fileName);
@@ -56,8 +50,7 @@ QString SettingsFolders::fileToWrite(const QString& fileName) const
     return programFile(fileName);
 }
 
-bool isSafeFileNamePart(const QString& name)
-{
+bool isSafeFileNamePart(const QString &name) {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u"..") &&
            !name.contains(QChar(u'\0'));
 }

@@ -8,30 +8,30 @@
 #include <QStringList>
 
 struct SettingsFolders {
-    QString user;     ///< per-user folder of the program; empty when it cannot be resolved
-    QString program;  ///< folder of the executable
+    QString user;    ///< per-user folder of the program; empty when it cannot be resolved
+    QString program; ///< folder of the executable
 
     /// The folders of a program whose per-user folder is `userSubFolder` ("Kestro/Matrix") under
     /// the per-user settings folder; both levels are created when missing.
-    static SettingsFolders forProgram(const QString& userSubFolder);
+    static SettingsFolders forProgram(const QString &userSubFolder);
 
     /// `fileName` in the per-user folder, empty when there is none.
-    QString userFile(const QString& fileName) const;
+    QString userFile(const QString &fileName) const;
     /// `fileName` beside the program.
-    QString programFile(const QString& fileName) const;
+    QString programFile(const QString &fileName) const;
     /// The copy of a program-folder file to read: the per-user one when it exists, else the
     /// program folder's (which may not exist either).
-    QString fileToRead(const QString& fileName) const;
+    QString fileToRead(const QString &fileName) const;
     /// Where to write a program-folder file: the per-user folder when it already holds a copy or
     /// the program folder is not writable, else the program folder.
-    QString fileToWrite(const QString& fileName) const;
+    QString fileToWrite(const QString &fileName) const;
 
     /// Start-up: removes what saves killed during their write left behind, in the per-user folder
     /// (the program's own) and, for the files named (wildcards allowed), in the program folder,
     /// which other programs may share.
-    void removeStaleTemporaries(const QStringList& programFileNames) const;
+    void removeStaleTemporaries(const QStringList &programFileNames) const;
 };
 
 /// A name that becomes part of a file name (a language name) must not lead elsewhere: refused
 /// when empty or when it holds "/", a backslash, ".." or a NUL.
-bool isSafeFileNamePart(const QString& name);
+bool isSafeFileNamePart(const QString &name);

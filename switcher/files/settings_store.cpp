@@ -12,31 +12,24 @@ const QString kEnglish = QStringLiteral("English");
 const QString kRussian = QStringLiteral("Русский");
 } // namespace
 
-QString UnreadConfigText(const LanguageTable& language, const QStringList& lines)
-{
+QString UnreadConfigText(const LanguageTable &language, const QStringList &lines) {
     return language.text(u"Info_ConfigFile_ReadFail") + u'\n' + lines.join(u'\n') + u'\n' +
            language.text(u"Info_ConfigFile_LeftAsFound");
 }
 
-QString UnsavedConfigText(const LanguageTable& language, const QStringList& lines)
-{
+QString UnsavedConfigText(const LanguageTable &language, const QStringList &lines) {
     return language.text(u"Info_ConfigFile_SaveFail") + u'\n' + lines.join(u'\n');
 }
 
-SettingsStore::SettingsStore(const SettingsFolders& folders)
+SettingsStore::SettingsStore(const SettingsFolders &folders)
     : language(matrixLanguageDefinition()),
-      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian),
-      m_folders(folders)
-{
-}
+      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian), m_folders(folders) {}
 
-IniSection SettingsStore::configSection()
-{
+IniSection SettingsStore::configSection() {
     return userDataSection(userData, osd, passwords, names);
 }
 
-bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs)
-{
+bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs) {
     InitDefaultPasswordDigests(passwords, loadDefaultPasswords(m_folders));
     names.BuildNamesTable(outputs, inputs, language);
     const bool configOk = LoadConfig();
@@ -46,8 +39,7 @@ bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs)
     return configOk && languageOk;
 }
 
-bool SettingsStore::readConfig(const QString& path)
-{
+bool SettingsStore::readConfig(const QString &path) {
     std::array<IniSection, 1> sections{configSection()};
     if (IniStore::ReadIniFile(path, sections))
         return true;
@@ -55,18 +47,22 @@ bool SettingsStore::readConfig(const QString& path)
     return false;
 }
 
-void SettingsStore::tellUnreadFiles()
-{
+void SettingsStore::tellUnreadFiles() {
     const QStringList lines = unreadFiles.takeUntold();
     if (!lines.isEmpty())
-        show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), language.text(u"String_AppNameMatrix"));
+        show(StoreMessage::Icon::Warning,
+             UnreadConfigText(language, lines),
+             language.text(u"String_AppNameMatrix"));
 }
 
-bool SettingsStore::LoadConfig()
-{
+bool SettingsStore::LoadConfig() {
     const bool result = ReadConfigCopies(
-        m_folders, kConfigFileName, [this](const QString& path) { return readConfig(path); }, passwords,
-        gb_ConfigLoaded, [this] {
+        m_folders,
+        kConfigFileName,
+        [this](const QString &path) { return readConfig(path); },
+        passwords,
+        gb_ConfigLoaded,
+        [this] {
             const QString text = language.text(u"Hint_Passwd_config_file_error");
             show(StoreMessage::Icon::Warning, text, text);
         });
@@ -74,23 +70,22 @@ bool SettingsStore::LoadConfig()
     return result;
 }
 
-void SettingsStore::chooseLanguage()
-{
-    const QString chosen = LanguageFiles::languageToUse(m_folders, userData.CurrentLanguage,
-                                                        systemLanguageIsRussian ? kRussian : kEnglish);
+void SettingsStore::chooseLanguage() {
+    const QString chosen = LanguageFiles::languageToUse(
+        m_folders, userData.CurrentLanguage, systemLanguageIsRussian ? kRussian : kEnglish);
     if (!chosen.isEmpty()) {
         userData.CurrentLanguage = chosen;
         return;
     }
     WriteConfigFile();
     if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
-        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"),
+        show(StoreMessage::Icon::Error,
+             language.text(u"Info_ConfigFile_SaveFail"),
              language.text(u"String_AppNameMatrix"));
     userData.CurrentLanguage = kEnglish;
 }
 
-bool SettingsStore::WriteConfigFile()
-{
+bool SettingsStore::WriteConfigFile() {
     if (m_folders.user.isEmpty())
         return false;
     const QString path = m_folders.userFile(kConfigFileName);
@@ -99,33 +94,30 @@ bool SettingsStore::WriteConfigFile()
     const std::array<IniSection, 1> sections{configSection()};
     if (IniStore::WriteIniFile(path, sections))
         return true;
-    show(StoreMessage::Icon::Error, UnsavedConfigText(language, {fileFailureLine(path)}),
+    show(StoreMessage::Icon::Error,
+         UnsavedConfigText(language, {fileFailureLine(path)}),
          language.text(u"String_AppNameMatrix"));
     return false;
 }
 
-bool SettingsStore::SaveConfig()
-{
+bool SettingsStore::SaveConfig() {
     if (hooks.GetPortName)
         names.CopyPortNamesToTable(hooks.GetPortName);
     return WriteConfigFile();
 }
 
-SettingsStore::LanguageList SettingsStore::FillLanguageList() const
-{
+SettingsStore::LanguageList SettingsStore::FillLanguageList() const {
     LanguageList list;
     list.names = LanguageFiles::listLanguages(m_folders);
     list.selected = static_cast<int>(list.names.indexOf(userData.CurrentLanguage));
     return list;
 }
 
-int SettingsStore::LoadLanguageBySelection(const QString& languageName)
-{
+int SettingsStore::LoadLanguageBySelection(const QString &languageName) {
     return LanguageFiles::loadBySelection(m_folders, languageName, userData.CurrentLanguage, language);
 }
 
-bool SettingsStore::saveAfterRename(bool renamed)
-{
+bool SettingsStore::saveAfterRename(bool renamed) {
     if (!renamed)
         return false;
     if (hooks.recordPowerOnReport)
@@ -133,23 +125,19 @@ bool SettingsStore::saveAfterRename(bool renamed)
     return SaveConfig();
 }
 
-bool SettingsStore::RenameScenario(const QString& name, int index)
-{
+bool SettingsStore::RenameScenario(const QString &name, int index) {
     return saveAfterRename(names.setScenarioName(index, name));
 }
 
-bool SettingsStore::RenameRoutePreset(const QString& name, int index)
-{
+bool SettingsStore::RenameRoutePreset(const QString &name, int index) {
     return saveAfterRename(names.setRoutePresetName(index, name));
 }
 
-bool SettingsStore::RenameOsdMode(const QString& name, int index)
-{
+bool SettingsStore::RenameOsdMode(const QString &name, int index) {
     return saveAfterRename(names.setOsdModeName(index, name));
 }
 
-void SettingsStore::ResizeNamesTable(int outputs, int inputs)
-{
+void SettingsStore::ResizeNamesTable(int outputs, int inputs) {
     const NamesTable kept = names;
     names.BuildNamesTable(outputs, inputs, language);
     std::array<IniSection, 1> sections{IniSection{QStringLiteral("[USER-DATA]"), {}, names.keys()}};
@@ -158,8 +146,7 @@ void SettingsStore::ResizeNamesTable(int outputs, int inputs)
     names.copyNamesFrom(kept);
 }
 
-void SettingsStore::show(StoreMessage::Icon icon, const QString& text, const QString& caption) const
-{
+void SettingsStore::show(StoreMessage::Icon icon, const QString &text, const QString &caption) const {
     if (hooks.showMessage)
         hooks.showMessage({icon, text, caption});
 }

@@ -8,10 +8,10 @@
 // (the port buttons' names, the power-on report), goes through the hooks.
 #include "switcher/files/language_table.h"
 #include "switcher/files/names_table.h"
-#include "switcher/osd/osd_settings.h"
 #include "switcher/files/password_data.h"
 #include "switcher/files/settings_folders.h"
 #include "switcher/files/user_data.h"
+#include "switcher/osd/osd_settings.h"
 
 #include "platform/unread_files.h"
 
@@ -22,10 +22,10 @@
 
 /// The box text for config.ini copies that could not be read ("<path>: <reason>" lines): the
 /// program tells what it could not read and that it leaves those files as they are.
-QString UnreadConfigText(const LanguageTable& language, const QStringList& lines);
+QString UnreadConfigText(const LanguageTable &language, const QStringList &lines);
 
 /// The box text for a config.ini that could not be written: which file and why.
-QString UnsavedConfigText(const LanguageTable& language, const QStringList& lines);
+QString UnsavedConfigText(const LanguageTable &language, const QStringList &lines);
 
 /// The matrix program's per-user folder, under the per-user settings folder.
 inline const QString kMatrixUserFolder = QStringLiteral("Kestro/Matrix");
@@ -38,10 +38,10 @@ struct StoreMessage {
 };
 
 class SettingsStore {
-public:
+  public:
     struct Hooks {
         /// Shows a message box (none is shown while this is empty).
-        std::function<void(const StoreMessage&)> showMessage;
+        std::function<void(const StoreMessage &)> showMessage;
         /// The current name of a port button, empty for a port without one; while this is empty
         /// the names table keeps its port names when config.ini is saved.
         std::function<QString(bool isOutput, int index)> GetPortName;
@@ -51,10 +51,10 @@ public:
 
     struct LanguageList {
         QStringList names;
-        int selected = -1;  ///< index of the current language, -1 when it is not listed
+        int selected = -1; ///< index of the current language, -1 when it is not listed
     };
 
-    explicit SettingsStore(const SettingsFolders& folders);
+    explicit SettingsStore(const SettingsFolders &folders);
 
     /// Start-up: default password digests, names table for the matrix size, config.ini (per-user
     /// folder first, program folder as fallback), then the language file.  True when both the
@@ -79,19 +79,19 @@ public:
 
     /// Switches to a listed language: 0 when its file cannot be read, 2 when it is the current
     /// language already (nothing is read), 1 when its texts were read.
-    int LoadLanguageBySelection(const QString& language);
+    int LoadLanguageBySelection(const QString &language);
 
     /// Rename the scenario, route preset or OSD mode with that 0-based index, run the power-on
     /// report and save config.ini; false, with nothing changed, for an index outside the table.
-    bool RenameScenario(const QString& name, int index);
-    bool RenameRoutePreset(const QString& name, int index);
-    bool RenameOsdMode(const QString& name, int index);
+    bool RenameScenario(const QString &name, int index);
+    bool RenameRoutePreset(const QString &name, int index);
+    bool RenameOsdMode(const QString &name, int index);
 
     /// Rebuilds the names table for a new matrix size keeping every name held in memory; ports
     /// that are new take their names from config.ini, or their default names.
     void ResizeNamesTable(int outputs, int inputs);
 
-    const SettingsFolders& folders() const { return m_folders; }
+    const SettingsFolders &folders() const { return m_folders; }
 
     /// The [USER-DATA] section over this store's variables.
     IniSection configSection();
@@ -109,12 +109,12 @@ public:
     /// The copies of config.ini that were there but could not be read.
     UnreadFiles unreadFiles;
 
-private:
-    bool readConfig(const QString& path);
+  private:
+    bool readConfig(const QString &path);
     void tellUnreadFiles();
     void chooseLanguage();
     bool saveAfterRename(bool renamed);
-    void show(StoreMessage::Icon icon, const QString& text, const QString& caption) const;
+    void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const;
 
     SettingsFolders m_folders;
 };

@@ -3,19 +3,16 @@
 #include <array>
 
 namespace {
-IniKey integerKey(const char* name, int32_t& value)
-{
+IniKey integerKey(const char *name, int32_t &value) {
     return {QString::fromLatin1(name), &value, nullptr};
 }
 
-IniKey textKey(const char* name, QString& value, bool secret = false)
-{
+IniKey textKey(const char *name, QString &value, bool secret = false) {
     return {QString::fromLatin1(name), nullptr, &value, secret};
 }
 } // namespace
 
-void appendOsdConfigKeys(std::vector<IniKey>& keys, OsdSettings& osd)
-{
+void appendOsdConfigKeys(std::vector<IniKey> &keys, OsdSettings &osd) {
     const IniKey osdKeys[] = {
         integerKey("OSD_OH_SETTING", osd.OSD_OH_SETTING),
         integerKey("OSD_REPEAT_NUM", osd.OSD_REPEAT_NUM),
@@ -37,8 +34,7 @@ void appendOsdConfigKeys(std::vector<IniKey>& keys, OsdSettings& osd)
     keys.insert(keys.end(), std::begin(osdKeys), std::end(osdKeys));
 }
 
-IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passwords, NamesTable& names)
-{
+IniSection userDataSection(UserData &user, OsdSettings &osd, PasswordData &passwords, NamesTable &names) {
     IniSection section;
     section.name = QStringLiteral("[USER-DATA]");
     section.integerKeys = {
@@ -66,7 +62,7 @@ IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passw
         textKey("ModuleLoginName", user.ModuleLoginName, true),
         textKey("ModulePassword", user.ModulePassword, true),
     };
-    for (IniKey& key : names.keys())
+    for (IniKey &key : names.keys())
         section.textKeys.push_back(std::move(key));
     return section;
 }

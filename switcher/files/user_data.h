@@ -3,15 +3,15 @@
 // settings, the password digests, the language name, the last serial port and the names table.
 #include "switcher/files/ini_store.h"
 #include "switcher/files/names_table.h"
-#include "switcher/osd/osd_settings.h"
 #include "switcher/files/password_data.h"
+#include "switcher/osd/osd_settings.h"
 
 #include <QString>
 
 #include <cstdint>
 
 struct MatrixInfo {
-    int32_t ctrl_mode = 1;  ///< link that carries commands: 0 serial port, 1 network
+    int32_t ctrl_mode = 1; ///< link that carries commands: 0 serial port, 1 network
 };
 
 /// The settings of [USER-DATA] that are not OSD settings, password data or names.
@@ -41,7 +41,7 @@ inline const QString kConfigFileName = QStringLiteral("config.ini");
 /// The [USER-DATA] section over the given variables: 29 integer keys (`g_iIndex_DataBit` twice,
 /// as every written file holds it), then `CryptInfo_User`, `CryptInfo_Admin`, `CurrentLanguage`,
 /// `g_wcsCOMPort_Last`, `ModuleLoginName`, `ModulePassword` and the names table's keys.
-IniSection userDataSection(UserData& user, OsdSettings& osd, PasswordData& passwords, NamesTable& names);
+IniSection userDataSection(UserData &user, OsdSettings &osd, PasswordData &passwords, NamesTable &names);
 
 /// The OSD settings config.ini stores, `OSD_OH_SETTING` … `OSD_Enable_Hidden` in file order.
-void appendOsdConfigKeys(std::vector<IniKey>& keys, OsdSettings& osd);
+void appendOsdConfigKeys(std::vector<IniKey> &keys, OsdSettings &osd);

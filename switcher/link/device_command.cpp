@@ -56,10 +56,8 @@ ExpectedReply Expect(bool pending,
     return reply;
 }
 
-DeviceCommand WithReply(std::uint8_t command,
-                        const QByteArray &data,
-                        const ExpectedReply &reply,
-                        ChecksumRule rule) {
+DeviceCommand
+WithReply(std::uint8_t command, const QByteArray &data, const ExpectedReply &reply, ChecksumRule rule) {
     return {BuildFrame(command, data, rule), reply, reply.timeoutMs};
 }
 

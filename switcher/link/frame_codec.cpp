@@ -4,9 +4,12 @@
 
 using namespace FrameCodec;
 
-int BuildFrame(
-    std::uint8_t command, std::uint8_t length, const std::uint8_t* data, std::uint8_t* out, int capacity, ChecksumRule rule)
-{
+int BuildFrame(std::uint8_t command,
+               std::uint8_t length,
+               const std::uint8_t *data,
+               std::uint8_t *out,
+               int capacity,
+               ChecksumRule rule) {
     const int total = length + kOverhead;
     if (total > capacity)
         return 0;
@@ -26,39 +29,34 @@ int BuildFrame(
     return total;
 }
 
-QByteArray BuildFrame(std::uint8_t command, const QByteArray& data, ChecksumRule rule)
-{
+QByteArray BuildFrame(std::uint8_t command, const QByteArray &data, ChecksumRule rule) {
     if (data.size() > kMaxData)
         return {};
     std::uint8_t buffer[kFrameBufferSize];
     const int n = BuildFrame(command,
                              static_cast<std::uint8_t>(data.size()),
-                             reinterpret_cast<const std::uint8_t*>(data.constData()),
+                             reinterpret_cast<const std::uint8_t *>(data.constData()),
                              buffer,
                              kFrameBufferSize,
                              rule);
-    return QByteArray(reinterpret_cast<const char*>(buffer), n);
+    return QByteArray(reinterpret_cast<const char *>(buffer), n);
 }
 
-QByteArray BuildStatusQueryFrame()
-{
+QByteArray BuildStatusQueryFrame() {
     return BuildFrame(kCmdStatus, QByteArray(1, '\0'));
 }
 
-QByteArray BuildRouteFrame(const QByteArray& pairs)
-{
+QByteArray BuildRouteFrame(const QByteArray &pairs) {
     if (pairs.size() % 2 != 0)
         return {};
     return BuildFrame(kCmdRoute, pairs);
 }
 
-QByteArray BuildMultiRouteFrame(const QByteArray& pairs)
-{
+QByteArray BuildMultiRouteFrame(const QByteArray &pairs) {
     return BuildFrame(kCmdMultiRoute, pairs);
 }
 
-std::uint8_t FrameChecksum(const QByteArray& frame)
-{
+std::uint8_t FrameChecksum(const QByteArray &frame) {
     const int n = frame.size() - kOverhead;
     unsigned sum = 0;
     for (int i = 0; i < frame.size(); ++i)
@@ -67,8 +65,7 @@ std::uint8_t FrameChecksum(const QByteArray& frame)
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
-QString BytesToHexText(const QByteArray& bytes)
-{
+QString BytesToHexText(const QByteArray &bytes) {
     static const char digits[] = "0123456789ABCDEF";
     QString text;
     text.reserve(bytes.size() * 3 + 2);
@@ -84,20 +81,17 @@ QString BytesToHexText(const QByteArray& bytes)
     return text;
 }
 
-void ReverseBytes(std::uint8_t* dest, const std::uint8_t* src, int count)
-{
+void ReverseBytes(std::uint8_t *dest, const std::uint8_t *src, int count) {
     for (int i = 0; i < count; ++i)
         dest[i] = src[count - 1 - i];
 }
 
-void FrameCutter::clear()
-{
+void FrameCutter::clear() {
     m_buffer.fill(0);
     m_stored = 0;
 }
 
-void FrameCutter::drop(int count)
-{
+void FrameCutter::drop(int count) {
     if (count >= m_stored) {
         clear();
         return;
@@ -107,8 +101,7 @@ void FrameCutter::drop(int count)
     m_stored -= count;
 }
 
-QList<QByteArray> FrameCutter::feed(const char* bytes, int count)
-{
+QList<QByteArray> FrameCutter::feed(const char *bytes, int count) {
     QList<QByteArray> frames;
     if (count < 1)
         return frames;
@@ -129,7 +122,8 @@ QList<QByteArray> FrameCutter::feed(const char* bytes, int count)
         }
         if (start < 0) {
             // Keep a lone "{" at the end: its partner may come with the next chunk.
-            const auto* lone = static_cast<const std::uint8_t*>(std::memchr(m_buffer.data() + 1, kStartByte, m_stored - 1));
+            const auto *lone =
+                static_cast<const std::uint8_t *>(std::memchr(m_buffer.data() + 1, kStartByte, m_stored - 1));
             if (lone)
                 drop(int(lone - m_buffer.data()));
             else
@@ -142,8 +136,9 @@ QList<QByteArray> FrameCutter::feed(const char* bytes, int count)
         const int n = m_buffer[3];
         if (m_stored < n + kOverhead)
             break;
-        const QByteArray frame(reinterpret_cast<const char*>(m_buffer.data()), n + kOverhead);
-        if (m_buffer[n + 5] == kEndByte && m_buffer[n + 6] == kEndByte && m_buffer[n + 4] == FrameChecksum(frame))
+        const QByteArray frame(reinterpret_cast<const char *>(m_buffer.data()), n + kOverhead);
+        if (m_buffer[n + 5] == kEndByte && m_buffer[n + 6] == kEndByte &&
+            m_buffer[n + 4] == FrameChecksum(frame))
             frames.append(frame);
         // A bad frame takes all of its n + 7 bytes with it, as the device's own receivers do.
         drop(n + kOverhead);

@@ -21,7 +21,7 @@ namespace FrameCodec {
 
 inline constexpr std::uint8_t kStartByte = 0x7B;
 inline constexpr std::uint8_t kEndByte = 0x7D;
-inline constexpr int kOverhead = 7;         // markers, command, length, checksum
+inline constexpr int kOverhead = 7;          // markers, command, length, checksum
 inline constexpr int kFrameBufferSize = 260; // every caller builds into a buffer of this size
 inline constexpr int kMaxData = kFrameBufferSize - kOverhead;
 inline constexpr int kAccumulatorSize = 2048;
@@ -42,51 +42,56 @@ enum class ChecksumRule { MatrixC6PlusOne, Plain };
 /// nothing when it does not fit.
 int BuildFrame(std::uint8_t command,
                std::uint8_t length,
-               const std::uint8_t* data,
-               std::uint8_t* out,
+               const std::uint8_t *data,
+               std::uint8_t *out,
                int capacity,
                ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
 /// The same frame as a byte array; empty when more than 253 data bytes are given.
-QByteArray BuildFrame(std::uint8_t command, const QByteArray& data, ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
+QByteArray
+BuildFrame(std::uint8_t command, const QByteArray &data, ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
 /// Status query: command 0x12 with one data byte 0x00.
 QByteArray BuildStatusQueryFrame();
 
 /// Route frame (command 0x01) of input/output pairs; empty when the data length is odd.
-QByteArray BuildRouteFrame(const QByteArray& pairs);
+QByteArray BuildRouteFrame(const QByteArray &pairs);
 
 /// Multi-route frame (command 0x94) of input/output pairs.
-QByteArray BuildMultiRouteFrame(const QByteArray& pairs);
+QByteArray BuildMultiRouteFrame(const QByteArray &pairs);
 
 /// The checksum a receiver expects for the frame's bytes (plain rule, every command).
-std::uint8_t FrameChecksum(const QByteArray& frame);
+std::uint8_t FrameChecksum(const QByteArray &frame);
 
 /// "7B 7B 01" + CR LF: each byte as two upper-case hex digits and a blank, the last blank
 /// replaced by CR, then LF.  No bytes give LF alone.
-QString BytesToHexText(const QByteArray& bytes);
+QString BytesToHexText(const QByteArray &bytes);
 
 /// dest[i] = src[count - 1 - i].
-void ReverseBytes(std::uint8_t* dest, const std::uint8_t* src, int count);
+void ReverseBytes(std::uint8_t *dest, const std::uint8_t *src, int count);
 
 /// Command code and data of a received frame (which the cutter has already checked).
-inline std::uint8_t FrameCommand(const QByteArray& frame) { return static_cast<std::uint8_t>(frame.at(2)); }
-inline QByteArray FrameData(const QByteArray& frame) { return frame.mid(4, static_cast<std::uint8_t>(frame.at(3))); }
+inline std::uint8_t FrameCommand(const QByteArray &frame) {
+    return static_cast<std::uint8_t>(frame.at(2));
+}
+inline QByteArray FrameData(const QByteArray &frame) {
+    return frame.mid(4, static_cast<std::uint8_t>(frame.at(3)));
+}
 
 /// Receive accumulator of one link: bytes go in as they arrive, in chunks split anywhere; whole frames
 /// with the right markers and checksum come out in order.  Not thread-safe: the link guards it.
 class FrameCutter {
-public:
+  public:
     /// Appends count bytes and returns the valid frames now complete.  When the stored bytes plus the
     /// chunk would reach the accumulator's size, both are dropped (a device flooding garbage cannot
     /// make the link buffer grow).
-    QList<QByteArray> feed(const char* bytes, int count);
-    QList<QByteArray> feed(const QByteArray& bytes) { return feed(bytes.constData(), int(bytes.size())); }
+    QList<QByteArray> feed(const char *bytes, int count);
+    QList<QByteArray> feed(const QByteArray &bytes) { return feed(bytes.constData(), int(bytes.size())); }
 
     int stored() const { return m_stored; }
     void clear();
 
-private:
+  private:
     void drop(int count);
 
     std::array<std::uint8_t, FrameCodec::kAccumulatorSize> m_buffer{};

@@ -3,7 +3,5 @@
 #include "switcher/link/switcher_links.h"
 
 CommandSet::Queue LinkCommandQueue(SwitcherLinks &links) {
-    return [&links](const DeviceCommand &c) {
-        return links.SendCommand(c);
-    };
+    return [&links](const DeviceCommand &c) { return links.SendCommand(c); };
 }

@@ -241,9 +241,7 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
     const QString hexText = LoggedFrameHexText(frame);
     qCDebug(lcLink).noquote() << "RX" << hexText.trimmed();
     if (m_events.trafficLogged)
-        post([log = m_events.trafficLogged, text = hexText] {
-            log(TrafficSide::Received, text);
-        });
+        post([log = m_events.trafficLogged, text = hexText] { log(TrafficSide::Received, text); });
     // The device refused a command: what is still queued would be refused too.
     if (IsErrorAnswer(frame))
         clearSendQueue();

@@ -18,7 +18,6 @@
 #include "switcher/link/link_clock.h"
 #include "switcher/link/link_queue.h"
 
-
 #include <atomic>
 #include <functional>
 #include <memory>

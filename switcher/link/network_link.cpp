@@ -9,7 +9,8 @@
 
 #include <QThread>
 
-IpAddress ChooseLocalAddress(const IpAddress &device, const QList<IpAddress> &interfaces, const IpAddress &fallback) {
+IpAddress
+ChooseLocalAddress(const IpAddress &device, const QList<IpAddress> &interfaces, const IpAddress &fallback) {
     static constexpr quint32 masks[] = {0xFFFFFF00u, 0xFFFF0000u, 0xFF000000u};
     for (const quint32 mask : masks)
         for (const IpAddress &address : interfaces)
@@ -25,7 +26,8 @@ IpAddress GetLocalIpAddress() {
     return IpAddress::any();
 }
 
-std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &options, IpAddress (*localFallback)()) {
+std::unique_ptr<Transport> SwitcherLinks::OpenNetworkSocket(LinkStartOptions &options,
+                                                            IpAddress (*localFallback)()) {
     if (m_network.isRunning())
         return nullptr;
     const NetworkEndpoint endpoint = networkEndpoint();
@@ -72,8 +74,8 @@ bool SwitcherLinks::OpenNetworkLink() {
 bool SwitcherLinks::openNetworkLocked() {
     // A link opened by a worker's command keeps the endpoint set last: the choice of the device
     // belongs to the user-interface thread.
-    if (m_seams.prepareNetworkEndpoint && !m_network.isRunning() && QThread::currentThread() == m_ui->thread() &&
-        !m_seams.prepareNetworkEndpoint())
+    if (m_seams.prepareNetworkEndpoint && !m_network.isRunning() &&
+        QThread::currentThread() == m_ui->thread() && !m_seams.prepareNetworkEndpoint())
         return false;
     LinkStartOptions options;
     std::unique_ptr<Transport> transport = m_variant.openNetworkSocket

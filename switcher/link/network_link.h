@@ -17,7 +17,8 @@ struct NetworkEndpoint {
 /// The interface address on the device's subnet: for the masks 255.255.255.0, 255.255.0.0 and
 /// 255.0.0.0 in this order, the first of interfaces (in list order) equal to device under the mask;
 /// fallback when none is.
-IpAddress ChooseLocalAddress(const IpAddress &device, const QList<IpAddress> &interfaces, const IpAddress &fallback);
+IpAddress
+ChooseLocalAddress(const IpAddress &device, const QList<IpAddress> &interfaces, const IpAddress &fallback);
 
 /// The first IPv4 address this PC's host name resolves to, other than a loopback address (which
 /// is never a bind address); the any-address when there is none, or when the resolver has not

@@ -35,8 +35,7 @@ LinkEvents SwitcherLinks::eventsFor(LinkKind kind) {
     return events;
 }
 
-void SwitcherLinks::assertUiThread() const
-{
+void SwitcherLinks::assertUiThread() const {
     Q_ASSERT_X(QThread::currentThread() == m_ui->thread(), "SwitcherLinks", "user-interface thread only");
 }
 

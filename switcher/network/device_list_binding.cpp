@@ -31,7 +31,8 @@ class FoundDeviceListHeader : public QHeaderView {
             initStyleOption(&option);
             option.section = section;
             option.text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
-            hint = hint.expandedTo(style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+            hint =
+                hint.expandedTo(style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
         }
         return hint;
     }

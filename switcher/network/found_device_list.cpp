@@ -56,8 +56,8 @@ int FoundDeviceList::SortByColumn(int column, DeviceListSortState &state, int ke
     if (column < 0 || column >= FoundDeviceRow::kColumns)
         return keep;
     ClickSortColumn(column, state);
-    const QList<int> order =
-        SortedRowOrder(count(), [&](int row) { return m_rows[row].column(column); }, state.ascending);
+    const QList<int> order = SortedRowOrder(
+        count(), [&](int row) { return m_rows[row].column(column); }, state.ascending);
     QList<FoundDeviceRow> sorted;
     for (const int index : order)
         sorted.append(m_rows[index]);

@@ -13,9 +13,9 @@
 //
 // Which replies are taken (the dispatch thread decides, before a reply may release the send thread):
 // a status only while a request of its operation awaits its answer; a search reply only while a
-// search runs (from its send until its wait would end); a settings reply only while a "Read Config" awaits its answer and only when the record's
-// MAC is that of the module asked.  A status "E" or "P" cancels the request in flight and empties
-// the queue, so a write sequence stops at the first refusal.
+// search runs (from its send until its wait would end); a settings reply only while a "Read Config" awaits
+// its answer and only when the record's MAC is that of the module asked.  A status "E" or "P" cancels the
+// request in flight and empties the queue, so a write sequence stops at the first refusal.
 //
 // Threads: construction, opening, closing and queueing on the user-interface thread.  Every event
 // arrives on the user-interface thread.

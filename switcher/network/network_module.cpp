@@ -187,8 +187,8 @@ void NetworkModule::onStatus(const StatusReply &status) {
     const QString name = operationName(status.operation);
     QString message;
     if (status.status == 'K') {
-        const QString ok = m_rules.okWord == Rules::OkWord::Ok ? QStringLiteral("OK")
-                                                               : text("String_Success", "Succeeded");
+        const QString ok =
+            m_rules.okWord == Rules::OkWord::Ok ? QStringLiteral("OK") : text("String_Success", "Succeeded");
         message = QStringLiteral("%1: %2!").arg(name, ok);
     } else {
         // The module link has already cancelled the request in flight and emptied its queue.

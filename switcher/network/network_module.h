@@ -15,12 +15,12 @@
 // owns.
 //
 // User-interface thread only.
+#include "switcher/files/user_data.h"
+#include "switcher/link/network_link.h"
 #include "switcher/network/found_device_list.h"
 #include "switcher/network/module_link.h"
 #include "switcher/network/module_protocol.h"
 #include "switcher/network/module_record.h"
-#include "switcher/link/network_link.h"
-#include "switcher/files/user_data.h"
 
 #include <QObject>
 #include <QTimer>
@@ -67,8 +67,8 @@ class NetworkModule : public QObject {
             FirstFound,    ///< the first device found
         };
         enum class Reports {
-            WhileGuardRuns,   ///< from StartWriteGuard for kWriteGuardMs
-            UntilPageCloses,  ///< from StartWriteGuard until SettingsPageClosed (g_ModuleReportMask)
+            WhileGuardRuns,  ///< from StartWriteGuard for kWriteGuardMs
+            UntilPageCloses, ///< from StartWriteGuard until SettingsPageClosed (g_ModuleReportMask)
         };
         enum class OkWord {
             Succeeded, ///< the language's String_Success

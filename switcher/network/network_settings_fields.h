@@ -5,8 +5,8 @@
 // the network endpoint a profile gives the device link.
 //
 // Pure values: the page copies these to and from its controls.  Any thread.
-#include "switcher/network/module_record.h"
 #include "switcher/link/network_link.h"
+#include "switcher/network/module_record.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/ip_address_edit.h"
-#include "switcher/toolkit/gui_resources.h"
 #include "switcher/network/module_record.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -196,8 +196,8 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
     QRadioButton *m_ports[3] = {};
     bool m_foundViaRs232 = false;
     bool m_extendedFields = false;
-    bool m_advancedLayout = false; // the layout LayoutNetworkPageForMode made last
-    int m_rs232Left = 0;           // "Find via RS-232" in the advanced layout
-    int m_searchBusy = 0;          // gi_SearchBusy
+    bool m_advancedLayout = false;          // the layout LayoutNetworkPageForMode made last
+    int m_rs232Left = 0;                    // "Find via RS-232" in the advanced layout
+    int m_searchBusy = 0;                   // gi_SearchBusy
     std::unique_ptr<UiTimer> m_searchTimer; ///< stops itself when it fires
 };

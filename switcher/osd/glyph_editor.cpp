@@ -10,7 +10,9 @@ GlyphEditor::GlyphEditor(int index, DigitGlyph &bytes) : m_index(index), m_bytes
 }
 
 QString GlyphEditor::text() const {
-    return QStringLiteral("%1%2").arg(m_index % 10).arg(m_index < 10 ? QStringLiteral("-Normal") : QStringLiteral("-Start"));
+    return QStringLiteral("%1%2")
+        .arg(m_index % 10)
+        .arg(m_index < 10 ? QStringLiteral("-Normal") : QStringLiteral("-Start"));
 }
 
 QRect GlyphEditor::geometry() const {
@@ -95,7 +97,8 @@ void PaintGlyphEditor(QPainter &painter, const GlyphEditor &editor) {
     constexpr int cells = GlyphEditor::kCells, pitch = GlyphEditor::kCellPixels, side = cells * pitch;
     for (int row = 0; row < cells; ++row)
         for (int column = 0; column < cells; ++column)
-            painter.fillRect(GlyphEditor::CellRect(row, column), editor.cell(row, column) ? kGlyphSetColour : Qt::white);
+            painter.fillRect(GlyphEditor::CellRect(row, column),
+                             editor.cell(row, column) ? kGlyphSetColour : Qt::white);
     for (int i = 0; i <= cells; ++i) {
         painter.setPen(i == cells / 2 ? Qt::red : Qt::black);
         painter.drawLine(i * pitch, 0, i * pitch, side);

@@ -2,8 +2,8 @@
 // glyphs read from and written to the device (command 0xBB).
 #include "switcher/osd/osd_page_model.h"
 
-#include "switcher/wall/osd_wall_commands.h"
 #include "switcher/files/digit_font_file.h"
+#include "switcher/wall/osd_wall_commands.h"
 
 #include "platform/file_layer.h"
 
@@ -44,7 +44,8 @@ void OsdPageModel::ExportFontData() {
     if (!FileLayer::writeWholeFile(path, DigitFontFile::Write(digitFont))) {
         qCWarning(lcOsdFont) << "cannot write" << path << ":" << FileLayer::lastErrorReason();
         if (m_seams.WarningBox)
-            m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"), QStringLiteral("error"));
+            m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"),
+                               QStringLiteral("error"));
         return;
     }
     if (m_seams.InformationBox) {
@@ -81,6 +82,7 @@ void OsdPageModel::ReadFontData() {
         editor.SetGlyph();
     }
     for (GlyphEditor &editor : m_glyphEditors) {
-        send(Commands::OsdGlyph(true, std::uint8_t(gi_OsdPort), std::uint8_t(editor.index()), editor.bytes()));
+        send(
+            Commands::OsdGlyph(true, std::uint8_t(gi_OsdPort), std::uint8_t(editor.index()), editor.bytes()));
     }
 }

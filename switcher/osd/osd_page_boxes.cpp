@@ -11,7 +11,10 @@ constexpr const char *kWaitingBoxName = "OsdWaitingBox";
 
 } // namespace
 
-void ShowOsdPageBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QWidget *owner,
+void ShowOsdPageBox(QMessageBox::Icon icon,
+                    const QString &text,
+                    const QString &caption,
+                    QWidget *owner,
                     const QString &name) {
     auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok);
     Forms::SetBoxOwner(box, owner);

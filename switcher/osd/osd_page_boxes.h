@@ -12,7 +12,10 @@ class QWidget;
 inline constexpr const char *kOsdWaitingBoxTitle = "Please patiently waiting for device response!";
 
 /// A box over owner without a modal loop; name: its object name (empty: none).
-void ShowOsdPageBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QWidget *owner,
+void ShowOsdPageBox(QMessageBox::Icon icon,
+                    const QString &text,
+                    const QString &caption,
+                    QWidget *owner,
                     const QString &name = {});
 /// The waiting box, with the same text as caption.
 void ShowOsdWaitingBox(const QString &text, QWidget *owner);

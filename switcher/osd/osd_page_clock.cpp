@@ -13,7 +13,9 @@ QString Two(int value) {
 }
 
 /// A date or time symbol in the current language.
-QString Symbol(const std::function<QString(const QString &, const QString &)> &text, const char *key, const char *english) {
+QString Symbol(const std::function<QString(const QString &, const QString &)> &text,
+               const char *key,
+               const char *english) {
     const QString fallback = QString::fromLatin1(english);
     return text ? text(QString::fromLatin1(key), fallback) : fallback;
 }
@@ -25,8 +27,11 @@ QStringList OsdPageModel::DateSamples(const QDateTime &time,
     const QDate d = time.date();
     const QString y = Two(d.year()), m = Two(d.month()), day = Two(d.day());
     const auto t = [&text](const char *key, const char *english) { return Symbol(text, key, english); };
-    return {y + u'/' + m + u'/' + day, y + u'-' + m + u'-' + day, y + u'.' + m + u'.' + day,
-            y + t("String_Symbol_Year", "Y") + m + t("String_Symbol_Month", "M") + day + t("String_Symbol_Day", "D")};
+    return {y + u'/' + m + u'/' + day,
+            y + u'-' + m + u'-' + day,
+            y + u'.' + m + u'.' + day,
+            y + t("String_Symbol_Year", "Y") + m + t("String_Symbol_Month", "M") + day +
+                t("String_Symbol_Day", "D")};
 }
 
 QStringList OsdPageModel::TimeSamples(const QDateTime &time,
@@ -35,7 +40,9 @@ QStringList OsdPageModel::TimeSamples(const QDateTime &time,
     const QString h = Two(tm.hour()), m = Two(tm.minute()), s = Two(tm.second());
     const auto t = [&text](const char *key, const char *english) { return Symbol(text, key, english); };
     const QString hs = t("String_Symbol_Hour", "H"), ms = t("String_Symbol_Minute", "Min");
-    return {h + u':' + m + u':' + s, h + u'-' + m + u'-' + s, h + hs + m + ms + s + t("String_Symbol_Secondd", "Sec"),
+    return {h + u':' + m + u':' + s,
+            h + u'-' + m + u'-' + s,
+            h + hs + m + ms + s + t("String_Symbol_Secondd", "Sec"),
             h + hs + m + ms};
 }
 
@@ -56,7 +63,8 @@ QByteArray OsdPageModel::TimeSyncDigits(const QDateTime &time) {
 void OsdPageModel::FormatOsdClock() {
     const QDateTime now = m_seams.Now ? m_seams.Now() : QDateTime::currentDateTime();
     const QStringList dates = DateSamples(now, m_seams.Text), times = TimeSamples(now, m_seams.Text);
-    for (const auto &[id, samples] : {std::pair{int(DateFormatList), dates}, std::pair{int(TimeFormatList), times}}) {
+    for (const auto &[id, samples] :
+         {std::pair{int(DateFormatList), dates}, std::pair{int(TimeFormatList), times}}) {
         OsdControl &list = c(id);
         const int kept = list.selection < 0 ? 0 : list.selection;
         list.items = samples;

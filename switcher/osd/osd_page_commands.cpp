@@ -37,8 +37,10 @@ QString OsdPageModel::SwatchLogLines(std::uint32_t colour) {
     const double y709 = 0.183 * r + 0.614 * g + 0.062 * b + 16;
     const double u709 = -0.101 * r - 0.338 * g + 0.439 * b + 128;
     const double v709 = 0.439 * r - 0.399 * g - 0.040 * b + 128;
-    return QStringLiteral("\r\n SDTV RGB( 0 -255)\tY601:%1, U:%2, V:%3").arg(Hex2(y601), Hex2(u601), Hex2(v601)) +
-           QStringLiteral("\r\n HDTV RGB( 0 -255)\tY709:%1, U:%2, V:%3\r\n").arg(Hex2(y709), Hex2(u709), Hex2(v709));
+    return QStringLiteral("\r\n SDTV RGB( 0 -255)\tY601:%1, U:%2, V:%3")
+               .arg(Hex2(y601), Hex2(u601), Hex2(v601)) +
+           QStringLiteral("\r\n HDTV RGB( 0 -255)\tY709:%1, U:%2, V:%3\r\n")
+               .arg(Hex2(y709), Hex2(u709), Hex2(v709));
 }
 
 bool OsdPageModel::click(int id, OsdCommandSource source) {
@@ -78,7 +80,8 @@ void OsdPageModel::apply(int id, int parameter) {
     case TransparentOff:
         send(Commands::OsdBkTransparent(port, id == TransparentOn ? 1 : 0));
         if (!(textModeNormal() && m_osd.OSD_Mode == 0) && m_seams.ShowWaitingBox)
-            m_seams.ShowWaitingBox(text("Hint_Wait_Device_Handle", "Please patiently waiting for device response!"));
+            m_seams.ShowWaitingBox(
+                text("Hint_Wait_Device_Handle", "Please patiently waiting for device response!"));
         break;
     case AlphaBar:
         showAlphaPosition(parameter);
@@ -87,7 +90,8 @@ void OsdPageModel::apply(int id, int parameter) {
         sendAlpha();
         break;
     case FontSet:
-        send(Commands::OsdFont(port, std::uint8_t(std::max(0, control(FontList).selection)),
+        send(Commands::OsdFont(port,
+                               std::uint8_t(std::max(0, control(FontList).selection)),
                                std::uint8_t(std::max(0, control(GlyphSizeList).selection) * 32)));
         break;
     case RelativeSet:
@@ -265,7 +269,8 @@ void OsdPageModel::sendAlpha() {
 void OsdPageModel::sendPosition(bool absolute) {
     const int x = std::clamp(control(XEdit).text.trimmed().toInt(), 0, kMaxPositionX);
     const int y = std::clamp(control(YEdit).text.trimmed().toInt(), 0, kMaxPositionY);
-    const int place = (std::max(0, control(VerticalList).selection) * 4 + std::max(0, control(HorizonList).selection)) & 15;
+    const int place =
+        (std::max(0, control(VerticalList).selection) * 4 + std::max(0, control(HorizonList).selection)) & 15;
     send(Commands::OsdPosition(std::uint8_t(gi_OsdPort), absolute, place, x, y));
     SetEditText(XEdit, QString::number(x));
     SetEditText(YEdit, QString::number(y));
@@ -345,8 +350,7 @@ bool OsdPageModel::ExportOsdConfig() {
     if (OsdConfigFile::ExportOsdConfigFile(path, m_osd, language, textLines()))
         return true;
     if (m_seams.WarningBox)
-        m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"),
-                           title());
+        m_seams.WarningBox(text("Info_ConfigFile_SaveFail", "Save config file fail!"), title());
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "switcher/osd/osd_page_host.h"
 
+#include "switcher/device/reply_hooks.h"
+#include "switcher/osd/osd_page_boxes.h"
 #include "switcher/toolkit/colour_dialog.h"
 #include "switcher/toolkit/file_dialogs.h"
-#include "switcher/osd/osd_page_boxes.h"
-#include "switcher/device/reply_hooks.h"
 
 #include "platform/ui_clock.h"
 
@@ -20,7 +20,9 @@ OsdPageHost::~OsdPageHost() {
 
 void OsdPageHost::plugIn(OsdSettings &osd, OsdPageSeams seams) {
     m_model = std::make_unique<OsdPageModel>(osd, std::move(seams));
-    m_hooks.HandleOsdReply = [this](int command, const QByteArray &data) { return m_model->HandleOsdReply(command, data); };
+    m_hooks.HandleOsdReply = [this](int command, const QByteArray &data) {
+        return m_model->HandleOsdReply(command, data);
+    };
     m_hooks.OpenOsdForPort = [this] { return m_model->OpenOsdForPort(); };
     m_clock->start();
 }
@@ -34,7 +36,9 @@ void OsdPageHost::Unplug() {
     m_hooks.OpenOsdForPort = nullptr;
 }
 
-void OsdPageHost::fillDialogSeams(OsdPageSeams &s, const LanguageTable &language, std::function<QWidget *()> owner) {
+void OsdPageHost::fillDialogSeams(OsdPageSeams &s,
+                                  const LanguageTable &language,
+                                  std::function<QWidget *()> owner) {
     s.InformationBox = [owner](const QString &text, const QString &caption) {
         ShowOsdPageBox(QMessageBox::Information, text, caption, owner());
     };

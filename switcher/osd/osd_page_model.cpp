@@ -11,29 +11,74 @@ using K = OsdControlKind;
 using M = OsdPageModel;
 
 /// Position controls: enabled only in the "Normal" text mode.
-constexpr int kPositionControls[] = {M::PositionLabel, M::PositionModeList, M::HorizonLabel, M::HorizonList,
-                                     M::VerticalLabel, M::VerticalList,     M::RelativeSet,  M::XLabel,
-                                     M::XEdit,         M::YLabel,           M::YEdit,        M::AbsoluteSet};
+constexpr int kPositionControls[] = {M::PositionLabel,
+                                     M::PositionModeList,
+                                     M::HorizonLabel,
+                                     M::HorizonList,
+                                     M::VerticalLabel,
+                                     M::VerticalList,
+                                     M::RelativeSet,
+                                     M::XLabel,
+                                     M::XEdit,
+                                     M::YLabel,
+                                     M::YEdit,
+                                     M::AbsoluteSet};
 /// Font, colour and swatch controls.
-constexpr int kFontColourControls[] = {M::FontLabel, M::FontList, M::FontSet, M::TextColourLabel, 1007, 1008, 1009,
-                                       1010, 1011, M::TextMoreLabel, M::TextColourList, M::BackColourLabel, 1012,
-                                       1013, 1014, 1015, 1016, M::BackMoreLabel, M::BackColourList};
-constexpr int kHiddenOsdControls[] = {M::RepeatLabel, M::RepeatList, M::ShowYearLabel, M::ShowYearBox,
-                                      M::ShowIdLabel, M::ShowIdBox,  M::IdEdit};
-constexpr int kObviousOsdControls[] = {M::TextModeLabel,  M::TextModeList,   M::DateFormatLabel, M::DateFormatList,
-                                       M::DateLineLabel,  M::DateLineList,   M::TimeFormatLabel, M::TimeFormatList,
-                                       M::TimeLineLabel,  M::TimeLineList};
-constexpr int kClockControls[] = {M::DateFormatLabel, M::DateLineLabel, M::TimeFormatLabel, M::TimeLineLabel,
-                                  M::DateLineList,    M::DateFormatList, M::TimeLineList,   M::TimeFormatList,
-                                  M::UpdateLabel,     M::UpdateUnitLabel, M::SaveLabel,     M::SaveUnitLabel,
-                                  M::UpdateEdit,      M::SaveEdit};
+constexpr int kFontColourControls[] = {M::FontLabel,
+                                       M::FontList,
+                                       M::FontSet,
+                                       M::TextColourLabel,
+                                       1007,
+                                       1008,
+                                       1009,
+                                       1010,
+                                       1011,
+                                       M::TextMoreLabel,
+                                       M::TextColourList,
+                                       M::BackColourLabel,
+                                       1012,
+                                       1013,
+                                       1014,
+                                       1015,
+                                       1016,
+                                       M::BackMoreLabel,
+                                       M::BackColourList};
+constexpr int kHiddenOsdControls[] = {
+    M::RepeatLabel, M::RepeatList, M::ShowYearLabel, M::ShowYearBox, M::ShowIdLabel, M::ShowIdBox, M::IdEdit};
+constexpr int kObviousOsdControls[] = {M::TextModeLabel,
+                                       M::TextModeList,
+                                       M::DateFormatLabel,
+                                       M::DateFormatList,
+                                       M::DateLineLabel,
+                                       M::DateLineList,
+                                       M::TimeFormatLabel,
+                                       M::TimeFormatList,
+                                       M::TimeLineLabel,
+                                       M::TimeLineList};
+constexpr int kClockControls[] = {M::DateFormatLabel,
+                                  M::DateLineLabel,
+                                  M::TimeFormatLabel,
+                                  M::TimeLineLabel,
+                                  M::DateLineList,
+                                  M::DateFormatList,
+                                  M::TimeLineList,
+                                  M::TimeFormatList,
+                                  M::UpdateLabel,
+                                  M::UpdateUnitLabel,
+                                  M::SaveLabel,
+                                  M::SaveUnitLabel,
+                                  M::UpdateEdit,
+                                  M::SaveEdit};
 /// Anchors of the layout that the page never shows, and the size group.
-constexpr int kNeverShown[] = {1000, 1001, 1017, 1018, 1024, 1028, 1036, 1096, 1046, 1065, 1066, 1067, 1068, 1069,
-                               1070, 1123, 1124, 1104, 1105, 1107, 1108, 1056, 1057, 1058, 1118, 1119, 1020};
+constexpr int kNeverShown[] = {1000, 1001, 1017, 1018, 1024, 1028, 1036, 1096, 1046,
+                               1065, 1066, 1067, 1068, 1069, 1070, 1123, 1124, 1104,
+                               1105, 1107, 1108, 1056, 1057, 1058, 1118, 1119, 1020};
 
 } // namespace
 
-QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text, bool output, int number) {
+QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text,
+                          bool output,
+                          int number) {
     const QString side = output ? text(QStringLiteral("String_Output"), QStringLiteral("Output"))
                                 : text(QStringLiteral("String_Input"), QStringLiteral("Input"));
     return QStringLiteral("%1 %2").arg(side).arg(number);
@@ -176,8 +221,12 @@ void OsdPageModel::createControls() {
     add(AllOutputImport, K::Button, "Button_AllOutON", "All Output import");
     add(SaveFactory, K::Button, "Button_AllOutReset", "Save factory data");
     add(AllOutputOff, K::Button, "Button_AllOutOff", "All Output OSD OFF");
-    const char *fontButtons[] = {"Import Font Data", "Export Font Data", "Restore Font Data",
-                                 "Write Font Data",  "Write IC-All Ports", "Read Font Data"};
+    const char *fontButtons[] = {"Import Font Data",
+                                 "Export Font Data",
+                                 "Restore Font Data",
+                                 "Write Font Data",
+                                 "Write IC-All Ports",
+                                 "Read Font Data"};
     for (int i = 0; i < 6; ++i)
         add(FirstFontButton + i, K::Button, nullptr, fontButtons[i]);
     for (int g = 0; g < kDigitGlyphs; ++g) {
@@ -255,7 +304,8 @@ int &OsdPageModel::busyTicks() {
 }
 
 QString OsdPageModel::title() const {
-    return m_seams.Text ? m_seams.Text(QStringLiteral("String_OSD_CTRL"), m_seams.titleEnglish) : m_seams.titleEnglish;
+    return m_seams.Text ? m_seams.Text(QStringLiteral("String_OSD_CTRL"), m_seams.titleEnglish)
+                        : m_seams.titleEnglish;
 }
 
 bool OsdPageModel::send(const DeviceCommand &command) {
@@ -270,7 +320,8 @@ bool OsdPageModel::sendAll(const DeviceCommands &commands) {
 
 void OsdPageModel::sendDisplay(int port, bool inputSide, int on) {
     const auto p = std::uint8_t(port), value = std::uint8_t(on);
-    send(m_seams.DisplayFrame ? m_seams.DisplayFrame(p, inputSide, value) : Commands::OsdDisplay(p, inputSide, value));
+    send(m_seams.DisplayFrame ? m_seams.DisplayFrame(p, inputSide, value)
+                              : Commands::OsdDisplay(p, inputSide, value));
 }
 
 void OsdPageModel::sendLine(int port, int mode, int line, const QByteArray &text) {
@@ -302,7 +353,8 @@ bool OsdPageModel::FillOsdLists() {
         {PortList, ports},
         {TextColourList, colours},
         {BackColourList, colours},
-        {FontList, {text("String_SimHei", "Arial"), text("String_KaiTi", "Arial"), text("String_SimSun", "Arial")}},
+        {FontList,
+         {text("String_SimHei", "Arial"), text("String_KaiTi", "Arial"), text("String_SimSun", "Arial")}},
         {GlyphSizeList, sizes},
         {PositionModeList, {QStringLiteral("Relative"), QStringLiteral("Absolute")}},
         {HorizonList, {QStringLiteral("Left"), QStringLiteral("Middle"), QStringLiteral("Right")}},
@@ -310,7 +362,8 @@ bool OsdPageModel::FillOsdLists() {
         {TextModeList, {QStringLiteral("3x3"), QStringLiteral("3x4"), QStringLiteral("Normal")}},
         {DateLineList, lines},
         {TimeLineList, lines},
-        {RepeatList, {QStringLiteral("x1"), QStringLiteral("x3"), QStringLiteral("x5"), QStringLiteral("x9")}},
+        {RepeatList,
+         {QStringLiteral("x1"), QStringLiteral("x3"), QStringLiteral("x5"), QStringLiteral("x9")}},
         {1104, {QStringLiteral("Not Erase"), QStringLiteral("Erase")}},
         {1105, {QStringLiteral("Not Erase"), QStringLiteral("Erase")}},
         {ModeList1, m_seams.ModeNames ? m_seams.ModeNames() : QStringList()},
@@ -338,7 +391,8 @@ bool OsdPageModel::FillOsdLists() {
 QByteArray OsdPageModel::StoredSettingsRecord() const {
     QByteArray r(14, '\0');
     r[0] = char(gi_OsdPort);
-    r[1] = char(0x80 | (m_osd.OSD_OH_SETTING ? 0x10 : 0) | (m_osd.gbSyncTime ? 0x04 : 0) | ((m_osd.OSD_Mode & 3) % 3));
+    r[1] = char(0x80 | (m_osd.OSD_OH_SETTING ? 0x10 : 0) | (m_osd.gbSyncTime ? 0x04 : 0) |
+                ((m_osd.OSD_Mode & 3) % 3));
     r[2] = char((m_osd.OSD_Date_Foramt * 16 + (m_osd.OSD_Date_Line & 15)) & 255);
     r[3] = char((m_osd.OSD_Time_Foramt * 16 + (m_osd.OSD_Time_Line & 15)) & 255);
     r[4] = char(m_osd.OSD_Update_Frequnce & 255);

@@ -28,7 +28,19 @@ namespace Commands {
 struct OsdConfigHeader;
 }
 
-enum class OsdControlKind { Label, Button, SwatchButton, DropList, ColourList, TrackBar, Edit, MultiLineEdit, CheckBox, Radio, GlyphEditor };
+enum class OsdControlKind {
+    Label,
+    Button,
+    SwatchButton,
+    DropList,
+    ColourList,
+    TrackBar,
+    Edit,
+    MultiLineEdit,
+    CheckBox,
+    Radio,
+    GlyphEditor
+};
 
 struct OsdControl {
     int id = 0;
@@ -120,7 +132,9 @@ struct OsdPageSeams {
 
 /// The seams the matrix program gives the page apart from the state it reaches (port names with a
 /// blank, capable boards 3 to 7 except model 9).
-QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text, bool output, int number);
+QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text,
+                          bool output,
+                          int number);
 bool MatrixOsdBoardCapable(int boardType, int boardModel);
 
 /// Where a command comes from: one of the page's own controls, or another window forwarding it
@@ -130,27 +144,97 @@ enum class OsdCommandSource { Control, Forwarded };
 class OsdPageModel {
   public:
     enum Id : int {
-        BoardAddressLabel = 1047, PortList = 1106, DisplayLabel = 1048, DisplayOn = 1002, DisplayOff = 1003,
-        TransparentLabel = 1049, TransparentOn = 1004, TransparentOff = 1005, AlphaLabel = 1050,
-        AlphaBar = 1115, AlphaSet = 1006, TextColourLabel = 1051, FirstTextSwatch = 1007,
-        TextMoreLabel = 1052, TextColourList = 1097, BackColourLabel = 1053, FirstBackSwatch = 1012,
-        BackMoreLabel = 1054, BackColourList = 1098, FontLabel = 1055, FontList = 1099, GlyphSizeList = 1100,
-        FontSet = 1019, PositionLabel = 1059, PositionModeList = 1101, HorizonLabel = 1060,
-        HorizonList = 1102, VerticalLabel = 1061, VerticalList = 1103, RelativeSet = 1021, XLabel = 1062,
-        XEdit = 1120, YLabel = 1063, YEdit = 1121, AbsoluteSet = 1022, TextContentLabel = 1064,
-        TextEdit = 1122, FirstLineLabel = 1071, FirstLineEdit = 1125, TextSet = 1023, ReadButton = 1029,
-        TextModeLabel = 1079, TextModeList = 1109, DateFormatLabel = 1081, DateFormatList = 1111,
-        DateLineLabel = 1080, DateLineList = 1110, TimeFormatLabel = 1083, TimeFormatList = 1113,
-        TimeLineLabel = 1082, TimeLineList = 1112, UpdateLabel = 1089, UpdateEdit = 1133,
-        UpdateUnitLabel = 1090, SaveLabel = 1091, SaveEdit = 1134, SaveUnitLabel = 1092,
-        SelfClockingLabel = 1093, SelfClockingBox = 1030, CurrentDateLabel = 1085, CurrentDate = 1087,
-        CurrentTimeLabel = 1086, CurrentTime = 1088, DeviceTimeLabel = 1084, UpdateButton = 1031,
-        OsdSave = 1032, OsdLoad = 1033, ImportButton = 1035, ExportButton = 1034, ObviousRadio = 1037,
-        HiddenRadio = 1038, RepeatLabel = 1094, RepeatList = 1114, ShowYearLabel = 1095, ShowYearBox = 1045,
-        ShowIdLabel = 1135, ShowIdBox = 1137, IdEdit = 1136, AllOutputImport = 1025, SaveFactory = 1026,
-        AllOutputOff = 1027, AllInputOn = 1024, AllInputOff = 1028, FirstFontButton = 1039,
-        LastFontButton = 1044, WidthEdit = 1118, HeightEdit = 1119, ModeList1 = 1107, ModeList2 = 1108,
-        FactoryReset = 1036, SizeSet = 1020,
+        BoardAddressLabel = 1047,
+        PortList = 1106,
+        DisplayLabel = 1048,
+        DisplayOn = 1002,
+        DisplayOff = 1003,
+        TransparentLabel = 1049,
+        TransparentOn = 1004,
+        TransparentOff = 1005,
+        AlphaLabel = 1050,
+        AlphaBar = 1115,
+        AlphaSet = 1006,
+        TextColourLabel = 1051,
+        FirstTextSwatch = 1007,
+        TextMoreLabel = 1052,
+        TextColourList = 1097,
+        BackColourLabel = 1053,
+        FirstBackSwatch = 1012,
+        BackMoreLabel = 1054,
+        BackColourList = 1098,
+        FontLabel = 1055,
+        FontList = 1099,
+        GlyphSizeList = 1100,
+        FontSet = 1019,
+        PositionLabel = 1059,
+        PositionModeList = 1101,
+        HorizonLabel = 1060,
+        HorizonList = 1102,
+        VerticalLabel = 1061,
+        VerticalList = 1103,
+        RelativeSet = 1021,
+        XLabel = 1062,
+        XEdit = 1120,
+        YLabel = 1063,
+        YEdit = 1121,
+        AbsoluteSet = 1022,
+        TextContentLabel = 1064,
+        TextEdit = 1122,
+        FirstLineLabel = 1071,
+        FirstLineEdit = 1125,
+        TextSet = 1023,
+        ReadButton = 1029,
+        TextModeLabel = 1079,
+        TextModeList = 1109,
+        DateFormatLabel = 1081,
+        DateFormatList = 1111,
+        DateLineLabel = 1080,
+        DateLineList = 1110,
+        TimeFormatLabel = 1083,
+        TimeFormatList = 1113,
+        TimeLineLabel = 1082,
+        TimeLineList = 1112,
+        UpdateLabel = 1089,
+        UpdateEdit = 1133,
+        UpdateUnitLabel = 1090,
+        SaveLabel = 1091,
+        SaveEdit = 1134,
+        SaveUnitLabel = 1092,
+        SelfClockingLabel = 1093,
+        SelfClockingBox = 1030,
+        CurrentDateLabel = 1085,
+        CurrentDate = 1087,
+        CurrentTimeLabel = 1086,
+        CurrentTime = 1088,
+        DeviceTimeLabel = 1084,
+        UpdateButton = 1031,
+        OsdSave = 1032,
+        OsdLoad = 1033,
+        ImportButton = 1035,
+        ExportButton = 1034,
+        ObviousRadio = 1037,
+        HiddenRadio = 1038,
+        RepeatLabel = 1094,
+        RepeatList = 1114,
+        ShowYearLabel = 1095,
+        ShowYearBox = 1045,
+        ShowIdLabel = 1135,
+        ShowIdBox = 1137,
+        IdEdit = 1136,
+        AllOutputImport = 1025,
+        SaveFactory = 1026,
+        AllOutputOff = 1027,
+        AllInputOn = 1024,
+        AllInputOff = 1028,
+        FirstFontButton = 1039,
+        LastFontButton = 1044,
+        WidthEdit = 1118,
+        HeightEdit = 1119,
+        ModeList1 = 1107,
+        ModeList2 = 1108,
+        FactoryReset = 1036,
+        SizeSet = 1020,
     };
     static constexpr int kTextModeNormal = 2; ///< text-mode list item of "Normal"
     static constexpr int kFontSetMove = 80;
@@ -166,8 +250,8 @@ class OsdPageModel {
     /// Busy ticks: after a Set sequence or an import step, and after recalling a mode.
     static constexpr int kBusyTicksSet = 20;
     static constexpr int kBusyTicksModeLoad = 10;
-    static constexpr std::array<std::uint32_t, 10> kSwatchColours = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0,
-                                                                     0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0};
+    static constexpr std::array<std::uint32_t, 10> kSwatchColours = {
+        0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0};
 
     /// Creates the controls, fills the lists and shows the stored settings (nothing is sent).
     OsdPageModel(OsdSettings &osd, OsdPageSeams seams);
@@ -243,8 +327,10 @@ class OsdPageModel {
     void SendOsdTimeSync();
     /// The one-second timer: the clock samples, then one time-sync step.
     void OnTimer();
-    static QStringList DateSamples(const QDateTime &time, const std::function<QString(const QString &, const QString &)> &text);
-    static QStringList TimeSamples(const QDateTime &time, const std::function<QString(const QString &, const QString &)> &text);
+    static QStringList DateSamples(const QDateTime &time,
+                                   const std::function<QString(const QString &, const QString &)> &text);
+    static QStringList TimeSamples(const QDateTime &time,
+                                   const std::function<QString(const QString &, const QString &)> &text);
     /// Year (4), month, day, hour, minute and second (2 each) as digit values 0-9.
     static QByteArray TimeSyncDigits(const QDateTime &time);
 
@@ -312,7 +398,8 @@ class OsdPageModel {
     void sendLineModeText(int port, bool sync, int textMode);
     QString selectedItem(int id) const;
     QStringList textLines() const;
-    Commands::OsdConfigHeader clockHeader(int port, int textMode, bool sync, int dateColumn, int timeColumn) const;
+    Commands::OsdConfigHeader
+    clockHeader(int port, int textMode, bool sync, int dateColumn, int timeColumn) const;
 
     OsdSettings &m_osd;
     OsdPageSeams m_seams;

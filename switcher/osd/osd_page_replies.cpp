@@ -242,7 +242,9 @@ void OsdPageModel::handleLineReply(const QByteArray &d) {
                 const OsdControl &dates = control(DateFormatList), &times = control(TimeFormatList);
                 const int dateLength = dates.selection >= 0 ? int(dates.items.at(dates.selection).size()) : 0;
                 const int timeLength = times.selection >= 0 ? int(times.items.at(times.selection).size()) : 0;
-                const int n = dateLine && timeLine ? dateLength + timeLength + 1 : dateLine ? dateLength : timeLength;
+                const int n = dateLine && timeLine ? dateLength + timeLength + 1
+                              : dateLine           ? dateLength
+                                                   : timeLength;
                 if (lineText.size() >= n)
                     lineText.chop(n);
             }

@@ -43,7 +43,8 @@ QByteArray CharacterList(QString pool, const QString &leftOut) {
 
 /// A line with the clock appended where it goes: the date, then the time (after a blank when both
 /// share the line), each cut to the room left below `limit` characters.
-QString WithClock(QString line, bool dateHere, bool timeHere, const QString &date, const QString &time, int limit) {
+QString
+WithClock(QString line, bool dateHere, bool timeHere, const QString &date, const QString &time, int limit) {
     if (dateHere)
         line += date.left(std::max(0, limit - int(line.size())));
     if (timeHere) {
@@ -68,13 +69,15 @@ int RepeatCode(const QString &item) {
 
 QString OsdPageModel::selectedItem(int id) const {
     const OsdControl &list = control(id);
-    return list.selection >= 0 && list.selection < list.items.size() ? list.items.at(list.selection) : QString();
+    return list.selection >= 0 && list.selection < list.items.size() ? list.items.at(list.selection)
+                                                                     : QString();
 }
 
-Commands::OsdConfigHeader OsdPageModel::clockHeader(int port, int textMode, bool sync, int dateColumn,
-                                                    int timeColumn) const {
+Commands::OsdConfigHeader
+OsdPageModel::clockHeader(int port, int textMode, bool sync, int dateColumn, int timeColumn) const {
     const auto code = [this](int formatList, int lineList) {
-        return std::uint8_t(std::max(0, control(formatList).selection) * 16 + std::max(0, control(lineList).selection));
+        return std::uint8_t(std::max(0, control(formatList).selection) * 16 +
+                            std::max(0, control(lineList).selection));
     };
     Commands::OsdConfigHeader header;
     header.port = std::uint8_t(port);
@@ -182,7 +185,8 @@ void OsdPageModel::sendNormalText(int port, bool sync) {
     QStringList lines;
     int width = 0;
     for (int i = 0; i < count; ++i) {
-        const QByteArray bytes = Ansi::encode(edited.value(i).left(kMaxLineCharacters)).left(kNormalLineBytes - 1);
+        const QByteArray bytes =
+            Ansi::encode(edited.value(i).left(kMaxLineCharacters)).left(kNormalLineBytes - 1);
         width = std::max(width, int(bytes.size()));
         lines << Ansi::decode(bytes);
     }
@@ -214,7 +218,8 @@ void OsdPageModel::sendNormalText(int port, bool sync) {
     c(HeightEdit).text = QString::number(count);
     sendDisplay(port, false, 1);
     for (int i = 0; i < count; ++i) {
-        const QString line = WithClock(lines[i], sync && i == dateLine, sync && i == timeLine, date, time, kNormalLineBytes);
+        const QString line =
+            WithClock(lines[i], sync && i == dateLine, sync && i == timeLine, date, time, kNormalLineBytes);
         sendLine(port, -1, i, Ansi::encode(line).left(kNormalSentBytes));
     }
 }
@@ -244,7 +249,8 @@ void OsdPageModel::sendLineModeText(int port, bool sync, int textMode) {
                                 CharacterList(pool, QStringLiteral("0123456789 "))));
     sendDisplay(port, false, 1);
     for (int i = 0; i < kLines; ++i) {
-        const QString line = WithClock(lines[i], sync && i == dateLine, sync && i == timeLine, date, time, limit);
+        const QString line =
+            WithClock(lines[i], sync && i == dateLine, sync && i == timeLine, date, time, limit);
         sendLine(port, -1, i, Ansi::encode(line));
     }
     showTransparentAfterLineSet(port);

@@ -8,8 +8,8 @@
 //
 // A program plugs in its texts, port counts, sender and, if it wants, its own control set.
 // User-interface thread only.
-#include "switcher/toolkit/control_page.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_page.h"
 
 #include <QWidget>
 
@@ -97,9 +97,9 @@ class DebugWindow : public QWidget, public ShellPage {
 /// log buttons, the placement) is the same for all.
 struct DebugControlSizes {
     int noteWidth = 450;
-    int fieldWidth = 70;          ///< the port list, the register labels and edits
+    int fieldWidth = 70;           ///< the port list, the register labels and edits
     int registerButtonWidth = 110; ///< "Read" and "Write"
-    int sideLabelWidth = 210;     ///< "Receive (HEX)", "Send (HEX)"
+    int sideLabelWidth = 210;      ///< "Receive (HEX)", "Send (HEX)"
 };
 
 /// The console's control set with these sizes for the GUI font's line height cy.

@@ -1,7 +1,7 @@
 #include "switcher/pages/edid_window.h"
 
-#include "switcher/toolkit/control_groups.h"
 #include "switcher/files/edid_file.h"
+#include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/file_dialogs.h"
 #include "switcher/toolkit/gui_resources.h"
 
@@ -34,9 +34,23 @@ const QString kCaption = QStringLiteral("EDID");
 
 const char *const kDefaultPresets[] = {
     "3840x2160@60", "3840x2160@30", "1920x1080P@60", "1280x720@60", "1280x1024@60", "1920x1200@60"};
-const char *const kBoardPresets[] = {"4K60_2_0", "4K60_5_1", "4K60_7_1", "4K30_2_0",  "4K30_5_1",  "4K30_7_1",
-                                     "1080P_2_0", "1080P_5_1", "1080P_7_1", "1920x1200", "1680x1050", "1600x1200",
-                                     "1440x900",  "1360x768",  "1280x1024", "1024x768",  "720P60"};
+const char *const kBoardPresets[] = {"4K60_2_0",
+                                     "4K60_5_1",
+                                     "4K60_7_1",
+                                     "4K30_2_0",
+                                     "4K30_5_1",
+                                     "4K30_7_1",
+                                     "1080P_2_0",
+                                     "1080P_5_1",
+                                     "1080P_7_1",
+                                     "1920x1200",
+                                     "1680x1050",
+                                     "1600x1200",
+                                     "1440x900",
+                                     "1360x768",
+                                     "1280x1024",
+                                     "1024x768",
+                                     "720P60"};
 const char *const kWideModelPresets[] = {"3440x1440", "2560x1600"};
 constexpr int kWideModel = 11;
 
@@ -89,7 +103,8 @@ void EdidSession::ReportEdidReadResult(int output, int offset, const QByteArray 
     if (verdict == EdidTransfer::Verdict::Running)
         return;
     m_transfer.finishRead();
-    finish(true, verdict == EdidTransfer::Verdict::Good, text(QStringLiteral("String_Output")), output, showBox);
+    finish(
+        true, verdict == EdidTransfer::Verdict::Good, text(QStringLiteral("String_Output")), output, showBox);
 }
 
 void EdidSession::ReportEdidWriteResult(int input, int offset, const QByteArray &data, bool showBox) {
@@ -99,14 +114,16 @@ void EdidSession::ReportEdidWriteResult(int input, int offset, const QByteArray 
     if (verdict == EdidTransfer::Verdict::Running)
         return;
     m_transfer.finishWrite();
-    finish(false, verdict == EdidTransfer::Verdict::Good, text(QStringLiteral("String_Input")), input, showBox);
+    finish(
+        false, verdict == EdidTransfer::Verdict::Good, text(QStringLiteral("String_Input")), input, showBox);
 }
 
 // The verdict "Output 1 Reading EDID done"; a good one after a pause that blocks nothing.  The bar
 // goes back to 0 when the verdict shows, unless another transfer has started meanwhile.
 void EdidSession::finish(bool read, bool good, const QString &side, int port, bool showBox) {
-    const QString key = QString::fromLatin1(read ? (good ? "Info_ReadEDID_Success" : "Info_ReadEDID_Failed")
-                                                 : (good ? "Info_WriteEDID_Success" : "Info_WriteEDID_Failed"));
+    const QString key =
+        QString::fromLatin1(read ? (good ? "Info_ReadEDID_Success" : "Info_ReadEDID_Failed")
+                                 : (good ? "Info_WriteEDID_Success" : "Info_WriteEDID_Failed"));
     const QString message = QStringLiteral("%1 %2 %3").arg(side).arg(port + 1).arg(text(key));
     const auto show = [this, message, showBox] {
         if (!m_transfer.busy() && m_bar)
@@ -137,8 +154,12 @@ void EdidSession::ShowTransfersIn(QWidget *window, QProgressBar *bar, QPlainText
 }
 
 void EdidSession::fileBox(const QString &key, bool critical) {
-    Forms::MsgBox(text(key), Forms::MsgButtons::Ok, critical ? Forms::MsgIcon::Critical : Forms::MsgIcon::Information,
-                  kCaption, 1, m_shown);
+    Forms::MsgBox(text(key),
+                  Forms::MsgButtons::Ok,
+                  critical ? Forms::MsgIcon::Critical : Forms::MsgIcon::Information,
+                  kCaption,
+                  1,
+                  m_shown);
 }
 
 void EdidSession::SaveViewToFile() {
@@ -176,7 +197,8 @@ void EdidSession::ShowEdidModeControls(bool show) {
 
 // ---- the window --------------------------------------------------------------------------------
 
-EdidWindow::EdidWindow(EdidSession &session, QWidget *parent) : QWidget(parent, Qt::Window), m_session(session) {
+EdidWindow::EdidWindow(EdidSession &session, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session) {
     SetUpEdidWindow(*this, session);
     CreateEdidControls();
     FillEdidPageLabels();
@@ -219,46 +241,92 @@ void EdidWindow::CreateEdidControls() {
     const int abs = Relation::kAbsolute;
 
     const ControlTemplate buttons[] = {
-        MakeControl(ReadGroup, 0, abs, R{kMargin, kMargin, boxWidth, boxHeight}, shown | kGroupBox,
+        MakeControl(ReadGroup,
+                    0,
+                    abs,
+                    R{kMargin, kMargin, boxWidth, boxHeight},
+                    shown | kGroupBox,
                     text("String_EDID_Read_Port")),
-        MakeControl(WriteGroup, 0, abs, R{left2, kMargin, boxWidth, boxHeight}, shown | kGroupBox,
+        MakeControl(WriteGroup,
+                    0,
+                    abs,
+                    R{left2, kMargin, boxWidth, boxHeight},
+                    shown | kGroupBox,
                     text("String_EDID_Write_Port")),
-        MakeControl(ReadButton, 0, abs,
-                    R{2 * kMargin + kPortEditWidth + kMargin, kMargin + rowInBox, kReadButtonWidth, button}, push,
+        MakeControl(ReadButton,
+                    0,
+                    abs,
+                    R{2 * kMargin + kPortEditWidth + kMargin, kMargin + rowInBox, kReadButtonWidth, button},
+                    push,
                     text("String_ReadEDID")),
-        MakeControl(WriteButton, 0, abs,
-                    R{left2 + kMargin + kPortEditWidth + kMargin, kMargin + rowInBox, kReadButtonWidth, button}, push,
-                    text("String_WriteEDID")),
-        MakeControl(ModeReadButton, 0, abs,
-                    R{kMargin + kModeLabelWidth + kModeListWidth + 2 * kMargin, modeTop, kModeButtonWidth, button},
-                    push, text("Button_Read")),
-        MakeControl(ModeSetButton, 0, abs,
-                    R{kMargin + kModeLabelWidth + kModeListWidth + kModeButtonWidth + 3 * kMargin, modeTop,
-                      kModeButtonWidth, button},
-                    push, text("Button_Set")),
-        MakeControl(OpenButton, 0, abs, R{kMargin, fileTop, kReadButtonWidth, button}, push, text("String_Open")),
-        MakeControl(SaveButton, 0, abs, R{2 * kMargin + kReadButtonWidth, fileTop, kReadButtonWidth, button}, push,
+        MakeControl(
+            WriteButton,
+            0,
+            abs,
+            R{left2 + kMargin + kPortEditWidth + kMargin, kMargin + rowInBox, kReadButtonWidth, button},
+            push,
+            text("String_WriteEDID")),
+        MakeControl(
+            ModeReadButton,
+            0,
+            abs,
+            R{kMargin + kModeLabelWidth + kModeListWidth + 2 * kMargin, modeTop, kModeButtonWidth, button},
+            push,
+            text("Button_Read")),
+        MakeControl(ModeSetButton,
+                    0,
+                    abs,
+                    R{kMargin + kModeLabelWidth + kModeListWidth + kModeButtonWidth + 3 * kMargin,
+                      modeTop,
+                      kModeButtonWidth,
+                      button},
+                    push,
+                    text("Button_Set")),
+        MakeControl(
+            OpenButton, 0, abs, R{kMargin, fileTop, kReadButtonWidth, button}, push, text("String_Open")),
+        MakeControl(SaveButton,
+                    0,
+                    abs,
+                    R{2 * kMargin + kReadButtonWidth, fileTop, kReadButtonWidth, button},
+                    push,
                     text("String_SaveEDID")),
     };
     const ControlTemplate statics[] = {
-        MakeControl(ModeLabel, 0, abs, R{kMargin, modeTop + 4, kModeLabelWidth, field}, shown, text("String_Mode")),
+        MakeControl(
+            ModeLabel, 0, abs, R{kMargin, modeTop + 4, kModeLabelWidth, field}, shown, text("String_Mode")),
         MakeControl(ZeroLabel, 0, abs, R{kMargin, barTop, kPercentWidth, field}, shown | kStaticCenter),
-        MakeControl(HundredLabel, 0, abs, R{kMargin + kPercentWidth + 4 + barWidth + 4, barTop, kPercentWidth, field},
+        MakeControl(HundredLabel,
+                    0,
+                    abs,
+                    R{kMargin + kPercentWidth + 4 + barWidth + 4, barTop, kPercentWidth, field},
                     shown | kStaticCenter),
-        MakeControl(ColumnHeader, 0, abs,
-                    R{viewLeft + 6, headerTop, viewWidth, mono.lineSpacing() + 2}, shown),
+        MakeControl(
+            ColumnHeader, 0, abs, R{viewLeft + 6, headerTop, viewWidth, mono.lineSpacing() + 2}, shown),
         MakeControl(RowHeader, 0, abs, R{kMargin, viewTop + 6, rowHeaderWidth, viewHeight}, shown),
     };
     const ControlTemplate edits[] = {
-        MakeControl(OutputEdit, 0, abs, R{2 * kMargin, kMargin + rowInBox + 2, kPortEditWidth, field},
+        MakeControl(OutputEdit,
+                    0,
+                    abs,
+                    R{2 * kMargin, kMargin + rowInBox + 2, kPortEditWidth, field},
                     shown | kBorder | kTabStop),
-        MakeControl(InputEdit, 0, abs, R{left2 + kMargin, kMargin + rowInBox + 2, kPortEditWidth, field},
+        MakeControl(InputEdit,
+                    0,
+                    abs,
+                    R{left2 + kMargin, kMargin + rowInBox + 2, kPortEditWidth, field},
                     shown | kBorder | kTabStop),
-        MakeControl(HexView, 0, abs, R{viewLeft, viewTop, viewWidth, viewHeight},
+        MakeControl(HexView,
+                    0,
+                    abs,
+                    R{viewLeft, viewTop, viewWidth, viewHeight},
                     shown | kBorder | kEditMultiline | kEditReadOnly),
     };
-    const ControlTemplate lists[] = {MakeControl(
-        ModeList, 0, abs, R{kMargin + kModeLabelWidth + kMargin, modeTop, kModeListWidth, button}, shown | kComboDropDownList)};
+    const ControlTemplate lists[] = {
+        MakeControl(ModeList,
+                    0,
+                    abs,
+                    R{kMargin + kModeLabelWidth + kMargin, modeTop, kModeListWidth, button},
+                    shown | kComboDropDownList)};
     const ControlTemplate bars[] = {
         MakeControl(ProgressBar, 0, abs, R{kMargin + kPercentWidth + 4, barTop, barWidth, field}, shown)};
     AllocControlGroup(m_groups[0], buttons);
@@ -348,7 +416,12 @@ int EdidWindow::number(int editId) const {
 }
 
 void EdidWindow::info(const char *key) {
-    Forms::MsgBox(m_session.text(QString::fromLatin1(key)), Forms::MsgButtons::Ok, Forms::MsgIcon::Information, kCaption, 1, this);
+    Forms::MsgBox(m_session.text(QString::fromLatin1(key)),
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Information,
+                  kCaption,
+                  1,
+                  this);
 }
 
 // ---- commands -----------------------------------------------------------------------------------
@@ -360,7 +433,9 @@ void EdidPageCommon::SetUpEdidWindow(QWidget &window, const EdidSession &session
     window.setFont(session.setup().font);
 }
 
-bool EdidPageCommon::ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
+bool EdidPageCommon::ClickEdidButton(int id,
+                                     EdidSession &session,
+                                     const std::function<void()> &read,
                                      const std::function<void()> &write) {
     switch (id) {
     case ReadButton:
@@ -388,7 +463,8 @@ void EdidWindow::OnCommand(int id, int code) {
     }
     if (code != ControlNotify::kClicked)
         return;
-    if (ClickEdidButton(id, m_session, [this] { read(); }, [this] { write(); }))
+    if (ClickEdidButton(
+            id, m_session, [this] { read(); }, [this] { write(); }))
         return;
     if (id == ModeReadButton || id == ModeSetButton)
         sendMode(id == ModeReadButton);
@@ -410,7 +486,8 @@ int EdidWindow::transferPort(int editId, int count, const char *invalidKey) {
 
 void EdidWindow::read() {
     const EdidWindowSetup &setup = m_session.setup();
-    const int n = transferPort(OutputEdit, setup.outputCount ? setup.outputCount() : 0, "Info_EDID_Select_Read_Port");
+    const int n =
+        transferPort(OutputEdit, setup.outputCount ? setup.outputCount() : 0, "Info_EDID_Select_Read_Port");
     if (n == 0)
         return;
     EdidTransfer &transfer = m_session.transfer();
@@ -423,7 +500,8 @@ void EdidWindow::read() {
 
 void EdidWindow::write() {
     const EdidWindowSetup &setup = m_session.setup();
-    const int n = transferPort(InputEdit, setup.inputCount ? setup.inputCount() : 0, "Info_EDID_Select_Write_Port");
+    const int n =
+        transferPort(InputEdit, setup.inputCount ? setup.inputCount() : 0, "Info_EDID_Select_Write_Port");
     if (n == 0)
         return;
     const QByteArray edid = EdidFile::ParseEdidText(view() ? view()->toPlainText() : QString());
@@ -457,7 +535,8 @@ void EdidWindow::onInputChanged() {
     if (HasEdidModes(board.first)) {
         if (QComboBox *list = modeList()) {
             list->clear();
-            list->addItems(EdidModePresets(board.first, board.second, m_session.text(QStringLiteral("String_Manual"))));
+            list->addItems(
+                EdidModePresets(board.first, board.second, m_session.text(QStringLiteral("String_Manual"))));
             list->setCurrentIndex(0);
         }
         ShowEdidModeControls(true);

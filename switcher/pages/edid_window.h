@@ -9,9 +9,9 @@
 // framework code: a program plugs in its senders, port counts, board table and texts.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_page.h"
 #include "switcher/pages/edid_transfer.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_page.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -127,7 +127,9 @@ class EdidPageCommon {
     /// The window goes when it is closed, is named and titled "EDID" and takes the session's font.
     static void SetUpEdidWindow(QWidget &window, const EdidSession &session);
     /// A click on one of the four buttons; false for any other control.
-    static bool ClickEdidButton(int id, EdidSession &session, const std::function<void()> &read,
+    static bool ClickEdidButton(int id,
+                                EdidSession &session,
+                                const std::function<void()> &read,
                                 const std::function<void()> &write);
 };
 

@@ -1,12 +1,12 @@
 #include "switcher/pages/firmware_page.h"
 
+#include "switcher/files/user_data.h"
 #include "switcher/link/com_port_list.h"
-#include "switcher/toolkit/control_groups.h"
-#include "switcher/toolkit/gui_resources.h"
 #include "switcher/link/send_command.h"
 #include "switcher/link/serial_link.h"
 #include "switcher/link/switcher_links.h"
-#include "switcher/files/user_data.h"
+#include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include "platform/dialogs.h"
 
@@ -37,7 +37,8 @@ const QString kProgramCaption = QStringLiteral("Program");
 const char *const kParityKeys[] = {"Parity_None", "Parity_Odd", "Parity_Even", "Parity_Mark", "Parity_Space"};
 const char *const kStopBits[] = {"1", "1.5", "2"};
 const char *const kTargets[] = {"MainBoard", "KeyBoard", "OutPutBoard", "InPutBoard-ExceptV56"};
-const char *const kVersionKinds[] = {"Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
+const char *const kVersionKinds[] = {
+    "Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
 constexpr int kInputBoardKind = 4;
 
 } // namespace
@@ -45,7 +46,8 @@ constexpr int kInputBoardKind = 4;
 // ---- the session ---------------------------------------------------------------------------------
 
 void FirmwareSession::StepFirmwareProgress() {
-    const int percent = Firmware::EchoBlock({gb_FirmwareUpgradeRunning, blocksQueued, blocksEchoed, progress});
+    const int percent =
+        Firmware::EchoBlock({gb_FirmwareUpgradeRunning, blocksQueued, blocksEchoed, progress});
     if (m_page)
         m_page->SetFirmwareProgress(percent);
 }
@@ -105,7 +107,8 @@ void FirmwarePageBase::SetFirmwareProgress(int percent) {
 void FirmwarePageBase::box(const QString &message, const QString &caption, int icon) {
     static const Forms::MsgIcon icons[] = {
         Forms::MsgIcon::Information, Forms::MsgIcon::Exclamation, Forms::MsgIcon::Critical};
-    Forms::MsgBox(message, Forms::MsgButtons::Ok, icons[icon], caption, 1, m_plugs.owner ? m_plugs.owner() : this);
+    Forms::MsgBox(
+        message, Forms::MsgButtons::Ok, icons[icon], caption, 1, m_plugs.owner ? m_plugs.owner() : this);
 }
 
 void FirmwarePageBase::OnCommand(int id, int code) {
@@ -177,12 +180,13 @@ void FirmwarePageBase::loadFile() {
 }
 
 void FirmwarePageBase::program() {
-    Firmware::ProgramSteps steps{
-        [this] { return m_plugs.links && m_plugs.links->isSerialOpen(); },
-        [this](const QString &message, bool error) { box(message, kProgramCaption, error ? Error : Information); },
-        [this](const char *key) { return text(key); },
-        [this](int percent) { SetFirmwareProgress(percent); },
-        blockSender()};
+    Firmware::ProgramSteps steps{[this] { return m_plugs.links && m_plugs.links->isSerialOpen(); },
+                                 [this](const QString &message, bool error) {
+                                     box(message, kProgramCaption, error ? Error : Information);
+                                 },
+                                 [this](const char *key) { return text(key); },
+                                 [this](int percent) { SetFirmwareProgress(percent); },
+                                 blockSender()};
     Firmware::ProgramFirmware(firmwarePath(), uploadRun(), steps);
 }
 
@@ -203,7 +207,9 @@ void FirmwarePage::LayoutFirmwarePage() {
     const int row = cy + 14;
     const int field = cy + 8;
     const auto key = [this](const char *k) { return ControlTextSource([this, k] { return text(k); }); };
-    const auto fixed = [](const char *t) { return ControlTextSource([t] { return QString::fromLatin1(t); }); };
+    const auto fixed = [](const char *t) {
+        return ControlTextSource([t] { return QString::fromLatin1(t); });
+    };
     const uint32_t shown = kChild | kVisible;
     const int abs = Relation::kAbsolute;
     const int listLeft = kLeft + kLabelWidth;
@@ -212,36 +218,86 @@ void FirmwarePage::LayoutFirmwarePage() {
     std::vector<ControlTemplate> statics = {
         MakeControl(PortLabel, 0, abs, R{kLeft, y(0) + 4, kLabelWidth, field}, shown, key("String_Port")),
         MakeControl(BaudLabel, 0, abs, R{kLeft, y(1) + 4, kLabelWidth, field}, shown, key("String_BaudRate")),
-        MakeControl(DataBitLabel, 0, abs, R{kLeft, y(2) + 4, kLabelWidth, field}, shown, key("String_DataBit")),
+        MakeControl(
+            DataBitLabel, 0, abs, R{kLeft, y(2) + 4, kLabelWidth, field}, shown, key("String_DataBit")),
         MakeControl(ParityLabel, 0, abs, R{kLeft, y(3) + 4, kLabelWidth, field}, shown, key("String_Parity")),
-        MakeControl(StopBitLabel, 0, abs, R{kLeft, y(4) + 4, kLabelWidth, field}, shown, key("String_StopBit")),
-        MakeControl(FlowLabel, 0, abs, R{kLeft, y(5) + 4, kLabelWidth + kListWidth, field}, shown,
+        MakeControl(
+            StopBitLabel, 0, abs, R{kLeft, y(4) + 4, kLabelWidth, field}, shown, key("String_StopBit")),
+        MakeControl(FlowLabel,
+                    0,
+                    abs,
+                    R{kLeft, y(5) + 4, kLabelWidth + kListWidth, field},
+                    shown,
                     key("String_StreamControl")),
-        MakeControl(UpgradeTitle, 0, abs, R{kUpgradeLeft, y(0) + 4, 2 * kListWidth, field}, shown,
+        MakeControl(UpgradeTitle,
+                    0,
+                    abs,
+                    R{kUpgradeLeft, y(0) + 4, 2 * kListWidth, field},
+                    shown,
                     key("String_FWUpgrade")),
-        MakeControl(ZeroLabel, 0, abs, R{kUpgradeLeft, y(4) + 4, kPercentWidth, field}, shown | kStaticCenter,
+        MakeControl(ZeroLabel,
+                    0,
+                    abs,
+                    R{kUpgradeLeft, y(4) + 4, kPercentWidth, field},
+                    shown | kStaticCenter,
                     fixed("0%")),
-        MakeControl(HundredLabel, 0, abs, R{kUpgradeLeft + kPercentWidth + kBarWidth, y(4) + 4, kPercentWidth, field},
-                    shown | kStaticCenter, fixed("100%")),
-        MakeControl(PathLabel, 0, abs, R{kUpgradeLeft, y(3) + 4, kBarWidth + 2 * kPercentWidth, field}, kChild),
-        MakeControl(VersionLabel, 0, abs, R{kUpgradeLeft + 2 * kListWidth + 10, y(6) + 4, 2 * kListWidth, field},
-                    shown, key("String_ReadVersionInfo")),
+        MakeControl(HundredLabel,
+                    0,
+                    abs,
+                    R{kUpgradeLeft + kPercentWidth + kBarWidth, y(4) + 4, kPercentWidth, field},
+                    shown | kStaticCenter,
+                    fixed("100%")),
+        MakeControl(
+            PathLabel, 0, abs, R{kUpgradeLeft, y(3) + 4, kBarWidth + 2 * kPercentWidth, field}, kChild),
+        MakeControl(VersionLabel,
+                    0,
+                    abs,
+                    R{kUpgradeLeft + 2 * kListWidth + 10, y(6) + 4, 2 * kListWidth, field},
+                    shown,
+                    key("String_ReadVersionInfo")),
     };
     const int flowWidth = 100;
     std::vector<ControlTemplate> buttons = {
-        MakeControl(ConnectButton, 0, abs, R{kLeft, y(7), kButtonWidth, field}, shown | kTabStop, key("Button_Connect")),
-        MakeControl(ConnectedButton, 0, abs, R{kLeft, y(7), kButtonWidth, field}, kChild, key("String_Connected")),
-        MakeControl(DisconnectButton, 0, abs, R{kLeft + kButtonWidth + 20, y(7), kButtonWidth, field},
-                    shown | kTabStop, key("Button_Disonnect")),
-        MakeControl(DtrDsr, 0, abs, R{kLeft, y(6), flowWidth, field}, shown | kAutoCheckBox, key("String_DTR_DSR")),
-        MakeControl(RtsCts, 0, abs, R{kLeft + flowWidth, y(6), flowWidth, field}, shown | kAutoCheckBox,
+        MakeControl(ConnectButton,
+                    0,
+                    abs,
+                    R{kLeft, y(7), kButtonWidth, field},
+                    shown | kTabStop,
+                    key("Button_Connect")),
+        MakeControl(
+            ConnectedButton, 0, abs, R{kLeft, y(7), kButtonWidth, field}, kChild, key("String_Connected")),
+        MakeControl(DisconnectButton,
+                    0,
+                    abs,
+                    R{kLeft + kButtonWidth + 20, y(7), kButtonWidth, field},
+                    shown | kTabStop,
+                    key("Button_Disonnect")),
+        MakeControl(
+            DtrDsr, 0, abs, R{kLeft, y(6), flowWidth, field}, shown | kAutoCheckBox, key("String_DTR_DSR")),
+        MakeControl(RtsCts,
+                    0,
+                    abs,
+                    R{kLeft + flowWidth, y(6), flowWidth, field},
+                    shown | kAutoCheckBox,
                     key("String_RTS_CTS")),
-        MakeControl(XonXoff, 0, abs, R{kLeft + 2 * flowWidth, y(6), flowWidth, field}, shown | kAutoCheckBox,
+        MakeControl(XonXoff,
+                    0,
+                    abs,
+                    R{kLeft + 2 * flowWidth, y(6), flowWidth, field},
+                    shown | kAutoCheckBox,
                     key("String_XON_XOFF")),
-        MakeControl(LoadFileButton, 0, abs, R{kUpgradeLeft, y(2), kButtonWidth, field}, shown | kTabStop,
+        MakeControl(LoadFileButton,
+                    0,
+                    abs,
+                    R{kUpgradeLeft, y(2), kButtonWidth, field},
+                    shown | kTabStop,
                     key("String_FILE_SELECT")),
-        MakeControl(ProgramButton, 0, abs, R{kUpgradeLeft + kButtonWidth + 20, y(2), kButtonWidth, field},
-                    shown | kTabStop, key("String_Upgrade")),
+        MakeControl(ProgramButton,
+                    0,
+                    abs,
+                    R{kUpgradeLeft + kButtonWidth + 20, y(2), kButtonWidth, field},
+                    shown | kTabStop,
+                    key("String_Upgrade")),
     };
     const uint32_t dropList = shown | kVScroll | kComboDropDownList | kTabStop;
     std::vector<ControlTemplate> lists = {
@@ -251,9 +307,13 @@ void FirmwarePage::LayoutFirmwarePage() {
         MakeControl(ParityList, 0, abs, R{listLeft, y(3), kListWidth, field}, dropList),
         MakeControl(StopBitList, 0, abs, R{listLeft, y(4), kListWidth, field}, dropList),
         MakeControl(TargetList, 0, abs, R{kUpgradeLeft, y(1), kListWidth + 30, field}, dropList),
-        MakeControl(CardList, 0, abs, R{kUpgradeLeft + kListWidth + 40, y(1), kListWidth - 30, field}, dropList),
+        MakeControl(
+            CardList, 0, abs, R{kUpgradeLeft + kListWidth + 40, y(1), kListWidth - 30, field}, dropList),
         MakeControl(VersionKindList, 0, abs, R{kUpgradeLeft, y(6), kListWidth, field}, dropList),
-        MakeControl(VersionBoardList, 0, abs, R{kUpgradeLeft + kListWidth + 10, y(6), kListWidth - 20, field},
+        MakeControl(VersionBoardList,
+                    0,
+                    abs,
+                    R{kUpgradeLeft + kListWidth + 10, y(6), kListWidth - 20, field},
                     dropList),
     };
     std::vector<ControlTemplate> bars = {
@@ -270,8 +330,8 @@ void FirmwarePage::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setPen(kFrameColour);
     const int top = title->geometry().center().y();
-    painter.drawRect(QRect(QPoint(kUpgradeLeft - 10, top), QPoint(version->geometry().right() + 10,
-                                                                 version->geometry().bottom() + 10)));
+    painter.drawRect(QRect(QPoint(kUpgradeLeft - 10, top),
+                           QPoint(version->geometry().right() + 10, version->geometry().bottom() + 10)));
 }
 
 void FirmwarePage::FillFirmwareCombos() {

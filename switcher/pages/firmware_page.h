@@ -15,9 +15,9 @@
 // second "Program" cannot queue the file again meanwhile.
 //
 // User-interface thread only.
-#include "switcher/toolkit/control_page.h"
 #include "switcher/pages/firmware_upload.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/control_page.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "switcher/pages/picture_page_base.h"
 
-#include "switcher/toolkit/control_groups.h"
+#include "switcher/device/reply_hooks.h"
 #include "switcher/shell/main_window.h"
+#include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/placed_controls.h"
 #include "switcher/toolkit/port_combo.h"
-#include "switcher/device/reply_hooks.h"
 
 #include "platform/dialogs.h"
 
@@ -25,7 +25,13 @@ constexpr int kLeft = 10;
 constexpr int kRight = 520;
 
 /// A control one row high.
-void Add(PlacedControls &controls, int id, int left, int top, int width, uint32_t style, ControlTextSource text = {}) {
+void Add(PlacedControls &controls,
+         int id,
+         int left,
+         int top,
+         int width,
+         uint32_t style,
+         ControlTextSource text = {}) {
     controls.add(id, left, top, width, kHeight, style, std::move(text));
 }
 
@@ -41,7 +47,8 @@ constexpr int kPositionPage = 5;
 
 } // namespace
 
-PicturePageBase::PicturePageBase(TextSource text, QWidget *parent) : QWidget(parent), m_text(std::move(text)) {}
+PicturePageBase::PicturePageBase(TextSource text, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)) {}
 
 PicturePageBase::~PicturePageBase() {
     UnplugPicturePage();
@@ -74,73 +81,185 @@ void PicturePageBase::build() {
     const uint32_t bar = v | kTabStop;
     const uint32_t value = v | kBorder | kEditReadOnly;
     PlacedControls statics, buttons, lists, bars, edits;
-    const auto valueRow = [&](int labelId, const char *k, const char *english, int barNumber, int left, int top,
-                              int editId) {
-        Add(statics, labelId, left, top, kLabelWidth, label, key(k, english));
-        Add(bars, FirstTrackBar + barNumber, left + kLabelWidth + 6, top, kBarWidth, bar);
-        Add(edits, editId, left + kLabelWidth + kBarWidth + 12, top, kEditWidth, value);
-    };
+    const auto valueRow =
+        [&](int labelId, const char *k, const char *english, int barNumber, int left, int top, int editId) {
+            Add(statics, labelId, left, top, kLabelWidth, label, key(k, english));
+            Add(bars, FirstTrackBar + barNumber, left + kLabelWidth + 6, top, kBarWidth, bar);
+            Add(edits, editId, left + kLabelWidth + kBarWidth + 12, top, kEditWidth, value);
+        };
 
     // Quality area.
-    Add(statics, QualityTitle, kLeft, 10, 380, label, key("String_Select_Port_PQ", "Select Port to Set the Picture Quality"));
+    Add(statics,
+        QualityTitle,
+        kLeft,
+        10,
+        380,
+        label,
+        key("String_Select_Port_PQ", "Select Port to Set the Picture Quality"));
     Add(lists, QualityPortList, kLeft, 40, 160, list);
-    const char *qualityKeys[][2] = {{"String_Brightness", "Brightness"}, {"String_Contrast", "Contrast"},
-                                    {"String_Saturation", "Saturation"}, {"String_Sharpness", "Sharpness"}};
+    const char *qualityKeys[][2] = {{"String_Brightness", "Brightness"},
+                                    {"String_Contrast", "Contrast"},
+                                    {"String_Saturation", "Saturation"},
+                                    {"String_Sharpness", "Sharpness"}};
     for (int k = 0; k < 4; ++k)
-        valueRow(QualityLabels + k, qualityKeys[k][0], qualityKeys[k][1], k, kLeft, 76 + kRow * k, FirstValueEdit + k);
+        valueRow(QualityLabels + k,
+                 qualityKeys[k][0],
+                 qualityKeys[k][1],
+                 k,
+                 kLeft,
+                 76 + kRow * k,
+                 FirstValueEdit + k);
     const int qualityButtons = 76 + kRow * 4;
-    Add(buttons, QualityReadAll, kLeft + kLabelWidth + 6, qualityButtons, 120, push, key("Button_ReadAll", "Read All"));
-    Add(buttons, QualityReset, kLeft + kLabelWidth + 136, qualityButtons, 120, push, key("Button_Reset", "Factory Reset"));
+    Add(buttons,
+        QualityReadAll,
+        kLeft + kLabelWidth + 6,
+        qualityButtons,
+        120,
+        push,
+        key("Button_ReadAll", "Read All"));
+    Add(buttons,
+        QualityReset,
+        kLeft + kLabelWidth + 136,
+        qualityButtons,
+        120,
+        push,
+        key("Button_Reset", "Factory Reset"));
     const int temperature = qualityButtons + kRow + 10;
-    Add(statics, TemperatureLabel, kLeft, temperature, kLabelWidth, label, key("String_Temperature", "Color Temperature"));
+    Add(statics,
+        TemperatureLabel,
+        kLeft,
+        temperature,
+        kLabelWidth,
+        label,
+        key("String_Temperature", "Color Temperature"));
     Add(lists, TemperatureList, kLeft + kLabelWidth + 6, temperature, 120, list);
-    Add(buttons, TemperatureReadAll, kLeft + kLabelWidth + 136, temperature, 120, push, key("Button_ReadAll", "Read All"));
-    const char *colourKeys[][2] = {{"String_R_Gain", "R-Gain"},     {"String_G_Gain", "G-Gain"},
-                                   {"String_B_Gain", "B-Gain"},     {"String_R_Offset", "R-Offset"},
-                                   {"String_G_Offset", "G-Offset"}, {"String_B_Offset", "B-Offset"}};
+    Add(buttons,
+        TemperatureReadAll,
+        kLeft + kLabelWidth + 136,
+        temperature,
+        120,
+        push,
+        key("Button_ReadAll", "Read All"));
+    const char *colourKeys[][2] = {{"String_R_Gain", "R-Gain"},
+                                   {"String_G_Gain", "G-Gain"},
+                                   {"String_B_Gain", "B-Gain"},
+                                   {"String_R_Offset", "R-Offset"},
+                                   {"String_G_Offset", "G-Offset"},
+                                   {"String_B_Offset", "B-Offset"}};
     int top = temperature + kRow;
     for (int k = 0; k < 6; ++k) {
-        valueRow((k < 3 ? GainLabels : OffsetLabels - 3) + k, colourKeys[k][0], colourKeys[k][1], 4 + k, kLeft, top,
+        valueRow((k < 3 ? GainLabels : OffsetLabels - 3) + k,
+                 colourKeys[k][0],
+                 colourKeys[k][1],
+                 4 + k,
+                 kLeft,
+                 top,
                  FirstValueEdit + 4 + k);
         top += kRow;
         if (k == 2 || k == 5) {
             const bool gains = k == 2;
-            Add(buttons, gains ? GainReadAll : OffsetReadAll, kLeft + kLabelWidth + 6, top, 120, push,
-                        key("Button_ReadAll", "Read All"));
-            Add(buttons, gains ? GainReset : OffsetReset, kLeft + kLabelWidth + 136, top, 120, push,
-                        key("Button_Reset", "Factory Reset"));
+            Add(buttons,
+                gains ? GainReadAll : OffsetReadAll,
+                kLeft + kLabelWidth + 6,
+                top,
+                120,
+                push,
+                key("Button_ReadAll", "Read All"));
+            Add(buttons,
+                gains ? GainReset : OffsetReset,
+                kLeft + kLabelWidth + 136,
+                top,
+                120,
+                push,
+                key("Button_Reset", "Factory Reset"));
             top += kRow + 10;
         }
     }
 
     // Position area.
-    Add(statics, PositionTitle, kRight, 10, 380, label, key("String_Select_Port_Position", "Select Port to Set the Position"));
+    Add(statics,
+        PositionTitle,
+        kRight,
+        10,
+        380,
+        label,
+        key("String_Select_Port_Position", "Select Port to Set the Position"));
     Add(lists, PositionPortList, kRight, 40, 160, list);
     Add(statics, SourceLabel, kRight, 70, 190, label, key("String_Read_Input_Src", "Read the input source"));
     Add(buttons, SourceReadAll, kRight + 196, 70, 100, push, key("Button_ReadAll", "Read All"));
     Add(edits, SourceEdit, kRight + 302, 70, 120, value);
-    const char *positionKeys[][2] = {{"String_H_Start", "H Start"}, {"String_V_Start", "V Start"},
-                                     {"String_H_Size", "H Size"},   {"String_V_Size", "V Size"}};
-    const auto positionSet = [&](int first, int titleId, const char *titleKey, const char *titleEnglish, int labels,
-                                 int steps, int bar0, int readAll, int reset) {
+    const char *positionKeys[][2] = {{"String_H_Start", "H Start"},
+                                     {"String_V_Start", "V Start"},
+                                     {"String_H_Size", "H Size"},
+                                     {"String_V_Size", "V Size"}};
+    const auto positionSet = [&](int first,
+                                 int titleId,
+                                 const char *titleKey,
+                                 const char *titleEnglish,
+                                 int labels,
+                                 int steps,
+                                 int bar0,
+                                 int readAll,
+                                 int reset) {
         Add(statics, titleId, kRight, first, 460, label, key(titleKey, titleEnglish));
         for (int k = 0; k < 4; ++k) {
             const int rowTop = first + kRow * (k + 1);
-            valueRow(labels + k, positionKeys[k][0], positionKeys[k][1], bar0 + k, kRight, rowTop,
+            valueRow(labels + k,
+                     positionKeys[k][0],
+                     positionKeys[k][1],
+                     bar0 + k,
+                     kRight,
+                     rowTop,
                      PositionEdits + bar0 - kFirstPositionBar + k);
-            Add(buttons, steps + 2 * k, kRight + kLabelWidth + 6, rowTop, 60, push, [] { return QStringLiteral("+1"); });
-            Add(buttons, steps + 2 * k + 1, kRight + kLabelWidth + 72, rowTop, 60, push, [] { return QStringLiteral("-1"); });
+            Add(buttons, steps + 2 * k, kRight + kLabelWidth + 6, rowTop, 60, push, [] {
+                return QStringLiteral("+1");
+            });
+            Add(buttons, steps + 2 * k + 1, kRight + kLabelWidth + 72, rowTop, 60, push, [] {
+                return QStringLiteral("-1");
+            });
         }
         const int buttonTop = first + kRow * 5;
-        Add(buttons, readAll, kRight + kLabelWidth + 6, buttonTop, 120, push, key("Button_ReadAll", "Read All"));
-        Add(buttons, reset, kRight + kLabelWidth + 136, buttonTop, 120, push, key("Button_Reset", "Factory Reset"));
+        Add(buttons,
+            readAll,
+            kRight + kLabelWidth + 6,
+            buttonTop,
+            120,
+            push,
+            key("Button_ReadAll", "Read All"));
+        Add(buttons,
+            reset,
+            kRight + kLabelWidth + 136,
+            buttonTop,
+            120,
+            push,
+            key("Button_Reset", "Factory Reset"));
     };
-    positionSet(106, FirstSetTitle, "String_Overscan_Fine_Tune", "Input board: CVBS or Component picture position adjust",
-                FirstSetLabels, FirstSetSteps, kFirstPositionBar, FirstSetReadAll, FirstSetReset);
-    positionSet(106 + kRow * 6 + 10, SecondSetTitle, "String_VGA_Fine_Tune", "VGA input position adjust",
-                SecondSetLabels, SecondSetSteps, kSecondPositionBar, SecondSetReadAll, SecondSetReset);
+    positionSet(106,
+                FirstSetTitle,
+                "String_Overscan_Fine_Tune",
+                "Input board: CVBS or Component picture position adjust",
+                FirstSetLabels,
+                FirstSetSteps,
+                kFirstPositionBar,
+                FirstSetReadAll,
+                FirstSetReset);
+    positionSet(106 + kRow * 6 + 10,
+                SecondSetTitle,
+                "String_VGA_Fine_Tune",
+                "VGA input position adjust",
+                SecondSetLabels,
+                SecondSetSteps,
+                kSecondPositionBar,
+                SecondSetReadAll,
+                SecondSetReset);
     const int autoTop = 106 + kRow * 12 + 20;
-    Add(statics, AutoConfigLabel, kRight, autoTop, kLabelWidth, label, key("String_Auto_Config", "Auto Config"));
+    Add(statics,
+        AutoConfigLabel,
+        kRight,
+        autoTop,
+        kLabelWidth,
+        label,
+        key("String_Auto_Config", "Auto Config"));
     Add(buttons, AutoConfigOn, kRight + kLabelWidth + 6, autoTop, 120, push, key("String_ON", "ON"));
     Add(buttons, AutoConfigOff, kRight + kLabelWidth + 136, autoTop, 120, push, key("String_OFF", "OFF"));
 
@@ -170,7 +289,8 @@ bool PicturePageBase::CreatePictureControls() {
         connect(slider, &QSlider::sliderReleased, this, [this, b] { onTrackEnd(b); });
         connect(slider, &QSlider::actionTriggered, this, [this, b, slider](int action) {
             if (action != QAbstractSlider::SliderMove && !slider->isSliderDown())
-                QMetaObject::invokeMethod(this, [this, b] { onTrackEnd(b); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, b] { onTrackEnd(b); }, Qt::QueuedConnection);
         });
     }
     return true;
@@ -264,8 +384,11 @@ void PicturePageBase::EnablePictureGroups(bool on) {
     }
     enable(button(GainReadAll), on);
     enable(button(GainReset), on);
-    for (QWidget *w : {staticControl(TemperatureLabel), static_cast<QWidget *>(list(TemperatureList)),
-                       button(TemperatureReadAll), button(OffsetReadAll), button(OffsetReset)})
+    for (QWidget *w : {staticControl(TemperatureLabel),
+                       static_cast<QWidget *>(list(TemperatureList)),
+                       button(TemperatureReadAll),
+                       button(OffsetReadAll),
+                       button(OffsetReset)})
         enable(w, false);
 }
 
@@ -366,12 +489,18 @@ void PicturePageBase::clearQualityValues() {
     }
 }
 
-void PicturePageBase::RefuseForWall(MainWindow *window, bool post, const QString &boxCaption, const QString &postCaption) {
-    const QString text =
-        m_text("Notification_PortUsedInTVWall", "Current port is used in Video Wall Mode, the settings cannot be changed");
+void PicturePageBase::RefuseForWall(MainWindow *window,
+                                    bool post,
+                                    const QString &boxCaption,
+                                    const QString &postCaption) {
+    const QString text = m_text("Notification_PortUsedInTVWall",
+                                "Current port is used in Video Wall Mode, the settings cannot be changed");
     if (post && window) {
         QMetaObject::invokeMethod(
-            window, [window, text, postCaption] { window->ShowMessageBox(Forms::MsgIcon::Information, text, postCaption); },
+            window,
+            [window, text, postCaption] {
+                window->ShowMessageBox(Forms::MsgIcon::Information, text, postCaption);
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -402,9 +531,13 @@ void PicturePageBase::FillPortLists(int inputs, int outputs, const QString &name
         all << nameFormat.arg(inputWord).arg(k);
     all << outputNames;
     FillPortCombo(list(QualityPortList), outputNames, 0, true, false, listWidth);
-    FillPortCombo(list(TemperatureList),
-                  {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")}, 0,
-                  false, false, listWidth);
+    FillPortCombo(
+        list(TemperatureList),
+        {m_text("String_Cool", "Cool"), m_text("String_Medium", "Medium"), m_text("String_Warm", "Warm")},
+        0,
+        false,
+        false,
+        listWidth);
     FillPortCombo(list(PositionPortList), all, 0, true, false, listWidth);
 }
 

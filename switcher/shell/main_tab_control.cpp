@@ -1,12 +1,13 @@
 #include "switcher/shell/main_tab_control.h"
 
-#include "switcher/toolkit/gui_resources.h"
 #include "switcher/files/language_table.h"
 #include "switcher/shell/shell_program.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include <QPainter>
 
-MainTabBar::MainTabBar(const QColor &pageColour, QWidget *parent) : QTabBar(parent), m_pageColour(pageColour) {
+MainTabBar::MainTabBar(const QColor &pageColour, QWidget *parent)
+    : QTabBar(parent), m_pageColour(pageColour) {
     setDrawBase(false);
     setExpanding(false);
     setUsesScrollButtons(true);
@@ -20,7 +21,8 @@ void MainTabBar::paintEvent(QPaintEvent *) {
             p.fillRect(item, m_pageColour);
         } else {
             item.adjust(0, 0, 0, 2);
-            FillGradientRect(p, item, QColor(245, 245, 245), QColor(192, 192, 192), 255, GradientMode::Vertical);
+            FillGradientRect(
+                p, item, QColor(245, 245, 245), QColor(192, 192, 192), 255, GradientMode::Vertical);
         }
         p.setPen(QColor(160, 160, 160));
         p.drawRect(item.adjusted(0, 0, -1, -1));
@@ -109,7 +111,8 @@ void MainTabControl::ShowCurrentPage() {
     for (int page = 0; page < pages; ++page) {
         // The page shown is built now if it was waiting; the others are only hidden.
         const int descriptor = m_program.tabPages[std::size_t(page)].descriptor;
-        QWidget *window = page == m_currentPage ? m_program.window(descriptor) : m_program.builtWindow(descriptor);
+        QWidget *window =
+            page == m_currentPage ? m_program.window(descriptor) : m_program.builtWindow(descriptor);
         if (window == nullptr)
             continue;
         if (page == m_currentPage) {

@@ -1,11 +1,11 @@
 #include "switcher/shell/main_window.h"
 
-#include "switcher/toolkit/gui_utils.h"
 #include "switcher/files/language_table.h"
 #include "switcher/shell/main_tab_control.h"
-#include "switcher/toolkit/page_scroll_area.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/shell/shell_program.h"
+#include "switcher/toolkit/gui_utils.h"
+#include "switcher/toolkit/page_scroll_area.h"
 #include "switcher/toolkit/window_classes.h"
 
 #include "platform/caption_fit.h"
@@ -16,8 +16,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -26,10 +26,10 @@
 
 namespace {
 
-template <typename Steps>
-auto FindStep(Steps &steps, int descriptor) {
-    return std::find_if(
-        steps.begin(), steps.end(), [descriptor](const PageBuildStep &step) { return step.descriptor == descriptor; });
+template <typename Steps> auto FindStep(Steps &steps, int descriptor) {
+    return std::find_if(steps.begin(), steps.end(), [descriptor](const PageBuildStep &step) {
+        return step.descriptor == descriptor;
+    });
 }
 
 } // namespace
@@ -71,12 +71,15 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildContents() {
     m_charMetrics = MeasureFont(m_gui.smallFont);
-    m_tabs = new MainTabControl(m_program, m_language, m_gui.metrics, m_gui.brushes[kPageBrush], m_gui.smallFont, m_client);
+    m_tabs = new MainTabControl(
+        m_program, m_language, m_gui.metrics, m_gui.brushes[kPageBrush], m_gui.smallFont, m_client);
     m_tabs->lower();
     m_pageArea = new PageScrollArea(m_client);
     m_pageArea->setPageTop(m_tabs->pageTop());
     connect(m_tabs, &MainTabControl::pageChanged, this, &MainWindow::OnPageChanged);
-    connect(m_tabs, &MainTabControl::windowPageShowing, this, [this](QWidget *window) { PlaceBeside(window, window->size()); });
+    connect(m_tabs, &MainTabControl::windowPageShowing, this, [this](QWidget *window) {
+        PlaceBeside(window, window->size());
+    });
 
     m_languageCombo = new LanguageCombo(m_client);
     m_languageCombo->setProperty("controlId", kLanguageComboId);
@@ -143,7 +146,8 @@ void MainWindow::RebuildPages() {
 // taken out of the window tree, and is deleted once control is back where the rebuild started.
 void MainWindow::DestroyPages() {
     const int loopLevel = QThread::currentThread()->loopLevel();
-    const bool insideBox = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    const bool insideBox =
+        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
     m_waitingPages.clear();
     for (int descriptor : m_program.destroyOrder) {
         PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
@@ -166,11 +170,13 @@ void MainWindow::DestroyPages() {
 void MainWindow::ReapRetiredPages() {
     constexpr int kRetryMs = 100;
     const int loopLevel = QThread::currentThread()->loopLevel();
-    const bool boxOpen = QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    const bool boxOpen =
+        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
     QList<RetiredPage> waiting;
     for (const RetiredPage &retired : std::as_const(m_retiredPages)) {
         // Retired inside a box's loop: only once that loop has ended.
-        const bool safe = retired.insideBox ? loopLevel < retired.loopLevel : loopLevel <= retired.loopLevel && !boxOpen;
+        const bool safe =
+            retired.insideBox ? loopLevel < retired.loopLevel : loopLevel <= retired.loopLevel && !boxOpen;
         if (safe)
             delete retired.window.data();
         else if (!retired.window.isNull())
@@ -208,7 +214,8 @@ void MainWindow::CreatePages() {
 }
 
 QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
-    QWidget *parent = step.parentDescriptor < 0 ? m_pageArea->pageHost() : m_program.builtWindow(step.parentDescriptor);
+    QWidget *parent =
+        step.parentDescriptor < 0 ? m_pageArea->pageHost() : m_program.builtWindow(step.parentDescriptor);
     if (parent == nullptr)
         return nullptr;
     QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
@@ -242,7 +249,8 @@ QWidget *MainWindow::BuildWaitingPage(int descriptor) {
     const auto &advanced = m_program.advancedModeOrder;
     for (const PageBuildStep &step : steps) {
         QWidget *page = CreatePage(step);
-        if (page != nullptr && std::find(advanced.begin(), advanced.end(), step.descriptor) != advanced.end()) {
+        if (page != nullptr &&
+            std::find(advanced.begin(), advanced.end(), step.descriptor) != advanced.end()) {
             if (ShellPage *shellPage = AsShellPage(page))
                 shellPage->ApplyAdvancedMode(gb_AdvancedMode);
         }
@@ -361,11 +369,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::Close || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     // The user closed the follower: advanced mode ends, the pages keep their layout.
-    if (m_program.followerShowsInAdvancedMode && watched == m_program.builtWindow(m_program.followerDescriptor))
+    if (m_program.followerShowsInAdvancedMode &&
+        watched == m_program.builtWindow(m_program.followerDescriptor))
         gb_AdvancedMode = false;
     // A closed window page leaves no empty page under its tab: the page shown before comes back.
-    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) && !m_tabs->selectPage(m_tabs->insidePage()) &&
-        !m_tabs->tabMap().empty())
+    if (m_tabs->IsCurrentTabPage(static_cast<QWidget *>(watched)) &&
+        !m_tabs->selectPage(m_tabs->insidePage()) && !m_tabs->tabMap().empty())
         m_tabs->selectPage(m_tabs->tabMap().front());
     return QWidget::eventFilter(watched, event);
 }
@@ -459,7 +468,8 @@ void MainWindow::FitWindowToPages() {
     for (const TabPage &tab : m_program.tabPages) {
         const QWidget *page = m_program.builtWindow(tab.descriptor);
         if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)) ||
-            listed(m_program.builtOnDemand, tab.descriptor) || listed(m_program.builtAfterFirstPaint, tab.descriptor))
+            listed(m_program.builtOnDemand, tab.descriptor) ||
+            listed(m_program.builtAfterFirstPaint, tab.descriptor))
             continue;
         // The page sized to the client area reaches as far as its contents: its minimum size.
         const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
@@ -469,7 +479,8 @@ void MainWindow::FitWindowToPages() {
     }
     constexpr int kProbe = 1000;
     const QRect client = CalcFrameBorders(QRect(0, 0, kProbe, kProbe));
-    QSize size(pages.width() + kProbe - client.width(), pages.height() + m_tabs->pageTop() + kProbe - client.height());
+    QSize size(pages.width() + kProbe - client.width(),
+               pages.height() + m_tabs->pageTop() + kProbe - client.height());
     size = size.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : QRect(QPoint(0, 0), size);
@@ -491,7 +502,8 @@ void MainWindow::FitWindowToPages() {
 // ---- frame and caption -------------------------------------------------------------------------
 
 QString MainWindow::captionTitle() const {
-    return m_program.hooks.captionTitle ? m_program.hooks.captionTitle() : m_language.text(m_program.appNameKey);
+    return m_program.hooks.captionTitle ? m_program.hooks.captionTitle()
+                                        : m_language.text(m_program.appNameKey);
 }
 
 void MainWindow::PaintCaption() {
@@ -525,7 +537,8 @@ void MainWindow::resizeEvent(QResizeEvent *) {
     // the tab strip's right end.
     m_tabs->setGeometry(0, 0, client.width(), client.height());
     m_tabs->show();
-    m_pageArea->setGeometry(0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
+    m_pageArea->setGeometry(
+        0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
     if (m_program.clientSizedDescriptor >= 0) {
         PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
         sized.rect.width = m_pageArea->width();
@@ -556,7 +569,8 @@ void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
     const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
     // The window's frame lies inside the screen too, not only its client area.
     window->createWinId();
-    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame =
+        window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
     const QSize framed = size.grownBy(frame);
     window->setGeometry(BesideRect(frameGeometry(), framed, available).marginsRemoved(frame));
 }

@@ -51,7 +51,10 @@ class MainWindow : public QWidget {
 
     /// Creates the window hidden and builds its contents (WM_CREATE): tab control, language list,
     /// the timers that start with the window, and every page.
-    MainWindow(ShellProgram &program, GuiResources &gui, const WindowClassTable &classes, LanguageTable &language);
+    MainWindow(ShellProgram &program,
+               GuiResources &gui,
+               const WindowClassTable &classes,
+               LanguageTable &language);
     ~MainWindow() override;
 
     /// UM_BUSY_GATE: true (go ahead) when no user action was accepted in the last 250 ms; the
@@ -169,7 +172,7 @@ class MainWindow : public QWidget {
     /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.
     struct RetiredPage {
         QPointer<QWidget> window;
-        int loopLevel = 0; ///< event-loop depth when it was retired
+        int loopLevel = 0;      ///< event-loop depth when it was retired
         bool insideBox = false; ///< a modal box or menu was open then
     };
     QList<RetiredPage> m_retiredPages;

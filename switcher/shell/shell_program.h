@@ -4,8 +4,8 @@
 // its accelerator keys and commands, its timers, and the hooks where the shell reaches the
 // program's own state.  The matrix program fills one in matrix/; the video-wall program brings
 // its own with its own pages and classes.
-#include "switcher/toolkit/page_registry.h"
 #include "switcher/shell/shell_page.h"
+#include "switcher/toolkit/page_registry.h"
 #include "switcher/toolkit/window_classes.h"
 
 #include "platform/ui_clock.h"
@@ -80,11 +80,11 @@ struct ShellHooks {
 };
 
 struct ShellProgram {
-    QString appNameKey;                       ///< language key of the program's name
-    std::vector<PageDescriptor> descriptors;  ///< descriptor 0 is the main window
-    std::vector<WindowClass> classes;         ///< registration order; the first is the main window's
-    std::vector<TabPage> tabPages;            ///< page numbers are indexes here
-    int languagePage = 0;                     ///< the tab page on which the language list shows
+    QString appNameKey;                      ///< language key of the program's name
+    std::vector<PageDescriptor> descriptors; ///< descriptor 0 is the main window
+    std::vector<WindowClass> classes;        ///< registration order; the first is the main window's
+    std::vector<TabPage> tabPages;           ///< page numbers are indexes here
+    int languagePage = 0;                    ///< the tab page on which the language list shows
     int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
     /// The follower shows exactly while advanced mode is on; closing it turns advanced mode off.
     bool followerShowsInAdvancedMode = false;
@@ -94,8 +94,8 @@ struct ShellProgram {
     /// The main window's size follows the pages: it shows the largest tab page built with the
     /// window whole, within the screen's available area, until the user sizes the window.
     bool windowFitsPages = false;
-    std::vector<int> destroyOrder;            ///< descriptors a page build destroys
-    std::vector<PageBuildStep> buildOrder;    ///< windows a page build creates
+    std::vector<int> destroyOrder;         ///< descriptors a page build destroys
+    std::vector<PageBuildStep> buildOrder; ///< windows a page build creates
     /// Pages of the build order made only when first shown or first asked for (window()), with the
     /// windows inside them; until then the page does not exist (its hooks are empty).  A program
     /// lists pages that take what they show from the program's state when they are made.
@@ -106,8 +106,8 @@ struct ShellProgram {
     /// window.  A program lists pages that are not shown at start but follow what happens from the
     /// first paint on.
     std::vector<int> builtAfterFirstPaint;
-    std::vector<int> advancedModeOrder;       ///< pages told about advanced mode, in order
-    std::vector<int> textRefreshOrder;        ///< pages given new texts after a language change
+    std::vector<int> advancedModeOrder; ///< pages told about advanced mode, in order
+    std::vector<int> textRefreshOrder;  ///< pages given new texts after a language change
     std::vector<Accelerator> accelerators;
     std::vector<ShellCommand> commands;
     std::vector<ShellTimer> timers;
@@ -135,7 +135,9 @@ template <typename Store> void PlugLanguageHooks(ShellHooks &hooks, Store &store
         const auto list = store.FillLanguageList();
         return std::pair{list.names, list.selected};
     };
-    hooks.loadLanguage = [&store](const QString &language) { return store.LoadLanguageBySelection(language); };
+    hooks.loadLanguage = [&store](const QString &language) {
+        return store.LoadLanguageBySelection(language);
+    };
 }
 
 /// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode

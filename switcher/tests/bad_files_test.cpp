@@ -18,9 +18,9 @@ namespace {
 constexpr qint64 kOrdinaryMs = 10000;
 
 class SwitcherBadFiles : public ::testing::TestWithParam<BadFiles::Case> {
-protected:
+  protected:
     // Puts the bad file at path in place of the good one it had.
-    void spoil(const QString& path) { m_before = BadFiles::replace(GetParam().kind, path, fileBytes(path)); }
+    void spoil(const QString &path) { m_before = BadFiles::replace(GetParam().kind, path, fileBytes(path)); }
 
     QTemporaryDir m_user;
     QByteArray m_before;
@@ -29,8 +29,7 @@ protected:
 
 } // namespace
 
-TEST_P(SwitcherBadFiles, OsdFile)
-{
+TEST_P(SwitcherBadFiles, OsdFile) {
     const QString path = m_user.filePath("wall.osd");
     OsdSettings osd;
     osd.OSD_ALPHA = 7;
@@ -53,8 +52,7 @@ TEST_P(SwitcherBadFiles, OsdFile)
     }
 }
 
-TEST_P(SwitcherBadFiles, ScenarioFile)
-{
+TEST_P(SwitcherBadFiles, ScenarioFile) {
     const QString path = m_user.filePath("Config_TVWall.ini");
     WallLayoutHeader header;
     header.valid = true;
@@ -74,12 +72,15 @@ TEST_P(SwitcherBadFiles, ScenarioFile)
     // A slot is written into the old file's bytes: a file that cannot be read is not replaced
     // either, or its other slots would be lost.
     const bool replaceable = GetParam().readable && GetParam().writable;
-    EXPECT_EQ(WriteWallSceneSlot(path, 1, header, {PanelRecord{}}) == SceneFile::WriteStatus::Written, replaceable);
+    EXPECT_EQ(WriteWallSceneSlot(path, 1, header, {PanelRecord{}}) == SceneFile::WriteStatus::Written,
+              replaceable);
     if (!replaceable) {
         EXPECT_TRUE(log.text().contains(path)) << log.text().toStdString();
         EXPECT_EQ(BadFiles::fingerprint(path), m_before);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SwitcherBadFiles, ::testing::ValuesIn(BadFiles::cases()),
-                         [](const auto& info) { return BadFiles::identifier(info.param); });
+INSTANTIATE_TEST_SUITE_P(Table,
+                         SwitcherBadFiles,
+                         ::testing::ValuesIn(BadFiles::cases()),
+                         [](const auto &info) { return BadFiles::identifier(info.param); });

@@ -15,12 +15,18 @@ TEST(CaptionFrame, ButtonsSitAtTheRightEndOfTheCaption) {
         int x, y;
         CaptionButton hit;
     } cases[] = {
-        {776, 10, CaptionButton::Close},     {791, 25, CaptionButton::Close},
-        {792, 10, CaptionButton::None},      {775, 10, CaptionButton::Maximise},
-        {760, 17, CaptionButton::Maximise},  {759, 17, CaptionButton::Minimise},
-        {744, 17, CaptionButton::Minimise},  {743, 17, CaptionButton::None},
-        {780, 9, CaptionButton::None},       {780, 26, CaptionButton::None},
-        {780, 40, CaptionButton::None},      {780, -3, CaptionButton::None},
+        {776, 10, CaptionButton::Close},
+        {791, 25, CaptionButton::Close},
+        {792, 10, CaptionButton::None},
+        {775, 10, CaptionButton::Maximise},
+        {760, 17, CaptionButton::Maximise},
+        {759, 17, CaptionButton::Minimise},
+        {744, 17, CaptionButton::Minimise},
+        {743, 17, CaptionButton::None},
+        {780, 9, CaptionButton::None},
+        {780, 26, CaptionButton::None},
+        {780, 40, CaptionButton::None},
+        {780, -3, CaptionButton::None},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CaptionButtonAt(800, c.x, c.y), c.hit) << c.x << "," << c.y;
@@ -47,8 +53,10 @@ TEST(CaptionFrame, TitleNamesTheModelAndTheMatrixSize) {
     const QString app = QStringLiteral("Matrix Switcher");
     const QString brand = QStringLiteral("Veltaro");
     EXPECT_EQ(FormatCaptionTitle(app, -1, std::nullopt, brand, 8, 8), "Matrix Switcher");
-    EXPECT_EQ(FormatCaptionTitle(app, -2, std::nullopt, brand, 8, 8), "Matrix Switcher - Device is not supported");
-    EXPECT_EQ(FormatCaptionTitle(app, 2, modular, brand, 8, 8), "Matrix Switcher - Veltaro Modular Matrix 8 x 8");
+    EXPECT_EQ(FormatCaptionTitle(app, -2, std::nullopt, brand, 8, 8),
+              "Matrix Switcher - Device is not supported");
+    EXPECT_EQ(FormatCaptionTitle(app, 2, modular, brand, 8, 8),
+              "Matrix Switcher - Veltaro Modular Matrix 8 x 8");
     EXPECT_EQ(FormatCaptionTitle(app, 2, modular, brand, 16, 32),
               "Matrix Switcher - Veltaro Modular Matrix 16 x 32");
     EXPECT_EQ(FormatCaptionTitle(app, 1, hidden, brand, 8, 8), "Matrix Switcher - Veltaro Wall Matrix");

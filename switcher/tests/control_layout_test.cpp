@@ -74,31 +74,31 @@ class SolverRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(SolverRules, PlacesTheControlAgainstItsAnchor) {
     const RuleCase &c = GetParam();
-    ControlGroup group = MakeGroup({{1, 0, Relation::kAbsolute, {10, 10, 80, 20, 0, 0, 0, 0}},
-                                    {2, 1, c.relation, {3, 4, 50, 20, 0, 0, 2, 1}, 0, 0, c.useAnchorPosition}},
-                                   5,
-                                   6);
+    ControlGroup group =
+        MakeGroup({{1, 0, Relation::kAbsolute, {10, 10, 80, 20, 0, 0, 0, 0}},
+                   {2, 1, c.relation, {3, 4, 50, 20, 0, 0, 2, 1}, 0, 0, c.useAnchorPosition}},
+                  5,
+                  6);
     std::vector<ControlGroup> groups{group};
     ASSERT_TRUE(SolveControlPositions(groups));
     ExpectAt(groups[0], 1, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table,
-    SolverRules,
-    ::testing::Values(
-        // left: 3 + 10 + 5 + 80 + 2; top: 4 + 10 + 1
-        RuleCase{"RightOfTopAligned", 0x42, false, {100, 15, 50, 20}},
-        RuleCase{"ZeroMeansRightOfTopAligned", 0, false, {100, 15, 50, 20}},
-        // top: 4 + 10 + 6 + 20 + 1; left: 3 + 10 + 2
-        RuleCase{"BelowLeftAligned", 0x24, false, {15, 41, 50, 20}},
-        // top: 4 + 10 - 6 - 1 - 20; left: 3 + 10 - 5 - 2 - 50
-        RuleCase{"AboveLeftOf", 0x11, false, {-44, -13, 50, 20}},
-        // absolute: template + extra distance only
-        RuleCase{"Absolute", 0x88, false, {5, 5, 50, 20}},
-        // an unknown nibble keeps the template coordinate
-        RuleCase{"UnknownNibblesKeepTheTemplate", 0x33, false, {3, 4, 50, 20}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table,
+                         SolverRules,
+                         ::testing::Values(
+                             // left: 3 + 10 + 5 + 80 + 2; top: 4 + 10 + 1
+                             RuleCase{"RightOfTopAligned", 0x42, false, {100, 15, 50, 20}},
+                             RuleCase{"ZeroMeansRightOfTopAligned", 0, false, {100, 15, 50, 20}},
+                             // top: 4 + 10 + 6 + 20 + 1; left: 3 + 10 + 2
+                             RuleCase{"BelowLeftAligned", 0x24, false, {15, 41, 50, 20}},
+                             // top: 4 + 10 - 6 - 1 - 20; left: 3 + 10 - 5 - 2 - 50
+                             RuleCase{"AboveLeftOf", 0x11, false, {-44, -13, 50, 20}},
+                             // absolute: template + extra distance only
+                             RuleCase{"Absolute", 0x88, false, {5, 5, 50, 20}},
+                             // an unknown nibble keeps the template coordinate
+                             RuleCase{"UnknownNibblesKeepTheTemplate", 0x33, false, {3, 4, 50, 20}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ControlLayout, SingleAbsoluteControlKeepsItsTemplatePlusOffsets) {
     std::vector<ControlGroup> groups{MakeGroup({{7, 0, 0x88, {10, 20, 100, 24, 0, 0, 4, 6}}})};
@@ -137,8 +137,9 @@ TEST(ControlLayout, RowsAndColumnsFollowTheOriginsNotTheAnchorsPosition) {
 TEST(ControlLayout, TopAlignedControlKeepsItsAnchorsRowOrigin) {
     // B top-aligned with A takes A's row origin, so C top-aligned with B lines up with A's row
     // even when B itself sits lower (dy).
-    std::vector<ControlGroup> groups{MakeGroup(
-        {{1, 0, 0x88, {0, 40, 10, 10}}, {2, 1, 0x42, {0, 0, 10, 10, 0, 0, 0, 7}}, {3, 2, 0x42, {0, 0, 10, 10}}})};
+    std::vector<ControlGroup> groups{MakeGroup({{1, 0, 0x88, {0, 40, 10, 10}},
+                                                {2, 1, 0x42, {0, 0, 10, 10, 0, 0, 0, 7}},
+                                                {3, 2, 0x42, {0, 0, 10, 10}}})};
     ASSERT_TRUE(SolveControlPositions(groups));
     EXPECT_EQ(groups[0].rects[1].top, 47);
     EXPECT_EQ(groups[0].rects[1].rowOrigin, 40);
@@ -167,8 +168,8 @@ TEST(ControlLayout, ControlAnchoredInALaterGroupIsPlacedInALaterPass) {
 }
 
 TEST(ControlLayout, SizeComesFromThePlacedSizeSource) {
-    std::vector<ControlGroup> groups{
-        MakeGroup({{1, 0, 0x88, {0, 0, 70, 22}}, {2, 0, 0x42, {0, 0, 0, 0}, 0}, {3, 0, 0x42, {0, 0, 0, 0}, 1}})};
+    std::vector<ControlGroup> groups{MakeGroup(
+        {{1, 0, 0x88, {0, 0, 70, 22}}, {2, 0, 0x42, {0, 0, 0, 0}, 0}, {3, 0, 0x42, {0, 0, 0, 0}, 1}})};
     ASSERT_TRUE(SolveControlPositions(groups));
     ExpectAt(groups[0], 1, {70, 0, 70, 22});
     ExpectAt(groups[0], 2, {140, 0, 70, 22});
@@ -221,7 +222,8 @@ TEST(ControlLayout, CyclesOfAnchorsGiveUp) {
 }
 
 TEST(ControlLayout, SolvingAgainLeavesASolvedCopyAlone) {
-    std::vector<ControlGroup> groups{MakeGroup({{1, 0, 0x88, {10, 10, 10, 10}}, {2, 1, 0x42, {0, 0, 10, 10}}})};
+    std::vector<ControlGroup> groups{
+        MakeGroup({{1, 0, 0x88, {10, 10, 10, 10}}, {2, 1, 0x42, {0, 0, 10, 10}}})};
     ASSERT_TRUE(SolveControlPositions(groups));
     ASSERT_TRUE(SolveControlPositions(groups));
     ExpectAt(groups[0], 1, {20, 10, 10, 10});

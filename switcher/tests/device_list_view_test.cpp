@@ -18,7 +18,9 @@ void Fill(QTreeWidget &list, const QFont &font) {
     list.setRootIsDecorated(false);
     list.setSelectionMode(QAbstractItemView::SingleSelection);
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.setHeaderLabels({QStringLiteral("Device Name"), QStringLiteral("IP Address"), QStringLiteral("MAC Address"),
+    list.setHeaderLabels({QStringLiteral("Device Name"),
+                          QStringLiteral("IP Address"),
+                          QStringLiteral("MAC Address"),
                           QStringLiteral("Version")});
     const int widths[] = {140, 170, 150, 100};
     for (int column = 0; column < 4; ++column)
@@ -30,7 +32,8 @@ void Fill(QTreeWidget &list, const QFont &font) {
 // The Switch pages' fonts: the application's own (the video wall) and the designed 12-pixel Arial
 // (the matrix), at a few sizes around them.
 TEST(FoundDeviceListView, LooksAsAListWithQtsHeader) {
-    const QFont fonts[] = {QApplication::font(), Forms::DesignedPixelFont(QStringLiteral("Arial"), 11),
+    const QFont fonts[] = {QApplication::font(),
+                           Forms::DesignedPixelFont(QStringLiteral("Arial"), 11),
                            Forms::DesignedPixelFont(QStringLiteral("Arial"), 12),
                            Forms::DesignedPixelFont(QStringLiteral("Arial"), 14)};
     for (const QFont &font : fonts) {
@@ -38,7 +41,8 @@ TEST(FoundDeviceListView, LooksAsAListWithQtsHeader) {
         std::unique_ptr<QTreeWidget> ours(MakeFoundDeviceListView(nullptr));
         Fill(qts, font);
         Fill(*ours, font);
-        EXPECT_EQ(ours->header()->sizeHint().height(), qts.header()->sizeHint().height()) << font.toString().toStdString();
+        EXPECT_EQ(ours->header()->sizeHint().height(), qts.header()->sizeHint().height())
+            << font.toString().toStdString();
         EXPECT_EQ(ours->header()->stretchLastSection(), qts.header()->stretchLastSection());
         EXPECT_EQ(ours->grab().toImage(), qts.grab().toImage()) << font.toString().toStdString();
     }

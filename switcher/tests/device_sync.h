@@ -42,7 +42,8 @@ inline bool Sync(SwitcherLinks &links, const FakeMatrix &fake, int timeoutMs = 1
     const auto before = markers();
     // Awaiting nothing: the device's echo, or a short time without one, ends its turn.
     constexpr int kTurnMs = 200;
-    if (!links.SendCommand(Marker(), nullptr, kTurnMs) || !QTest::qWaitFor([&] { return markers() > before; }, timeoutMs))
+    if (!links.SendCommand(Marker(), nullptr, kTurnMs) ||
+        !QTest::qWaitFor([&] { return markers() > before; }, timeoutMs))
         return false;
     QCoreApplication::processEvents();
     return true;

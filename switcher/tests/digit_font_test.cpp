@@ -42,8 +42,8 @@ TEST(DigitFontFile, TheBuiltInFontIsWrittenByteForByte) {
         EXPECT_TRUE(lines[i].endsWith("\r\r")) << i;
     EXPECT_EQ(lines[0], "BYTE init_font_data[20][32]={\r\r");
     QByteArray glyph0 = "\t{";
-    const char *bytes[32] = {"00", "00", "00", "00", "00", "00", "00", "00", "00", "00", "00",
-                             "00", "00", "00", "00", "01", "80", "03", "00", "01"};
+    const char *bytes[32] = {"00", "00", "00", "00", "00", "00", "00", "00", "00", "00",
+                             "00", "00", "00", "00", "00", "01", "80", "03", "00", "01"};
     for (int k = 0; k < 32; ++k)
         glyph0 += QByteArray("0x") + (bytes[k] ? bytes[k] : "00") + (k == 31 ? "" : k % 2 ? ", " : ",");
     EXPECT_EQ(lines[1], glyph0 + "}, //0-Normal\r\r");
@@ -91,7 +91,8 @@ TEST(DigitFontFile, ReadingTakesWhatTheFileHolds) {
     QByteArray crLf = file, lf = file;
     crLf.replace("\r\r\n", "\r\n");
     lf.replace("\r\r\n", "\n");
-    for (const QByteArray &variant : {file, crLf, lf, "\xEF\xBB\xBF" + crLf, QByteArray(file).replace("\r\r\n", "\r\r\r\n")}) {
+    for (const QByteArray &variant :
+         {file, crLf, lf, "\xEF\xBB\xBF" + crLf, QByteArray(file).replace("\r\r\n", "\r\r\r\n")}) {
         const std::optional<DigitFont> read = DigitFontFile::Read(variant);
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, font);
@@ -235,8 +236,9 @@ TEST(OsdFontButtons, GlyphsGoToAndComeFromTheDevice) {
     for (int g = 0; g < 20; ++g) {
         const DigitGlyph glyph = BuiltInDigitFont()[g];
         const QByteArray bytes(reinterpret_cast<const char *>(glyph.data()), 32);
-        EXPECT_EQ(frames[g], QStringLiteral("BB FE 00 %1 ").arg(g, 2, 16, QLatin1Char('0')).toUpper() +
-                                 QString::fromLatin1(bytes.toHex(' ').toUpper()));
+        EXPECT_EQ(frames[g],
+                  QStringLiteral("BB FE 00 %1 ").arg(g, 2, 16, QLatin1Char('0')).toUpper() +
+                      QString::fromLatin1(bytes.toHex(' ').toUpper()));
     }
 
     page.glyphEditor(2).Press(GlyphEditor::CellRect(0, 1).center());

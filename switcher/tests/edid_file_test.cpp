@@ -1,8 +1,8 @@
 #include "switcher/files/edid_file.h"
 
-#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/files/language_keys.h"
 #include "switcher/tests/test_support.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include <QTemporaryDir>
 
@@ -10,8 +10,7 @@
 
 namespace {
 
-QByteArray sampleEdid()
-{
+QByteArray sampleEdid() {
     QByteArray bytes(256, '\0');
     for (int i = 0; i < 256; ++i)
         bytes[i] = static_cast<char>(255 - i);
@@ -20,10 +19,9 @@ QByteArray sampleEdid()
 
 // Answers the file dialogs of one test with a fixed path and records what was asked.
 class DialogAnswer {
-public:
-    explicit DialogAnswer(QString path)
-    {
-        setFileDialogRunner([this, path](const FileDialogRequest& request) {
+  public:
+    explicit DialogAnswer(QString path) {
+        setFileDialogRunner([this, path](const FileDialogRequest &request) {
             requests.push_back(request);
             return path;
         });
@@ -34,31 +32,29 @@ public:
 
 } // namespace
 
-TEST(EdidFile, ViewTextIsSixteenLinesOfSixteenPairs)
-{
+TEST(EdidFile, ViewTextIsSixteenLinesOfSixteenPairs) {
     const QString view = EdidFile::bytesToViewText(sampleEdid());
     const QStringList lines = view.split("\r\n");
     ASSERT_EQ(lines.size(), 16);
-    for (const QString& line : lines)
+    for (const QString &line : lines)
         EXPECT_EQ(line.size(), 47);
     EXPECT_TRUE(lines[0].startsWith("FF FE FD"));
     EXPECT_TRUE(lines[15].endsWith("02 01 00"));
     EXPECT_EQ(EdidFile::ParseEdidText(view), sampleEdid());
 }
 
-TEST(EdidFile, ParsingTakesEveryNonBlankAsADigit)
-{
+TEST(EdidFile, ParsingTakesEveryNonBlankAsADigit) {
     struct Case {
         QString text;
         QByteArray firstBytes;
     };
     const Case cases[] = {
         {"0a FF\r\n1", QByteArray("\x0a\xff", 2)},                    // a lone last digit makes no byte
-        {"G1 zz", QByteArray("\x01\x00", 2)},                          // not hexadecimal: digit 0
-        {QString::fromUtf16(u"\u0141\u0131"), QByteArray("\xa1", 1)},  // low bytes 0x41 'A', 0x31 '1'
-        {"   ", QByteArray("\x00", 1)},                                // blanks only: all zeros
+        {"G1 zz", QByteArray("\x01\x00", 2)},                         // not hexadecimal: digit 0
+        {QString::fromUtf16(u"\u0141\u0131"), QByteArray("\xa1", 1)}, // low bytes 0x41 'A', 0x31 '1'
+        {"   ", QByteArray("\x00", 1)},                               // blanks only: all zeros
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const QByteArray bytes = EdidFile::ParseEdidText(c.text);
         ASSERT_EQ(bytes.size(), 256);
         EXPECT_EQ(bytes.left(c.firstBytes.size()), c.firstBytes) << c.text.toStdString();
@@ -70,8 +66,7 @@ TEST(EdidFile, ParsingTakesEveryNonBlankAsADigit)
     EXPECT_EQ(EdidFile::ParseEdidText(longView), QByteArray(256, '\0'));
 }
 
-TEST(EdidFile, SaveWritesExactly256BytesThatLoadBack)
-{
+TEST(EdidFile, SaveWritesExactly256BytesThatLoadBack) {
     QTemporaryDir dir;
     const LanguageTable english(matrixLanguageDefinition());
     DialogAnswer answer(dir.filePath("monitor"));
@@ -91,8 +86,7 @@ TEST(EdidFile, SaveWritesExactly256BytesThatLoadBack)
     EXPECT_EQ(loaded.viewText, view);
 }
 
-TEST(EdidFile, AnEmptyViewOpensNoDialogAndACancelWritesNothing)
-{
+TEST(EdidFile, AnEmptyViewOpensNoDialogAndACancelWritesNothing) {
     const LanguageTable english(matrixLanguageDefinition());
     {
         DialogAnswer answer("/never/used");
@@ -107,15 +101,13 @@ TEST(EdidFile, AnEmptyViewOpensNoDialogAndACancelWritesNothing)
     EXPECT_EQ(english.text(EdidFile::messageKey(EdidFile::Result::SaveFailed)), "EDID file save failed");
 }
 
-TEST(EdidFile, SavePathGetsBinOnlyWithoutAnyDot)
-{
+TEST(EdidFile, SavePathGetsBinOnlyWithoutAnyDot) {
     EXPECT_EQ(EdidFile::savePath("/edid/monitor"), "/edid/monitor.bin");
     EXPECT_EQ(EdidFile::savePath("/my.files/monitor"), "/my.files/monitor");
     EXPECT_EQ(EdidFile::savePath("/edid/monitor.dat"), "/edid/monitor.dat");
 }
 
-TEST(EdidFile, LoadingReadsWholeSixteenByteLinesOnly)
-{
+TEST(EdidFile, LoadingReadsWholeSixteenByteLinesOnly) {
     QTemporaryDir dir;
     struct Case {
         int size;
@@ -126,9 +118,9 @@ TEST(EdidFile, LoadingReadsWholeSixteenByteLinesOnly)
         {128, EdidFile::Result::Ok, 8},
         {10, EdidFile::Result::TooShort, 0},
         {300, EdidFile::Result::Ok, 16},
-        {40, EdidFile::Result::Ok, 2},  // the last 8 bytes are not a whole line
+        {40, EdidFile::Result::Ok, 2}, // the last 8 bytes are not a whole line
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const QString path = dir.filePath(QString::number(c.size));
         writeFile(path, QByteArray(c.size, '\x5a'));
         const EdidFile::LoadResult loaded = EdidFile::LoadEdidFile(path);
@@ -142,27 +134,35 @@ TEST(EdidFile, LoadingReadsWholeSixteenByteLinesOnly)
     EXPECT_EQ(EdidFile::LoadEdidFile(QString()).result, EdidFile::Result::Cancelled);
 }
 
-TEST(FileDialogs, ChoosersAskWithTheirTextsAndMendTheirPaths)
-{
+TEST(FileDialogs, ChoosersAskWithTheirTextsAndMendTheirPaths) {
     const LanguageTable english(matrixLanguageDefinition());
     struct Case {
-        const char* answer;
+        const char *answer;
         std::function<QString()> choose;
-        const char* expectedPath;
-        const char* expectedTitle;
+        const char *expectedPath;
+        const char *expectedTitle;
     };
     const Case cases[] = {
-        {"/x/setup", [&] { return ChooseOsdConfigFile(english, false); }, "/x/setup.osd", "Select OSD Config save location"},
+        {"/x/setup",
+         [&] { return ChooseOsdConfigFile(english, false); },
+         "/x/setup.osd",
+         "Select OSD Config save location"},
         {"/x/setup.OSD", [&] { return ChooseOsdConfigFile(english, false); }, "/x/setup.OSD.osd", nullptr},
         {"/x/setup.osd", [&] { return ChooseOsdConfigFile(english, false); }, "/x/setup.osd", nullptr},
-        {"/x/in.txt", [&] { return ChooseOsdConfigFile(english, true); }, "/x/in.txt", "Select OSD Config file to open"},
-        {"/x/font", [&] { return ChooseFlashDataFile(english, false); }, "/x/font.txt", "Select flash data save location"},
+        {"/x/in.txt",
+         [&] { return ChooseOsdConfigFile(english, true); },
+         "/x/in.txt",
+         "Select OSD Config file to open"},
+        {"/x/font",
+         [&] { return ChooseFlashDataFile(english, false); },
+         "/x/font.txt",
+         "Select flash data save location"},
         {"/x/firmware.hex", [] { return ChooseHexFile(true); }, "", "Select Hex file to open"},
         {"/x/firmware.bin", [] { return ChooseHexFile(true); }, "/x/firmware.bin", nullptr},
         {"/x/edid", [&] { return ChooseEdidFile(english, true); }, "/x/edid", "Select EDID bin file to open"},
         {"", [&] { return ChooseOsdConfigFile(english, false); }, "", nullptr},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DialogAnswer answer(QString::fromUtf8(c.answer));
         EXPECT_EQ(c.choose(), c.expectedPath) << c.answer;
         ASSERT_EQ(answer.requests.size(), 1u);
@@ -170,5 +170,5 @@ TEST(FileDialogs, ChoosersAskWithTheirTextsAndMendTheirPaths)
             EXPECT_EQ(answer.requests[0].title, c.expectedTitle);
         }
     }
-    EXPECT_FALSE(pathEndsIn(".osd", ".osd"));  // needs a name before the extension
+    EXPECT_FALSE(pathEndsIn(".osd", ".osd")); // needs a name before the extension
 }

@@ -69,21 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
     EdidVerdict,
     ::testing::Values(
         VerdictCase{"ReadWhole", true, [] { return AllBlocks(ValidEdid()); }, Verdict::Good},
-        VerdictCase{"ReadLastByteOff", true,
+        VerdictCase{"ReadLastByteOff",
+                    true,
                     [] {
                         QByteArray edid = ValidEdid();
                         edid[255] = char(edid[255] + 1);
                         return AllBlocks(edid);
                     },
                     Verdict::Failed},
-        VerdictCase{"ReadBlockMissing", true,
+        VerdictCase{"ReadBlockMissing",
+                    true,
                     [] {
                         auto reports = AllBlocks(ValidEdid());
                         reports[7] = reports[6]; // block 6 twice, block 7 never
                         return reports;
                     },
                     Verdict::Failed},
-        VerdictCase{"ReadShortBlock", true,
+        VerdictCase{"ReadShortBlock",
+                    true,
                     [] {
                         auto reports = AllBlocks(ValidEdid());
                         // The missing byte is 0, so only the length can fail the read.
@@ -94,14 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
                         return reports;
                     },
                     Verdict::Failed},
-        VerdictCase{"ReadGivenUpAtBlockFive", true,
+        VerdictCase{"ReadGivenUpAtBlockFive",
+                    true,
                     [] {
                         auto reports = AllBlocks(ValidEdid()).mid(0, 5);
                         reports.append({EdidTransfer::kFailedOffset, QByteArray()});
                         return reports;
                     },
                     Verdict::Failed},
-        VerdictCase{"ReadStartsAgainAtBlockZero", true,
+        VerdictCase{"ReadStartsAgainAtBlockZero",
+                    true,
                     [] {
                         auto reports = AllBlocks(QByteArray(256, '\x05')).mid(0, 9);
                         reports.append(AllBlocks(ValidEdid()));
@@ -109,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Verdict::Good},
         VerdictCase{"WriteWhole", false, [] { return AllBlocks(QByteArray(256, '\x11')); }, Verdict::Good},
-        VerdictCase{"WriteGivenUp", false,
+        VerdictCase{"WriteGivenUp",
+                    false,
                     [] {
                         auto reports = AllBlocks(QByteArray(256, '\x11')).mid(0, 3);
                         reports.append({EdidTransfer::kFailedOffset, QByteArray()});

@@ -14,8 +14,13 @@ TEST(FirmwareUpload, TheBlockCountFitsSixteenBitsOrTheFileIsRefused) {
         qint64 blocks;
         bool fits;
     } cases[] = {
-        {0, 0, true},       {1, 1, true},      {128, 1, true},  {129, 2, true},
-        {256, 2, true},     {300, 3, true},    {65535LL * 128, 65535, true},
+        {0, 0, true},
+        {1, 1, true},
+        {128, 1, true},
+        {129, 2, true},
+        {256, 2, true},
+        {300, 3, true},
+        {65535LL * 128, 65535, true},
         {65535LL * 128 + 1, 65536, false},
     };
     for (const auto &c : cases) {
@@ -29,8 +34,14 @@ TEST(FirmwareUpload, TheCardByteAddressesOneCardOrAll) {
         int target, card, outputs, inputs;
         int expected;
     } cases[] = {
-        {2, 1, 8, 16, 2},   {2, 3, 8, 16, 6},  {2, 4, 8, 16, 255}, {2, 80, 8, 16, 255}, // card-ALL
-        {3, 4, 8, 16, 8},   {3, 8, 8, 16, 255}, {0, 1, 8, 8, 0},    {1, 80, 8, 8, 0},
+        {2, 1, 8, 16, 2},
+        {2, 3, 8, 16, 6},
+        {2, 4, 8, 16, 255},
+        {2, 80, 8, 16, 255}, // card-ALL
+        {3, 4, 8, 16, 8},
+        {3, 8, 8, 16, 255},
+        {0, 1, 8, 8, 0},
+        {1, 80, 8, 8, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Firmware::CardByte(c.target, c.card, c.outputs, c.inputs), c.expected)

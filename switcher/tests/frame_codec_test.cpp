@@ -5,34 +5,36 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(text);
+}
 
-TEST(FrameCodec, BuildsTheFramesOfTheProtocol)
-{
+TEST(FrameCodec, BuildsTheFramesOfTheProtocol) {
     struct Case {
         std::uint8_t command;
-        const char* data;
-        const char* frame;
+        const char *data;
+        const char *frame;
     } cases[] = {
         {0x01, "0304", "7B7B01020304FA7D7D"},
         {0x12, "00", "7B7B120100037D7D"},
         {0xC6, "01", "7B7BC60101B97D7D"}, // one above the plain rule
         {0x30, "", "7B7B3000207D7D"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const QByteArray expected = hex(c.frame);
         EXPECT_EQ(BuildFrame(c.command, hex(c.data)).toHex(), expected.toHex()) << int(c.command);
     }
     // The plain rule knows no exception, 0xC6 included; the rule changes nothing else.
     EXPECT_EQ(BuildFrame(0xC6, hex("01"), ChecksumRule::Plain), hex("7B7BC60101B87D7D"));
     EXPECT_EQ(BuildFrame(0x01, hex("0304"), ChecksumRule::Plain), hex("7B7B01020304FA7D7D"));
-    EXPECT_EQ(CommandBytes::NoReply(0xC6, hex("01"), 2000, ChecksumRule::Plain).frame, hex("7B7BC60101B87D7D"));
-    EXPECT_EQ(CommandBytes::WithReply(0xC6, hex("01"), CommandBytes::EchoOf({}, 500), ChecksumRule::Plain).frame,
+    EXPECT_EQ(CommandBytes::NoReply(0xC6, hex("01"), 2000, ChecksumRule::Plain).frame,
               hex("7B7BC60101B87D7D"));
+    EXPECT_EQ(
+        CommandBytes::WithReply(0xC6, hex("01"), CommandBytes::EchoOf({}, 500), ChecksumRule::Plain).frame,
+        hex("7B7BC60101B87D7D"));
 }
 
-TEST(FrameCodec, RefusesFramesThatDoNotFit)
-{
+TEST(FrameCodec, RefusesFramesThatDoNotFit) {
     std::uint8_t data[256] = {};
     std::uint8_t out[FrameCodec::kFrameBufferSize];
     EXPECT_EQ(BuildFrame(0x20, 254, data, out, sizeof out), 0);
@@ -42,15 +44,13 @@ TEST(FrameCodec, RefusesFramesThatDoNotFit)
     EXPECT_EQ(BuildRouteFrame(hex("0304")), hex("7B7B01020304FA7D7D"));
 }
 
-TEST(FrameCodec, HexTextEndsInCrLf)
-{
+TEST(FrameCodec, HexTextEndsInCrLf) {
     EXPECT_EQ(BytesToHexText(hex("0AFF")), QString("0A FF\r\n"));
     EXPECT_EQ(BytesToHexText(hex("7B7B01")), QString("7B 7B 01\r\n"));
     EXPECT_EQ(BytesToHexText({}), QString("\n"));
 }
 
-TEST(FrameCutter, CutsFramesOutOfNoiseAndSplitReads)
-{
+TEST(FrameCutter, CutsFramesOutOfNoiseAndSplitReads) {
     const QByteArray a = BuildFrame(0x01, hex("0304"));
     const QByteArray b = BuildFrame(0x12, hex("00"));
     FrameCutter cutter;
@@ -76,10 +76,9 @@ TEST(FrameCutter, CutsFramesOutOfNoiseAndSplitReads)
     EXPECT_EQ(frames[0], b);
 }
 
-TEST(FrameCutter, ALoneOpeningByteAfterNoiseWaitsForTheRestOfItsFrame)
-{
+TEST(FrameCutter, ALoneOpeningByteAfterNoiseWaitsForTheRestOfItsFrame) {
     const QByteArray a = BuildFrame(0x01, hex("0304"));
-    for (const char* noise : {"", "00", "00FF7D", "7D7D", "7B00"}) {
+    for (const char *noise : {"", "00", "00FF7D", "7D7D", "7B00"}) {
         SCOPED_TRACE(noise);
         FrameCutter cutter;
         EXPECT_TRUE(cutter.feed(hex(noise) + hex("7B")).isEmpty());
@@ -90,8 +89,7 @@ TEST(FrameCutter, ALoneOpeningByteAfterNoiseWaitsForTheRestOfItsFrame)
     }
 }
 
-TEST(FrameCutter, DropsBadFramesWhole)
-{
+TEST(FrameCutter, DropsBadFramesWhole) {
     FrameCutter cutter;
     QByteArray badSum = BuildFrame(0x01, hex("0304"));
     badSum[6] = char(badSum.at(6) + 1);
@@ -104,8 +102,7 @@ TEST(FrameCutter, DropsBadFramesWhole)
     EXPECT_EQ(frames[0], good);
 }
 
-TEST(FrameCutter, OverflowDropsStoredBytesAndTheChunk)
-{
+TEST(FrameCutter, OverflowDropsStoredBytesAndTheChunk) {
     FrameCutter cutter;
     const QByteArray good = BuildFrame(0x12, hex("00"));
     QByteArray partial = good.left(4);

@@ -35,7 +35,8 @@ TEST(GuiResources, GradientRunsFromTheFirstColourToTheSecond) {
     QImage image(10, 20, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter p(&image);
-    FillGradientRect(p, image.rect(), QColor(245, 245, 245), QColor(192, 192, 192), 255, GradientMode::Vertical);
+    FillGradientRect(
+        p, image.rect(), QColor(245, 245, 245), QColor(192, 192, 192), 255, GradientMode::Vertical);
     p.end();
     EXPECT_NEAR(qRed(image.pixel(5, 0)), 245, 3);
     EXPECT_NEAR(qRed(image.pixel(5, 19)), 192, 3);

@@ -10,8 +10,18 @@ TEST(GuiUtils, HexCharactersMapToTheirValuesAndEverythingElseToZero) {
     const struct {
         char c;
         int value;
-    } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15}, {'g', 0}, {'G', 0}, {' ', 0},
-                 {'/', 0}, {':', 0}, {'\xB0', 0}};
+    } cases[] = {{'0', 0},
+                 {'9', 9},
+                 {'a', 10},
+                 {'f', 15},
+                 {'A', 10},
+                 {'F', 15},
+                 {'g', 0},
+                 {'G', 0},
+                 {' ', 0},
+                 {'/', 0},
+                 {':', 0},
+                 {'\xB0', 0}};
     for (const auto &c : cases) {
         EXPECT_EQ(HexCharToValue(c.c), c.value) << c.c;
         EXPECT_EQ(HexWCharToValue(char16_t(static_cast<unsigned char>(c.c))), std::uint32_t(c.value)) << c.c;

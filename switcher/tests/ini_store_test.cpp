@@ -21,8 +21,7 @@ struct Values {
     QString name = QStringLiteral("Output 1");
 };
 
-std::array<IniSection, 2> tableOf(Values& v)
-{
+std::array<IniSection, 2> tableOf(Values &v) {
     return {IniSection{QStringLiteral("[USER-DATA]"),
                        {{QStringLiteral("g_AppAutoConnectFlag"), &v.autoConnect, nullptr},
                         {QStringLiteral("LocalNetworkPort"), &v.port, nullptr},
@@ -33,8 +32,7 @@ std::array<IniSection, 2> tableOf(Values& v)
             IniSection{QStringLiteral("[OTHER]"), {}, {}}};
 }
 
-Values parsed(const QByteArray& file)
-{
+Values parsed(const QByteArray &file) {
     Values v;
     auto table = tableOf(v);
     IniStore::parseIni(file, table);
@@ -43,15 +41,13 @@ Values parsed(const QByteArray& file)
 
 } // namespace
 
-TEST(IniStore, HeadersAndKeysIgnoreCaseAndBlanksAroundEquals)
-{
+TEST(IniStore, HeadersAndKeysIgnoreCaseAndBlanksAroundEquals) {
     const Values v = parsed("[user-data]\r\n  G_APPAUTOCONNECTFLAG  =  0  \r\n\tOutput 1\t=\tDesk\r\n");
     EXPECT_EQ(v.autoConnect, 0);
     EXPECT_EQ(v.name, "Desk");
 }
 
-TEST(IniStore, KeysBeyondAsciiIgnoreCaseOneCharacterAtATime)
-{
+TEST(IniStore, KeysBeyondAsciiIgnoreCaseOneCharacterAtATime) {
     // Each character folds on its own: "Ä" matches "ä" and a letter outside the basic plane its
     // small form, but "ß" is not "ss".
     QString umlaut, deseret, plain;
@@ -66,8 +62,7 @@ TEST(IniStore, KeysBeyondAsciiIgnoreCaseOneCharacterAtATime)
     EXPECT_EQ(plain, "3");
 }
 
-TEST(IniStore, LinesOutsideTheTableAreIgnoredAndUnknownHeadersKeepTheSection)
-{
+TEST(IniStore, LinesOutsideTheTableAreIgnoredAndUnknownHeadersKeepTheSection) {
     // Before any header a key line is ignored; after an unknown header the keys still belong to
     // [USER-DATA]; a line without "=", an unknown key and text after a header change nothing.
     const Values v = parsed("LocalNetworkPort=1\n"
@@ -80,32 +75,30 @@ TEST(IniStore, LinesOutsideTheTableAreIgnoredAndUnknownHeadersKeepTheSection)
     EXPECT_EQ(v.language, "");
 }
 
-TEST(IniStore, IntegerValuesFollowTheNumberRule)
-{
+TEST(IniStore, IntegerValuesFollowTheNumberRule) {
     struct Case {
-        const char* value;
+        const char *value;
         int32_t expected;
     };
     const Case cases[] = {
-        {"", 1901},  // an empty value never clears a setting
+        {"", 1901}, // an empty value never clears a setting
         {"12abc", 12},
         {"abc", 0},
         {"-7", -7},
         {"+8", 8},
-        {"4294967297", 1},           // 2^32 + 1 keeps its low 32 bits
-        {"2147483648", INT32_MIN},   // low 32 bits of 2^31
-        {"99999999999999999999", -1},  // saturates at the largest 64-bit value
-        {"-99999999999999999999", 0},  // and at the smallest
+        {"4294967297", 1},            // 2^32 + 1 keeps its low 32 bits
+        {"2147483648", INT32_MIN},    // low 32 bits of 2^31
+        {"99999999999999999999", -1}, // saturates at the largest 64-bit value
+        {"-99999999999999999999", 0}, // and at the smallest
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Values v = parsed(QByteArray("[USER-DATA]\nLocalNetworkPort=") + c.value + "\n");
         EXPECT_EQ(v.port, c.expected) << c.value;
     }
 }
 
-TEST(IniStore, LineEndsOfEveryKindAndAByteOrderMarkAreRead)
-{
-    for (const char* end : {"\r\n", "\n", "\r"}) {
+TEST(IniStore, LineEndsOfEveryKindAndAByteOrderMarkAreRead) {
+    for (const char *end : {"\r\n", "\n", "\r"}) {
         const Values v = parsed(QByteArray("\xEF\xBB\xBF[USER-DATA]") + end + "LocalNetworkPort=7" + end +
                                 "CurrentLanguage=Deutsch" + end);
         EXPECT_EQ(v.port, 7);
@@ -113,8 +106,7 @@ TEST(IniStore, LineEndsOfEveryKindAndAByteOrderMarkAreRead)
     }
 }
 
-TEST(IniStore, ALongLineIsCutAsAValueAndCannotSetAnotherKey)
-{
+TEST(IniStore, ALongLineIsCutAsAValueAndCannotSetAnotherKey) {
     // The piece after 259 characters would have been a line of its own, setting the port.
     const QByteArray padding(300 - 9, 'x');
     const Values v = parsed("[USER-DATA]\nOutput 1=" + padding + "LocalNetworkPort=5\n");
@@ -123,9 +115,10 @@ TEST(IniStore, ALongLineIsCutAsAValueAndCannotSetAnotherKey)
     EXPECT_TRUE(v.name.startsWith("xxx"));
 }
 
-TEST(IniStore, TextsAreCleanedOfControlCharactersAndCutWithoutSplittingAPair)
-{
-    EXPECT_EQ(IniStore::toIniText(u"a\nb\rc\x01" "d\x7f"), "a b c d ");
+TEST(IniStore, TextsAreCleanedOfControlCharactersAndCutWithoutSplittingAPair) {
+    EXPECT_EQ(IniStore::toIniText(u"a\nb\rc\x01"
+                                  "d\x7f"),
+              "a b c d ");
     QString longText(IniStore::kMaxValueLength - 1, u'x');
     longText += QString::fromUtf16(u"\U0001F600tail");
     const QString cut = IniStore::toIniText(longText);
@@ -133,19 +126,28 @@ TEST(IniStore, TextsAreCleanedOfControlCharactersAndCutWithoutSplittingAPair)
     EXPECT_FALSE(cut.back().isHighSurrogate());
 }
 
-TEST(IniStore, ControlCharactersOfAFileLineReadAsBlanks)
-{
+TEST(IniStore, ControlCharactersOfAFileLineReadAsBlanks) {
     // C0 and C1 controls and DEL inside a value; the line ends still end lines.
-    EXPECT_EQ(parsed("[USER-DATA]\nOutput 1=a\x01" "b\x7f" "c\xC2\x85" "d\x0B" "e\x1F" "f\xC2\x9F" "g\n").name,
+    EXPECT_EQ(parsed("[USER-DATA]\nOutput 1=a\x01"
+                     "b\x7f"
+                     "c\xC2\x85"
+                     "d\x0B"
+                     "e\x1F"
+                     "f\xC2\x9F"
+                     "g\n")
+                  .name,
               "a b c d e f g");
-    EXPECT_EQ(parsed("[USER-DATA]\r\nOutput 1=\xC2\xA0" "Desk 2\r\n").name, "\u00A0" "Desk 2");
+    EXPECT_EQ(parsed("[USER-DATA]\r\nOutput 1=\xC2\xA0"
+                     "Desk 2\r\n")
+                  .name,
+              "\u00A0"
+              "Desk 2");
     EXPECT_EQ(parsed("[USER-DATA]\rOutput 1=x\x1By\rLocalNetworkPort=7\r").port, 7);
 }
 
-TEST(IniStore, WrittenFileHoldsEveryKeyInTableOrder)
-{
+TEST(IniStore, WrittenFileHoldsEveryKeyInTableOrder) {
     Values v;
-    v.name = QStringLiteral("Stage\r\nLocalNetworkPort=1");  // a line break must not add a key line
+    v.name = QStringLiteral("Stage\r\nLocalNetworkPort=1"); // a line break must not add a key line
     auto table = tableOf(v);
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "[USER-DATA]\r\n"
@@ -160,8 +162,7 @@ TEST(IniStore, WrittenFileHoldsEveryKeyInTableOrder)
     EXPECT_EQ(IniStore::serializeIni(table), expected);
 }
 
-TEST(IniStore, WriteThenReadRestoresEveryValueAndMergesOverOldValues)
-{
+TEST(IniStore, WriteThenReadRestoresEveryValueAndMergesOverOldValues) {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");
     Values written;
@@ -183,8 +184,7 @@ TEST(IniStore, WriteThenReadRestoresEveryValueAndMergesOverOldValues)
     EXPECT_FALSE(IniStore::ReadIniFile(dir.filePath("missing.ini"), readTable));
 }
 
-TEST(IniStore, AFailedWriteLeavesTheOldFileWhole)
-{
+TEST(IniStore, AFailedWriteLeavesTheOldFileWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");
     Values v;
@@ -198,6 +198,6 @@ TEST(IniStore, AFailedWriteLeavesTheOldFileWhole)
         EXPECT_FALSE(IniStore::WriteIniFile(path, table));
     }
     EXPECT_EQ(fileBytes(path), oldBytes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});  // no temporary left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"}); // no temporary left
     EXPECT_FALSE(IniStore::WriteIniFile(dir.filePath("no/such/folder/config.ini"), table));
 }

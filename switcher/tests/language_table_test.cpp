@@ -12,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText)
-{
+TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText) {
     LanguageTable table(matrixLanguageDefinition());
     const std::vector<IniSection> sections = table.sections();
     ASSERT_EQ(sections.size(), 2u);
@@ -26,16 +25,18 @@ TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText)
 
     QStringList twice;
     QSet<QString> seen;
-    for (const IniSection& section : sections) {
-        for (const IniKey& key : section.textKeys) {
+    for (const IniSection &section : sections) {
+        for (const IniKey &key : section.textKeys) {
             EXPECT_FALSE(key.text->isEmpty()) << key.name.toStdString();
-            EXPECT_EQ(*key.text, key.text->trimmed()) << key.name.toStdString();  // would not survive a file
+            EXPECT_EQ(*key.text, key.text->trimmed()) << key.name.toStdString(); // would not survive a file
             if (seen.contains(key.name))
                 twice.append(key.name);
             seen.insert(key.name);
         }
     }
-    EXPECT_EQ(twice, (QStringList{"Hint_LineValueError", "Hint_ColumnValueError", "String_Mirror_Off", "String_Mirror_ON"}));
+    EXPECT_EQ(twice,
+              (QStringList{
+                  "Hint_LineValueError", "Hint_ColumnValueError", "String_Mirror_Off", "String_Mirror_ON"}));
 
     EXPECT_EQ(table.text(u"String_AppNameMatrix"), "Matrix Switcher");
     EXPECT_EQ(table.text(u"Info_ConfigFile_SaveFail"), "Save config file fail!");
@@ -43,13 +44,12 @@ TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText)
     EXPECT_EQ(table.text(u"No_Such_Key"), "No_Such_Key");
 }
 
-TEST(LanguageTable, AFileValueOfATwiceListedKeyReachesTheFirstEntryOnly)
-{
+TEST(LanguageTable, AFileValueOfATwiceListedKeyReachesTheFirstEntryOnly) {
     LanguageTable table(matrixLanguageDefinition());
     std::vector<IniSection> sections = table.sections();
     IniStore::parseIni("[Matrix-Ctrl]\r\nHint_LineValueError=Zeilenfehler\r\n", sections);
     QStringList values;
-    for (const IniKey& key : sections[0].textKeys) {
+    for (const IniKey &key : sections[0].textKeys) {
         if (key.name == "Hint_LineValueError")
             values.append(*key.text);
     }
@@ -57,20 +57,25 @@ TEST(LanguageTable, AFileValueOfATwiceListedKeyReachesTheFirstEntryOnly)
     EXPECT_EQ(table.text(u"Hint_LineValueError"), "Zeilenfehler");
 }
 
-TEST(LanguageFiles, ListsTheLanguageFilesOfBothFoldersByTheirNames)
-{
+TEST(LanguageFiles, ListsTheLanguageFilesOfBothFoldersByTheirNames) {
     QTemporaryDir program, user;
     ASSERT_TRUE(program.isValid() && user.isValid());
-    const auto touch = [](const QTemporaryDir& dir, const QString& name) {
+    const auto touch = [](const QTemporaryDir &dir, const QString &name) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     };
     // Names begin "Language-" and end in "ini" in any case; anything else in the folders is not one.
-    for (const char* name : {"Language-German.ini", "language-French.INI", "Language-Dutchini", "Language-ini",
-                             "Language-Old.ini.bak", "Language-Spanish.txt", "Languages.ini", "Notes.ini"})
+    for (const char *name : {"Language-German.ini",
+                             "language-French.INI",
+                             "Language-Dutchini",
+                             "Language-ini",
+                             "Language-Old.ini.bak",
+                             "Language-Spanish.txt",
+                             "Languages.ini",
+                             "Notes.ini"})
         touch(program, QString::fromLatin1(name));
     QDir(program.path()).mkdir(QStringLiteral("Language-Folder.ini"));
-    for (const char* name : {"Language-English.ini", "Language-German.ini"})
+    for (const char *name : {"Language-English.ini", "Language-German.ini"})
         touch(user, QString::fromLatin1(name));
 
     const SettingsFolders folders{user.path(), program.path()};

@@ -217,7 +217,7 @@ TEST(LinkContext, StopsWhileATcpServerStillWaitsForTheDevice) {
     ASSERT_TRUE(link.start(std::move(server), {true}));
     link.push(kRoute, nullptr, 2000);
     EXPECT_TRUE(link.stop());
-    QCoreApplication::processEvents(); // the workers have ended: all they posted is delivered now
+    QCoreApplication::processEvents();       // the workers have ended: all they posted is delivered now
     EXPECT_TRUE(delivered.faults.isEmpty()); // a stop is not a failed accept
 }
 

@@ -162,7 +162,8 @@ TEST(ModuleLinkGate, SettingsAreTakenOnlyForTheModuleAsked) {
     const Reply transmissionRefused = ParseReply(Hex("ff010550"));
     const CommandTarget transmission{Transmission, kMac};
     EXPECT_TRUE(AdmitModuleReply(transmissionRefused, transmission, true, false));
-    EXPECT_FALSE(AdmitModuleReply(transmissionRefused, std::nullopt, false, false)) << "status nobody asked for";
+    EXPECT_FALSE(AdmitModuleReply(transmissionRefused, std::nullopt, false, false))
+        << "status nobody asked for";
     EXPECT_FALSE(AdmitModuleReply(transmissionRefused, save, true, false)) << "status of another operation";
     EXPECT_FALSE(AdmitModuleReply(transmissionRefused, transmission, false, false)) << "already answered";
     EXPECT_FALSE(AdmitModuleReply(ParseReply(Hex("ff010102")), std::nullopt, true, true));

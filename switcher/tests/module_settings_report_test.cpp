@@ -1,5 +1,5 @@
-#include "switcher/network/module_settings_report.h"
 #include "switcher/link/frame_codec.h"
+#include "switcher/network/module_settings_report.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,7 @@ TEST(ModuleSettingsReport, TheLogShowsNoByteOfTheLoginOrThePassword) {
     EXPECT_FALSE(logged.contains(QString::fromLatin1(QByteArray("adm1n").toHex(' ').toUpper())));
     EXPECT_FALSE(logged.contains(QString::fromLatin1(QByteArray("s3cr7").toHex(' ').toUpper())));
     EXPECT_TRUE(logged.contains("03 ** ** ** ** ** ** ** ** ** ** ** 04 38 30")) << logged.toStdString();
-    EXPECT_EQ(LoggedFrameHexText(QByteArray("{{\x12\x01\x03\x00}}", 8)), BytesToHexText(QByteArray("{{\x12\x01\x03\x00}}", 8)))
+    EXPECT_EQ(LoggedFrameHexText(QByteArray("{{\x12\x01\x03\x00}}", 8)),
+              BytesToHexText(QByteArray("{{\x12\x01\x03\x00}}", 8)))
         << "other frames are logged whole";
 }

@@ -1,9 +1,9 @@
 // The OSD page's commands: buttons and their frames, the busy gate, lists and edits with their
 // rules, the swatch colours and their log lines, OSD modes and the ".osd" import and export.
 #include "osd_page_fixture.h"
-#include "switcher/toolkit/colour_dialog.h"
 #include "switcher/files/osd_config_file.h"
 #include "switcher/osd/osd_page_model.h"
+#include "switcher/toolkit/colour_dialog.h"
 
 #include "platform/dialogs.h"
 
@@ -39,18 +39,25 @@ TEST(OsdPageCommands, ButtonsSendTheirFrames) {
              p.Command(M::RelativeSet);
          },
          {"81 00 09 00 00 00 00"}},
-        {"font and glyph size 5", [](M &p) { p.Command(M::FontList, 1), p.Command(M::GlyphSizeList, 5), p.Command(M::FontSet); },
+        {"font and glyph size 5",
+         [](M &p) { p.Command(M::FontList, 1), p.Command(M::GlyphSizeList, 5), p.Command(M::FontSet); },
          {"82 00 00 01 A3"}},
-        {"display on, output 3", [](M &p) { p.Command(M::PortList, 2), p.Command(M::DisplayOn); },
+        {"display on, output 3",
+         [](M &p) { p.Command(M::PortList, 2), p.Command(M::DisplayOn); },
          {"87 02 00 01"}},
-        {"display off, input 2", [](M &p) { p.Command(M::PortList, 9), p.Command(M::DisplayOff); },
+        {"display off, input 2",
+         [](M &p) { p.Command(M::PortList, 9), p.Command(M::DisplayOff); },
          {"D7 01 40 00"}},
         {"transparent on", [](M &p) { p.Command(M::TransparentOn); }, {"80 00 00 01"}},
         {"save factory data", [](M &p) { p.Command(M::SaveFactory); }, {"88 FE 00 08"}},
         {"all output OSD off", [](M &p) { p.Command(M::AllOutputOff); }, {"87 FF 00 00"}},
         {"text swatch 1 (red)", [](M &p) { p.Command(M::FirstTextSwatch); }, {"83 00 00 FF 00 00"}},
-        {"background swatch 4 (white)", [](M &p) { p.Command(M::FirstBackSwatch + 3); }, {"83 00 01 FE FE FE"}},
-        {"background swatch 5 (black)", [](M &p) { p.Command(M::FirstBackSwatch + 4); }, {"83 00 01 01 01 01"}},
+        {"background swatch 4 (white)",
+         [](M &p) { p.Command(M::FirstBackSwatch + 3); },
+         {"83 00 01 FE FE FE"}},
+        {"background swatch 5 (black)",
+         [](M &p) { p.Command(M::FirstBackSwatch + 4); },
+         {"83 00 01 01 01 01"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,10 +202,12 @@ TEST(OsdPageCommands, OsdModesOpenTheSaveLoadDialogForThePort) {
 
 /// The Y, U and V values of one log line.
 std::array<int, 3> Yuv(const QString &lines, const char *standard) {
-    const QRegularExpression pattern(QStringLiteral("%1:([0-9A-F]{2}), U:([0-9A-F]{2}), V:([0-9A-F]{2})").arg(standard));
+    const QRegularExpression pattern(
+        QStringLiteral("%1:([0-9A-F]{2}), U:([0-9A-F]{2}), V:([0-9A-F]{2})").arg(standard));
     const QRegularExpressionMatch m = pattern.match(lines);
     EXPECT_TRUE(m.hasMatch()) << lines.toStdString();
-    return {m.captured(1).toInt(nullptr, 16), m.captured(2).toInt(nullptr, 16), m.captured(3).toInt(nullptr, 16)};
+    return {
+        m.captured(1).toInt(nullptr, 16), m.captured(2).toInt(nullptr, 16), m.captured(3).toInt(nullptr, 16)};
 }
 
 TEST(OsdPageCommands, SwatchLogLinesGiveTheStudioValuesOfTheDefaultColours) {
@@ -207,8 +216,10 @@ TEST(OsdPageCommands, SwatchLogLinesGiveTheStudioValuesOfTheDefaultColours) {
         const char *name;
         std::array<int, 3> bt601, bt709;
     } cases[] = {
-        {"red", {81, 90, 240}, {63, 102, 240}},   {"green", {145, 54, 34}, {173, 42, 26}},
-        {"blue", {41, 240, 110}, {32, 240, 118}}, {"white", {235, 128, 128}, {235, 128, 128}},
+        {"red", {81, 90, 240}, {63, 102, 240}},
+        {"green", {145, 54, 34}, {173, 42, 26}},
+        {"blue", {41, 240, 110}, {32, 240, 118}},
+        {"white", {235, 128, 128}, {235, 128, 128}},
         {"black", {16, 128, 128}, {16, 128, 128}},
     };
     OsdPageFixture f;
@@ -284,10 +295,19 @@ TEST(OsdPageCommands, ExportThenImportSendsTheSettingsToThePort) {
     g.recorder.takeFrames();
     other.Command(M::ImportButton);
     EXPECT_EQ(g.recorder.takeFrames(),
-              (QStringList{"87 03 00 00", "80 03 00 01", "86 03 00 40", "83 03 00 FF 00 00", "83 03 01 FE FE FE",
-                           "87 03 00 00", "82 03 00 00 00", "81 03 00 00 00 00 00", "89 03 00 02 02",
-                           "84 03 08 00 01 0A 01 00 00 00 2D 2E 2F 3A 41 42 43", "87 03 00 01",
-                           "85 03 23 00 00 41 42", "85 03 23 01 00 43 31"}));
+              (QStringList{"87 03 00 00",
+                           "80 03 00 01",
+                           "86 03 00 40",
+                           "83 03 00 FF 00 00",
+                           "83 03 01 FE FE FE",
+                           "87 03 00 00",
+                           "82 03 00 00 00",
+                           "81 03 00 00 00 00 00",
+                           "89 03 00 02 02",
+                           "84 03 08 00 01 0A 01 00 00 00 2D 2E 2F 3A 41 42 43",
+                           "87 03 00 01",
+                           "85 03 23 00 00 41 42",
+                           "85 03 23 01 00 43 31"}));
     EXPECT_EQ(other.control(M::TextEdit).text, "AB\r\nC1");
     EXPECT_EQ(other.gi_OsdPort, 3);
     EXPECT_FALSE(other.gb_OsdSkipBusyGate);

@@ -29,9 +29,9 @@ struct OsdPageFixture {
     // What the page reaches outside itself.
     bool gateOpen = true;
     int gateAsked = 0;
-    QStringList modeDialogs;           ///< "save 3" / "load 3"
-    QStringList fileAnswers;           ///< taken in order; empty: cancelled
-    QList<bool> fileDialogsOpened;     ///< open (true) or save, per file dialog
+    QStringList modeDialogs;                   ///< "save 3" / "load 3"
+    QStringList fileAnswers;                   ///< taken in order; empty: cancelled
+    QList<bool> fileDialogsOpened;             ///< open (true) or save, per file dialog
     std::optional<std::uint32_t> colourAnswer; ///< nullopt: cancelled
     QList<std::uint32_t> coloursOffered;
     QStringList logged;
@@ -68,10 +68,14 @@ struct OsdPageFixture {
         s.AdvancedMode = [this] { return advanced; };
         s.Now = [this] { return now; };
         s.ClearSerialTxQueue = [this] { ++queueClears; };
-        s.InformationBox = [this](const QString &text, const QString &caption) { boxes << caption + u'|' + text; };
+        s.InformationBox = [this](const QString &text, const QString &caption) {
+            boxes << caption + u'|' + text;
+        };
         s.CloseWaitingBox = [this] { ++waitingBoxesClosed; };
         s.ShowWaitingBox = [this](const QString &text) { waitingBoxes << text; };
-        s.WarningBox = [this](const QString &text, const QString &caption) { warnings << caption + u'|' + text; };
+        s.WarningBox = [this](const QString &text, const QString &caption) {
+            warnings << caption + u'|' + text;
+        };
         s.BusyGate = [this] {
             ++gateAsked;
             return gateOpen;

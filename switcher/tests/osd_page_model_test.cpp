@@ -138,8 +138,18 @@ TEST(OsdPageModel, PortListNamesOutputsThenInputsAndInputsLockThePage) {
     OsdPageFixture f(8, 4);
     M &page = f.make();
     EXPECT_EQ(page.control(M::PortList).items,
-              QStringList({"Output 1", "Output 2", "Output 3", "Output 4", "Output 5", "Output 6", "Output 7",
-                           "Output 8", "Input 1", "Input 2", "Input 3", "Input 4"}));
+              QStringList({"Output 1",
+                           "Output 2",
+                           "Output 3",
+                           "Output 4",
+                           "Output 5",
+                           "Output 6",
+                           "Output 7",
+                           "Output 8",
+                           "Input 1",
+                           "Input 2",
+                           "Input 3",
+                           "Input 4"}));
     EXPECT_EQ(page.control(M::PortList).selection, 0);
 
     page.SelectOsdPort(8); // Input 1
@@ -176,8 +186,14 @@ TEST(OsdPageModel, OpenForPortQueuesTheReadsOfACapableOutput) {
     M &page = f.make();
     ASSERT_TRUE(page.OpenOsdForPort());
     EXPECT_EQ(f.recorder.takeFrames(),
-              QStringList({"87 00 80 00", "80 00 80 00", "89 00 80 00 00", "82 00 80 00 00", "86 00 80 00",
-                           "81 00 80 00 00 00 00", "83 00 80 00 00 00", "83 00 81 00 00 00",
+              QStringList({"87 00 80 00",
+                           "80 00 80 00",
+                           "89 00 80 00 00",
+                           "82 00 80 00 00",
+                           "86 00 80 00",
+                           "81 00 80 00 00 00 00",
+                           "83 00 80 00 00 00",
+                           "83 00 81 00 00 00",
                            "84 00 80 00 00 00 00 00 00 00 00 00 00 00 00"}));
     EXPECT_EQ(f.recorder.state.gi_OsdBusyTicks, 5);
 
@@ -193,7 +209,9 @@ TEST(OsdPageModel, OpenForPortQueuesTheReadsOfACapableOutput) {
 
 TEST(OsdPageModel, FrameworkSeamsOfAnotherProgramApply) {
     OsdPageFixture f(4, 2);
-    f.portName = [](bool output, int number) { return QStringLiteral("%1%2").arg(output ? "Output" : "Input").arg(number); };
+    f.portName = [](bool output, int number) {
+        return QStringLiteral("%1%2").arg(output ? "Output" : "Input").arg(number);
+    };
     f.capable = [](int boardType, int) { return boardType >= 1 && boardType <= 7; };
     f.modeNames = [] {
         QStringList names;
@@ -231,27 +249,57 @@ void Reply(OsdPageFixture &f, int command, const char *hex) {
 
 TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
     const ReplyCase cases[] = {
-        {"another port", nullptr, 0x87, "030001", false, [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
-        {"every port", [](OsdPageFixture &f) { SetPort(f, 255); }, 0x87, "030001", true,
+        {"another port",
+         nullptr,
+         0x87,
+         "030001",
+         false,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
+        {"every port",
+         [](OsdPageFixture &f) { SetPort(f, 255); },
+         0x87,
+         "030001",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.OSD_ON_OFF, 1);
              // The button of the state the output is in is disabled.
              EXPECT_FALSE(f.page->control(M::DisplayOn).enabled);
              EXPECT_TRUE(f.page->control(M::DisplayOff).enabled);
          }},
-        {"port beyond the outputs while every port is chosen", [](OsdPageFixture &f) { SetPort(f, 255); }, 0x87,
-         "080001", false, [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
-        {"input position chosen", [](OsdPageFixture &f) { SetPort(f, 9); }, 0x87, "090001", false,
+        {"port beyond the outputs while every port is chosen",
+         [](OsdPageFixture &f) { SetPort(f, 255); },
+         0x87,
+         "080001",
+         false,
          [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
-        {"flag bit 6 ignores", nullptr, 0x87, "004001", true, [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
-        {"transparency closes the waiting box", nullptr, 0x80, "000001", true,
+        {"input position chosen",
+         [](OsdPageFixture &f) { SetPort(f, 9); },
+         0x87,
+         "090001",
+         false,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
+        {"flag bit 6 ignores",
+         nullptr,
+         0x87,
+         "004001",
+         true,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_ON_OFF, 0); }},
+        {"transparency closes the waiting box",
+         nullptr,
+         0x80,
+         "000001",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.OSD_BK_TRANSPARENT, 1);
              EXPECT_EQ(f.waitingBoxesClosed, 1);
              EXPECT_FALSE(f.page->control(M::TransparentOn).enabled);
              EXPECT_TRUE(f.page->control(M::TransparentOff).enabled);
          }},
-        {"absolute position", nullptr, 0x81, "001001020304", true,
+        {"absolute position",
+         nullptr,
+         0x81,
+         "001001020304",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.OSD_POS_X, 258);
              EXPECT_EQ(f.osd.OSD_POS_Y, 772);
@@ -259,13 +307,21 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
              EXPECT_TRUE(f.page->control(M::XEdit).shown);
              EXPECT_FALSE(f.page->control(M::HorizonList).shown);
          }},
-        {"relative position", nullptr, 0x81, "000900000000", true,
+        {"relative position",
+         nullptr,
+         0x81,
+         "000900000000",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.page->control(M::HorizonList).selection, 1);
              EXPECT_EQ(f.page->control(M::VerticalList).selection, 2);
              EXPECT_EQ(f.osd.OSD_POS_ABS, 0);
          }},
-        {"font and glyph size", [](OsdPageFixture &f) { f.osd.OSD_Mode = 0; }, 0x82, "00000583", true,
+        {"font and glyph size",
+         [](OsdPageFixture &f) { f.osd.OSD_Mode = 0; },
+         0x82,
+         "00000583",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.OSD_FONT_TYPE, 1);
              EXPECT_EQ(f.osd.OSD_FONT_SIZE, 4);
@@ -273,11 +329,23 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
              EXPECT_EQ(f.page->control(M::GlyphSizeList).selection, 4);
              EXPECT_GE(f.recorder.state.gi_OsdBusyTicks, 3);
          }},
-        {"decimal background colour", nullptr, 0x83, "0003050201", true,
+        {"decimal background colour",
+         nullptr,
+         0x83,
+         "0003050201",
+         true,
          [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_BK_COLOR, 125); }},
-        {"binary text colour", nullptr, 0x83, "0000112233", true,
+        {"binary text colour",
+         nullptr,
+         0x83,
+         "0000112233",
+         true,
          [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_TEXT_COLOR, 0x332211); }},
-        {"obvious configuration", nullptr, 0x84, "0086000000000000000000000000", true,
+        {"obvious configuration",
+         nullptr,
+         0x84,
+         "0086000000000000000000000000",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.OSD_Mode, 2);
              EXPECT_EQ(f.osd.gbSyncTime, 1);
@@ -285,14 +353,22 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
              EXPECT_EQ(f.page->control(M::TextModeList).selection, 1);
              EXPECT_TRUE(f.page->gb_OsdConfigLoaded);
          }},
-        {"intervals 0 and 75", nullptr, 0x84, "00800000004b0000000000000000", true,
+        {"intervals 0 and 75",
+         nullptr,
+         0x84,
+         "00800000004b0000000000000000",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.page->gi_OsdUpdateSeconds, 1);
              EXPECT_EQ(f.page->gi_OsdSaveMinutes, 14);
              EXPECT_EQ(f.osd.OSD_Save_Frequnce, 14);
              EXPECT_EQ(f.page->control(M::SaveEdit).text, "14");
          }},
-        {"hidden configuration with repeat 7", nullptr, 0x84, "0090000001010000200718000102", true,
+        {"hidden configuration with repeat 7",
+         nullptr,
+         0x84,
+         "0090000001010000200718000102",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.OSD_OH_SETTING, 1);
              EXPECT_EQ(f.osd.OSD_REPEAT_NUM, 0);
@@ -302,28 +378,51 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
              EXPECT_EQ(f.osd.OSD_ID, 258);
              EXPECT_TRUE(f.page->control(M::HiddenRadio).checked);
          }},
-        {"configuration without bit 7", nullptr, 0x84, "0006000000000000000000000000", true,
+        {"configuration without bit 7",
+         nullptr,
+         0x84,
+         "0006000000000000000000000000",
+         true,
          [](OsdPageFixture &f) { EXPECT_EQ(f.osd.OSD_Mode, 0); }},
-        {"blank line", [](OsdPageFixture &f) { Reply(f, 0x84, "0081000100000000000000000000"); }, 0x85,
-         "0080020020202020", true, [](OsdPageFixture &f) { EXPECT_EQ(f.page->control(M::FirstLineEdit + 2).text, ""); }},
+        {"blank line",
+         [](OsdPageFixture &f) { Reply(f, 0x84, "0081000100000000000000000000"); },
+         0x85,
+         "0080020020202020",
+         true,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.page->control(M::FirstLineEdit + 2).text, ""); }},
         {"clock cut at the reported column",
-         [](OsdPageFixture &f) { Reply(f, 0x84, "0085000100000500000000000000"); }, 0x85,
-         "00800000" "48454c4c4f323032342f30332f3037", true,
+         [](OsdPageFixture &f) { Reply(f, 0x84, "0085000100000500000000000000"); },
+         0x85,
+         "00800000"
+         "48454c4c4f323032342f30332f3037",
+         true,
          [](OsdPageFixture &f) { EXPECT_EQ(f.page->control(M::FirstLineEdit).text, "HELLO"); }},
         {"clock cut by the sample length",
          [](OsdPageFixture &f) {
              Reply(f, 0x84, "0085000100000500000000000000");
              f.page->gb_OsdConfigLoaded = false;
          },
-         0x85, "00800000" "4849323032342f30332f3037", true,
+         0x85,
+         "00800000"
+         "4849323032342f30332f3037",
+         true,
          [](OsdPageFixture &f) { EXPECT_EQ(f.page->control(M::FirstLineEdit).text, "HI"); }},
-        {"normal text lines", [](OsdPageFixture &f) {
-             Reply(f, 0x84, "0080000100000000000000000000");
-             Reply(f, 0x85, "00800300" "4142");
-         },
-         0x85, "0080000043", true,
+        {"normal text lines",
          [](OsdPageFixture &f) {
-             Reply(f, 0x85, "00800300" "4142");
+             Reply(f, 0x84, "0080000100000000000000000000");
+             Reply(f,
+                   0x85,
+                   "00800300"
+                   "4142");
+         },
+         0x85,
+         "0080000043",
+         true,
+         [](OsdPageFixture &f) {
+             Reply(f,
+                   0x85,
+                   "00800300"
+                   "4142");
              EXPECT_EQ(f.page->control(M::TextEdit).text, "C\r\nAB");
          }},
         {"an echoed line holds the time sync back",
@@ -331,39 +430,81 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
              Reply(f, 0x84, "0080000100000000000000000000");
              f.recorder.state.gi_OsdBusyTicks = 0;
          },
-         0x85, "00c0000041", true,
+         0x85,
+         "00c0000041",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.recorder.state.gi_OsdBusyTicks, 2);
              EXPECT_EQ(f.page->control(M::TextEdit).text, "") << "the echo's text is not shown";
          }},
-        {"alpha 255", nullptr, 0x86, "0000ff", true,
+        {"alpha 255",
+         nullptr,
+         0x86,
+         "0000ff",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.page->control(M::AlphaBar).position, 0);
              EXPECT_EQ(f.page->control(M::AlphaLabel).text, "Alpha 0");
          }},
-        {"alpha 0", nullptr, 0x86, "000000", true, [](OsdPageFixture &f) { EXPECT_EQ(f.page->control(M::AlphaBar).position, 100); }},
-        {"mode recalled", nullptr, 0x88, "008003", true,
+        {"alpha 0",
+         nullptr,
+         0x86,
+         "000000",
+         true,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.page->control(M::AlphaBar).position, 100); }},
+        {"mode recalled",
+         nullptr,
+         0x88,
+         "008003",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.boxes, QStringList({"OSD CTRL|Recall OSD mode done!"}));
              EXPECT_EQ(f.recorder.takeFrames().size(), 9);
          }},
-        {"mode saved", nullptr, 0x88, "000002", true, [](OsdPageFixture &f) { EXPECT_EQ(f.boxes, QStringList({"OSD CTRL|Save OSD mode done!"})); }},
-        {"other mode operation", nullptr, 0x88, "000009", true, [](OsdPageFixture &f) { EXPECT_EQ(f.boxes, QStringList({"OSD CTRL|OSD operation success!"})); }},
-        {"width in Normal", [](OsdPageFixture &f) { Reply(f, 0x84, "0080000100000000000000000000"); }, 0x89, "00000c03", true,
+        {"mode saved",
+         nullptr,
+         0x88,
+         "000002",
+         true,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.boxes, QStringList({"OSD CTRL|Save OSD mode done!"})); }},
+        {"other mode operation",
+         nullptr,
+         0x88,
+         "000009",
+         true,
+         [](OsdPageFixture &f) { EXPECT_EQ(f.boxes, QStringList({"OSD CTRL|OSD operation success!"})); }},
+        {"width in Normal",
+         [](OsdPageFixture &f) { Reply(f, 0x84, "0080000100000000000000000000"); },
+         0x89,
+         "00000c03",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.gi_LastOSDWidth, 12);
              EXPECT_EQ(f.osd.OSD_SIZE_HEIGHT, 3);
              EXPECT_EQ(f.page->control(M::WidthEdit).text, "12");
          }},
-        {"width kept outside Normal", [](OsdPageFixture &f) { Reply(f, 0x84, "0081000100000000000000000000"); }, 0x89,
-         "00000c03", true,
+        {"width kept outside Normal",
+         [](OsdPageFixture &f) { Reply(f, 0x84, "0081000100000000000000000000"); },
+         0x89,
+         "00000c03",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_EQ(f.osd.gi_LastOSDWidth, 4);
              EXPECT_EQ(f.osd.OSD_SIZE_WIDTH, 12);
          }},
-        {"glyph 25", nullptr, 0xBB, "008019" "0000000000000000000000000000000000000000000000000000000000000000", false,
+        {"glyph 25",
+         nullptr,
+         0xBB,
+         "008019"
+         "0000000000000000000000000000000000000000000000000000000000000000",
+         false,
          [](OsdPageFixture &f) { EXPECT_EQ(f.page->digitFont, BuiltInDigitFont()); }},
-        {"glyph 12", nullptr, 0xBB, "00800c" "ff00000000000000000000000000000000000000000000000000000000000001", true,
+        {"glyph 12",
+         nullptr,
+         0xBB,
+         "00800c"
+         "ff00000000000000000000000000000000000000000000000000000000000001",
+         true,
          [](OsdPageFixture &f) {
              EXPECT_TRUE(GlyphPixel(f.page->digitFont[12], 0, 7));
              EXPECT_TRUE(GlyphPixel(f.page->digitFont[12], 15, 8));
@@ -384,8 +525,17 @@ TEST(OsdPageModel, RepliesFillTheControlsAndSettings) {
 }
 
 TEST(OsdPageModel, ShortRepliesChangeNothing) {
-    const std::pair<int, int> needed[] = {{0x80, 3}, {0x81, 6}, {0x82, 4}, {0x83, 5}, {0x84, 14}, {0x85, 4},
-                                          {0x86, 3}, {0x87, 3}, {0x88, 3}, {0x89, 4}, {0xBB, 35}};
+    const std::pair<int, int> needed[] = {{0x80, 3},
+                                          {0x81, 6},
+                                          {0x82, 4},
+                                          {0x83, 5},
+                                          {0x84, 14},
+                                          {0x85, 4},
+                                          {0x86, 3},
+                                          {0x87, 3},
+                                          {0x88, 3},
+                                          {0x89, 4},
+                                          {0xBB, 35}};
     for (const auto &[command, length] : needed) {
         SCOPED_TRACE(command);
         OsdPageFixture f;
@@ -437,9 +587,10 @@ TEST(OsdPageModel, TimeSyncSendsThreeFramesOnceTheBusyTicksRanDown) {
         for (const QString &frame : f.recorder.takeFrames())
             sent << QStringLiteral("%1: %2").arg(tick).arg(frame);
     }
-    EXPECT_EQ(sent, QStringList({"6: 85 FE 00 00 00 02 00 02 04 00 03 00 07 00 09 00 05 03 00",
-                                 "7: 85 FE 00 00 00 02 00 02 04 00 03 00 07 00 09 00 05 03 00",
-                                 "8: 85 FE 23 00 00 02 00 02 04 00 03 00 07 00 09 00 05 03 00"}));
+    EXPECT_EQ(sent,
+              QStringList({"6: 85 FE 00 00 00 02 00 02 04 00 03 00 07 00 09 00 05 03 00",
+                           "7: 85 FE 00 00 00 02 00 02 04 00 03 00 07 00 09 00 05 03 00",
+                           "8: 85 FE 23 00 00 02 00 02 04 00 03 00 07 00 09 00 05 03 00"}));
     EXPECT_EQ(f.recorder.state.gi_OsdTimeSyncCount, 0);
 
     // "Update" runs a new sync.
@@ -475,7 +626,9 @@ TEST(OsdPageModel, BuiltInDigitFont) {
     const DigitFont font = BuiltInDigitFont();
     const DigitGlyph zero = font[0];
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(zero.data()), 32).toHex(),
-              QByteArray("0000000000000000000000000000" "000180030001" "000000000000000000000000"));
+              QByteArray("0000000000000000000000000000"
+                         "000180030001"
+                         "000000000000000000000000"));
     EXPECT_TRUE(GlyphPixel(font[10], 9, 9));
     EXPECT_FALSE(GlyphPixel(font[9], 9, 8));
 }

@@ -35,17 +35,44 @@ struct NormalCase {
 TEST(OsdTextSet, NormalModeFramesByteForByte) {
     const QString date = QStringLiteral("2024/03/07"), time = QStringLiteral("09:05:30");
     const NormalCase cases[] = {
-        {"two lines, no clock", false, 0, 1, QStringLiteral("AB\r\nC1"),
-         {"87 00 00 00", "82 00 00 00 00", "81 00 00 00 00 00 00", "89 00 00 02 02",
-          "84 00 08 00 01 0A 01 00 00 00 2D 2E 2F 3A 41 42 43", "87 00 00 01", LineFrame(0, "AB"),
+        {"two lines, no clock",
+         false,
+         0,
+         1,
+         QStringLiteral("AB\r\nC1"),
+         {"87 00 00 00",
+          "82 00 00 00 00",
+          "81 00 00 00 00 00 00",
+          "89 00 00 02 02",
+          "84 00 08 00 01 0A 01 00 00 00 2D 2E 2F 3A 41 42 43",
+          "87 00 00 01",
+          LineFrame(0, "AB"),
           LineFrame(1, "C1")}},
-        {"empty edit, date and time on lines 1 and 2", true, 1, 2, QString(),
-         {"87 00 00 00", "82 00 00 00 00", "81 00 00 00 00 00 00", "89 00 00 0A 03",
-          "84 00 0C 01 02 0A 01 00 00 00 2D 2E 2F 3A", "87 00 00 01", LineFrame(0, ""),
-          LineFrame(1, date.toLatin1()), LineFrame(2, time.toLatin1())}},
-        {"date and time share the line \"Now\"", true, 0, 0, QStringLiteral("Now"),
-         {"87 00 00 00", "82 00 00 00 00", "81 00 00 00 00 00 00", "89 00 00 16 01",
-          "84 00 0C 00 00 0A 01 03 0E 00 2D 2E 2F 3A 4E 6F 77", "87 00 00 01",
+        {"empty edit, date and time on lines 1 and 2",
+         true,
+         1,
+         2,
+         QString(),
+         {"87 00 00 00",
+          "82 00 00 00 00",
+          "81 00 00 00 00 00 00",
+          "89 00 00 0A 03",
+          "84 00 0C 01 02 0A 01 00 00 00 2D 2E 2F 3A",
+          "87 00 00 01",
+          LineFrame(0, ""),
+          LineFrame(1, date.toLatin1()),
+          LineFrame(2, time.toLatin1())}},
+        {"date and time share the line \"Now\"",
+         true,
+         0,
+         0,
+         QStringLiteral("Now"),
+         {"87 00 00 00",
+          "82 00 00 00 00",
+          "81 00 00 00 00 00 00",
+          "89 00 00 16 01",
+          "84 00 0C 00 00 0A 01 03 0E 00 2D 2E 2F 3A 4E 6F 77",
+          "87 00 00 01",
           LineFrame(0, ("Now" + date + u' ' + time).toLatin1())}},
     };
     for (const NormalCase &c : cases) {
@@ -135,7 +162,8 @@ TEST(OsdTextSet, LineModesKeepTheClockInsideTheLimit) {
     EXPECT_EQ(frames[1], "82 00 00 00 00");
     // The date column is the full line's length; the time column follows "T".  The list holds the
     // letters of the lines and of the samples with symbols ("2024Y03M07D", "09H05Min30Sec").
-    EXPECT_EQ(frames[2], "84 00 0D 00 01 0A 01 0E 01 00 " + Bytes(Ansi::encode(u"-./:ABCDEFGHIJKLMNSTYcein")));
+    EXPECT_EQ(frames[2],
+              "84 00 0D 00 01 0A 01 0E 01 00 " + Bytes(Ansi::encode(u"-./:ABCDEFGHIJKLMNSTYcein")));
     EXPECT_EQ(frames[3], "87 00 00 01");
     EXPECT_EQ(frames[4], LineFrame(0, "ABCDEFGHIJKLMN")); // no room for the date
     EXPECT_EQ(frames[5], LineFrame(1, "T09:05:30"));

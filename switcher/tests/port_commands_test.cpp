@@ -2,8 +2,8 @@
 // bytes) and the answer each awaits.
 #include "command_recorder.h"
 
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/port_commands.h"
+#include "switcher/link/frame_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-inline QJsonDocument runPython(const char* script, const QStringList& arguments)
-{
+inline QJsonDocument runPython(const char *script, const QStringList &arguments) {
     QProcess python;
-    python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
+    python.start(QStringLiteral("python3"),
+                 QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
     const bool finished = python.waitForFinished(20000);
     EXPECT_TRUE(finished) << "python3 did not finish";
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();

@@ -1,7 +1,7 @@
 #include "switcher/wall/save_load_dialog.h"
 
-#include "switcher/link/send_command.h"
 #include "switcher/files/settings_store.h"
+#include "switcher/link/send_command.h"
 #include "switcher/tests/test_support.h"
 
 #include "platform/dialogs.h"
@@ -135,7 +135,8 @@ TEST_F(SaveLoadDialogTest, EmptyNamesBecomeTheNumberedDefaultOfTheCurrentLanguag
     auto recall = open(false, SaveLoadKind::OsdMode, 7);
     choose(*recall, 1);
     QTest::mouseClick(recall->saveLoadButton(), Qt::LeftButton);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("request %1 2").arg(REQ_SAVE_PRESET), "osd 7 0 4", "osd 7 1 1"}));
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("request %1 2").arg(REQ_SAVE_PRESET), "osd 7 0 4", "osd 7 1 1"}));
 }
 
 TEST_F(SaveLoadDialogTest, WithoutAnItemOrOnCancelNothingHappens) {

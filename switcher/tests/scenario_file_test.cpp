@@ -14,8 +14,7 @@ namespace {
 
 constexpr qint64 kStride = 83968;
 
-WallLayoutHeader headerOf(int rows, int columns)
-{
+WallLayoutHeader headerOf(int rows, int columns) {
     WallLayoutHeader header;
     header.wallLeft = -2;
     header.wallTop = 30;
@@ -35,11 +34,10 @@ WallLayoutHeader headerOf(int rows, int columns)
     return header;
 }
 
-std::vector<PanelRecord> panelsOf(int count)
-{
+std::vector<PanelRecord> panelsOf(int count) {
     std::vector<PanelRecord> panels(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        PanelRecord& p = panels[static_cast<size_t>(i)];
+        PanelRecord &p = panels[static_cast<size_t>(i)];
         p.index = i;
         p.active = i + 1 < count;
         p.spliced = p.groupMember = i < 2;
@@ -64,20 +62,19 @@ std::vector<PanelRecord> panelsOf(int count)
         p.rowInGroup = 1;
         p.columnInGroup = i + 1;
     }
-    panels[0].caption = QStringLiteral("Écran 1 \U0001F4FA");  // beyond Latin-1 and outside the BMP
+    panels[0].caption = QStringLiteral("Écran 1 \U0001F4FA"); // beyond Latin-1 and outside the BMP
     return panels;
 }
 
 class ScenarioFileTest : public ::testing::Test {
-protected:
+  protected:
     QString path() const { return m_dir.filePath("Config_TVWall.ini"); }
     QTemporaryDir m_dir;
 };
 
 } // namespace
 
-TEST_F(ScenarioFileTest, ASlotRoundTripsAndPythonStructReadsTheSameOffsets)
-{
+TEST_F(ScenarioFileTest, ASlotRoundTripsAndPythonStructReadsTheSameOffsets) {
     SKIP_WHERE_NO_PROCESS_CAN_START();
     const WallLayoutHeader header = headerOf(2, 2);
     const std::vector<PanelRecord> panels = panelsOf(4);
@@ -85,7 +82,7 @@ TEST_F(ScenarioFileTest, ASlotRoundTripsAndPythonStructReadsTheSameOffsets)
 
     const QByteArray bytes = fileBytes(path());
     EXPECT_EQ(bytes.size(), 600 + 9 * kStride + 4 * 328);
-    EXPECT_EQ(bytes.left(540), QByteArray(540, '\0'));  // slots 0 to 8 have no header
+    EXPECT_EQ(bytes.left(540), QByteArray(540, '\0')); // slots 0 to 8 have no header
 
     const QJsonObject python = runPython(R"(
 import json, struct, sys
@@ -122,16 +119,19 @@ print(json.dumps({'header': list(header), 'records': records}))
     const QJsonArray records = python["records"].toArray();
     ASSERT_EQ(records.size(), 4);
     for (int i = 0; i < 4; ++i) {
-        const PanelRecord& p = panels[static_cast<size_t>(i)];
+        const PanelRecord &p = panels[static_cast<size_t>(i)];
         const QJsonObject r = records[i].toObject();
         EXPECT_EQ(r["index"].toInt(), p.index);
-        EXPECT_EQ(r["flags"].toArray(), (QJsonArray{int(p.active), int(p.marked), int(p.spliced), int(p.selected), int(p.detached)}));
+        EXPECT_EQ(
+            r["flags"].toArray(),
+            (QJsonArray{int(p.active), int(p.marked), int(p.spliced), int(p.selected), int(p.detached)}));
         EXPECT_EQ(r["mm"].toArray(), (QJsonArray{p.innerWidthMm, p.outerWidthMm, 0, 0}));
         EXPECT_EQ(r["caption"].toString(), p.caption);
         EXPECT_EQ(r["cell"].toArray(), (QJsonArray{p.cellLeft, 0, 0, p.cellBottom}));
         EXPECT_EQ(r["port"].toArray(), (QJsonArray{p.outputPort, 0, 0, 2, 0, p.inputPort, -4, 0, 0, 255}));
-        EXPECT_EQ(r["group"].toArray(),
-                  (QJsonArray{int(p.groupMember), int(p.groupAnchor), p.anchorIndex, p.groupColumns, p.groupRows}));
+        EXPECT_EQ(
+            r["group"].toArray(),
+            (QJsonArray{int(p.groupMember), int(p.groupAnchor), p.anchorIndex, p.groupColumns, p.groupRows}));
         EXPECT_EQ(r["groupName"].toString(), p.groupName);
         EXPECT_EQ(r["groupRect"].toArray(), (QJsonArray{0, 0, 200, 0}));
         EXPECT_EQ(r["tail"].toArray(), (QJsonArray{int(p.syncLock), 1, i + 1}));
@@ -142,18 +142,17 @@ print(json.dumps({'header': list(header), 'records': records}))
     ASSERT_TRUE(ReadWallSceneSlot(path(), 9, readHeader, readPanels));
     EXPECT_EQ(encodeWallLayoutHeader(readHeader), encodeWallLayoutHeader(header));
     EXPECT_EQ(readPanels, panels);
-    EXPECT_FALSE(ReadWallSceneSlot(path(), 3, readHeader, readPanels));  // never written
+    EXPECT_FALSE(ReadWallSceneSlot(path(), 3, readHeader, readPanels)); // never written
 }
 
-TEST_F(ScenarioFileTest, WritingASlotKeepsEveryOtherByte)
-{
+TEST_F(ScenarioFileTest, WritingASlotKeepsEveryOtherByte) {
     ASSERT_EQ(WriteWallSceneSlot(path(), 1, headerOf(3, 3), panelsOf(9)), SceneFile::WriteStatus::Written);
     const QByteArray before = fileBytes(path());
     ASSERT_EQ(WriteWallSceneSlot(path(), 0, headerOf(2, 2), panelsOf(4)), SceneFile::WriteStatus::Written);
     const QByteArray after = fileBytes(path());
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.mid(60, 540), before.mid(60, 540));                 // the other headers
-    EXPECT_EQ(after.mid(600 + 4 * 328), before.mid(600 + 4 * 328));  // the rest of both record areas
+    EXPECT_EQ(after.mid(60, 540), before.mid(60, 540));             // the other headers
+    EXPECT_EQ(after.mid(600 + 4 * 328), before.mid(600 + 4 * 328)); // the rest of both record areas
 
     // Fewer panels later: the old trailing records stay in the file and are not read.
     ASSERT_EQ(WriteWallSceneSlot(path(), 1, headerOf(1, 2), panelsOf(2)), SceneFile::WriteStatus::Written);
@@ -165,8 +164,7 @@ TEST_F(ScenarioFileTest, WritingASlotKeepsEveryOtherByte)
     EXPECT_EQ(panels.size(), 2u);
 }
 
-TEST_F(ScenarioFileTest, SlotsOutsideTheFileAndUnfitHeadersAreRefused)
-{
+TEST_F(ScenarioFileTest, SlotsOutsideTheFileAndUnfitHeadersAreRefused) {
     const WallLayoutHeader header = headerOf(1, 1);
     const std::vector<PanelRecord> one = panelsOf(1);
     EXPECT_EQ(WriteWallSceneSlot(path(), 10, header, one), SceneFile::WriteStatus::Refused);
@@ -174,7 +172,7 @@ TEST_F(ScenarioFileTest, SlotsOutsideTheFileAndUnfitHeadersAreRefused)
     WallLayoutHeader invalid = header;
     invalid.valid = false;
     EXPECT_EQ(WriteWallSceneSlot(path(), 0, invalid, one), SceneFile::WriteStatus::Refused);
-    WallLayoutHeader tooLarge = headerOf(16, 17);  // a wall taken over from a device
+    WallLayoutHeader tooLarge = headerOf(16, 17); // a wall taken over from a device
     EXPECT_EQ(WriteWallSceneSlot(path(), 0, tooLarge, panelsOf(272)), SceneFile::WriteStatus::Refused);
     EXPECT_EQ(WriteWallSceneSlot(path(), 0, headerOf(2, 2), one), SceneFile::WriteStatus::Refused);
     EXPECT_FALSE(QFile::exists(path()));
@@ -187,12 +185,13 @@ TEST_F(ScenarioFileTest, SlotsOutsideTheFileAndUnfitHeadersAreRefused)
     EXPECT_FALSE(ReadWallSceneSlot(m_dir.filePath("missing.ini"), 0, read, panels));
 }
 
-TEST_F(ScenarioFileTest, EverySlotOfTheTableReadsItsOwnLayoutAndNoSlotLiesPastIt)
-{
+TEST_F(ScenarioFileTest, EverySlotOfTheTableReadsItsOwnLayoutAndNoSlotLiesPastIt) {
     for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
         WallLayoutHeader header = headerOf(1, slot + 1);
         header.cursorPanel = slot;
-        ASSERT_EQ(WriteWallSceneSlot(path(), slot, header, panelsOf(slot + 1)), SceneFile::WriteStatus::Written) << slot;
+        ASSERT_EQ(WriteWallSceneSlot(path(), slot, header, panelsOf(slot + 1)),
+                  SceneFile::WriteStatus::Written)
+            << slot;
     }
     for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
         WallLayoutHeader header;
@@ -208,24 +207,29 @@ TEST_F(ScenarioFileTest, EverySlotOfTheTableReadsItsOwnLayoutAndNoSlotLiesPastIt
     const SceneFile::Layout layout{2 * SceneFile::kRecordSize, 2};
     QByteArray file(qsizetype(SceneFile::kRecordAreaOffset + 11 * layout.recordStride), '\0');
     for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
-        file.replace(slot * SceneFile::kHeaderSize, SceneFile::kHeaderSize, encodeWallLayoutHeader(headerOf(1, 1)));
-        file.replace(qsizetype(SceneFile::kRecordAreaOffset + slot * layout.recordStride), SceneFile::kRecordSize,
+        file.replace(
+            slot * SceneFile::kHeaderSize, SceneFile::kHeaderSize, encodeWallLayoutHeader(headerOf(1, 1)));
+        file.replace(qsizetype(SceneFile::kRecordAreaOffset + slot * layout.recordStride),
+                     SceneFile::kRecordSize,
                      QByteArray(SceneFile::kRecordSize, char('a' + slot)));
     }
-    file.replace(qsizetype(SceneFile::kRecordAreaOffset), SceneFile::kHeaderSize, encodeWallLayoutHeader(headerOf(1, 1)));
+    file.replace(qsizetype(SceneFile::kRecordAreaOffset),
+                 SceneFile::kHeaderSize,
+                 encodeWallLayoutHeader(headerOf(1, 1)));
     for (int slot = 0; slot < SceneFile::kSlotCount; ++slot) {
         const std::optional<SceneFile::SlotBytes> read = SceneFile::readSlot(file, slot, layout);
         ASSERT_TRUE(read) << slot;
-        EXPECT_EQ(read->records.mid(SceneFile::kHeaderSize), QByteArray(SceneFile::kRecordSize - SceneFile::kHeaderSize, char('a' + slot))) << slot;
+        EXPECT_EQ(read->records.mid(SceneFile::kHeaderSize),
+                  QByteArray(SceneFile::kRecordSize - SceneFile::kHeaderSize, char('a' + slot)))
+            << slot;
     }
     for (int slot : {SceneFile::kSlotCount, SceneFile::kSlotCount + 1, -1})
         EXPECT_FALSE(SceneFile::readSlot(file, slot, layout)) << slot;
 }
 
-TEST_F(ScenarioFileTest, HostileOrCutFilesReadAsEmptySlots)
-{
+TEST_F(ScenarioFileTest, HostileOrCutFilesReadAsEmptySlots) {
     struct Case {
-        const char* what;
+        const char *what;
         int32_t panelCount;
         qint64 recordBytes;
     };
@@ -235,7 +239,7 @@ TEST_F(ScenarioFileTest, HostileOrCutFilesReadAsEmptySlots)
         {"records cut short", 4, 3 * 328 + 100},
         {"no panels", 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         WallLayoutHeader header = headerOf(2, 2);
         header.panelCount = c.panelCount;
         const QByteArray file =
@@ -246,21 +250,20 @@ TEST_F(ScenarioFileTest, HostileOrCutFilesReadAsEmptySlots)
     EXPECT_FALSE(SceneFile::readSlot(shortHeader, 0, SceneFile::kMatrixLayout));
 }
 
-TEST_F(ScenarioFileTest, AFailedWriteLeavesTheOldFileWhole)
-{
+TEST_F(ScenarioFileTest, AFailedWriteLeavesTheOldFileWhole) {
     ASSERT_EQ(WriteWallSceneSlot(path(), 0, headerOf(2, 2), panelsOf(4)), SceneFile::WriteStatus::Written);
     const QByteArray before = fileBytes(path());
     {
         const FileSizeLimit diskFull(before.size() + 1000);
-        EXPECT_EQ(WriteWallSceneSlot(path(), 5, headerOf(2, 2), panelsOf(4)), SceneFile::WriteStatus::OpenFailed);
+        EXPECT_EQ(WriteWallSceneSlot(path(), 5, headerOf(2, 2), panelsOf(4)),
+                  SceneFile::WriteStatus::OpenFailed);
     }
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(WriteWallSceneSlot(m_dir.filePath("no/folder/x.ini"), 0, headerOf(1, 1), panelsOf(1)),
               SceneFile::WriteStatus::OpenFailed);
 }
 
-TEST(ScenarioRecords, TextFieldsKeepAtMostFortyNineUnitsAndNeverHalfAPair)
-{
+TEST(ScenarioRecords, TextFieldsKeepAtMostFortyNineUnitsAndNeverHalfAPair) {
     PanelRecord record;
     record.caption = QString(48, u'a') + QString::fromUtf16(u"\U0001F600");
     record.groupName = QString(60, u'b');

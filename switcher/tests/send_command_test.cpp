@@ -69,9 +69,9 @@ TEST(ChooseLocalAddress, PrefersTheNarrowestCommonSubnetInListOrder) {
         {"172.16.0.1", {IpAddress::parse(u"10.0.0.5")}, "0.0.0.0"}, // no common subnet: the fallback
     };
     for (const auto &c : cases)
-        EXPECT_EQ(
-            ChooseLocalAddress(IpAddress::parse(QString::fromLatin1(c.device)), c.interfaces, IpAddress::any()),
-            IpAddress::parse(QString::fromLatin1(c.chosen)))
+        EXPECT_EQ(ChooseLocalAddress(
+                      IpAddress::parse(QString::fromLatin1(c.device)), c.interfaces, IpAddress::any()),
+                  IpAddress::parse(QString::fromLatin1(c.chosen)))
             << c.device;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // Reads an INI file the way python's configparser does (non-strict, keys kept as written) and
 // prints {section: {key: value}}.
-const char* kConfigparserScript = R"(
+const char *kConfigparserScript = R"(
 import configparser, json, sys
 parser = configparser.ConfigParser(strict=False, interpolation=None)
 parser.optionxform = str
@@ -27,19 +27,17 @@ with open(sys.argv[1], encoding='utf-8-sig') as f:
 print(json.dumps({s: dict(parser.items(s)) for s in parser.sections()}))
 )";
 
-QString valueOf(const IniKey& key)
-{
+QString valueOf(const IniKey &key) {
     return key.integer != nullptr ? QString::number(*key.integer) : *key.text;
 }
 
 // Every key of the sections, with its value, as configparser would see it.
-QJsonObject sectionsAsJson(const std::vector<IniSection>& sections)
-{
+QJsonObject sectionsAsJson(const std::vector<IniSection> &sections) {
     QJsonObject all;
-    for (const IniSection& section : sections) {
+    for (const IniSection &section : sections) {
         QJsonObject keys;
-        for (const auto* list : {&section.integerKeys, &section.textKeys}) {
-            for (const IniKey& key : *list) {
+        for (const auto *list : {&section.integerKeys, &section.textKeys}) {
+            for (const IniKey &key : *list) {
                 if (!keys.contains(key.name))
                     keys.insert(key.name, valueOf(key));
             }
@@ -50,16 +48,15 @@ QJsonObject sectionsAsJson(const std::vector<IniSection>& sections)
 }
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     SettingsFolders folders() const { return {m_user.path(), m_program.path()}; }
-    QString userFile(const QString& name) const { return m_user.filePath(name); }
-    QString programFile(const QString& name) const { return m_program.filePath(name); }
+    QString userFile(const QString &name) const { return m_user.filePath(name); }
+    QString programFile(const QString &name) const { return m_program.filePath(name); }
 
-    SettingsStore started(int outputs = 8, int inputs = 8)
-    {
+    SettingsStore started(int outputs = 8, int inputs = 8) {
         SettingsStore store(folders());
         store.systemLanguageIsRussian = false;
-        store.hooks.showMessage = [this](const StoreMessage& message) { messages.push_back(message); };
+        store.hooks.showMessage = [this](const StoreMessage &message) { messages.push_back(message); };
         store.LoadLanguageAndConfig(outputs, inputs);
         return store;
     }
@@ -71,13 +68,12 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserReadsWhole)
-{
+TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserReadsWhole) {
     SKIP_WHERE_NO_PROCESS_CAN_START();
     SettingsStore first = started();
     ASSERT_TRUE(QFile::exists(userFile("config.ini")));
     ASSERT_TRUE(QFile::exists(programFile("Language-English.ini")));
-    EXPECT_FALSE(QFile::exists(programFile("config.ini")));  // the program folder's copy is never written
+    EXPECT_FALSE(QFile::exists(programFile("config.ini"))); // the program folder's copy is never written
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(first.userData.CurrentLanguage, "English");
 
@@ -89,11 +85,12 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     userData["CurrentLanguage"] = "";
     expectedConfig["USER-DATA"] = userData;
     EXPECT_EQ(runPython(kConfigparserScript, {userFile("config.ini")}).object(), expectedConfig);
-    EXPECT_EQ(userData.size(), 28 + 6 + 8 + 8 + 75);  // g_iIndex_DataBit is one key twice
+    EXPECT_EQ(userData.size(), 28 + 6 + 8 + 8 + 75); // g_iIndex_DataBit is one key twice
 
     const QJsonObject expectedLanguage = sectionsAsJson(first.language.sections());
-    EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(), expectedLanguage);
-    EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 373 - 4);  // four keys occur twice
+    EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(),
+              expectedLanguage);
+    EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 373 - 4); // four keys occur twice
     EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 149);
     // Two headers, SystemLocationID, 373 + 149 texts (none empty) and the empty line between.
     const QByteArray englishFile = fileBytes(programFile("Language-English.ini"));
@@ -106,12 +103,11 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     EXPECT_EQ(sectionsAsJson(second.language.sections()), expectedLanguage);
 }
 
-TEST_F(SettingsStoreTest, WrittenConfigListsTheDataBitKeyTwiceInItsPlaces)
-{
+TEST_F(SettingsStoreTest, WrittenConfigListsTheDataBitKeyTwiceInItsPlaces) {
     SettingsStore store = started();
     ASSERT_TRUE(store.WriteConfigFile());
     const QList<QByteArray> lines = fileBytes(userFile("config.ini")).split('\n');
-    auto lineOf = [&](const char* start, qsizetype from = 0) {
+    auto lineOf = [&](const char *start, qsizetype from = 0) {
         for (qsizetype i = from; i < lines.size(); ++i) {
             if (lines[i].startsWith(start))
                 return i;
@@ -125,8 +121,7 @@ TEST_F(SettingsStoreTest, WrittenConfigListsTheDataBitKeyTwiceInItsPlaces)
     EXPECT_EQ(lines[lineOf("Output 8=") + 1].trimmed(), "Input 1=Input 1");
 }
 
-TEST_F(SettingsStoreTest, AnUnwritableProgramFolderSendsTheEnglishFileToTheUserFolder)
-{
+TEST_F(SettingsStoreTest, AnUnwritableProgramFolderSendsTheEnglishFileToTheUserFolder) {
     // A program folder that cannot take a file (here: one that does not exist).
     SettingsStore store({m_user.path(), m_program.filePath("installed")});
     store.systemLanguageIsRussian = false;
@@ -136,8 +131,7 @@ TEST_F(SettingsStoreTest, AnUnwritableProgramFolderSendsTheEnglishFileToTheUserF
     EXPECT_EQ(store.FillLanguageList().selected, 0);
 }
 
-TEST_F(SettingsStoreTest, LanguagesAreListedFromBothFoldersAndTheUserCopyIsRead)
-{
+TEST_F(SettingsStoreTest, LanguagesAreListedFromBothFoldersAndTheUserCopyIsRead) {
     writeFile(programFile("Language-Deutsch.ini"), "[Matrix-Ctrl]\r\nString_Output=Ausgang\r\n");
     writeFile(programFile("Language-English.ini"), "[Matrix-Ctrl]\r\nString_Output=Program copy\r\n");
     writeFile(userFile("Language-English.ini"), "[Matrix-Ctrl]\r\nString_Output=User copy\r\n");
@@ -151,8 +145,7 @@ TEST_F(SettingsStoreTest, LanguagesAreListedFromBothFoldersAndTheUserCopyIsRead)
     EXPECT_EQ(store.language.text(u"String_Output"), "Ausgang");
 }
 
-TEST_F(SettingsStoreTest, LanguageChoiceFollowsTheFilesPresent)
-{
+TEST_F(SettingsStoreTest, LanguageChoiceFollowsTheFilesPresent) {
     writeFile(programFile("Language-English.ini"), "[Matrix-Ctrl]\r\n");
     writeFile(programFile("Language-Русский.ini"),
               "\xEF\xBB\xBF[Matrix-Ctrl]\r\nString_AppNameMatrix=Матричный коммутатор\r\n");
@@ -162,10 +155,10 @@ TEST_F(SettingsStoreTest, LanguageChoiceFollowsTheFilesPresent)
     SettingsStore store = started();
     EXPECT_EQ(store.userData.CurrentLanguage, "Русский");
     EXPECT_EQ(store.language.text(u"String_AppNameMatrix"), "Матричный коммутатор");
-    EXPECT_EQ(store.language.text(u"String_Output"), "Output");  // not in the file: kept
+    EXPECT_EQ(store.language.text(u"String_Output"), "Output"); // not in the file: kept
 
     const SettingsStore::LanguageList list = store.FillLanguageList();
-    EXPECT_EQ(list.names, (QStringList{"English", "Pt.BR", "Русский"}));  // cut at the last dot
+    EXPECT_EQ(list.names, (QStringList{"English", "Pt.BR", "Русский"})); // cut at the last dot
     EXPECT_EQ(list.selected, 2);
 
     EXPECT_EQ(store.LoadLanguageBySelection("Русский"), 2);
@@ -176,8 +169,7 @@ TEST_F(SettingsStoreTest, LanguageChoiceFollowsTheFilesPresent)
     EXPECT_EQ(store.language.text(u"String_AppNameMatrix"), "Матричный коммутатор");
 }
 
-TEST_F(SettingsStoreTest, ALanguageNameThatLeadsElsewhereIsRefused)
-{
+TEST_F(SettingsStoreTest, ALanguageNameThatLeadsElsewhereIsRefused) {
     ASSERT_TRUE(QDir(m_program.path()).mkpath("Language-../x"));
     writeFile(programFile("Language-../x/y.ini"), "[Matrix-Ctrl]\r\nString_AppNameMatrix=EVIL\r\n");
     writeFile(programFile("Language-English.ini"), "[Matrix-Ctrl]\r\n");
@@ -190,8 +182,7 @@ TEST_F(SettingsStoreTest, ALanguageNameThatLeadsElsewhereIsRefused)
     EXPECT_EQ(store.LoadLanguageBySelection("a\\b"), 0);
 }
 
-TEST_F(SettingsStoreTest, DefaultDigestsAreSha1OfTheDefaultPasswords)
-{
+TEST_F(SettingsStoreTest, DefaultDigestsAreSha1OfTheDefaultPasswords) {
     SKIP_WHERE_NO_PROCESS_CAN_START();
     SettingsStore store = started();
     const QJsonObject digests = runPython(R"(
@@ -213,8 +204,7 @@ print(json.dumps({'user': d('582417'), 'admin': d('730926')}))
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(SettingsStoreTest, DamagedPasswordDataFallsBackToTheProgramFolderThenWarnsOnce)
-{
+TEST_F(SettingsStoreTest, DamagedPasswordDataFallsBackToTheProgramFolderThenWarnsOnce) {
     const QByteArray fortyOthers = QByteArray(40, 'z');
     writeFile(programFile("Language-English.ini"), "[Matrix-Ctrl]\r\n");
     writeFile(userFile("config.ini"), "[USER-DATA]\r\nCryptInfo_User=" + QByteArray(39, 'A') + "\r\n");
@@ -235,10 +225,10 @@ TEST_F(SettingsStoreTest, DamagedPasswordDataFallsBackToTheProgramFolderThenWarn
     EXPECT_EQ(repaired.passwords.CryptInfo_User, QString::fromLatin1(fortyOthers));
 }
 
-TEST_F(SettingsStoreTest, NamesOfASmallerMatrixFillTheFirstPortsAndSavesCoverTheNewSize)
-{
+TEST_F(SettingsStoreTest, NamesOfASmallerMatrixFillTheFirstPortsAndSavesCoverTheNewSize) {
     writeFile(programFile("Language-English.ini"), "[Matrix-Ctrl]\r\n");
-    writeFile(userFile("config.ini"), "[USER-DATA]\r\nOutput 8=Stage\r\nInput 8=Camera\r\nScenario 30=Last\r\n");
+    writeFile(userFile("config.ini"),
+              "[USER-DATA]\r\nOutput 8=Stage\r\nInput 8=Camera\r\nScenario 30=Last\r\n");
 
     SettingsStore store = started(16, 16);
     EXPECT_EQ(store.names.outputName(7), "Stage");
@@ -254,8 +244,7 @@ TEST_F(SettingsStoreTest, NamesOfASmallerMatrixFillTheFirstPortsAndSavesCoverThe
     EXPECT_TRUE(saved.contains("\r\nInput 16=Input 16\r\n"));
 }
 
-TEST_F(SettingsStoreTest, RenamesSaveOnlyInsideTheTableAndCleanTheName)
-{
+TEST_F(SettingsStoreTest, RenamesSaveOnlyInsideTheTableAndCleanTheName) {
     SettingsStore store = started();
     int reports = 0;
     store.hooks.recordPowerOnReport = [&] { ++reports; };
@@ -278,8 +267,7 @@ TEST_F(SettingsStoreTest, RenamesSaveOnlyInsideTheTableAndCleanTheName)
     EXPECT_TRUE(fileBytes(userFile("config.ini")).contains("\r\nOutput 2=\r\n"));
 }
 
-TEST_F(SettingsStoreTest, ResizeKeepsNamesInMemoryAndTakesNewPortsFromConfig)
-{
+TEST_F(SettingsStoreTest, ResizeKeepsNamesInMemoryAndTakesNewPortsFromConfig) {
     writeFile(programFile("Language-English.ini"), "[Matrix-Ctrl]\r\n");
     writeFile(userFile("config.ini"), "[USER-DATA]\r\nOutput 1=Old\r\nOutput 10=Wall\r\n");
     SettingsStore store = started(8, 8);
@@ -292,22 +280,20 @@ TEST_F(SettingsStoreTest, ResizeKeepsNamesInMemoryAndTakesNewPortsFromConfig)
     EXPECT_EQ(store.names.GetScenarioName(0), "Changed since start");
 }
 
-TEST_F(SettingsStoreTest, RussianLanguageGivesRussianDefaultNames)
-{
+TEST_F(SettingsStoreTest, RussianLanguageGivesRussianDefaultNames) {
     writeFile(programFile("Language-Русский.ini"),
               "[Matrix-Ctrl]\r\nString_Output=Выход\r\nString_Scene=Сценарий\r\nString_Mode=Пресет\r\n");
     SettingsStore store(folders());
     store.systemLanguageIsRussian = true;
     store.LoadLanguageAndConfig(4, 4);
     EXPECT_EQ(store.userData.CurrentLanguage, "Русский");
-    store.names.BuildNamesTable(4, 4, store.language);  // as the rebuild after start-up does
+    store.names.BuildNamesTable(4, 4, store.language); // as the rebuild after start-up does
     EXPECT_EQ(store.names.outputName(2), "Выход 3");
     EXPECT_EQ(store.names.GetScenarioName(0), "Сценарий 1");
     EXPECT_EQ(store.names.GetOsdModeName(1), "Пресет 2");
 }
 
-TEST_F(SettingsStoreTest, AConfigThatCannotBeWrittenIsReportedAndKeepsTheValues)
-{
+TEST_F(SettingsStoreTest, AConfigThatCannotBeWrittenIsReportedAndKeepsTheValues) {
     SettingsStore store = started();
     messages.clear();
     const QByteArray before = fileBytes(userFile("config.ini"));
@@ -327,8 +313,7 @@ TEST_F(SettingsStoreTest, AConfigThatCannotBeWrittenIsReportedAndKeepsTheValues)
     EXPECT_FALSE(noUserFolder.WriteConfigFile());
 }
 
-TEST(SettingsFolders, ProgramFoldersComeFromThePlatformAndTheUserFolderIsMade)
-{
+TEST(SettingsFolders, ProgramFoldersComeFromThePlatformAndTheUserFolderIsMade) {
     QTemporaryDir base;
     AppFolders::setUserFolder(base.path());
     AppFolders::setProgramFolder(base.filePath("bin"));

@@ -204,9 +204,12 @@ TEST_P(UnansweredCommand, IsSentItsAttemptsThenTheTimeoutIsShown) {
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x95, 0xB8, 0xB8}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, UnansweredCommand, ::testing::Values(Channel::Serial, Channel::TcpClient), [](const auto &info) {
-    return std::string(info.param == Channel::Serial ? "Serial" : "Network");
-});
+INSTANTIATE_TEST_SUITE_P(Links,
+                         UnansweredCommand,
+                         ::testing::Values(Channel::Serial, Channel::TcpClient),
+                         [](const auto &info) {
+                             return std::string(info.param == Channel::Serial ? "Serial" : "Network");
+                         });
 
 TEST_F(SwitcherLinksFaults, ADeviceThatHangsUpClosesTheLinkAndTheNextCommandReopensIt) {
     useNetwork(true, false, fake.startTcpServer(), 0);

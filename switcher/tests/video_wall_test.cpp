@@ -11,18 +11,20 @@ namespace {
 constexpr QPoint kOrigin(200, 54);
 
 /// A rows × columns wall of `side` limit, cells 100 × 90 from kOrigin, output i on panel i.
-VideoWall wallOf(int side, int rows, int columns, int available = -1, int outputs = 64)
-{
+VideoWall wallOf(int side, int rows, int columns, int available = -1, int outputs = 64) {
     VideoWall wall(side);
     wall.setOrigin(kOrigin);
-    EXPECT_TRUE(wall.CreatePanels(rows, columns, available < 0 ? rows * columns : available, outputs,
-                                  QStringLiteral("Screen"), nullptr));
+    EXPECT_TRUE(wall.CreatePanels(rows,
+                                  columns,
+                                  available < 0 ? rows * columns : available,
+                                  outputs,
+                                  QStringLiteral("Screen"),
+                                  nullptr));
     return wall;
 }
 
 /// Joins the rectangle of panels into one spliced group anchored at its top-left panel.
-void splice(VideoWall &wall, int anchor, int groupColumns, int groupRows)
-{
+void splice(VideoWall &wall, int anchor, int groupColumns, int groupRows) {
     for (int r = 0; r < groupRows; ++r) {
         for (int c = 0; c < groupColumns; ++c) {
             PanelRecord &panel = wall.panels()[static_cast<size_t>(anchor + r * wall.columns() + c)];
@@ -37,22 +39,24 @@ void splice(VideoWall &wall, int anchor, int groupColumns, int groupRows)
 }
 
 /// A point in the middle of panel `index`.
-QPoint centreOf(const VideoWall &wall, int index)
-{
+QPoint centreOf(const VideoWall &wall, int index) {
     const PanelRecord &p = wall.panels()[static_cast<size_t>(index)];
     return {(p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2};
 }
 
 } // namespace
 
-TEST(VideoWallTest, BuildsWithinTheSideLimitOnly)
-{
+TEST(VideoWallTest, BuildsWithinTheSideLimitOnly) {
     struct Case {
         int side, rows, columns;
         bool built;
     };
-    for (const Case c : {Case{16, 16, 16, true}, Case{16, 17, 1, false}, Case{16, 1, 17, false},
-                         Case{32, 32, 32, true}, Case{32, 33, 2, false}, Case{16, 0, 4, false}}) {
+    for (const Case c : {Case{16, 16, 16, true},
+                         Case{16, 17, 1, false},
+                         Case{16, 1, 17, false},
+                         Case{32, 32, 32, true},
+                         Case{32, 33, 2, false},
+                         Case{16, 0, 4, false}}) {
         VideoWall wall(c.side);
         EXPECT_EQ(wall.CreatePanels(c.rows, c.columns, 1, 8, QStringLiteral("Screen"), nullptr), c.built)
             << c.side << ' ' << c.rows << 'x' << c.columns;
@@ -60,8 +64,7 @@ TEST(VideoWallTest, BuildsWithinTheSideLimitOnly)
     }
 }
 
-TEST(VideoWallTest, NewPanelsTakeTheirOutputsAndAvailability)
-{
+TEST(VideoWallTest, NewPanelsTakeTheirOutputsAndAvailability) {
     VideoWall wall(VideoWall::kMatrixSide);
     ASSERT_TRUE(wall.CreatePanels(3, 3, 7, 8, QStringLiteral("Screen"), [](int output) {
         return WallPanelDefaults{output + 1, BoardType::kHdmi, 5, 0, 0};
@@ -84,8 +87,7 @@ TEST(VideoWallTest, NewPanelsTakeTheirOutputsAndAvailability)
     EXPECT_EQ(wall.available(), 1);
 }
 
-TEST(VideoWallTest, LaysOutCellsGroupsAndTheFrame)
-{
+TEST(VideoWallTest, LaysOutCellsGroupsAndTheFrame) {
     for (const int side : {VideoWall::kMatrixSide, VideoWall::kWallProgramSide}) {
         VideoWall wall = wallOf(side, side, side);
         splice(wall, side + 1, 2, 3);
@@ -105,8 +107,7 @@ TEST(VideoWallTest, LaysOutCellsGroupsAndTheFrame)
     EXPECT_FALSE(empty.LayoutWallCells());
 }
 
-TEST(VideoWallTest, HitTestNamesTheCellUnderAPoint)
-{
+TEST(VideoWallTest, HitTestNamesTheCellUnderAPoint) {
     for (const int side : {VideoWall::kMatrixSide, VideoWall::kWallProgramSide}) {
         const VideoWall wall = wallOf(side, side, side);
         const QRect frame = wall.wallRect();
@@ -115,15 +116,15 @@ TEST(VideoWallTest, HitTestNamesTheCellUnderAPoint)
             int cell;
         };
         const Case cases[] = {
-            {{frame.left(), frame.top() + 10}, 0},          // on the frame's edge
-            {{frame.left() + 10, frame.top()}, 0},          // on the frame's top
-            {{frame.right(), frame.bottom() - 5}, 0},       // on the far edge
-            {{frame.left() - 1, frame.top() + 10}, 0},      // outside
-            {{frame.left() + 1, frame.top() + 1}, 1},       // just inside
+            {{frame.left(), frame.top() + 10}, 0},     // on the frame's edge
+            {{frame.left() + 10, frame.top()}, 0},     // on the frame's top
+            {{frame.right(), frame.bottom() - 5}, 0},  // on the far edge
+            {{frame.left() - 1, frame.top() + 10}, 0}, // outside
+            {{frame.left() + 1, frame.top() + 1}, 1},  // just inside
             {centreOf(wall, 0), 1},
             {centreOf(wall, side + 2), side + 3},
             {centreOf(wall, side * side - 1), side * side},
-            {{frame.right() - 1, frame.bottom() - 1}, 0},   // past the last cell
+            {{frame.right() - 1, frame.bottom() - 1}, 0}, // past the last cell
         };
         for (const Case &c : cases)
             EXPECT_EQ(wall.HitTestWallCell(c.point.x(), c.point.y()), c.cell)
@@ -132,21 +133,20 @@ TEST(VideoWallTest, HitTestNamesTheCellUnderAPoint)
     EXPECT_EQ(VideoWall(VideoWall::kMatrixSide).HitTestWallCell(10, 10), 0);
 }
 
-TEST(VideoWallTest, ArrowKeysMoveTheCursorWithWrapAround)
-{
+TEST(VideoWallTest, ArrowKeysMoveTheCursorWithWrapAround) {
     VideoWall wall = wallOf(VideoWall::kMatrixSide, 3, 4);
     struct Step {
         int key, cursor;
     };
     const Step steps[] = {
-        {65, -1},                   // not an arrow: no cursor yet
-        {WallKey::kDown, 0},        // any arrow puts it on panel 0
-        {WallKey::kLeft, 11},       // below 0 wraps to the end
-        {WallKey::kRight, 0},       // past the end wraps to 0
+        {65, -1},             // not an arrow: no cursor yet
+        {WallKey::kDown, 0},  // any arrow puts it on panel 0
+        {WallKey::kLeft, 11}, // below 0 wraps to the end
+        {WallKey::kRight, 0}, // past the end wraps to 0
         {WallKey::kDown, 4},
         {WallKey::kUp, 0},
-        {WallKey::kUp, 8},          // up from the first row: 0 - 4 + 12
-        {WallKey::kDown, 0},        // down from the last row: 8 + 4 - 12
+        {WallKey::kUp, 8},   // up from the first row: 0 - 4 + 12
+        {WallKey::kDown, 0}, // down from the last row: 8 + 4 - 12
         {65, 0},
     };
     for (const Step &s : steps) {
@@ -160,8 +160,7 @@ TEST(VideoWallTest, ArrowKeysMoveTheCursorWithWrapAround)
     EXPECT_FALSE(empty.IsPanelSpliced(0)) << "no wall built yet";
 }
 
-TEST(VideoWallTest, TheCursorMarksItsWholeSplicedScreen)
-{
+TEST(VideoWallTest, TheCursorMarksItsWholeSplicedScreen) {
     VideoWall wall = wallOf(VideoWall::kMatrixSide, 4, 4);
     splice(wall, 0, 2, 2); // panels 0, 1, 4, 5
     ASSERT_TRUE(wall.SelectWallScreen(5));
@@ -180,8 +179,7 @@ TEST(VideoWallTest, TheCursorMarksItsWholeSplicedScreen)
     EXPECT_FALSE(wall.panels()[2].marked);
 }
 
-TEST(VideoWallTest, RubberBandSelectsOnlyFreeActivePanels)
-{
+TEST(VideoWallTest, RubberBandSelectsOnlyFreeActivePanels) {
     VideoWall wall = wallOf(VideoWall::kMatrixSide, 3, 3, 7);
     wall.panels()[2].outputType = BoardType::kHdmiDirectAuto;
     struct Case {
@@ -197,7 +195,8 @@ TEST(VideoWallTest, RubberBandSelectsOnlyFreeActivePanels)
         {"over a pass-through output", 1, 5, 0},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(wall.SelectWallRectangle(centreOf(wall, c.from), centreOf(wall, c.to)), c.selected) << c.what;
+        EXPECT_EQ(wall.SelectWallRectangle(centreOf(wall, c.from), centreOf(wall, c.to)), c.selected)
+            << c.what;
         int flagged = 0;
         for (const PanelRecord &p : wall.panels())
             flagged += p.selected ? 1 : 0;
@@ -214,8 +213,7 @@ TEST(VideoWallTest, RubberBandSelectsOnlyFreeActivePanels)
     EXPECT_TRUE(wall.CanSpliceRectangle(centreOf(wall, 3), centreOf(wall, 4)));
 }
 
-TEST(VideoWallTest, QueriesAndStoresFollowTheOutputs)
-{
+TEST(VideoWallTest, QueriesAndStoresFollowTheOutputs) {
     VideoWall wall = wallOf(VideoWall::kMatrixSide, 4, 4, 16, 8); // panels 8 … 15 repeat outputs 0 … 7
     EXPECT_FALSE(wall.HasSplicedScreen());
     splice(wall, 0, 2, 2); // outputs 0, 1, 4, 5
@@ -240,8 +238,7 @@ TEST(VideoWallTest, QueriesAndStoresFollowTheOutputs)
     EXPECT_EQ(wall.panels()[15].caption, QStringLiteral("Bildschirm 16"));
 }
 
-TEST(VideoWallTest, ZoomKeepsCellsInTheirRanges)
-{
+TEST(VideoWallTest, ZoomKeepsCellsInTheirRanges) {
     VideoWall wall = wallOf(VideoWall::kMatrixSide, 2, 2);
     wall.Zoom(120);
     EXPECT_EQ(wall.cellWidth(), 104);
@@ -258,8 +255,7 @@ TEST(VideoWallTest, ZoomKeepsCellsInTheirRanges)
     EXPECT_EQ(wall.cellHeight(), 40);
 }
 
-TEST(VideoWallTest, StoredLayoutsRoundTripThroughTheScenarioFile)
-{
+TEST(VideoWallTest, StoredLayoutsRoundTripThroughTheScenarioFile) {
     VideoWall wall = wallOf(VideoWall::kMatrixSide, 2, 3, 5, 8);
     splice(wall, 1, 2, 2);
     wall.SelectWallScreen(4);
@@ -267,7 +263,8 @@ TEST(VideoWallTest, StoredLayoutsRoundTripThroughTheScenarioFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(SceneFile::kFileName);
-    ASSERT_EQ(WriteWallSceneSlot(path, 3, wall.LayoutHeader(), wall.panels()), SceneFile::WriteStatus::Written);
+    ASSERT_EQ(WriteWallSceneSlot(path, 3, wall.LayoutHeader(), wall.panels()),
+              SceneFile::WriteStatus::Written);
 
     WallLayoutHeader header;
     std::vector<PanelRecord> records;
@@ -282,8 +279,7 @@ TEST(VideoWallTest, StoredLayoutsRoundTripThroughTheScenarioFile)
 
 // A layout of the video-wall program comes back on the rectangles it was stored with, wherever the
 // page's canvas starts now; a stored corner far off the canvas is held near it.
-TEST(VideoWallTest, ALayoutLoadedAsStoredKeepsItsCellRectangles)
-{
+TEST(VideoWallTest, ALayoutLoadedAsStoredKeepsItsCellRectangles) {
     VideoWall source = wallOf(VideoWall::kWallProgramSide, 2, 3, 6, 6);
     splice(source, 0, 2, 2);
     const WallLayoutHeader header = source.LayoutHeader();
@@ -299,7 +295,8 @@ TEST(VideoWallTest, ALayoutLoadedAsStoredKeepsItsCellRectangles)
     VideoWall laid(VideoWall::kWallProgramSide);
     laid.setOrigin(kOrigin + QPoint(250, 60));
     ASSERT_TRUE(laid.LoadLayout(header, records, 6, 6));
-    EXPECT_EQ(laid.panels()[0].cellLeft, source.panels()[0].cellLeft + 250) << "the matrix program lays them out";
+    EXPECT_EQ(laid.panels()[0].cellLeft, source.panels()[0].cellLeft + 250)
+        << "the matrix program lays them out";
 
     for (PanelRecord &p : records) {
         p.cellLeft = 2000000000;
@@ -311,8 +308,7 @@ TEST(VideoWallTest, ALayoutLoadedAsStoredKeepsItsCellRectangles)
     EXPECT_EQ(kept.HitTestWallCell(kept.panels()[4].cellLeft + 5, kept.panels()[4].cellTop + 5), 5);
 }
 
-TEST(VideoWallTest, ABrokenStoredLayoutLoadsSafely)
-{
+TEST(VideoWallTest, ABrokenStoredLayoutLoadsSafely) {
     VideoWall source = wallOf(VideoWall::kMatrixSide, 2, 2, 4, 4);
     splice(source, 0, 2, 2);
     WallLayoutHeader header = source.LayoutHeader();

@@ -38,8 +38,14 @@ class WallCanvasTest : public ::testing::Test {
         return {(p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2};
     }
     void wheel(int delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(QPointF(centre(0)), canvas.mapToGlobal(QPointF(centre(0))), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(centre(0)),
+                          canvas.mapToGlobal(QPointF(centre(0))),
+                          QPoint(),
+                          QPoint(0, delta),
+                          Qt::NoButton,
+                          modifiers,
+                          Qt::NoScrollPhase,
+                          false);
         QCoreApplication::sendEvent(&canvas, &event);
     }
 

@@ -10,7 +10,10 @@ inline QStringList WallScreens(const VideoWall &wall) {
     for (const PanelRecord &p : wall.panels()) {
         QString line = QStringLiteral("panel %1: output %2").arg(p.index + 1).arg(p.outputPort + 1);
         if (p.spliced)
-            line += QStringLiteral(", in the %1 x %2 screen of panel %3").arg(p.groupRows).arg(p.groupColumns).arg(p.anchorIndex + 1);
+            line += QStringLiteral(", in the %1 x %2 screen of panel %3")
+                        .arg(p.groupRows)
+                        .arg(p.groupColumns)
+                        .arg(p.anchorIndex + 1);
         lines << line;
     }
     return lines;

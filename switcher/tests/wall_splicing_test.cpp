@@ -36,7 +36,9 @@ struct Recorder {
         s.syncLock = [add](int o, bool on) { add(QStringLiteral("sync %1 %2").arg(o).arg(on)); };
         s.mirror = [add](int o, int v) { add(QStringLiteral("mirror %1 %2").arg(o).arg(v)); };
         s.testPattern = [add](int o, int v) { add(QStringLiteral("pattern %1 %2").arg(o).arg(v)); };
-        s.portType = [add](int o, int t, bool readBack) { add(QStringLiteral("type %1 %2 %3").arg(o).arg(t).arg(readBack)); };
+        s.portType = [add](int o, int t, bool readBack) {
+            add(QStringLiteral("type %1 %2 %3").arg(o).arg(t).arg(readBack));
+        };
         s.recordInput = [](int, int) {};
         s.debugLine = [](const QString &) {};
         return s;
@@ -48,8 +50,9 @@ struct Recorder {
 VideoWall MakeWall(int side, int rows, int columns) {
     VideoWall wall(side);
     wall.setOrigin({10, 10});
-    wall.CreatePanels(rows, columns, rows * columns, rows * columns, QStringLiteral("Screen"),
-                      [](int) { return WallPanelDefaults{0, BoardType::kHdmi, 3, 0, 0}; });
+    wall.CreatePanels(rows, columns, rows * columns, rows * columns, QStringLiteral("Screen"), [](int) {
+        return WallPanelDefaults{0, BoardType::kHdmi, 3, 0, 0};
+    });
     return wall;
 }
 
@@ -79,8 +82,12 @@ TEST(WallSplicingTest, SplicingNeedsTwoSupportedPanelsAndADevice) {
         EXPECT_TRUE(r.lines.isEmpty());
         wall.panels()[1].outputType = BoardType::kHdmi;
         EXPECT_EQ(DoScreenSplice(wall, true, r.sender()), SpliceResult::Spliced);
-        EXPECT_EQ(r.lines, (QStringList{"routes 0>4", "splice 0 2 2 1 1", "splice 1 2 2 1 2", "splice 3 2 2 2 1",
-                                        "splice 4 2 2 2 2"}));
+        EXPECT_EQ(r.lines,
+                  (QStringList{"routes 0>4",
+                               "splice 0 2 2 1 1",
+                               "splice 1 2 2 1 2",
+                               "splice 3 2 2 2 1",
+                               "splice 4 2 2 2 2"}));
         const PanelRecord &anchor = wall.panels()[0];
         EXPECT_TRUE(anchor.groupAnchor);
         EXPECT_EQ(anchor.groupRight, wall.panels()[4].cellRight);
@@ -99,7 +106,8 @@ TEST(WallSplicingTest, SyncLockAndCancelActOnTheCursorsScreenOnly) {
     EXPECT_EQ(r.lines, (QStringList{"sync 0 1", "sync 1 1", "sync 4 1", "sync 5 1"}));
     r.lines.clear();
     ASSERT_TRUE(CancelSplicedScreen(wall, r.sender()));
-    EXPECT_EQ(r.lines, (QStringList{"splice 0 0 0 0 0", "splice 1 0 0 0 0", "splice 4 0 0 0 0", "splice 5 0 0 0 0"}));
+    EXPECT_EQ(r.lines,
+              (QStringList{"splice 0 0 0 0 0", "splice 1 0 0 0 0", "splice 4 0 0 0 0", "splice 5 0 0 0 0"}));
     EXPECT_TRUE(wall.panels()[2].spliced) << "the other screen stays";
     wall.SelectWallScreen(6);
     EXPECT_FALSE(CancelSplicedScreen(wall, r.sender())) << "a free cursor panel";
@@ -121,7 +129,8 @@ TEST(WallSplicingTest, BezelsFromMillimetresAndOnTheScreensEdges) {
     Splice(wall, 0, 3, r);
     wall.SelectWallScreen(0);
     ASSERT_TRUE(ApplyBezel(wall, 4, 5, 6, 7, true, r.sender()));
-    EXPECT_EQ(r.lines, (QStringList{"bezel 0 0 5 0 7", "bezel 1 4 0 0 7", "bezel 2 0 5 6 0", "bezel 3 4 0 6 0"}));
+    EXPECT_EQ(r.lines,
+              (QStringList{"bezel 0 0 5 0 7", "bezel 1 4 0 0 7", "bezel 2 0 5 6 0", "bezel 3 4 0 6 0"}));
     r.lines.clear();
     ASSERT_TRUE(ApplyBezel(wall, 4, 5, 6, 7, false, r.sender()));
     EXPECT_EQ(r.lines.first(), "bezel 0 4 5 6 7");
@@ -137,7 +146,8 @@ TEST(WallSplicingTest, AdjustMirrorAndOutputSelect) {
     Splice(wall, 0, 3, r);
     wall.SelectWallScreen(3);
     ASSERT_TRUE(ApplyAdjust(wall, false, 3, true, r.sender()));
-    EXPECT_EQ(r.lines, (QStringList{"bezel 0 0 0 0 0", "bezel 1 0 0 0 0", "bezel 2 0 0 3 0", "bezel 3 0 0 3 0"}));
+    EXPECT_EQ(r.lines,
+              (QStringList{"bezel 0 0 0 0 0", "bezel 1 0 0 0 0", "bezel 2 0 0 3 0", "bezel 3 0 0 3 0"}));
     r.lines.clear();
 
     // Mirror on a screen: only when every output has the cursor's board model.
@@ -146,7 +156,8 @@ TEST(WallSplicingTest, AdjustMirrorAndOutputSelect) {
     const auto mixed = [](int output) { return output == 2 ? 5 : 0; };
     EXPECT_FALSE(ApplyMirror(wall, 1, true, mixed, store, r.sender()));
     EXPECT_TRUE(r.lines.isEmpty());
-    EXPECT_TRUE(ApplyMirror(wall, 1, true, [](int) { return 0; }, store, r.sender()));
+    EXPECT_TRUE(ApplyMirror(
+        wall, 1, true, [](int) { return 0; }, store, r.sender()));
     EXPECT_EQ(r.lines.size(), 4);
     EXPECT_EQ(stored, 4);
     r.lines.clear();
@@ -154,7 +165,8 @@ TEST(WallSplicingTest, AdjustMirrorAndOutputSelect) {
     // Another output on a spliced panel: the old one leaves the splice, the new one joins as HDMI.
     wall.panels()[0].inputPort = 2;
     int storedType = -1;
-    SelectPanelOutput(wall, 1, {0, {5, BoardType::kVga, 0, 0, 0}}, [&](int, int type) { storedType = type; }, r.sender());
+    SelectPanelOutput(
+        wall, 1, {0, {5, BoardType::kVga, 0, 0, 0}}, [&](int, int type) { storedType = type; }, r.sender());
     EXPECT_EQ(r.lines, (QStringList{"splice 3 0 0 0 0", "route 1 2", "type 1 7 0", "splice 1 2 2 2 2"}));
     EXPECT_EQ(storedType, BoardType::kHdmi);
     EXPECT_EQ(wall.panels()[3].outputPort, 1);
@@ -210,10 +222,14 @@ TEST(WallMenusTest, FormatListsFollowTypeAndBoardModel) {
         qsizetype size;
         const char *first;
     } cases[] = {
-        {BoardType::kYPbPr, 13, 6, "1280x720p50"}, {BoardType::kYPbPr, 0, 2, "1280x720p60"},
-        {BoardType::kCvbs, 0, 2, "NTSC"},          {BoardType::kSdi, 0, 29, "1920x1080p60"},
-        {BoardType::kHdmi, 5, 11, "1024x768p60"},  {BoardType::kUhdHdmi, 11, 12, "1280x720p50"},
-        {BoardType::kUhdHdmi, 12, 18, "1280x720p50"}, {BoardType::kHdbt, 15, 21, "1280x720p50"},
+        {BoardType::kYPbPr, 13, 6, "1280x720p50"},
+        {BoardType::kYPbPr, 0, 2, "1280x720p60"},
+        {BoardType::kCvbs, 0, 2, "NTSC"},
+        {BoardType::kSdi, 0, 29, "1920x1080p60"},
+        {BoardType::kHdmi, 5, 11, "1024x768p60"},
+        {BoardType::kUhdHdmi, 11, 12, "1280x720p50"},
+        {BoardType::kUhdHdmi, 12, 18, "1280x720p50"},
+        {BoardType::kHdbt, 15, 21, "1280x720p50"},
         {BoardType::kFiber, 0, 16, "1280x720p50"},
     };
     for (const auto &c : cases) {
@@ -221,9 +237,11 @@ TEST(WallMenusTest, FormatListsFollowTypeAndBoardModel) {
         EXPECT_EQ(names.size(), c.size) << c.type << " " << c.model;
         EXPECT_EQ(names.value(0), QString::fromLatin1(c.first)) << c.type << " " << c.model;
     }
-    EXPECT_EQ(WallFormatNames(BoardType::kHdmiDirect, 0, QStringLiteral("0x0p0"), QStringLiteral("No Signal")),
-              QStringList{"No Signal"});
-    EXPECT_EQ(WallFormatNames(BoardType::kHdmiDirect, 0, QStringLiteral("1920x1080p60"), QStringLiteral("No Signal")),
+    EXPECT_EQ(
+        WallFormatNames(BoardType::kHdmiDirect, 0, QStringLiteral("0x0p0"), QStringLiteral("No Signal")),
+        QStringList{"No Signal"});
+    EXPECT_EQ(WallFormatNames(
+                  BoardType::kHdmiDirect, 0, QStringLiteral("1920x1080p60"), QStringLiteral("No Signal")),
               QStringList{"1920x1080p60"});
 }
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
+QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;
     for (const int v : values)
         out.append(char(v));
@@ -13,8 +12,7 @@ QByteArray bytes(std::initializer_list<int> values)
 }
 
 /// A 2 × 2 wall of outputs 0 … 3 with panels 0, 1, 2, 3 spliced as one screen anchored at 0.
-VideoWall splicedSquare()
-{
+VideoWall splicedSquare() {
     VideoWall wall(VideoWall::kMatrixSide);
     EXPECT_TRUE(wall.CreatePanels(2, 2, 4, 4, QStringLiteral("Screen"), nullptr));
     for (PanelRecord &p : wall.panels()) {
@@ -33,8 +31,7 @@ VideoWall splicedSquare()
 
 } // namespace
 
-TEST(WallStateTest, PacksBothEntryForms)
-{
+TEST(WallStateTest, PacksBothEntryForms) {
     const VideoWall wall = splicedSquare();
     const WallGroupTable table = BuildWallGroupTable(wall, 4, [](int output) { return output + 10; });
     ASSERT_EQ(table.entries.size(), 4u);
@@ -54,8 +51,7 @@ TEST(WallStateTest, PacksBothEntryForms)
     EXPECT_EQ(full->mid(5, 8), bytes({0x03, 0, 0, 3, 3, 2, 2, 10}));
 }
 
-TEST(WallStateTest, RepliesParseBackInBothForms)
-{
+TEST(WallStateTest, RepliesParseBackInBothForms) {
     const WallGroupTable table = BuildWallGroupTable(splicedSquare(), 4, nullptr);
     for (const bool full : {false, true}) {
         const QByteArray written = *PackWallState(table, {full, true});
@@ -66,8 +62,7 @@ TEST(WallStateTest, RepliesParseBackInBothForms)
     }
 }
 
-TEST(WallStateTest, AReplyIsReadOnlyAsFarAsItReaches)
-{
+TEST(WallStateTest, AReplyIsReadOnlyAsFarAsItReaches) {
     struct Case {
         const char *what;
         QByteArray data;
@@ -92,12 +87,12 @@ TEST(WallStateTest, AReplyIsReadOnlyAsFarAsItReaches)
     }
 }
 
-TEST(WallStateTest, ApplyingATableRebuildsTheGroups)
-{
+TEST(WallStateTest, ApplyingATableRebuildsTheGroups) {
     const WallGroupTable table = BuildWallGroupTable(splicedSquare(), 4, nullptr);
     VideoWall wall(VideoWall::kMatrixSide);
-    ASSERT_TRUE(ApplyWallConfig(wall, table, 4, QStringLiteral("Screen"),
-                                [](int output) { return WallPanelDefaults{output, 7, 3, 0, 0}; }));
+    ASSERT_TRUE(ApplyWallConfig(wall, table, 4, QStringLiteral("Screen"), [](int output) {
+        return WallPanelDefaults{output, 7, 3, 0, 0};
+    }));
     EXPECT_EQ(wall.panelCount(), 4);
     EXPECT_TRUE(wall.HasSplicedScreen());
     EXPECT_TRUE(wall.panels()[0].groupAnchor);
@@ -110,8 +105,7 @@ TEST(WallStateTest, ApplyingATableRebuildsTheGroups)
     EXPECT_EQ(wall.panels()[0].bezelRight, 3);
 }
 
-TEST(WallStateTest, EntriesPointingOutsideTheWallBecomeFreePanels)
-{
+TEST(WallStateTest, EntriesPointingOutsideTheWallBecomeFreePanels) {
     WallGroupTable table{2, 2, {{1, 0, 0}, {1, 9, 1}, {1, 0, 40}, {1, 0, 3}}};
     VideoWall wall(VideoWall::kMatrixSide);
     ASSERT_TRUE(ApplyWallConfig(wall, table, 8, QStringLiteral("Screen"), nullptr));
@@ -125,8 +119,7 @@ TEST(WallStateTest, EntriesPointingOutsideTheWallBecomeFreePanels)
     EXPECT_EQ(wall.panelCount(), 4) << "a table without a wall leaves the wall alone";
 }
 
-TEST(WallStateTest, AStateTooLongForOneFrameIsRefused)
-{
+TEST(WallStateTest, AStateTooLongForOneFrameIsRefused) {
     VideoWall wall(VideoWall::kMatrixSide);
     ASSERT_TRUE(wall.CreatePanels(16, 16, 62, 64, QStringLiteral("Screen"), nullptr));
     WallGroupTable table = BuildWallGroupTable(wall, 64, nullptr);

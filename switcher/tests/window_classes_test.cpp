@@ -37,7 +37,8 @@ class WindowClassesTest : public ::testing::Test {
 
     LanguageTable language{kDefinition};
     WindowClassTable table;
-    std::vector<PageDescriptor> descriptors{Titled("String_Main"), Titled("String_Page"), Titled("String_Page", 1)};
+    std::vector<PageDescriptor> descriptors{
+        Titled("String_Main"), Titled("String_Page"), Titled("String_Page", 1)};
     std::vector<WindowClass> classes{{0, 0, {}}, {1, 1, Plain()}, {2, 0, Plain()}};
     Forms::ScriptedDialogs dialogs;
     QWidget parent;
@@ -70,7 +71,8 @@ TEST_F(WindowClassesTest, OnlyTheMainClassDecidesWhetherTheProgramStarts) {
 
     WindowClassTable second;
     EXPECT_TRUE(second.RegisterOneClass("Matrix Switcher", 0, Qt::red, {}, "Caption"));
-    EXPECT_FALSE(second.RegisterWindowClasses(descriptors, classes, {Qt::red, Qt::green}, language, "Caption"));
+    EXPECT_FALSE(
+        second.RegisterWindowClasses(descriptors, classes, {Qt::red, Qt::green}, language, "Caption"));
 }
 
 TEST_F(WindowClassesTest, NamesMustBeNonEmptyAndAtMost255Characters) {

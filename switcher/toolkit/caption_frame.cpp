@@ -96,7 +96,8 @@ void PaintCaption(QPainter &p,
     p.setPen(Qt::black);
     p.setFont(largeFont);
     const int titleLeft = (images.logo.isNull() ? 0 : images.logo.width()) + 8;
-    p.drawText(QRect(titleLeft, 0, w - titleLeft, kCaptionHeight), Qt::AlignVCenter | Qt::TextSingleLine, title);
+    p.drawText(
+        QRect(titleLeft, 0, w - titleLeft, kCaptionHeight), Qt::AlignVCenter | Qt::TextSingleLine, title);
 
     for (int index = 0; index < 3; ++index) {
         const QPixmap &icon = images.buttons[std::size_t(index)][std::size_t(buttons.state(index))];

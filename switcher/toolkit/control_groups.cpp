@@ -110,11 +110,14 @@ void ConnectNotifications(QWidget *control, int32_t id, const ControlGroup &grou
         return;
     const auto sink = group.commandSink;
     if (auto *button = qobject_cast<QAbstractButton *>(control))
-        QObject::connect(button, &QAbstractButton::clicked, button, [sink, id] { sink(id, ControlNotify::kClicked); });
+        QObject::connect(
+            button, &QAbstractButton::clicked, button, [sink, id] { sink(id, ControlNotify::kClicked); });
     else if (auto *combo = qobject_cast<QComboBox *>(control))
-        QObject::connect(combo, &QComboBox::activated, combo, [sink, id] { sink(id, ControlNotify::kSelEndOk); });
+        QObject::connect(
+            combo, &QComboBox::activated, combo, [sink, id] { sink(id, ControlNotify::kSelEndOk); });
     else if (auto *edit = qobject_cast<QLineEdit *>(control))
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [sink, id] { sink(id, ControlNotify::kEditChange); });
+        QObject::connect(
+            edit, &QLineEdit::textEdited, edit, [sink, id] { sink(id, ControlNotify::kEditChange); });
 }
 
 void ShowCreateError(const ControlGroup &group, int32_t i) {

@@ -56,14 +56,15 @@ inline constexpr uint32_t kTrackBarVertical = 0x2;
 
 /// Notification codes a group's commandSink receives with the control's id.
 namespace ControlNotify {
-inline constexpr int32_t kClicked = 0;      ///< a button was clicked
-inline constexpr int32_t kSelEndOk = 9;     ///< a combo box item was chosen by the user
+inline constexpr int32_t kClicked = 0;        ///< a button was clicked
+inline constexpr int32_t kSelEndOk = 9;       ///< a combo box item was chosen by the user
 inline constexpr int32_t kEditChange = 0x300; ///< the user changed an edit's text
 } // namespace ControlNotify
 
 /// Makes one control: parent, style, extended style, the group's create parameter.  Returns null
 /// when the control cannot be made.
-using ControlFactory = std::function<QWidget *(QWidget *parent, uint32_t style, uint32_t extendedStyle, void *parameter)>;
+using ControlFactory =
+    std::function<QWidget *(QWidget *parent, uint32_t style, uint32_t extendedStyle, void *parameter)>;
 
 /// Adds (or replaces) a control class; names compare without regard to case.
 void RegisterControlClass(const QString &name, ControlFactory factory);

@@ -32,7 +32,8 @@ bool FindAnchor(std::span<ControlGroup> groups, const ControlGroup &group, int32
 }
 
 void CopyStyles(ControlGroup &group, int32_t i) {
-    const std::size_t source = std::size_t(IndexOrZero(group.placements[std::size_t(i)].styleSource, group.count));
+    const std::size_t source =
+        std::size_t(IndexOrZero(group.placements[std::size_t(i)].styleSource, group.count));
     if (group.styles[std::size_t(i)] == 0)
         group.styles[std::size_t(i)] = group.styles[source];
     if (group.extendedStyles[std::size_t(i)] == 0)
@@ -42,7 +43,8 @@ void CopyStyles(ControlGroup &group, int32_t i) {
 /// Takes a missing width or height from the size source; false while that source is unplaced.
 bool CopySize(ControlGroup &group, int32_t i) {
     ControlRect &r = group.rects[std::size_t(i)];
-    const std::size_t source = std::size_t(IndexOrZero(group.placements[std::size_t(i)].sizeSource, group.count));
+    const std::size_t source =
+        std::size_t(IndexOrZero(group.placements[std::size_t(i)].sizeSource, group.count));
     const bool sourcePlaced = group.placements[source].placed;
     if (r.width == 0) {
         if (!sourcePlaced)

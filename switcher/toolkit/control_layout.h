@@ -36,12 +36,12 @@ inline constexpr int32_t kDefault = kRightOf | kTopAligned;
 
 /// Where one control goes.
 struct ControlPlacement {
-    int32_t id = 0;       ///< child id, and the key other controls anchor to
-    int32_t anchorId = 0; ///< 0: the previous control of the group (the first: its own rectangle)
-    int32_t relation = 0; ///< Relation bits; 0 means Relation::kDefault
-    int32_t styleSource = 0;  ///< index whose styles are copied when this control's are 0
-    int32_t offsetSource = 0; ///< 1-based position whose dx/dy are copied when this control's are 0
-    int32_t sizeSource = 0;   ///< index whose width/height are copied when this control's are 0
+    int32_t id = 0;                 ///< child id, and the key other controls anchor to
+    int32_t anchorId = 0;           ///< 0: the previous control of the group (the first: its own rectangle)
+    int32_t relation = 0;           ///< Relation bits; 0 means Relation::kDefault
+    int32_t styleSource = 0;        ///< index whose styles are copied when this control's are 0
+    int32_t offsetSource = 0;       ///< 1-based position whose dx/dy are copied when this control's are 0
+    int32_t sizeSource = 0;         ///< index whose width/height are copied when this control's are 0
     bool useAnchorPosition = false; ///< the anchor's left/top are the reference, not its origins
     bool placed = false;
 };

@@ -29,7 +29,8 @@ CharMetrics MeasureFont(const QFont &font) {
     return m;
 }
 
-void FillGradientRect(QPainter &painter, const QRect &rect, QColor first, QColor second, int alpha, GradientMode mode) {
+void FillGradientRect(
+    QPainter &painter, const QRect &rect, QColor first, QColor second, int alpha, GradientMode mode) {
     first.setAlpha(alpha);
     second.setAlpha(alpha);
     const QPointF end = mode == GradientMode::Horizontal ? QPointF(rect.right() + 1, rect.top())

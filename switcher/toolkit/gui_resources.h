@@ -8,8 +8,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -74,7 +74,8 @@ enum class GradientMode { Horizontal = 0, Vertical = 1 };
 
 /// Fills a rectangle with a two-colour gradient: first colour at the left (horizontal) or top
 /// (vertical) edge, second at the opposite one, both with the given alpha (0 to 255).
-void FillGradientRect(QPainter &painter, const QRect &rect, QColor first, QColor second, int alpha, GradientMode mode);
+void FillGradientRect(
+    QPainter &painter, const QRect &rect, QColor first, QColor second, int alpha, GradientMode mode);
 
 struct GuiResources {
     std::array<QColor, kBrushCount> brushes{};

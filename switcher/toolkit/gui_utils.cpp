@@ -36,7 +36,7 @@ QRect BesideRect(const QRect &owner, const QSize &size, const QRect &available) 
     int left = owner.right() + 1;
     if (left + size.width() > available.right() + 1)
         left = owner.left() - size.width() >= available.left() ? owner.left() - size.width()
-                                                                : available.right() + 1 - size.width();
+                                                               : available.right() + 1 - size.width();
     const int top = qMin(owner.top(), available.bottom() + 1 - size.height());
     return {qMax(left, available.left()), qMax(top, available.top()), size.width(), size.height()};
 }

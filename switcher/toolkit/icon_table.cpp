@@ -27,7 +27,8 @@ QPixmap Blank(int width, int height) {
 }
 
 void DrawLabel(QPainter &p, const QRect &area, const QString &text, const QColor &colour) {
-    const int pixels = std::max(7, std::min(area.height() / 3, 2 * area.width() / (3 * int(text.size()) + 1)));
+    const int pixels =
+        std::max(7, std::min(area.height() / 3, 2 * area.width() / (3 * int(text.size()) + 1)));
     p.setFont(Forms::DesignedPixelFont(QStringLiteral("Arial"), pixels, true));
     p.setPen(colour);
     p.drawText(area, Qt::AlignCenter, text);

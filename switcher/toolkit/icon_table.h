@@ -15,9 +15,9 @@ inline constexpr int kProgramIconId = 102;
 class IconTable {
   public:
     /// The resource id of each table index.
-    static constexpr std::array<int, 29> kResourceIds{
-        105, 112, 111, 110, 107, 106, 109, 108, 113, 126, 127, 128, 129, 130, 131,
-        132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 166, 165, 164, 167};
+    static constexpr std::array<int, 29> kResourceIds{105, 112, 111, 110, 107, 106, 109, 108, 113, 126,
+                                                      127, 128, 129, 130, 131, 132, 133, 134, 135, 136,
+                                                      137, 138, 139, 140, 141, 166, 165, 164, 167};
 
     /// Makes the table's icons available (LoadIconTable); each is drawn when first asked for.
     void LoadIconTable();

@@ -15,10 +15,10 @@ class QWidget;
 
 /// One window of the program.
 struct PageDescriptor {
-    PageRect rect;      ///< default rectangle; pages are created with it
-    QString titleKey;   ///< language key of the title and tab text; empty: fixedTitle
-    QString fixedTitle; ///< a title that no language changes ("GUI-CTRL-UI", "EDID" ...)
-    int titleSkip = 0;  ///< leading characters of the title left out
+    PageRect rect;            ///< default rectangle; pages are created with it
+    QString titleKey;         ///< language key of the title and tab text; empty: fixedTitle
+    QString fixedTitle;       ///< a title that no language changes ("GUI-CTRL-UI", "EDID" ...)
+    int titleSkip = 0;        ///< leading characters of the title left out
     QPointer<QWidget> window; ///< set while the window exists
     QString className;        ///< copied from the title when the class is registered
 

@@ -3,7 +3,8 @@
 #include <QEvent>
 #include <QScrollBar>
 
-PageScrollArea::PageScrollArea(QWidget *parent) : QAbstractScrollArea(parent), m_host(new QWidget(viewport())) {
+PageScrollArea::PageScrollArea(QWidget *parent)
+    : QAbstractScrollArea(parent), m_host(new QWidget(viewport())) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);

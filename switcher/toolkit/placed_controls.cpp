@@ -1,6 +1,7 @@
 #include "switcher/toolkit/placed_controls.h"
 
-void PlacedControls::add(int id, int left, int top, int width, int height, uint32_t style, ControlTextSource text) {
+void PlacedControls::add(
+    int id, int left, int top, int width, int height, uint32_t style, ControlTextSource text) {
     ControlTemplate t;
     t.placement.id = id;
     t.placement.relation = Relation::kAbsolute;

@@ -17,8 +17,13 @@ bool Holds(const QComboBox *combo, const QStringList &items) {
 
 } // namespace
 
-void FillPortCombo(QComboBox *combo, const QStringList &items, int selection, bool enabled, bool wide,
-                   int listWidth, int itemHeight) {
+void FillPortCombo(QComboBox *combo,
+                   const QStringList &items,
+                   int selection,
+                   bool enabled,
+                   bool wide,
+                   int listWidth,
+                   int itemHeight) {
     if (!combo)
         return;
     // A painter's fill is not a user's choice: the list's own notifications stay quiet.

@@ -18,8 +18,13 @@ struct RowList {
 /// Empties the list, enables or disables it, adds the items and selects one (-1 or an index outside
 /// the list: none).  The drop-down is listWidth wide, 20 more when wide; each item is itemHeight
 /// high (0 leaves the style's).  A list that already holds exactly these items is not refilled.
-void FillPortCombo(QComboBox *combo, const QStringList &items, int selection, bool enabled, bool wide,
-                   int listWidth, int itemHeight = 0);
+void FillPortCombo(QComboBox *combo,
+                   const QStringList &items,
+                   int selection,
+                   bool enabled,
+                   bool wide,
+                   int listWidth,
+                   int itemHeight = 0);
 
 /// The same with a row's list contents.
 inline void FillPortCombo(QComboBox *combo, const RowList &list, int listWidth, int itemHeight = 0) {

@@ -35,7 +35,8 @@ bool WindowClassTable::RegisterWindowClasses(std::vector<PageDescriptor> &descri
         PageDescriptor &descriptor = descriptors.at(std::size_t(cls.descriptor));
         descriptor.className = descriptor.title(language).left(kClassNameBuffer - 1);
         const QColor background = brushes.at(std::size_t(cls.brush));
-        if (!RegisterOneClass(descriptor.className, cls.descriptor, background, cls.create, boxCaption) && i == 0)
+        if (!RegisterOneClass(descriptor.className, cls.descriptor, background, cls.create, boxCaption) &&
+            i == 0)
             return false;
     }
     return true;

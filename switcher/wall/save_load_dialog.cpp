@@ -1,9 +1,9 @@
 #include "switcher/wall/save_load_dialog.h"
 
-#include "switcher/toolkit/icon_table.h"
 #include "switcher/files/language_table.h"
-#include "switcher/link/send_command.h"
 #include "switcher/files/settings_store.h"
+#include "switcher/link/send_command.h"
+#include "switcher/toolkit/icon_table.h"
 
 #include "platform/caption_fit.h"
 #include "platform/designed_fonts.h"
@@ -41,7 +41,10 @@ KindTexts TextsOf(SaveLoadKind kind) {
     case SaveLoadKind::OsdMode:
         break;
     }
-    return {"String_OSD_SaveMode", "String_OSD_LoadMode", "String_TVWALL_OSDMode_ID", "String_TVWALL_OSDMode_NAME"};
+    return {"String_OSD_SaveMode",
+            "String_OSD_LoadMode",
+            "String_TVWALL_OSDMode_ID",
+            "String_TVWALL_OSDMode_NAME"};
 }
 
 // The layout's sizes are of the whole dialog window; Qt sizes the area inside its frame and caption.
@@ -314,7 +317,9 @@ void SaveLoadDialog::runOsdMode(int index, QString name) {
 
 void SaveLoadDialog::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        Forms::MsgBox(QStringLiteral("Enter the string"), Forms::MsgButtons::Ok, Forms::MsgIcon::None,
+        Forms::MsgBox(QStringLiteral("Enter the string"),
+                      Forms::MsgButtons::Ok,
+                      Forms::MsgIcon::None,
                       QStringLiteral("Ctrl+Shift+F1"));
         return;
     }

@@ -78,7 +78,14 @@ inline constexpr int kSaveLoadNameLength = 260;
 class SaveLoadDialog : public QDialog {
     Q_OBJECT
   public:
-    enum ControlId { IdLabel = 200, NameLabel = 201, SaveLoadButton = 202, CancelButton = 203, IdList = 204, NameEdit = 205 };
+    enum ControlId {
+        IdLabel = 200,
+        NameLabel = 201,
+        SaveLoadButton = 202,
+        CancelButton = 203,
+        IdList = 204,
+        NameEdit = 205
+    };
 
     SaveLoadDialog(SettingsStore &store,
                    const SaveLoadActions &actions,

@@ -7,9 +7,12 @@
 
 VideoWall::VideoWall(int maxSide) : m_maxSide(maxSide) {}
 
-bool VideoWall::CreatePanels(int rows, int columns, int available, int outputCount, const QString &screenWord,
-                             const std::function<WallPanelDefaults(int output)> &defaults)
-{
+bool VideoWall::CreatePanels(int rows,
+                             int columns,
+                             int available,
+                             int outputCount,
+                             const QString &screenWord,
+                             const std::function<WallPanelDefaults(int output)> &defaults) {
     if (rows < 1 || rows > m_maxSide || columns < 1 || columns > m_maxSide || outputCount < 1)
         return false;
     m_rows = rows;
@@ -36,8 +39,7 @@ bool VideoWall::CreatePanels(int rows, int columns, int available, int outputCou
     return true;
 }
 
-bool VideoWall::LayoutWallCells()
-{
+bool VideoWall::LayoutWallCells() {
     if (m_panels.empty())
         return false;
     for (PanelRecord &panel : m_panels) {
@@ -60,8 +62,7 @@ bool VideoWall::LayoutWallCells()
     return true;
 }
 
-bool VideoWall::cellAt(QPoint point, int &row, int &column) const
-{
+bool VideoWall::cellAt(QPoint point, int &row, int &column) const {
     if (m_panels.empty() || point.x() <= m_wallRect.left() || point.x() >= m_wallRect.right() ||
         point.y() <= m_wallRect.top() || point.y() >= m_wallRect.bottom())
         return false;
@@ -70,8 +71,7 @@ bool VideoWall::cellAt(QPoint point, int &row, int &column) const
     return inWall(row, column);
 }
 
-int VideoWall::HitTestWallCell(int x, int y) const
-{
+int VideoWall::HitTestWallCell(int x, int y) const {
     int row = 0;
     int column = 0;
     if (!cellAt(QPoint(x, y), row, column))
@@ -79,8 +79,7 @@ int VideoWall::HitTestWallCell(int x, int y) const
     return row * m_columns + column + 1;
 }
 
-bool VideoWall::SelectWallScreen(int index)
-{
+bool VideoWall::SelectWallScreen(int index) {
     if (index < 0 || index >= panelCount())
         return false;
     m_cursor = index;
@@ -92,8 +91,7 @@ bool VideoWall::SelectWallScreen(int index)
     return true;
 }
 
-bool VideoWall::MoveWallSelection(int key)
-{
+bool VideoWall::MoveWallSelection(int key) {
     const bool arrow = key >= WallKey::kLeft && key <= WallKey::kDown;
     if (m_panels.empty() || !arrow)
         return false;
@@ -101,10 +99,18 @@ bool VideoWall::MoveWallSelection(int key)
         return SelectWallScreen(0);
     int next = m_cursor;
     switch (key) {
-    case WallKey::kLeft: next -= 1; break;
-    case WallKey::kUp: next -= m_columns; break;
-    case WallKey::kRight: next += 1; break;
-    default: next += m_columns; break;
+    case WallKey::kLeft:
+        next -= 1;
+        break;
+    case WallKey::kUp:
+        next -= m_columns;
+        break;
+    case WallKey::kRight:
+        next += 1;
+        break;
+    default:
+        next += m_columns;
+        break;
     }
     const int count = panelCount();
     if (next < 0)
@@ -114,26 +120,23 @@ bool VideoWall::MoveWallSelection(int key)
     return SelectWallScreen(next);
 }
 
-void VideoWall::ClearWallSelection()
-{
+void VideoWall::ClearWallSelection() {
     for (PanelRecord &panel : m_panels)
         panel.selected = false;
 }
 
-void VideoWall::ClearWallMarks()
-{
+void VideoWall::ClearWallMarks() {
     for (PanelRecord &panel : m_panels)
         panel.marked = false;
 }
 
-bool VideoWall::blocksSplice(const PanelRecord &panel) const
-{
-    const bool refused = m_refusesType ? m_refusesType(panel.outputType) : BoardType::IsDirect(panel.outputType);
+bool VideoWall::blocksSplice(const PanelRecord &panel) const {
+    const bool refused =
+        m_refusesType ? m_refusesType(panel.outputType) : BoardType::IsDirect(panel.outputType);
     return !panel.active || panel.spliced || refused;
 }
 
-int VideoWall::SelectWallRectangle(QPoint from, QPoint to)
-{
+int VideoWall::SelectWallRectangle(QPoint from, QPoint to) {
     // Each drag replaces the last selection, also when it is refused.
     ClearWallSelection();
     m_selectedCount = m_selectionColumns = m_selectionRows = 0;
@@ -164,8 +167,7 @@ int VideoWall::SelectWallRectangle(QPoint from, QPoint to)
     return m_selectedCount;
 }
 
-bool VideoWall::CanSpliceRectangle(QPoint from, QPoint to) const
-{
+bool VideoWall::CanSpliceRectangle(QPoint from, QPoint to) const {
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
     if (!cellAt(from, row1, column1) || !cellAt(to, row2, column2))
         return true;
@@ -181,36 +183,32 @@ bool VideoWall::CanSpliceRectangle(QPoint from, QPoint to) const
     return true;
 }
 
-bool VideoWall::IsPanelSpliced(int n) const
-{
+bool VideoWall::IsPanelSpliced(int n) const {
     if (m_panels.empty())
         return false;
     const int count = panelCount();
     return m_panels[static_cast<size_t>(((n % count) + count) % count)].spliced;
 }
 
-bool VideoWall::IsOutputInWall(int output) const
-{
-    return std::any_of(m_panels.begin(), m_panels.end(),
-                       [output](const PanelRecord &p) { return p.spliced && p.outputPort == output; });
+bool VideoWall::IsOutputInWall(int output) const {
+    return std::any_of(m_panels.begin(), m_panels.end(), [output](const PanelRecord &p) {
+        return p.spliced && p.outputPort == output;
+    });
 }
 
-bool VideoWall::IsInputUsedInWall(int input) const
-{
-    return std::any_of(m_panels.begin(), m_panels.end(),
-                       [input](const PanelRecord &p) { return p.spliced && p.inputPort == input; });
+bool VideoWall::IsInputUsedInWall(int input) const {
+    return std::any_of(m_panels.begin(), m_panels.end(), [input](const PanelRecord &p) {
+        return p.spliced && p.inputPort == input;
+    });
 }
 
-bool VideoWall::HasSplicedScreen() const
-{
-    return std::any_of(m_panels.begin(), m_panels.end(),
-                       [](const PanelRecord &p) { return p.spliced && p.groupMember; });
+bool VideoWall::HasSplicedScreen() const {
+    return std::any_of(
+        m_panels.begin(), m_panels.end(), [](const PanelRecord &p) { return p.spliced && p.groupMember; });
 }
 
 namespace {
-template <typename Store>
-bool storeOnOutput(std::vector<PanelRecord> &panels, int output, Store store)
-{
+template <typename Store> bool storeOnOutput(std::vector<PanelRecord> &panels, int output, Store store) {
     bool splicedMember = false;
     for (PanelRecord &panel : panels) {
         if (panel.outputPort != output)
@@ -222,37 +220,31 @@ bool storeOnOutput(std::vector<PanelRecord> &panels, int output, Store store)
 }
 } // namespace
 
-bool VideoWall::SetPanelOutputType(int output, int type)
-{
+bool VideoWall::SetPanelOutputType(int output, int type) {
     return storeOnOutput(m_panels, output, [type](PanelRecord &p) { p.outputType = type; });
 }
 
-void VideoWall::SetPanelOutputFormat(int output, int format)
-{
+void VideoWall::SetPanelOutputFormat(int output, int format) {
     storeOnOutput(m_panels, output, [format](PanelRecord &p) { p.outputFormat = format; });
 }
 
-bool VideoWall::SetPanelInputSource(int output, int input)
-{
+bool VideoWall::SetPanelInputSource(int output, int input) {
     return storeOnOutput(m_panels, output, [input](PanelRecord &p) { p.inputPort = input; });
 }
 
-void VideoWall::RefreshWallScreenNames(const QString &screenWord)
-{
+void VideoWall::RefreshWallScreenNames(const QString &screenWord) {
     for (PanelRecord &panel : m_panels)
         panel.caption = QStringLiteral("%1 %2").arg(screenWord).arg(panel.index + 1);
 }
 
-void VideoWall::Zoom(int wheelDelta)
-{
+void VideoWall::Zoom(int wheelDelta) {
     const int step = 4 * (wheelDelta / 120);
     m_cellWidth = std::clamp(m_cellWidth + step, kMinCellWidth, kMaxCellWidth);
     m_cellHeight = std::clamp(m_cellHeight + step, kMinCellHeight, kMaxCellHeight);
     LayoutWallCells();
 }
 
-WallLayoutHeader VideoWall::LayoutHeader() const
-{
+WallLayoutHeader VideoWall::LayoutHeader() const {
     WallLayoutHeader header;
     header.wallLeft = m_wallRect.left();
     header.wallTop = m_wallRect.top();
@@ -272,8 +264,7 @@ WallLayoutHeader VideoWall::LayoutHeader() const
     return header;
 }
 
-void VideoWall::FreePanel(PanelRecord &panel)
-{
+void VideoWall::FreePanel(PanelRecord &panel) {
     panel.spliced = panel.detached = panel.groupMember = panel.groupAnchor = panel.syncLock = false;
     panel.anchorIndex = panel.groupColumns = panel.groupRows = 0;
     panel.rowInGroup = panel.columnInGroup = 0;
@@ -281,9 +272,11 @@ void VideoWall::FreePanel(PanelRecord &panel)
     panel.groupName.clear();
 }
 
-bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records,
-                           int outputCount, int inputCount, LoadedCells cells)
-{
+bool VideoWall::LoadLayout(const WallLayoutHeader &header,
+                           const std::vector<PanelRecord> &records,
+                           int outputCount,
+                           int inputCount,
+                           LoadedCells cells) {
     if (header.rows < 1 || header.rows > m_maxSide || header.columns < 1 || header.columns > m_maxSide ||
         outputCount < 1)
         return false;
@@ -319,7 +312,8 @@ bool VideoWall::LoadLayout(const WallLayoutHeader &header, const std::vector<Pan
     }
     if (cells == LoadedCells::AsStored) {
         const PanelRecord &first = m_panels.front();
-        m_origin = QPoint(std::clamp(first.cellLeft, 0, kMaxStoredOrigin), std::clamp(first.cellTop, 0, kMaxStoredOrigin));
+        m_origin = QPoint(std::clamp(first.cellLeft, 0, kMaxStoredOrigin),
+                          std::clamp(first.cellTop, 0, kMaxStoredOrigin));
     }
     LayoutWallCells();
     return true;

@@ -31,7 +31,7 @@ struct WallPanelDefaults {
 };
 
 class VideoWall {
-public:
+  public:
     static constexpr int kMatrixSide = 16;
     static constexpr int kWallProgramSide = 32;
     static constexpr int kStartCellWidth = 100;
@@ -70,7 +70,11 @@ public:
     /// changes).  available is kept within 1 … min(rows × columns, outputCount); panel i shows
     /// output i modulo outputCount, its other fields from `defaults`, and is captioned
     /// "<screenWord> <i + 1>".  The cursor becomes none and the cells are laid out.
-    bool CreatePanels(int rows, int columns, int available, int outputCount, const QString &screenWord,
+    bool CreatePanels(int rows,
+                      int columns,
+                      int available,
+                      int outputCount,
+                      const QString &screenWord,
                       const std::function<WallPanelDefaults(int output)> &defaults);
 
     /// Cell, group and wall rectangles from the origin and the cell size; false without panels.
@@ -120,14 +124,19 @@ public:
     /// cursor outside the panels becomes none, and a panel whose anchor, output, input or type is
     /// out of range becomes a free panel.  AsStored keeps the stored first cell's corner (within
     /// 0 … kMaxStoredOrigin), so a wall this program stored comes back on its stored rectangles.
-    bool LoadLayout(const WallLayoutHeader &header, const std::vector<PanelRecord> &records, int outputCount,
-                    int inputCount, LoadedCells cells = LoadedCells::FromOrigin);
+    bool LoadLayout(const WallLayoutHeader &header,
+                    const std::vector<PanelRecord> &records,
+                    int outputCount,
+                    int inputCount,
+                    LoadedCells cells = LoadedCells::FromOrigin);
 
     /// Clears a panel's splice and group fields.
     static void FreePanel(PanelRecord &panel);
 
-private:
-    bool inWall(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_columns; }
+  private:
+    bool inWall(int row, int column) const {
+        return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
+    }
     /// Row and column of the cell under a point, or false.
     bool cellAt(QPoint point, int &row, int &column) const;
     /// The panel cannot join a spliced screen (inactive, spliced, or a refused output type).

@@ -23,7 +23,9 @@ const QColor kSplicedBrush(0, 255, 0);
 constexpr int kPenWidth = 3;
 constexpr int kInnerLineInset = 5;
 
-QRect cellOf(const PanelRecord &p) { return QRect(QPoint(p.cellLeft, p.cellTop), QPoint(p.cellRight - 1, p.cellBottom - 1)); }
+QRect cellOf(const PanelRecord &p) {
+    return QRect(QPoint(p.cellLeft, p.cellTop), QPoint(p.cellRight - 1, p.cellBottom - 1));
+}
 
 /// A rectangle drawn with a 3-pixel pen that stays inside it.
 void frame(QPainter &painter, const QRect &r, const QColor &colour, const QColor &fill) {
@@ -37,11 +39,16 @@ void frame(QPainter &painter, const QRect &r, const QColor &colour, const QColor
 
 int keyCode(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Left: return WallKey::kLeft;
-    case Qt::Key_Up: return WallKey::kUp;
-    case Qt::Key_Right: return WallKey::kRight;
-    case Qt::Key_Down: return WallKey::kDown;
-    default: return 0;
+    case Qt::Key_Left:
+        return WallKey::kLeft;
+    case Qt::Key_Up:
+        return WallKey::kUp;
+    case Qt::Key_Right:
+        return WallKey::kRight;
+    case Qt::Key_Down:
+        return WallKey::kDown;
+    default:
+        return 0;
     }
 }
 } // namespace
@@ -74,7 +81,8 @@ void WallCanvas::paintEvent(QPaintEvent *) {
         } else if (p.detached) {
             // Cut out of its screen: its own cell, drawn well inside the screen's outer edges.
             const auto inset = [](bool outerEdge, int inner) { return outerEdge ? kInnerLineInset : inner; };
-            const QRect own = cell.adjusted(inset(p.columnInGroup == 1, 2), inset(p.rowInGroup == 1, 2),
+            const QRect own = cell.adjusted(inset(p.columnInGroup == 1, 2),
+                                            inset(p.rowInGroup == 1, 2),
                                             -inset(p.columnInGroup == p.groupColumns, 1),
                                             -inset(p.rowInGroup == p.groupRows, 1));
             frame(painter, own, p.marked ? kMarkedPen : kFramePen, kPanelBrush);
@@ -91,16 +99,19 @@ void WallCanvas::paintEvent(QPaintEvent *) {
         const QRect cell = cellOf(p);
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         if (p.rowInGroup > 1)
-            painter.drawLine(cell.left() + kInnerLineInset, cell.top(), cell.right() - kInnerLineInset, cell.top());
+            painter.drawLine(
+                cell.left() + kInnerLineInset, cell.top(), cell.right() - kInnerLineInset, cell.top());
         if (p.columnInGroup > 1)
-            painter.drawLine(cell.left(), cell.top() + kInnerLineInset, cell.left(), cell.bottom() - kInnerLineInset);
+            painter.drawLine(
+                cell.left(), cell.top() + kInnerLineInset, cell.left(), cell.bottom() - kInnerLineInset);
     }
     for (const PanelRecord &p : panels) {
         if (!p.groupAnchor || !p.spliced)
             continue;
         painter.setPen(QPen(p.marked ? kMarkedPen : kSplicedPen, kPenWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(QPoint(p.groupLeft, p.groupTop), QPoint(p.groupRight - 1, p.groupBottom - 1)).adjusted(1, 1, -1, -1));
+        painter.drawRect(QRect(QPoint(p.groupLeft, p.groupTop), QPoint(p.groupRight - 1, p.groupBottom - 1))
+                             .adjusted(1, 1, -1, -1));
     }
     if (!m_band.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -112,7 +123,8 @@ void WallCanvas::paintEvent(QPaintEvent *) {
         qCWarning(lcCanvas) << "a spliced panel belongs to no screen; it is not drawn";
         // Painting never opens a box: the report waits until the paint is over.
         if (orphanFound)
-            QMetaObject::invokeMethod(this, [this] { orphanFound(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { orphanFound(); }, Qt::QueuedConnection);
     }
 }
 

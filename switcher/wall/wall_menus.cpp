@@ -14,19 +14,42 @@ QStringList list(std::initializer_list<const char *> names) {
 }
 
 const QStringList &uhdCommon() {
-    static const QStringList names =
-        list({"1280x720p50", "1280x720p60", "1920x1080p50", "1920x1080p60", "4K2Kp25", "4K2Kp30", "4K2Kp50",
-              "4K2Kp60", "1024x768p60", "1280x768p60", "1280x1024p60", "1360x768p60", "1366x768p60", "1400x1050p60",
-              "1600x1200p60", "1920x1200p60"});
+    static const QStringList names = list({"1280x720p50",
+                                           "1280x720p60",
+                                           "1920x1080p50",
+                                           "1920x1080p60",
+                                           "4K2Kp25",
+                                           "4K2Kp30",
+                                           "4K2Kp50",
+                                           "4K2Kp60",
+                                           "1024x768p60",
+                                           "1280x768p60",
+                                           "1280x1024p60",
+                                           "1360x768p60",
+                                           "1366x768p60",
+                                           "1400x1050p60",
+                                           "1600x1200p60",
+                                           "1920x1200p60"});
     return names;
 }
 
 /// The 15 formats of board model 14.
 const QStringList &rotatingFormats() {
-    static const QStringList names =
-        list({"1280x720p50", "1280x720p60", "1920x1080p50", "1920x1080p60", "4K2Kp25", "4K2Kp30", "4K2Kp50",
-              "4K2Kp60", "1024x768p60", "1280x800p60", "1280x1024p60", "1360x768p60", "1920x1200p60", "4096x2160p60",
-              "4096x2160p50"});
+    static const QStringList names = list({"1280x720p50",
+                                           "1280x720p60",
+                                           "1920x1080p50",
+                                           "1920x1080p60",
+                                           "4K2Kp25",
+                                           "4K2Kp30",
+                                           "4K2Kp50",
+                                           "4K2Kp60",
+                                           "1024x768p60",
+                                           "1280x800p60",
+                                           "1280x1024p60",
+                                           "1360x768p60",
+                                           "1920x1200p60",
+                                           "4096x2160p60",
+                                           "4096x2160p50"});
     return names;
 }
 
@@ -67,21 +90,43 @@ std::vector<WallMenuItem> adjust(const QString &pixel, int base, int ticked) {
 }
 
 /// 5100, 5101 and the detach item, common to both sets.
-void addSplicingItems(std::vector<WallMenuEntry> &menu, const PanelRecord &p, const WallMenuContext &c,
+void addSplicingItems(std::vector<WallMenuEntry> &menu,
+                      const PanelRecord &p,
+                      const WallMenuContext &c,
                       const WallMenuWords &w) {
     const QString cancel = w("String_CancelStitching", "Cancel Splicing");
-    menu.push_back(item({kSplice, w("String_ScreenStitching", "Screen Splicing"),
-                         c.selectedCount > 1 && p.selected && !p.spliced, false}));
+    menu.push_back(item({kSplice,
+                         w("String_ScreenStitching", "Screen Splicing"),
+                         c.selectedCount > 1 && p.selected && !p.spliced,
+                         false}));
     menu.push_back(item({kCancel, cancel, p.spliced, false}));
-    menu.push_back(item({kDetach, QStringLiteral("%1 %2 - %3").arg(w("String_Screen", "Screen")).arg(p.index + 1).arg(cancel),
-                         p.spliced, p.spliced && p.detached}));
+    menu.push_back(
+        item({kDetach,
+              QStringLiteral("%1 %2 - %3").arg(w("String_Screen", "Screen")).arg(p.index + 1).arg(cancel),
+              p.spliced,
+              p.spliced && p.detached}));
 }
 
 } // namespace
 
 QStringList WallTypeNames() {
-    return list({"Fiber", "SDI", "HDBT", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct", "UHD-HDMI", "UHD-DVI",
-                 "UHD-HDMI-1.4", "UHD-HDMI-2.2", "UHD-HDMI", "UHD-HDMI", "UHD-HDMI", "UHD-HDMI"});
+    return list({"Fiber",
+                 "SDI",
+                 "HDBT",
+                 "DVI",
+                 "CVBS",
+                 "YPbPr",
+                 "VGA",
+                 "HDMI",
+                 "HDMI-Direct",
+                 "UHD-HDMI",
+                 "UHD-DVI",
+                 "UHD-HDMI-1.4",
+                 "UHD-HDMI-2.2",
+                 "UHD-HDMI",
+                 "UHD-HDMI",
+                 "UHD-HDMI",
+                 "UHD-HDMI"});
 }
 
 QStringList WallUhdTypeNames() {
@@ -94,16 +139,22 @@ QStringList WallFormatNames(int type, int boardModel, const QString &timingText,
     switch (type) {
     case BoardType::kYPbPr:
         if (boardModel == 13)
-            return list({"1280x720p50", "1280x720p60", "1920x1080p50", "1920x1080p60", "1920x1080i50", "1920x1080i60"});
+            return list({"1280x720p50",
+                         "1280x720p60",
+                         "1920x1080p50",
+                         "1920x1080p60",
+                         "1920x1080i50",
+                         "1920x1080i60"});
         return list({"1280x720p60", "1920x1080p60"});
     case BoardType::kCvbs:
         return list({"NTSC", "PAL"});
     case BoardType::kSdi:
-        return list({"1920x1080p60", "1920x1080p50", "1920x1080p30", "1920x1080p25", "1920x1080p24", "1920x1080i60",
-                     "1920x1080i50", "1280x720p60", "1280x720p50", "1280x720p30", "1280x720p25", "720x480i60",
-                     "720x576i50", "720x480p60", "720x576p50", "1600x1200@60", "1920x1200@60", "1920x1200@50",
-                     "1024x768@60", "1280x768@60", "1280x768@60", "1280x800@60", "1280x960@60", "1280x1024@60",
-                     "1360X768@60", "1366X768@60", "1360X768@60", "800x600@60", "640x480@60"});
+        return list({"1920x1080p60", "1920x1080p50", "1920x1080p30", "1920x1080p25", "1920x1080p24",
+                     "1920x1080i60", "1920x1080i50", "1280x720p60",  "1280x720p50",  "1280x720p30",
+                     "1280x720p25",  "720x480i60",   "720x576i50",   "720x480p60",   "720x576p50",
+                     "1600x1200@60", "1920x1200@60", "1920x1200@50", "1024x768@60",  "1280x768@60",
+                     "1280x768@60",  "1280x800@60",  "1280x960@60",  "1280x1024@60", "1360X768@60",
+                     "1366X768@60",  "1360X768@60",  "800x600@60",   "640x480@60"});
     default:
         break;
     }
@@ -111,31 +162,72 @@ QStringList WallFormatNames(int type, int boardModel, const QString &timingText,
         switch (boardModel) {
         case 10:
         case 11:
-            return list({"1280x720p50", "1280x720p60", "1920x1080p50", "1920x1080p60", "1024x768p60", "1280x768p60",
-                         "1280x1024p60", "1360x768p60", "1366x768p60", "1400x1050p60", "1600x1200p60", "1920x1200p60"});
+            return list({"1280x720p50",
+                         "1280x720p60",
+                         "1920x1080p50",
+                         "1920x1080p60",
+                         "1024x768p60",
+                         "1280x768p60",
+                         "1280x1024p60",
+                         "1360x768p60",
+                         "1366x768p60",
+                         "1400x1050p60",
+                         "1600x1200p60",
+                         "1920x1200p60"});
         case 12:
             return uhdCommon() + list({"4096x2160p60", "4096x2160p50"});
         case 14:
             return rotatingFormats();
         case 15:
-            return uhdCommon() + list({"3440x1440p60", "2560x1600p60", "2560x1440p60", "4096x2160p50", "4096x2160p60"});
+            return uhdCommon() +
+                   list({"3440x1440p60", "2560x1600p60", "2560x1440p60", "4096x2160p50", "4096x2160p60"});
         default:
             return uhdCommon();
         }
     }
     if (boardModel == 5 || boardModel == 6)
-        return list({"1024x768p60", "1280x720p60", "1600x1200p60", "1680x1050p60", "1920x1080p30", "1920x1080p60",
-                     "1280x720p50", "1920x1080p50", "1920x1200p60", "1920x1080i50", "1920x1080i60"});
-    return list({"1024x768p60", "1280x720p60", "1280x1024p60", "1360x768p60", "1600x1200p60", "1680x1050p60",
-                 "1920x1080p30", "1920x1080p60", "1280x720p50", "1920x1080p50", "1920x1200p60"});
+        return list({"1024x768p60",
+                     "1280x720p60",
+                     "1600x1200p60",
+                     "1680x1050p60",
+                     "1920x1080p30",
+                     "1920x1080p60",
+                     "1280x720p50",
+                     "1920x1080p50",
+                     "1920x1200p60",
+                     "1920x1080i50",
+                     "1920x1080i60"});
+    return list({"1024x768p60",
+                 "1280x720p60",
+                 "1280x1024p60",
+                 "1360x768p60",
+                 "1600x1200p60",
+                 "1680x1050p60",
+                 "1920x1080p30",
+                 "1920x1080p60",
+                 "1280x720p50",
+                 "1920x1080p50",
+                 "1920x1200p60"});
 }
 
 QStringList ControllerTypeNames() {
-    return list({"Fiber", "SDI", "HDBST", "DVI", "CVBS", "YPbPr", "VGA", "HDMI", "HDMI-Direct", "UHD-HDMI", "UHD-DVI",
-                 "UHD-HDMI-1.4", "UHD-HDMI-2.2"});
+    return list({"Fiber",
+                 "SDI",
+                 "HDBST",
+                 "DVI",
+                 "CVBS",
+                 "YPbPr",
+                 "VGA",
+                 "HDMI",
+                 "HDMI-Direct",
+                 "UHD-HDMI",
+                 "UHD-DVI",
+                 "UHD-HDMI-1.4",
+                 "UHD-HDMI-2.2"});
 }
 
-QStringList ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal) {
+QStringList
+ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal) {
     switch (type) {
     case BoardType::kSdi:
         return list({"1280x720p60", "1920x1080p30", "1920x1080p60"});
@@ -151,68 +243,104 @@ QStringList ControllerFormatNames(int type, bool uhdFormatList, const QString &s
     if (BoardType::IsUhd(type)) {
         if (!uhdFormatList)
             return uhdCommon();
-        return list({"3840x2160@60", "3840x2160@50", "1920x1200@60", "1920x1080@60", "1920x1080@50", "1600x1200@60",
-                     "1400x1050@60", "1366x768@60", "1360x768@60", "1280x1024@60", "1280x768@60", "1280x720@60",
-                     "1280x720@50", "1024x768@60", "", ""});
+        return list({"3840x2160@60",
+                     "3840x2160@50",
+                     "1920x1200@60",
+                     "1920x1080@60",
+                     "1920x1080@50",
+                     "1600x1200@60",
+                     "1400x1050@60",
+                     "1366x768@60",
+                     "1360x768@60",
+                     "1280x1024@60",
+                     "1280x768@60",
+                     "1280x720@60",
+                     "1280x720@50",
+                     "1024x768@60",
+                     "",
+                     ""});
     }
-    return list({"1024x768p60", "1280x720p60", "1280x1024p60", "1360x768p60", "1600x1200p60", "1680x1050p60",
-                 "1920x1080p30", "1920x1080p60"});
+    return list({"1024x768p60",
+                 "1280x720p60",
+                 "1280x1024p60",
+                 "1360x768p60",
+                 "1600x1200p60",
+                 "1680x1050p60",
+                 "1920x1080p30",
+                 "1920x1080p60"});
 }
 
-std::vector<WallMenuEntry> BuildControllerWallMenu(const PanelRecord &p, const WallMenuContext &c,
-                                                   const WallMenuWords &w) {
+std::vector<WallMenuEntry>
+BuildControllerWallMenu(const PanelRecord &p, const WallMenuContext &c, const WallMenuWords &w) {
     std::vector<WallMenuEntry> menu;
     const bool uhd = BoardType::IsUhd(p.outputType);
     const QString cancel = w("String_CancelStitching", "Cancel Splicing");
-    menu.push_back(item({kSplice, w("String_ScreenStitching", "Screen Splicing"),
-                         c.selectedCount > 1 && p.selected && !p.spliced, false}));
+    menu.push_back(item({kSplice,
+                         w("String_ScreenStitching", "Screen Splicing"),
+                         c.selectedCount > 1 && p.selected && !p.spliced,
+                         false}));
     menu.push_back(item({kCancel, cancel, p.spliced, false}));
     if (c.splicer)
-        menu.push_back(item({kDetach, QStringLiteral("%1 %2 - %3").arg(w("String_Screen", "Screen")).arg(p.index + 1).arg(cancel),
-                             p.spliced, p.spliced && p.detached}));
+        menu.push_back(
+            item({kDetach,
+                  QStringLiteral("%1 %2 - %3").arg(w("String_Screen", "Screen")).arg(p.index + 1).arg(cancel),
+                  p.spliced,
+                  p.spliced && p.detached}));
     menu.push_back(separator());
 
     std::vector<WallMenuItem> inputs;
     for (int k = 0; k < c.inputs; ++k)
-        inputs.push_back({kInputBase + k, QStringLiteral("HD %1").arg(QChar(u'A' + k)), true, k == p.inputPort});
+        inputs.push_back(
+            {kInputBase + k, QStringLiteral("HD %1").arg(QChar(u'A' + k)), true, k == p.inputPort});
     menu.push_back(submenu(w("String_Input_Select", "Input Select"), std::move(inputs)));
     menu.push_back(separator());
-    menu.push_back(submenu(w("String_Output_Select", "Output Select"),
-                           numbered(QStringLiteral("HDMI"), c.outputs, kOutputBase, p.outputPort, !p.spliced)));
+    menu.push_back(
+        submenu(w("String_Output_Select", "Output Select"),
+                numbered(QStringLiteral("HDMI"), c.outputs, kOutputBase, p.outputPort, !p.spliced)));
 
     std::vector<WallMenuItem> types;
     if (uhd) {
         types = named(WallUhdTypeNames(), kTypeBase, p.outputType - BoardType::kUhdHdmi, !p.spliced);
     } else {
-        types = named(ControllerTypeNames().mid(0, BoardType::kHdmiDirect + 1), kTypeBase, p.outputType, true);
+        types =
+            named(ControllerTypeNames().mid(0, BoardType::kHdmiDirect + 1), kTypeBase, p.outputType, true);
         // DVI, CVBS, YPbPr, VGA and HDMI are the choices, and only from one of them.
-        const bool changeable = !p.spliced && p.outputType >= BoardType::kDvi && p.outputType != BoardType::kHdmiDirect;
+        const bool changeable =
+            !p.spliced && p.outputType >= BoardType::kDvi && p.outputType != BoardType::kHdmiDirect;
         for (std::size_t k = 0; k < types.size(); ++k)
-            types[k].enabled = changeable && k >= std::size_t(BoardType::kDvi) && k != std::size_t(BoardType::kHdmiDirect);
+            types[k].enabled =
+                changeable && k >= std::size_t(BoardType::kDvi) && k != std::size_t(BoardType::kHdmiDirect);
     }
     menu.push_back(submenu(w("String_OutputType", "Output Type"), std::move(types)));
 
     const QStringList formats =
-        c.formatNames.isEmpty() ? ControllerFormatNames(p.outputType, c.uhdFormatList, c.timingText, w("String_NoSignal", "No Signal"))
-                                : c.formatNames;
+        c.formatNames.isEmpty()
+            ? ControllerFormatNames(
+                  p.outputType, c.uhdFormatList, c.timingText, w("String_NoSignal", "No Signal"))
+            : c.formatNames;
     const bool formatsLocked = p.spliced || p.outputType == BoardType::kHdmiDirect;
-    menu.push_back(submenu(w("String_OutputFormat", "Output Format"), named(formats, kFormatBase, p.outputFormat, !formatsLocked)));
+    menu.push_back(submenu(w("String_OutputFormat", "Output Format"),
+                           named(formats, kFormatBase, p.outputFormat, !formatsLocked)));
     menu.push_back(separator());
 
     const QStringList offOn = {w("String_OFF", "OFF"), w("String_ON", "ON")};
-    menu.push_back(submenu(w("String_Mirror", "Mirror"), named(offOn, kMirrorBase, uhd ? p.mirror : -1, !p.spliced)));
+    menu.push_back(
+        submenu(w("String_Mirror", "Mirror"), named(offOn, kMirrorBase, uhd ? p.mirror : -1, !p.spliced)));
     menu.push_back(submenu(w("String_TestPattern", "Test Pattern"),
                            named(offOn, kTestPatternBase, uhd ? p.testPattern : -1, !p.spliced)));
     if (!c.splicer) {
         const QString pixel = w("String_Pixel", "Pixel");
         menu.push_back(separator());
-        menu.push_back(submenu(w("String_Horizonal_Margin", "Horizontal adjust (%)"), adjust(pixel, kHorizontalBase, p.bezelLeft)));
-        menu.push_back(submenu(w("String_Vertical_Margin", "Vertical adjust (%)"), adjust(pixel, kVerticalBase, p.bezelTop)));
+        menu.push_back(submenu(w("String_Horizonal_Margin", "Horizontal adjust (%)"),
+                               adjust(pixel, kHorizontalBase, p.bezelLeft)));
+        menu.push_back(submenu(w("String_Vertical_Margin", "Vertical adjust (%)"),
+                               adjust(pixel, kVerticalBase, p.bezelTop)));
     }
     return menu;
 }
 
-std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuContext &c, const WallMenuWords &w) {
+std::vector<WallMenuEntry>
+BuildWallMenu(const PanelRecord &p, const WallMenuContext &c, const WallMenuWords &w) {
     std::vector<WallMenuEntry> menu;
     const bool uhd = BoardType::IsUhd(p.outputType);
     const QString on = w("String_ON", "ON");
@@ -223,8 +351,9 @@ std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuCon
                        numbered(w("String_Input", "Input"), c.inputs, kInputBase, p.inputPort, true));
     };
     const auto outputs = [&] {
-        return submenu(w("String_Output_Select", "Output Select"),
-                       numbered(w("String_Output", "Output"), c.outputs, kOutputBase, p.outputPort, !p.spliced));
+        return submenu(
+            w("String_Output_Select", "Output Select"),
+            numbered(w("String_Output", "Output"), c.outputs, kOutputBase, p.outputPort, !p.spliced));
     };
     const QString typeTitle = w("String_OutputType", "Output Type");
     const QString formatTitle = w("String_OutputFormat", "Output Format");
@@ -234,16 +363,21 @@ std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuCon
 
     if (c.boardModel == kRotatingBoardModel) {
         const QStringList angles = {off, QStringLiteral("90"), QStringLiteral("180")};
-        menu.push_back(submenu(QStringLiteral("%1 %2 - %3").arg(w("String_Screen", "Screen")).arg(p.index + 1).arg(w("String_Mirror", "Mirror")),
+        menu.push_back(submenu(QStringLiteral("%1 %2 - %3")
+                                   .arg(w("String_Screen", "Screen"))
+                                   .arg(p.index + 1)
+                                   .arg(w("String_Mirror", "Mirror")),
                                named(angles, kPanelMirrorBase, p.mirror, true)));
         menu.push_back(separator());
         menu.push_back(inputs());
         menu.push_back(separator());
         menu.push_back(outputs());
-        menu.push_back(submenu(typeTitle, uhd ? named(WallUhdTypeNames(), kTypeBase, p.outputType - 9, !p.spliced)
-                                              : std::vector<WallMenuItem>{}));
-        menu.push_back(submenu(formatTitle, uhd ? named(rotatingFormats(), kFormatBase, p.outputFormat, false)
-                                                : std::vector<WallMenuItem>{}));
+        menu.push_back(submenu(typeTitle,
+                               uhd ? named(WallUhdTypeNames(), kTypeBase, p.outputType - 9, !p.spliced)
+                                   : std::vector<WallMenuItem>{}));
+        menu.push_back(submenu(formatTitle,
+                               uhd ? named(rotatingFormats(), kFormatBase, p.outputFormat, false)
+                                   : std::vector<WallMenuItem>{}));
         menu.push_back(separator());
         menu.push_back(submenu(hTitle, adjust(pixel, kHorizontalBase, p.bezelLeft)));
         menu.push_back(submenu(vTitle, adjust(pixel, kVerticalBase, p.bezelTop)));
@@ -257,7 +391,8 @@ std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuCon
     menu.push_back(separator());
     menu.push_back(outputs());
     if (uhd) {
-        menu.push_back(submenu(typeTitle, named(WallUhdTypeNames(), kTypeBase, p.outputType - 9, !p.spliced)));
+        menu.push_back(
+            submenu(typeTitle, named(WallUhdTypeNames(), kTypeBase, p.outputType - 9, !p.spliced)));
     } else {
         std::vector<WallMenuItem> types = named(WallTypeNames(), kTypeBase, p.outputType, true);
         const bool typeChangeable = !p.spliced && p.outputType >= 3 && !BoardType::IsDirect(p.outputType);
@@ -265,7 +400,8 @@ std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuCon
             types[k].enabled = typeChangeable && k >= 3 && k != std::size_t(BoardType::kHdmiDirect);
         menu.push_back(submenu(typeTitle, std::move(types)));
     }
-    const QStringList formats = WallFormatNames(p.outputType, c.boardModel, c.timingText, w("String_NoSignal", "No Signal"));
+    const QStringList formats =
+        WallFormatNames(p.outputType, c.boardModel, c.timingText, w("String_NoSignal", "No Signal"));
     std::vector<WallMenuItem> formatItems =
         named(formats, kFormatBase, ticksFormat(p.outputType) ? p.outputFormat : -1, false);
     if (BoardType::IsDirect(p.outputType))
@@ -279,7 +415,8 @@ std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &p, const WallMenuCon
     } else {
         menu.push_back(submenu(hTitle, adjust(pixel, kHorizontalBase, p.bezelLeft)));
         menu.push_back(submenu(vTitle, adjust(pixel, kVerticalBase, p.bezelTop)));
-        menu.push_back(item({kSyncLock, w("String_SyncLock", "Sync lock"), p.spliced, p.spliced && p.syncLock}));
+        menu.push_back(
+            item({kSyncLock, w("String_SyncLock", "Sync lock"), p.spliced, p.spliced && p.syncLock}));
     }
     return menu;
 }
@@ -303,19 +440,23 @@ QString WallPanelTip(const PanelRecord &p, const WallMenuContext &c, const WallM
         return QStringLiteral("%1\t %2\t\r\n").arg(field, value);
     };
     QString tip;
-    tip += line(p.caption, p.spliced && !p.detached ? w("String_Stitching_YES", "In Screen Splicing")
-                                                    : w("String_Stitching_NO", "Not In Screen Splicing"));
+    tip += line(p.caption,
+                p.spliced && !p.detached ? w("String_Stitching_YES", "In Screen Splicing")
+                                         : w("String_Stitching_NO", "Not In Screen Splicing"));
     tip += line(w("String_Input_Select", "Input Select"),
                 QStringLiteral("%1 %2").arg(w("String_Input", "Input")).arg(p.inputPort + 1));
     tip += line(w("String_Output_Select", "Output Select"),
                 QStringLiteral("%1 %2").arg(w("String_Output", "Output")).arg(p.outputPort + 1));
     const bool ownTypes = !c.typeNames.isEmpty();
-    const QStringList types = ownTypes ? c.typeNames : BoardType::IsUhd(p.outputType) ? WallUhdTypeNames() : WallTypeNames();
+    const QStringList types = ownTypes                         ? c.typeNames
+                              : BoardType::IsUhd(p.outputType) ? WallUhdTypeNames()
+                                                               : WallTypeNames();
     const int typeIndex = !ownTypes && BoardType::IsUhd(p.outputType) ? p.outputType - 9 : p.outputType;
     tip += line(w("String_OutputType", "Output Type"), types.value(typeIndex));
-    const QStringList formats = c.formatNames.isEmpty()
-                                    ? WallFormatNames(p.outputType, c.boardModel, c.timingText, w("String_NoSignal", "No Signal"))
-                                    : c.formatNames;
+    const QStringList formats =
+        c.formatNames.isEmpty()
+            ? WallFormatNames(p.outputType, c.boardModel, c.timingText, w("String_NoSignal", "No Signal"))
+            : c.formatNames;
     const int formatIndex = BoardType::IsDirect(p.outputType) ? 0 : p.outputFormat;
     // A format outside the type's list has no line of its own program's lists.
     if (c.formatNames.isEmpty() || (formatIndex >= 0 && formatIndex < formats.size()))
@@ -332,6 +473,7 @@ QString WallPanelTip(const PanelRecord &p, const WallMenuContext &c, const WallM
     for (const auto &b : bezels)
         tip += line(w(b.key, b.english), QStringLiteral("%1 %2").arg(b.value).arg(pixel));
     if (p.spliced)
-        tip += line(w("String_SyncLock", "Sync lock"), p.syncLock ? w("String_ON", "ON") : w("String_OFF", "OFF"));
+        tip += line(w("String_SyncLock", "Sync lock"),
+                    p.syncLock ? w("String_ON", "ON") : w("String_OFF", "OFF"));
     return tip;
 }

@@ -63,9 +63,9 @@ struct WallMenuContext {
     int inputs = 0;
     int outputs = 0;
     bool splicer = false;
-    int boardModel = 0;        ///< of the panel's output
-    QString timingText;        ///< the output's timing ("1920x1080p60"), for pass-through types
-    int selectedCount = 0;     ///< panels of the last rubber band
+    int boardModel = 0;    ///< of the panel's output
+    QString timingText;    ///< the output's timing ("1920x1080p60"), for pass-through types
+    int selectedCount = 0; ///< panels of the last rubber band
     /// The units report the UHD format list (controller menus).
     bool uhdFormatList = false;
     /// The program's own type and format names of the panel (the hover text uses them); empty:
@@ -75,18 +75,19 @@ struct WallMenuContext {
 };
 
 /// The menu of a panel.
-std::vector<WallMenuEntry> BuildWallMenu(const PanelRecord &panel, const WallMenuContext &context,
-                                         const WallMenuWords &words);
+std::vector<WallMenuEntry>
+BuildWallMenu(const PanelRecord &panel, const WallMenuContext &context, const WallMenuWords &words);
 /// The menu of a panel of a video-wall controller chain: splice and cancel (with the per-screen
 /// cancel on a splicer), inputs "HD A" …, outputs "HDMI 1" …, type, format, mirror and test
 /// pattern, and the horizontal and vertical adjust where the units are no splicer.
-std::vector<WallMenuEntry> BuildControllerWallMenu(const PanelRecord &panel, const WallMenuContext &context,
-                                                   const WallMenuWords &words);
+std::vector<WallMenuEntry>
+BuildControllerWallMenu(const PanelRecord &panel, const WallMenuContext &context, const WallMenuWords &words);
 /// The 13 output type names of a controller chain (0 "Fiber" … 12 "UHD-HDMI-2.2").
 QStringList ControllerTypeNames();
 /// The format names of a controller chain's output type; a pass-through output lists its signal
 /// ("No Signal" without one); UHD types list the UHD list when the units report it.
-QStringList ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal);
+QStringList
+ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal);
 
 /// The item with this id anywhere in the menu, or null.
 const WallMenuItem *FindWallMenuItem(const std::vector<WallMenuEntry> &menu, int id);

@@ -69,13 +69,16 @@ bool CursorOutputUsedElsewhere(const VideoWall &wall) {
     });
 }
 
-SpliceResult DoScreenSplice(VideoWall &wall, bool deviceIdentified, const WallSender &send, const WallWords &words) {
+SpliceResult
+DoScreenSplice(VideoWall &wall, bool deviceIdentified, const WallSender &send, const WallWords &words) {
     std::vector<PanelRecord> &panels = wall.panels();
-    const auto selected = std::count_if(panels.begin(), panels.end(), [](const PanelRecord &p) { return p.selected; });
+    const auto selected =
+        std::count_if(panels.begin(), panels.end(), [](const PanelRecord &p) { return p.selected; });
     if (selected < 2)
         return SpliceResult::Nothing;
-    if (std::any_of(panels.begin(), panels.end(),
-                    [](const PanelRecord &p) { return p.selected && BoardType::IsDirect(p.outputType); }))
+    if (std::any_of(panels.begin(), panels.end(), [](const PanelRecord &p) {
+            return p.selected && BoardType::IsDirect(p.outputType);
+        }))
         return SpliceResult::Unsupported;
     if (!deviceIdentified)
         return SpliceResult::NotIdentified;
@@ -95,7 +98,8 @@ SpliceResult DoScreenSplice(VideoWall &wall, bool deviceIdentified, const WallSe
             p.groupColumns = columns;
             p.groupRows = rows;
             p.groupName = QStringLiteral("CombineScreen");
-            const int last = std::min(p.index + (rows - 1) * wall.columns() + columns - 1, wall.panelCount() - 1);
+            const int last =
+                std::min(p.index + (rows - 1) * wall.columns() + columns - 1, wall.panelCount() - 1);
             p.groupLeft = p.cellLeft;
             p.groupTop = p.cellTop;
             p.groupRight = panels[std::size_t(last)].cellRight;
@@ -174,7 +178,8 @@ bool SetGroupSyncLock(VideoWall &wall, const WallSender &send) {
     return true;
 }
 
-DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
+DetachResult ToggleDetachPanel(VideoWall &wall,
+                               const WallSender &send,
                                const std::function<int(int output)> &boardModelOf) {
     PanelRecord *cursor = CursorPanel(wall);
     if (!cursor || !cursor->spliced)
@@ -207,11 +212,16 @@ DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
     }
     if (lent >= 0)
         cursor->inputPort = lent;
-    const std::array<std::uint8_t, 10> values = {
-        std::uint8_t(cursor->groupRows),   std::uint8_t(cursor->groupColumns), std::uint8_t(cursor->rowInGroup),
-        std::uint8_t(cursor->columnInGroup), std::uint8_t(cursor->syncLock ? 1 : 0), std::uint8_t(cursor->bezelLeft),
-        std::uint8_t(cursor->bezelRight),  std::uint8_t(cursor->bezelTop),     std::uint8_t(cursor->bezelBottom),
-        std::uint8_t(cursor->inputPort)};
+    const std::array<std::uint8_t, 10> values = {std::uint8_t(cursor->groupRows),
+                                                 std::uint8_t(cursor->groupColumns),
+                                                 std::uint8_t(cursor->rowInGroup),
+                                                 std::uint8_t(cursor->columnInGroup),
+                                                 std::uint8_t(cursor->syncLock ? 1 : 0),
+                                                 std::uint8_t(cursor->bezelLeft),
+                                                 std::uint8_t(cursor->bezelRight),
+                                                 std::uint8_t(cursor->bezelTop),
+                                                 std::uint8_t(cursor->bezelBottom),
+                                                 std::uint8_t(cursor->inputPort)};
     const int model = boardModelOf ? boardModelOf(cursor->outputPort) : 0;
     const bool shortForm = model == 0 || model == 1 || model == 2 || model == 6;
     send.spliceExt(cursor->outputPort, values, shortForm ? 9 : 12);
@@ -224,20 +234,47 @@ DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
 }
 
 QSize WallFormatPixels(int format, bool uhdList) {
-    static const QSize uhdSizes[] = {{3840, 2160}, {3840, 2160}, {1920, 1200}, {1920, 1080}, {1920, 1080}, {1600, 1200},
-                                     {1400, 1050}, {1366, 768},  {1360, 768},  {1280, 1024}, {1280, 768},  {1280, 720},
-                                     {1280, 720},  {1024, 768},  {0, 0},       {0, 0}};
+    static const QSize uhdSizes[] = {{3840, 2160},
+                                     {3840, 2160},
+                                     {1920, 1200},
+                                     {1920, 1080},
+                                     {1920, 1080},
+                                     {1600, 1200},
+                                     {1400, 1050},
+                                     {1366, 768},
+                                     {1360, 768},
+                                     {1280, 1024},
+                                     {1280, 768},
+                                     {1280, 720},
+                                     {1280, 720},
+                                     {1024, 768},
+                                     {0, 0},
+                                     {0, 0}};
     if (uhdList)
         return format >= 0 && format < int(std::size(uhdSizes)) ? uhdSizes[format] : QSize(0, 0);
-    static const QSize sizes[] = {{1280, 720},  {1280, 720},  {1920, 1080}, {1920, 1080}, {3840, 2160}, {3840, 2160},
-                                  {3840, 2160}, {3840, 2160}, {1024, 768},  {1280, 768},  {1280, 1024}, {1360, 768},
-                                  {1366, 768},  {1400, 1050}, {1600, 1200}, {1920, 1200}};
+    static const QSize sizes[] = {{1280, 720},
+                                  {1280, 720},
+                                  {1920, 1080},
+                                  {1920, 1080},
+                                  {3840, 2160},
+                                  {3840, 2160},
+                                  {3840, 2160},
+                                  {3840, 2160},
+                                  {1024, 768},
+                                  {1280, 768},
+                                  {1280, 1024},
+                                  {1360, 768},
+                                  {1366, 768},
+                                  {1400, 1050},
+                                  {1600, 1200},
+                                  {1920, 1200}};
     if (format < 0 || format >= int(std::size(sizes)))
         return {0, 0};
     return sizes[format];
 }
 
-QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight, bool uhdList) {
+QPoint BezelPixelsFromMm(
+    int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight, bool uhdList) {
     const QSize pixels = WallFormatPixels(format, uhdList);
     const auto side = [](int outer, int inner, int size) {
         if (outer == 0 || inner == 0 || size == 0)
@@ -248,7 +285,8 @@ QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHe
     return {side(outerWidth, innerWidth, pixels.width()), side(outerHeight, innerHeight, pixels.height())};
 }
 
-bool ApplyBezel(VideoWall &wall, int left, int right, int top, int bottom, bool splicer, const WallSender &send) {
+bool ApplyBezel(
+    VideoWall &wall, int left, int right, int top, int bottom, bool splicer, const WallSender &send) {
     const PanelRecord *cursor = CursorPanel(wall);
     if (!cursor || !cursor->spliced)
         return false;
@@ -304,8 +342,12 @@ bool ApplyAdjust(VideoWall &wall, bool horizontal, int v, bool splicer, const Wa
     return true;
 }
 
-bool ApplyMirror(VideoWall &wall, int value, bool groupWide, const std::function<int(int output)> &boardModelOf,
-                 const std::function<void(int output, int value)> &store, const WallSender &send) {
+bool ApplyMirror(VideoWall &wall,
+                 int value,
+                 bool groupWide,
+                 const std::function<int(int output)> &boardModelOf,
+                 const std::function<void(int output, int value)> &store,
+                 const WallSender &send) {
     PanelRecord *cursor = CursorPanel(wall);
     if (!cursor)
         return false;
@@ -333,8 +375,11 @@ bool ApplyMirror(VideoWall &wall, int value, bool groupWide, const std::function
     return true;
 }
 
-void SelectPanelOutput(VideoWall &wall, int o, const WallOutputInfo &info,
-                       const std::function<void(int output, int type)> &storeType, const WallSender &send) {
+void SelectPanelOutput(VideoWall &wall,
+                       int o,
+                       const WallOutputInfo &info,
+                       const std::function<void(int output, int type)> &storeType,
+                       const WallSender &send) {
     PanelRecord *p = CursorPanel(wall);
     if (!p)
         return;
@@ -348,7 +393,8 @@ void SelectPanelOutput(VideoWall &wall, int o, const WallOutputInfo &info,
     p->bezelLeft = p->bezelTop = 0;
     if (!p->spliced)
         return;
-    const int anchorInput = wall.panels()[std::size_t(std::clamp(p->anchorIndex, 0, wall.panelCount() - 1))].inputPort;
+    const int anchorInput =
+        wall.panels()[std::size_t(std::clamp(p->anchorIndex, 0, wall.panelCount() - 1))].inputPort;
     if (p->inputPort != anchorInput) {
         p->inputPort = anchorInput;
         send.route(o, anchorInput);

@@ -17,7 +17,7 @@
 
 /// Where the wall's commands go.  Every member is required unless it says otherwise.
 struct WallSender {
-    std::function<void(int output, int input)> route;                    ///< 0x01
+    std::function<void(int output, int input)> route; ///< 0x01
     /// 0x94, list form.  Optional: without it a member taking its anchor's input when a screen is
     /// spliced is only recorded (recordInput), the device's splice brings the picture along.
     std::function<void(const QList<Commands::RoutePair> &pairs)> routes;
@@ -62,7 +62,8 @@ enum class SpliceResult { Nothing, Unsupported, NotIdentified, Spliced };
 /// Splices the selected panels (after a rubber band) into one screen anchored at the first of them.
 /// Nothing with fewer than two selected; Unsupported when one has a pass-through output type;
 /// NotIdentified (nothing changed or sent) without an identified device.
-SpliceResult DoScreenSplice(VideoWall &wall, bool deviceIdentified, const WallSender &send, const WallWords &words = {});
+SpliceResult
+DoScreenSplice(VideoWall &wall, bool deviceIdentified, const WallSender &send, const WallWords &words = {});
 
 /// Dissolves the cursor panel's screen; false when the cursor panel is not spliced.
 bool CancelSplicedScreen(VideoWall &wall, const WallSender &send);
@@ -74,7 +75,8 @@ bool SetGroupSyncLock(VideoWall &wall, const WallSender &send);
 enum class DetachResult { NotSpliced, Dissolved, Kept };
 /// Cuts the cursor panel out of its screen, or joins it back (showing the input of a member that
 /// is still joined).  Cutting the last joined panel out dissolves the screen.
-DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
+DetachResult ToggleDetachPanel(VideoWall &wall,
+                               const WallSender &send,
                                const std::function<int(int output)> &boardModelOf);
 
 /// Pixel size of an output format index (0, 0 for indexes without one); uhdList: the format list
@@ -82,21 +84,29 @@ DetachResult ToggleDetachPanel(VideoWall &wall, const WallSender &send,
 QSize WallFormatPixels(int format, bool uhdList = false);
 /// The bezel in pixels from the screens' outer and inner size in millimetres: (horizontal,
 /// vertical), each within 0 … 255; a zero size or a format without pixels gives 0.
-QPoint BezelPixelsFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight,
-                         bool uhdList = false);
+QPoint BezelPixelsFromMm(
+    int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight, bool uhdList = false);
 /// Bezel "Set": every member of the cursor screen takes the values (on a splicer its outer edges
 /// keep 0) and gets its 0x91.  False when the cursor panel is not spliced.
-bool ApplyBezel(VideoWall &wall, int left, int right, int top, int bottom, bool splicer, const WallSender &send);
+bool ApplyBezel(
+    VideoWall &wall, int left, int right, int top, int bottom, bool splicer, const WallSender &send);
 /// The horizontal (or vertical) adjust v of the context menu on the cursor panel or its screen.
 bool ApplyAdjust(VideoWall &wall, bool horizontal, int v, bool splicer, const WallSender &send);
 /// Mirror of the cursor panel; on a joined spliced panel for its whole screen when groupWide and
 /// all its outputs share the cursor's board model (else nothing).
-bool ApplyMirror(VideoWall &wall, int value, bool groupWide, const std::function<int(int output)> &boardModelOf,
-                 const std::function<void(int output, int value)> &store, const WallSender &send);
+bool ApplyMirror(VideoWall &wall,
+                 int value,
+                 bool groupWide,
+                 const std::function<int(int output)> &boardModelOf,
+                 const std::function<void(int output, int value)> &store,
+                 const WallSender &send);
 /// "Output Select": the cursor panel shows output o; a spliced panel takes it into its screen.
 /// info gives what output o's record holds; the record's type becomes HDMI when forced.
-void SelectPanelOutput(VideoWall &wall, int o, const WallOutputInfo &info,
-                       const std::function<void(int output, int type)> &storeType, const WallSender &send);
+void SelectPanelOutput(VideoWall &wall,
+                       int o,
+                       const WallOutputInfo &info,
+                       const std::function<void(int output, int type)> &storeType,
+                       const WallSender &send);
 
 /// The cursor panel, or null.
 PanelRecord *CursorPanel(VideoWall &wall);

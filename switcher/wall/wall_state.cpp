@@ -9,24 +9,27 @@ constexpr int kHeaderBytes = 5;
 constexpr int kReplyCounts = 3;
 constexpr int kShortReplyEntry = 5;
 
-std::uint8_t low(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t low(int value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
 } // namespace
 
-void AppendWallEntry(QByteArray &data, const WallGroupEntry &e)
-{
+void AppendWallEntry(QByteArray &data, const WallGroupEntry &e) {
     data.append(char(e.flags)).append(char(e.anchor)).append(char(e.output));
-    data.append(char(e.bezelLeft)).append(char(e.bezelRight)).append(char(e.bezelTop)).append(char(e.bezelBottom));
+    data.append(char(e.bezelLeft))
+        .append(char(e.bezelRight))
+        .append(char(e.bezelTop))
+        .append(char(e.bezelBottom));
     data.append(char(e.input));
 }
 
-WallGroupEntry ReadWallEntry(const QByteArray &data, qsizetype at)
-{
+WallGroupEntry ReadWallEntry(const QByteArray &data, qsizetype at) {
     const auto byte = [&data, at](qsizetype i) { return static_cast<std::uint8_t>(data[at + i]); };
     return {byte(0), byte(1), byte(2), byte(3), byte(4), byte(5), byte(6), byte(7)};
 }
 
-WallGroupTable BuildWallGroupTable(const VideoWall &wall, int outputCount, const std::function<int(int output)> &inputOf)
-{
+WallGroupTable
+BuildWallGroupTable(const VideoWall &wall, int outputCount, const std::function<int(int output)> &inputOf) {
     WallGroupTable table;
     table.rows = wall.rows();
     table.columns = wall.columns();
@@ -49,14 +52,17 @@ WallGroupTable BuildWallGroupTable(const VideoWall &wall, int outputCount, const
     return table;
 }
 
-std::optional<QByteArray> PackWallState(const WallGroupTable &table, WallEntryForm form)
-{
+std::optional<QByteArray> PackWallState(const WallGroupTable &table, WallEntryForm form) {
     const int entryBytes = form.full ? kWallEntryFullBytes : (form.withInput ? 5 : 4);
     const qsizetype count = static_cast<qsizetype>(table.entries.size());
     if (count > 255 || kHeaderBytes + count * entryBytes > Commands::kWallConfigMaxData)
         return std::nullopt;
     QByteArray data;
-    data.append(char(0)).append(char(0)).append(char(count)).append(char(table.rows)).append(char(table.columns));
+    data.append(char(0))
+        .append(char(0))
+        .append(char(count))
+        .append(char(table.rows))
+        .append(char(table.columns));
     for (const WallGroupEntry &e : table.entries) {
         if (form.full) {
             AppendWallEntry(data, e);
@@ -70,13 +76,11 @@ std::optional<QByteArray> PackWallState(const WallGroupTable &table, WallEntryFo
     return data;
 }
 
-QByteArray WallStateRequest()
-{
+QByteArray WallStateRequest() {
     return QByteArray("\x00\x80\x00\x00\x00", 5);
 }
 
-std::optional<WallGroupTable> ParseWallState(const QByteArray &data, bool full, int maxSide)
-{
+std::optional<WallGroupTable> ParseWallState(const QByteArray &data, bool full, int maxSide) {
     if (data.size() < kReplyCounts)
         return std::nullopt;
     const auto byte = [&data](qsizetype i) { return static_cast<std::uint8_t>(data[i]); };
@@ -108,8 +112,7 @@ std::optional<WallGroupTable> ParseWallState(const QByteArray &data, bool full, 
 
 namespace {
 /// Sizes each anchor's group from the spliced panels of its anchor below and right of it.
-void formGroups(VideoWall &wall)
-{
+void formGroups(VideoWall &wall) {
     std::vector<PanelRecord> &panels = wall.panels();
     const int columns = wall.columns();
     const int rows = wall.rows();
@@ -151,9 +154,11 @@ void formGroups(VideoWall &wall)
 }
 } // namespace
 
-bool ApplyWallConfig(VideoWall &wall, const WallGroupTable &table, int outputCount, const QString &screenWord,
-                     const std::function<WallPanelDefaults(int output)> &defaults)
-{
+bool ApplyWallConfig(VideoWall &wall,
+                     const WallGroupTable &table,
+                     int outputCount,
+                     const QString &screenWord,
+                     const std::function<WallPanelDefaults(int output)> &defaults) {
     const int available = static_cast<int>(table.entries.size());
     if (!wall.CreatePanels(table.rows, table.columns, available, outputCount, screenWord, defaults))
         return false;

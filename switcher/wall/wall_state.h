@@ -52,7 +52,8 @@ WallGroupEntry ReadWallEntry(const QByteArray &data, qsizetype at);
 
 /// The table of the first min(available, outputCount) panels; inputOf gives the input an output
 /// shows.
-WallGroupTable BuildWallGroupTable(const VideoWall &wall, int outputCount, const std::function<int(int output)> &inputOf);
+WallGroupTable
+BuildWallGroupTable(const VideoWall &wall, int outputCount, const std::function<int(int output)> &inputOf);
 
 /// The data of the 0x93 write: 0, 0, count, rows, columns, then the packed entries.  nullopt when
 /// they do not fit one frame.
@@ -69,7 +70,10 @@ std::optional<WallGroupTable> ParseWallState(const QByteArray &data, bool full, 
 /// Rebuilds the wall from a parsed table (available = its entry count): panel k takes entry k's
 /// flags, anchor, output and bezels, and each anchor's group is sized from the spliced panels
 /// right of and below it.  An entry whose anchor lies outside the wall or whose output is no
-/// device output, and a spliced entry that belongs to no anchor's screen, leave a free panel.  defaults gives what an output's record holds.  False,
-/// with the wall unchanged, when the wall cannot be built.
-bool ApplyWallConfig(VideoWall &wall, const WallGroupTable &table, int outputCount, const QString &screenWord,
+/// device output, and a spliced entry that belongs to no anchor's screen, leave a free panel.  defaults gives
+/// what an output's record holds.  False, with the wall unchanged, when the wall cannot be built.
+bool ApplyWallConfig(VideoWall &wall,
+                     const WallGroupTable &table,
+                     int outputCount,
+                     const QString &screenWord,
                      const std::function<WallPanelDefaults(int output)> &defaults);

@@ -58,5 +58,7 @@ TEST_P(VideoWallBadFiles, ConfigIni) {
     EXPECT_TRUE(fileBytes(programFile(QStringLiteral("config.ini"))).contains("g_iIndex_BaudRate="));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VideoWallBadFiles, ::testing::ValuesIn(BadFiles::cases()),
+INSTANTIATE_TEST_SUITE_P(Table,
+                         VideoWallBadFiles,
+                         ::testing::ValuesIn(BadFiles::cases()),
                          [](const auto &info) { return BadFiles::identifier(info.param); });

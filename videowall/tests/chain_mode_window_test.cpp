@@ -67,7 +67,8 @@ TEST_F(ChainModeWindowTest, ApplySendsTheSettingOverThePortChosenAndKeepsItOpen)
     // under route buttons gone grey with the link's close, says to connect again.
     app->links.serialLink().push(DeviceSync::Marker(), nullptr, 200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(DeviceSync::Marker()); }, 3000));
-    EXPECT_EQ(DeviceSync::WithoutMarkers(fake.received()), QList<QByteArray>{QByteArray::fromHex("7B7B9504FF010802937D7D")});
+    EXPECT_EQ(DeviceSync::WithoutMarkers(fake.received()),
+              QList<QByteArray>{QByteArray::fromHex("7B7B9504FF010802937D7D")});
     const QString hint = QStringLiteral("Please wait for device stability, and then re connect again!");
     EXPECT_TRUE(app->state.statusText.endsWith(hint)) << app->state.statusText.toStdString();
     auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));

@@ -13,9 +13,9 @@
 
 #include "matrix/video_wall_page.h"
 
-#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/tests/wall_screens.h"
+#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_chain.h"
@@ -85,7 +85,9 @@ class ChainReadAllTest : public VideoWallProgramTest {
     }
     SettingsPage &settings() { return *dynamic_cast<SettingsPage *>(app->page(VideoWallWindow::Settings)); }
     QString shown(int id) { return qobject_cast<QComboBox *>(settings().control(id))->currentText(); }
-    VideoWallPicturePage &picture() { return *dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture)); }
+    VideoWallPicturePage &picture() {
+        return *dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture));
+    }
     VideoWallPage &wallPage() { return *dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall)); }
     VideoWall &wall() { return wallPage().program().wall(); }
 
@@ -96,11 +98,13 @@ class ChainReadAllTest : public VideoWallProgramTest {
 TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
     startConnected();
     const QList<QByteArray> frames = DeviceSync::WithoutMarkers(fake.received());
-    EXPECT_EQ(frames.size(), 33) << "4 unit queries, 3 status queries, the layout list, 22 port reads, 3 walls";
+    EXPECT_EQ(frames.size(), 33)
+        << "4 unit queries, 3 status queries, the layout list, 22 port reads, 3 walls";
     EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
     EXPECT_TRUE(chain.unknownFrames().isEmpty());
     EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
-    EXPECT_EQ(std::tuple(app->state.chain.count, app->state.gi_InputNum, app->state.gi_OutputNum), std::tuple(3, 6, 16));
+    EXPECT_EQ(std::tuple(app->state.chain.count, app->state.gi_InputNum, app->state.gi_OutputNum),
+              std::tuple(3, 6, 16));
 
     // Settings: every row of both sides, as the units' boards report them.
     ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
@@ -149,7 +153,8 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
     EXPECT_EQ(WallScreens(wall()), written);
     EXPECT_TRUE(wall().panels()[6].spliced);
     ASSERT_FALSE(dialogs.requests().isEmpty());
-    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok")) << dialogs.requests().last().prompt.toStdString();
+    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok"))
+        << dialogs.requests().last().prompt.toStdString();
 }
 
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
@@ -160,7 +165,8 @@ TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     chain.saveLayout(0);
     const int before = fake.receivedCount();
     wallPage().MenuCommand(WallMenuId::kCancel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CommandData(fake.received().mid(before), kWallConfig).size() == kUnits; }, 5000));
 
     app.reset(); // the program starts again on the same line and reads the units
     const int restart = fake.receivedCount();
@@ -169,7 +175,8 @@ TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     detectChain(fake, kUnits, restart);
     readAllEnds();
     EXPECT_EQ(app->state.giDeviceLayoutCount, 1) << "the units hold layout 1";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 8 && !wall().panels()[1].spliced; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return wall().panelCount() == 8 && !wall().panels()[1].spliced; }, 5000));
     EXPECT_EQ(app->wallLayouts->LoadWallLayout(0), 0) << "recalled in the units, not from the file";
     ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panels()[1].spliced; }, 20000));
     EXPECT_EQ(WallScreens(wall()), spliced);

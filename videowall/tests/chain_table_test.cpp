@@ -28,7 +28,8 @@ TEST(ChainTable, NumbersTheOutputsAndInputsOfAChainOfFourEightAndFour) {
     struct Case {
         int port;
         std::optional<std::pair<int, int>> unitAndLocal;
-    } outputs[] = {{0, {{0, 0}}}, {3, {{0, 3}}}, {5, {{1, 1}}}, {11, {{1, 7}}}, {15, {{2, 3}}}, {16, {}}, {253, {}}};
+    } outputs[] = {
+        {0, {{0, 0}}}, {3, {{0, 3}}}, {5, {{1, 1}}}, {11, {{1, 7}}}, {15, {{2, 3}}}, {16, {}}, {253, {}}};
     for (const Case &c : outputs) {
         const std::optional<ChainPort> at = t.ResolveChainPort(std::uint8_t(c.port));
         ASSERT_EQ(at.has_value(), c.unitAndLocal.has_value()) << c.port;

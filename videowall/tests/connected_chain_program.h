@@ -18,8 +18,10 @@ class ConnectedChainTest : public FakeChainProgramTest {
         makeOnChain();
         start();
         detectChain(fake, 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.ports.output(7) && app->state.ports.output(7)->boardTypeKnown; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.ports.output(7) && app->state.ports.output(7)->boardTypeKnown; }, 5000))
             << "the outputs' types are read after the connect";
         settle(fake);
         window().ToggleAdvancedMode();

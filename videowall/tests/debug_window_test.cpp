@@ -50,14 +50,16 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
     EXPECT_EQ(at(DebugWindow::ClearReceived).right(), at(DebugWindow::ReceiveLog).right());
     EXPECT_EQ(at(DebugWindow::SendButton).right(), at(DebugWindow::SendLog).right());
     EXPECT_LT(at(DebugWindow::ClearSent).right(), at(DebugWindow::SendButton).left());
-    for (int id : {DebugWindow::NoteLabel, DebugWindow::ReceiveLog, DebugWindow::SendLog, DebugWindow::SendButton})
+    for (int id :
+         {DebugWindow::NoteLabel, DebugWindow::ReceiveLog, DebugWindow::SendLog, DebugWindow::SendButton})
         EXPECT_TRUE(debug->rect().contains(at(id))) << id;
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.isSerialOpen(); }, 3000));
     const int before = fake.receivedCount();
     debug->log(DebugWindow::Sent)->setPlainText(QStringLiteral("7B 7B 12 02 01 00 9E 7D 7D"));
     QTest::mouseClick(qobject_cast<QPushButton *>(debug->control(DebugWindow::SendButton)), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(QByteArray::fromHex("7B7B120201009E7D7D")); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().contains(QByteArray::fromHex("7B7B120201009E7D7D")); }, 3000))
         << fake.receivedCount() - before;
     debug->grab().save(QStringLiteral("videowall_debug_window.png"));
 }

@@ -53,12 +53,14 @@ class EdidChainTest : public VideoWallProgramTest {
     Page &open() {
         start();
         detectChain(fake, 3);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000)) << "the chain detected";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 8000))
+            << "the chain detected";
         QWidget *w = app->classes.CreatePageWindow(
             app->program.descriptors, VideoWallWindow::Edid, app->mainWindow.get(), app->store.language);
         page = qobject_cast<Page *>(w);
         page->show();
-        QObject::connect(&app->toolPages->edid(), &EdidSession::verdictShown, [this](const QString &t) { verdicts << t; });
+        QObject::connect(
+            &app->toolPages->edid(), &EdidSession::verdictShown, [this](const QString &t) { verdicts << t; });
         return *page;
     }
     template <typename T> T *get(int id) { return qobject_cast<T *>(page->control(id)); }
@@ -83,7 +85,8 @@ TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
     EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID done"});
     EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 0) << "back to 0 after the verdict";
-    const QByteArray first = fake.received().value(fake.received().indexOf(FakeMatrix::frame(0xB8, QByteArray::fromHex("0002800000000000000000000000000000000000"))));
+    const QByteArray first = fake.received().value(fake.received().indexOf(
+        FakeMatrix::frame(0xB8, QByteArray::fromHex("0002800000000000000000000000000000000000"))));
     EXPECT_FALSE(first.isEmpty()) << "unit 0, local output 2, block 0";
 
     const QString path = userFile(QStringLiteral("read"));

@@ -95,7 +95,8 @@ TEST_F(EdidPageTest, RefusalsShowTheirMessagesAndSendNothing) {
     get<QComboBox>(Page::ModeList)->setCurrentIndex(2);
     emit get<QComboBox>(Page::ModeList)->activated(2);
     EXPECT_EQ(prompts(),
-              (QStringList{"Please select a port to read from", "Please select a port to write to",
+              (QStringList{"Please select a port to read from",
+                           "Please select a port to write to",
                            "No device selected!"}));
     EXPECT_FALSE(session().transfer().busy());
 

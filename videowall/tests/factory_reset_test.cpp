@@ -19,13 +19,16 @@ class FactoryResetTest : public ConnectedChainTest {
     void pressFactoryReset() {
         passBusyGate();
         auto *button = qobject_cast<QAbstractButton *>(
-            dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings))->control(SettingsPage::FactoryReset));
+            dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings))
+                ->control(SettingsPage::FactoryReset));
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QByteArray resetFrame() const { return VideoWallCommands::Request(VideoWallCommands::REQ_FACTORY_RESET, 0)->frame; }
+    QByteArray resetFrame() const {
+        return VideoWallCommands::Request(VideoWallCommands::REQ_FACTORY_RESET, 0)->frame;
+    }
 };
 
 TEST_F(FactoryResetTest, WhileAScreenIsSplicedTheResetIsRefusedAndNothingIsSent) {

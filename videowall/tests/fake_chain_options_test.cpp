@@ -30,7 +30,8 @@ class FakeChainOptionsTest : public VideoWallProgramTest {
         writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
         start();
         detectChain(session.fake(), units);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.gb_DeviceAnswered && app->state.chain.count > 0; }, 15000));
     }
 
     FakeMatrixSession session;
@@ -65,7 +66,8 @@ TEST_F(FakeChainOptionsTest, AnOsdRecallAtTheUnitIsReadAgainAndTold) {
     ASSERT_TRUE(QTest::qWaitFor([] { return !OpenBoxes().isEmpty(); }, 5000));
     EXPECT_EQ(OpenBoxes(), QStringList{"OSD Setup|Recall OSD mode done!"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCount() >= mark + 9; }, 5000));
-    EXPECT_EQ(FrameCommand(session.fake().received().at(mark)), 0x84) << "the settings of output 1, read again";
+    EXPECT_EQ(FrameCommand(session.fake().received().at(mark)), 0x84)
+        << "the settings of output 1, read again";
 }
 
 } // namespace

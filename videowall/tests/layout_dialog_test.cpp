@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -54,7 +54,6 @@ class LayoutDialogTest : public VideoWallProgramTest {
             texts << dialog.idList()->itemText(i);
         return texts;
     }
-
 };
 
 TEST(LayoutDialogRules, NumberListAndLayout) {
@@ -62,8 +61,14 @@ TEST(LayoutDialogRules, NumberListAndLayout) {
         int count;
         bool marker;
         int items;
-    } cases[] = {{0, false, 10}, {1, false, 1}, {4, false, 4}, {10, false, 10}, {11, false, 10},
-                 {12, true, 12}, {0, true, 0},  {-1, false, 10}};
+    } cases[] = {{0, false, 10},
+                 {1, false, 1},
+                 {4, false, 4},
+                 {10, false, 10},
+                 {11, false, 10},
+                 {12, true, 12},
+                 {0, true, 0},
+                 {-1, false, 10}};
     for (const Case &c : cases) {
         const QStringList items = LayoutNumberItems(c.count, c.marker);
         EXPECT_EQ(items.size(), c.items) << c.count << " " << c.marker;
@@ -186,7 +191,8 @@ TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARest
     writeConfig("matrix_info.ctrl_mode=1\r\n");
     start();
     ASSERT_TRUE(app->store.gb_ConfigLoaded);
-    const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") + QString(300, QLatin1Char('x'));
+    const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") +
+                         QString(300, QLatin1Char('x'));
     run(true, [&](SaveLoadDialog &dialog) {
         EXPECT_EQ(dialog.nameEdit()->text(), "Scenario 1") << "the names table's name";
         choose(dialog, 1);

@@ -50,11 +50,13 @@ class NetworkSettingsSerialTest : public VideoWallProgramTest {
         qunsetenv(SerialPortList::kPinsVariable);
     }
     Page *page() { return VideoWallNetworkPage(*app); }
-    void click(int id) { QTest::mouseClick(qobject_cast<QPushButton *>(page()->control(id)), Qt::LeftButton); }
+    void click(int id) {
+        QTest::mouseClick(qobject_cast<QPushButton *>(page()->control(id)), Qt::LeftButton);
+    }
 
-    static inline const QByteArray kRelayed =
-        Field(0, "V1.2") + Field(1, "001CC2102030") + Field(2, "STATIC,192.168.0.10,255.255.255.0,192.168.0.1") +
-        Field(3, "admin,12345") + Field(4, "80") + Field(8, "WALL-1");
+    static inline const QByteArray kRelayed = Field(0, "V1.2") + Field(1, "001CC2102030") +
+                                              Field(2, "STATIC,192.168.0.10,255.255.255.0,192.168.0.1") +
+                                              Field(3, "admin,12345") + Field(4, "80") + Field(8, "WALL-1");
     FakeChain chain{{4}};
     FakeMatrix fake;
 };
@@ -64,7 +66,8 @@ TEST_F(NetworkSettingsSerialTest, FindViaRs232FillsThePageAndSaveSendsTheWannCom
     activate();
     // The chain answered and was detected (the pages are rebuilt for its 4 outputs).
     detectChain(fake, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.gi_OutputNum == 4; }, 8000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.gi_OutputNum == 4; }, 8000));
     window().ToggleAdvancedMode();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
     click(Page::IDC_FIND_VIA_RS232);
@@ -78,7 +81,8 @@ TEST_F(NetworkSettingsSerialTest, FindViaRs232FillsThePageAndSaveSendsTheWannCom
     EXPECT_EQ(std::uint8_t(bytes[3]), 0x80);
     EXPECT_EQ(bytes.mid(9, 4), QByteArray::fromHex("0a00a8c0")) << "10, 0, 168, 192";
     EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(Page::IDC_DEVICE_NAME))->text(), "WALL-1");
-    EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(Page::IDC_PASSWORD))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(page()->control(Page::IDC_PASSWORD))->echoMode(),
+              QLineEdit::Password);
     page()->grab().save(QStringLiteral("videowall_network_settings_page.png"));
 
     qobject_cast<QComboBox *>(page()->control(Page::IDC_IP_TYPE))->setCurrentIndex(0); // Auto IP (DHCP)
@@ -101,7 +105,8 @@ TEST_F(NetworkSettingsSerialTest, FindViaRs232WaitsUntilTheDeviceHasAnswered) {
     chain.setFault(FakeChain::Fault::Silent); // the line is open, the device does not answer
     start();
     activate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.isSerialOpen() && !fake.received().isEmpty(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app->links.isSerialOpen() && !fake.received().isEmpty(); }, 5000));
     window().ToggleAdvancedMode();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
     click(Page::IDC_FIND_VIA_RS232);

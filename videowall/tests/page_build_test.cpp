@@ -26,7 +26,8 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     }
     for (int page : {Switch, Network})
         EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
-    EXPECT_EQ(app->program.builtWindow(PortInfo), nullptr) << "layout mode 0 shows no port information window";
+    EXPECT_EQ(app->program.builtWindow(PortInfo), nullptr)
+        << "layout mode 0 shows no port information window";
 
     // A tab click builds its page and shows it below the tab strip, as the pages built at start.
     window().ToggleAdvancedMode(); // all six tabs
@@ -93,8 +94,12 @@ TEST_F(VideoWallProgramTest, ThePortInformationWindowIsMadeWhenALayoutModeFirstS
 // Switch page, which the pages built late may reach.
 TEST_F(VideoWallProgramTest, APageBuiltWhenItsTabIsClickedLooksAsOneBuiltWithTheWindow) {
     // The Picture Settings tab first: the Settings page's rows show the inputs' boards there.
-    const int tabs[] = {VideoWallTab::Picture, VideoWallTab::Settings, VideoWallTab::Wall, VideoWallTab::Uart,
-                        VideoWallTab::Network, VideoWallTab::Switch};
+    const int tabs[] = {VideoWallTab::Picture,
+                        VideoWallTab::Settings,
+                        VideoWallTab::Wall,
+                        VideoWallTab::Uart,
+                        VideoWallTab::Network,
+                        VideoWallTab::Switch};
     const auto pictures = [&](bool buildAllAtStart) {
         app.reset();
         make();
@@ -125,23 +130,25 @@ TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
     QStringList waitingAtFirstReply{"none yet"};
     QString sentAtFirstReply;
     VideoWallReplyHooks &pages = app->dispatcher.pages;
-    pages.RestartModelDetect = [this, &waitingAtFirstReply, &sentAtFirstReply, restart = pages.RestartModelDetect] {
-        if (waitingAtFirstReply == QStringList{"none yet"}) {
-            waitingAtFirstReply.clear();
-            if (DebugWindow *debug = app->toolPages->debugWindow())
-                sentAtFirstReply = debug->log(DebugWindow::Sent)->toPlainText();
-            for (int page : kBuiltOnDemand)
-                if (window().isPageWaiting(page) || app->program.builtWindow(page) == nullptr)
-                    waitingAtFirstReply << QString::number(page);
-        }
-        restart();
-    };
+    pages.RestartModelDetect =
+        [this, &waitingAtFirstReply, &sentAtFirstReply, restart = pages.RestartModelDetect] {
+            if (waitingAtFirstReply == QStringList{"none yet"}) {
+                waitingAtFirstReply.clear();
+                if (DebugWindow *debug = app->toolPages->debugWindow())
+                    sentAtFirstReply = debug->log(DebugWindow::Sent)->toPlainText();
+                for (int page : kBuiltOnDemand)
+                    if (window().isPageWaiting(page) || app->program.builtWindow(page) == nullptr)
+                        waitingAtFirstReply << QString::number(page);
+            }
+            restart();
+        };
     start();
     detectChain(fake, 2);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
     EXPECT_EQ(waitingAtFirstReply, QStringList());
     // The console, built for the first traffic, held all of it from the read-all request on.
-    EXPECT_TRUE(sentAtFirstReply.startsWith(QStringLiteral("7B 7B 95 04 00 00 00 00"))) << sentAtFirstReply.toStdString();
+    EXPECT_TRUE(sentAtFirstReply.startsWith(QStringLiteral("7B 7B 95 04 00 00 00 00")))
+        << sentAtFirstReply.toStdString();
 
     window().ToggleAdvancedMode();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));

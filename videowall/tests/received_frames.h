@@ -36,7 +36,9 @@ class ReceivedFrames {
         const QList<QByteArray> taken = frames().mid(m_seen, count);
         QStringList out;
         for (const QByteArray &f : taken)
-            out << QStringLiteral("%1 %2").arg(FrameCommand(f), 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
+            out << QStringLiteral("%1 %2")
+                       .arg(FrameCommand(f), 2, 16, QChar(u'0'))
+                       .arg(QString::fromLatin1(FrameData(f).toHex()));
         m_seen += int(taken.size());
         return out;
     }

@@ -20,7 +20,8 @@ class RussianLanguageTest : public VideoWallProgramTest {
   protected:
     /// The Russian file shipped with the program, beside it as an installation puts it.
     void installRussian() {
-        const QString shipped = QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini");
+        const QString shipped =
+            QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini");
         ASSERT_TRUE(QFile::copy(shipped, programFile(QStringLiteral("Language-Русский.ini"))));
     }
     QStringList offered() {
@@ -56,8 +57,13 @@ TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
     window().languageCombo()->setCurrentIndex(russian);
     window().OnLanguageSelected(russian);
     EXPECT_EQ(app->store.settings.CurrentLanguage, kRussian);
-    EXPECT_EQ(tabs(), (QStringList{"Коммутация", "Настройки", "Настройки изображения", "Видеостена", "Настройки сети",
-                                   "Настройки UART"}));
+    EXPECT_EQ(tabs(),
+              (QStringList{"Коммутация",
+                           "Настройки",
+                           "Настройки изображения",
+                           "Видеостена",
+                           "Настройки сети",
+                           "Настройки UART"}));
     const QStringList network = ShownTexts(app->window(VideoWallWindow::Network));
     EXPECT_TRUE(network.contains("Чётность/Биты/Стоп-биты")) << network.join(", ").toStdString();
     EXPECT_TRUE(network.contains("Управление потоком"));
@@ -67,7 +73,8 @@ TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
     EXPECT_TRUE(settings.contains("Заводские настройки"));
     for (const int tab : {VideoWallTab::Switch, VideoWallTab::Settings, VideoWallTab::Network}) {
         ASSERT_TRUE(window().selectPage(tab));
-        FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("russian_tab_%1").arg(tab));
+        FitCheck::SavePicture(
+            &window(), QStringLiteral("videowall"), QStringLiteral("russian_tab_%1").arg(tab));
     }
 }
 

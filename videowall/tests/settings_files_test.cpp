@@ -19,7 +19,8 @@ void setMode(const QString &path, mode_t mode) {
 } // namespace
 
 TEST_F(VideoWallProgramTest, BothCopiesOfConfigIniAreNarrowedToTheirOwnerWhenTheEndWritesThem) {
-    const QString copies[] = {userFile(QStringLiteral("config.ini")), programFile(QStringLiteral("config.ini"))};
+    const QString copies[] = {userFile(QStringLiteral("config.ini")),
+                              programFile(QStringLiteral("config.ini"))};
     for (const QString &path : copies) {
         writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
         setMode(path, 0644);
@@ -33,7 +34,8 @@ TEST_F(VideoWallProgramTest, BothCopiesOfConfigIniAreNarrowedToTheirOwnerWhenThe
 }
 
 TEST_F(VideoWallProgramTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
-    const QString stale[] = {userFile(".config.ini.k3j9a.tmp"), programFile(".config.ini.7.tmp"),
+    const QString stale[] = {userFile(".config.ini.k3j9a.tmp"),
+                             programFile(".config.ini.7.tmp"),
                              programFile(".Language-English.ini.1z.tmp")};
     for (const QString &path : stale)
         writeFile(path, "[USER-DATA]\r\nCryptInfo_User=0123\r\n");
@@ -47,7 +49,8 @@ TEST_F(VideoWallProgramTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
 }
 
 TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) {
-    const QString copies[] = {userFile(QStringLiteral("config.ini")), programFile(QStringLiteral("config.ini"))};
+    const QString copies[] = {userFile(QStringLiteral("config.ini")),
+                              programFile(QStringLiteral("config.ini"))};
     for (const QString &path : copies) {
         writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
         setMode(path, 0444);
@@ -56,6 +59,6 @@ TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) 
     const qsizetype before = dialogs.requests().size();
     window().close();
     ASSERT_EQ(dialogs.requests().size(), before + 1);
-    EXPECT_EQ(dialogs.requests().constLast().prompt, "Failed saving the config file\n" + copies[0] + ": read-only\n" +
-                                                         copies[1] + ": read-only");
+    EXPECT_EQ(dialogs.requests().constLast().prompt,
+              "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
 }

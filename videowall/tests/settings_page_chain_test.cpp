@@ -20,8 +20,8 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 
-#include <QComboBox>
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -37,7 +37,8 @@ class SettingsPageChainTest : public VideoWallProgramTest {
     void connectAndRead() {
         startOnChain(fake, chain);
         detectChain(fake, 3);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return statusReads().size() == 22; }, 15000)) << statusReads().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return statusReads().size() == 22; }, 15000))
+            << statusReads().size();
         ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputSignalBase + 15) == "1024x768p60"; }, 5000));
     }
 
@@ -71,7 +72,14 @@ TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedTyp
         expected << QStringLiteral("%1 %2 c0").arg(i / 2, 2, 10, QChar(u'0')).arg(i % 2, 2, 10, QChar(u'0'));
     for (int o = 0; o < 16; ++o) {
         const int unit = o < 4 ? 0 : o < 12 ? 1 : 2;
-        expected << QStringLiteral("%1 %2 80").arg(unit, 2, 10, QChar(u'0')).arg(o - (unit == 0 ? 0 : unit == 1 ? 4 : 12), 2, 10, QChar(u'0'));
+        expected << QStringLiteral("%1 %2 80")
+                        .arg(unit, 2, 10, QChar(u'0'))
+                        .arg(o - (unit == 0   ? 0
+                                  : unit == 1 ? 4
+                                              : 12),
+                             2,
+                             10,
+                             QChar(u'0'));
     }
     EXPECT_EQ(statusReads(), expected);
 
@@ -93,7 +101,8 @@ TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedTyp
     QComboBox *type = page()->combo(S::OutputTypeId(6));
     type->setCurrentIndex(3);
     emit type->activated(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.ports().output(1, 2).boardType == BoardType::kVga; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return chain.ports().output(1, 2).boardType == BoardType::kVga; }, 3000));
     qobject_cast<QAbstractButton *>(page()->control(S::OutputReadId(6)))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputTypeId(6)) == "VGA"; }, 3000));
     EXPECT_EQ(app->state.ports.output(6)->boardType, BoardType::kVga);
@@ -106,7 +115,9 @@ QStringList OsdFramesFrom(const FakeMatrix &fake, int mark) {
     for (const QByteArray &f : fake.received().mid(mark)) {
         const int command = FrameCommand(f);
         if ((command >= 0x80 && command <= 0x89) || command == 0xBB)
-            frames << QStringLiteral("%1 %2").arg(command, 2, 16, QChar(u'0')).arg(QString::fromLatin1(FrameData(f).toHex()));
+            frames << QStringLiteral("%1 %2")
+                          .arg(command, 2, 16, QChar(u'0'))
+                          .arg(QString::fromLatin1(FrameData(f).toHex()));
     }
     return frames;
 }
@@ -140,7 +151,8 @@ TEST_F(SettingsPageChainTest, TheOsdButtonsReachEveryInputAndTheFactorySlotWitho
     int mark = fake.receivedCount();
     QTest::mouseClick(allInputsOn, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OsdFramesFrom(fake, mark).size() >= 6; }, 5000));
-    EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"87 004001", "87 014001", "87 024001", "87 034001", "87 044001", "87 054001"}));
+    EXPECT_EQ(OsdFramesFrom(fake, mark),
+              QStringList({"87 004001", "87 014001", "87 024001", "87 034001", "87 044001", "87 054001"}));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(chain.osd().inputDisplay(i), 1) << "input " << i;
 
@@ -158,8 +170,8 @@ TEST_F(SettingsPageChainTest, FactoryResetIsTheSwitchPagesWhichAsksFirst) {
     pressCtrlShift(Qt::Key_F2);
     auto *reset = qobject_cast<QAbstractButton *>(page()->control(S::FactoryReset));
     ASSERT_TRUE(reset && reset->isVisible());
-    const QString question =
-        app->languageText(QStringLiteral("Info_RestoryFactoryConfirm"), QStringLiteral("Reset, are you sure?"));
+    const QString question = app->languageText(QStringLiteral("Info_RestoryFactoryConfirm"),
+                                               QStringLiteral("Reset, are you sure?"));
     ASSERT_EQ(boxesStartingWith(dialogs, question), 0);
     passBusyGate();
     QTest::mouseClick(reset, Qt::LeftButton);
@@ -177,9 +189,16 @@ TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRep
     const int mark = fake.receivedCount();
     fake.send(FakeOsd::ModeStoreReport(0, true, 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return OsdFramesFrom(fake, mark).size() >= 9; }, 5000));
-    EXPECT_EQ(OsdFramesFrom(fake, mark), QStringList({"84 0080000000000000000000000000", "87 008000", "80 008000",
-                                                       "89 00800000", "82 00800000", "86 008000", "81 008000000000",
-                                                       "83 0080000000", "83 0081000000"}));
+    EXPECT_EQ(OsdFramesFrom(fake, mark),
+              QStringList({"84 0080000000000000000000000000",
+                           "87 008000",
+                           "80 008000",
+                           "89 00800000",
+                           "82 00800000",
+                           "86 008000",
+                           "81 008000000000",
+                           "83 0080000000",
+                           "83 0081000000"}));
     for (const QByteArray &f : fake.received().mid(mark))
         if (FrameCommand(f) == 0x87) {
             EXPECT_EQ(f.toHex(' '), "7b 7b 87 03 00 80 00 fa 7d 7d");
@@ -190,7 +209,8 @@ TEST_F(SettingsPageChainTest, AModeRecalledAtTheDeviceIsReadAgainAndToldWhileRep
     // The box waits for the user; the answers to the reads reach the page meanwhile.
     auto *osd = qobject_cast<VideoWallOsdPage *>(app->window(VideoWallWindow::Osd));
     ASSERT_NE(osd, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return osd->model().control(OsdPageModel::AlphaBar).position == 0; }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return osd->model().control(OsdPageModel::AlphaBar).position == 0; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->store.osd.OSD_BK_TRANSPARENT == 1; }, 3000));
     EXPECT_EQ(OsdBoxes(), QStringList{"Recall OSD mode done!"});
     CloseBoxes();
@@ -221,7 +241,9 @@ class PicturePageChainTest : public SettingsPageChainTest {
             [&] { return sourceReads() == 1 && app->links.serialLink().queuedCommands() == 0; }, 4000));
         frames.rest(app->links); // what the page sent on showing
     }
-    VideoWallPicturePage *picture() { return dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture)); }
+    VideoWallPicturePage *picture() {
+        return dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture));
+    }
 
     /// The next count frames the fake received, as "command data" hex texts; without a count, all
     /// the page sent once the link caught up.
@@ -295,7 +317,8 @@ TEST_F(PicturePageChainTest, BoardRulesWallRefusalsAndThePositionError) {
     vSize->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(sent(1), QStringList({"b3 00a300"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests().isEmpty(); }, 2000));
-    EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Current port is used in Video Wall Mode, the settings cannot be changed");
     app->pageHooks.IsOutputInWall = {};
 
     // A unit refusing a position value: two lines, and the position bars go back to 0.

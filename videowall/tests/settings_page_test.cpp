@@ -45,7 +45,9 @@ class SettingsPageTest : public VideoWallProgramTest {
     void chain(std::vector<int> outputs) {
         page.reset();
         ports = std::make_shared<FakeChainPorts>(outputs);
-        fake.setAnswerer([p = ports](const QByteArray &frame) { return p->answer(frame).value_or(QList<QByteArray>{frame}); });
+        fake.setAnswerer([p = ports](const QByteArray &frame) {
+            return p->answer(frame).value_or(QList<QByteArray>{frame});
+        });
         chainFound(outputs, 0);
         app->state.ports.AllocPortTables(app->state.chain.inputCount(), app->state.chain.outputCount());
         page = std::make_unique<SettingsPage>(*app, dispatcher(), nullptr);
@@ -79,7 +81,9 @@ class SettingsPageTest : public VideoWallProgramTest {
 };
 
 TEST_F(SettingsPageTest, PagingWrapsBothWaysAndRowsCountFromThePageStart) {
-    const auto firstInputLabel = [this] { return page->control(S::InputLabelId(0))->property("text").toString(); };
+    const auto firstInputLabel = [this] {
+        return page->control(S::InputLabelId(0))->property("text").toString();
+    };
     EXPECT_TRUE(page->control(S::NextInputPage)->isVisibleTo(page.get()));
     EXPECT_EQ(firstInputLabel(), "(1) HD A");
     EXPECT_EQ(page->control(S::InputLabelId(1))->property("text").toString(), "(2) HD B");
@@ -87,7 +91,8 @@ TEST_F(SettingsPageTest, PagingWrapsBothWaysAndRowsCountFromThePageStart) {
     EXPECT_EQ(page->inputPage(), 1);
     EXPECT_EQ(firstInputLabel(), "(1) HD A");
     EXPECT_TRUE(page->control(S::InputTypeId(1))->isVisibleTo(page.get()));
-    EXPECT_FALSE(page->control(S::InputTypeId(2))->isVisibleTo(page.get())) << "18 inputs: two rows on page 2";
+    EXPECT_FALSE(page->control(S::InputTypeId(2))->isVisibleTo(page.get()))
+        << "18 inputs: two rows on page 2";
     page->Command(S::NextInputPage, 255); // forward from the last page: page 0
     EXPECT_EQ(page->inputPage(), 0);
     page->Command(S::NextOutputPage, 255);
@@ -104,8 +109,8 @@ TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
     VideoWallProgram::PortTables &tables = app->state.ports;
     for (int p : {0, 1})
         tables.SetPortBoardType(p, 5, true, true); // YPbPr inputs
-    tables.SetPortBoardType(4, 9, true, true);      // a 4K input: its type is fixed
-    tables.SetPortBoardType(2, 3, false, false);    // outputs: DVI, VGA, 4K, HDMI-Direct, HDBST
+    tables.SetPortBoardType(4, 9, true, true);     // a 4K input: its type is fixed
+    tables.SetPortBoardType(2, 3, false, false);   // outputs: DVI, VGA, 4K, HDMI-Direct, HDBST
     tables.SetPortBoardType(5, 6, false, false);
     tables.SetPortBoardType(6, 10, false, false);
     tables.SetPortBoardType(7, 8, false, false);
@@ -120,7 +125,9 @@ TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
         QStringList sent;
     } cases[] = {
         {"4K input type: nothing", [&] { choose(S::InputTypeId(4), 0); }, {}},
-        {"output type HDMI on unit 1", [&] { choose(S::OutputTypeId(5), 4); }, {"b0 01010007", "b1 01018000"}},
+        {"output type HDMI on unit 1",
+         [&] { choose(S::OutputTypeId(5), 4); },
+         {"b0 01010007", "b1 01018000"}},
         {"4K output type", [&] { choose(S::OutputTypeId(6), 1); }, {"b0 0102000a", "b1 01028000"}},
         {"HDMI-Direct output: terminal type", [&] { choose(S::OutputTypeId(7), 1); }, {"b9 070002"}},
         {"output format", [&] { choose(S::OutputFormatId(2), 6); }, {"b1 00020006"}},
@@ -171,14 +178,18 @@ TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
             continue; // 4K, HDMI-Direct and HDBST boards
         const int unit = p < 4 ? 0 : p < 12 ? 1 : 2;
         const int local = p - (unit == 0 ? 0 : unit == 1 ? 4 : 12);
-        expected << QStringLiteral("b0 %1%2%3").arg(unit, 2, 16, QChar(u'0')).arg(local, 2, 16, QChar(u'0')).arg("0007");
+        expected << QStringLiteral("b0 %1%2%3")
+                        .arg(unit, 2, 16, QChar(u'0'))
+                        .arg(local, 2, 16, QChar(u'0'))
+                        .arg("0007");
     }
     const QStringList all = frames(13 + 16);
     EXPECT_EQ(all.mid(0, 13), expected);
     EXPECT_EQ(all.size(), 13 + 16);
     EXPECT_EQ(all.value(13), "b7 0000800000000000");
     click(S::AllInputsDvi);
-    EXPECT_EQ(frames(5 + 6).mid(0, 5), QStringList({"b0 00006003", "b0 00016003", "b0 01006003", "b0 01016003", "b0 02016003"}));
+    EXPECT_EQ(frames(5 + 6).mid(0, 5),
+              QStringList({"b0 00006003", "b0 00016003", "b0 01006003", "b0 01016003", "b0 02016003"}));
 
     // An input's new type is read back.
     choose(S::InputTypeId(1), 3);
@@ -198,8 +209,10 @@ TEST_F(SettingsPageTest, RefusalsSendNothing) {
     QStringList texts;
     for (const Forms::DialogRequest &r : dialogs.requests())
         texts << r.title + ": " + r.prompt;
-    EXPECT_EQ(texts, QStringList({"Settings: Please select or read output type first", "ERROR: No type is selected!",
-                                  "ERROR: No resolution is selected!"}));
+    EXPECT_EQ(texts,
+              QStringList({"Settings: Please select or read output type first",
+                           "ERROR: No type is selected!",
+                           "ERROR: No resolution is selected!"}));
 }
 
 TEST_F(SettingsPageTest, LayoutsAndInputFormatLists) {
@@ -214,13 +227,15 @@ TEST_F(SettingsPageTest, LayoutsAndInputFormatLists) {
     EXPECT_FALSE(shown(S::OutputSignalBase));
     EXPECT_FALSE(shown(S::AllOutputsToType));
     EXPECT_TRUE(shown(S::SetNoSignalMode));
-    EXPECT_EQ(page->control(S::InputReadId(0))->x(), page->control(S::InputHdmiBase)->x()) << "in the room the format left";
+    EXPECT_EQ(page->control(S::InputReadId(0))->x(), page->control(S::InputHdmiBase)->x())
+        << "in the room the format left";
     EXPECT_LT(page->control(S::InputReadId(0))->x(), advancedRead);
 
     page->ApplyAdvancedMode(true);
     // The block below the input rows stays left of the output rows beside it (Factory Reset covered
     // an output row's label).
-    for (int id : {int(S::AllInputOsdOn), int(S::AllOutputImport), int(S::SaveFactoryData), int(S::FactoryReset)})
+    for (int id :
+         {int(S::AllInputOsdOn), int(S::AllOutputImport), int(S::SaveFactoryData), int(S::FactoryReset)})
         EXPECT_LT(page->control(id)->geometry().right(), page->control(S::OutputLabelId(0))->x()) << id;
     EXPECT_FALSE(combo(S::InputFormatId(0))->isEnabled());
     app->pageHooks.EnableInputFormatCombos(true);

@@ -10,8 +10,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFont>
 #include <QComboBox>
+#include <QFont>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,16 +35,22 @@ TEST_F(VideoWallProgramTest, TheSwitchPageShowsItsTextsInTheProgramsFontsNotTheD
     const QFontInfo main(app->gui.smallFont);
     // The three sections' titles and their "Inputs" captions.
     QList<QWidget *> captions;
-    for (int id : {int(VideoWallSwitchPage::VideoTitle), int(VideoWallSwitchPage::LoopTitle),
-                   int(VideoWallSwitchPage::AudioTitle), 2040, 2041, 2042})
+    for (int id : {int(VideoWallSwitchPage::VideoTitle),
+                   int(VideoWallSwitchPage::LoopTitle),
+                   int(VideoWallSwitchPage::AudioTitle),
+                   2040,
+                   2041,
+                   2042})
         captions << page->control(id);
     int checked = 0;
     for (QWidget *w : page->findChildren<QWidget *>()) {
         if (!showsText(w) || captions.contains(w))
             continue;
         const QFontInfo shown(w->font());
-        EXPECT_EQ(shown.family(), main.family()) << w->metaObject()->className() << " " << w->property("controlId").toInt();
-        EXPECT_EQ(shown.pixelSize(), main.pixelSize()) << w->metaObject()->className() << " " << w->property("controlId").toInt();
+        EXPECT_EQ(shown.family(), main.family())
+            << w->metaObject()->className() << " " << w->property("controlId").toInt();
+        EXPECT_EQ(shown.pixelSize(), main.pixelSize())
+            << w->metaObject()->className() << " " << w->property("controlId").toInt();
         ++checked;
     }
     EXPECT_GT(checked, 20);

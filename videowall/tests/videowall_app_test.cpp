@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char *kUnsupportedCaption = "Video Wall Controller - Veltaro VWC-404 - Device is not supported";
+constexpr const char *kUnsupportedCaption =
+    "Video Wall Controller - Veltaro VWC-404 - Device is not supported";
 
 /// The caption strip of the main window as painted, and as it would be painted with `title`.
 struct CaptionPictures {
@@ -53,11 +54,15 @@ TEST_F(VideoWallProgramTest, NewUserSeesTheProgramNameOnlyTheSwitchTabAndAdvance
 
     activate();
     pressCtrlShift(Qt::Key_F2);
-    EXPECT_EQ(tabs(), (QStringList{"Switch", "Settings", "Picture Settings", "Video Wall", "Network Settings",
-                                   "UART Settings"}));
+    EXPECT_EQ(
+        tabs(),
+        (QStringList{
+            "Switch", "Settings", "Picture Settings", "Video Wall", "Network Settings", "UART Settings"}));
     EXPECT_TRUE(debug->isVisible());
     EXPECT_EQ(debug->frameGeometry(),
-              BesideRect(window().frameGeometry(), debug->frameGeometry().size(), window().screen()->availableGeometry()))
+              BesideRect(window().frameGeometry(),
+                         debug->frameGeometry().size(),
+                         window().screen()->availableGeometry()))
         << "beside the main window, its frame inside the screen's available area";
     EXPECT_TRUE(placeholder(VideoWallWindow::Settings)->advancedMode());
 
@@ -201,8 +206,11 @@ class AskingPage : public PlaceholderPage {
         : PlaceholderPage(parent), m_whileAsking(std::move(whileAsking)) {}
     void Command(int id, int parameter) override {
         PlaceholderPage::Command(id, parameter);
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Settings"), QStringLiteral("Read all ports?"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Question,
+                        QStringLiteral("Settings"),
+                        QStringLiteral("Read all ports?"),
+                        QMessageBox::Ok,
+                        this);
         QTimer::singleShot(0, &box, [&box, this] {
             m_whileAsking();
             box.accept();
@@ -229,7 +237,8 @@ TEST_F(VideoWallProgramTest, ARebuildWhileAPageAsksKeepsThatPageUntilItsBoxIsClo
     ASSERT_NE(asking, nullptr);
     static_cast<AskingPage *>(asking.data())->Command(VideoWallApp::CMD_READ_INPUTS, -1);
     ASSERT_FALSE(asking.isNull()) << "deleted under its own box";
-    EXPECT_EQ(static_cast<AskingPage *>(asking.data())->m_answers, std::vector<int>{VideoWallApp::CMD_READ_INPUTS});
+    EXPECT_EQ(static_cast<AskingPage *>(asking.data())->m_answers,
+              std::vector<int>{VideoWallApp::CMD_READ_INPUTS});
     EXPECT_NE(app->window(VideoWallWindow::Settings), asking.data()) << "its successor is in place";
     EXPECT_FALSE(asking->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return asking.isNull(); }, 2000)) << "it goes once the box is closed";
@@ -237,7 +246,8 @@ TEST_F(VideoWallProgramTest, ARebuildWhileAPageAsksKeepsThatPageUntilItsBoxIsClo
 
 TEST_F(VideoWallProgramTest, ALanguageFileChangesTheTabTextsAndKeepsTheTextsItLacks) {
     writeFile(programFile(QStringLiteral("Language-Русский.ini")),
-              QStringLiteral("[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingSignal=Настройки\r\n")
+              QStringLiteral(
+                  "[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingSignal=Настройки\r\n")
                   .toUtf8());
     start();
     window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
@@ -245,8 +255,13 @@ TEST_F(VideoWallProgramTest, ALanguageFileChangesTheTabTextsAndKeepsTheTextsItLa
     ASSERT_GE(russian, 0);
     window().languageCombo()->setCurrentIndex(russian);
     window().OnLanguageSelected(russian);
-    EXPECT_EQ(tabs(), (QStringList{"Коммутация", "Настройки", "Picture Settings", "Video Wall", "Network Settings",
-                                   "UART Settings"}));
+    EXPECT_EQ(tabs(),
+              (QStringList{"Коммутация",
+                           "Настройки",
+                           "Picture Settings",
+                           "Video Wall",
+                           "Network Settings",
+                           "UART Settings"}));
     EXPECT_EQ(app->store.settings.CurrentLanguage, "Русский");
     EXPECT_EQ(app->store.LoadLanguageBySelection(QStringLiteral("Русский")), 2);
     EXPECT_EQ(app->store.LoadLanguageBySelection(QStringLiteral("../Русский")), 0);
@@ -276,16 +291,19 @@ class AnsweringSerialDevice : public VideoWallProgramTest {
 };
 
 TEST_F(AnsweringSerialDevice, ANewLanguageMakesTheSettingsPageReadItsRowsAgain) {
-    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")), "[Matrix-Ctrl]\r\nString_TVWall=Videowand\r\n");
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_TVWall=Videowand\r\n");
     emit window().languageCombo()->aboutToDropDown(); // the list is filled as it drops down
     const int german = window().languageCombo()->findText(QStringLiteral("Deutsch"));
     ASSERT_GE(german, 0);
     window().OnLanguageSelected(german);
     EXPECT_EQ(tabs()[VideoWallTab::Wall], "Videowand");
-    const QList<QPair<int, int>> reads{{VideoWallApp::CMD_READ_INPUTS, -1}, {VideoWallApp::CMD_READ_OUTPUTS, -1}};
+    const QList<QPair<int, int>> reads{{VideoWallApp::CMD_READ_INPUTS, -1},
+                                       {VideoWallApp::CMD_READ_OUTPUTS, -1}};
     EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads);
     window().OnLanguageSelected(german);
-    EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads) << "the language in use is not read again";
+    EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads)
+        << "the language in use is not read again";
 }
 
 TEST_F(AnsweringSerialDevice, TabsAcceleratorsAndKeysReachTheirPagesOnly) {

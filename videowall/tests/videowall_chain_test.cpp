@@ -13,15 +13,15 @@
 #include "platform/tcp_server.h"
 
 #include "testkit/fake_chain.h"
+#include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
-#include "testkit/fake_matrix.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QLineEdit>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -93,7 +93,9 @@ class VideoWallChainTest : public VideoWallProgramTest, public ::testing::WithPa
         return app->links.isNetworkOpen();
     }
 
-    VideoWallSwitchPage *page() { return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch)); }
+    VideoWallSwitchPage *page() {
+        return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch));
+    }
 
     FakeChain chain{{4, 8, 4}};
     FakeMatrix fake;
@@ -132,15 +134,17 @@ TEST_P(VideoWallChainTest, WalksTheChainUnitByUnitAndAsksEachUnitForItsRoutes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 2000));
     EXPECT_EQ(app->state.gi_InputNum, 6);
     EXPECT_EQ(app->state.chain.count, 3);
-    EXPECT_TRUE(app->state.statusText.contains("Reading: Matrix Size 6x16 OK")) << app->state.statusText.toStdString();
+    EXPECT_TRUE(app->state.statusText.contains("Reading: Matrix Size 6x16 OK"))
+        << app->state.statusText.toStdString();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->grid().outputs(), 16); // the page was rebuilt for the chain
     EXPECT_EQ(page()->grid().units(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels,
-                         VideoWallChainTest,
-                         ::testing::Values(Channel::Serial, Channel::TcpClient, Channel::TcpServer, Channel::Udp));
+INSTANTIATE_TEST_SUITE_P(
+    Channels,
+    VideoWallChainTest,
+    ::testing::Values(Channel::Serial, Channel::TcpClient, Channel::TcpServer, Channel::Udp));
 
 TEST_F(VideoWallChainTest, OverTheSerialLineTheRateIs57600AndTheChainIsStored) {
     ASSERT_TRUE(connect(Channel::Serial));
@@ -189,12 +193,18 @@ class VideoWallSwitchPageTest : public VideoWallChainTest {
     void connectAndDetect() {
         ASSERT_TRUE(connect(Channel::Serial));
         detectChain(fake, 3);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B9901008A7D7D")); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B9901008A7D7D")); }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 2000));
         // The last unit's report has been shown: its last output shows input 0.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cell(RouteGrid::VideoOutputs, 15, 0).state == SwitchButton::Selected; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return cell(RouteGrid::VideoOutputs, 15, 0).state == SwitchButton::Selected; }, 3000));
         // Then every unit is asked for its wall configuration, the last unit last.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(VideoWallCommands::WallConfig(hex("020080000000")).frame); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return fake.received().contains(VideoWallCommands::WallConfig(hex("020080000000")).frame);
+            },
+            3000));
     }
 
     SwitchButton &cell(int group, int row, int column) {
@@ -238,7 +248,8 @@ TEST_F(VideoWallSwitchPageTest, ARouteReportSelectsItsCellAndAClickRoutesAndBlin
         uiClock.advance(RouteCell::kBlinkMs);
         seen << hdB.state;
     }
-    EXPECT_EQ(seen.mid(0, 3), (QList<int>{SwitchButton::WaitingRed, SwitchButton::WaitingGrey, SwitchButton::WaitingRed}));
+    EXPECT_EQ(seen.mid(0, 3),
+              (QList<int>{SwitchButton::WaitingRed, SwitchButton::WaitingGrey, SwitchButton::WaitingRed}));
     EXPECT_TRUE(hdB.blinking);
     uiClock.advance(RouteCell::kGiveUpMs - blinks * RouteCell::kBlinkMs);
     EXPECT_EQ(hdB.state, SwitchButton::NotSelected);
@@ -258,8 +269,8 @@ TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
     page()->Command(VideoWallSwitchPage::FactoryReset, -1);
     ASSERT_FALSE(dialogs.requests().isEmpty());
     EXPECT_EQ(dialogs.requests().last().buttons, Forms::MsgButtons::YesNo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7BAA03FF0101")
-                                                                          + char(0x9E) + hex("7D7D")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().contains(hex("7B7BAA03FF0101") + char(0x9E) + hex("7D7D")); }, 3000));
     EXPECT_EQ(app->state.chain.count, 0);
     app->links.CloseSerialLink();
 }
@@ -296,7 +307,8 @@ TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
 // large chain's page scrolls in the window's page area, and the page itself has no scroll bar of its
 // own.
 TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
-    if (!ScreenChild::On(QSize(1600, 1000), QStringLiteral("VideoWallSwitchPageTest.TheWindowFitsThePageWithinTheScreensArea")))
+    if (!ScreenChild::On(QSize(1600, 1000),
+                         QStringLiteral("VideoWallSwitchPageTest.TheWindowFitsThePageWithinTheScreensArea")))
         return;
     writeConfig("matrix_info.ctrl_mode=1\r\nXInt_route_switch_mode=1\r\n"); // the port panel with icons
     start();
@@ -350,7 +362,8 @@ TEST_F(VideoWallSwitchPageTest, APictureOfThePageForTwoUnits) {
     cell(RouteGrid::LoopOuts, 1, 0).state = SwitchButton::Selected;
     window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    const QString saved = FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_two_units"));
+    const QString saved =
+        FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_two_units"));
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_EQ(FitCheck::Check(page()->widget(), QStringLiteral("Switch")), QStringList());
 }

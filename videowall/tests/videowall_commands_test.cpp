@@ -71,7 +71,8 @@ TEST(VideoWallCommands, BuildTheirFramesWithThePlainChecksum) {
         QByteArray expected = hex(QByteArray(c.frame).replace(' ', "").constData());
         ASSERT_TRUE(c.command.isValid()) << c.what;
         EXPECT_EQ(c.command.frame.left(expected.size()).toHex(' '), expected.toHex(' ')) << c.what;
-        EXPECT_EQ(std::uint8_t(c.command.frame.at(c.command.frame.size() - 3)), checksum(c.command.frame)) << c.what;
+        EXPECT_EQ(std::uint8_t(c.command.frame.at(c.command.frame.size() - 3)), checksum(c.command.frame))
+            << c.what;
         EXPECT_EQ(c.command.timeoutMs, c.timeoutMs) << c.what;
         EXPECT_FALSE(c.command.reply) << c.what;
     }
@@ -110,7 +111,8 @@ TEST(VideoWallCommands, PortCommandsResolveTheirSideAndAwaitBothReplyShapes) {
     const DeviceCommand picture = InputPicture(chain, 3, true, true, 2, -1);
     EXPECT_EQ(picture.frame.mid(4, 4), hex("0101F200"));
     ExpectedReply error = *picture.reply;
-    EXPECT_EQ(MatchExpectedReply(error, hex("7B7BFF040101B200") + char(0) + hex("7D7D")), ReplyMatch::Matched);
+    EXPECT_EQ(MatchExpectedReply(error, hex("7B7BFF040101B200") + char(0) + hex("7D7D")),
+              ReplyMatch::Matched);
 }
 
 TEST(VideoWallCommands, AnEdidWriteToInputsTwoAndThreeGoesToUnitOne) {
@@ -122,8 +124,8 @@ TEST(VideoWallCommands, AnEdidWriteToInputsTwoAndThreeGoesToUnitOne) {
     ASSERT_EQ(writes.size(), 32);
     for (int i = 0; i < 32; ++i) {
         const QByteArray &f = writes[i].frame;
-        EXPECT_EQ(std::uint8_t(f.at(4)), 1) << i;           // unit 1
-        EXPECT_EQ(std::uint8_t(f.at(5)), i / 16) << i;      // local inputs 0 then 1
+        EXPECT_EQ(std::uint8_t(f.at(4)), 1) << i;      // unit 1
+        EXPECT_EQ(std::uint8_t(f.at(5)), i / 16) << i; // local inputs 0 then 1
         EXPECT_EQ(std::uint8_t(f.at(7)), (i % 16) * 16) << i;
         EXPECT_EQ(f.mid(8, 16), edid.mid((i % 16) * 16, 16)) << i;
         EXPECT_EQ(writes[i].reply->attempts, 2);

@@ -36,7 +36,9 @@ class VideoWallDispatcherTest : public ::testing::Test {
         d.hooks.switchPage.AppendStatusText = [this](const QString &line, bool) { status += line; };
         d.hooks.edidPage.ClearBusyFlags = [this] { ++edidCleared; };
         d.hooks.edidPage.ReportEdidReadResult = [this](int, int, const QByteArray &, bool) { ++edidReports; };
-        d.hooks.edidPage.ReportEdidWriteResult = [this](int, int, const QByteArray &, bool) { ++edidReports; };
+        d.hooks.edidPage.ReportEdidWriteResult = [this](int, int, const QByteArray &, bool) {
+            ++edidReports;
+        };
         d.hooks.link.ClearCommandQueue = [this] { ++queueClears; };
     }
 
@@ -110,8 +112,8 @@ TEST_F(VideoWallDispatcherTest, RepliesFromBeyondTheChainChangeNothing) {
     walk({4, 8, 4});
     cells.clear();
     sent.clear();
-    EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 4));          // count + 1
-    EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 3));          // count, not a registration
+    EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 4)); // count + 1
+    EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 3)); // count, not a registration
     EXPECT_FALSE(d.DispatchReply(0xFF, hex("008301"), 200));
     EXPECT_TRUE(cells.empty());
     EXPECT_TRUE(boxes.isEmpty());
@@ -135,7 +137,13 @@ TEST_F(VideoWallDispatcherTest, ShortRepliesAreIgnored) {
     struct Case {
         std::uint8_t command;
         const char *data;
-    } cases[] = {{0x95, "80010110080004"}, {0x01, "01"}, {0x99, ""}, {0xD4, ""}, {0xD6, ""}, {0xD9, ""}, {0xB8, "0180"}};
+    } cases[] = {{0x95, "80010110080004"},
+                 {0x01, "01"},
+                 {0x99, ""},
+                 {0xD4, ""},
+                 {0xD6, ""},
+                 {0xD9, ""},
+                 {0xB8, "0180"}};
     for (const Case &c : cases)
         EXPECT_TRUE(d.DispatchReply(c.command, hex(c.data), 1)) << int(c.command);
     EXPECT_TRUE(cells.empty());
@@ -190,7 +198,9 @@ TEST_F(VideoWallDispatcherTest, AWallReplyOfALargeChainNamingAUnitOutsideItIsRef
     walk({16, 16, 8});
     state.giDevicePortCount = 40; // a device this large answers in the form that names its unit
     QList<int> parsed;
-    d.hooks.wallPage.ParseWallConfigReply = [&](const QByteArray &, bool longForm, int unit) { parsed << int(longForm) << unit; };
+    d.hooks.wallPage.ParseWallConfigReply = [&](const QByteArray &, bool longForm, int unit) {
+        parsed << int(longForm) << unit;
+    };
     d.DispatchReply(0x93, hex("00810102"), 0);
     EXPECT_EQ(parsed, (QList<int>{1, 1}));
     parsed.clear();

@@ -23,7 +23,7 @@ TEST(VideoWallLinkVariant, PausesOnlyBeforeALongWallConfiguration) {
         QByteArray frame;
         int pauseMs;
     } cases[] = {
-        {VideoWallCommands::WallConfig(hex("000000000000")).frame, 0},   // the short form, 6 bytes
+        {VideoWallCommands::WallConfig(hex("000000000000")).frame, 0}, // the short form, 6 bytes
         {VideoWallCommands::WallConfig(hex("01008500000000")).frame, 500},
         {VideoWallCommands::WallConfig(QByteArray(200, '\1')).frame, 500},
         {VideoWallCommands::ReadAll().frame, 0},
@@ -53,7 +53,9 @@ TEST(VideoWallLinkVariant, SocketsTakeTheInterfaceOnTheDevicesNetwork) {
         {"172.16.0.1", {IpAddress::parse(u"192.168.2.7")}, "0.0.0.0"}, // none: the any-address
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ChooseLocalAddress(IpAddress::parse(QString::fromLatin1(c.device)), c.interfaces, any), IpAddress::parse(QString::fromLatin1(c.local))) << c.device;
+        EXPECT_EQ(ChooseLocalAddress(IpAddress::parse(QString::fromLatin1(c.device)), c.interfaces, any),
+                  IpAddress::parse(QString::fromLatin1(c.local)))
+            << c.device;
 }
 
 // A command awaiting a reply that never comes, twice, with clear-on-failure: it is written twice,

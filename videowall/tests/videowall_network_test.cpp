@@ -130,7 +130,8 @@ TEST_F(VideoWallNetworkTest, NetworkSettingsPageFindsReadsAndWritesTheModule) {
     ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
     NetworkSettingsPage *page = networkPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().size() == 2 && app->network->link().idle(); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fake.received().size() == 2 && app->network->link().idle(); }, 3000));
 
     click(NetworkSettingsPage::IDC_FIND_VIA_LAN);
     auto *list = qobject_cast<QTreeWidget *>(page->control(NetworkSettingsPage::IDC_DEVICE_LIST));
@@ -158,8 +159,10 @@ TEST_F(VideoWallNetworkTest, NetworkSettingsPageFindsReadsAndWritesTheModule) {
     EXPECT_LT(operations().indexOf(0x05), operations().indexOf(0x04)) << "Transmission first";
     EXPECT_EQ(page->searchBusy(), NetworkSettingsPage::kSearchBusyValue);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->network->link().idle(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoxes().contains(QStringLiteral("Save Config: OK!")); }, 3000));
-    EXPECT_EQ(shownBoxes().count(QStringLiteral("Transmission: OK!")), 1) << shownBoxes().join(" | ").toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownBoxes().contains(QStringLiteral("Save Config: OK!")); }, 3000));
+    EXPECT_EQ(shownBoxes().count(QStringLiteral("Transmission: OK!")), 1)
+        << shownBoxes().join(" | ").toStdString();
     EXPECT_EQ(shownBoxes().count(QStringLiteral("Save Config: OK!")), 1);
     // The page's search timer (IDT_DEVICE_SEARCH) holds the search busy for its time.
     uiClock.advance(NetworkSettingsPage::kSearchBusyMs - 1);

@@ -9,8 +9,8 @@
 
 #include "videowall/videowall_osd_page.h"
 
-#include "switcher/toolkit/file_dialogs.h"
 #include "switcher/link/frame_codec.h"
+#include "switcher/toolkit/file_dialogs.h"
 
 #include "platform/ansi_codepage.h"
 
@@ -29,7 +29,9 @@ class OsdSetupPageTest : public VideoWallProgramTest {
   protected:
     void SetUp() override {
         // The file dialogs take the paths of fileAnswers in order (none left: cancelled).
-        setFileDialogRunner([this](const FileDialogRequest &) { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); });
+        setFileDialogRunner([this](const FileDialogRequest &) {
+            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        });
     }
     void TearDown() override {
         setFileDialogRunner({});
@@ -61,7 +63,8 @@ class OsdSetupPageTest : public VideoWallProgramTest {
         writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
         start();
         detectChain(fake, 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_ModelIndex >= 0 && app->state.gb_DeviceAnswered; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.gi_ModelIndex >= 0 && app->state.gb_DeviceAnswered; }, 15000));
         frames();
         ASSERT_EQ(app->state.gi_OutputNum, 9);
         ASSERT_EQ(app->state.gi_InputNum, 2);
@@ -100,8 +103,18 @@ class OsdSetupPageTest : public VideoWallProgramTest {
 TEST_F(OsdSetupPageTest, ListsNameTheChainsPortsAndTheDevicesModes) {
     startAlone();
     const OsdControl &ports = model().control(M::PortList);
-    EXPECT_EQ(ports.items, (QStringList{"Output1", "Output2", "Output3", "Output4", "Output5", "Output6", "Output7",
-                                        "Output8", "Output9", "Input1", "Input2"}));
+    EXPECT_EQ(ports.items,
+              (QStringList{"Output1",
+                           "Output2",
+                           "Output3",
+                           "Output4",
+                           "Output5",
+                           "Output6",
+                           "Output7",
+                           "Output8",
+                           "Output9",
+                           "Input1",
+                           "Input2"}));
     EXPECT_EQ(ports.selection, 0);
     const QStringList modes{"Mode 1", "Mode 2", "Mode 3", "Mode 4", "Mode 5", "Mode 6", "Mode 7", "Mode 8"};
     for (int id : {M::ModeList1, M::ModeList2}) {
@@ -113,7 +126,8 @@ TEST_F(OsdSetupPageTest, ListsNameTheChainsPortsAndTheDevicesModes) {
     EXPECT_EQ(model().title(), "OSD Setup");
 
     // The all-ports buttons follow the advanced mode, the inputs' too.
-    const int allPorts[] = {M::AllInputOn, M::AllOutputImport, M::SaveFactory, M::AllOutputOff, M::AllInputOff};
+    const int allPorts[] = {
+        M::AllInputOn, M::AllOutputImport, M::SaveFactory, M::AllOutputOff, M::AllInputOff};
     for (bool advanced : {true, false}) {
         page()->ApplyAdvancedMode(advanced);
         for (int id : allPorts)
@@ -220,11 +234,17 @@ TEST_F(OsdSetupPageTest, CommandsSendTheirFramesWithoutAUnitByte) {
         {"alpha 99", [&] { p.Command(M::AlphaBar, 99), p.Command(M::AlphaSet); }, {"86 000003"}},
         {"alpha 100", [&] { p.Command(M::AlphaBar, 100), p.Command(M::AlphaSet); }, {"86 000000"}},
         {"size 120 x 66: 1024 cells at most",
-         [&] { p.SetEditText(M::WidthEdit, "120"), p.SetEditText(M::HeightEdit, "66"), p.Command(M::SizeSet); },
+         [&] {
+             p.SetEditText(M::WidthEdit, "120"), p.SetEditText(M::HeightEdit, "66"), p.Command(M::SizeSet);
+         },
          {"89 00007808"}},
-        {"size 0 x 0", [&] { p.SetEditText(M::WidthEdit, "0"), p.SetEditText(M::HeightEdit, "0"), p.Command(M::SizeSet); },
+        {"size 0 x 0",
+         [&] { p.SetEditText(M::WidthEdit, "0"), p.SetEditText(M::HeightEdit, "0"), p.Command(M::SizeSet); },
          {"89 00000101"}},
-        {"size 300 x 3", [&] { p.SetEditText(M::WidthEdit, "300"), p.SetEditText(M::HeightEdit, "3"), p.Command(M::SizeSet); },
+        {"size 300 x 3",
+         [&] {
+             p.SetEditText(M::WidthEdit, "300"), p.SetEditText(M::HeightEdit, "3"), p.Command(M::SizeSet);
+         },
          {"89 00007803"}},
         {"absolute position clamps",
          [&] { p.SetEditText(M::XEdit, "5000"), p.SetEditText(M::YEdit, "-7"), p.Command(M::AbsoluteSet); },
@@ -232,10 +252,12 @@ TEST_F(OsdSetupPageTest, CommandsSendTheirFramesWithoutAUnitByte) {
         {"aligned position right, middle",
          [&] { p.Command(M::HorizonList, 2), p.Command(M::VerticalList, 1), p.Command(M::RelativeSet); },
          {"81 000600000000"}},
-        {"font 2 at 64 x 64", [&] { p.Command(M::FontList, 1), p.Command(M::GlyphSizeList, 2), p.Command(M::FontSet); },
+        {"font 2 at 64 x 64",
+         [&] { p.Command(M::FontList, 1), p.Command(M::GlyphSizeList, 2), p.Command(M::FontSet); },
          {"82 00000140"}},
         {"display on", [&] { p.Command(M::DisplayOn); }, {"87 000001"}},
-        {"display off on Input2", [&] { p.Command(M::PortList, 10), p.Command(M::DisplayOff), p.Command(M::PortList, 0); },
+        {"display off on Input2",
+         [&] { p.Command(M::PortList, 10), p.Command(M::DisplayOff), p.Command(M::PortList, 0); },
          {"87 014000"}},
         {"transparent on", [&] { p.Command(M::TransparentOn); }, {"80 000001"}},
         {"red text swatch", [&] { p.Command(M::FirstTextSwatch); }, {"83 0000ff0000"}},
@@ -244,7 +266,8 @@ TEST_F(OsdSetupPageTest, CommandsSendTheirFramesWithoutAUnitByte) {
         {"all outputs off", [&] { p.Command(M::AllOutputOff); }, {"87 fe0000"}},
         {"all inputs off", [&] { p.Command(M::AllInputOff); }, {"87 fe4000"}},
         {"save factory data", [&] { p.Command(M::SaveFactory); }, {"88 fe0008"}},
-        {"mode 4 saved on Output2", [&] { p.Command(M::PortList, 1), p.Command(M::ModeList1, 3), p.Command(M::OsdSave); },
+        {"mode 4 saved on Output2",
+         [&] { p.Command(M::PortList, 1), p.Command(M::ModeList1, 3), p.Command(M::OsdSave); },
          {"88 010003"}},
         {"mode 6 recalled", [&] { p.Command(M::ModeList2, 5), p.Command(M::OsdLoad); }, {"88 018005"}},
     };
@@ -416,8 +439,14 @@ TEST_F(OsdSetupPageTest, AllOutputImportSendsTheFileToEveryOutputAndKeepsThePort
     const QStringList sent = frames(0);
     const auto forPort = [](int t) {
         const QString p = QStringLiteral("%1").arg(t, 2, 10, QChar(u'0'));
-        return QStringList{"87 " + p + "0000", "80 " + p + "0001", "86 " + p + "0080", "83 " + p + "00ff0000",
-                           "83 " + p + "01010101", "87 " + p + "0000", "82 " + p + "000020", "81 " + p + "1000640032",
+        return QStringList{"87 " + p + "0000",
+                           "80 " + p + "0001",
+                           "86 " + p + "0080",
+                           "83 " + p + "00ff0000",
+                           "83 " + p + "01010101",
+                           "87 " + p + "0000",
+                           "82 " + p + "000020",
+                           "81 " + p + "1000640032",
                            "89 " + p + "000602"};
     };
     ASSERT_EQ(sent.size(), 4 * 13) << sent.join(u'\n').toStdString();
@@ -428,8 +457,12 @@ TEST_F(OsdSetupPageTest, AllOutputImportSendsTheFileToEveryOutputAndKeepsThePort
         EXPECT_TRUE(block[9].startsWith(QStringLiteral("84 %1").arg(t, 2, 10, QChar(u'0'))));
         EXPECT_TRUE(block[9].endsWith("2d2e2f3a42454861696c7478")) << block[9].toStdString();
         EXPECT_EQ(block[10], QStringLiteral("87 %1").arg(t, 2, 10, QChar(u'0')) + "0001");
-        EXPECT_EQ(block[11], QStringLiteral("85 %1").arg(t, 2, 10, QChar(u'0')) + "230000" + QString::fromLatin1(QByteArray("Hall B").toHex()));
-        EXPECT_EQ(block[12], QStringLiteral("85 %1").arg(t, 2, 10, QChar(u'0')) + "230100" + QString::fromLatin1(QByteArray("Exit").toHex()));
+        EXPECT_EQ(block[11],
+                  QStringLiteral("85 %1").arg(t, 2, 10, QChar(u'0')) + "230000" +
+                      QString::fromLatin1(QByteArray("Hall B").toHex()));
+        EXPECT_EQ(block[12],
+                  QStringLiteral("85 %1").arg(t, 2, 10, QChar(u'0')) + "230100" +
+                      QString::fromLatin1(QByteArray("Exit").toHex()));
     }
     EXPECT_EQ(model().gi_OsdPort, 2);
     EXPECT_EQ(model().control(M::PortList).selection, 2);
@@ -445,14 +478,16 @@ TEST_F(OsdSetupPageTest, AnUnreadableOsdFileChangesNothingAndSaysSo) {
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_EQ(app->store.osd, before);
     EXPECT_EQ(model().control(M::TextEdit).text, "kept");
-    EXPECT_EQ(boxes(), QStringList{"OSD Setup|" + app->languageText("Info_ConfigFile_ReadFail", "Read config file fail!")});
+    EXPECT_EQ(
+        boxes(),
+        QStringList{"OSD Setup|" + app->languageText("Info_ConfigFile_ReadFail", "Read config file fail!")});
 }
 
 TEST_F(OsdSetupPageTest, AForwardedCommandIsDroppedWhileTheBusyGateRuns) {
     startConnected();
     page()->Command(M::SaveFactory, 1);
     page()->Command(M::SaveFactory, 1); // within the gate's 250 ms: dropped
-    model().Command(M::SaveFactory);  // the page's own button is not
+    model().Command(M::SaveFactory);    // the page's own button is not
     EXPECT_EQ(frames(0), (QStringList{"88 fe0008", "88 fe0008"}));
     uiClock.advance(MainWindow::kBusyGateMs - 1);
     page()->Command(M::SaveFactory, 1); // still within the gate: dropped
@@ -482,9 +517,16 @@ TEST_F(OsdSetupPageTest, UpdateSendsThreeTimeSyncsAfterTheReplyWait) {
     EXPECT_EQ(app->state.gi_OsdReplyTicks, 0);
     // Port 254, the digits of the injected clock a second apart (year, month, day, hour, minute,
     // second), the last marked 0x23.
-    EXPECT_EQ(syncs, (QStringList{"85 fe000000" "0200020601020105" "000000000000",
-                                  "85 fe000000" "0200020601020105" "000000000001",
-                                  "85 fe230000" "0200020601020105" "000000000002"}));
+    EXPECT_EQ(syncs,
+              (QStringList{"85 fe000000"
+                           "0200020601020105"
+                           "000000000000",
+                           "85 fe000000"
+                           "0200020601020105"
+                           "000000000001",
+                           "85 fe230000"
+                           "0200020601020105"
+                           "000000000002"}));
     EXPECT_TRUE(frames().isEmpty());
 
     // A text Set with the clock on sends three more after its own reply wait of 20 ticks.
@@ -524,14 +566,20 @@ TEST(OsdSetupColourLog, TheFiveDefaultColoursAgreeWithDoublePrecisionArithmetic)
         std::uint32_t colour;
         const char *lines;
     } cases[] = {
-        {0x0000FF, "\r\n SDTV RGB( 0 -255)\tY601:51, U:5A, V:EF\r\n HDTV RGB( 0 -255)\tY709:3E, U:66, V:EF\r\n"},
-        {0x00FF00, "\r\n SDTV RGB( 0 -255)\tY601:90, U:35, V:22\r\n HDTV RGB( 0 -255)\tY709:AC, U:29, V:1A\r\n"},
-        {0xFF0000, "\r\n SDTV RGB( 0 -255)\tY601:28, U:EF, V:6D\r\n HDTV RGB( 0 -255)\tY709:1F, U:EF, V:75\r\n"},
-        {0xFFFFFF, "\r\n SDTV RGB( 0 -255)\tY601:EB, U:80, V:80\r\n HDTV RGB( 0 -255)\tY709:EB, U:7F, V:80\r\n"},
-        {0x000000, "\r\n SDTV RGB( 0 -255)\tY601:10, U:80, V:80\r\n HDTV RGB( 0 -255)\tY709:10, U:80, V:80\r\n"},
+        {0x0000FF,
+         "\r\n SDTV RGB( 0 -255)\tY601:51, U:5A, V:EF\r\n HDTV RGB( 0 -255)\tY709:3E, U:66, V:EF\r\n"},
+        {0x00FF00,
+         "\r\n SDTV RGB( 0 -255)\tY601:90, U:35, V:22\r\n HDTV RGB( 0 -255)\tY709:AC, U:29, V:1A\r\n"},
+        {0xFF0000,
+         "\r\n SDTV RGB( 0 -255)\tY601:28, U:EF, V:6D\r\n HDTV RGB( 0 -255)\tY709:1F, U:EF, V:75\r\n"},
+        {0xFFFFFF,
+         "\r\n SDTV RGB( 0 -255)\tY601:EB, U:80, V:80\r\n HDTV RGB( 0 -255)\tY709:EB, U:7F, V:80\r\n"},
+        {0x000000,
+         "\r\n SDTV RGB( 0 -255)\tY601:10, U:80, V:80\r\n HDTV RGB( 0 -255)\tY709:10, U:80, V:80\r\n"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(OsdPageModel::SwatchLogLines(c.colour), QString::fromLatin1(c.lines)) << std::hex << c.colour;
+        EXPECT_EQ(OsdPageModel::SwatchLogLines(c.colour), QString::fromLatin1(c.lines))
+            << std::hex << c.colour;
 }
 
 TEST_F(OsdSetupPageTest, DigitFontFilesNeedTheirHeader) {

@@ -37,13 +37,21 @@ class VideoWallPortCasesTest : public ::testing::Test {
         s.ShowInputFormatRow = [this](int p) { rows << QStringLiteral("in-format %1").arg(p); };
         s.ShowOutputInterfaceRow = [this](int p) { rows << QStringLiteral("out-type %1").arg(p); };
         s.ShowOutputSignalText = [this](int p) { rows << QStringLiteral("out-signal %1").arg(p); };
-        s.ShowOutputFormatRow = [this](int p, bool refill) { rows << QStringLiteral("out-format %1 %2").arg(p).arg(refill); };
+        s.ShowOutputFormatRow = [this](int p, bool refill) {
+            rows << QStringLiteral("out-format %1 %2").arg(p).arg(refill);
+        };
         s.ShowOutputHdcpRow = [this](int p) { rows << QStringLiteral("out-hdcp %1").arg(p); };
         d.pages.ShowInputAudioSelect = [this](int p, bool) { rows << QStringLiteral("in-audio %1").arg(p); };
         PicturePageHooks &pic = d.hooks.picturePage;
-        pic.ShowPictureBoardControls = [this](int p, int type) { rows << QStringLiteral("picture %1 %2").arg(p).arg(type); };
-        pic.SetInputPictureValue = [this](int p, int i, int v) { rows << QStringLiteral("quality %1 %2 %3").arg(p).arg(i).arg(v); };
-        pic.SetOutputPictureValue = [this](int p, int i, int v) { rows << QStringLiteral("position %1 %2 %3").arg(p).arg(i).arg(v); };
+        pic.ShowPictureBoardControls = [this](int p, int type) {
+            rows << QStringLiteral("picture %1 %2").arg(p).arg(type);
+        };
+        pic.SetInputPictureValue = [this](int p, int i, int v) {
+            rows << QStringLiteral("quality %1 %2 %3").arg(p).arg(i).arg(v);
+        };
+        pic.SetOutputPictureValue = [this](int p, int i, int v) {
+            rows << QStringLiteral("position %1 %2 %3").arg(p).arg(i).arg(v);
+        };
         d.hooks.switchPage.AppendStatusText = [this](const QString &line, bool) { status += line; };
     }
 
@@ -67,8 +75,9 @@ TEST_F(VideoWallPortCasesTest, AStatusMaskBecomesOneReplyPerValueItHolds) {
     expected.formatKnown = 1;
     EXPECT_EQ(*state.ports.output(3), expected);
     EXPECT_EQ(rows, QStringList({"out-signal 3"}));
-    EXPECT_EQ(status, QStringLiteral("\r\nReading: Output Information4 ->Signal Type OK"
-                                     "\r\nReading: Output Information4 ->Signal Resolution OK"));
+    EXPECT_EQ(status,
+              QStringLiteral("\r\nReading: Output Information4 ->Signal Type OK"
+                             "\r\nReading: Output Information4 ->Signal Resolution OK"));
 }
 
 TEST_F(VideoWallPortCasesTest, EveryMaskBitOnAnInputOfUnitOne) {
@@ -88,7 +97,10 @@ TEST_F(VideoWallPortCasesTest, EveryMaskBitOnAnInputOfUnitOne) {
 
 TEST_F(VideoWallPortCasesTest, ATimingWithTypeReportsTheTypeFirstAndStoresUhdWidth) {
     // 9 bytes, byte 8 = 0: type 12 first; 1920 x 2160 is one half of a 3840 x 2160 picture.
-    ASSERT_TRUE(d.DispatchReply(0xB6, hex("01e0078008700132" "00"), 1));
+    ASSERT_TRUE(d.DispatchReply(0xB6,
+                                hex("01e0078008700132"
+                                    "00"),
+                                1));
     const InputPortRecord &in = *state.ports.input(3);
     EXPECT_EQ(in.boardType, 12);
     EXPECT_EQ(in.boardTypeKnown, 1);
@@ -174,7 +186,7 @@ TEST_F(VideoWallPortCasesTest, ShortOrOutOfRangeRepliesChangeNothing) {
     } cases[] = {
         {0xB7, "00000a05070902"}, // 7 bytes
         {0xB7, "000020"},
-        {0xB6, "00a00780043801"}, // 7 bytes
+        {0xB6, "00a00780043801"},   // 7 bytes
         {0xB6, "0060078004380132"}, // not an answer to a read
         {0xB0, "0000"},
         {0xB0, "000011"}, // type 17: beyond the list

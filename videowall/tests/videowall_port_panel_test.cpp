@@ -47,9 +47,19 @@ TEST(VideoWallPortGrid, ButtonsPerRowFollowThePortCounts) {
         int icons;
         int captions;
     } cases[] = {
-        {16, 16, 16, 8}, {9, 2, 16, 8},    {36, 36, 18, 9},   {37, 2, 18, 12},  {72, 72, 18, 12},
-        {80, 10, 20, 10}, {81, 10, 26, 12}, {144, 2, 26, 12}, {160, 2, 32, 16}, {161, 2, 34, 18},
-        {170, 170, 34, 18}, {171, 2, 36, 18}, {170, 171, 36, 18},
+        {16, 16, 16, 8},
+        {9, 2, 16, 8},
+        {36, 36, 18, 9},
+        {37, 2, 18, 12},
+        {72, 72, 18, 12},
+        {80, 10, 20, 10},
+        {81, 10, 26, 12},
+        {144, 2, 26, 12},
+        {160, 2, 32, 16},
+        {161, 2, 34, 18},
+        {170, 170, 34, 18},
+        {171, 2, 36, 18},
+        {170, 171, 36, 18},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ChoosePortGridColumns(c.outputs, c.inputs), c.icons) << c.outputs << " " << c.inputs;
@@ -90,8 +100,22 @@ TEST(VideoWallPortGrid, CaptionsHaveNoBlankAndIconsFollowTheCodeAlone) {
     struct Case {
         int type;
         int withSignal;
-    } cases[] = {{0, 128}, {1, 134}, {2, 130},  {3, 126},  {4, 140},  {5, 138}, {6, 136},
-                 {7, 132}, {9, 132}, {10, 132}, {11, 132}, {12, 126}, {13, 132}, {16, 132}, {17, 126}, {-1, 126}};
+    } cases[] = {{0, 128},
+                 {1, 134},
+                 {2, 130},
+                 {3, 126},
+                 {4, 140},
+                 {5, 138},
+                 {6, 136},
+                 {7, 132},
+                 {9, 132},
+                 {10, 132},
+                 {11, 132},
+                 {12, 126},
+                 {13, 132},
+                 {16, 132},
+                 {17, 126},
+                 {-1, 126}};
     for (const Case &c : cases) {
         PortRecord output;
         output.outputBoardType = c.type;
@@ -141,22 +165,29 @@ class VideoWallPortPanelTest : public VideoWallProgramTest {
         qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
         if (mode >= 0)
             writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n"
-                        "XInt_route_switch_mode=" + QByteArray::number(mode) + "\r\n");
+                        "XInt_route_switch_mode=" +
+                        QByteArray::number(mode) + "\r\n");
         standIns = {VideoWallWindow::Settings}; // its reads would mix with the routes
         start();
         int outputs = 0;
         for (int u : units)
             outputs += u;
         detectChain(*fake, int(units.size()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == outputs && app->state.gb_DeviceAnswered; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->buttonCount() == outputs + int(units.size()) * 2; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.gi_OutputNum == outputs && app->state.gb_DeviceAnswered; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return panel() && panel()->buttonCount() == outputs + int(units.size()) * 2; }, 2000));
     }
 
     VideoWallPortPanel &context() { return *app->portPanel; }
     PortButtonPanel *panel() { return context().panel; }
     PortInfoWindow &info() { return *context().portInfo; }
-    VideoWallSwitchPage *page() { return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch)); }
-    const PortRecord &record(bool isInput, int n) { return *context().records.at(context().records.indexOf(isInput, n)); }
+    VideoWallSwitchPage *page() {
+        return dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch));
+    }
+    const PortRecord &record(bool isInput, int n) {
+        return *context().records.at(context().records.indexOf(isInput, n));
+    }
     QLineEdit *nameBox() { return qobject_cast<QLineEdit *>(info().control(PortInfoWindow::NameBox)); }
     QString statusText() {
         return qobject_cast<QPlainTextEdit *>(info().control(PortInfoWindow::StatusBox))->toPlainText();
@@ -200,8 +231,11 @@ TEST_F(VideoWallPortPanelTest, ASelectionGoesOutAsOneMultiRouteToEveryUnit) {
     clickPort(false, 9);
     clickPort(false, 17);
     clickInfo(PortInfoWindow::SwitchButton);
-    const QByteArray expected = FakeMatrix::frame(0x94, QByteArray::fromHex("ff02018040" "40"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(expected); }, 5000)) << routeFrames().size();
+    const QByteArray expected = FakeMatrix::frame(0x94,
+                                                  QByteArray::fromHex("ff02018040"
+                                                                      "40"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(expected); }, 5000))
+        << routeFrames().size();
     EXPECT_EQ(context().selection.mode(), PortSelection::None);
 
     // No selection under way: "Switch" sends nothing.
@@ -213,7 +247,9 @@ TEST_F(VideoWallPortPanelTest, ASelectionGoesOutAsOneMultiRouteToEveryUnit) {
     clickPort(false, 5);
     clickPort(true, 3);
     clickInfo(PortInfoWindow::SwitchButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000305"))); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000305"))); },
+        5000));
 
     // A click while the gate of the one before is shut changes nothing.
     clickPort(false, 2);
@@ -234,10 +270,12 @@ TEST_F(VideoWallPortPanelTest, ARouteTooLongForTheCommandIsRefusedWithAMessage) 
     const int boxes = int(dialogs.requests().size());
     context().SendPanelRoute();
     ASSERT_EQ(int(dialogs.requests().size()), boxes + 1);
-    EXPECT_TRUE(dialogs.requests().last().prompt.contains("route")) << dialogs.requests().last().prompt.toStdString();
+    EXPECT_TRUE(dialogs.requests().last().prompt.contains("route"))
+        << dialogs.requests().last().prompt.toStdString();
     sync(*fake);
     EXPECT_TRUE(routeFrames().isEmpty());
-    EXPECT_EQ(context().selection.mode(), PortSelection::InputChosen) << "the selection stays to be made smaller";
+    EXPECT_EQ(context().selection.mode(), PortSelection::InputChosen)
+        << "the selection stays to be made smaller";
 }
 
 TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAndTheStatusBoxInIt) {
@@ -259,7 +297,8 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
         const QImage face = panel()->button(index)->grab().toImage();
         ASSERT_EQ(face.size(), QSize(32, 60));
         for (int x : {4, 27})
-            EXPECT_LT(face.pixelColor(x, face.height() - 10).lightness(), 128) << index << ": beside the number";
+            EXPECT_LT(face.pixelColor(x, face.height() - 10).lightness(), 128)
+                << index << ": beside the number";
     }
     // It scrolls by lines of its font, until the bottom of its contents reaches its own bottom.
     const int line = context().look.cyChar;
@@ -272,8 +311,10 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
 
     QScrollBar *pageBar = window().pageArea()->verticalScrollBar(); // the page scrolls in the window
     pageBar->setValue(pageBar->maximum());
-    FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("switch_page_port_panel_icons"));
-    FitCheck::SavePicture(page()->content(), QStringLiteral("videowall"), QStringLiteral("switch_page_whole"));
+    FitCheck::SavePicture(
+        &window(), QStringLiteral("videowall"), QStringLiteral("switch_page_port_panel_icons"));
+    FitCheck::SavePicture(
+        page()->content(), QStringLiteral("videowall"), QStringLiteral("switch_page_whole"));
 
     // Mode 0 hides the window and the page is as high as its controls again.
     app->store.settings.XInt_route_switch_mode = 4;
@@ -374,7 +415,9 @@ TEST_F(VideoWallPortPanelTest, ARouteFromThePanelComesBackWithTheLayoutItWasSave
     clickPort(false, 1);
     clickPort(false, 6);
     clickInfo(PortInfoWindow::SwitchButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff020242"))); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff020242"))); },
+        5000));
     EXPECT_EQ(record(false, 1).routedInput, 2);
     EXPECT_EQ(screenInput(1), 2);
     EXPECT_EQ(screenInput(6), 2);
@@ -386,16 +429,24 @@ TEST_F(VideoWallPortPanelTest, ARouteFromThePanelComesBackWithTheLayoutItWasSave
     clickPort(false, 1);
     clickPort(true, 0);
     clickInfo(PortInfoWindow::SwitchButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000001"))); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000001"))); },
+        5000));
     EXPECT_EQ(screenInput(1), 0);
 
     const qsizetype before = fake->received().size();
     useDialog(false, QStringLiteral("Lobby"));
     EXPECT_EQ(screenInput(1), 2);
     EXPECT_EQ(screenInput(6), 2);
-    EXPECT_EQ(dialogs.requests().last().prompt, "Layout loaded\r\nPlease wait a moment for device processing...");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Layout loaded\r\nPlease wait a moment for device processing...");
     // The route that differs goes out as a route list: input 2 to output 1.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fake->received().mid(before).contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff010201"))); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return fake->received().mid(before).contains(
+                FakeMatrix::frame(0x94, QByteArray::fromHex("ff010201")));
+        },
+        5000));
     app->links.CloseSerialLink();
 }
 

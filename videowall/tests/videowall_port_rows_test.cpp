@@ -78,7 +78,8 @@ TEST(VideoWallPortRows, InputRows) {
     EXPECT_EQ(InputFormatList(in, context).selection, -1);
     in.formatIndex = 8;
     in.formatCode = 6;
-    EXPECT_EQ(InputFormatList(in, context), (RowList{PortFormatEntries(PortFormatList::L7), 6, false, false}));
+    EXPECT_EQ(InputFormatList(in, context),
+              (RowList{PortFormatEntries(PortFormatList::L7), 6, false, false}));
     in.signalValid = 0;
     EXPECT_EQ(InputFormatList(in, {false, true}).selection, -1);
     EXPECT_TRUE(InputFormatList(in, {false, true}).enabled);
@@ -109,7 +110,8 @@ TEST(VideoWallPortRows, OutputRows) {
     EXPECT_FALSE(OutputTypeList(out));
     out.boardType = 11;
     out.boardTypeKnown = 1;
-    EXPECT_EQ(*OutputTypeList(out), (RowList{{"UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"}, 2, true, true}));
+    EXPECT_EQ(*OutputTypeList(out),
+              (RowList{{"UHD-HDMI", "UHD-DVI", "UHD-HDMI-1.4", "UHD-HDMI-2.2"}, 2, true, true}));
     EXPECT_EQ(OutputFormatList(out, true, context).entries[5], QStringLiteral("4K2Kp30"));
 
     // The terminal choice replaces the type list once reported.

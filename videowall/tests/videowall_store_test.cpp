@@ -1,7 +1,7 @@
 // config.ini, the names table and the language files of the video-wall program.
+#include "testkit/started_processes.h"
 #include "videowall/hinted_ini_reader.h"
 #include "videowall/tests/videowall_test_support.h"
-#include "testkit/started_processes.h"
 
 #include <QProcess>
 
@@ -132,7 +132,8 @@ TEST_F(VideoWallStoreTest, SettingsOutsideTheirRangeTakeTheirDefaults) {
 
 TEST_F(VideoWallStoreTest, APerUserCopyWithADamagedDigestGivesWayToTheProgramFolderCopy) {
     const QByteArray good(40, 'A');
-    writeConfig("g_iIndex_Parity=2\r\nCryptInfo_User=" + QByteArray(39, 'B') + "\r\nCryptInfo_Admin=" + good + "\r\n");
+    writeConfig("g_iIndex_Parity=2\r\nCryptInfo_User=" + QByteArray(39, 'B') + "\r\nCryptInfo_Admin=" + good +
+                "\r\n");
     writeFile(programFile(QStringLiteral("config.ini")),
               "[USER-DATA]\r\nCryptInfo_User=" + good + "\r\nCryptInfo_Admin=" + good + "\r\n");
     VideoWallStore &store = load();
@@ -142,16 +143,18 @@ TEST_F(VideoWallStoreTest, APerUserCopyWithADamagedDigestGivesWayToTheProgramFol
 
     writeFile(programFile(QStringLiteral("config.ini")), "[USER-DATA]\r\ng_iIndex_StopBit=2\r\n");
     VideoWallStore &damaged = load();
-    EXPECT_EQ(boxes, (QStringList{"Password file damaged!", "Password file damaged!"})) << "once for each read";
+    EXPECT_EQ(boxes, (QStringList{"Password file damaged!", "Password file damaged!"}))
+        << "once for each read";
     EXPECT_EQ(damaged.settings.g_iIndex_Parity, 2);
     EXPECT_EQ(damaged.settings.g_iIndex_StopBit, 2);
     EXPECT_EQ(damaged.passwords.CryptInfo_User.size(), 39) << "kept as it stands";
 }
 
 TEST_F(VideoWallProgramTest, BothCopiesOfConfigIniHoldTheSettingsAndNamesAfterAnExit) {
-    writeConfig("gi_SavedDevNUM = 2\r\nHD A=Camera\r\nHD B=Laptop\r\nB/MAIN 1=Main one\r\nB/MAIN 2=Main two\r\n"
-                "HD A=Studio\r\nHD B=Player\r\nAudio Output 1=Left\r\nAudio Output 2=Right\r\nHD A=Lobby\r\n"
-                "Scenario 3=Evening\r\n");
+    writeConfig(
+        "gi_SavedDevNUM = 2\r\nHD A=Camera\r\nHD B=Laptop\r\nB/MAIN 1=Main one\r\nB/MAIN 2=Main two\r\n"
+        "HD A=Studio\r\nHD B=Player\r\nAudio Output 1=Left\r\nAudio Output 2=Right\r\nHD A=Lobby\r\n"
+        "Scenario 3=Evening\r\n");
     start();
     EXPECT_EQ(app->store.GetSceneName(2), "Evening");
     EXPECT_EQ(app->store.GetSceneName(30), "");
@@ -176,7 +179,8 @@ TEST_F(VideoWallProgramTest, ALayoutRenameSavesAndARebuildKeepsTheNamesOfPortsTh
     start();
     EXPECT_TRUE(app->store.RenameScene(QStringLiteral("Morning\nshow"), 0));
     EXPECT_FALSE(app->store.RenameScene(QStringLiteral("Late"), 30));
-    EXPECT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 1=Morning show\r\n"));
+    EXPECT_TRUE(
+        fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 1=Morning show\r\n"));
 
     VideoWallNames &names = app->store.names;
     ASSERT_TRUE(names.setPortName(0, QStringLiteral("Projector")));

@@ -50,7 +50,9 @@ class VideoWallProgramTest : public ::testing::Test {
     QString programFile(const QString &name) const { return m_program.filePath(name); }
 
     /// config.ini in the per-user folder: [USER-DATA] with these lines.
-    void writeConfig(const QByteArray &lines) { writeFile(userFile(QStringLiteral("config.ini")), "[USER-DATA]\r\n" + lines); }
+    void writeConfig(const QByteArray &lines) {
+        writeFile(userFile(QStringLiteral("config.ini")), "[USER-DATA]\r\n" + lines);
+    }
 
     /// Makes the program without starting it (to change its parts first).  Unless a test pins its
     /// own, the serial port list holds a pseudo-terminal of the fixture's as COM1, listed first: a
@@ -115,7 +117,8 @@ class VideoWallProgramTest : public ::testing::Test {
     /// The walk is looked for in the frames after the first from.
     void detectChain(const FakeMatrix &fake, int units, int from = 0) {
         const QByteArray pastTheLast = VideoWallCommands::ChainSetting(true, 0, 0, std::uint8_t(units)).frame;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(from).contains(pastTheLast); }, 15000)) << "the walk";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(from).contains(pastTheLast); }, 15000))
+            << "the walk";
         uiClock.advance(VideoWallApp::kModelDetectMs);
     }
     /// Waits until the link has sent what was queued so far and those commands have ended, and
@@ -128,14 +131,18 @@ class VideoWallProgramTest : public ::testing::Test {
 
     MainWindow &window() { return *app->mainWindow; }
     QStringList tabs() { return window().tabControl()->tabTexts(); }
-    PlaceholderPage *placeholder(int descriptor) { return qobject_cast<PlaceholderPage *>(app->window(descriptor)); }
+    PlaceholderPage *placeholder(int descriptor) {
+        return qobject_cast<PlaceholderPage *>(app->window(descriptor));
+    }
 
     /// Gives the main window the keyboard, as a person clicking it would.
     void activate() {
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
-    void pressCtrlShift(Qt::Key key) { QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier); }
+    void pressCtrlShift(Qt::Key key) {
+        QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);
+    }
 
     /// The chain walk found these units (their output counts) and unit 0 reported portCount.
     void chainFound(std::vector<int> unitOutputs, int portCount) {

@@ -6,9 +6,9 @@
 
 #include "videowall/chain_table.h"
 
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/device/reply_hooks.h"
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/qstring_printer.h"
 
@@ -67,7 +67,9 @@ class WallModel : public ::testing::Test {
 
     VideoWall &wall() { return program->wall(); }
     PanelRecord &panel(int i) { return wall().panels()[std::size_t(i)]; }
-    QPoint centre(int i) { return {(panel(i).cellLeft + panel(i).cellRight) / 2, (panel(i).cellTop + panel(i).cellBottom) / 2}; }
+    QPoint centre(int i) {
+        return {(panel(i).cellLeft + panel(i).cellRight) / 2, (panel(i).cellTop + panel(i).cellBottom) / 2};
+    }
     int band(int from, int to) { return wall().SelectWallRectangle(centre(from), centre(to)); }
 
     /// A 2 × 2 screen of panels 0, 1, 4, 5 (outputs 0 and 1 of both units); the frames cleared.
@@ -112,8 +114,11 @@ TEST_F(WallModel, SplicingSendsEachMembersPlaceWithItsUnitAndLocalOutput) {
     program->BuildStartWall();
     ASSERT_EQ(band(0, 5), 4);
     ASSERT_EQ(DoScreenSplice(wall(), true, program->sender()), SpliceResult::Spliced);
-    EXPECT_EQ(sent, (QStringList{"90: 00 00 00 02 02 01 01", "90: 00 01 00 02 02 01 02", "90: 01 00 00 02 02 02 01",
-                                 "90: 01 01 00 02 02 02 02"}))
+    EXPECT_EQ(sent,
+              (QStringList{"90: 00 00 00 02 02 01 01",
+                           "90: 00 01 00 02 02 01 02",
+                           "90: 01 00 00 02 02 02 01",
+                           "90: 01 01 00 02 02 02 02"}))
         << "no route: the member only records its leader's input";
     EXPECT_EQ(panel(4).inputPort, 0);
     EXPECT_EQ(outputs[4].wallInput, 0);
@@ -137,9 +142,22 @@ TEST_F(WallModel, AMemberTakesTheOutputModeItsGroupNeeds) {
         QStringList frames;
     } cases[] = {
         {"VGA becomes HDMI, stored only", BoardType::kVga, 1, BoardType::kHdmi, 7, BoardType::kHdmi, 1, {}},
-        {"a UHD screen takes its leader's type and format", BoardType::kUhdHdmi, 2, BoardType::kUhdDvi, 4,
-         BoardType::kUhdDvi, 4, {"b0: 00 01 00 0a", "b1: 00 01 00 04"}},
-        {"another screen gets 1920x1080p60, stored only", BoardType::kDvi, 3, BoardType::kHdmi, 7, BoardType::kDvi, 7, {}},
+        {"a UHD screen takes its leader's type and format",
+         BoardType::kUhdHdmi,
+         2,
+         BoardType::kUhdDvi,
+         4,
+         BoardType::kUhdDvi,
+         4,
+         {"b0: 00 01 00 0a", "b1: 00 01 00 04"}},
+        {"another screen gets 1920x1080p60, stored only",
+         BoardType::kDvi,
+         3,
+         BoardType::kHdmi,
+         7,
+         BoardType::kDvi,
+         7,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,7 +198,8 @@ TEST_F(WallModel, TheRubberBandRefusesWhatCannotBeSpliced) {
         c.prepare();
         EXPECT_EQ(wall().CanSpliceRectangle(c.from, c.to), !c.cursorRefuses);
         EXPECT_EQ(wall().SelectWallRectangle(c.from, c.to), 0);
-        EXPECT_TRUE(std::none_of(wall().panels().begin(), wall().panels().end(), [](const PanelRecord &p) { return p.selected; }));
+        EXPECT_TRUE(std::none_of(
+            wall().panels().begin(), wall().panels().end(), [](const PanelRecord &p) { return p.selected; }));
     }
     program->BuildStartWall();
     EXPECT_TRUE(wall().CanSpliceRectangle(a, b));
@@ -190,8 +209,12 @@ TEST_F(WallModel, TheRubberBandRefusesWhatCannotBeSpliced) {
 TEST_F(WallModel, ArrowKeysWrapAndCtrlWheelStopsAtTheCellLimits) {
     const struct {
         int from, key, to;
-    } moves[] = {{-1, WallKey::kDown, 0}, {7, WallKey::kRight, 0}, {0, WallKey::kLeft, 7},
-                 {1, WallKey::kUp, 5},    {6, WallKey::kDown, 2},  {3, 65, 3}};
+    } moves[] = {{-1, WallKey::kDown, 0},
+                 {7, WallKey::kRight, 0},
+                 {0, WallKey::kLeft, 7},
+                 {1, WallKey::kUp, 5},
+                 {6, WallKey::kDown, 2},
+                 {3, 65, 3}};
     for (const auto &m : moves) {
         program->BuildStartWall();
         if (m.from >= 0)
@@ -279,8 +302,14 @@ TEST_F(WallModel, MenuCommandsSendTheirFrames) {
         {"mirror of a free screen", 6, kMirrorBase + 1, {"ba: 01 02 00 01"}},
         {"test pattern of a free screen", 7, kTestPatternBase + 1, {"d8: 01 03 00 01"}},
         {"mirror of a spliced screen does nothing", 5, kMirrorBase + 1, {}},
-        {"another output for a spliced screen", 5, kOutputBase + 6,
-         {"90: 01 01 00 00 00 00 00", "01: 01 00 04", "b0: 01 02 00 07", "b1: 01 02 00 07", "90: 01 02 00 02 02 02 02",
+        {"another output for a spliced screen",
+         5,
+         kOutputBase + 6,
+         {"90: 01 01 00 00 00 00 00",
+          "01: 01 00 04",
+          "b0: 01 02 00 07",
+          "b1: 01 02 00 07",
+          "90: 01 02 00 02 02 02 02",
           "config"}},
     };
     for (const Case &c : cases) {
@@ -311,7 +340,8 @@ TEST_F(WallModel, SplicingCommandsOnAGroup) {
     spliceSquare();
     select(5);
     EXPECT_TRUE(SetGroupSyncLock(wall(), program->sender()));
-    EXPECT_EQ(sent, (QStringList{"92: 00 00 00 01", "92: 00 01 00 01", "92: 01 00 00 01", "92: 01 01 00 01"}));
+    EXPECT_EQ(sent,
+              (QStringList{"92: 00 00 00 01", "92: 00 01 00 01", "92: 01 00 00 01", "92: 01 01 00 01"}));
 
     sent.clear();
     panel(5).inputPort = 3;
@@ -324,8 +354,11 @@ TEST_F(WallModel, SplicingCommandsOnAGroup) {
 
     sent.clear();
     EXPECT_TRUE(CancelSplicedScreen(wall(), program->sender()));
-    EXPECT_EQ(sent, (QStringList{"90: 00 00 00 00 00 00 00", "90: 00 01 00 00 00 00 00", "90: 01 00 00 00 00 00 00",
-                                 "90: 01 01 00 00 00 00 00"}));
+    EXPECT_EQ(sent,
+              (QStringList{"90: 00 00 00 00 00 00 00",
+                           "90: 00 01 00 00 00 00 00",
+                           "90: 01 00 00 00 00 00 00",
+                           "90: 01 01 00 00 00 00 00"}));
     EXPECT_FALSE(wall().HasSplicedScreen());
 }
 
@@ -338,8 +371,11 @@ TEST_F(WallModel, TheBezelFromMillimetresAndItsOuterEdges) {
     spliceSquare();
     select(0);
     EXPECT_TRUE(ApplyBezel(wall(), 19, 19, 7, 7, program->splicer(), program->sender()));
-    EXPECT_EQ(sent, (QStringList{"91: 00 00 00 00 13 00 07", "91: 00 01 00 13 00 00 07", "91: 01 00 00 00 13 07 00",
-                                 "91: 01 01 00 13 00 07 00"}))
+    EXPECT_EQ(sent,
+              (QStringList{"91: 00 00 00 00 13 00 07",
+                           "91: 00 01 00 13 00 00 07",
+                           "91: 01 00 00 00 13 07 00",
+                           "91: 01 01 00 13 00 07 00"}))
         << "the device variant leaves the group's outer edges without a bezel";
 }
 

@@ -11,8 +11,8 @@
 
 #include "platform/serial_port_list.h"
 
-#include "switcher/link/frame_codec.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/wall/wall_canvas.h"
 
 #include "testkit/fake_chain.h"
@@ -37,8 +37,10 @@ class WallPageChainTest : public FakeChainProgramTest {
         makeOnChain();
         start();
         detectChain(fake, 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000)) << "the wall is read after the connect";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frames(0x93).isEmpty(); }, 5000))
+            << "the wall is read after the connect";
         ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page()));
     }
@@ -149,8 +151,10 @@ TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
     menuItem(0, "Screen Splicing");
     EXPECT_EQ(app->state.gi_OsdReplyTicks, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000));
-    EXPECT_EQ(frames(0x90, before),
-              (QStringList{"00 00 00 02 02 01 01", "00 01 00 02 02 01 02", "01 00 00 02 02 02 01", "01 01 00 02 02 02 02"}));
+    EXPECT_EQ(
+        frames(0x90, before),
+        (QStringList{
+            "00 00 00 02 02 01 01", "00 01 00 02 02 01 02", "01 00 00 02 02 02 01", "01 01 00 02 02 02 02"}));
     EXPECT_TRUE(frames(0x01, before).isEmpty()) << "a member takes its leader's input without a route";
     EXPECT_TRUE(frames(0x94, before).isEmpty());
     EXPECT_EQ(app->state.ports.output(4)->wallInput, 0);
@@ -177,7 +181,8 @@ TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
     const int refused = mark();
     page().MenuCommand(WallMenuId::kTypeBase + 3);
     ASSERT_FALSE(dialogs.requests().isEmpty());
-    EXPECT_EQ(dialogs.requests().last().prompt, "Current port is used in Video Wall Mode, the settings cannot be changed");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Current port is used in Video Wall Mode, the settings cannot be changed");
     EXPECT_TRUE(frames(0xB0, refused).isEmpty());
 }
 
@@ -189,7 +194,8 @@ TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) 
     const int before = mark();
     menuItem(1, "Screen Splicing");
     ASSERT_FALSE(dialogs.requests().isEmpty());
-    EXPECT_EQ(dialogs.requests().last().prompt, "Device is not detected. Please connect to a VW device first");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Device is not detected. Please connect to a VW device first");
     EXPECT_EQ(dialogs.requests().last().title, "Video Wall Controller");
     EXPECT_FALSE(wall().panels()[1].spliced);
     // Reads of the connect may still be going out; nothing of a splice may.
@@ -205,7 +211,8 @@ TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) 
     }
     EXPECT_FALSE(wall().HasSplicedScreen()) << "the last member out dissolves the group";
     EXPECT_EQ(dialogs.requests().last().prompt,
-              app->languageText("Notification_Auto_Exit_TVWall", "Exiting Video Wall, as long as all the outputs are not in Splicing mode"));
+              app->languageText("Notification_Auto_Exit_TVWall",
+                                "Exiting Video Wall, as long as all the outputs are not in Splicing mode"));
 }
 
 TEST_F(WallPageChainTest, AfterARestartTheGroupComesBackFromTheUnits) {
@@ -220,16 +227,20 @@ TEST_F(WallPageChainTest, AfterARestartTheGroupComesBackFromTheUnits) {
     app.reset();
     start();
     detectChain(fake, 2, restarted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().HasSplicedScreen(); }, 5000)) << "the read after the connect";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && tabs().contains("Video Wall"); },
+                                15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().HasSplicedScreen(); }, 5000))
+        << "the read after the connect";
     for (const int member : {0, 1, 4, 5}) {
         const PanelRecord &p = wall().panels()[std::size_t(member)];
         EXPECT_TRUE(p.spliced && p.anchorIndex == 0) << member;
     }
     EXPECT_EQ(std::tuple(wall().panels()[0].groupRows, wall().panels()[0].groupColumns), std::tuple(2, 2));
     EXPECT_FALSE(wall().panels()[2].spliced);
-    EXPECT_TRUE(std::any_of(dialogs.requests().begin(), dialogs.requests().end(),
-                            [](const Forms::DialogRequest &r) { return r.prompt.startsWith("Reading data ok"); }));
+    EXPECT_TRUE(
+        std::any_of(dialogs.requests().begin(), dialogs.requests().end(), [](const Forms::DialogRequest &r) {
+            return r.prompt.startsWith("Reading data ok");
+        }));
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include "switcher/link/frame_codec.h"
 
-
 #include <QElapsedTimer>
 
 namespace {
@@ -63,8 +62,10 @@ class WallConfigExchangeTest : public ::testing::Test {
     /// A wall of rows × columns screens on outputs 0 … available - 1, screen k showing input k % 2.
     VideoWall wall(int rows, int columns, int available) {
         VideoWall w(VideoWall::kWallProgramSide);
-        w.CreatePanels(rows, columns, available, state.gi_OutputNum, QStringLiteral("Screen"),
-                       [](int output) { return WallPanelDefaults{output % 2, 0, 0, 0, 0}; });
+        w.CreatePanels(
+            rows, columns, available, state.gi_OutputNum, QStringLiteral("Screen"), [](int output) {
+                return WallPanelDefaults{output % 2, 0, 0, 0, 0};
+            });
         return w;
     }
 
@@ -110,8 +111,9 @@ TEST_F(WallConfigExchangeTest, EachUnitGetsItsOwnScreensWithLocalOutputs) {
     const QList<QByteArray> data = sentData();
     ASSERT_EQ(data.size(), 3);
     EXPECT_EQ(data[0].left(6), hex("00 00 00 08 02 04"));
-    EXPECT_EQ(data[0].mid(6), entry(0, 0, 0, 10, 1) + entry(0, 0, 1, 11, 2) + entry(0, 0, 2, 12, 3) +
-                                  entry(0, 0, 3, 13, 4) + entry(0, 0, 2, 12, 6));
+    EXPECT_EQ(data[0].mid(6),
+              entry(0, 0, 0, 10, 1) + entry(0, 0, 1, 11, 2) + entry(0, 0, 2, 12, 3) + entry(0, 0, 3, 13, 4) +
+                  entry(0, 0, 2, 12, 6));
     EXPECT_EQ(data[1].left(6), hex("01 00 01 08 02 04"));
     EXPECT_EQ(data[1].mid(6), entry(0, 0, 0, 14, 5) + entry(0, 0, 2, 16, 7) + entry(0, 0, 3, 17, 8));
     EXPECT_EQ(data[2], hex("02 00 02 08 02 04") + QByteArray(9, '\0')) << "a unit without screens";
@@ -232,7 +234,9 @@ TEST_F(WallConfigExchangeTest, AReadIsReportedWithTheZoomTipOnlyOnThePage) {
     exchange->ReportWallConfigRead(nullptr);
     pageCurrent = false;
     exchange->ReportWallConfigRead(nullptr);
-    EXPECT_EQ(boxes, (QStringList{"Reading data ok\r\n\r\nTip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out", "Reading data ok"}));
+    EXPECT_EQ(boxes,
+              (QStringList{"Reading data ok\r\n\r\nTip: Use \"Ctrl+ Mouse Wheel\"to zoom in/out",
+                           "Reading data ok"}));
 }
 
 TEST_F(WallConfigExchangeTest, ARepeatedNumberCountsOnceSoTheSetCompletes) {
@@ -268,8 +272,12 @@ TEST_F(WallConfigExchangeTest, BadRepliesAreRefused) {
         {"33 rows", hex("02 21 01") + two, true},
         {"a cut entry", hex("02 01 02") + two.left(17), true},
         {"shorter than its counts", hex("02 01"), true},
-        {"entry number 0 marks the reply bad", hex("01 01 02") + entry(0, 0, 0, 0, 1) + entry(0, 0, 1, 0, 0), true},
-        {"entry number 0 stops the walk", hex("01 01 02") + entry(0, 0, 0, 0, 0) + entry(0, 0, 1, 0, 1), false},
+        {"entry number 0 marks the reply bad",
+         hex("01 01 02") + entry(0, 0, 0, 0, 1) + entry(0, 0, 1, 0, 0),
+         true},
+        {"entry number 0 stops the walk",
+         hex("01 01 02") + entry(0, 0, 0, 0, 0) + entry(0, 0, 1, 0, 1),
+         false},
         {"a number missing", hex("02 01 02") + entry(0, 0, 0, 0, 1) + entry(0, 0, 1, 0, 3), true},
         {"one entry completing badly is not reported", hex("01 01 01") + entry(0, 0, 0, 0, 2), false},
     };
@@ -299,11 +307,16 @@ TEST(WallConfigAssemblyTest, LengthRulesOfTheReplyForms) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {true, false, false, 2, 3 + 18, true},   {true, false, false, 2, 3 + 17, false},
-        {true, false, true, 8, 4 * 8 + 3, true},  {true, false, true, 8, 4 * 8 + 4, false},
-        {false, false, false, 2, 4 * 2 + 3, true}, {false, false, false, 2, 4 * 2 + 4, false},
-        {false, true, false, 2, 5 * 2 + 3, true},  {false, true, false, 2, 4 * 2 + 3, false},
-        {false, true, true, 8, 4 * 8 + 3, true},   {false, false, true, 8, 4 * 8 + 4, false},
+        {true, false, false, 2, 3 + 18, true},
+        {true, false, false, 2, 3 + 17, false},
+        {true, false, true, 8, 4 * 8 + 3, true},
+        {true, false, true, 8, 4 * 8 + 4, false},
+        {false, false, false, 2, 4 * 2 + 3, true},
+        {false, false, false, 2, 4 * 2 + 4, false},
+        {false, true, false, 2, 5 * 2 + 3, true},
+        {false, true, false, 2, 4 * 2 + 3, false},
+        {false, true, true, 8, 4 * 8 + 3, true},
+        {false, false, true, 8, 4 * 8 + 4, false},
     };
     for (const Case &c : cases) {
         WallConfigAssembly rx;
@@ -343,7 +356,8 @@ TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
 
     const QByteArray read0 = hex("7B7B 93 06 00 00 80 00 00 00 09 7D7D");
     const QByteArray read1 = hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, 10000)) << fake.received().size() << " frames";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, 10000))
+        << fake.received().size() << " frames";
     const QList<QByteArray> received = fake.received();
     const qsizetype lastQuery = received.lastIndexOf(hex("7B7B 12 02 01 00 05 7D7D"));
     EXPECT_GT(received.indexOf(read0), lastQuery);
@@ -363,7 +377,8 @@ TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
     for (const QByteArray &frame : DeviceSync::WithoutMarkers(fake.received().mid(before))) {
         const std::uint8_t command = std::uint8_t(frame.at(2));
         EXPECT_NE(command, 0x90) << frame.toHex(' ').constData();
-        EXPECT_FALSE(command == 0x93 && (std::uint8_t(frame.at(6)) & 0x80) == 0) << frame.toHex(' ').constData();
+        EXPECT_FALSE(command == 0x93 && (std::uint8_t(frame.at(6)) & 0x80) == 0)
+            << frame.toHex(' ').constData();
     }
     EXPECT_EQ(ready.size(), 1);
     app->links.CloseSerialLink();
@@ -373,7 +388,8 @@ TEST_F(WallConfigChainTest, AfterAConnectTheUnitsWallComesBackOnce) {
 TEST_F(WallConfigChainTest, TheUnitsKeepWhatWasWritten) {
     startOnChain();
     // Nothing kept yet: the first read after the connect completes nothing.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().contains(hex("7B7B 93 06 01 00 80 00 00 00 0A 7D7D")); }, 10000));
     ASSERT_EQ(app->state.gi_OutputNum, 8);
 
     VideoWall w(VideoWall::kWallProgramSide);

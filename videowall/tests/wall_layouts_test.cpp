@@ -8,14 +8,13 @@
 #include "videowall/wall_config_exchange.h"
 #include "videowall/wall_scene_file.h"
 
-#include "switcher/link/frame_codec.h"
 #include "switcher/files/scenario_file.h"
+#include "switcher/link/frame_codec.h"
 #include "switcher/wall/video_wall.h"
 #include "switcher/wall/wall_splicing.h"
 
 #include "matrix/video_wall_page.h"
 #include "matrix/wall_page_program.h"
-
 
 namespace {
 
@@ -65,7 +64,8 @@ class WallLayoutsTest : public ::testing::Test {
             const VideoWallProgram::OutputPortRecord *r = state.ports.output(output);
             return WallPanelDefaults{r->wallInput, r->boardType, r->outputFormat, r->mirror, r->testPattern};
         };
-        ASSERT_TRUE(wall.CreatePanels(rows, columns, rows * columns, state.gi_OutputNum, QStringLiteral("Screen"), fromRecord));
+        ASSERT_TRUE(wall.CreatePanels(
+            rows, columns, rows * columns, state.gi_OutputNum, QStringLiteral("Screen"), fromRecord));
     }
 
     WallLayouts::Seams seams() {
@@ -108,11 +108,14 @@ class WallLayoutsTest : public ::testing::Test {
     QStringList boxes;
     QList<int> matched;
     int replaced = 0;
-    WallConfigExchange exchange{state, {[this](const DeviceCommand &c) {
-                                            sent << c;
-                                            return true;
-                                        },
-                                        {}, {}, {}}};
+    WallConfigExchange exchange{state,
+                                {[this](const DeviceCommand &c) {
+                                     sent << c;
+                                     return true;
+                                 },
+                                 {},
+                                 {},
+                                 {}}};
     WallLayouts layouts{wall, state, exchange, seams()};
 };
 
@@ -122,8 +125,8 @@ class WallLayoutsTest : public ::testing::Test {
 // changed routes, the new splices, cancels of screens gone, changed types and formats, then the
 // wall configuration of every unit.
 TEST_F(WallLayoutsTest, ASavedLayoutLoadsBackWithExactlyTheFramesTheDeviceNeeds) {
-    splice(wall, 0, 2, 2);               // outputs 0, 1, 4, 5
-    wall.panels()[2].inputPort = 1;      // output 2 is to show input 1
+    splice(wall, 0, 2, 2);          // outputs 0, 1, 4, 5
+    wall.panels()[2].inputPort = 1; // output 2 is to show input 1
     wall.panels()[3].outputType = BoardType::kDvi;
     wall.panels()[6].outputFormat = 5;
     ASSERT_EQ(layouts.SaveWallLayout(2), 1);
@@ -135,9 +138,12 @@ TEST_F(WallLayoutsTest, ASavedLayoutLoadsBackWithExactlyTheFramesTheDeviceNeeds)
     const ChainTable &c = state.chain;
     QList<QByteArray> expected = {
         MultiRoute(hex("01 01 02")).frame,
-        Splice(c, 0, 2, 2, 1, 1).frame, Splice(c, 1, 2, 2, 1, 2).frame,
-        Splice(c, 4, 2, 2, 2, 1).frame, Splice(c, 5, 2, 2, 2, 2).frame,
-        Splice(c, 6, 0, 0, 0, 0).frame, Splice(c, 7, 0, 0, 0, 0).frame,
+        Splice(c, 0, 2, 2, 1, 1).frame,
+        Splice(c, 1, 2, 2, 1, 2).frame,
+        Splice(c, 4, 2, 2, 2, 1).frame,
+        Splice(c, 5, 2, 2, 2, 2).frame,
+        Splice(c, 6, 0, 0, 0, 0).frame,
+        Splice(c, 7, 0, 0, 0, 0).frame,
         PortType(c, 3, false, false, false, BoardType::kDvi).frame,
         PortFormat(c, 6, false, false, false, 5).frame,
     };
@@ -172,8 +178,10 @@ TEST_F(WallLayoutsTest, ASplicedScreenTakesItsLeadersInputAndAnOutputSplicedAgai
     ASSERT_EQ(layouts.LoadWallLayout(0), 1);
     EXPECT_EQ(wall.panels()[2].inputPort, 1);
     const QList<QByteArray> splices = framesOf(kCmdSplice);
-    EXPECT_EQ(splices, (QList<QByteArray>{Splice(state.chain, 1, 1, 2, 1, 1).frame, Splice(state.chain, 2, 1, 2, 1, 2).frame,
-                                          Splice(state.chain, 5, 0, 0, 0, 0).frame}));
+    EXPECT_EQ(splices,
+              (QList<QByteArray>{Splice(state.chain, 1, 1, 2, 1, 1).frame,
+                                 Splice(state.chain, 2, 1, 2, 1, 2).frame,
+                                 Splice(state.chain, 5, 0, 0, 0, 0).frame}));
 }
 
 TEST_F(WallLayoutsTest, ALongRouteListGoesOutInFramesOf125Pairs) {
@@ -304,7 +312,8 @@ TEST_F(WallLayoutsChainTest, AfterTheDeviceReportsFourLayoutsTheButtonsUseTheDev
     makeOnChain();
     start();
     detectChain(fake, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count == 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count == 2; }, 10000));
     fake.send(FakeMatrix::frame(kCmdLayoutList, hex("00 04")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.giDeviceLayoutCount == 4; }, 3000));
     ASSERT_NE(app->wallLayouts, nullptr);
@@ -324,7 +333,8 @@ TEST_F(WallLayoutsChainTest, AFileLayoutBringsTheGroupBackToThePageAndTheUnits) 
     makeOnChain();
     start();
     detectChain(fake, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(WallConfig(hex("01 00 80 00 00 00")).frame); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().contains(WallConfig(hex("01 00 80 00 00 00")).frame); }, 10000));
     auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
     ASSERT_NE(page, nullptr);
     WallPageProgram &program = page->program();
@@ -337,15 +347,20 @@ TEST_F(WallLayoutsChainTest, AFileLayoutBringsTheGroupBackToThePageAndTheUnits) 
 
     CancelAllSplicing(wall, program.sender());
     ASSERT_TRUE(program.SendWallState());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.wallConfig(1).size() > 3 && chain.wallConfig(1).at(3) == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chain.wallConfig(1).size() > 3 && chain.wallConfig(1).at(3) == 0; }, 5000));
 
     const qsizetype before = fake.received().size();
     ASSERT_EQ(app->wallLayouts->LoadWallLayout(3), 1);
     EXPECT_TRUE(wall.panels()[5].spliced && wall.panels()[5].groupRows == 2);
-    EXPECT_EQ(dialogs.requests().last().prompt, "Layout loaded\r\nPlease wait a moment for device processing...");
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "Layout loaded\r\nPlease wait a moment for device processing...");
     // Unit 1's local output 1 (screen 6) is spliced again, and unit 1 keeps the group's entries.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(before).contains(Splice(app->state.chain, 5, 2, 2, 2, 2).frame); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.wallConfig(1).size() > 3 && chain.wallConfig(1).at(3) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().mid(before).contains(Splice(app->state.chain, 5, 2, 2, 2, 2).frame); },
+        5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chain.wallConfig(1).size() > 3 && chain.wallConfig(1).at(3) == 1; }, 5000));
 
     // The units' own copy replaces the page's wall on the next read.
     for (PanelRecord &p : wall.panels())

@@ -42,7 +42,8 @@ class WallSceneFileTest : public ::testing::Test {
 
 TEST_F(WallSceneFileTest, SlotNineInANewFileSitsAfterNineFullSlotsAndReadsBack) {
     const WallLayoutHeader header = wall(2, 3);
-    ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 9, header, panels(6)), SceneFile::WriteStatus::Written);
+    ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 9, header, panels(6)),
+              SceneFile::WriteStatus::Written);
     EXPECT_EQ(QFile(path()).size(), 600 + 9 * 335872 + 6 * 328);
 
     if (kProcessesCanStart) { // python reads the slot where the program put it
@@ -74,10 +75,33 @@ TEST_F(WallSceneFileTest, HeadersThatDescribeNoWallReadAsAnEmptySlot) {
         WallLayoutHeader header;
         int leaderOfLast;
     } cases[] = {
-        {"count is not rows x columns", [] { auto h = wall(2, 3); h.panelCount = 5; return h; }(), 0},
-        {"more than 32 rows", [] { auto h = wall(33, 1); return h; }(), 0},
-        {"no columns", [] { auto h = wall(2, 0); h.panelCount = 2; return h; }(), 0},
-        {"more screens in use than the wall has", [] { auto h = wall(2, 2); h.available = 5; return h; }(), 0},
+        {"count is not rows x columns",
+         [] {
+             auto h = wall(2, 3);
+             h.panelCount = 5;
+             return h;
+         }(),
+         0},
+        {"more than 32 rows",
+         [] {
+             auto h = wall(33, 1);
+             return h;
+         }(),
+         0},
+        {"no columns",
+         [] {
+             auto h = wall(2, 0);
+             h.panelCount = 2;
+             return h;
+         }(),
+         0},
+        {"more screens in use than the wall has",
+         [] {
+             auto h = wall(2, 2);
+             h.available = 5;
+             return h;
+         }(),
+         0},
         {"a leader outside the wall", wall(2, 2), 4},
         {"a negative leader", wall(2, 2), -1},
     };
@@ -87,7 +111,8 @@ TEST_F(WallSceneFileTest, HeadersThatDescribeNoWallReadAsAnEmptySlot) {
         std::vector<PanelRecord> written = panels(c.header.panelCount);
         if (!written.empty())
             written.back().anchorIndex = c.leaderOfLast;
-        ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 0, c.header, written), SceneFile::WriteStatus::Written);
+        ASSERT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 0, c.header, written),
+                  SceneFile::WriteStatus::Written);
         WallLayoutHeader header = wall(1, 1);
         std::vector<PanelRecord> records = panels(1);
         EXPECT_FALSE(VideoWallProgram::ReadWallSceneSlot(path(), 0, header, records));
@@ -95,8 +120,10 @@ TEST_F(WallSceneFileTest, HeadersThatDescribeNoWallReadAsAnEmptySlot) {
         EXPECT_EQ(records, panels(1)) << "the caller's records stay";
     }
     WallLayoutHeader big = wall(32, 33);
-    EXPECT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 1, big, panels(32 * 33)), SceneFile::WriteStatus::Refused);
-    EXPECT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 1, wall(32, 32), panels(1024)), SceneFile::WriteStatus::Written);
+    EXPECT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 1, big, panels(32 * 33)),
+              SceneFile::WriteStatus::Refused);
+    EXPECT_EQ(VideoWallProgram::WriteWallSceneSlot(path(), 1, wall(32, 32), panels(1024)),
+              SceneFile::WriteStatus::Written);
 }
 
 } // namespace

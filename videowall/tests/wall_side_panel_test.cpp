@@ -22,7 +22,9 @@ class WallSidePanelTest : public ConnectedChainTest {
     QString box(int id) { return qobject_cast<QLineEdit *>(wallPage().control(id))->text(); }
     void select(int screen) {
         const PanelRecord &p = wall().panels()[std::size_t(screen)];
-        QTest::mouseClick(wallPage().canvas(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(wallPage().canvas(),
+                          Qt::LeftButton,
+                          Qt::NoModifier,
                           QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2));
     }
 };
@@ -80,7 +82,9 @@ TEST_F(WallSidePanelTest, ARowsTypeOrFormatChangeHoldsTheOsdClockBack) {
     const struct {
         int list;
         int entry;
-    } changes[] = {{SettingsPage::OutputTypeId(6), 3}, {SettingsPage::OutputFormatId(6), 7}, {SettingsPage::InputTypeId(1), 0}};
+    } changes[] = {{SettingsPage::OutputTypeId(6), 3},
+                   {SettingsPage::OutputFormatId(6), 7},
+                   {SettingsPage::InputTypeId(1), 0}};
     for (const auto &change : changes) {
         app->state.gi_OsdReplyTicks = 0;
         QComboBox *list = page->combo(change.list);

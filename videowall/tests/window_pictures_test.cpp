@@ -40,10 +40,12 @@ class WindowPicturesTest : public VideoWallProgramTest {
         ASSERT_FALSE(path.isEmpty());
         qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
         m_pinnedSpare = true;
-        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\nXInt_route_switch_mode=1\r\n");
+        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\nXInt_route_"
+                    "switch_mode=1\r\n");
         start();
         detectChain(*fake, units);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 9 * units && app->state.gb_DeviceAnswered; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return app->state.gi_OutputNum == 9 * units && app->state.gb_DeviceAnswered; }, 15000));
     }
 
     QRect area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -52,8 +54,8 @@ class WindowPicturesTest : public VideoWallProgramTest {
     void picture(QWidget *w, const QString &name) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(area().contains(w->geometry()))
-            << name.toStdString() << " leaves the screen's area: " << w->x() << "," << w->y() << " " << w->width()
-            << "x" << w->height();
+            << name.toStdString() << " leaves the screen's area: " << w->x() << "," << w->y() << " "
+            << w->width() << "x" << w->height();
         FitCheck::SavePicture(w, QStringLiteral("videowall"), m_prefix + name);
     }
 
@@ -125,12 +127,12 @@ class WindowPicturesTest : public VideoWallProgramTest {
 };
 
 // One chain on one screen a test: each runs in a child process of that screen's size.
-#define WINDOW_PICTURES(width, height, units)                                                                    \
-    TEST_F(WindowPicturesTest, Screen##width##x##height##Units##units) {                                         \
-        if (!ScreenChild::On(QSize(width, height),                                                               \
-                             QStringLiteral("WindowPicturesTest.Screen" #width "x" #height "Units" #units)))     \
-            return;                                                                                              \
-        allPictures(QStringLiteral(#width "x" #height), units);                                                  \
+#define WINDOW_PICTURES(width, height, units)                                                                \
+    TEST_F(WindowPicturesTest, Screen##width##x##height##Units##units) {                                     \
+        if (!ScreenChild::On(QSize(width, height),                                                           \
+                             QStringLiteral("WindowPicturesTest.Screen" #width "x" #height "Units" #units))) \
+            return;                                                                                          \
+        allPictures(QStringLiteral(#width "x" #height), units);                                              \
     }
 
 WINDOW_PICTURES(1366, 768, 1)
