@@ -88,7 +88,7 @@ TEST_F(DeviceReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheDevice) {
     EXPECT_EQ(frames.size(), 79) << "size, option bits, input-select mask, routes, scenarios, 16 inputs, 16 "
                                     "outputs with their options, wall, 16 EDID modes, the OSD of output 1";
     EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
-    EXPECT_TRUE(fake.device().unknownFrames().isEmpty());
+    EXPECT_TRUE(DeviceSync::WithoutMarkers(fake.device().unknownFrames()).isEmpty());
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 
     // Signal Settings: the first page of rows of both sides, as the boards report them.

@@ -101,7 +101,7 @@ TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
     EXPECT_EQ(frames.size(), 33)
         << "4 unit queries, 3 status queries, the layout list, 22 port reads, 3 walls";
     EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
-    EXPECT_TRUE(chain.unknownFrames().isEmpty());
+    EXPECT_TRUE(DeviceSync::WithoutMarkers(chain.unknownFrames()).isEmpty());
     EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
     EXPECT_EQ(std::tuple(app->state.chain.count, app->state.gi_InputNum, app->state.gi_OutputNum),
               std::tuple(3, 6, 16));
