@@ -1,5 +1,7 @@
 #include "testkit/screen_child.h"
 
+#include "testkit/started_processes.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@ bool InChild() {
 }
 
 void Run(const QString &testName, const QSize &screen) {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString config = folder.filePath(QStringLiteral("screen.json"));

@@ -11,7 +11,8 @@ namespace ScreenChild {
 bool InChild();
 
 /// Runs the test (its full gtest name) in a child process with one screen of the given size;
-/// records a failure when the child fails or did not run it.
+/// records a failure when the child fails or did not run it.  Under ThreadSanitizer, where no process
+/// can be started (started_processes.h), the test is skipped instead.
 void Run(const QString &testName, const QSize &screen);
 
 /// Whether this process's screen has that size; if not, runs the test there (Run) and returns

@@ -1,6 +1,7 @@
 #pragma once
 // Tests that check the program's files or frames against an outside reader (python3, edid-decode, a
-// compiler) start that reader as a process.  Under ThreadSanitizer they cannot: its runtime (clang
+// compiler) start that reader as a process, and a test on a desktop of another size starts itself
+// again (screen_child.h).  Under ThreadSanitizer they cannot: its runtime (clang
 // 14) fails one of its own checks in the process QProcess starts.  There such a test skips itself,
 // or the part that needs the reader; every other build runs it whole.
 #include <gtest/gtest.h>
