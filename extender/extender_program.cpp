@@ -4,6 +4,7 @@
 #include "extender/frm_main.h"
 
 #include "platform/font_warm_up.h"
+#include "platform/form_style.h"
 #include "platform/program_start.h"
 #include "platform/serial_port_list.h"
 #include "platform/ui_clock.h"
@@ -12,6 +13,7 @@
 
 std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments, UiClock &clock) {
     Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
+    Forms::UseFormStyle();
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
     auto window = std::make_unique<frmMAIN>(clock);

@@ -243,7 +243,21 @@ void VideoWallEdidPage::CreateEdidControls() {
             }
     }
     const int lastRadioRight = m_outputs > 0 && !entryUsed(m_outputs) ? kInner + m_outputs * kRadioWidth : 0;
-    const QSize extent = SolvedExtent(m_groups) + QSize(kGap, kGap);
+    // The window reaches as far as the controls it shows: the radio buttons of a set that gives way
+    // to its number entry are made, but hidden (ShowEdidControls), and take no room.
+    const auto hiddenRadio = [&](int id) {
+        const int k = id - FirstRadio;
+        return (k >= 0 && k < m_outputs && entryUsed(m_outputs)) ||
+               (k >= m_outputs && k < m_outputs + units && entryUsed(m_inputs));
+    };
+    QSize extent(0, 0);
+    for (const ControlGroup &group : m_groups)
+        for (int i = 0; i < group.count; ++i)
+            if (!hiddenRadio(group.placements[std::size_t(i)].id)) {
+                const ControlRect &r = group.rects[std::size_t(i)];
+                extent = extent.expandedTo(QSize(r.left + r.width, r.top + r.height));
+            }
+    extent += QSize(kGap, kGap);
     const int width =
         std::max({std::min(lastRadioRight + 30, kMostWidth), extent.width(), kMinimumSize.width()});
     setMinimumSize(QSize(width, std::max(kMinimumSize.height(), extent.height())));

@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
 #include "platform/font_warm_up.h"
+#include "platform/form_style.h"
 #include "platform/program_start.h"
 #include "platform/screen_fit.h"
 #include "platform/serial_port_list.h"
@@ -249,6 +250,7 @@ QString VideoWallApp::text(const char *key) const {
 
 bool VideoWallApp::WinMain() {
     Forms::StartFontWarmUp(GuiFontFaces());
+    Forms::UseFormStyle();
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.folders().removeStaleTemporaries({kConfigFileName, LanguageFiles::fileName(QStringLiteral("*"))});
     store.LoadLanguageAndConfig(state.gi_OutputNum);

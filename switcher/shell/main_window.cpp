@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
@@ -484,6 +485,10 @@ void MainWindow::FitWindowToPages() {
     size = size.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : QRect(QPoint(0, 0), size);
+    // Pages taller than the area scroll: the window keeps room beside them for the vertical bar,
+    // which would otherwise cover their right edge and make them scroll sideways as well.
+    if (size.height() > available.height())
+        size.rwidth() += m_pageArea->verticalScrollBar()->sizeHint().width();
     size = size.boundedTo(available.size());
     // A window not shown yet stands centred; a shown one keeps its place as far as the area allows.
     QRect placed(QPoint(0, 0), size);
@@ -541,9 +546,17 @@ void MainWindow::resizeEvent(QResizeEvent *) {
         0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
     if (m_program.clientSizedDescriptor >= 0) {
         PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
+        // The page takes what the area shows of it: a scroll bar it needs takes its room, so that
+        // the page does not reach under the bar and scroll sideways by the bar's width.
+        QWidget *page = sized.window.data();
+        const QSize least = page != nullptr ? page->minimumSize() : QSize(0, 0);
         sized.rect.width = m_pageArea->width();
         sized.rect.height = m_pageArea->height();
-        if (QWidget *page = sized.window.data())
+        if (least.height() > sized.rect.height)
+            sized.rect.width -= m_pageArea->verticalScrollBar()->sizeHint().width();
+        if (least.width() > sized.rect.width)
+            sized.rect.height -= m_pageArea->horizontalScrollBar()->sizeHint().height();
+        if (page != nullptr)
             page->setGeometry(sized.rect.left, sized.rect.top, sized.rect.width, sized.rect.height);
     }
     m_languageCombo->move(client.width() - kLanguageComboWidth, 0);

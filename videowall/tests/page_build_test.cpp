@@ -7,9 +7,11 @@
 
 #include "switcher/pages/debug_window.h"
 
+#include <QGroupBox>
+#include <QImage>
 #include <QPlainTextEdit>
 
-#include <QImage>
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +61,26 @@ TEST_F(VideoWallProgramTest, TheNetworkPageWaitsOnlyForTheFirstPaint) {
     EXPECT_FALSE(app->program.builtWindow(Network)->isVisible());
     window().RebuildPages();
     EXPECT_NE(app->program.builtWindow(Network), nullptr);
+}
+
+// A titled frame's border runs through the middle of its title (the Network page's "Select config
+// port"), not under it, where the controls at the top of the frame would sit on it.
+TEST_F(VideoWallProgramTest, AFramesBorderRunsThroughItsTitle) {
+    start();
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Network));
+    const QList<QGroupBox *> boxes = app->window(Network)->findChildren<QGroupBox *>();
+    const auto titled = std::find_if(boxes.begin(), boxes.end(), [](const QGroupBox *box) {
+        return box->title() == "Select config port";
+    });
+    ASSERT_NE(titled, boxes.end());
+    const QImage picture = (*titled)->grab().toImage();
+    const int middle = (*titled)->fontMetrics().height() / 2;
+    const int right = picture.width() - 1;
+    const QRgb background = picture.pixel(right - 20, 1); // beyond the title, above the border
+    EXPECT_NE(picture.pixel(right, middle), background) << "the border's corner at the title's middle";
+    EXPECT_NE(picture.pixel(right - 20, middle), background) << "its top line";
+    EXPECT_NE(picture.pixel(right, middle + 4), background) << "its right side below the corner";
 }
 
 // The port information window is made when a layout mode first shows it, and the Switch page then

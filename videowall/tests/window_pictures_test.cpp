@@ -1,12 +1,15 @@
 // Every page and window of the video-wall program as a person meets them, on a laptop's screen
-// (1366 × 768) and a larger one (1600 × 1000), for chains of one, three and ten units: the tab pages
+// (1366 × 768) and a larger one (1600 × 1000), for chains of one, three and ten units, in English and
+// in Russian (the language file shipped with the program): the tab pages
 // in the main window at the size the program gives it (the Switch page's port panel in its icon
 // mode, the Settings page in its normal and advanced layout), the windows of their own (EDID,
 // string debug, chain mode) and the Layout dialog.  Each window lies on the screen's available
 // area, passes the fit check where its texts are the program's own, and is saved as a picture
-// (pictures/videowall/<screen>_<units>u_<name>.png beside the test program) for a person to look at.
+// (pictures/videowall/<screen>_<units>u_[ru_]<name>.png beside the test program) for a person to
+// look at.
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/edid_page.h"
 #include "videowall/layout_dialog.h"
 #include "videowall/videowall_switch_page.h"
 
@@ -18,10 +21,13 @@
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,8 +36,8 @@ class WindowPicturesTest : public VideoWallProgramTest {
     ~WindowPicturesTest() override { app.reset(); } // before the fake goes
 
     /// The program on a chain of `units` units of nine outputs, detected, its port panel in the
-    /// icon mode.
-    void startOnChain(int units) {
+    /// icon mode, in Russian when `russian` (the shipped file beside the program, chosen before).
+    void startOnChain(int units, bool russian) {
         app.reset();
         fake = std::make_unique<FakeMatrix>();
         chain = std::make_unique<FakeChain>(std::vector<int>(std::size_t(units), 9));
@@ -40,8 +46,15 @@ class WindowPicturesTest : public VideoWallProgramTest {
         ASSERT_FALSE(path.isEmpty());
         qputenv(SerialPortList::kPinsVariable, "COM1=" + path.toUtf8());
         m_pinnedSpare = true;
-        writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\nXInt_route_"
-                    "switch_mode=1\r\n");
+        QByteArray config = "matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n"
+                            "XInt_route_switch_mode=1\r\n";
+        if (russian) {
+            const QString name = QStringLiteral("Language-Русский.ini");
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/") + name,
+                                    programFile(name)));
+            config += QStringLiteral("CurrentLanguage=Русский\r\n").toUtf8();
+        }
+        writeConfig(config);
         start();
         detectChain(*fake, units);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -73,10 +86,15 @@ class WindowPicturesTest : public VideoWallProgramTest {
         }
     }
 
-    void allPictures(const QString &screen, int units) {
-        startOnChain(units);
-        m_prefix = QStringLiteral("%1_%2u_").arg(screen).arg(units);
+    void allPictures(const QString &screen, int units, bool russian = false) {
+        startOnChain(units, russian);
+        m_prefix = QStringLiteral("%1_%2u_%3").arg(screen).arg(units).arg(russian ? "ru_" : "");
         pagePictures(VideoWallTab::Switch, QStringLiteral("switch"));
+        // The window is as wide as the Switch page with the bar that scrolls it, where the screen
+        // has room: the page does not scroll sideways.
+        if (window().width() < area().width())
+            EXPECT_EQ(window().pageArea()->horizontalScrollBar()->maximum(), 0)
+                << "window " << window().width() << " wide";
         pagePictures(VideoWallTab::Settings, QStringLiteral("settings"));
         pagePictures(VideoWallTab::Picture, QStringLiteral("picture"));
         pagePictures(VideoWallTab::Wall, QStringLiteral("wall"));
@@ -96,6 +114,13 @@ class WindowPicturesTest : public VideoWallProgramTest {
             switchPage->Command(VideoWallSwitchPage::Edid, -1);
         if (QWidget *edid = app->window(VideoWallWindow::Edid)) {
             EXPECT_TRUE(edid->isVisible());
+            // As wide as the controls it shows need: the hidden radio buttons of a set shown as a
+            // number entry take no room.
+            int shownRight = 0;
+            for (const QWidget *control : edid->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (control->isVisibleTo(edid))
+                    shownRight = std::max(shownRight, control->geometry().right() + 1);
+            EXPECT_LE(edid->width(), std::max(VideoWallEdidPage::kMinimumSize.width(), shownRight + 40));
             picture(edid, QStringLiteral("edid"));
             edid->close();
         } else {
@@ -135,11 +160,27 @@ class WindowPicturesTest : public VideoWallProgramTest {
         allPictures(QStringLiteral(#width "x" #height), units);                                              \
     }
 
+// The same in Russian.
+#define WINDOW_PICTURES_RUSSIAN(width, height, units)                                                        \
+    TEST_F(WindowPicturesTest, Russian##width##x##height##Units##units) {                                    \
+        if (!ScreenChild::On(                                                                                \
+                QSize(width, height),                                                                        \
+                QStringLiteral("WindowPicturesTest.Russian" #width "x" #height "Units" #units)))             \
+            return;                                                                                          \
+        allPictures(QStringLiteral(#width "x" #height), units, true);                                        \
+    }
+
 WINDOW_PICTURES(1366, 768, 1)
 WINDOW_PICTURES(1366, 768, 3)
 WINDOW_PICTURES(1366, 768, 10)
 WINDOW_PICTURES(1600, 1000, 1)
 WINDOW_PICTURES(1600, 1000, 3)
 WINDOW_PICTURES(1600, 1000, 10)
+WINDOW_PICTURES_RUSSIAN(1366, 768, 1)
+WINDOW_PICTURES_RUSSIAN(1366, 768, 3)
+WINDOW_PICTURES_RUSSIAN(1366, 768, 10)
+WINDOW_PICTURES_RUSSIAN(1600, 1000, 1)
+WINDOW_PICTURES_RUSSIAN(1600, 1000, 3)
+WINDOW_PICTURES_RUSSIAN(1600, 1000, 10)
 
 } // namespace
