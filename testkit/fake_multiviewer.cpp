@@ -6,6 +6,8 @@
 namespace {
 
 const QString kModelsFile = QStringLiteral("Veltaro_Multi_multi.ini");
+// Where the build tree keeps the multiviewer's copy, from the folder of the fake programs (bin/).
+const QString kModelsFolder = QStringLiteral("../lib/veltaro/Veltaro_Multiviewer");
 
 // "EDID-USER" or "INn EDID-USER" and the image's bytes.
 bool isUserEDIDUpload(const QString &rest) {
@@ -174,7 +176,7 @@ bool FakeMultiviewer::configure(const QStringList &options, QString &error) {
     }
     if (!modelName.isEmpty()) {
         if (modelsFile.isEmpty())
-            modelsFile = QCoreApplication::applicationDirPath() + u'/' + kModelsFile;
+            modelsFile = QCoreApplication::applicationDirPath() + u'/' + kModelsFolder + u'/' + kModelsFile;
         FakeMultiviewerModel model;
         if (!FakeMultiviewerModel::read(modelsFile, modelName, model, error))
             return false;
@@ -193,11 +195,11 @@ QString FakeMultiviewer::help() {
                "device:\n"
                "  --model NAME      answers as that model of the models file does (else a device of four\n"
                "                    outputs, four inputs and two microphones)\n"
-               "  --models FILE     the models file (else %1 beside this program)\n"
+               "  --models FILE     the models file (else the multiviewer's %1 in %2 from this program)\n"
                "  --value P=V       the device's value of parameter P, as \"OUT2 RESOLUTION=1280x720p60\"\n"
                "  --crlf            ends its lines with CR LF (else CR)\n"
                "  --other-peer      UDP: answers from another loopback address (127.0.0.2)\n")
-               .arg(kModelsFile) +
+               .arg(kModelsFile, kModelsFolder) +
            QString::fromLatin1(FaultOptions::help());
 }
 
