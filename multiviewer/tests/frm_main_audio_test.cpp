@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,23 @@ class WindowAudio : public MainTest::MainWindow {
         return f;
     }
 };
+
+// The top row of sound buttons stands inside the frame's border, clear of it and of the row below.
+TEST_F(WindowAudio, TheTopSoundButtonsStandClearOfTheFrameBorder) {
+    frmMAIN &f = startModel("VMV-42MK");
+    QStyleOptionGroupBox option;
+    option.initFrom(f.FrameAUDIO);
+    option.text = f.FrameAUDIO->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect border = f.FrameAUDIO->style()->subControlRect(
+        QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, f.FrameAUDIO);
+    for (const int index : {100, 102}) {
+        const QPushButton *top = f.cmdSRC_AUDIO(index);
+        ASSERT_FALSE(top->isHidden()) << index;
+        EXPECT_GT(top->y(), border.top()) << index;
+        EXPECT_LT(top->geometry().bottom(), f.cmdSRC_AUDIO(0)->y()) << index;
+    }
+}
 
 TEST_F(WindowAudio, TheAudioSourceGoesToTheCurrentOutputOrToItsWholeWall) {
     struct Case {
