@@ -10,11 +10,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,17 +37,26 @@ class WindowAudio : public MainTest::MainWindow {
 // The top row of sound buttons stands inside the frame's border, clear of it and of the row below.
 TEST_F(WindowAudio, TheTopSoundButtonsStandClearOfTheFrameBorder) {
     frmMAIN &f = startModel("VMV-42MK");
-    QStyleOptionGroupBox option;
-    option.initFrom(f.FrameAUDIO);
-    option.text = f.FrameAUDIO->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect border = f.FrameAUDIO->style()->subControlRect(
-        QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, f.FrameAUDIO);
-    for (const int index : {100, 102}) {
-        const QPushButton *top = f.cmdSRC_AUDIO(index);
-        ASSERT_FALSE(top->isHidden()) << index;
-        EXPECT_GT(top->y(), border.top()) << index;
-        EXPECT_LT(top->geometry().bottom(), f.cmdSRC_AUDIO(0)->y()) << index;
+    QPushButton *zero = f.cmdSRC_AUDIO(100);
+    QPushButton *kvm = f.cmdSRC_AUDIO(102);
+    ASSERT_FALSE(zero->isHidden());
+    ASSERT_FALSE(kvm->isHidden());
+    // The border's top line, found in the frame drawn without the row, right of the title.
+    const int x = kvm->geometry().center().x();
+    zero->hide();
+    kvm->hide();
+    const QImage drawn = f.FrameAUDIO->grab().toImage();
+    zero->show();
+    kvm->show();
+    int border = -1;
+    for (int y = 1; y < drawn.height() && border < 0; ++y) {
+        if (drawn.pixel(x, y) != drawn.pixel(x, 0))
+            border = y;
+    }
+    ASSERT_GT(border, 0);
+    for (const QPushButton *top : {zero, kvm}) {
+        EXPECT_GT(top->y(), border) << top->text().toStdString();
+        EXPECT_LT(top->geometry().bottom() + 1, f.cmdSRC_AUDIO(0)->y()) << top->text().toStdString();
     }
 }
 
