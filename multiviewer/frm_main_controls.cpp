@@ -176,8 +176,9 @@ void frmMAIN::createAudioPanel() {
         button->setText(caption);
         setBackColor(button, kNormalColor);
     };
-    audioButton(100, QStringLiteral("^0"), {120, 270, 495, 300});
-    audioButton(102, QStringLiteral("^K"), {695, 270, 495, 300});
+    // The top row stands clear of the frame's border, which runs under the title.
+    audioButton(100, QStringLiteral("^0"), {120, 300, 495, 285});
+    audioButton(102, QStringLiteral("^K"), {695, 300, 495, 285});
     for (int i = 0; i <= 8; ++i)
         audioButton(
             i, QStringLiteral("^%1").arg(i + 1), {120, kButtonsTop + kRowPitch * i, 495, kButtonHeight});
@@ -289,6 +290,8 @@ void frmMAIN::createTestAndPresetPanels() {
     cmdPRESETS = add<QPushButton>(QStringLiteral("cmdPRESETS"), {3540, 90, 1155, 375}, FramePRESETS);
     cmdPRESETS->setText(QStringLiteral("Пересеты..."));
     cmdPRESETS->setToolTip(QStringLiteral("Настройки прибора и программы"));
+    // In a narrow window the settings row runs behind this frame: the frame hides what lies under it.
+    FramePRESETS->setAutoFillBackground(true);
 }
 
 void frmMAIN::createBottomRows() {

@@ -16,7 +16,10 @@ constexpr int kDesignHeight = 9000;
 constexpr int kRightLeft = 7020;
 constexpr int kRightWidth = 5895;
 constexpr int kListLeft = 2220;
-constexpr int kListWidth = 2055;
+// A list is wide enough for its longest entry with the default mark ("Эмбедированный  *") and
+// the margin before the drop-down arrow; the Apply button stands after it.
+constexpr int kListWidth = 2250;
+constexpr int kApplyLeft = 4530;
 constexpr int kLabelWidth = 2100;
 constexpr int kParamHeight = 615;
 constexpr int kPortFrameHeight = 975;
@@ -302,7 +305,8 @@ frmSETTINGS::createParamFrame(const char *frame, const char *name, const char *c
     p.list = add<QComboBox>(
         QStringLiteral("lst") + QLatin1String(name), {kListLeft, 60, kListWidth, 315}, p.frame);
     p.list->setToolTip(utf8("Подробнее см. в руководстве по эксплуатации"));
-    p.apply = add<QPushButton>(QStringLiteral("cmd") + QLatin1String(name), {4380, 30, 1260, 420}, p.frame);
+    p.apply =
+        add<QPushButton>(QStringLiteral("cmd") + QLatin1String(name), {kApplyLeft, 30, 1260, 420}, p.frame);
     p.apply->setText(utf8("Применить"));
     p.value =
         add<QLabel>(QStringLiteral("txt") + QLatin1String(name), {kListLeft, 390, kListWidth, 195}, p.frame);
@@ -340,7 +344,7 @@ void frmSETTINGS::createParamFrames() {
     txtUSERRESO = add<QLabel>(QStringLiteral("txtUSERRESO"), {kListLeft, 90, kListWidth, 255}, FrameUSERRESO);
     txtUSERRESO->setToolTip(userTip);
     Forms::setTag(txtUSERRESO, kEmptyTag);
-    cmdUSERRESO = add<QPushButton>(QStringLiteral("cmdUSERRESO"), {4380, 30, 1260, 420}, FrameUSERRESO);
+    cmdUSERRESO = add<QPushButton>(QStringLiteral("cmdUSERRESO"), {kApplyLeft, 30, 1260, 420}, FrameUSERRESO);
     cmdUSERRESO->setText(utf8("Изменить"));
     cmdUSERRESO->setToolTip(utf8("Изменить особое разрешение (для режима USER)"));
 

@@ -11,6 +11,7 @@
 
 #include "platform/grid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -39,6 +40,8 @@ void frmVARIANT::createControls() {
     setClientSize(6885, 9390);
     gridLAYOUTS = add<Forms::Grid>(QStringLiteral("gridLAYOUTS"), {135, 120, 6615, 8535});
     gridLAYOUTS->setFixedRows(1);
+    // The name column reaches the scroll bar, whichever width the grid's frame and scroll bar take.
+    gridLAYOUTS->horizontalHeader()->setStretchLastSection(true);
     const auto button =
         [this](const char *name, const char *caption, const char *toolTip, int left, int width) {
             QPushButton *b = add<QPushButton>(QLatin1String(name), {left, 8790, width, 435});

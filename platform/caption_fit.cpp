@@ -40,6 +40,12 @@ QString withoutAccessKeys(const QString &text) {
     return shown;
 }
 
+// A push button's caption and a list's shown entry keep the style's button margin from the
+// control's edges (half on each side), so that no text touches a frame or a drop-down arrow.
+int textMargin(const QWidget *control) {
+    return control->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
+}
+
 struct Lines {
     int width = 0;
     int height = 0;
@@ -126,7 +132,10 @@ TextFit measureButton(const QAbstractButton *button) {
     Lines lines = measureLines(QFontMetrics(button->font()), text);
     if (!button->icon().isNull())
         lines.width += button->iconSize().width() + 4;
-    return fitIn(room, lines, alignment);
+    TextFit fit = fitIn(room, lines, alignment);
+    if (contents == QStyle::SE_PushButtonContents)
+        fit.needed += textMargin(button);
+    return fit;
 }
 
 TextFit measureGroupBox(const QGroupBox *box) {
@@ -171,7 +180,9 @@ TextFit measureComboBox(const QComboBox *combo) {
     Lines lines = measureLines(QFontMetrics(combo->font()), text);
     if (!combo->itemIcon(combo->currentIndex()).isNull())
         lines.width += combo->iconSize().width() + 4;
-    return fitIn(field, lines, Qt::AlignLeft | Qt::AlignVCenter);
+    TextFit fit = fitIn(field, lines, Qt::AlignLeft | Qt::AlignVCenter);
+    fit.needed += textMargin(combo);
+    return fit;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // A control's text is its caption (labels, buttons, check boxes, option buttons), a frame's title
 // or a list's shown entry.  The width it needs is the text's advance in the control's own font;
 // the width it has is what the control's decoration (frame, indicator, drop-down arrow) leaves.
+// A push button's caption and a list's entry also need the style's button margin, so that they
+// keep clear of the button's frame and the drop-down arrow.
 //
 // FitCaptions makes every text of a window fit where the designed places are too small for the
 // installed fonts or a translation: a control grows into free room of its container (to the left
@@ -23,7 +25,7 @@ namespace Forms {
 /// The text of a control and the room it has, in pixels of the control.
 struct TextFit {
     bool hasText = false; ///< false: no text to fit (pictures, edits, empty captions, rich text)
-    int needed = 0;       ///< width the text takes
+    int needed = 0;       ///< width the text takes, with the margin it keeps
     int available = 0;    ///< width the control gives it
     int neededHeight = 0; ///< height of the text's lines
     int availableHeight = 0;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -32,6 +33,32 @@ class WindowAudio : public MainTest::MainWindow {
         return f;
     }
 };
+
+// The top row of sound buttons stands inside the frame's border, clear of it and of the row below.
+TEST_F(WindowAudio, TheTopSoundButtonsStandClearOfTheFrameBorder) {
+    frmMAIN &f = startModel("VMV-42MK");
+    QPushButton *zero = f.cmdSRC_AUDIO(100);
+    QPushButton *kvm = f.cmdSRC_AUDIO(102);
+    ASSERT_FALSE(zero->isHidden());
+    ASSERT_FALSE(kvm->isHidden());
+    // The border's top line, found in the frame drawn without the row, right of the title.
+    const int x = kvm->geometry().center().x();
+    zero->hide();
+    kvm->hide();
+    const QImage drawn = f.FrameAUDIO->grab().toImage();
+    zero->show();
+    kvm->show();
+    int border = -1;
+    for (int y = 1; y < drawn.height() && border < 0; ++y) {
+        if (drawn.pixel(x, y) != drawn.pixel(x, 0))
+            border = y;
+    }
+    ASSERT_GT(border, 0);
+    for (const QPushButton *top : {zero, kvm}) {
+        EXPECT_GT(top->y(), border) << top->text().toStdString();
+        EXPECT_LT(top->geometry().bottom() + 1, f.cmdSRC_AUDIO(0)->y()) << top->text().toStdString();
+    }
+}
 
 TEST_F(WindowAudio, TheAudioSourceGoesToTheCurrentOutputOrToItsWholeWall) {
     struct Case {

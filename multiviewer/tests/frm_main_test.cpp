@@ -77,6 +77,23 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack) {
     EXPECT_EQ(f.lstMIC->itemText(0), "Mic 1");
 }
 
+// In the narrow window of a small model the settings row starts under the presets frame: the
+// frame lies in front and hides the row's border, and no button of the row lies under it.
+TEST_F(FrmMain, ThePresetsFrameCoversTheSettingsRowWithoutHidingItsButtons) {
+    writeSettings({"selectedmodel=VMV-41"});
+    frmMAIN &f = start();
+    ASSERT_FALSE(f.FramePRESETS->isHidden());
+    const QRect presets = f.FramePRESETS->geometry();
+    ASSERT_TRUE(presets.intersects(f.FrameSETTINGS->geometry())) << "the window is narrow";
+    const QObjectList &stack = f.FramePRESETS->parentWidget()->children();
+    EXPECT_GT(stack.indexOf(f.FramePRESETS), stack.indexOf(f.FrameSETTINGS)) << "presets in front";
+    EXPECT_TRUE(f.FramePRESETS->autoFillBackground()) << "what lies behind does not show through";
+    for (QWidget *button : {static_cast<QWidget *>(f.cmdSETTINGS), static_cast<QWidget *>(f.cmdABOUT)}) {
+        const QRect place(button->mapTo(f.FramePRESETS->parentWidget(), QPoint()), button->size());
+        EXPECT_FALSE(place.intersects(presets)) << button->objectName().toStdString();
+    }
+}
+
 TEST_F(FrmMain, TestPatternsAreOfferedInSetupModeWithTheDefaultsMarked) {
     writeSettings({"selectedmodel=VMV-41"});
     frmMAIN &f = start();

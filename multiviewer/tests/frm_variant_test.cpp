@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -87,6 +88,23 @@ TEST_F(VariantChooser, ListsTheLayoutsOfTheModelByTheirTableIndices) {
     EXPECT_FALSE(v.gridLAYOUTS->TextMatrix(row, 2).isEmpty());
     EXPECT_FALSE(v.gridLAYOUTS->CellPicture(row, 1).isNull());
     EXPECT_EQ(v.gridLAYOUTS->RowHeight(row), 33 * 15);
+}
+
+// The columns fill the grid up to its scroll bar, with or without one: no empty strip beside it.
+TEST_F(VariantChooser, TheColumnsFillTheGridUpToItsScrollBar) {
+    for (const bool longList : {false, true}) {
+        if (longList)
+            lengthenTable();
+        frmVARIANT &v = open(layoutIndex("3-3"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        QCoreApplication::processEvents();
+        Forms::Grid *grid = v.gridLAYOUTS;
+        if (longList)
+            EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+        const int columns = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2);
+        EXPECT_EQ(columns, grid->viewport()->width()) << (longList ? "long list" : "short list");
+        chooser.reset();
+    }
 }
 
 TEST_F(VariantChooser, APreselectedRowStandsFourthFromTheTop) {

@@ -98,6 +98,38 @@ TEST(FitCheck, leavesOutTheExceptionsAndLooksIntoFrames) {
     EXPECT_TRUE(defects.first().startsWith(QStringLiteral("frmSAMPLE: labIN")));
 }
 
+// A caption that fills its button edge to edge, or a list entry that runs up to the drop-down
+// arrow, touches the control's frame: it needs the style's button margin besides its width.
+TEST(FitCheck, aButtonOrListTextTouchingItsEdgesLacksRoomUntilFitted) {
+    Window w;
+    const QString caption = QStringLiteral("Загрузить и применить");
+    auto *button = w.add<QPushButton>("cmdFULL", caption, {10, 10, 200, 24});
+    auto *list = new QComboBox(&w.window);
+    list->setObjectName(QStringLiteral("lstFULL"));
+    list->addItem(QStringLiteral("Эмбедированный  *"));
+    list->setGeometry(10, 50, 200, 20);
+    // Each control just as wide as its bare text needs.
+    for (QWidget *control : {static_cast<QWidget *>(button), static_cast<QWidget *>(list)}) {
+        const Forms::TextFit fit = Forms::MeasureText(control);
+        const int text = fit.textRect.width();
+        control->resize(control->width() - fit.available + text, control->height());
+        EXPECT_GT(Forms::MeasureText(control).needed, Forms::MeasureText(control).available)
+            << FitCheck::ControlName(control).toStdString();
+    }
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("cmdFULL \"%1\": text needs").arg(caption)))
+        << defects.join('\n').toStdString();
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("lstFULL \"Эмбедированный  *\": text needs")))
+        << defects.join('\n').toStdString();
+
+    const int buttonWidth = button->width();
+    Forms::FitCaptions(&w.window);
+    EXPECT_GT(button->width(), buttonWidth);
+    EXPECT_EQ(button->text(), caption) << "room to grow: nothing elided";
+    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
+        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+}
+
 TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom) {
     Window w;
     auto *intoRoom = w.add<QLabel>("labROOM", kLong, {10, 10, 40, 16});
@@ -105,8 +137,8 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     rightAligned->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w.add<QPushButton>("cmdNEXT", QStringLiteral("..."), {240, 40, 50, 20});
     auto *boxed = w.add<QLabel>("labBOXED", kLong, {10, 80, 40, 16});
-    w.add<QPushButton>("cmdLEFT", QStringLiteral("<"), {0, 80, 10, 16});
-    w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 80, 10, 16});
+    w.add<QPushButton>("cmdLEFT", QString(), {0, 80, 10, 16});
+    w.add<QPushButton>("cmdRIGHT", QString(), {50, 80, 10, 16});
     boxed->setToolTip(QStringLiteral("Design tip"));
     auto *frame = w.add<QGroupBox>("FrameEDGE", QStringLiteral("Frame"), {100, 120, 190, 60});
     auto *atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 20, 170, 24}, frame);
@@ -144,7 +176,7 @@ TEST(FitCaptions, aPageBuiltAfterTheWindowShowedFitsAsIfBuiltBefore) {
         auto *page = w.add<QGroupBox>("FramePAGE", QString(), {10, 10, 280, 180});
         w.add<QLabel>("labROOM", kLong, {10, 20, 40, 16}, page);
         w.add<QLabel>("labBOXED", kLong, {10, 50, 40, 16}, page);
-        w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 50, 10, 16}, page);
+        w.add<QPushButton>("cmdRIGHT", QString(), {50, 50, 10, 16}, page);
         w.add<QPushButton>("cmdEDGE", kLong + kLong, {100, 100, 170, 24}, page);
         return page;
     };
