@@ -200,4 +200,6 @@ TEST_F(LaterPagesTest, OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSiz
             QStringLiteral("LaterPagesTest.OnAScreenAboutTheWindowsWidthTheFirstDrawingIsItsFinalSize"),
             screen);
     }
+    if (ScreenChild::InChild())
+        ADD_FAILURE() << "the child's screen has none of the sizes asked for";
 }
