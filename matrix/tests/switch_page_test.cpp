@@ -402,7 +402,8 @@ TEST_F(SwitchingTest, TheShippedRussianLanguageIsListedAndRelabelsTheSwitchPage)
     QStringList untranslated;
     for (const IniSection &section : english.sections())
         for (const IniKey &key : section.textKeys)
-            if (!shipped.contains(QRegularExpression(QStringLiteral("\\n%1=\\S").arg(key.name))))
+            if (!shipped.contains(QRegularExpression(
+                    QStringLiteral("\\n%1=\\S").arg(QRegularExpression::escape(key.name)))))
                 untranslated << key.name;
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QStringLiteral(", ")).toStdString();
 }
