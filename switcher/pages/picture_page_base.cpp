@@ -6,11 +6,16 @@
 #include "switcher/toolkit/placed_controls.h"
 #include "switcher/toolkit/port_combo.h"
 
+#include "platform/caption_fit.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -277,6 +282,7 @@ bool PicturePageBase::CreatePictureControls() {
     SolveControlLayout(m_groups);
     if (!CreateControlGroups(m_groups))
         return false;
+    fitLabelColumns();
     for (int b = 0; b < kTrackBars; ++b) {
         QSlider *slider = trackBar(b);
         if (!slider)
@@ -430,8 +436,67 @@ void PicturePageBase::ShowPictureControls(bool hide) {
         ShowPictureSliderSets(m_positionButtons);
 }
 
+void PicturePageBase::fitLabelColumns() {
+    struct Area {
+        int left, right; ///< the area's controls lie from left to before right
+        std::vector<int> labels;
+    };
+    const Area areas[] = {
+        {kLeft,
+         kRight,
+         {QualityLabels,
+          QualityLabels + 1,
+          QualityLabels + 2,
+          QualityLabels + 3,
+          TemperatureLabel,
+          GainLabels,
+          GainLabels + 1,
+          GainLabels + 2,
+          OffsetLabels,
+          OffsetLabels + 1,
+          OffsetLabels + 2}},
+        {kRight,
+         std::numeric_limits<int>::max(),
+         {FirstSetLabels,
+          FirstSetLabels + 1,
+          FirstSetLabels + 2,
+          FirstSetLabels + 3,
+          SecondSetLabels,
+          SecondSetLabels + 1,
+          SecondSetLabels + 2,
+          SecondSetLabels + 3,
+          AutoConfigLabel}},
+    };
+    for (std::size_t a = 0; a < std::size(areas); ++a) {
+        const Area &area = areas[a];
+        int widest = kLabelWidth;
+        for (const int id : area.labels) {
+            if (const auto *label = qobject_cast<QLabel *>(staticControl(id))) {
+                const QString whole = Forms::WholeText(label);
+                const QString text = whole.isNull() ? label->text() : whole;
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(text));
+            }
+        }
+        int &growth = m_labelColumnGrowth[a];
+        const int move = widest - kLabelWidth - growth;
+        if (move == 0)
+            continue;
+        const int edge = area.left + kLabelWidth + growth; // the column's right edge as it stands
+        for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            auto *control = const_cast<QWidget *>(child);
+            if (control->x() >= edge && control->x() < area.right)
+                control->move(control->x() + move, control->y());
+        }
+        for (const int id : area.labels)
+            if (QWidget *label = staticControl(id))
+                label->resize(kLabelWidth + growth + move, label->height());
+        growth += move;
+    }
+}
+
 bool PicturePageBase::RefreshPictureTexts() {
     const bool complete = SetControlGroupTexts(m_groups);
+    fitLabelColumns();
     FillPicturePortCombo();
     return complete;
 }

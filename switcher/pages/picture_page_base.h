@@ -167,11 +167,15 @@ class PicturePageBase : public QWidget {
 
   private:
     void build();
+    /// Each area's label column as wide as its widest label in the current language (never
+    /// narrower than designed): the controls right of the column move with its edge.
+    void fitLabelColumns();
     QWidget *find(int group, int id) const;
 
     enum Group { Statics, Buttons, Lists, Bars, Edits, GroupCount };
     bool m_positionHidden = false;
-    bool m_positionButtons = true; ///< the last choice of ShowPictureSliderSets
+    bool m_positionButtons = true;            ///< the last choice of ShowPictureSliderSets
+    std::array<int, 2> m_labelColumnGrowth{}; ///< of the quality and the position area
     PicturePageHooks *m_hooks = nullptr;
     std::function<void()> *m_refreshSlot = nullptr;
     std::array<ControlGroup, GroupCount> m_groups;

@@ -16,6 +16,8 @@
 #include "switcher/toolkit/page_scroll_area.h"
 #include "switcher/wall/save_load_dialog.h"
 
+#include "platform/caption_fit.h"
+
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
@@ -23,6 +25,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -86,6 +89,38 @@ class WindowPicturesTest : public VideoWallProgramTest {
         }
     }
 
+    /// The page passes the fit check, in the language the program runs in, and the text of each
+    /// of its labels keeps clear of the control that follows it in its row.
+    void fitCheck(int descriptor, const QString &name) {
+        QWidget *page = app->window(descriptor);
+        ASSERT_NE(page, nullptr) << name.toStdString();
+        EXPECT_EQ(FitCheck::Check(page, name), QStringList()) << m_prefix.toStdString();
+        EXPECT_EQ(crowdedLabels(page), QStringList()) << m_prefix.toStdString();
+    }
+
+    static QStringList crowdedLabels(QWidget *page) {
+        constexpr int kGap = 4;
+        QStringList crowded;
+        const QList<QWidget *> controls = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (const QLabel *label : page->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const Forms::TextFit fit = Forms::MeasureText(label);
+            if (!label->isVisibleTo(page) || !fit.hasText)
+                continue;
+            const int textEnd = fit.textRect.translated(label->pos()).right() + 1;
+            const QRect row = label->geometry();
+            for (const QWidget *next : controls) {
+                const QRect place = next->geometry();
+                if (next != label && next->isVisibleTo(page) && place.left() > row.left() &&
+                    place.top() <= row.bottom() && row.top() <= place.bottom() &&
+                    place.left() - textEnd < kGap)
+                    crowded << QStringLiteral("%1: text ends at %2, %3 begins at %4")
+                                   .arg(label->text(), QString::number(textEnd), FitCheck::ControlName(next))
+                                   .arg(place.left());
+            }
+        }
+        return crowded;
+    }
+
     void allPictures(const QString &screen, int units, bool russian = false) {
         startOnChain(units, russian);
         m_prefix = QStringLiteral("%1_%2u_%3").arg(screen).arg(units).arg(russian ? "ru_" : "");
@@ -97,6 +132,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
                 << "window " << window().width() << " wide";
         pagePictures(VideoWallTab::Settings, QStringLiteral("settings"));
         pagePictures(VideoWallTab::Picture, QStringLiteral("picture"));
+        fitCheck(VideoWallWindow::Picture, QStringLiteral("Picture Settings"));
         pagePictures(VideoWallTab::Wall, QStringLiteral("wall"));
 
         window().ToggleAdvancedMode();
