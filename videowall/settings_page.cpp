@@ -164,8 +164,12 @@ void SettingsPage::InitSettingsPage(bool resetPages) {
                   true,
                   false,
                   kListWidth);
-    FillPortCombo(
-        combo(TestPatternList), {QStringLiteral("OFF"), QStringLiteral("ON")}, 0, true, false, kListWidth);
+    FillPortCombo(combo(TestPatternList),
+                  {text("String_OFF", "OFF"), text("String_ON", "ON")},
+                  0,
+                  true,
+                  false,
+                  kListWidth);
     FillPortCombo(combo(UnitList), units, 0, true, false, kListWidth);
     if (resetPages) {
         m_pages = {0, 0};

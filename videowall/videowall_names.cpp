@@ -61,6 +61,13 @@ QString VideoWallNames::portName(int k) const {
     return k >= 0 && k < m_portCount ? m_entries[std::size_t(k)].value : QString();
 }
 
+bool VideoWallNames::hasOwnName(int k) const {
+    if (k < 0 || k >= m_portCount || std::size_t(k) >= m_entries.size())
+        return false;
+    const Entry &entry = m_entries[std::size_t(k)];
+    return !entry.value.isEmpty() && entry.value != entry.key;
+}
+
 bool VideoWallNames::setPortName(int k, const QString &name) {
     if (k < 0 || k >= m_portCount || std::size_t(k) >= m_entries.size())
         return false;

@@ -35,6 +35,8 @@ class VideoWallNames {
     std::vector<IniKey> keys();
 
     QString portName(int k) const;
+    /// Whether port entry k holds a name of its own: not its key, the default name in English.
+    bool hasOwnName(int k) const;
     /// Stores a port name (cut as config.ini keeps texts); false outside the port block.
     bool setPortName(int k, const QString &name);
 

@@ -683,13 +683,10 @@ QString VideoWallSwitchPage::text(const char *key, const char *english) const {
 }
 
 /// Name field k: the user's name when config.ini was read, else "HDMI n", "B/MAIN n", "Audio
-/// Output n" or "HD A"/"HD B".
+/// Output n" (in the current language) or "HD A"/"HD B".
 QString VideoWallSwitchPage::defaultName(int k) const {
-    if (m_app.store.gb_ConfigLoaded && k < m_app.store.names.portCount()) {
-        const QString name = m_app.store.names.portName(k);
-        if (!name.isEmpty())
-            return name;
-    }
+    if (m_app.store.gb_ConfigLoaded && m_app.store.names.hasOwnName(k))
+        return m_app.store.names.portName(k);
     const int o = m_app.state.gi_OutputNum;
     const int u = m_units;
     const auto letter = [](int i) { return QStringLiteral("HD %1").arg(QChar(u'A' + i)); };

@@ -5,12 +5,17 @@
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/videowall_language_keys.h"
+#include "videowall/videowall_wall_page.h"
+
+#include "matrix/video_wall_page.h"
 
 #include "switcher/files/language_table.h"
 
 #include "testkit/fit_check.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 
 namespace {
 
@@ -86,6 +91,37 @@ TEST_F(RussianLanguageTest, ARussianSystemStartsInRussianAndStillOffersEnglish) 
     EXPECT_EQ(app->store.settings.CurrentLanguage, kRussian);
     EXPECT_EQ(offered(), (QStringList{"English", kRussian}));
     EXPECT_EQ(tabs().value(0), "Коммутация");
+}
+
+TEST_F(RussianLanguageTest, AProgramStartedInRussianNamesScreensPortsAndListItemsInRussian) {
+    installRussian();
+    // config.ini read: the port names come from its names table, which holds only defaults here.
+    writeConfig(QStringLiteral("CurrentLanguage=Русский\r\n").toUtf8());
+    start();
+    ASSERT_TRUE(app->store.gb_ConfigLoaded);
+    window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
+
+    QStringList names;
+    for (const QLineEdit *field : app->window(VideoWallWindow::Switch)->findChildren<QLineEdit *>())
+        names << field->text();
+    EXPECT_TRUE(names.contains("Звук Выход 1")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("HDMI 1"));
+
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
+    auto *wallPage = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(wallPage, nullptr);
+    QStringList screens;
+    for (const PanelRecord &panel : wallPage->program().wall().panels())
+        screens << panel.caption;
+    EXPECT_EQ(screens.value(0), "Экран 1");
+    EXPECT_EQ(screens.value(7), "Экран 8");
+
+    QStringList items;
+    for (const QComboBox *list : app->window(VideoWallWindow::Settings)->findChildren<QComboBox *>())
+        for (int k = 0; k < list->count(); ++k)
+            items << list->itemText(k);
+    EXPECT_TRUE(items.contains("Выкл.")) << items.join(", ").toStdString();
+    EXPECT_FALSE(items.contains("OFF"));
 }
 
 } // namespace
