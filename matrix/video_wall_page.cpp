@@ -49,9 +49,10 @@ VideoWallPage::VideoWallPage(WallPageProgram &program, QWidget *parent) : QWidge
 
     VideoWall &wall = m_wall.wall();
     m_canvas = new WallCanvas(wall, this);
-    m_canvas->setGeometry(kCanvasLeft, 0, std::max(0, width() - kCanvasLeft), height());
     wall.setOrigin(QPoint(4, MeasureFont(font()).cyChar + 6 + 24));
     wall.LayoutWallCells();
+    placeCanvas();
+    m_canvas->zoomed = [this] { placeCanvas(); };
     m_canvas->cursorMoved = [this] { ShowPanelInfo(); };
     m_canvas->contextRequested = [this](int index, QPoint global) { showContextMenu(index, global); };
     m_canvas->hovering = [this](QPoint at) { hover(at); };
@@ -305,7 +306,20 @@ void VideoWallPage::wallChanged() {
         m_menu->close();
     ShowWallSize();
     ShowPanelInfo();
+    placeCanvas();
     m_canvas->update();
+}
+
+// The canvas reaches as far as the wall's cells, within the page: the page scrolls to the wall's
+// end and no further.
+void VideoWallPage::placeCanvas() {
+    constexpr int kMargin = 4; // the wall's outline
+    const QRect cells = m_wall.wall().wallRect();
+    m_canvas->setGeometry(kCanvasLeft,
+                          0,
+                          std::clamp(cells.right() + 1 + kMargin, 0, std::max(0, width() - kCanvasLeft)),
+                          std::clamp(cells.bottom() + 1 + kMargin, 0, height()));
+    m_canvas->updateGeometry(); // the page's scroll area takes its extent again
 }
 
 // ---- painting, keys, wheel ------------------------------------------------------------------------
@@ -324,7 +338,7 @@ void VideoWallPage::paintEvent(QPaintEvent *) {
 }
 
 void VideoWallPage::resizeEvent(QResizeEvent *) {
-    m_canvas->setGeometry(kCanvasLeft, 0, std::max(0, width() - kCanvasLeft), height());
+    placeCanvas();
 }
 
 // The canvas is asked directly, not sent the event: a key it does not use would come back here

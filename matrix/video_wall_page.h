@@ -131,6 +131,7 @@ class VideoWallPage : public QWidget, public ShellPage {
     void showTip();
     void hideTip();
     void wallChanged();
+    void placeCanvas();
     void placeGroups();
     QString text(const char *key, const char *english) const;
     void information(const QString &text, const QString &caption);

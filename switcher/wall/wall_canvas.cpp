@@ -190,6 +190,8 @@ void WallCanvas::wheelEvent(QWheelEvent *event) {
         return;
     }
     m_wall.Zoom(event->angleDelta().y());
+    if (zoomed)
+        zoomed();
     update();
 }
 

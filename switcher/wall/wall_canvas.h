@@ -22,6 +22,8 @@ class WallCanvas : public QWidget {
     std::function<void(QPoint at)> hovering;
     /// A spliced panel belongs to no screen: reported once, after the paint that met it.
     std::function<void()> orphanFound;
+    /// The cells were zoomed: the wall reaches elsewhere.
+    std::function<void()> zoomed;
 
     bool dragging() const { return m_dragging; }
 

@@ -13,6 +13,7 @@
 
 #include "switcher/device/port_tables.h"
 #include "switcher/link/frame_codec.h"
+#include "switcher/toolkit/page_scroll_area.h"
 #include "switcher/wall/wall_canvas.h"
 
 #include "testkit/fake_chain.h"
@@ -23,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSlider>
+#include <QWheelEvent>
 
 namespace {
 
@@ -138,6 +141,48 @@ TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
         if (FrameCommand(f) == 0x95 && setting.isEmpty())
             setting = f;
     EXPECT_EQ(setting.toHex(' '), "7b 7b 95 04 ff 01 08 02 93 7d 7d");
+}
+
+TEST_F(WallPageChainTest, ThePageReachesAsFarAsItsControlsAndTheWallAndNoFurther) {
+    connectAndShow();
+    const auto extent = [&] { return PageScrollArea::PageExtent(&page(), page().y()); };
+    const auto reach = [&] {
+        QRect controls;
+        for (const QWidget *child : page().findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child != &canvas() && child->isVisibleTo(&page()))
+                controls |= child->geometry();
+        return controls | wall().wallRect().translated(canvas().pos());
+    };
+    const auto zoom = [&](int steps) {
+        const QPointF at = wall().wallRect().center();
+        for (int k = 0; k < steps; ++k) {
+            QWheelEvent event(at,
+                              canvas().mapToGlobal(at),
+                              QPoint(),
+                              QPoint(0, 120),
+                              Qt::NoButton,
+                              Qt::ControlModifier,
+                              Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(&canvas(), &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    ASSERT_GT(page().height(), 1000) << "the page as large as the largest screen";
+    EXPECT_LE(extent().height(), reach().bottom() + 1 + 2 * PageScrollArea::kEndMargin);
+    EXPECT_LE(extent().width(), reach().right() + 1 + 2 * PageScrollArea::kEndMargin);
+    EXPECT_GT(extent().height(), wall().wallRect().translated(canvas().pos()).bottom());
+
+    // Zoomed in, the wall reaches further and so does the page: it scrolls to the wall's end.
+    const int before = wall().wallRect().bottom();
+    zoom(25);
+    ASSERT_GT(wall().wallRect().bottom(), before);
+    EXPECT_GT(extent().height(), wall().wallRect().translated(canvas().pos()).bottom());
+    EXPECT_GT(extent().width(), wall().wallRect().translated(canvas().pos()).right());
+    EXPECT_LE(extent().height(), reach().bottom() + 1 + 2 * PageScrollArea::kEndMargin);
+    PageScrollArea *pages = window().pageArea();
+    EXPECT_EQ(pages->verticalScrollBar()->maximum(),
+              std::max(0, extent().height() - pages->verticalScrollBar()->pageStep()));
 }
 
 TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
