@@ -200,15 +200,16 @@ void PortInfoWindow::resizeEvent(QResizeEvent *) {
     resetScroll();
 }
 
-// The scroll range counts lines of the GUI font: the contents' height in lines (the panel or the
-// status box, whichever reaches lower), one page a window high; the last position shows the
-// contents' bottom at the window's bottom.
+// The scroll range counts lines of the GUI font: the lines of the contents (the panel or the status
+// box, whichever reaches lower) below the window, one page a window high; the last position shows
+// the contents' bottom in the window.  Contents that fit scroll nowhere, and the bar then hides.
 void PortInfoWindow::resetScroll() {
     const int line = std::max(1, m_context.panelLook().cyChar);
-    const int contentLines = (m_content->height() + line - 1) / line;
+    const int linesBelow = (std::max(0, m_content->height() - height()) + line - 1) / line;
     const int pageLines = height() / line;
-    m_scrollBar->setRange(0, std::max(0, contentLines - pageLines));
+    m_scrollBar->setRange(0, linesBelow);
     m_scrollBar->setPageStep(std::max(1, pageLines));
+    m_scrollBar->setVisible(linesBelow > 0);
     m_scrollBar->setValue(0);
     onScroll(0);
 }

@@ -278,6 +278,25 @@ TEST_F(VideoWallPortPanelTest, ARouteTooLongForTheCommandIsRefusedWithAMessage) 
         << "the selection stays to be made smaller";
 }
 
+// The window's own scroll bar shows only when its contents reach below it: not for a short chain,
+// but for a chain whose port panel is taller than the window may be.
+class PortInfoScrollBarTest : public VideoWallPortPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PortInfoScrollBarTest, TheScrollBarShowsOnlyWhenTheContentsReachBelowTheWindow) {
+    startOnChain(std::vector<int>(std::size_t(GetParam()), 16), 1);
+    ASSERT_NE(page(), nullptr);
+    QScrollBar *bar = info().scrollBar();
+    const int contentsBottom = std::max(info().control(PortInfoWindow::Panel)->geometry().bottom(),
+                                        info().control(PortInfoWindow::StatusBox)->geometry().bottom());
+    const bool scrolls = contentsBottom >= info().height();
+    EXPECT_EQ(scrolls, GetParam() > 2) << "a chain of " << GetParam() << " units";
+    EXPECT_EQ(bar->isVisibleTo(&info()), scrolls);
+    EXPECT_EQ(bar->maximum() > 0, scrolls);
+    EXPECT_LE(info().height(), VideoWallPortPanel::kMaxInfoHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, PortInfoScrollBarTest, ::testing::Values(1, 10));
+
 TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAndTheStatusBoxInIt) {
     startOnChain({4, 4}, 1);
     ASSERT_NE(page(), nullptr);
@@ -300,11 +319,11 @@ TEST_F(VideoWallPortPanelTest, TheWindowStandsBelowThePageControlsWithThePanelAn
             EXPECT_LT(face.pixelColor(x, face.height() - 10).lightness(), 128)
                 << index << ": beside the number";
     }
-    // It scrolls by lines of its font, until the bottom of its contents reaches its own bottom.
+    // It scrolls by lines of its font, until the bottom of its contents shows in it.
     const int line = context().look.cyChar;
     QScrollBar *bar = info().scrollBar();
-    const int contentLines = (info().content()->height() + line - 1) / line;
-    EXPECT_EQ(bar->maximum(), std::max(0, contentLines - info().height() / line));
+    const int below = info().content()->height() - info().height();
+    EXPECT_EQ(bar->maximum(), std::max(0, (below + line - 1) / line));
     bar->setValue(bar->maximum());
     EXPECT_EQ(info().content()->y(), -bar->maximum() * line);
     bar->setValue(0);
