@@ -151,10 +151,13 @@ void VideoWallToolPages::installUartPage() {
         setup.links = &app->links;
         setup.settings = &app->store.settings;
         setup.units = [app] { return app->state.chain.count; };
+        // Connect as well as Disconnect: the chain that answers next may be another, and none of
+        // this one's port types and formats may stay shown until its reports arrive.
         setup.forgetDevice = [app] {
             app->state.gb_DeviceAnswered = false;
             app->state.giDeviceLayoutCount = 0;
             app->state.chain.ClearChainTable();
+            app->state.ports.ResetPortTables();
         };
         setup.chooseFile = [] { return ChooseHexFile(true); };
         setup.owner = [app]() -> QWidget * { return app->mainWindow.get(); };

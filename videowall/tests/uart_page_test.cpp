@@ -105,6 +105,29 @@ TEST_F(UartPageTest, ConnectOpensAt57600AndDisconnectCloses) {
     EXPECT_EQ(prompts().last(), "COM port not opened!");
 }
 
+TEST_F(UartPageTest, ConnectAndDisconnectForgetThePortTypesOfTheChainKnownBefore) {
+    open();
+    click(UartPage::ConnectButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 10000));
+    ASSERT_GT(app->state.ports.outputCount(), 0);
+    settle(fake);
+    const auto stale = [&] {
+        VideoWallProgram::OutputPortRecord *out = app->state.ports.output(0);
+        out->boardType = BoardType::kUhdHdmi;
+        out->boardTypeKnown = 1;
+        out->outputFormat = 5;
+    };
+    stale();
+    click(UartPage::DisconnectButton);
+    EXPECT_EQ(*app->state.ports.output(0), VideoWallProgram::OutputPortRecord{});
+
+    // Another chain may answer the next Connect: nothing of the old one stays until it reports.
+    stale();
+    click(UartPage::ConnectButton);
+    ASSERT_TRUE(app->links.isSerialOpen());
+    EXPECT_EQ(*app->state.ports.output(0), VideoWallProgram::OutputPortRecord{});
+}
+
 TEST_F(UartPageTest, ProgramSendsTheFileBlockAfterBlock) {
     open();
     click(UartPage::ConnectButton);
