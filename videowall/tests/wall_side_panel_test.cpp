@@ -5,12 +5,17 @@
 #include "videowall/tests/connected_chain_program.h"
 
 #include "videowall/settings_page.h"
+#include "videowall/videowall_osd_page.h"
+
+#include "switcher/link/frame_codec.h"
 
 #include "testkit/fit_check.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,9 +81,16 @@ TEST_F(WallSidePanelTest, ANewWallIsAskedForWithTheQuestionIcon) {
 }
 
 TEST_F(WallSidePanelTest, ARowsTypeOrFormatChangeHoldsTheOsdClockBack) {
+    constexpr std::uint8_t kTimeSync = 0x85; // the OSD text line that carries the PC's time
     connectAndOpenSettings();
     auto *page = dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings));
     ASSERT_NE(page, nullptr);
+    const auto syncsReceived = [&] {
+        settle(fake);
+        const QList<QByteArray> frames = fake.received();
+        return std::count_if(
+            frames.begin(), frames.end(), [&](const QByteArray &f) { return FrameCommand(f) == kTimeSync; });
+    };
     const struct {
         int list;
         int entry;
@@ -87,11 +99,19 @@ TEST_F(WallSidePanelTest, ARowsTypeOrFormatChangeHoldsTheOsdClockBack) {
                    {SettingsPage::InputTypeId(1), 0}};
     for (const auto &change : changes) {
         app->state.gi_OsdReplyTicks = 0;
+        app->state.gi_OsdTimeSyncCount = 1; // a time sync waits for the OSD clock's next tick
+        const auto before = syncsReceived();
         QComboBox *list = page->combo(change.list);
         list->setCurrentIndex(change.entry);
         emit list->activated(change.entry);
-        EXPECT_EQ(app->state.gi_OsdReplyTicks, SettingsPage::kOsdHoldTicks) << "list " << change.list;
-        settle(fake);
+        // The clock ticks each second; the unit hears of the time only once the change is through.
+        int ticks = 0;
+        while (syncsReceived() == before && ticks <= 3 * SettingsPage::kOsdHoldTicks) {
+            uiClock.advance(VideoWallOsdPage::kClockMs);
+            ++ticks;
+        }
+        EXPECT_EQ(syncsReceived(), before + 1) << "list " << change.list << ": the held sync goes out";
+        EXPECT_GT(ticks, SettingsPage::kOsdHoldTicks) << "list " << change.list;
     }
 }
 
