@@ -196,12 +196,14 @@ class WindowPicturesTest : public VideoWallProgramTest {
         allPictures(QStringLiteral(#width "x" #height), units);                                              \
     }
 
-// The same in Russian.
+// The same in Russian, a suite of its own (each suite has a time limit).
+class RussianWindowPicturesTest : public WindowPicturesTest {};
+
 #define WINDOW_PICTURES_RUSSIAN(width, height, units)                                                        \
-    TEST_F(WindowPicturesTest, Russian##width##x##height##Units##units) {                                    \
+    TEST_F(RussianWindowPicturesTest, Russian##width##x##height##Units##units) {                             \
         if (!ScreenChild::On(                                                                                \
                 QSize(width, height),                                                                        \
-                QStringLiteral("WindowPicturesTest.Russian" #width "x" #height "Units" #units)))             \
+                QStringLiteral("RussianWindowPicturesTest.Russian" #width "x" #height "Units" #units)))      \
             return;                                                                                          \
         allPictures(QStringLiteral(#width "x" #height), units, true);                                        \
     }
