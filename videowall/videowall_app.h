@@ -103,7 +103,7 @@ class VideoWallApp {
     QWidget *window(int descriptor) const { return program.window(descriptor); }
     ShellPage *page(int descriptor) const { return program.page(descriptor); }
     /// The link that carries commands is open.
-    bool commandLinkOpen() const { return links.isCommandLinkOpen(store.settings.ctrl_mode); }
+    bool commandLinkOpen() const { return links.isCommandLinkOpen(); }
 
     /// The Switch page's status box: appended to, emptied first when clear is set.
     void AppendStatusText(const QString &text, bool clear);
