@@ -25,8 +25,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
-#include "platform/font_warm_up.h"
-#include "platform/form_style.h"
 #include "platform/program_start.h"
 #include "platform/screen_fit.h"
 #include "platform/serial_port_list.h"
@@ -249,8 +247,7 @@ QString VideoWallApp::text(const char *key) const {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool VideoWallApp::WinMain() {
-    Forms::StartFontWarmUp(GuiFontFaces());
-    Forms::UseFormStyle();
+    Forms::AfterApplicationObject(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.folders().removeStaleTemporaries({kConfigFileName, LanguageFiles::fileName(QStringLiteral("*"))});
     store.LoadLanguageAndConfig(state.gi_OutputNum);
