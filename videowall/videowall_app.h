@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class VideoWallPortPanel;
 class VideoWallToolPages;
@@ -99,7 +100,9 @@ class VideoWallApp {
     void DetectModel();
 
     /// Replaces the maker of a window (before WinMain); the shell creates every page with it.
-    void setPageFactory(int descriptor, WindowFactory factory);
+    void setPageFactory(int descriptor, WindowFactory factory) {
+        program.setPageFactory(descriptor, std::move(factory));
+    }
     QWidget *window(int descriptor) const { return program.window(descriptor); }
     ShellPage *page(int descriptor) const { return program.page(descriptor); }
     /// The link that carries commands is open.
