@@ -80,23 +80,7 @@ void addSplicingItems(std::vector<WallMenuEntry> &menu,
 } // namespace
 
 QStringList WallTypeNames() {
-    return list({"Fiber",
-                 "SDI",
-                 "HDBT",
-                 "DVI",
-                 "CVBS",
-                 "YPbPr",
-                 "VGA",
-                 "HDMI",
-                 "HDMI-Direct",
-                 "UHD-HDMI",
-                 "UHD-DVI",
-                 "UHD-HDMI-1.4",
-                 "UHD-HDMI-2.2",
-                 "UHD-HDMI",
-                 "UHD-HDMI",
-                 "UHD-HDMI",
-                 "UHD-HDMI"});
+    return BoardType::Names();
 }
 
 QStringList WallUhdTypeNames() {
