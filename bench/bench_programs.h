@@ -51,16 +51,18 @@ class ProgramSetup {
         }
     }
 
-    /// The executable of a program, empty for a name that is none.
+    /// The executable of a program, empty for a name that is none: its line
+    /// "program_<name>=<executable>" in the scripts' list of the programs (scripts/programs.sh).
     static QString binaryOf(const QString &name) {
-        if (name == u"multiviewer")
-            return QStringLiteral("Veltaro_Multiviewer");
-        if (name == u"matrix")
-            return QStringLiteral("Veltaro_Matrix");
-        if (name == u"extender")
-            return QStringLiteral("Veltaro_QLXx-300HB");
-        if (name == u"videowall")
-            return QStringLiteral("Veltaro_Video_Wall");
+        QFile list(QStringLiteral(VELTARO_PROGRAMS_FILE));
+        if (!list.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray key = "program_" + name.toUtf8() + '=';
+        while (!list.atEnd()) {
+            const QByteArray line = list.readLine().trimmed();
+            if (line.startsWith(key))
+                return QString::fromUtf8(line.mid(key.size()));
+        }
         return {};
     }
     static bool isBuilt(const QString &name) {

@@ -63,11 +63,14 @@ function(veltaro_program target output main)
     set(folder ${PROJECT_BINARY_DIR}/lib/veltaro/${output})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}"
         RUNTIME_OUTPUT_DIRECTORY ${folder})
-    add_custom_command(TARGET ${target} POST_BUILD
+    # The link is made on every build of the program, not only when it relinks, so that a removed
+    # bin/ comes back with the next build; it may point at the program before the program exists.
+    add_custom_target(${target}_bin_link
         COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/bin
         COMMAND ${CMAKE_COMMAND} -E create_symlink ../lib/veltaro/${output}/${output}
                 ${PROJECT_BINARY_DIR}/bin/${output}
         VERBATIM)
+    add_dependencies(${target} ${target}_bin_link)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
     # Less to load and to keep mapped at start: unused code dropped, libraries linked only when used.
     target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)

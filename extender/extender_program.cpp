@@ -3,8 +3,6 @@
 #include "extender/bas_main.h"
 #include "extender/frm_main.h"
 
-#include "platform/font_warm_up.h"
-#include "platform/form_style.h"
 #include "platform/program_start.h"
 #include "platform/serial_port_list.h"
 #include "platform/ui_clock.h"
@@ -12,8 +10,7 @@
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments, UiClock &clock) {
-    Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
-    Forms::UseFormStyle();
+    Forms::AfterApplicationObject({QStringLiteral("MS Sans Serif")}); // the forms' own font
     SerialPortList::StartReading(); // the settings list the ports while the window is built
     basMAIN::InitProgram();
     auto window = std::make_unique<frmMAIN>(clock);

@@ -22,8 +22,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
-#include "platform/font_warm_up.h"
-#include "platform/form_style.h"
+#include "platform/program_start.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -109,8 +108,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool MatrixApp::WinMain() {
-    Forms::StartFontWarmUp(GuiFontFaces());
-    Forms::UseFormStyle();
+    Forms::AfterApplicationObject(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.folders().removeStaleTemporaries({LanguageFiles::fileName(QStringLiteral("*"))});
     store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);

@@ -106,7 +106,7 @@ class MatrixApp {
     /// The page interface of a descriptor's window, or null.
     ShellPage *page(int descriptor) const { return program.page(descriptor); }
     /// The link that carries commands is open.
-    bool commandLinkOpen() const { return links.isCommandLinkOpen(store.userData.matrix_info.ctrl_mode); }
+    bool commandLinkOpen() const { return links.isCommandLinkOpen(); }
 
     /// The Save/Load dialog for a page (Switch: route presets, Video Wall: scenarios, OSD: modes).
     int ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter = 0);

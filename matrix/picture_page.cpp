@@ -23,22 +23,7 @@ constexpr int kQualityIndexes = 4;
 constexpr int kPositionIndexes = 4;
 
 QString SourceName(int type) {
-    static const char *const names[] = {"Fiber",
-                                        "SDI",
-                                        "HDBT",
-                                        "DVI",
-                                        "CVBS",
-                                        "YPbPr",
-                                        "VGA",
-                                        "HDMI",
-                                        "HDMI-Direct",
-                                        "UHD-HDMI",
-                                        "UHD-DVI",
-                                        "UHD-HDMI-1.4",
-                                        "UHD-HDMI-2.2"};
-    if (type >= 0 && type < int(std::size(names)))
-        return QString::fromLatin1(names[type]);
-    return type <= BoardType::kHdmiDirect1080p ? QStringLiteral("UHD-HDMI") : QString();
+    return BoardType::Names().value(type);
 }
 
 } // namespace

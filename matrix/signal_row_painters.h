@@ -3,7 +3,7 @@
 // the format list, the EDID-mode and mirror lists and the two texts.  Plain functions without
 // widgets; the page applies their results to its controls and carries out the follow-ups each
 // result names (a timing read, a crosspoint repaint, the matrix-chip flag).
-#include "matrix/signal_formats.h"
+#include "switcher/device/signal_formats.h"
 
 #include "switcher/device/port_tables.h"
 #include "switcher/toolkit/port_combo.h"

@@ -13,6 +13,7 @@
 #include "switcher/link/com_port_list.h"
 #include "switcher/link/send_command.h"
 #include "switcher/link/switcher_links.h"
+#include "switcher/pages/factory_reset_question.h"
 #include "switcher/toolkit/control_groups.h"
 
 #include "platform/dialogs.h"
@@ -234,23 +235,9 @@ void SwitchPage::OnLinkState(bool connected) {
 void SwitchPage::factoryReset() {
     if (m_context.state.gi_ModelIndex < 0)
         return;
-    const QString caption = m_context.text(u"String_MatrixSwitch");
-    if (m_context.seams.HasSplicedScreen && m_context.seams.HasSplicedScreen()) {
-        Forms::MsgBox(m_context.text(u"Notification_PleaseCancelScreenStitchingFirst"),
-                      Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::Information,
-                      caption,
-                      1,
-                      this);
-        return;
-    }
+    const bool spliced = m_context.seams.HasSplicedScreen && m_context.seams.HasSplicedScreen();
     QWidget *owner = m_context.seams.MainWindow ? m_context.seams.MainWindow() : this;
-    if (Forms::MsgBox(m_context.text(u"Info_RestoryFactoryConfirm"),
-                      Forms::MsgButtons::YesNo,
-                      Forms::MsgIcon::Exclamation,
-                      caption,
-                      1,
-                      owner) != Forms::MsgAnswer::Yes)
+    if (!AskFactoryReset(m_context.store.language, spliced, this, owner))
         return;
     m_context.store.osd.gbSyncTime = 0;
     m_context.state.gb_DeviceIdentified = false;

@@ -21,7 +21,7 @@ ToolPages::ToolPages(MatrixApp &app) : m_app(app) {
     };
     app.pageHooks.LinkConnectedState = [this](LinkKind, bool connected) {
         if (!connected)
-            m_firmware->endTransfer();
+            m_firmware->transfer.end();
     };
 }
 
@@ -58,7 +58,7 @@ void ToolPages::CommandGivenUp(LinkKind, const QByteArray &frame) {
             m_edid->ReportEdidWriteResult(std::uint8_t(data.at(0)), EdidTransfer::kFailedOffset, {}, false);
         break;
     case Firmware::kCmdFirmwareBlock:
-        m_firmware->endTransfer();
+        m_firmware->transfer.end();
         break;
     default:
         break;
@@ -169,7 +169,7 @@ void ToolPages::installFirmwarePage() {
         if (FirmwarePage *page = firmware->page())
             page->SetVersionText(version);
     };
-    h.StepFirmwareProgress = [firmware] { firmware->StepFirmwareProgress(); };
+    h.StepFirmwareProgress = [firmware] { firmware->transfer.StepFirmwareProgress(); };
     if (m_app.switching)
         m_app.switching->seams.RefreshFirmwareComPorts = [firmware] {
             if (FirmwarePage *page = firmware->page())

@@ -5,8 +5,6 @@
 
 #include "common/bas_tongue.h"
 
-#include "platform/font_warm_up.h"
-#include "platform/form_style.h"
 #include "platform/image_formats.h"
 #include "platform/program_start.h"
 #include "platform/version_info.h"
@@ -14,8 +12,7 @@
 #include <QApplication>
 
 std::unique_ptr<frmMAIN> StartMultiviewer(const QStringList &arguments) {
-    Forms::StartFontWarmUp({QStringLiteral("MS Sans Serif")}); // the forms' own font
-    Forms::UseFormStyle();
+    Forms::AfterApplicationObject({QStringLiteral("MS Sans Serif")}); // the forms' own font
     ImageFormats::StartLoading(); // the group boxes' frame picture is read at the first paint
     VersionInfo::setCurrent(VersionInfo::kMultiviewer);
     basTONGUE::Settings language = basTONGUE::multiviewerSettings();

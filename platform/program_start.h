@@ -1,9 +1,16 @@
 #pragma once
-// What every program does first, before it makes its application object.
+// What every program does first, before and right after it makes its application object.
+#include <QStringList>
+
 namespace Forms {
 
 /// Lets every thread share one heap (malloc_arenas.h), which must come before any thread starts.
 /// Called once, first thing in a program's start-up function.
 void BeforeApplicationObject();
+
+/// Starts reading the fonts in the background with the program's designed faces (font_warm_up.h)
+/// and gives the application the forms' look (form_style.h).  Called first by each program's
+/// start-up once the application object exists.
+void AfterApplicationObject(const QStringList &faces);
 
 } // namespace Forms

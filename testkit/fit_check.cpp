@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -159,6 +160,17 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
         }
     }
     return defects;
+}
+
+QStringList BeyondScreen(const QWidget *window, const QString &windowName) {
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QRect available = window->screen()->availableGeometry();
+    if (!window->isWindow() || available.contains(window->frameGeometry()))
+        return {};
+    return {QStringLiteral("%1: the window (%2) reaches beyond the screen (%3)")
+                .arg(windowName, text(window->frameGeometry()), text(available))};
 }
 
 QStringList CheckModal(const std::function<void()> &open,

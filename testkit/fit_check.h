@@ -29,6 +29,10 @@ struct Exception {
 /// as shown when it would show with the window.
 QStringList Check(QWidget *window, const QString &windowName, std::span<const Exception> exceptions = {});
 
+/// The defect of a window of its own that reaches beyond its screen's available area: one line
+/// naming the window and both rectangles (empty: it lies inside, or it is no window of its own).
+QStringList BeyondScreen(const QWidget *window, const QString &windowName);
+
 /// The control's name as Check gives it, without its text.
 QString ControlName(const QWidget *control);
 

@@ -27,20 +27,11 @@ constexpr int kButtonWidth = 120;
 
 } // namespace
 
-// ---- the upload -----------------------------------------------------------------------------------
-
-void UartUpload::StepFirmwareProgress() {
-    const int percent = Firmware::EchoBlock({gbFirmwareBusy, blocksQueued, blocksEchoed, progress});
-    if (page)
-        page->SetFirmwareProgress(percent);
-}
-
 // ---- the page -------------------------------------------------------------------------------------
 
-UartPage::UartPage(UartPageSetup setup, UartUpload &upload, QWidget *parent)
-    : FirmwarePageBase(setup, kUartCaption, parent), m_setup(std::move(setup)), m_upload(upload) {
+UartPage::UartPage(UartPageSetup setup, FirmwareTransfer &upload, QWidget *parent)
+    : FirmwarePageBase(setup, kUartCaption, upload, parent), m_setup(std::move(setup)), m_upload(upload) {
     setObjectName(QStringLiteral("UART Settings"));
-    m_upload.page = this;
     CreateUartControls();
     ResetUartCombos();
     SetFirmwareProgress(m_upload.progress.percent());
@@ -159,7 +150,7 @@ UartPageChoice UartPage::choice() const {
         c.parity = s->g_iIndex_Parity;
         c.stopBits = s->g_iIndex_StopBit;
     }
-    c.device = m_upload.device;
+    c.device = m_upload.target;
     c.card = m_upload.card;
     c.flags = m_upload.flowControl;
     return c;
@@ -172,7 +163,7 @@ void UartPage::storeChoice(const UartPageChoice &c) {
         s->g_iIndex_Parity = c.parity;
         s->g_iIndex_StopBit = c.stopBits;
     }
-    m_upload.device = c.device;
+    m_upload.target = c.device;
     m_upload.card = c.card;
     m_upload.flowControl = c.flags;
 }
@@ -237,10 +228,6 @@ std::optional<bool> UartPage::acceptFile(const QString &path) const {
     if (path.isEmpty())
         return std::nullopt;
     return path.contains(kMainMarker);
-}
-
-Firmware::UploadRun UartPage::uploadRun() {
-    return {m_upload.gbFirmwareBusy, m_upload.blocksQueued, m_upload.blocksEchoed, m_upload.progress};
 }
 
 std::function<bool(int, int, const QByteArray &)> UartPage::blockSender() {

@@ -5,22 +5,16 @@
 // chain in 128-byte blocks of command 0xFE, each sent after the echo of the one before (the link's
 // pacing).  The "Connected" button shows whether the serial link is open.
 //
-// UartUpload is what outlives the page (pages are rebuilt): the file chosen, the upload running
-// and its progress.  Its running flag holds from the first block queued to the last echo, a block
-// the link gave up (the rest were dropped with it) or the link closing, so a second "Program"
-// cannot interleave a second copy.
+// The upload, the file chosen and the target unit, card and flow-control boxes the page shows again
+// when it is rebuilt (the line settings are the stored ones) outlive the page in a FirmwareTransfer
+// (firmware_page.h); a block the link gave up ends the upload, the rest were dropped with it.
 //
 // User-interface thread only.
 #include "switcher/pages/firmware_page.h"
 
 #include "videowall/uart_page_combos.h"
 
-#include <QPointer>
-
-#include <array>
-
 class LanguageTable;
-class UartPage;
 struct VideoWallSettings;
 
 struct UartPageSetup : FirmwarePagePlugs {
@@ -29,25 +23,6 @@ struct UartPageSetup : FirmwarePagePlugs {
     VideoWallSettings *settings = nullptr;
     /// Units of the chain ("Device n" of the target list).
     std::function<int()> units;
-};
-
-struct UartUpload {
-    /// One echoed block: the progress goes on, and the last echo ends the upload.
-    void StepFirmwareProgress();
-    /// The link gave a block up, or the link closed.
-    void end() { gbFirmwareBusy = false; }
-
-    bool gbFirmwareBusy = false;
-    QString g_wcsFirmwarePath;
-    Firmware::Progress progress;
-    int blocksQueued = 0;
-    int blocksEchoed = 0;
-    /// The target unit, card and flow-control boxes the page shows again when it is rebuilt (the
-    /// line settings are the stored ones).
-    int device = 0;
-    int card = 0;
-    std::array<bool, 3> flowControl{false, true, false};
-    QPointer<UartPage> page;
 };
 
 class UartPage : public FirmwarePageBase {
@@ -66,7 +41,7 @@ class UartPage : public FirmwarePageBase {
     };
     static constexpr int kBlockSize = 128;
 
-    UartPage(UartPageSetup setup, UartUpload &upload, QWidget *parent);
+    UartPage(UartPageSetup setup, FirmwareTransfer &upload, QWidget *parent);
     ~UartPage() override;
 
     /// Empties the seven lists and refills them and the check boxes from the stored settings.
@@ -82,8 +57,6 @@ class UartPage : public FirmwarePageBase {
     void rememberPort(const QString &port) override;
     QString noPortCaption() const override { return text("String_AppName"); }
     std::optional<bool> acceptFile(const QString &path) const override;
-    QString &firmwarePath() override { return m_upload.g_wcsFirmwarePath; }
-    Firmware::UploadRun uploadRun() override;
     std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() override;
 
   private:
@@ -92,5 +65,5 @@ class UartPage : public FirmwarePageBase {
     void storeChoice(const UartPageChoice &choice);
 
     UartPageSetup m_setup;
-    UartUpload &m_upload;
+    FirmwareTransfer &m_upload;
 };

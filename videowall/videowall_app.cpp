@@ -25,10 +25,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/first_drawn.h"
-#include "platform/font_warm_up.h"
-#include "platform/form_style.h"
 #include "platform/program_start.h"
-#include "platform/screen_fit.h"
 #include "platform/serial_port_list.h"
 #include "platform/version_info.h"
 
@@ -249,8 +246,7 @@ QString VideoWallApp::text(const char *key) const {
 // ---- start-up (WinMain) ------------------------------------------------------------------------
 
 bool VideoWallApp::WinMain() {
-    Forms::StartFontWarmUp(GuiFontFaces());
-    Forms::UseFormStyle();
+    Forms::AfterApplicationObject(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.folders().removeStaleTemporaries({kConfigFileName, LanguageFiles::fileName(QStringLiteral("*"))});
     store.LoadLanguageAndConfig(state.gi_OutputNum);
@@ -295,19 +291,6 @@ void VideoWallApp::AutoConnect() {
     network->setAutoConnectPending(true);
     network->ResetDeviceList();
     network->SendSearchRequest();
-}
-
-void VideoWallApp::setPageFactory(int descriptor, WindowFactory factory) {
-    // A window of its own (EDID, chain mode) stays on the screen's available area whenever it
-    // shows; the string-debug console is placed beside the main window inside that area.
-    if (IsTopLevelWindow(descriptor) && descriptor != VideoWallWindow::Debug && factory)
-        factory = [make = std::move(factory)](QWidget *parent) -> QWidget * {
-            QWidget *window = make(parent);
-            if (window != nullptr)
-                Forms::FitToScreenWhenShown(window);
-            return window;
-        };
-    program.setPageFactory(descriptor, std::move(factory));
 }
 
 void VideoWallApp::AppendStatusText(const QString &text, bool clear) {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class VideoWallPortPanel;
 class VideoWallToolPages;
@@ -99,11 +100,13 @@ class VideoWallApp {
     void DetectModel();
 
     /// Replaces the maker of a window (before WinMain); the shell creates every page with it.
-    void setPageFactory(int descriptor, WindowFactory factory);
+    void setPageFactory(int descriptor, WindowFactory factory) {
+        program.setPageFactory(descriptor, std::move(factory));
+    }
     QWidget *window(int descriptor) const { return program.window(descriptor); }
     ShellPage *page(int descriptor) const { return program.page(descriptor); }
     /// The link that carries commands is open.
-    bool commandLinkOpen() const { return links.isCommandLinkOpen(store.settings.ctrl_mode); }
+    bool commandLinkOpen() const { return links.isCommandLinkOpen(); }
 
     /// The Switch page's status box: appended to, emptied first when clear is set.
     void AppendStatusText(const QString &text, bool clear);

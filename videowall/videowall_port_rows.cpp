@@ -1,6 +1,6 @@
 #include "videowall/videowall_port_rows.h"
 
-#include "matrix/signal_formats.h"
+#include "switcher/device/signal_formats.h"
 
 namespace VideoWallProgram {
 
@@ -12,26 +12,6 @@ QStringList Words(std::initializer_list<const char *> words) {
     QStringList list;
     for (const char *w : words)
         list << QString::fromLatin1(w);
-    return list;
-}
-
-QStringList MakeU14() {
-    QStringList list = Words({"3840x2160@60",
-                              "3840x2160@50",
-                              "1920x1200@60",
-                              "1920x1080@60",
-                              "1920x1080@50",
-                              "1600x1200@60",
-                              "1400x1050@60",
-                              "1366x768@60",
-                              "1360x768@60",
-                              "1280x1024@60",
-                              "1280x768@60",
-                              "1280x720@60",
-                              "1280x720@50",
-                              "1024x768@60"});
-    while (list.size() < kUhdSlots)
-        list << QString();
     return list;
 }
 
@@ -67,7 +47,7 @@ const QStringList &PortFormatEntries(PortFormatList list) {
     static const QStringList sdi = Words({"1280x720p60", "1920x1080p30", "1920x1080p60"});
     static const QStringList cvbs = FormatEntries(FormatList::Cvbs2);
     static const QStringList ypbpr = FormatEntries(FormatList::YPbPr2);
-    static const QStringList u14 = MakeU14();
+    static const QStringList u14 = FormatEntries(FormatList::U14);
     static const QStringList i16 = MakeI16();
     static const QStringList o16 = FormatEntries(FormatList::L16);
     switch (list) {

@@ -6,6 +6,7 @@
 
 #include "switcher/link/com_port_list.h"
 #include "switcher/network/device_list_binding.h"
+#include "switcher/pages/factory_reset_question.h"
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/toolkit/control_groups.h"
 
@@ -584,23 +585,8 @@ void VideoWallSwitchPage::connectLink() {
 void VideoWallSwitchPage::factoryReset() {
     if (m_app.state.gi_ModelIndex < 0)
         return;
-    if (m_app.pageHooks.HasSplicedScreen && m_app.pageHooks.HasSplicedScreen()) {
-        Forms::MsgBox(
-            text("Notification_PleaseCancelScreenStitchingFirst", "Please Cancel Screen Splicing First"),
-            Forms::MsgButtons::Ok,
-            Forms::MsgIcon::Information,
-            text("String_MatrixSwitch", "Switch"),
-            1,
-            this);
-        return;
-    }
-    const Forms::MsgAnswer answer = Forms::MsgBox(text("Info_RestoryFactoryConfirm", "Reset, are you sure?"),
-                                                  Forms::MsgButtons::YesNo,
-                                                  Forms::MsgIcon::Exclamation,
-                                                  text("String_MatrixSwitch", "Switch"),
-                                                  1,
-                                                  this);
-    if (answer != Forms::MsgAnswer::Yes)
+    const bool spliced = m_app.pageHooks.HasSplicedScreen && m_app.pageHooks.HasSplicedScreen();
+    if (!AskFactoryReset(m_app.store.language, spliced, this, this))
         return;
     m_app.store.osd.gbSyncTime = 0;
     forgetChain();

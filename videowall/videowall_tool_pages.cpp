@@ -21,6 +21,7 @@ constexpr int kChainModeIcon = 28;
 } // namespace
 
 VideoWallToolPages::VideoWallToolPages(VideoWallApp &app) : m_app(app) {
+    m_upload.flowControl = {false, true, false}; // the UART page starts with RTS/CTS ticked
     installEdidPage();
     installChainModeWindow();
     installUartPage();

@@ -31,7 +31,7 @@ class VideoWallToolPages {
     /// The EDID page while it exists, else null.
     VideoWallEdidPage *edidPage() const;
 
-    UartUpload &upload() { return m_upload; }
+    FirmwareTransfer &upload() { return m_upload; }
     DebugWindow *debugWindow() const { return m_debug; }
     /// The UART Settings page while it exists, else null.
     UartPage *uartPage() const;
@@ -53,6 +53,6 @@ class VideoWallToolPages {
 
     VideoWallApp &m_app;
     std::unique_ptr<EdidSession> m_edid;
-    UartUpload m_upload;
+    FirmwareTransfer m_upload;
     QPointer<DebugWindow> m_debug;
 };

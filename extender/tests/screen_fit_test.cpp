@@ -4,7 +4,6 @@
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
-#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -19,17 +18,15 @@ TEST_F(ExtenderOnALaptop, theWindowAndItsAboutBoxLieInsideTheScreen) {
         return;
     openWindow({});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const QRect available = window->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(window->frameGeometry()));
-    QRect about;
-    FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
-                         [&](QWidget *box) {
-                             about = box->frameGeometry();
-                             return QStringList();
-                         });
-    EXPECT_FALSE(about.isEmpty());
-    EXPECT_TRUE(available.contains(about))
-        << about.x() << "," << about.y() << " " << about.width() << "x" << about.height();
+    QStringList defects = FitCheck::BeyondScreen(window.get(), QStringLiteral("frmMAIN"));
+    bool aboutShown = false;
+    defects += FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
+                                    [&](QWidget *box) {
+                                        aboutShown = true;
+                                        return FitCheck::BeyondScreen(box, QStringLiteral("frmABOUT"));
+                                    });
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

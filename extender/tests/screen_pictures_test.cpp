@@ -33,10 +33,7 @@ class ExtenderPictures : public MainWindowTest {
             ASSERT_TRUE(tickAndAwaitReply()) << "row " << row;
         window->Timer_POLL_Timer();
 
-        QStringList defects;
-        const QRect available = window->screen()->availableGeometry();
-        if (!available.contains(window->frameGeometry()))
-            defects.append(QStringLiteral("frmMAIN [%1]: beyond the screen").arg(code));
+        QStringList defects = FitCheck::BeyondScreen(window.get(), QStringLiteral("frmMAIN [%1]").arg(code));
         for (const Forms::Control &page : window->Controls()) {
             if (!page.Name().startsWith(QStringLiteral("page_")))
                 continue;
@@ -50,10 +47,8 @@ class ExtenderPictures : public MainWindowTest {
         FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
                              [&](QWidget *about) {
                                  FitCheck::SavePicture(about, folder, code + QStringLiteral("_frmABOUT"));
-                                 if (!available.contains(about->frameGeometry()))
-                                     defects.append(
-                                         QStringLiteral("frmABOUT [%1]: beyond the screen").arg(code));
-                                 return FitCheck::Check(about, QStringLiteral("frmABOUT [%1]").arg(code));
+                                 const QString name = QStringLiteral("frmABOUT [%1]").arg(code);
+                                 return FitCheck::BeyondScreen(about, name) + FitCheck::Check(about, name);
                              });
         EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
     }

@@ -99,11 +99,11 @@ TEST_F(FirmwarePageTest, ConnectsWithItsOwnSettingsAndSendsAFileAsEchoedBlocks) 
     QObject::connect(page()->progressBar(), &QProgressBar::valueChanged, [&bar](int v) { bar << v; });
     fake.delayReplies(150); // the transfer lasts long enough for a second press
     press(FirmwarePage::ProgramButton);
-    EXPECT_TRUE(session().gb_FirmwareUpgradeRunning);
+    EXPECT_TRUE(session().transfer.gb_FirmwareUpgradeRunning);
     press(FirmwarePage::ProgramButton);
     EXPECT_EQ(dialogTexts().last(), "The operation is in progress, please wait");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session().gb_FirmwareUpgradeRunning; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session().transfer.gb_FirmwareUpgradeRunning; }, 10000));
     const QByteArray file = Pattern(300);
     // Output board, card 1 of 8 outputs: card byte 2; three blocks in all.
     const QList<QByteArray> expected = {
@@ -135,7 +135,7 @@ TEST_F(FirmwarePageTest, ADroppedEchoEndsTheTransferAndTellsTheUser) {
     ASSERT_TRUE(connectPage());
     loadFile(1000, Firmware::MainBoard, 5);
     press(FirmwarePage::ProgramButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session().gb_FirmwareUpgradeRunning; }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session().transfer.gb_FirmwareUpgradeRunning; }, 6000));
     EXPECT_EQ(firmwareFrames().size(), 2) << "the rest of the file is dropped";
     EXPECT_EQ(std::uint8_t(firmwareFrames().first().at(5)), 0) << "main board: card byte 0";
     EXPECT_EQ(page()->progressBar()->value(), 12);
@@ -162,26 +162,26 @@ TEST_F(FirmwarePageTest, FilesThatCannotBeSentAreRefused) {
 
     loadFile(0, Firmware::KeyBoard);
     press(FirmwarePage::ProgramButton);
-    EXPECT_FALSE(session().gb_FirmwareUpgradeRunning) << "an empty file queues nothing";
+    EXPECT_FALSE(session().transfer.gb_FirmwareUpgradeRunning) << "an empty file queues nothing";
 
     // More blocks than 16 bits can count: refused when chosen, and at "Program" if it grew since.
     const QString big = loadFile(65536LL * Firmware::kBlockSize, Firmware::InputBoard);
     EXPECT_EQ(qobject_cast<QLabel *>(page()->control(FirmwarePage::PathLabel))->text(), "Invalid Firmware!");
-    EXPECT_TRUE(session().g_FirmwarePath.isEmpty());
-    session().g_FirmwarePath = big;
+    EXPECT_TRUE(session().transfer.g_FirmwarePath.isEmpty());
+    session().transfer.g_FirmwarePath = big;
     press(FirmwarePage::ProgramButton);
     EXPECT_EQ(dialogTexts().last(), "Invalid Firmware!");
-    EXPECT_FALSE(session().gb_FirmwareUpgradeRunning);
+    EXPECT_FALSE(session().transfer.gb_FirmwareUpgradeRunning);
     sync();
     EXPECT_TRUE(firmwareFrames().isEmpty());
 
     // A pipe in the file's place: refused at once, never waited on.
     const QString pipe = folder.filePath(QStringLiteral("pipe-MAIN.bin"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    session().g_FirmwarePath = pipe;
+    session().transfer.g_FirmwarePath = pipe;
     press(FirmwarePage::ProgramButton);
     EXPECT_EQ(dialogTexts().last(), "Firmware open failed");
-    EXPECT_FALSE(session().gb_FirmwareUpgradeRunning);
+    EXPECT_FALSE(session().transfer.gb_FirmwareUpgradeRunning);
 
     press(FirmwarePage::DisconnectButton);
     EXPECT_EQ(dialogTexts().last(), "COM port closed!");

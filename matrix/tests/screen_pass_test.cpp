@@ -13,8 +13,6 @@
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
-#include <QScreen>
-
 namespace {
 
 struct ScreenCase {
@@ -38,23 +36,10 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         FitCheck::SavePicture(shown,
                               QStringLiteral("matrix-screens"),
                               QString(picture).replace(QLatin1Char(' '), QLatin1Char('_')));
-        QStringList defects =
-            FitCheck::Check(shown,
-                            QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language),
-                            kExceptions);
+        const QString window =
+            QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language);
         // A window reaches no further than the screen's available area.
-        const QRect available = shown->screen()->availableGeometry();
-        if (shown->isWindow() && !available.contains(shown->frameGeometry()))
-            defects << QStringLiteral("%1 [%2 %3]: the window (%4) reaches beyond the screen (%5)")
-                           .arg(name,
-                                QString::fromLatin1(c.name),
-                                m_language,
-                                Rect(shown->frameGeometry()),
-                                Rect(available));
-        return defects;
-    }
-    static QString Rect(const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        return FitCheck::Check(shown, window, kExceptions) + FitCheck::BeyondScreen(shown, window);
     }
 
     /// Every tab, the three layouts of the Switch page, the EDID window, in the language shown.

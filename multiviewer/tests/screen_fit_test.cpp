@@ -4,9 +4,9 @@
 #include "multiviewer/tests/frm_main_test_support.h"
 
 #include "platform/screen_fit.h"
+#include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
-#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -30,18 +30,10 @@ QWidget *lowestControl(QWidget *window) {
 // The defects of a shown window: outside the screen's available area, or a lowest control that
 // cannot be scrolled into view.
 QStringList screenDefects(Forms::Form &window, const QString &variant) {
-    QStringList defects;
     const QString name = window.Name() + QLatin1Char(' ') + variant;
     if (!QTest::qWaitForWindowExposed(&window))
         return {name + QStringLiteral(": not shown")};
-    const QRect available = window.screen()->availableGeometry();
-    if (!available.contains(window.frameGeometry()))
-        defects.append(QStringLiteral("%1: %2x%3 at %4,%5 beyond the screen")
-                           .arg(name)
-                           .arg(window.frameGeometry().width())
-                           .arg(window.frameGeometry().height())
-                           .arg(window.x())
-                           .arg(window.y()));
+    QStringList defects = FitCheck::BeyondScreen(&window, name);
     QWidget *lowest = lowestControl(&window);
     if (auto *area = window.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly); area && lowest) {
         area->ensureWidgetVisible(lowest, 0, 0);

@@ -100,10 +100,9 @@ class MultiviewerPictures : public MainWindow {
             const auto picture = [&](QWidget *window, const QString &name) {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
                 FitCheck::SavePicture(window, folder, variant + QLatin1Char('_') + name);
-                const QRect available = window->screen()->availableGeometry();
-                if (!available.contains(window->frameGeometry()))
-                    defects.append(QStringLiteral("%1 [%2]: beyond the screen").arg(name, variant));
-                defects += FitCheck::Check(window, QStringLiteral("%1 [%2]").arg(name, variant), kExceptions);
+                const QString named = QStringLiteral("%1 [%2]").arg(name, variant);
+                defects += FitCheck::BeyondScreen(window, named);
+                defects += FitCheck::Check(window, named, kExceptions);
             };
             main.show();
             picture(&main, main.Name());

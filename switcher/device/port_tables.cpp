@@ -41,6 +41,27 @@ template <typename Record> bool storeBoardType(Record *r, std::uint32_t type, bo
 
 } // namespace
 
+const QStringList &BoardType::Names() {
+    static const QStringList names = {QStringLiteral("Fiber"),
+                                      QStringLiteral("SDI"),
+                                      QStringLiteral("HDBT"),
+                                      QStringLiteral("DVI"),
+                                      QStringLiteral("CVBS"),
+                                      QStringLiteral("YPbPr"),
+                                      QStringLiteral("VGA"),
+                                      QStringLiteral("HDMI"),
+                                      QStringLiteral("HDMI-Direct"),
+                                      QStringLiteral("UHD-HDMI"),
+                                      QStringLiteral("UHD-DVI"),
+                                      QStringLiteral("UHD-HDMI-1.4"),
+                                      QStringLiteral("UHD-HDMI-2.2"),
+                                      QStringLiteral("UHD-HDMI"),
+                                      QStringLiteral("UHD-HDMI"),
+                                      QStringLiteral("UHD-HDMI"),
+                                      QStringLiteral("UHD-HDMI")};
+    return names;
+}
+
 QString SignalTiming::text() const {
     return QString::asprintf("%dx%d%s%d", width, height, progressive ? "p" : "i", refreshHz);
 }

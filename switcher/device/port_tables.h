@@ -7,6 +7,7 @@
 // Ports are numbered from 0 here and on the wire; texts show number + 1.  Every accessor and setter
 // ignores a port that is negative or not below the side's count, and a count of 0 is an empty table.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,9 @@ inline bool IsDirect(int type) {
 inline bool IsUhd(int type) {
     return type >= kUhdHdmi && type <= kUhdHdmi22;
 }
+/// The name of each type as the wall menus and the Picture page show it, 0 to 16 (13 to 16 are
+/// "UHD-HDMI").
+const QStringList &Names();
 } // namespace BoardType
 
 struct SignalTiming {

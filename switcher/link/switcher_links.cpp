@@ -105,8 +105,8 @@ LinkTexts SwitcherLinks::texts() const {
 
 // ---- sending ----------------------------------------------------------------------------------
 
-bool SwitcherLinks::isCommandLinkOpen(int ctrlMode) const {
-    switch (ctrlMode) {
+bool SwitcherLinks::isCommandLinkOpen() const {
+    switch (m_ctrlMode.load()) {
     case 0:
         return isSerialOpen();
     case 1:

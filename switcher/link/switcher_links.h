@@ -123,8 +123,8 @@ class SwitcherLinks {
 
     bool isSerialOpen() const { return m_serial.isRunning(); }
     bool isNetworkOpen() const { return m_network.isRunning(); }
-    /// The link a stored ctrl_mode names as carrying commands is open (none for another mode).
-    bool isCommandLinkOpen(int ctrlMode) const;
+    /// The link that carries commands (setCtrlMode) is open; false for a mode that names none.
+    bool isCommandLinkOpen() const;
     LinkContext &serialLink() { return m_serial; }
     LinkContext &networkLink() { return m_network; }
 

@@ -45,17 +45,24 @@ constexpr int kInputBoardKind = 4;
 
 // ---- the session ---------------------------------------------------------------------------------
 
-void FirmwareSession::StepFirmwareProgress() {
-    const int percent =
-        Firmware::EchoBlock({gb_FirmwareUpgradeRunning, blocksQueued, blocksEchoed, progress});
-    if (m_page)
-        m_page->SetFirmwareProgress(percent);
+void FirmwareTransfer::StepFirmwareProgress() {
+    const int percent = Firmware::EchoBlock(run());
+    if (page)
+        page->SetFirmwareProgress(percent);
+}
+
+FirmwarePage *FirmwareSession::page() const {
+    return static_cast<FirmwarePage *>(transfer.page.data());
 }
 
 // ---- what every firmware page does --------------------------------------------------------------
 
-FirmwarePageBase::FirmwarePageBase(const FirmwarePagePlugs &plugs, QString caption, QWidget *parent)
-    : QWidget(parent), m_plugs(plugs), m_caption(std::move(caption)) {
+FirmwarePageBase::FirmwarePageBase(const FirmwarePagePlugs &plugs,
+                                   QString caption,
+                                   FirmwareTransfer &transfer,
+                                   QWidget *parent)
+    : QWidget(parent), m_plugs(plugs), m_caption(std::move(caption)), m_transfer(transfer) {
+    m_transfer.page = this;
     setFont(m_plugs.font);
 }
 
@@ -172,7 +179,7 @@ void FirmwarePageBase::loadFile() {
     const std::optional<bool> valid = acceptFile(path);
     if (!valid)
         return;
-    firmwarePath() = *valid ? path : QString();
+    m_transfer.g_FirmwarePath = *valid ? path : QString();
     QWidget *label = control(FileLabel);
     SetControlText(label, *valid ? path : QStringLiteral("Invalid Firmware!"));
     if (label)
@@ -187,14 +194,13 @@ void FirmwarePageBase::program() {
                                  [this](const char *key) { return text(key); },
                                  [this](int percent) { SetFirmwareProgress(percent); },
                                  blockSender()};
-    Firmware::ProgramFirmware(firmwarePath(), uploadRun(), steps);
+    Firmware::ProgramFirmware(m_transfer.g_FirmwarePath, m_transfer.run(), steps);
 }
 
 // ---- the matrix's page ---------------------------------------------------------------------------
 
 FirmwarePage::FirmwarePage(FirmwareSession &session, QWidget *parent)
-    : FirmwarePageBase(session.setup(), kFirmwareCaption, parent), m_session(session) {
-    m_session.setPage(this);
+    : FirmwarePageBase(session.setup(), kFirmwareCaption, session.transfer, parent), m_session(session) {
     LayoutFirmwarePage();
     FillFirmwareCombos();
 }
@@ -368,13 +374,13 @@ void FirmwarePage::FillFirmwareCombos() {
     fill(DataBitList, dataBits, user ? user->g_iIndex_DataBit : 4);
     fill(ParityList, parities, user ? user->g_iIndex_Parity : 0);
     fill(StopBitList, stopBits, user ? user->g_iIndex_StopBit : 0);
-    fill(TargetList, targets, m_session.boardType);
-    fill(CardList, cards, m_session.card);
+    fill(TargetList, targets, transfer().target);
+    fill(CardList, cards, transfer().card);
     ShowCardSelector();
     const int flowIds[] = {DtrDsr, RtsCts, XonXoff};
-    for (std::size_t k = 0; k < m_session.flowControl.size(); ++k)
+    for (std::size_t k = 0; k < transfer().flowControl.size(); ++k)
         if (auto *check = qobject_cast<QAbstractButton *>(control(flowIds[k])))
-            check->setChecked(m_session.flowControl[k]);
+            check->setChecked(transfer().flowControl[k]);
     if (QWidget *connected = control(ConnectedButton))
         connected->hide();
 }
@@ -459,13 +465,13 @@ std::optional<QString> FirmwarePage::readSerialChoice() {
         user->g_iIndex_StopBit = chosen[4];
     }
     if (count >= 6)
-        m_session.boardType = chosen[5];
+        transfer().target = chosen[5];
     if (count >= 7)
-        m_session.card = chosen[6];
+        transfer().card = chosen[6];
     const int flowIds[] = {DtrDsr, RtsCts, XonXoff};
-    for (std::size_t k = 0; k < m_session.flowControl.size(); ++k)
+    for (std::size_t k = 0; k < transfer().flowControl.size(); ++k)
         if (const auto *check = qobject_cast<QAbstractButton *>(control(flowIds[k])))
-            m_session.flowControl[k] = check->isChecked();
+            transfer().flowControl[k] = check->isChecked();
     if (count < 1)
         return std::nullopt;
     const QString name = list(PortList)->currentText();
@@ -494,11 +500,6 @@ std::optional<bool> FirmwarePage::acceptFile(const QString &path) const {
     const int target = targets ? targets->currentIndex() : -1;
     return !path.isEmpty() && target >= Firmware::MainBoard && target <= Firmware::InputBoard &&
            Firmware::FitsBlockCount(QFileInfo(path).size());
-}
-
-Firmware::UploadRun FirmwarePage::uploadRun() {
-    FirmwareSession &s = m_session;
-    return {s.gb_FirmwareUpgradeRunning, s.blocksQueued, s.blocksEchoed, s.progress};
 }
 
 // The blocks go over the link that carries commands, each awaiting the echo of its header.

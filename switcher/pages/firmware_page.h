@@ -5,14 +5,15 @@
 // the ids 5500 to 5518, "Connect", "Disconnect", "Load File" and "Program", and their boxes.  A
 // program's page lays the controls out, fills its lists, keeps the transfer and says through the
 // base's virtual members what it does its own way: where the serial choice is stored, which file is
-// firmware, how a block is framed.
+// firmware, how a block is framed.  FirmwareTransfer is what outlives a page (pages are rebuilt
+// with every page build): the file chosen, the transfer running, its progress and the choices the
+// page's lists restore.  The running flag holds from "Program" until the last block's echo, a
+// transfer the link gave up, or the link closing, so a second "Program" cannot queue the file
+// again meanwhile.
 //
 // FirmwarePage is the matrix's page (window class "Firmware upgrade"): it also reads board
 // versions, and sends a file to one board, one kind of board or all boards of a kind.
-// FirmwareSession holds what outlives it (it is rebuilt with every page build): the transfer
-// running, its progress and the choices the page's lists restore.  The running flag holds from
-// "Program" until the last block's echo, a transfer the link gave up, or the link closing, so a
-// second "Program" cannot queue the file again meanwhile.
+// FirmwareSession holds its transfer and its setup.
 //
 // User-interface thread only.
 #include "switcher/pages/firmware_upload.h"
@@ -62,6 +63,29 @@ struct FirmwarePageSetup : FirmwarePagePlugs {
     std::function<QString()> mainTitle;
 };
 
+class FirmwarePageBase;
+
+struct FirmwareTransfer {
+    /// One echoed block: the progress goes on, and the last echo ends the transfer.
+    void StepFirmwareProgress();
+    /// The link gave the transfer up, or the link closed.
+    void end() { gb_FirmwareUpgradeRunning = false; }
+    Firmware::UploadRun run() { return {gb_FirmwareUpgradeRunning, blocksQueued, blocksEchoed, progress}; }
+
+    bool gb_FirmwareUpgradeRunning = false;
+    QString g_FirmwarePath;
+    Firmware::Progress progress;
+    int blocksQueued = 0;
+    int blocksEchoed = 0;
+    // What the lists restore: the target (a kind of board, or a unit of the chain), the card and
+    // the flow-control boxes.
+    int target = 0;
+    int card = 0;
+    std::array<bool, 3> flowControl{};
+    /// The page built now, which shows the progress.
+    QPointer<FirmwarePageBase> page;
+};
+
 class FirmwarePageBase : public QWidget, public ShellPage {
     Q_OBJECT
   public:
@@ -98,7 +122,11 @@ class FirmwarePageBase : public QWidget, public ShellPage {
     void OnCommand(int id, int code);
 
   protected:
-    FirmwarePageBase(const FirmwarePagePlugs &plugs, QString caption, QWidget *parent);
+    /// The page shows the progress of transfer from now on.
+    FirmwarePageBase(const FirmwarePagePlugs &plugs,
+                     QString caption,
+                     FirmwareTransfer &transfer,
+                     QWidget *parent);
 
     /// Makes the four groups (statics, buttons, lists, the progress bar from 0 to 100) and lays
     /// them out; the page's commands come to OnCommand.
@@ -109,6 +137,7 @@ class FirmwarePageBase : public QWidget, public ShellPage {
     /// Every control's text again; false when a control is missing.
     bool RefreshControlTexts();
     const FirmwarePagePlugs &plugs() const { return m_plugs; }
+    FirmwareTransfer &transfer() const { return m_transfer; }
     QString text(const char *key) const;
     enum BoxIcon { Information, Exclamation, Error };
     void box(const QString &text, const QString &caption, int icon);
@@ -125,9 +154,6 @@ class FirmwarePageBase : public QWidget, public ShellPage {
     /// "Load File": whether the chosen file is firmware this page sends; none to leave the page as
     /// it is.
     virtual std::optional<bool> acceptFile(const QString &path) const = 0;
-    /// The transfer the page keeps, and the file "Load File" chose for it.
-    virtual QString &firmwarePath() = 0;
-    virtual Firmware::UploadRun uploadRun() = 0;
     /// "Program": how one block goes out with the choices the page shows now.
     virtual std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() = 0;
 
@@ -139,6 +165,7 @@ class FirmwarePageBase : public QWidget, public ShellPage {
 
     FirmwarePagePlugs m_plugs;
     QString m_caption;
+    FirmwareTransfer &m_transfer;
     std::array<ControlGroup, 4> m_groups;
 };
 
@@ -149,27 +176,13 @@ class FirmwareSession {
     explicit FirmwareSession(FirmwarePageSetup setup) : m_setup(std::move(setup)) {}
 
     const FirmwarePageSetup &setup() const { return m_setup; }
-    FirmwarePage *page() const { return m_page; }
-    void setPage(FirmwarePage *page) { m_page = page; }
+    /// The page while it exists, else null.
+    FirmwarePage *page() const;
 
-    /// One echoed block: the progress goes on, and the last echo ends the transfer.
-    void StepFirmwareProgress();
-    /// The link gave the transfer up, or the link closed.
-    void endTransfer() { gb_FirmwareUpgradeRunning = false; }
-
-    bool gb_FirmwareUpgradeRunning = false;
-    QString g_FirmwarePath;
-    Firmware::Progress progress;
-    int blocksQueued = 0;
-    int blocksEchoed = 0;
-    // What the lists restore for this run.
-    int boardType = 0;
-    int card = 0;
-    std::array<bool, 3> flowControl{};
+    FirmwareTransfer transfer;
 
   private:
     FirmwarePageSetup m_setup;
-    QPointer<FirmwarePage> m_page;
 };
 
 class FirmwarePage : public FirmwarePageBase {
@@ -208,8 +221,6 @@ class FirmwarePage : public FirmwarePageBase {
     void rememberPort(const QString &port) override;
     QString noPortCaption() const override;
     std::optional<bool> acceptFile(const QString &path) const override;
-    QString &firmwarePath() override { return m_session.g_FirmwarePath; }
-    Firmware::UploadRun uploadRun() override;
     std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() override;
 
   private:

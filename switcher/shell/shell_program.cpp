@@ -1,5 +1,7 @@
 #include "switcher/shell/shell_program.h"
 
+#include "platform/screen_fit.h"
+
 #include <QWidget>
 
 QWidget *ShellProgram::window(int descriptor) const {
@@ -20,6 +22,16 @@ ShellPage *ShellProgram::page(int descriptor) const {
 }
 
 void ShellProgram::setPageFactory(int descriptor, WindowFactory factory) {
+    // A window of its own that the main window owns (the EDID window, the chain-mode window) stays
+    // on the screen's available area whenever it shows; the follower is placed beside the main
+    // window inside that area by the main window itself.
+    if (factory && descriptor != followerDescriptor)
+        factory = [make = std::move(factory)](QWidget *parent) -> QWidget * {
+            QWidget *window = make(parent);
+            if (window != nullptr && parent != nullptr && window->isWindow())
+                Forms::FitToScreenWhenShown(window);
+            return window;
+        };
     for (WindowClass &cls : classes) {
         if (cls.descriptor == descriptor)
             cls.create = factory;

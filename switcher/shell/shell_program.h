@@ -124,7 +124,9 @@ struct ShellProgram {
     QWidget *builtWindow(int descriptor) const;
     /// Builds a waiting page and returns it (set by the main window while it has pages waiting).
     std::function<QWidget *(int descriptor)> buildWaitingPage;
-    /// Replaces the maker of a window (before the main window is made).
+    /// Replaces the maker of a window (before the main window is made; after followerDescriptor is
+    /// set).  A window of its own that it makes, owned by the main window, fits the screen each
+    /// time it shows (Forms::FitToScreenWhenShown), the follower excepted.
     void setPageFactory(int descriptor, WindowFactory factory);
 };
 

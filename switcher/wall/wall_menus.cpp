@@ -1,6 +1,7 @@
 #include "switcher/wall/wall_menus.h"
 
 #include "switcher/device/port_tables.h"
+#include "switcher/device/signal_formats.h"
 
 namespace {
 
@@ -14,43 +15,12 @@ QStringList list(std::initializer_list<const char *> names) {
 }
 
 const QStringList &uhdCommon() {
-    static const QStringList names = list({"1280x720p50",
-                                           "1280x720p60",
-                                           "1920x1080p50",
-                                           "1920x1080p60",
-                                           "4K2Kp25",
-                                           "4K2Kp30",
-                                           "4K2Kp50",
-                                           "4K2Kp60",
-                                           "1024x768p60",
-                                           "1280x768p60",
-                                           "1280x1024p60",
-                                           "1360x768p60",
-                                           "1366x768p60",
-                                           "1400x1050p60",
-                                           "1600x1200p60",
-                                           "1920x1200p60"});
-    return names;
+    return FormatEntries(FormatList::L16);
 }
 
 /// The 15 formats of board model 14.
 const QStringList &rotatingFormats() {
-    static const QStringList names = list({"1280x720p50",
-                                           "1280x720p60",
-                                           "1920x1080p50",
-                                           "1920x1080p60",
-                                           "4K2Kp25",
-                                           "4K2Kp30",
-                                           "4K2Kp50",
-                                           "4K2Kp60",
-                                           "1024x768p60",
-                                           "1280x800p60",
-                                           "1280x1024p60",
-                                           "1360x768p60",
-                                           "1920x1200p60",
-                                           "4096x2160p60",
-                                           "4096x2160p50"});
-    return names;
+    return FormatEntries(FormatList::L15);
 }
 
 bool ticksFormat(int type) {
@@ -110,23 +80,7 @@ void addSplicingItems(std::vector<WallMenuEntry> &menu,
 } // namespace
 
 QStringList WallTypeNames() {
-    return list({"Fiber",
-                 "SDI",
-                 "HDBT",
-                 "DVI",
-                 "CVBS",
-                 "YPbPr",
-                 "VGA",
-                 "HDMI",
-                 "HDMI-Direct",
-                 "UHD-HDMI",
-                 "UHD-DVI",
-                 "UHD-HDMI-1.4",
-                 "UHD-HDMI-2.2",
-                 "UHD-HDMI",
-                 "UHD-HDMI",
-                 "UHD-HDMI",
-                 "UHD-HDMI"});
+    return BoardType::Names();
 }
 
 QStringList WallUhdTypeNames() {
@@ -138,23 +92,11 @@ QStringList WallFormatNames(int type, int boardModel, const QString &timingText,
         return {timingText.isEmpty() || timingText.startsWith(QLatin1Char('0')) ? noSignal : timingText};
     switch (type) {
     case BoardType::kYPbPr:
-        if (boardModel == 13)
-            return list({"1280x720p50",
-                         "1280x720p60",
-                         "1920x1080p50",
-                         "1920x1080p60",
-                         "1920x1080i50",
-                         "1920x1080i60"});
-        return list({"1280x720p60", "1920x1080p60"});
+        return FormatEntries(boardModel == 13 ? FormatList::YPbPr6 : FormatList::YPbPr2);
     case BoardType::kCvbs:
-        return list({"NTSC", "PAL"});
+        return FormatEntries(FormatList::Cvbs2);
     case BoardType::kSdi:
-        return list({"1920x1080p60", "1920x1080p50", "1920x1080p30", "1920x1080p25", "1920x1080p24",
-                     "1920x1080i60", "1920x1080i50", "1280x720p60",  "1280x720p50",  "1280x720p30",
-                     "1280x720p25",  "720x480i60",   "720x576i50",   "720x480p60",   "720x576p50",
-                     "1600x1200@60", "1920x1200@60", "1920x1200@50", "1024x768@60",  "1280x768@60",
-                     "1280x768@60",  "1280x800@60",  "1280x960@60",  "1280x1024@60", "1360X768@60",
-                     "1366X768@60",  "1360X768@60",  "800x600@60",   "640x480@60"});
+        return FormatEntries(FormatList::Sdi29);
     default:
         break;
     }
@@ -162,52 +104,18 @@ QStringList WallFormatNames(int type, int boardModel, const QString &timingText,
         switch (boardModel) {
         case 10:
         case 11:
-            return list({"1280x720p50",
-                         "1280x720p60",
-                         "1920x1080p50",
-                         "1920x1080p60",
-                         "1024x768p60",
-                         "1280x768p60",
-                         "1280x1024p60",
-                         "1360x768p60",
-                         "1366x768p60",
-                         "1400x1050p60",
-                         "1600x1200p60",
-                         "1920x1200p60"});
+            return FormatEntries(FormatList::L12);
         case 12:
-            return uhdCommon() + list({"4096x2160p60", "4096x2160p50"});
+            return FormatEntries(FormatList::L18);
         case 14:
             return rotatingFormats();
         case 15:
-            return uhdCommon() +
-                   list({"3440x1440p60", "2560x1600p60", "2560x1440p60", "4096x2160p50", "4096x2160p60"});
+            return FormatEntries(FormatList::L21);
         default:
             return uhdCommon();
         }
     }
-    if (boardModel == 5 || boardModel == 6)
-        return list({"1024x768p60",
-                     "1280x720p60",
-                     "1600x1200p60",
-                     "1680x1050p60",
-                     "1920x1080p30",
-                     "1920x1080p60",
-                     "1280x720p50",
-                     "1920x1080p50",
-                     "1920x1200p60",
-                     "1920x1080i50",
-                     "1920x1080i60"});
-    return list({"1024x768p60",
-                 "1280x720p60",
-                 "1280x1024p60",
-                 "1360x768p60",
-                 "1600x1200p60",
-                 "1680x1050p60",
-                 "1920x1080p30",
-                 "1920x1080p60",
-                 "1280x720p50",
-                 "1920x1080p50",
-                 "1920x1200p60"});
+    return FormatEntries(boardModel == 5 || boardModel == 6 ? FormatList::L11b : FormatList::L11);
 }
 
 QStringList ControllerTypeNames() {
@@ -232,9 +140,9 @@ ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, c
     case BoardType::kSdi:
         return list({"1280x720p60", "1920x1080p30", "1920x1080p60"});
     case BoardType::kCvbs:
-        return list({"NTSC", "PAL"});
+        return FormatEntries(FormatList::Cvbs2);
     case BoardType::kYPbPr:
-        return list({"1280x720p60", "1920x1080p60"});
+        return FormatEntries(FormatList::YPbPr2);
     case BoardType::kHdmiDirect:
         return {signalText.isEmpty() ? noSignal : signalText};
     default:
@@ -243,31 +151,9 @@ ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, c
     if (BoardType::IsUhd(type)) {
         if (!uhdFormatList)
             return uhdCommon();
-        return list({"3840x2160@60",
-                     "3840x2160@50",
-                     "1920x1200@60",
-                     "1920x1080@60",
-                     "1920x1080@50",
-                     "1600x1200@60",
-                     "1400x1050@60",
-                     "1366x768@60",
-                     "1360x768@60",
-                     "1280x1024@60",
-                     "1280x768@60",
-                     "1280x720@60",
-                     "1280x720@50",
-                     "1024x768@60",
-                     "",
-                     ""});
+        return FormatEntries(FormatList::U14);
     }
-    return list({"1024x768p60",
-                 "1280x720p60",
-                 "1280x1024p60",
-                 "1360x768p60",
-                 "1600x1200p60",
-                 "1680x1050p60",
-                 "1920x1080p30",
-                 "1920x1080p60"});
+    return FormatEntries(FormatList::L11).mid(0, 8);
 }
 
 std::vector<WallMenuEntry>

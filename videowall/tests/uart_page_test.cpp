@@ -136,12 +136,12 @@ TEST_F(UartPageTest, ProgramSendsTheFileBlockAfterBlock) {
     chooseFile(firmwareFile(QStringLiteral("x.bin"), 10));
     click(UartPage::LoadFileButton);
     EXPECT_EQ(qobject_cast<QLabel *>(page->control(UartPage::FileLine))->text(), "Invalid Firmware!");
-    EXPECT_TRUE(app->toolPages->upload().g_wcsFirmwarePath.isEmpty());
+    EXPECT_TRUE(app->toolPages->upload().g_FirmwarePath.isEmpty());
 
     chooseFile(firmwareFile(QStringLiteral("x-MAIN.bin"), 257));
     click(UartPage::LoadFileButton);
     click(UartPage::ProgramButton);
-    EXPECT_TRUE(app->toolPages->upload().gbFirmwareBusy);
+    EXPECT_TRUE(app->toolPages->upload().gb_FirmwareUpgradeRunning);
     click(UartPage::ProgramButton);
     EXPECT_EQ(prompts().last(), "The operation is in progress, please wait");
 
@@ -162,8 +162,8 @@ TEST_F(UartPageTest, MissingEchoEmptiesTheQueueAndClearsTheFlag) {
     chooseFile(firmwareFile(QStringLiteral("y-MAIN.bin"), 3 * 128));
     click(UartPage::LoadFileButton);
     click(UartPage::ProgramButton);
-    EXPECT_TRUE(app->toolPages->upload().gbFirmwareBusy);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->toolPages->upload().gbFirmwareBusy; }, 8000));
+    EXPECT_TRUE(app->toolPages->upload().gb_FirmwareUpgradeRunning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->toolPages->upload().gb_FirmwareUpgradeRunning; }, 8000));
     EXPECT_EQ(blocks().size(), 2) << "block 1 went out after block 0's echo; block 2 never";
 }
 
@@ -178,11 +178,11 @@ TEST_F(UartPageTest, RefusalsOfProgram) {
     chooseFile(firmwareFile(QStringLiteral("empty-MAIN.bin"), 0));
     click(UartPage::LoadFileButton);
     click(UartPage::ProgramButton);
-    EXPECT_FALSE(app->toolPages->upload().gbFirmwareBusy) << "an empty file steps nothing";
-    app->toolPages->upload().g_wcsFirmwarePath = userFile(QStringLiteral("gone-MAIN.bin"));
+    EXPECT_FALSE(app->toolPages->upload().gb_FirmwareUpgradeRunning) << "an empty file steps nothing";
+    app->toolPages->upload().g_FirmwarePath = userFile(QStringLiteral("gone-MAIN.bin"));
     click(UartPage::ProgramButton);
     EXPECT_EQ(prompts().last(), "Firmware open failed");
-    EXPECT_FALSE(app->toolPages->upload().gbFirmwareBusy);
+    EXPECT_FALSE(app->toolPages->upload().gb_FirmwareUpgradeRunning);
     page->grab().save(QStringLiteral("videowall_uart_page.png"));
 }
 

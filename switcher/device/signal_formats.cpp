@@ -1,4 +1,4 @@
-#include "matrix/signal_formats.h"
+#include "switcher/device/signal_formats.h"
 
 #include <QHash>
 
@@ -111,6 +111,23 @@ QHash<FormatList, QStringList> MakeLists() {
              {"1280x720p50", "1280x720p60", "1920x1080p50", "1920x1080p60", "1920x1080i50", "1920x1080i60"})},
         {FormatList::YPbPr2, Words({"1280x720p60", "1920x1080p60"})},
         {FormatList::Cvbs2, Words({"NTSC", "PAL"})},
+        {FormatList::U14,
+         Words({"3840x2160@60",
+                "3840x2160@50",
+                "1920x1200@60",
+                "1920x1080@60",
+                "1920x1080@50",
+                "1600x1200@60",
+                "1400x1050@60",
+                "1366x768@60",
+                "1360x768@60",
+                "1280x1024@60",
+                "1280x768@60",
+                "1280x720@60",
+                "1280x720@50",
+                "1024x768@60",
+                "",
+                ""})},
     };
 }
 
