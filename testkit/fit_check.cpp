@@ -4,10 +4,14 @@
 #include "platform/form.h"
 #include "platform/screen_fit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,6 +65,27 @@ bool excepted(std::span<const Exception> exceptions, const QString &window, cons
         return (window == form || window.startsWith(form + QStringLiteral(" ["))) &&
                name == QLatin1String(e.control);
     });
+}
+
+// A control that draws its own outline: a button, a list, an edit box, a framed box.  Two of them
+// side by side need a gap between them, else their outlines run together.
+bool drawsOutline(const QWidget *control) {
+    if (const auto *button = qobject_cast<const QPushButton *>(control))
+        return !button->isFlat();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        return list->hasFrame();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->hasFrame();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+        return spin->hasFrame();
+    if (const auto *frame = qobject_cast<const QFrame *>(control))
+        return frame->frameShape() != QFrame::NoFrame && frame->frameShape() != QFrame::HLine &&
+               frame->frameShape() != QFrame::VLine;
+    return false;
+}
+
+QString placeOf(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 } // namespace
@@ -156,6 +181,18 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                 reportRunInto(first, a, second);
             if (runsInto(second, b, first))
                 reportRunInto(second, b, first);
+            // Two outlined controls keep a gap between them, also where only their corners meet;
+            // one drawn around the other is a frame, no neighbour.
+            const QRect one = first->geometry();
+            const QRect other = second->geometry();
+            if (drawsOutline(first) && drawsOutline(second) && !one.contains(other) && !other.contains(one) &&
+                one.adjusted(-1, -1, 1, 1).intersects(other))
+                report(
+                    first,
+                    QStringLiteral("%1 %2 at %3")
+                        .arg(one.intersects(other) ? QStringLiteral("overlaps") : QStringLiteral("touches"),
+                             describe(second),
+                             placeOf(other)));
         }
     }
     return defects;
