@@ -67,6 +67,9 @@ bool excepted(std::span<const Exception> exceptions, const QString &window, cons
     });
 }
 
+// The gap, in pixels, that two outlined controls keep: at one pixel their outlines seem to touch.
+constexpr int kMinimumGap = 2;
+
 // A control that draws its own outline: a button, a list, an edit box, a framed box.  Two of them
 // side by side need a gap between them, else their outlines run together.
 bool drawsOutline(const QWidget *control) {
@@ -181,18 +184,18 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                 reportRunInto(first, a, second);
             if (runsInto(second, b, first))
                 reportRunInto(second, b, first);
-            // Two outlined controls keep a gap between them, also where only their corners meet;
-            // one drawn around the other is a frame, no neighbour.
+            // Two outlined controls keep a gap of kMinimumGap pixels or more between them, also
+            // where only their corners meet; one drawn around the other is a frame, no neighbour.
             const QRect one = first->geometry();
             const QRect other = second->geometry();
             if (drawsOutline(first) && drawsOutline(second) && !one.contains(other) && !other.contains(one) &&
-                one.adjusted(-1, -1, 1, 1).intersects(other))
-                report(
-                    first,
-                    QStringLiteral("%1 %2 at %3")
-                        .arg(one.intersects(other) ? QStringLiteral("overlaps") : QStringLiteral("touches"),
-                             describe(second),
-                             placeOf(other)));
+                one.adjusted(-kMinimumGap, -kMinimumGap, kMinimumGap, kMinimumGap).intersects(other)) {
+                const QString how = one.intersects(other) ? QStringLiteral("overlaps")
+                                    : one.adjusted(-1, -1, 1, 1).intersects(other)
+                                        ? QStringLiteral("touches")
+                                        : QStringLiteral("stands close to");
+                report(first, QStringLiteral("%1 %2 at %3").arg(how, describe(second), placeOf(other)));
+            }
         }
     }
     return defects;

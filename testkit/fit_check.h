@@ -5,7 +5,7 @@
 // another shown control of its container: into its text, or into its rectangle unless that control
 // lies under the whole of the text's control (a band, a background picture, a frame drawn around
 // it); and no two shown controls that draw their own outline (buttons, lists, edit boxes, framed
-// boxes) touch or overlap, unless one is drawn around the other.  Each defect is one line that
+// boxes) stand closer than 2 px, unless one is drawn around the other.  Each defect is one line that
 // names the window, the control and the widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object

@@ -57,10 +57,12 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
     // A frame drawn around a label, as its sibling, is no overlap.
     w.add<QGroupBox>("FrameAROUND", QStringLiteral("Around"), {200, 5, 90, 60});
     w.add<QLabel>("labINSIDE", QStringLiteral("Inside"), {210, 30, 60, 16});
-    // Buttons stacked without a gap, and one whose corner meets the corner of the one above.
+    // Buttons stacked without a gap, one whose corner meets the corner of the one above, and one
+    // a single pixel under another.
     w.add<QPushButton>("cmdTOP", QStringLiteral("A"), {100, 10, 60, 24});
     w.add<QPushButton>("cmdBELOW", QStringLiteral("B"), {100, 34, 60, 24});
     w.add<QPushButton>("cmdCORNER", QStringLiteral("C"), {160, 58, 30, 24});
+    w.add<QPushButton>("cmdNEAR", QStringLiteral("N"), {100, 59, 50, 24}); // one pixel under cmdBELOW
 
     const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
 
@@ -89,7 +91,10 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
     EXPECT_TRUE(
         anyContains(defects, QStringLiteral("cmdBELOW \"B\": touches cmdCORNER \"C\" at 160,58 30x24")))
         << defects.join('\n').toStdString();
-    EXPECT_EQ(defects.size(), 6) << defects.join('\n').toStdString();
+    EXPECT_TRUE(
+        anyContains(defects, QStringLiteral("cmdBELOW \"B\": stands close to cmdNEAR \"N\" at 100,59 50x24")))
+        << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.size(), 7) << defects.join('\n').toStdString();
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labFITS")));
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labHIDDEN")));
 }
