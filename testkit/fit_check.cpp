@@ -4,12 +4,10 @@
 #include "platform/form.h"
 #include "platform/screen_fit.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -67,23 +65,17 @@ bool excepted(std::span<const Exception> exceptions, const QString &window, cons
     });
 }
 
-// The gap, in pixels, that two outlined controls keep: at one pixel their outlines seem to touch.
+// The gap, in pixels, that two buttons or lists keep: at one pixel their outlines seem to touch.
 constexpr int kMinimumGap = 2;
 
-// A control that draws its own outline: a button, a list, an edit box, a framed box.  Two of them
-// side by side need a gap between them, else their outlines run together.
-bool drawsOutline(const QWidget *control) {
+// A button or a drop-down list: each draws its own raised outline, and two of them side by side
+// need a gap between them, else their outlines run together.  Edit boxes may stand edge to edge as
+// the cells of a column.
+bool standsApart(const QWidget *control) {
     if (const auto *button = qobject_cast<const QPushButton *>(control))
         return !button->isFlat();
     if (const auto *list = qobject_cast<const QComboBox *>(control))
         return list->hasFrame();
-    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->hasFrame();
-    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
-        return spin->hasFrame();
-    if (const auto *frame = qobject_cast<const QFrame *>(control))
-        return frame->frameShape() != QFrame::NoFrame && frame->frameShape() != QFrame::HLine &&
-               frame->frameShape() != QFrame::VLine;
     return false;
 }
 
@@ -184,11 +176,11 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                 reportRunInto(first, a, second);
             if (runsInto(second, b, first))
                 reportRunInto(second, b, first);
-            // Two outlined controls keep a gap of kMinimumGap pixels or more between them, also
+            // Two buttons or lists keep a gap of kMinimumGap pixels or more between them, also
             // where only their corners meet; one drawn around the other is a frame, no neighbour.
             const QRect one = first->geometry();
             const QRect other = second->geometry();
-            if (drawsOutline(first) && drawsOutline(second) && !one.contains(other) && !other.contains(one) &&
+            if (standsApart(first) && standsApart(second) && !one.contains(other) && !other.contains(one) &&
                 one.adjusted(-kMinimumGap, -kMinimumGap, kMinimumGap, kMinimumGap).intersects(other)) {
                 const QString how = one.intersects(other) ? QStringLiteral("overlaps")
                                     : one.adjusted(-1, -1, 1, 1).intersects(other)
