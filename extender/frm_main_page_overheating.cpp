@@ -124,10 +124,12 @@ void frmMAIN::createOverheatBlock(const QString &side, int top) {
     FormLook::makeBold(protection);
     this->*block.list = addList(
         sideName("lstPROTECT_", side), modeTag, {kColumn.control, top - 35, 1740, 315}, page_OVERHEATING);
+    // The two Apply buttons of neighbouring rows are taller than a row: each stands a little
+    // off its row, so that a gap stays between them.
     addApplyButton(block.modeApply,
                    modeTag,
                    QStringLiteral("Применить выбранный режим защиты"),
-                   {kColumn.apply, top - 60, kButtonWidth, Column::kButtonHeight},
+                   {kColumn.apply, top - 90, kButtonWidth, Column::kButtonHeight},
                    page_OVERHEATING);
 
     for (int i = 0; i < 3; ++i) {
@@ -156,7 +158,7 @@ void frmMAIN::createOverheatBlock(const QString &side, int top) {
     addApplyButton(block.temperaturesApply,
                    temperaturesTag,
                    QStringLiteral("Применить температуры предупреждения, отключения и включения"),
-                   {kColumn.apply, top + kRowStep - 60, kButtonWidth, Column::kButtonHeight},
+                   {kColumn.apply, top + kRowStep - 30, kButtonWidth, Column::kButtonHeight},
                    page_OVERHEATING);
     this->*block.defaults =
         addButton(sideName("cmdPROTECT_TEMP_DEFAULT_", side),

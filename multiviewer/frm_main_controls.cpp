@@ -176,9 +176,10 @@ void frmMAIN::createAudioPanel() {
         button->setText(caption);
         setBackColor(button, kNormalColor);
     };
-    // The top row stands clear of the frame's border, which runs under the title.
-    audioButton(100, QStringLiteral("^0"), {120, 300, 495, 285});
-    audioButton(102, QStringLiteral("^K"), {695, 300, 495, 285});
+    // The top row stands clear of the frame's border, which runs under the title, and of the
+    // row under it.
+    audioButton(100, QStringLiteral("^0"), {120, 270, 495, 285});
+    audioButton(102, QStringLiteral("^K"), {695, 270, 495, 285});
     for (int i = 0; i <= 8; ++i)
         audioButton(
             i, QStringLiteral("^%1").arg(i + 1), {120, kButtonsTop + kRowPitch * i, 495, kButtonHeight});

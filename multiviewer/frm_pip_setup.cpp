@@ -113,11 +113,12 @@ void frmPIPSETUP::createValueRows() {
         const int top = 420 + 600 * i;
         *row.label = label(add<QLabel>(QStringLiteral("lab") + name, {2820, top, 1620, 255}), row.caption);
         *row.value = label(add<QLabel>(QStringLiteral("txt") + name, {2820, top + 285, 900, 255}), "100 %");
+        // The two arrows keep a gap between them, so that each shows as a button of its own.
         *row.up = add<QPushButton>(QStringLiteral("cmd") + name + QStringLiteral("_UP"),
-                                   {3780, top + 255, 300, 300});
+                                   {3765, top + 255, 300, 300});
         (*row.up)->setText(QStringLiteral("▲"));
         *row.down = add<QPushButton>(QStringLiteral("cmd") + name + QStringLiteral("_DN"),
-                                     {4080, top + 255, 300, 300});
+                                     {4095, top + 255, 300, 300});
         (*row.down)->setText(QStringLiteral("▼"));
     }
 }

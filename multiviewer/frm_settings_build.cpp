@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kLeftColumnTop = 7740; // design top of FramePRESETS
 constexpr int kButtonGap = 315;
+constexpr int kStackGap = 120; // between the buttons stacked under "Настроить EDID..."'s row
 constexpr int kBottomMargin = 735;
 constexpr int kNameGap = 5;
 
@@ -56,7 +57,9 @@ void frmSETTINGS::RebuildForModel() {
     fillInputList();
     int rightTop = Forms::Top(txtVERSION) + Forms::Height(txtVERSION);
     placeRightColumn(rightTop);
-    Forms::setTop(cmdDONE, Forms::Top(cmdEDID) + 2 * Forms::Height(cmdEDID));
+    // "Готово" stands in the third row of buttons, or under the stack when the stack reaches that
+    // row: a stacked button widened for its caption would otherwise run into it.
+    Forms::setTop(cmdDONE, qMax(Forms::Top(cmdEDID) + 2 * (Forms::Height(cmdEDID) + kStackGap), rightTop));
     leftTop = qMax(leftTop, Forms::Top(cmdDONE) + Forms::Height(cmdDONE));
     // The client's width as designed: the window's own may have a frame or a scroll bar.
     setClientSize(Forms::toTwips(Forms::DesignedClientSize(this).width()), leftTop + kBottomMargin);
@@ -188,7 +191,12 @@ void frmSETTINGS::placeRightColumn(int &top) {
     // Back to their design width: a row they shared with another button may have narrowed them.
     for (QPushButton *button : {cmdPIP, cmdVW, cmdKVMSETUP})
         Forms::setWidth(button, kBigButtonWidth);
-    PlaceFrame(cmdPIP, top, model.PIPUserModes);
-    PlaceFrame(cmdVW, top, model.VideoWallSupport);
-    PlaceFrame(cmdKVMSETUP, top, model.KVM >= 2 || model.KVMToHDBT != 0 ? 1 : 0);
+    // The stacked buttons keep a gap between them, so that their outlines stay apart.
+    for (const auto &[button, shown] : {std::pair<QPushButton *, bool>{cmdPIP, model.PIPUserModes != 0},
+                                        {cmdVW, model.VideoWallSupport != 0},
+                                        {cmdKVMSETUP, model.KVM >= 2 || model.KVMToHDBT != 0}}) {
+        PlaceFrame(button, top, shown ? 1 : 0);
+        if (shown)
+            top += kStackGap;
+    }
 }

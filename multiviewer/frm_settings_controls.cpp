@@ -17,9 +17,9 @@ constexpr int kRightLeft = 7020;
 constexpr int kRightWidth = 5895;
 constexpr int kListLeft = 2220;
 // A list is wide enough for its longest entry with the default mark ("Эмбедированный  *") and
-// the margin before the drop-down arrow; the Apply button stands after it.
-constexpr int kListWidth = 2250;
-constexpr int kApplyLeft = 4530;
+// the margin before the drop-down arrow; the Apply button stands after it, a gap between them.
+constexpr int kListWidth = 2310;
+constexpr int kApplyLeft = 4590;
 constexpr int kLabelWidth = 2100;
 constexpr int kParamHeight = 615;
 constexpr int kPortFrameHeight = 975;

@@ -3,6 +3,7 @@
 
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_lookups.h"
+#include "multiviewer/main_window_geometry.h"
 #include "multiviewer/vw_paint.h"
 
 #include "common/bas_tongue.h"
@@ -122,7 +123,8 @@ void frmVWSETUP::placeCell(int n, int column, int row, QPoint offset) {
                   (name.isEmpty() ? QString() : QStringLiteral(". ") + name) + QLatin1Char('\n') +
                   (k > 0 ? basTONGUE::gMSG(35) + QStringLiteral(" %1").arg(k) : basTONGUE::gMSG(40)));
     QLabel *badge = imgNUM(n);
-    Forms::Move(badge, left + cellWidth - 350, top + cellHeight - 330, 300, 300);
+    const QRect badgePlace = MainWindowGeometry::CornerBadge(QRect(left, top, cellWidth, cellHeight));
+    Forms::Move(badge, badgePlace.left(), badgePlace.top(), badgePlace.width(), badgePlace.height());
     QLabel *number = labNUM(n);
     // The number stands centred on its badge, inside its cell.
     Forms::Move(

@@ -218,21 +218,30 @@ QRect WindowBox(int layoutIndex, int w, const QRect &background) {
                  Qvo_add::ToLong(layout.WinH[w] * sy));
 }
 
+namespace {
+
+constexpr int kBadgeSize = 300;
+constexpr int kBadgeFromRight = 350;
+constexpr int kBadgeFromBottom = 330;
+
+} // namespace
+
+QRect CornerBadge(const QRect &picture) {
+    return {picture.left() + picture.width() - kBadgeFromRight,
+            picture.top() + picture.height() - kBadgeFromBottom,
+            kBadgeSize,
+            kBadgeSize};
+}
+
 QRect BadgeBox(int layoutIndex, int w, const QRect &background) {
     const QRect box = WindowBox(layoutIndex, w, background);
     if (box.isEmpty())
         return {};
-    constexpr int kSize = 300;
-    constexpr int kFromRight = 350;
-    constexpr int kFromBottom = 330;
-    const int right = box.left() + box.width();
-    const int bottom = box.top() + box.height();
-    const int left = box.left() + kFromRight - kSize;
-    const int top = box.top() + kFromBottom - kSize;
-    const std::array<QPoint, 4> corners{QPoint(right - kFromRight, bottom - kFromBottom),
-                                        QPoint(left, bottom - kFromBottom),
-                                        QPoint(right - kFromRight, top),
-                                        QPoint(left, top)};
+    const QPoint bottomRight = CornerBadge(box).topLeft();
+    const int left = box.left() + kBadgeFromRight - kBadgeSize;
+    const int top = box.top() + kBadgeFromBottom - kBadgeSize;
+    const std::array<QPoint, 4> corners{
+        bottomRight, QPoint(left, bottomRight.y()), QPoint(bottomRight.x(), top), QPoint(left, top)};
     // A window around this one lies under it; one inside it or beside it may cover the corner.
     const auto covered = [&](const QRect &badge) {
         for (int other = 1; other <= 4; ++other) {
@@ -243,11 +252,11 @@ QRect BadgeBox(int layoutIndex, int w, const QRect &background) {
         return false;
     };
     for (const QPoint &corner : corners) {
-        const QRect badge(corner, QSize(kSize, kSize));
+        const QRect badge(corner, QSize(kBadgeSize, kBadgeSize));
         if (!covered(badge))
             return badge;
     }
-    return QRect(corners.front(), QSize(kSize, kSize));
+    return QRect(corners.front(), QSize(kBadgeSize, kBadgeSize));
 }
 
 namespace {

@@ -108,10 +108,14 @@ int LayoutWindows(int layoutIndex);
 /// same margin around it) is fitted into the box.
 QRect WindowBox(int layoutIndex, int w, const QRect &background);
 
-/// Where the input badge (300 x 300) of window w of a layout sits: 350 left of the window's right
-/// edge and 330 above its bottom edge; when another window of the layout covers that corner (a
-/// picture in picture there), in the first free one of bottom-left, top-right and top-left, each
-/// the same distance from its edges.  Empty when the layout has no such window.
+/// The input badge (300 x 300) in the bottom-right corner of a picture: 350 left of its right edge
+/// and 330 above its bottom edge.  The main window's layout boxes and the wall setup's cells carry it.
+QRect CornerBadge(const QRect &picture);
+
+/// Where the input badge of window w of a layout sits: in its bottom-right corner (CornerBadge);
+/// when another window of the layout covers that corner (a picture in picture there), in the first
+/// free one of bottom-left, top-right and top-left, each the same distance from its edges.  Empty
+/// when the layout has no such window.
 QRect BadgeBox(int layoutIndex, int w, const QRect &background);
 
 /// One cell of the wall preview.

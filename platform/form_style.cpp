@@ -10,6 +10,8 @@ namespace Forms {
 
 namespace {
 
+constexpr int kTitleGap = 2; // pixels between a frame's title and its border on either side
+
 class FormStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
@@ -23,10 +25,22 @@ class FormStyle : public QProxyStyle {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        // The border's top through the title's middle; the caller has left the title out of the
-        // painter's clip, so the border stops at the title.
+        // The border's top through the title's middle; it stops on either side of the title (and
+        // of a frame's check box), so that no line runs through the text.
         const QRect border = option->rect.adjusted(0, option->fontMetrics.height() / 2, -1, -1);
+        QStyleOptionGroupBox title;
+        title.initFrom(box);
+        title.text = box->title();
+        title.textAlignment = box->alignment();
+        title.subControls = SC_GroupBoxFrame | SC_GroupBoxLabel;
+        QRect covered = proxy()->subControlRect(CC_GroupBox, &title, SC_GroupBoxLabel, box);
+        if (box->isCheckable()) {
+            title.subControls |= SC_GroupBoxCheckBox;
+            covered |= proxy()->subControlRect(CC_GroupBox, &title, SC_GroupBoxCheckBox, box);
+        }
+        const QRegion around = QRegion(box->rect()) - covered.adjusted(-kTitleGap, 0, kTitleGap, 0);
         painter->save();
+        painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & around : around);
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(option->palette.color(QPalette::Window).darker(120));
         painter->setBrush(Qt::NoBrush);

@@ -5,9 +5,11 @@
 #include "platform/screen_fit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -62,6 +64,24 @@ bool excepted(std::span<const Exception> exceptions, const QString &window, cons
         return (window == form || window.startsWith(form + QStringLiteral(" ["))) &&
                name == QLatin1String(e.control);
     });
+}
+
+// The gap, in pixels, that two buttons or lists keep: at one pixel their outlines seem to touch.
+constexpr int kMinimumGap = 2;
+
+// A button or a drop-down list: each draws its own raised outline, and two of them side by side
+// need a gap between them, else their outlines run together.  Edit boxes may stand edge to edge as
+// the cells of a column.
+bool standsApart(const QWidget *control) {
+    if (const auto *button = qobject_cast<const QPushButton *>(control))
+        return !button->isFlat();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        return list->hasFrame();
+    return false;
+}
+
+QString placeOf(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 } // namespace
@@ -157,6 +177,18 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                 reportRunInto(first, a, second);
             if (runsInto(second, b, first))
                 reportRunInto(second, b, first);
+            // Two buttons or lists keep a gap of kMinimumGap pixels or more between them, also
+            // where only their corners meet; one drawn around the other is a frame, no neighbour.
+            const QRect one = first->geometry();
+            const QRect other = second->geometry();
+            if (standsApart(first) && standsApart(second) && !one.contains(other) && !other.contains(one) &&
+                one.adjusted(-kMinimumGap, -kMinimumGap, kMinimumGap, kMinimumGap).intersects(other)) {
+                const QString how = one.intersects(other) ? QStringLiteral("overlaps")
+                                    : one.adjusted(-1, -1, 1, 1).intersects(other)
+                                        ? QStringLiteral("touches")
+                                        : QStringLiteral("stands close to");
+                report(first, QStringLiteral("%1 %2 at %3").arg(how, describe(second), placeOf(other)));
+            }
         }
     }
     return defects;

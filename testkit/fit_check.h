@@ -4,7 +4,8 @@
 // control lies inside the part of its container that the window shows, and no shown text runs into
 // another shown control of its container: into its text, or into its rectangle unless that control
 // lies under the whole of the text's control (a band, a background picture, a frame drawn around
-// it).  Each defect is one line that names the window, the control and the widths.
+// it); and no two shown buttons or drop-down lists stand closer than 2 px, where their outlines
+// would run together.  Each defect is one line that names the window, the control and the widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object
 // name or control id, and their text.  A deliberate case (a control placed outside its window on

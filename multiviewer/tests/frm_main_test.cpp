@@ -9,6 +9,8 @@
 #include "testkit/qstring_printer.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -87,7 +89,18 @@ TEST_F(FrmMain, ThePresetsFrameCoversTheSettingsRowWithoutHidingItsButtons) {
     ASSERT_TRUE(presets.intersects(f.FrameSETTINGS->geometry())) << "the window is narrow";
     const QObjectList &stack = f.FramePRESETS->parentWidget()->children();
     EXPECT_GT(stack.indexOf(f.FramePRESETS), stack.indexOf(f.FrameSETTINGS)) << "presets in front";
-    EXPECT_TRUE(f.FramePRESETS->autoFillBackground()) << "what lies behind does not show through";
+    // What the window shows where the presets frame lies is the frame drawn alone: the settings
+    // row's border under it does not show through.
+    const QRect inWindow(f.FramePRESETS->mapTo(&f, QPoint()), presets.size());
+    QPixmap alone(presets.size());
+    alone.fill(Qt::magenta);
+    f.FramePRESETS->render(&alone);
+    const QImage drawn = alone.toImage().convertToFormat(QImage::Format_RGB32);
+    f.FramePRESETS->hide();
+    const QImage behind = f.grab(inWindow).toImage().convertToFormat(QImage::Format_RGB32);
+    f.FramePRESETS->show();
+    ASSERT_NE(behind, drawn) << "the settings row draws its border there";
+    EXPECT_EQ(f.grab(inWindow).toImage().convertToFormat(QImage::Format_RGB32), drawn);
     for (QWidget *button : {static_cast<QWidget *>(f.cmdSETTINGS), static_cast<QWidget *>(f.cmdABOUT)}) {
         const QRect place(button->mapTo(f.FramePRESETS->parentWidget(), QPoint()), button->size());
         EXPECT_FALSE(place.intersects(presets)) << button->objectName().toStdString();

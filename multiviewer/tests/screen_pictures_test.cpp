@@ -15,6 +15,7 @@
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
@@ -33,11 +34,16 @@ constexpr FitCheck::Exception kExceptions[] = {
     {"frmMAIN", "cmdTONGUE", kDeveloperButton},
 };
 
-// Runs a dialog's poll handler until its read-back is over (idle again), at most `limit` times.
-template <class Dialog, class Step>
-void readBack(Dialog &dialog, void (Dialog::*handler)(), Step step, int limit = 3000) {
-    for (int i = 0; i < limit && (i == 0 || step(dialog) != 0); ++i)
+// Runs a dialog's poll handler until its read-back is over (idle again); a read-back that has not
+// ended by the deadline fails the test, since the picture would show a window still reading.
+template <class Dialog, class Step> void readBack(Dialog &dialog, void (Dialog::*handler)(), Step step) {
+    const QDeadlineTimer deadline(std::chrono::seconds(20));
+    do
         (dialog.*handler)();
+    while (step(dialog) != 0 && !deadline.hasExpired());
+    if (step(dialog) != 0)
+        ADD_FAILURE() << dialog.objectName().toStdString() << ": the read-back of "
+                      << MAIN::CurrentModel().Name.toStdString() << " has not ended within 20 s";
 }
 
 // Lets the dialog's read-back finish, each poll answered by the simulator within its tick.
@@ -55,10 +61,7 @@ void settle(Forms::Form &dialog) {
     } else if (auto *comm = dynamic_cast<frmCOMMSETUP *>(&dialog)) {
         comm->TimerPOLL->stop();
         readBack(
-            *comm,
-            &frmCOMMSETUP::TimerPOLL_Timer,
-            [](frmCOMMSETUP &d) { return d.NetShown == 0 ? 1 : 0; },
-            100);
+            *comm, &frmCOMMSETUP::TimerPOLL_Timer, [](frmCOMMSETUP &d) { return d.NetShown == 0 ? 1 : 0; });
     } else if (auto *wall = dynamic_cast<frmVWSETUP *>(&dialog)) {
         wall->TimerPOLL->stop();
         readBack(*wall, &frmVWSETUP::TimerPOLL_Timer, [](frmVWSETUP &d) { return d.PollStep; });

@@ -57,6 +57,12 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
     // A frame drawn around a label, as its sibling, is no overlap.
     w.add<QGroupBox>("FrameAROUND", QStringLiteral("Around"), {200, 5, 90, 60});
     w.add<QLabel>("labINSIDE", QStringLiteral("Inside"), {210, 30, 60, 16});
+    // Buttons stacked without a gap, one whose corner meets the corner of the one above, and one
+    // a single pixel under another.
+    w.add<QPushButton>("cmdTOP", QStringLiteral("A"), {100, 10, 60, 24});
+    w.add<QPushButton>("cmdBELOW", QStringLiteral("B"), {100, 34, 60, 24});
+    w.add<QPushButton>("cmdCORNER", QStringLiteral("C"), {160, 58, 30, 24});
+    w.add<QPushButton>("cmdNEAR", QStringLiteral("N"), {100, 59, 50, 24}); // one pixel under cmdBELOW
 
     const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
 
@@ -80,7 +86,15 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
                         .arg(count)
                         .arg(10 + w.textWidth(count))))
         << defects.join('\n').toStdString();
-    EXPECT_EQ(defects.size(), 4) << defects.join('\n').toStdString();
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("cmdTOP \"A\": touches cmdBELOW \"B\" at 100,34 60x24")))
+        << defects.join('\n').toStdString();
+    EXPECT_TRUE(
+        anyContains(defects, QStringLiteral("cmdBELOW \"B\": touches cmdCORNER \"C\" at 160,58 30x24")))
+        << defects.join('\n').toStdString();
+    EXPECT_TRUE(
+        anyContains(defects, QStringLiteral("cmdBELOW \"B\": stands close to cmdNEAR \"N\" at 100,59 50x24")))
+        << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.size(), 7) << defects.join('\n').toStdString();
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labFITS")));
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labHIDDEN")));
 }
@@ -136,9 +150,10 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     auto *rightAligned = w.add<QLabel>("labRIGHT", kLong, {200, 40, 40, 16});
     rightAligned->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w.add<QPushButton>("cmdNEXT", QStringLiteral("..."), {240, 40, 50, 20});
-    auto *boxed = w.add<QLabel>("labBOXED", kLong, {10, 80, 40, 16});
-    w.add<QPushButton>("cmdLEFT", QString(), {0, 80, 10, 16});
-    w.add<QPushButton>("cmdRIGHT", QString(), {50, 80, 10, 16});
+    // Between two captioned buttons, each as wide as its caption needs: no room either way.
+    auto *boxed = w.add<QLabel>("labBOXED", kLong, {30, 80, 40, 16});
+    auto *left = w.add<QPushButton>("cmdLEFT", QStringLiteral("<"), {0, 76, 30, 24});
+    auto *right = w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {70, 76, 30, 24});
     boxed->setToolTip(QStringLiteral("Design tip"));
     auto *frame = w.add<QGroupBox>("FrameEDGE", QStringLiteral("Frame"), {100, 120, 190, 60});
     auto *atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 20, 170, 24}, frame);
@@ -153,14 +168,18 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     EXPECT_EQ(rightAligned->geometry().right(), 239) << "grows to the left, staying beside its control";
     EXPECT_GT(w.window.width(), 300) << "the frame and the window grew for the button at their edge";
     EXPECT_EQ(frame->geometry().right(), w.window.width() - 11);
-    EXPECT_EQ(boxed->width(), 40);
+    EXPECT_EQ(boxed->geometry(), QRect(30, 80, 40, 16)) << "its neighbours stop it on both sides";
     EXPECT_TRUE(boxed->text().endsWith(QChar(0x2026))) << boxed->text().toStdString();
+    for (QPushButton *neighbour : {left, right}) {
+        EXPECT_EQ(neighbour->width(), 30) << "room for its own caption";
+        EXPECT_FALSE(neighbour->text().endsWith(QChar(0x2026))) << neighbour->text().toStdString();
+    }
     EXPECT_EQ(boxed->toolTip(), kLong + QStringLiteral("\nDesign tip"));
     EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
         << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
 
     // Room that comes free later gives an elided text back whole, with its own tool tip.
-    w.window.findChild<QPushButton *>(QStringLiteral("cmdRIGHT"))->move(270, 80);
+    right->move(260, 76);
     Forms::FitCaptions(&w.window);
     EXPECT_EQ(boxed->text(), kLong);
     EXPECT_TRUE(Forms::MeasureText(boxed).fits());
@@ -176,7 +195,7 @@ TEST(FitCaptions, aPageBuiltAfterTheWindowShowedFitsAsIfBuiltBefore) {
         auto *page = w.add<QGroupBox>("FramePAGE", QString(), {10, 10, 280, 180});
         w.add<QLabel>("labROOM", kLong, {10, 20, 40, 16}, page);
         w.add<QLabel>("labBOXED", kLong, {10, 50, 40, 16}, page);
-        w.add<QPushButton>("cmdRIGHT", QString(), {50, 50, 10, 16}, page);
+        w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {50, 46, 30, 24}, page);
         w.add<QPushButton>("cmdEDGE", kLong + kLong, {100, 100, 170, 24}, page);
         return page;
     };
