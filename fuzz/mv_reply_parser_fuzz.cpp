@@ -35,6 +35,12 @@ void selectTestModel() {
     MAIN::g().gCurModel = 1;
 }
 
+// The globals and the IO state an input starts from: the test model and a fresh state.
+void startInput() {
+    selectTestModel(); // all the globals anew (MvFuzz::forgetInput), then the test model
+    IO::ResetState();
+}
+
 void checkInvariants() {
     const IO::State &s = IO::state();
     if (s.gRecvBuffer.size() > IO::kMaxPendingCharacters || s.gRecvBuffer.contains(u'\r'))
@@ -62,10 +68,12 @@ void checkInvariants() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    // Each input starts from the test model and a fresh state: the first one made here, the others
+    // left by the input before.
+    static const bool ready = (startInput(), true);
+    (void)ready;
     if (size == 0)
         return 0;
-    selectTestModel();
-    IO::ResetState();
 
     const bool simulate = (data[0] & 0x20) != 0;
     const qsizetype chunk = qsizetype(data[0] % 32) + 1;
@@ -79,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     checkInvariants();
     // The next input starts from nothing, so that this one frees all it allocated (see
-    // MvFuzz::forgetInput).
-    IO::ResetState();
-    MvFuzz::forgetInput();
+    // MvFuzz::forgetInput) but for the same fresh state it found.
+    startInput();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcIniStore, "veltaro.switcher.ini", QtInfoMsg)
 
@@ -41,32 +42,82 @@ void appendFolded(QString &out, QStringView name) {
     }
 }
 
+// The folded names of a section's keys: integer keys first, then text keys, each name at the
+// position of the first key that bears it.
+struct FoldedNames {
+    std::vector<QString> names; // every key's name as the table gives it, in that order
+    QHash<QString, size_t> positions;
+
+    explicit FoldedNames(const IniSection &section) {
+        names.reserve(section.integerKeys.size() + section.textKeys.size());
+        positions.reserve(qsizetype(names.capacity()));
+        for (const std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
+            for (const IniKey &key : *keys) {
+                QString folded;
+                folded.reserve(key.name.size());
+                appendFolded(folded, key.name);
+                if (!positions.contains(folded))
+                    positions.insert(folded, names.size());
+                names.push_back(key.name);
+            }
+        }
+    }
+    bool sameNames(const IniSection &section) const {
+        if (names.size() != section.integerKeys.size() + section.textKeys.size())
+            return false;
+        auto name = names.begin();
+        for (const std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
+            for (const IniKey &key : *keys) {
+                if (key.name != *name++)
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The folded names of the sections read last, most recent first.  A program reads the same tables
+// again and again (the settings from two folders, a language file over the built-in texts), and
+// folding several hundred names costs more than reading a file: a table whose names are the same
+// as before (the same strings, mostly, which compare at once) takes them from here.
+std::shared_ptr<const FoldedNames> foldedNamesOf(const IniSection &section) {
+    constexpr size_t kKept = 8;
+    thread_local std::vector<std::shared_ptr<const FoldedNames>> recent;
+    const auto found = std::find_if(
+        recent.begin(), recent.end(), [&section](const auto &folded) { return folded->sameNames(section); });
+    std::shared_ptr<const FoldedNames> folded;
+    if (found != recent.end()) {
+        folded = *found;
+        recent.erase(found);
+    } else {
+        folded = std::make_shared<const FoldedNames>(section);
+        if (recent.size() == kKept)
+            recent.pop_back();
+    }
+    recent.insert(recent.begin(), folded);
+    return folded;
+}
+
 // Keys are matched ignoring case over their whole length; the first key of the table with a name
 // wins, integer keys before text keys.  The folded names are hashed, so a line costs one fold and
 // one look-up however many keys the table has.
 class KeyIndex {
   public:
-    explicit KeyIndex(IniSection &section) {
-        m_keys.reserve(qsizetype(section.integerKeys.size() + section.textKeys.size()));
-        for (std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
-            for (IniKey &key : *keys) {
-                QString folded;
-                folded.reserve(key.name.size());
-                appendFolded(folded, key.name);
-                if (!m_keys.contains(folded))
-                    m_keys.insert(folded, &key);
-            }
-        }
-    }
+    explicit KeyIndex(IniSection &section) : m_section(&section), m_folded(foldedNamesOf(section)) {}
     IniKey *find(QStringView name) const {
-        m_folded.truncate(0);
-        appendFolded(m_folded, name);
-        return m_keys.value(m_folded, nullptr);
+        m_name.truncate(0);
+        appendFolded(m_name, name);
+        const auto found = m_folded->positions.constFind(m_name);
+        if (found == m_folded->positions.cend())
+            return nullptr;
+        const size_t integers = m_section->integerKeys.size();
+        return *found < integers ? &m_section->integerKeys[*found] : &m_section->textKeys[*found - integers];
     }
 
   private:
-    QHash<QString, IniKey *> m_keys;
-    mutable QString m_folded; // the name looked up, folded (kept to spare an allocation per line)
+    IniSection *m_section;
+    std::shared_ptr<const FoldedNames> m_folded;
+    mutable QString m_name; // the name looked up, folded (kept to spare an allocation per line)
 };
 
 IniSection *sectionOfHeader(QStringView line, std::span<IniSection> sections) {

@@ -62,6 +62,35 @@ TEST(IniStore, KeysBeyondAsciiIgnoreCaseOneCharacterAtATime) {
     EXPECT_EQ(plain, "3");
 }
 
+TEST(IniStore, TablesWithTheSameNamesFillEachItsOwnVariables) {
+    // Two tables of the same names read after one another, twice: each read fills its own table's
+    // variables alone, whichever of the keys are integers, and the first key of a name wins.
+    int32_t number = 0;
+    QString name, other, key, firstName, secondName;
+    std::array<IniSection, 1> integers{
+        IniSection{QStringLiteral("[T]"),
+                   {{QStringLiteral("Key"), &number, nullptr}},
+                   {{QStringLiteral("Name"), nullptr, &name}, {QStringLiteral("NAME"), nullptr, &other}}}};
+    std::array<IniSection, 1> texts{IniSection{QStringLiteral("[T]"),
+                                               {},
+                                               {{QStringLiteral("Key"), nullptr, &key},
+                                                {QStringLiteral("Name"), nullptr, &firstName},
+                                                {QStringLiteral("NAME"), nullptr, &secondName}}}};
+    for (int round = 1; round <= 2; ++round) {
+        const QByteArray file =
+            "[t]\nKEY=" + QByteArray::number(round) + "\nname=N" + QByteArray::number(round);
+        IniStore::parseIni(file, integers);
+        EXPECT_EQ(number, round);
+        EXPECT_EQ(name, QStringLiteral("N%1").arg(round));
+        EXPECT_EQ(key, round == 1 ? "" : "1");
+        IniStore::parseIni(file, texts);
+        EXPECT_EQ(key, QString::number(round));
+        EXPECT_EQ(firstName, QStringLiteral("N%1").arg(round));
+        EXPECT_EQ(secondName, "");
+        EXPECT_EQ(other, "");
+    }
+}
+
 TEST(IniStore, LinesOutsideTheTableAreIgnoredAndUnknownHeadersKeepTheSection) {
     // Before any header a key line is ignored; after an unknown header the keys still belong to
     // [USER-DATA]; a line without "=", an unknown key and text after a header change nothing.
