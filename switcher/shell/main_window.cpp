@@ -275,6 +275,10 @@ void MainWindow::BuildPagesAfterFirstPaint() {
 }
 
 void MainWindow::BuildWaitingPages() {
+    // Pages a rebuild retired go first where they may (as their own reaping would): the set built
+    // now is not held beside them.
+    if (!m_waitingPages.empty() && !m_retiredPages.isEmpty())
+        ReapRetiredPages();
     m_buildAllPages = true;
     while (!m_waitingPages.empty())
         BuildWaitingPage(m_waitingPages.front().descriptor);
