@@ -1,11 +1,12 @@
 // Reading settings files of the sizes the programs meet (1 KiB, 64 KiB, 1 MiB of key=value lines,
 // a tenth of them Cyrillic): the programs' key=value reader (the file layer reads the file a piece
-// at a time, the line parser decodes each piece and hands over each key and value) against QFile's
-// readAll of the same bytes decoded whole by Qt's own UTF-8 decoder.  Each timed read runs from the
-// file's open to the last key and value handed over (for the reference: to the decoded text).  The
-// two reads alternate, so that a change of the machine's load falls on both; each round sums
-// enough reads of each to take a few milliseconds, and its ratio is the reader's sum over the
-// reference's.  The ratio should stay under 3.
+// at a time, the line parser decodes each piece and hands over each key and value) against what a
+// plain Qt program does with such a file: QFile's readAll, QString::fromUtf8 of the whole, split
+// into lines, each line split at its first '=' into a key (trimmed, lower-cased, as the reader hands
+// it over) and a value (trimmed), both handed over.  Each timed read runs from the file's open to
+// the last key and value handed over.  The two reads alternate, so that a change of the machine's
+// load falls on both; each round sums enough reads of each to take a few milliseconds, and its
+// ratio is the reader's sum over the reference's.  The ratio should stay under 3.
 #include "bench/bench_support.h"
 
 #include "common/key_value_file.h"
@@ -50,20 +51,34 @@ qint64 readerNs(const QString &path, int &values) {
     return read ? ns : -1;
 }
 
-/// The reference: QFile opens the file and reads it whole, Qt decodes it whole.
-qint64 referenceNs(const QString &path) {
+/// The reference, a plain Qt program's read: QFile reads the file whole, Qt decodes it whole, the
+/// text is split into lines and each line at its first '=' (lines without one, empty keys and ";"
+/// comments left out); the number of values handed over, as readerNs counts them.
+qint64 referenceNs(const QString &path, int &values) {
     QElapsedTimer clock;
     clock.start();
-    qsizetype size = 0;
+    values = 0;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return -1;
-        size = QString::fromUtf8(file.readAll()).size();
+        const QString text = QString::fromUtf8(file.readAll());
+        const auto handOver = [&values](const QString &, const QString &value) {
+            values += value.isEmpty() ? 0 : 1;
+        };
+        for (const QString &line : text.split(u'\n')) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals < 0)
+                continue;
+            const QString key = line.left(equals).trimmed().toLower();
+            if (key.isEmpty() || key.startsWith(u';'))
+                continue;
+            handOver(key, line.mid(equals + 1).trimmed());
+        }
     }
     const qint64 ns = clock.nsecsElapsed();
-    g_sink = size;
-    return size > 0 ? ns : -1;
+    g_sink = values;
+    return values > 0 ? ns : -1;
 }
 
 /// The rounds of one file size; false when a read failed.
@@ -77,8 +92,9 @@ bool benchSize(const QTemporaryDir &folder, qsizetype size, const char *label) {
     }
     const int reads = int(std::max<qsizetype>(5, kBytesPerRound / bytes.size()));
     int values = 0;
+    int referenceValues = 0;
     readerNs(path, values); // the first reads fill the page cache
-    referenceNs(path);
+    referenceNs(path, referenceValues);
     std::vector<double> ratios;
     std::vector<double> readerUs;
     for (int round = 0; round < kRounds; ++round) {
@@ -87,8 +103,8 @@ bool benchSize(const QTemporaryDir &folder, qsizetype size, const char *label) {
         bool ok = true;
         for (int i = 0; i < reads; ++i) {
             const qint64 r = readerNs(path, values);
-            const qint64 b = referenceNs(path);
-            ok = ok && r > 0 && b > 0 && values == lines;
+            const qint64 b = referenceNs(path, referenceValues);
+            ok = ok && r > 0 && b > 0 && values == lines && referenceValues == lines;
             reader += r;
             reference += b;
         }
@@ -104,7 +120,7 @@ bool benchSize(const QTemporaryDir &folder, qsizetype size, const char *label) {
                 lines,
                 Bench::statsOf(readerUs).median);
     Bench::printRatio(
-        std::string("file reader / readAll+fromUtf8 (") + label + ")", Bench::statsOf(ratios), kTarget);
+        std::string("file reader / plain Qt read (") + label + ")", Bench::statsOf(ratios), kTarget);
     return true;
 }
 
@@ -116,9 +132,10 @@ int main(int argc, char **argv) {
     std::printf(
         "file reader: settings files of 1 KiB, 64 KiB and 1 MiB of key=value lines, read by the programs' "
         "key=value reader (the file layer's read in pieces, the line parser decoding each piece and handing "
-        "over each key and value), timed from the open to the last value handed over; reference: "
-        "QFile::open, "
-        "readAll and QString::fromUtf8 of the same file; %d rounds, alternating\n",
+        "over each key and value), timed from the open to the last value handed over; reference: a plain Qt "
+        "read of the same file (QFile::readAll, QString::fromUtf8, split into lines and at the first '=', "
+        "key "
+        "and value trimmed, the key lower-cased, both handed over); %d rounds, alternating\n",
         kRounds);
     const struct {
         qsizetype size;

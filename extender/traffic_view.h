@@ -1,7 +1,8 @@
 #pragma once
 // Drawing the traffic box's new text over what it shows: only the characters between the parts
-// both texts share at their start and at their end are replaced, so that a poll tick that changes
-// one line lays out and repaints that line, not the whole box.
+// both texts share at their start and at their end are replaced, line by line when the number of
+// lines stays, so that a poll tick that changes a line or two (the request and its reply) lays out
+// and repaints those lines, not the whole box.
 #include <QString>
 
 class QPlainTextEdit;

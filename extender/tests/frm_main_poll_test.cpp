@@ -250,6 +250,22 @@ TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly) {
     EXPECT_FALSE(painted.area.isEmpty()) << "the changed line is drawn";
     EXPECT_LE(painted.area.height(), 2 * lineHeight)
         << "painted " << painted.area.height() << " px of " << viewport->height();
+
+    // Poll ticks: the request and its reply both change, longer or shorter, the box keeps its two
+    // lines; each tick draws those lines only.
+    IO::state().labX.setText("GET TX CPU-TEMP\r\nTX CPU-TEMP 45C");
+    EXPECT_EQ(shownTraffic(), "GET TX CPU-TEMP\nTX CPU-TEMP 45C");
+    for (const QString &tick : {QStringLiteral("GET RX FW-VERSION\r\nRX FW-VERSION V1.2.5"),
+                                QStringLiteral("GET TX FAN\r\nTX FAN 2")}) {
+        FlushPaints();
+        const PaintedArea area(viewport);
+        IO::state().labX.setText(tick);
+        EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(tick));
+        FlushPaints();
+        EXPECT_FALSE(area.area.isEmpty()) << tick.toStdString();
+        EXPECT_LE(area.area.height(), 3 * lineHeight)
+            << tick.toStdString() << ": painted " << area.area.height() << " px of " << viewport->height();
+    }
     // The text as a whole, line breaks included, is what a fresh box shows.
     IO::state().labX.setText("A\r\nB");
     EXPECT_EQ(shownTraffic(), "A\nB");

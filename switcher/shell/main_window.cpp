@@ -130,6 +130,10 @@ void MainWindow::RebuildPages() {
     m_tabs->tabBar()->setFont(m_gui.smallFont);
     if (m_program.hooks.allocPortTables)
         m_program.hooks.allocPortTables();
+    // The pages the program builds on demand wait again, even once replies have made them all:
+    // the old ones are deleted only when control is back in the event loop, and a set made now
+    // would be held beside them.  The next reply (BuildWaitingPages) or a tab builds them then.
+    m_buildAllPages = false;
     CreatePages();
     ApplyAdvancedModeToPages();
     if (m_program.hooks.pagesBuilt)
@@ -271,6 +275,10 @@ void MainWindow::BuildPagesAfterFirstPaint() {
 }
 
 void MainWindow::BuildWaitingPages() {
+    // Pages a rebuild retired go first where they may (as their own reaping would): the set built
+    // now is not held beside them.
+    if (!m_waitingPages.empty() && !m_retiredPages.isEmpty())
+        ReapRetiredPages();
     m_buildAllPages = true;
     while (!m_waitingPages.empty())
         BuildWaitingPage(m_waitingPages.front().descriptor);
