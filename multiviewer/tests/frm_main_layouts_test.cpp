@@ -195,9 +195,10 @@ TEST_F(WindowLayouts, EveryWindowsBadgeShowsClearOfTheOtherWindowsAndBadges) {
                     continue;
                 const QRect otherBox = f.boxWIN(other)->geometry();
                 pictureInPicture += otherBox.contains(own);
-                if (!otherBox.contains(own))
+                if (!otherBox.contains(own)) {
                     EXPECT_FALSE(otherBox.intersects(badge))
                         << id << " window " << w + 1 << " under " << other + 1;
+                }
                 EXPECT_FALSE(f.imgNUM(other)->geometry().intersects(badge))
                     << id << " badges " << w + 1 << ", " << other + 1;
             }
