@@ -149,15 +149,8 @@ void PicturePage::ShowPictureBoardControls(int input, int) {
 
 // ---- user actions ---------------------------------------------------------------------------------
 
-void PicturePage::Command(int id, int parameter) {
-    if (parameter != 0 && id == SourceReadAll)
-        act(id);
-}
-
-void PicturePage::onButton(int id) {
-    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
-        return;
-    act(id);
+MainWindow *PicturePage::mainWindow() const {
+    return m_app.mainWindow.get();
 }
 
 void PicturePage::refuseForWall(bool post) {

@@ -142,15 +142,8 @@ void VideoWallPicturePage::RefreshPicturePage(int input, int) {
 
 // ---- user actions ----------------------------------------------------------------------------
 
-void VideoWallPicturePage::Command(int id, int parameter) {
-    if (parameter != 0 && id == SourceReadAll)
-        act(id);
-}
-
-void VideoWallPicturePage::onButton(int id) {
-    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
-        return;
-    act(id);
+MainWindow *VideoWallPicturePage::mainWindow() const {
+    return m_app.mainWindow.get();
 }
 
 bool VideoWallPicturePage::send(const DeviceCommand &command) {

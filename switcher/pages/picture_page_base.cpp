@@ -616,6 +616,18 @@ void PicturePageBase::BuildPicturePage() {
     ShowPictureSliderSets(true);
 }
 
+void PicturePageBase::Command(int id, int parameter) {
+    if (parameter != 0 && id == SourceReadAll)
+        act(id);
+}
+
+void PicturePageBase::onButton(int id) {
+    MainWindow *window = mainWindow();
+    if (window && !window->BusyGate())
+        return;
+    act(id);
+}
+
 void PicturePageBase::PlugPicturePage(PicturePageHooks &h,
                                       std::function<void()> &refreshSlot,
                                       std::function<void()> refresh) {
