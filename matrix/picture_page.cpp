@@ -110,20 +110,9 @@ void PicturePage::RefreshPicturePosition() {
             input ? m_text("String_Overscan_Fine_Tune",
                            "Input board: CVBS or Component picture position adjust")
                   : m_text("String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust"));
-    for (int k = 0; k < kPositionIndexes; ++k) {
-        enable(staticControl(FirstSetLabels + k), o);
-        enable(trackBar(kFirstPositionBar + k), o);
-        enable(valueEdit(kFirstPositionBar + k), o);
-        enable(staticControl(SecondSetLabels + k), vga);
-        enable(trackBar(kSecondPositionBar + k), false);
-        enable(valueEdit(kSecondPositionBar + k), false);
-    }
-    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
-        enable(button(id), false);
-    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
-        enable(button(id), vga);
-    enable(staticControl(FirstSetTitle), o);
-    enable(staticControl(SecondSetTitle), vga);
+    // An output's first set moves by its track bars, a VGA input's second set by its steps.
+    EnablePositionSets({.labels = o, .bars = o, .steps = false},
+                       {.labels = vga, .bars = false, .steps = vga});
     enable(button(FirstSetReadAll), o);
     enable(button(FirstSetReset), o);
     enable(button(SecondSetReadAll), o || od);

@@ -102,20 +102,7 @@ void VideoWallPicturePage::UpdatePictureControls() {
     ShowPictureSliderSets(t.input);
     const bool first = !m_vgaInput && !marked;
     const bool second = m_vgaInput;
-    for (int k = 0; k < kPositionItems; ++k) {
-        enable(staticControl(FirstSetLabels + k), first);
-        enable(valueEdit(kFirstPositionBar + k), first);
-        enable(trackBar(kFirstPositionBar + k), first);
-        enable(staticControl(SecondSetLabels + k), second);
-        enable(valueEdit(kSecondPositionBar + k), second);
-        enable(trackBar(kSecondPositionBar + k), second);
-    }
-    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
-        enable(button(id), first);
-    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
-        enable(button(id), second);
-    enable(staticControl(FirstSetTitle), first);
-    enable(staticControl(SecondSetTitle), second);
+    EnablePositionSets({first, first, first}, {second, second, second});
     enable(button(FirstSetReadAll), first && !t.input);
     enable(button(FirstSetReset), first && !t.input);
     enable(button(SecondSetReadAll), first && !t.input);

@@ -337,6 +337,23 @@ QLineEdit *PicturePageBase::sourceEdit() const {
     return qobject_cast<QLineEdit *>(find(Edits, SourceEdit));
 }
 
+void PicturePageBase::EnablePositionSets(PositionSetParts first, PositionSetParts second) {
+    for (int k = 0; k < kSecondPositionBar - kFirstPositionBar; ++k) {
+        enable(staticControl(FirstSetLabels + k), first.labels);
+        enable(trackBar(kFirstPositionBar + k), first.bars);
+        enable(valueEdit(kFirstPositionBar + k), first.bars);
+        enable(staticControl(SecondSetLabels + k), second.labels);
+        enable(trackBar(kSecondPositionBar + k), second.bars);
+        enable(valueEdit(kSecondPositionBar + k), second.bars);
+    }
+    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
+        enable(button(id), first.steps);
+    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
+        enable(button(id), second.steps);
+    enable(staticControl(FirstSetTitle), first.labels);
+    enable(staticControl(SecondSetTitle), second.labels);
+}
+
 void PicturePageBase::enable(QWidget *control, bool enabled) {
     if (control)
         control->setEnabled(enabled);

@@ -141,6 +141,14 @@ class PicturePageBase : public QWidget, public ShellPage {
     void setRange(int bar, int maximum, int pageSize);
     /// Every quality value to 0 with empty edits.
     void clearQualityValues();
+    /// Which parts of a position set act: its title and labels, its track bars with their edits,
+    /// its "+1"/"-1" buttons.
+    struct PositionSetParts {
+        bool labels = false;
+        bool bars = false;
+        bool steps = false;
+    };
+    void EnablePositionSets(PositionSetParts first, PositionSetParts second);
     static void enable(QWidget *control, bool enabled);
 
     /// Where a control acts: the output of the quality list, or the position list's port (its
