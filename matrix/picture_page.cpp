@@ -243,26 +243,12 @@ void PicturePage::choosePositionPort() {
         readSource(t);
 }
 
-void PicturePage::onTrackEnd(int bar) {
-    const QSlider *slider = trackBar(bar);
-    if (!slider)
-        return;
-    const int index = BarIndex(bar);
-    if (bar < kFirstPositionBar) {
-        const Target t = QualityTarget();
-        if (t.port >= 0)
-            m_app.commands.SendInputPicture(std::uint8_t(t.port), false, false, index, slider->value());
-        return;
-    }
-    const Target t = positionTarget();
-    if (t.port < 0)
-        return;
-    if (isSplicedPanel(t)) {
-        m_app.commands.SendOutputPicture(std::uint8_t(t.port), true, false, index, 0);
-        refuseForWall(true);
-        return;
-    }
-    m_app.commands.SendOutputPicture(std::uint8_t(t.port), false, t.input, index, slider->value());
+void PicturePage::sendQuality(int port, int index, int value) {
+    m_app.commands.SendInputPicture(std::uint8_t(port), false, false, index, value);
+}
+
+void PicturePage::sendPosition(int port, bool read, bool input, int index, int value) {
+    m_app.commands.SendOutputPicture(std::uint8_t(port), read, input, index, value);
 }
 
 void InstallPicturePage(MatrixApp &app) {

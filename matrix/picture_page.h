@@ -28,16 +28,17 @@ class PicturePage : public PicturePageBase {
   protected:
     void act(int id) override;
     void onListChosen(int id) override;
-    void onTrackEnd(int bar) override;
+    void sendQuality(int port, int index, int value) override;
+    void sendPosition(int port, bool read, bool input, int index, int value) override;
     void FillPicturePortCombo() override;
     MainWindow *mainWindow() const override;
+    Target positionTarget() const override;
+    bool isSplicedPanel(const Target &target) const override;
+    void refuseForWall(bool post) override;
 
   private:
-    Target positionTarget() const;
-    bool isSplicedPanel(const Target &target) const;
     void readSource(const Target &target);
     void choosePositionPort();
-    void refuseForWall(bool post);
 
     MatrixApp &m_app;
     bool m_lastVga = false;

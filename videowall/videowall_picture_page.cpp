@@ -59,7 +59,7 @@ int VideoWallPicturePage::outputBoard(int output) const {
     return out ? out->boardType : -1;
 }
 
-bool VideoWallPicturePage::isSpliced(const Target &target) const {
+bool VideoWallPicturePage::isSplicedPanel(const Target &target) const {
     const auto &inWall = m_app.pageHooks.IsOutputInWall;
     return !target.input && target.port >= 0 && inWall && inWall(target.port);
 }
@@ -199,7 +199,7 @@ void VideoWallPicturePage::act(int id) {
         return;
     case FirstSetReset:
     case SecondSetReset:
-        if (id == FirstSetReset && isSpliced(t)) {
+        if (id == FirstSetReset && isSplicedPanel(t)) {
             refuseForWall(false);
             return;
         }
@@ -247,26 +247,12 @@ void VideoWallPicturePage::onListChosen(int id) {
         settings->ReadPortSignal(t.port, true);
 }
 
-void VideoWallPicturePage::onTrackEnd(int bar) {
-    const QSlider *slider = trackBar(bar);
-    if (!slider)
-        return;
-    const int item = BarIndex(bar);
-    if (bar < kFirstPositionBar) {
-        const Target t = QualityTarget();
-        if (t.port >= 0)
-            send(InputPicture(m_app.state.chain, t.port, false, false, item, slider->value()));
-        return;
-    }
-    const Target t = positionTarget();
-    if (t.port < 0)
-        return;
-    if (isSpliced(t)) {
-        send(OutputPicture(std::uint8_t(t.port), true, false, item, 0));
-        refuseForWall(true);
-        return;
-    }
-    send(OutputPicture(std::uint8_t(t.port), false, t.input, item, slider->value()));
+void VideoWallPicturePage::sendQuality(int port, int index, int value) {
+    send(InputPicture(m_app.state.chain, port, false, false, index, value));
+}
+
+void VideoWallPicturePage::sendPosition(int port, bool read, bool input, int index, int value) {
+    send(OutputPicture(std::uint8_t(port), read, input, index, value));
 }
 
 void InstallPicturePage(VideoWallApp &app) {

@@ -30,16 +30,17 @@ class VideoWallPicturePage : public PicturePageBase {
   protected:
     void act(int id) override;
     void onListChosen(int id) override;
-    void onTrackEnd(int bar) override;
+    void sendQuality(int port, int index, int value) override;
+    void sendPosition(int port, bool read, bool input, int index, int value) override;
     void FillPicturePortCombo() override;
     MainWindow *mainWindow() const override;
+    Target positionTarget() const override;
+    bool isSplicedPanel(const Target &target) const override;
+    void refuseForWall(bool post) override;
 
   private:
-    Target positionTarget() const;
     int outputBoard(int output) const;
-    bool isSpliced(const Target &target) const;
     void readSource(const Target &target);
-    void refuseForWall(bool post);
     bool send(const DeviceCommand &command);
     QString positionTitle(bool input) const;
 

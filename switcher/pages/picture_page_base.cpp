@@ -645,6 +645,28 @@ void PicturePageBase::onButton(int id) {
     act(id);
 }
 
+void PicturePageBase::onTrackEnd(int bar) {
+    const QSlider *slider = trackBar(bar);
+    if (!slider)
+        return;
+    const int index = BarIndex(bar);
+    if (bar < kFirstPositionBar) {
+        const Target t = QualityTarget();
+        if (t.port >= 0)
+            sendQuality(t.port, index, slider->value());
+        return;
+    }
+    const Target t = positionTarget();
+    if (t.port < 0)
+        return;
+    if (isSplicedPanel(t)) {
+        sendPosition(t.port, true, false, index, 0);
+        refuseForWall(true);
+        return;
+    }
+    sendPosition(t.port, false, t.input, index, slider->value());
+}
+
 void PicturePageBase::PlugPicturePage(PicturePageHooks &h,
                                       std::function<void()> &refreshSlot,
                                       std::function<void()> refresh) {

@@ -127,11 +127,13 @@ class PicturePageBase : public QWidget, public ShellPage {
     static int BarIndex(int bar);
 
   protected:
-    /// What a button does once the busy gate let it through; a user's list choice; the end of a
-    /// user's change of a track bar.
+    /// What a button does once the busy gate let it through; a user's list choice.
     virtual void act(int id) = 0;
     virtual void onListChosen(int id) = 0;
-    virtual void onTrackEnd(int bar) = 0;
+    /// What the end of a user's change of a track bar sends: an output's quality value, or a
+    /// port's position value (read: its read instead); index as BarIndex gives it.
+    virtual void sendQuality(int port, int index, int value) = 0;
+    virtual void sendPosition(int port, bool read, bool input, int index, int value) = 0;
     /// Fills the port lists (the program's ports).
     virtual void FillPicturePortCombo() = 0;
     /// The main window, whose busy gate a click passes first (null: none yet).
@@ -160,6 +162,12 @@ class PicturePageBase : public QWidget, public ShellPage {
     using Target = PictureTarget;
     PictureTarget QualityTarget() const;
     PictureTarget PositionTarget(int inputs) const;
+    /// PositionTarget with the program's input count.
+    virtual PictureTarget positionTarget() const = 0;
+    /// The target is a panel of a spliced screen of the video wall, whose position stays.
+    virtual bool isSplicedPanel(const PictureTarget &target) const = 0;
+    /// RefuseForWall with the program's window and captions.
+    virtual void refuseForWall(bool post) = 0;
     /// The three lists, first entries chosen: an entry per output for the quality, the colour
     /// temperatures, an entry per input then per output for the position.  A port's name is
     /// nameFormat with the word ("Input", "Output") and the number from 1; lists listWidth wide.
@@ -188,6 +196,9 @@ class PicturePageBase : public QWidget, public ShellPage {
   private:
     /// A button click: the busy gate, then act.
     void onButton(int id);
+    /// A user's change of a track bar ended: its value goes to the device, unless the position
+    /// target is spliced (its value is read back instead and the change refused).
+    void onTrackEnd(int bar);
     void build();
     /// Each area's label column as wide as its widest label in the current language (never
     /// narrower than designed): the controls right of the column move with its edge.
