@@ -110,20 +110,9 @@ void PicturePage::RefreshPicturePosition() {
             input ? m_text("String_Overscan_Fine_Tune",
                            "Input board: CVBS or Component picture position adjust")
                   : m_text("String_Overscan_Fine_Tune_OutputBoard", "Output board: picture position adjust"));
-    for (int k = 0; k < kPositionIndexes; ++k) {
-        enable(staticControl(FirstSetLabels + k), o);
-        enable(trackBar(kFirstPositionBar + k), o);
-        enable(valueEdit(kFirstPositionBar + k), o);
-        enable(staticControl(SecondSetLabels + k), vga);
-        enable(trackBar(kSecondPositionBar + k), false);
-        enable(valueEdit(kSecondPositionBar + k), false);
-    }
-    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
-        enable(button(id), false);
-    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
-        enable(button(id), vga);
-    enable(staticControl(FirstSetTitle), o);
-    enable(staticControl(SecondSetTitle), vga);
+    // An output's first set moves by its track bars, a VGA input's second set by its steps.
+    EnablePositionSets({.labels = o, .bars = o, .steps = false},
+                       {.labels = vga, .bars = false, .steps = vga});
     enable(button(FirstSetReadAll), o);
     enable(button(FirstSetReset), o);
     enable(button(SecondSetReadAll), o || od);
@@ -149,15 +138,8 @@ void PicturePage::ShowPictureBoardControls(int input, int) {
 
 // ---- user actions ---------------------------------------------------------------------------------
 
-void PicturePage::Command(int id, int parameter) {
-    if (parameter != 0 && id == SourceReadAll)
-        act(id);
-}
-
-void PicturePage::onButton(int id) {
-    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
-        return;
-    act(id);
+MainWindow *PicturePage::mainWindow() const {
+    return m_app.mainWindow.get();
 }
 
 void PicturePage::refuseForWall(bool post) {
@@ -261,26 +243,12 @@ void PicturePage::choosePositionPort() {
         readSource(t);
 }
 
-void PicturePage::onTrackEnd(int bar) {
-    const QSlider *slider = trackBar(bar);
-    if (!slider)
-        return;
-    const int index = BarIndex(bar);
-    if (bar < kFirstPositionBar) {
-        const Target t = QualityTarget();
-        if (t.port >= 0)
-            m_app.commands.SendInputPicture(std::uint8_t(t.port), false, false, index, slider->value());
-        return;
-    }
-    const Target t = positionTarget();
-    if (t.port < 0)
-        return;
-    if (isSplicedPanel(t)) {
-        m_app.commands.SendOutputPicture(std::uint8_t(t.port), true, false, index, 0);
-        refuseForWall(true);
-        return;
-    }
-    m_app.commands.SendOutputPicture(std::uint8_t(t.port), false, t.input, index, slider->value());
+void PicturePage::sendQuality(int port, int index, int value) {
+    m_app.commands.SendInputPicture(std::uint8_t(port), false, false, index, value);
+}
+
+void PicturePage::sendPosition(int port, bool read, bool input, int index, int value) {
+    m_app.commands.SendOutputPicture(std::uint8_t(port), read, input, index, value);
 }
 
 void InstallPicturePage(MatrixApp &app) {

@@ -6,24 +6,16 @@
 //
 // User-interface thread only.
 #include "switcher/pages/picture_page_base.h"
-#include "switcher/shell/shell_page.h"
 
 class MatrixApp;
 
-class PicturePage : public PicturePageBase, public ShellPage {
+class PicturePage : public PicturePageBase {
     Q_OBJECT
   public:
     /// What the position target is: an output, a direct output, a VGA input or another input.
     enum class TargetKind { Output, DirectOutput, VgaInput, Input };
 
     PicturePage(MatrixApp &app, QWidget *parent);
-    /// Lets go of the hooks this page filled; the page may be deleted later.
-    void Unplug() override { UnplugPicturePage(); }
-
-    /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
-    void Command(int id, int parameter) override;
-    void RefreshTexts() override { RefreshPictureTexts(); }
-
     /// The quality target's controls enabled by its board.
     void SelectPicturePort() override;
     void ShowPictureRangesByBoard();
@@ -34,18 +26,19 @@ class PicturePage : public PicturePageBase, public ShellPage {
     TargetKind positionKind() const;
 
   protected:
-    void onButton(int id) override;
+    void act(int id) override;
     void onListChosen(int id) override;
-    void onTrackEnd(int bar) override;
+    void sendQuality(int port, int index, int value) override;
+    void sendPosition(int port, bool read, bool input, int index, int value) override;
     void FillPicturePortCombo() override;
+    MainWindow *mainWindow() const override;
+    Target positionTarget() const override;
+    bool isSplicedPanel(const Target &target) const override;
+    void refuseForWall(bool post) override;
 
   private:
-    Target positionTarget() const;
-    bool isSplicedPanel(const Target &target) const;
-    void act(int id);
     void readSource(const Target &target);
     void choosePositionPort();
-    void refuseForWall(bool post);
 
     MatrixApp &m_app;
     bool m_lastVga = false;

@@ -85,7 +85,7 @@ void SwitchPage::placeLabelsBesideTheirControls() {
         return;
     const int gap = inputs->left - (allOutputs->left + allOutputs->width);
     for (const auto &[labelId, controlId] :
-         {std::pair{PortLabel, ComPortList}, std::pair{StatusLabel, Connect}}) {
+         {std::pair<int, int>{PortLabel, ComPortList}, std::pair<int, int>{StatusLabel, Connect}}) {
         ControlRect *label = rectOf(labelId);
         const ControlRect *control = rectOf(controlId);
         if (!label || !control)

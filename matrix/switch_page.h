@@ -7,6 +7,7 @@
 // control groups of the declarative layout; the crosspoint view is one of them.
 //
 // User-interface thread only.
+#include "switcher/pages/switch_page_base.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/control_layout.h"
 
@@ -19,18 +20,11 @@ class QComboBox;
 class QPlainTextEdit;
 class SwitchingContext;
 
-class SwitchPage : public QWidget, public ShellPage {
+class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     Q_OBJECT
   public:
     enum ControlId {
-        FactoryReset = 2000,
-        Connect = 2001,
-        Edid = 2002,
-        FindViaLan = 2003,
-        ConnectionType = 2004,
-        Rs232 = 2005,
-        Network = 2006,
-        FindViaRs232 = 2013,
+        // 2000 to 2013: SwitchPageBase::SharedId.
         PreviousInputPage = 2014,
         PreviousOutputPage = 2015,
         NextInputPage = 2016,
@@ -122,16 +116,20 @@ class SwitchPage : public QWidget, public ShellPage {
     // switch_page_commands.cpp
     void onCommand(int id);
     void onListNotification(int id, int code);
-    void connectLink();
     void connectManualAddress();
-    void chooseLinkType(int type);
-    void factoryReset();
     void testMatrix();
     void turnPage(int id);
     void startRead(bool opened);
     void OnLinkState(bool connected);
     bool linkConnected(int type) const;
     QString selectedComPortPath() const;
+    // SwitchPageBase
+    void factoryReset() override;
+    void connectLink() override;
+    void openEdidWindow() override;
+    void findViaLan() override;
+    void findViaRs232() override;
+    void chooseLinkType(int type) override;
 
     SwitchingContext &m_context;
     std::array<ControlGroup, 7> m_groups;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kSerialLink = 0;
-constexpr int kNetworkLink = 1;
 constexpr int kFirstCommand = 2000;
 constexpr int kLastCommand = 2025;
 constexpr int kSignalPageReadOutputs = 7024;
@@ -41,31 +39,10 @@ void SwitchPage::Command(int id, int parameter) {
 }
 
 void SwitchPage::onCommand(int id) {
+    if (OnSharedCommand(id))
+        return;
     const bool identified = m_context.state.gi_ModelIndex >= 0;
     switch (id) {
-    case FactoryReset:
-        factoryReset();
-        break;
-    case Connect:
-        connectLink();
-        break;
-    case Edid:
-        if (identified && m_context.seams.OpenEdidWindow)
-            m_context.seams.OpenEdidWindow();
-        break;
-    case FindViaLan:
-        if (m_context.seams.ClearDeviceList)
-            m_context.seams.ClearDeviceList();
-        break;
-    case Rs232:
-    case Network:
-        chooseLinkType(id == Rs232 ? kSerialLink : kNetworkLink);
-        break;
-    case FindViaRs232:
-        if (m_context.seams.ResetDeviceList)
-            m_context.seams.ResetDeviceList();
-        m_context.commands.RequestModuleSettings();
-        break;
     case PreviousInputPage:
     case PreviousOutputPage:
     case NextInputPage:
@@ -128,6 +105,22 @@ void SwitchPage::onListNotification(int id, int code) {
     default:
         break;
     }
+}
+
+void SwitchPage::openEdidWindow() {
+    if (m_context.state.gi_ModelIndex >= 0 && m_context.seams.OpenEdidWindow)
+        m_context.seams.OpenEdidWindow();
+}
+
+void SwitchPage::findViaLan() {
+    if (m_context.seams.ClearDeviceList)
+        m_context.seams.ClearDeviceList();
+}
+
+void SwitchPage::findViaRs232() {
+    if (m_context.seams.ResetDeviceList)
+        m_context.seams.ResetDeviceList();
+    m_context.commands.RequestModuleSettings();
 }
 
 // ---- connecting ---------------------------------------------------------------------------------

@@ -59,7 +59,7 @@ int VideoWallPicturePage::outputBoard(int output) const {
     return out ? out->boardType : -1;
 }
 
-bool VideoWallPicturePage::isSpliced(const Target &target) const {
+bool VideoWallPicturePage::isSplicedPanel(const Target &target) const {
     const auto &inWall = m_app.pageHooks.IsOutputInWall;
     return !target.input && target.port >= 0 && inWall && inWall(target.port);
 }
@@ -102,20 +102,7 @@ void VideoWallPicturePage::UpdatePictureControls() {
     ShowPictureSliderSets(t.input);
     const bool first = !m_vgaInput && !marked;
     const bool second = m_vgaInput;
-    for (int k = 0; k < kPositionItems; ++k) {
-        enable(staticControl(FirstSetLabels + k), first);
-        enable(valueEdit(kFirstPositionBar + k), first);
-        enable(trackBar(kFirstPositionBar + k), first);
-        enable(staticControl(SecondSetLabels + k), second);
-        enable(valueEdit(kSecondPositionBar + k), second);
-        enable(trackBar(kSecondPositionBar + k), second);
-    }
-    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
-        enable(button(id), first);
-    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
-        enable(button(id), second);
-    enable(staticControl(FirstSetTitle), first);
-    enable(staticControl(SecondSetTitle), second);
+    EnablePositionSets({first, first, first}, {second, second, second});
     enable(button(FirstSetReadAll), first && !t.input);
     enable(button(FirstSetReset), first && !t.input);
     enable(button(SecondSetReadAll), first && !t.input);
@@ -142,15 +129,8 @@ void VideoWallPicturePage::RefreshPicturePage(int input, int) {
 
 // ---- user actions ----------------------------------------------------------------------------
 
-void VideoWallPicturePage::Command(int id, int parameter) {
-    if (parameter != 0 && id == SourceReadAll)
-        act(id);
-}
-
-void VideoWallPicturePage::onButton(int id) {
-    if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
-        return;
-    act(id);
+MainWindow *VideoWallPicturePage::mainWindow() const {
+    return m_app.mainWindow.get();
 }
 
 bool VideoWallPicturePage::send(const DeviceCommand &command) {
@@ -219,7 +199,7 @@ void VideoWallPicturePage::act(int id) {
         return;
     case FirstSetReset:
     case SecondSetReset:
-        if (id == FirstSetReset && isSpliced(t)) {
+        if (id == FirstSetReset && isSplicedPanel(t)) {
             refuseForWall(false);
             return;
         }
@@ -267,26 +247,12 @@ void VideoWallPicturePage::onListChosen(int id) {
         settings->ReadPortSignal(t.port, true);
 }
 
-void VideoWallPicturePage::onTrackEnd(int bar) {
-    const QSlider *slider = trackBar(bar);
-    if (!slider)
-        return;
-    const int item = BarIndex(bar);
-    if (bar < kFirstPositionBar) {
-        const Target t = QualityTarget();
-        if (t.port >= 0)
-            send(InputPicture(m_app.state.chain, t.port, false, false, item, slider->value()));
-        return;
-    }
-    const Target t = positionTarget();
-    if (t.port < 0)
-        return;
-    if (isSpliced(t)) {
-        send(OutputPicture(std::uint8_t(t.port), true, false, item, 0));
-        refuseForWall(true);
-        return;
-    }
-    send(OutputPicture(std::uint8_t(t.port), false, t.input, item, slider->value()));
+void VideoWallPicturePage::sendQuality(int port, int index, int value) {
+    send(InputPicture(m_app.state.chain, port, false, false, index, value));
+}
+
+void VideoWallPicturePage::sendPosition(int port, bool read, bool input, int index, int value) {
+    send(OutputPicture(std::uint8_t(port), read, input, index, value));
 }
 
 void InstallPicturePage(VideoWallApp &app) {

@@ -6,21 +6,14 @@
 //
 // User-interface thread only.
 #include "switcher/pages/picture_page_base.h"
-#include "switcher/shell/shell_page.h"
 
 class VideoWallApp;
 struct DeviceCommand;
 
-class VideoWallPicturePage : public PicturePageBase, public ShellPage {
+class VideoWallPicturePage : public PicturePageBase {
     Q_OBJECT
   public:
     VideoWallPicturePage(VideoWallApp &app, QWidget *parent);
-    void Unplug() override { UnplugPicturePage(); }
-
-    /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
-    void Command(int id, int parameter) override;
-    void RefreshTexts() override { RefreshPictureTexts(); }
-
     /// A 4K output board (9 to 11) chosen for the quality: its ranges.
     void ShowPicture4kControls();
     /// The quality rows, unless the output's board passes its signal through (8, 13 to 16).
@@ -35,18 +28,19 @@ class VideoWallPicturePage : public PicturePageBase, public ShellPage {
     bool vgaInputSelected() const { return m_vgaInput; }
 
   protected:
-    void onButton(int id) override;
+    void act(int id) override;
     void onListChosen(int id) override;
-    void onTrackEnd(int bar) override;
+    void sendQuality(int port, int index, int value) override;
+    void sendPosition(int port, bool read, bool input, int index, int value) override;
     void FillPicturePortCombo() override;
+    MainWindow *mainWindow() const override;
+    Target positionTarget() const override;
+    bool isSplicedPanel(const Target &target) const override;
+    void refuseForWall(bool post) override;
 
   private:
-    Target positionTarget() const;
     int outputBoard(int output) const;
-    bool isSpliced(const Target &target) const;
-    void act(int id);
     void readSource(const Target &target);
-    void refuseForWall(bool post);
     bool send(const DeviceCommand &command);
     QString positionTitle(bool input) const;
 

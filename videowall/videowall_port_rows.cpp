@@ -43,8 +43,8 @@ QString EntryOr(const QStringList &list, int index, const QString &none) {
 
 const QStringList &PortFormatEntries(PortFormatList list) {
     static const QStringList l7 = FormatEntries(FormatList::L7);
-    static const QStringList l8 = FormatEntries(FormatList::L11).mid(0, 8);
-    static const QStringList sdi = Words({"1280x720p60", "1920x1080p30", "1920x1080p60"});
+    static const QStringList l8 = FormatEntries(FormatList::L8);
+    static const QStringList sdi = FormatEntries(FormatList::Sdi3);
     static const QStringList cvbs = FormatEntries(FormatList::Cvbs2);
     static const QStringList ypbpr = FormatEntries(FormatList::YPbPr2);
     static const QStringList u14 = FormatEntries(FormatList::U14);
@@ -190,24 +190,8 @@ namespace {
 
 /// The format entries of an output board; empty for boards without a list (13 to 16).
 QStringList OutputFormats(int type, bool uhdFormatList) {
-    switch (type) {
-    case BoardType::kSdi:
-        return PortFormatEntries(PortFormatList::Sdi);
-    case BoardType::kHdbt:
-    case BoardType::kDvi:
-    case BoardType::kVga:
-    case BoardType::kHdmi:
-        return PortFormatEntries(PortFormatList::L8);
-    case BoardType::kCvbs:
-        return PortFormatEntries(PortFormatList::Cvbs);
-    case BoardType::kYPbPr:
-        return PortFormatEntries(PortFormatList::YPbPr);
-    default:
-        break;
-    }
-    if (BoardType::IsUhd(type))
-        return UhdFormatEntries(uhdFormatList, false);
-    return {};
+    const std::optional<FormatList> list = ControllerOutputFormatList(type, uhdFormatList);
+    return list ? FormatEntries(*list) : QStringList();
 }
 
 } // namespace

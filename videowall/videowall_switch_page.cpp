@@ -34,8 +34,6 @@ constexpr int kTitleY = 22;
 /// Room between a section's last column and the next section's name column.
 constexpr int kSectionGap = 28;
 constexpr int kSectionWidth = 3 * RouteCell::kWidth + kSectionGap + VideoWallSwitchPage::kNameWidth;
-constexpr int kSerialLink = 0;
-constexpr int kNetworkLink = 1;
 constexpr int kAlpha = 235;
 const QString kDeviceListClass = QStringLiteral("VwDeviceList");
 
@@ -501,41 +499,27 @@ void VideoWallSwitchPage::Command(int id, int parameter) {
     if (click && id >= FactoryReset && id <= FindViaRs232 && m_app.mainWindow &&
         !m_app.mainWindow->BusyGate())
         return;
-    switch (id) {
-    case FactoryReset:
-        factoryReset();
-        break;
-    case Connect:
-        connectLink();
-        break;
-    case Edid:
-        if (m_app.state.gi_ModelIndex >= 0 && m_app.mainWindow) {
-            QWidget *edid = m_app.window(VideoWallWindow::Edid);
-            if (!edid)
-                edid = m_app.classes.CreatePageWindow(m_app.program.descriptors,
-                                                      VideoWallWindow::Edid,
-                                                      m_app.mainWindow.get(),
-                                                      m_app.store.language);
-            if (edid)
-                edid->show();
-        }
-        break;
-    case FindViaLan:
-        m_app.network->ClearDeviceList();
-        break;
-    case Rs232:
-        changeLink(kSerialLink);
-        break;
-    case Network:
-        changeLink(kNetworkLink);
-        break;
-    case FindViaRs232:
-        m_app.network->ResetDeviceList();
-        m_app.SendCommand(VideoWallCommands::RequestModuleSettings());
-        break;
-    default:
-        break;
-    }
+    OnSharedCommand(id);
+}
+
+void VideoWallSwitchPage::openEdidWindow() {
+    if (m_app.state.gi_ModelIndex < 0 || !m_app.mainWindow)
+        return;
+    QWidget *edid = m_app.window(VideoWallWindow::Edid);
+    if (!edid)
+        edid = m_app.classes.CreatePageWindow(
+            m_app.program.descriptors, VideoWallWindow::Edid, m_app.mainWindow.get(), m_app.store.language);
+    if (edid)
+        edid->show();
+}
+
+void VideoWallSwitchPage::findViaLan() {
+    m_app.network->ClearDeviceList();
+}
+
+void VideoWallSwitchPage::findViaRs232() {
+    m_app.network->ResetDeviceList();
+    m_app.SendCommand(VideoWallCommands::RequestModuleSettings());
 }
 
 void VideoWallSwitchPage::onComboChosen(int id) {
@@ -593,7 +577,7 @@ void VideoWallSwitchPage::factoryReset() {
     m_app.SendRequest(VideoWallCommands::REQ_FACTORY_RESET, 0);
 }
 
-void VideoWallSwitchPage::changeLink(int mode) {
+void VideoWallSwitchPage::chooseLinkType(int mode) {
     m_app.state.gb_DeviceAnswered = false;
     m_app.state.giDeviceLayoutCount = 0;
     m_app.state.chain.ClearChainTable();

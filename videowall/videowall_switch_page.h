@@ -9,6 +9,7 @@
 
 #include "matrix/control_place.h"
 
+#include "switcher/pages/switch_page_base.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/control_layout.h"
 
@@ -24,18 +25,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class VideoWallApp;
 
-class VideoWallSwitchPage : public QScrollArea, public ShellPage {
+class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchPageBase {
     Q_OBJECT
   public:
     enum Id : int {
-        FactoryReset = 2000,
-        Connect = 2001,
-        Edid = 2002,
-        FindViaLan = 2003,
-        ConnectionType = 2004,
-        Rs232 = 2005,
-        Network = 2006,
-        FindViaRs232 = 2013,
+        // 2000 to 2013: SwitchPageBase::SharedId.
         AudioOnly = 2019,
         AllOutputsToLabel = 2022,
         PortLabel = 2025,
@@ -103,11 +97,15 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage {
     void plugHooks();
     void onCellClicked(SwitchButton &cell);
     void onComboChosen(int id);
-    void connectLink();
-    void factoryReset();
+    // SwitchPageBase
+    void factoryReset() override;
+    void connectLink() override;
+    void openEdidWindow() override;
+    void findViaLan() override;
+    void findViaRs232() override;
+    void chooseLinkType(int mode) override;
     /// A connect, a reset or a reconnect: the chain, its ports and the routes shown are forgotten.
     void forgetChain();
-    void changeLink(int mode);
     void setConnected(bool connected);
     QString text(const char *key, const char *english) const;
     QString defaultName(int k) const;

@@ -240,15 +240,15 @@ TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
 TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
-    for (int id : {SwitchPage::ScrollNote,
-                   SwitchPage::PreviousOutputPage,
-                   SwitchPage::NextOutputPage,
-                   SwitchPage::PreviousInputPage,
-                   SwitchPage::NextInputPage,
-                   SwitchPage::AudioFollowsVideo,
-                   SwitchPage::ControlTheAudio,
-                   SwitchPage::RoutingModeWord,
-                   SwitchPage::FactoryReset})
+    for (int id : std::initializer_list<int>{SwitchPage::ScrollNote,
+                                             SwitchPage::PreviousOutputPage,
+                                             SwitchPage::NextOutputPage,
+                                             SwitchPage::PreviousInputPage,
+                                             SwitchPage::NextInputPage,
+                                             SwitchPage::AudioFollowsVideo,
+                                             SwitchPage::ControlTheAudio,
+                                             SwitchPage::RoutingModeWord,
+                                             SwitchPage::FactoryReset})
         EXPECT_FALSE(page().control(id)->isVisible()) << id;
     // The eight rows and columns and their headers show, nothing beyond them.
     const auto shown = [](const CrosspointCell &cell) { return cell.window && cell.window->isVisible(); };

@@ -1,5 +1,7 @@
 #include "switcher/device/signal_formats.h"
 
+#include "switcher/device/port_tables.h"
+
 #include <QHash>
 
 namespace {
@@ -31,7 +33,7 @@ QHash<FormatList, QStringList> MakeLists() {
                "720x576i50",   "720x480p60",   "720x576p50",   "1600x1200@60", "1920x1200@60", "1920x1200@50",
                "1024x768@60",  "1280x768@60",  "1280x768@60",  "1280x800@60",  "1280x960@60",  "1280x1024@60",
                "1360X768@60",  "1366X768@60",  "1360X768@60",  "800x600@60",   "640x480@60"});
-    return {
+    QHash<FormatList, QStringList> lists = {
         {FormatList::L7,
          Words({"1024x768p60",
                 "1280x720p60",
@@ -128,7 +130,10 @@ QHash<FormatList, QStringList> MakeLists() {
                 "1024x768@60",
                 "",
                 ""})},
+        {FormatList::Sdi3, Words({"1280x720p60", "1920x1080p30", "1920x1080p60"})},
     };
+    lists.insert(FormatList::L8, lists.value(FormatList::L11).mid(0, 8));
+    return lists;
 }
 
 } // namespace
@@ -138,4 +143,25 @@ const QStringList &FormatEntries(FormatList list) {
     static const QStringList none;
     const auto it = lists.find(list);
     return it == lists.end() ? none : *it;
+}
+
+std::optional<FormatList> ControllerOutputFormatList(int type, bool uhdFormatList) {
+    switch (type) {
+    case BoardType::kSdi:
+        return FormatList::Sdi3;
+    case BoardType::kHdbt:
+    case BoardType::kDvi:
+    case BoardType::kVga:
+    case BoardType::kHdmi:
+        return FormatList::L8;
+    case BoardType::kCvbs:
+        return FormatList::Cvbs2;
+    case BoardType::kYPbPr:
+        return FormatList::YPbPr2;
+    default:
+        break;
+    }
+    if (BoardType::IsUhd(type))
+        return uhdFormatList ? FormatList::U14 : FormatList::L16;
+    return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "switcher/link/link_clock.h"
 
+#include <algorithm>
+
 namespace {
 
 class SteadyLinkClock final : public LinkClock {
@@ -28,4 +30,19 @@ qint64 ScaledLinkClock::nowMs() const {
 
 std::chrono::nanoseconds ScaledLinkClock::realSpan(qint64 ms) const {
     return std::chrono::nanoseconds(std::chrono::milliseconds(ms)) / m_speedUp;
+}
+
+void WaitForLinkTime(const LinkClock &clock,
+                     std::mutex &lock,
+                     std::condition_variable &changed,
+                     int timeoutMs,
+                     const std::function<bool()> &done) {
+    const qint64 deadline = clock.nowMs() + std::max(timeoutMs, 0);
+    std::unique_lock held(lock);
+    while (!done()) {
+        const qint64 left = deadline - clock.nowMs();
+        if (left <= 0)
+            break;
+        changed.wait_for(held, clock.realSpan(left));
+    }
 }

@@ -317,12 +317,7 @@ void ModuleLink::broadcast(const QByteArray &frame, int timeoutMs) {
 }
 
 void ModuleLink::waitForReply(int timeoutMs) {
-    const qint64 deadline = m_clock.nowMs() + std::max(timeoutMs, 0);
-    std::unique_lock lock(m_currentLock);
-    while (!m_released && !m_stopRequested) {
-        const qint64 left = deadline - m_clock.nowMs();
-        if (left <= 0)
-            break;
-        m_currentChanged.wait_for(lock, m_clock.realSpan(left));
-    }
+    WaitForLinkTime(m_clock, m_currentLock, m_currentChanged, timeoutMs, [this] {
+        return m_released || m_stopRequested;
+    });
 }

@@ -337,6 +337,23 @@ QLineEdit *PicturePageBase::sourceEdit() const {
     return qobject_cast<QLineEdit *>(find(Edits, SourceEdit));
 }
 
+void PicturePageBase::EnablePositionSets(PositionSetParts first, PositionSetParts second) {
+    for (int k = 0; k < kSecondPositionBar - kFirstPositionBar; ++k) {
+        enable(staticControl(FirstSetLabels + k), first.labels);
+        enable(trackBar(kFirstPositionBar + k), first.bars);
+        enable(valueEdit(kFirstPositionBar + k), first.bars);
+        enable(staticControl(SecondSetLabels + k), second.labels);
+        enable(trackBar(kSecondPositionBar + k), second.bars);
+        enable(valueEdit(kSecondPositionBar + k), second.bars);
+    }
+    for (int id = FirstSetSteps; id < FirstSetSteps + 8; ++id)
+        enable(button(id), first.steps);
+    for (int id = SecondSetSteps; id < SecondSetSteps + 8; ++id)
+        enable(button(id), second.steps);
+    enable(staticControl(FirstSetTitle), first.labels);
+    enable(staticControl(SecondSetTitle), second.labels);
+}
+
 void PicturePageBase::enable(QWidget *control, bool enabled) {
     if (control)
         control->setEnabled(enabled);
@@ -614,6 +631,40 @@ void PicturePageBase::BuildPicturePage() {
     InitPictureSliders(0);
     clearQualityValues();
     ShowPictureSliderSets(true);
+}
+
+void PicturePageBase::Command(int id, int parameter) {
+    if (parameter != 0 && id == SourceReadAll)
+        act(id);
+}
+
+void PicturePageBase::onButton(int id) {
+    MainWindow *window = mainWindow();
+    if (window && !window->BusyGate())
+        return;
+    act(id);
+}
+
+void PicturePageBase::onTrackEnd(int bar) {
+    const QSlider *slider = trackBar(bar);
+    if (!slider)
+        return;
+    const int index = BarIndex(bar);
+    if (bar < kFirstPositionBar) {
+        const Target t = QualityTarget();
+        if (t.port >= 0)
+            sendQuality(t.port, index, slider->value());
+        return;
+    }
+    const Target t = positionTarget();
+    if (t.port < 0)
+        return;
+    if (isSplicedPanel(t)) {
+        sendPosition(t.port, true, false, index, 0);
+        refuseForWall(true);
+        return;
+    }
+    sendPosition(t.port, false, t.input, index, slider->value());
 }
 
 void PicturePageBase::PlugPicturePage(PicturePageHooks &h,

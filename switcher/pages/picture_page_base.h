@@ -4,10 +4,12 @@
 // an input or output (two sets of start and size), in five control groups: statics, buttons, lists,
 // eighteen track bars and their value edits.  This base holds the controls and what both programs do
 // with them (ranges, showing the position sets, the device's values); each program's page decides
-// what the buttons, lists and track bars send.
+// what the buttons, lists and track bars send.  Every button first asks the main window's busy
+// gate; the source read that the tab control asks for when the page is shown does not.
 //
 // Ids are shared between groups (a static and a button may carry the same id), so a control is
 // found by its kind.  Only buttons, lists and track bars act.  User-interface thread only.
+#include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/control_layout.h"
 
 #include <QWidget>
@@ -21,7 +23,7 @@ class QComboBox;
 class QLineEdit;
 class QSlider;
 
-class PicturePageBase : public QWidget {
+class PicturePageBase : public QWidget, public ShellPage {
     Q_OBJECT
   public:
     enum ControlId {
@@ -76,6 +78,13 @@ class PicturePageBase : public QWidget {
     PicturePageBase(TextSource text, QWidget *parent);
     ~PicturePageBase() override;
 
+    // ShellPage
+    /// Lets go of the hooks the page filled; the page may be deleted later.
+    void Unplug() override { UnplugPicturePage(); }
+    /// 3007 from the tab control when the page is shown: the source read, without the busy gate.
+    void Command(int id, int parameter) override;
+    void RefreshTexts() override { RefreshPictureTexts(); }
+
     /// Sizes and creates the five control groups; false when a control could not be made.
     bool CreatePictureControls();
     /// The ranges of variant 0 (at creation) or 1 (after the port lists are filled) for all
@@ -118,17 +127,30 @@ class PicturePageBase : public QWidget {
     static int BarIndex(int bar);
 
   protected:
-    /// A button click, a user's list choice, the end of a user's change of a track bar.
-    virtual void onButton(int id) = 0;
+    /// What a button does once the busy gate let it through; a user's list choice.
+    virtual void act(int id) = 0;
     virtual void onListChosen(int id) = 0;
-    virtual void onTrackEnd(int bar) = 0;
+    /// What the end of a user's change of a track bar sends: an output's quality value, or a
+    /// port's position value (read: its read instead); index as BarIndex gives it.
+    virtual void sendQuality(int port, int index, int value) = 0;
+    virtual void sendPosition(int port, bool read, bool input, int index, int value) = 0;
     /// Fills the port lists (the program's ports).
     virtual void FillPicturePortCombo() = 0;
+    /// The main window, whose busy gate a click passes first (null: none yet).
+    virtual MainWindow *mainWindow() const = 0;
 
     /// The range of a bar: 0 to maximum with this page size; its position goes to 0.
     void setRange(int bar, int maximum, int pageSize);
     /// Every quality value to 0 with empty edits.
     void clearQualityValues();
+    /// Which parts of a position set act: its title and labels, its track bars with their edits,
+    /// its "+1"/"-1" buttons.
+    struct PositionSetParts {
+        bool labels = false;
+        bool bars = false;
+        bool steps = false;
+    };
+    void EnablePositionSets(PositionSetParts first, PositionSetParts second);
     static void enable(QWidget *control, bool enabled);
 
     /// Where a control acts: the output of the quality list, or the position list's port (its
@@ -140,6 +162,12 @@ class PicturePageBase : public QWidget {
     using Target = PictureTarget;
     PictureTarget QualityTarget() const;
     PictureTarget PositionTarget(int inputs) const;
+    /// PositionTarget with the program's input count.
+    virtual PictureTarget positionTarget() const = 0;
+    /// The target is a panel of a spliced screen of the video wall, whose position stays.
+    virtual bool isSplicedPanel(const PictureTarget &target) const = 0;
+    /// RefuseForWall with the program's window and captions.
+    virtual void refuseForWall(bool post) = 0;
     /// The three lists, first entries chosen: an entry per output for the quality, the colour
     /// temperatures, an entry per input then per output for the position.  A port's name is
     /// nameFormat with the word ("Input", "Output") and the number from 1; lists listWidth wide.
@@ -166,6 +194,11 @@ class PicturePageBase : public QWidget {
     TextSource m_text;
 
   private:
+    /// A button click: the busy gate, then act.
+    void onButton(int id);
+    /// A user's change of a track bar ended: its value goes to the device, unless the position
+    /// target is spliced (its value is read back instead and the change refused).
+    void onTrackEnd(int bar);
     void build();
     /// Each area's label column as wide as its widest label in the current language (never
     /// narrower than designed): the controls right of the column move with its edge.

@@ -6,6 +6,8 @@
 // what the buttons do on it.
 //
 // User-interface thread only.
+#include "switcher/pages/switch_page_base.h"
+
 #include <functional>
 
 class ShellPage;
@@ -32,7 +34,7 @@ enum Offset {
 /// The OSD page's commands for "All Input OSD ON", "All Output import" and "Save factory data".
 inline constexpr int kOsdCommandBase = 1024;
 /// The Switch page's factory reset, which asks first.
-inline constexpr int kSwitchFactoryReset = 2000;
+inline constexpr int kSwitchFactoryReset = SwitchPageBase::FactoryReset;
 } // namespace SignalPageButton
 
 /// What the shared buttons do on a page.

@@ -136,24 +136,9 @@ QStringList ControllerTypeNames() {
 
 QStringList
 ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal) {
-    switch (type) {
-    case BoardType::kSdi:
-        return list({"1280x720p60", "1920x1080p30", "1920x1080p60"});
-    case BoardType::kCvbs:
-        return FormatEntries(FormatList::Cvbs2);
-    case BoardType::kYPbPr:
-        return FormatEntries(FormatList::YPbPr2);
-    case BoardType::kHdmiDirect:
+    if (type == BoardType::kHdmiDirect)
         return {signalText.isEmpty() ? noSignal : signalText};
-    default:
-        break;
-    }
-    if (BoardType::IsUhd(type)) {
-        if (!uhdFormatList)
-            return uhdCommon();
-        return FormatEntries(FormatList::U14);
-    }
-    return FormatEntries(FormatList::L11).mid(0, 8);
+    return FormatEntries(ControllerOutputFormatList(type, uhdFormatList).value_or(FormatList::L8));
 }
 
 std::vector<WallMenuEntry>

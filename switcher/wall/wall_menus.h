@@ -84,8 +84,8 @@ std::vector<WallMenuEntry>
 BuildControllerWallMenu(const PanelRecord &panel, const WallMenuContext &context, const WallMenuWords &words);
 /// The 13 output type names of a controller chain (0 "Fiber" … 12 "UHD-HDMI-2.2").
 QStringList ControllerTypeNames();
-/// The format names of a controller chain's output type; a pass-through output lists its signal
-/// ("No Signal" without one); UHD types list the UHD list when the units report it.
+/// The format names of a controller chain's output type (ControllerOutputFormatList; L8 for a type
+/// without a list); a pass-through output lists its signal ("No Signal" without one).
 QStringList
 ControllerFormatNames(int type, bool uhdFormatList, const QString &signalText, const QString &noSignal);
 
