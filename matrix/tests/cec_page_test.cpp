@@ -150,10 +150,12 @@ TEST_F(CecPageTest, AutoPowerFollowsTheButtonsAndTheDevicesReport) {
     EXPECT_EQ(stateText(), "---Disabled");
     EXPECT_EQ(pressAndReceive(CecPage::AutoPowerOn, 1),
               QList<QByteArray>({FakeMatrix::frame(0xD6, QByteArray(1, 1))}));
+    sync(); // the device's report of the flag handled too: it must agree with the button
     EXPECT_EQ(stateText(), "---Enabled");
     EXPECT_TRUE(app->state.cecAutoPower);
     EXPECT_EQ(pressAndReceive(CecPage::AutoPowerOff, 1),
               QList<QByteArray>({FakeMatrix::frame(0xD6, QByteArray(1, 0))}));
+    sync();
     EXPECT_EQ(stateText(), "---Disabled");
 
     fake.send(FakeMatrix::frame(0xD4, QByteArray::fromHex("04040404000001")));
