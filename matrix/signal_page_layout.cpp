@@ -299,10 +299,10 @@ void SignalPage::FillAllOutputsFormatList(bool isInput) {
     bool uhd = false;
     const PortTables &t = m_app.tables;
     if (isInput) {
-        for (const InputPortRecord &r : t.g_pInputPortRec)
+        for (const InputPortRecord &r : t.inputRecords)
             uhd = uhd || BoardType::IsUhd(r.boardType);
     } else {
-        for (const OutputPortRecord &r : t.g_pOutputPortRec)
+        for (const OutputPortRecord &r : t.outputRecords)
             uhd = uhd || BoardType::IsUhd(r.boardType);
     }
     const FormatList list = uhd ? FormatList::L16 : isInput ? FormatList::L7 : FormatList::L11;

@@ -27,65 +27,26 @@ int FormatIndexOf(int code) {
 
 // ---- table management ------------------------------------------------------------------------
 
-void PortTables::AllocPortTables(int inputs, int outputs) {
-    m_inputs.assign(std::size_t(std::max(0, inputs)), InputPortRecord{});
-    m_outputs.assign(std::size_t(std::max(0, outputs)), OutputPortRecord{});
-}
-
-void PortTables::ResetInputPortTable() {
-    std::fill(m_inputs.begin(), m_inputs.end(), InputPortRecord{});
-}
-
-void PortTables::ResetOutputPortTable() {
-    std::fill(m_outputs.begin(), m_outputs.end(), OutputPortRecord{});
-}
-
-void PortTables::ResetPortTables() {
-    ResetInputPortTable();
-    ResetOutputPortTable();
-    if (hooks.InvalidateSwitchPage)
-        hooks.InvalidateSwitchPage();
-}
-
-InputPortRecord *PortTables::input(int port) {
-    return port >= 0 && port < inputCount() ? &m_inputs[std::size_t(port)] : nullptr;
-}
-
-const InputPortRecord *PortTables::input(int port) const {
-    return port >= 0 && port < inputCount() ? &m_inputs[std::size_t(port)] : nullptr;
-}
-
-OutputPortRecord *PortTables::output(int port) {
-    return port >= 0 && port < outputCount() ? &m_outputs[std::size_t(port)] : nullptr;
-}
-
-const OutputPortRecord *PortTables::output(int port) const {
-    return port >= 0 && port < outputCount() ? &m_outputs[std::size_t(port)] : nullptr;
-}
-
 int PortTables::GetInputBoardType(int n) const {
-    if (m_inputs.empty() || n < 0)
+    if (inputRecords.empty() || n < 0)
         return -1;
-    return m_inputs[std::size_t(n % inputCount())].boardType;
+    return inputRecords[std::size_t(n % inputCount())].boardType;
 }
 
 int PortTables::OutputBoardTypeModulo(int n) const {
-    if (m_outputs.empty() || n < 0)
+    if (outputRecords.empty() || n < 0)
         return -1;
-    return m_outputs[std::size_t(n % outputCount())].boardType;
+    return outputRecords[std::size_t(n % outputCount())].boardType;
 }
 
 bool PortTables::AnyUhd(bool isInput) const {
     if (isInput)
-        return std::any_of(
-            m_inputs.begin(), m_inputs.end(), [](const auto &r) { return BoardType::IsUhd(r.boardType); });
-    return std::any_of(
-        m_outputs.begin(), m_outputs.end(), [](const auto &r) { return BoardType::IsUhd(r.boardType); });
-}
-
-void PortTables::call(const std::function<void(int, bool)> &hook, int port, bool isInput) const {
-    if (hook)
-        hook(port, isInput);
+        return std::any_of(inputRecords.begin(), inputRecords.end(), [](const auto &r) {
+            return BoardType::IsUhd(r.boardType);
+        });
+    return std::any_of(outputRecords.begin(), outputRecords.end(), [](const auto &r) {
+        return BoardType::IsUhd(r.boardType);
+    });
 }
 
 // ---- setters ---------------------------------------------------------------------------------

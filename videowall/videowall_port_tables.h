@@ -59,24 +59,14 @@ int FormatIndexOf(int code);
 inline constexpr int kFormatCodeCount = 14;
 inline constexpr int kNoFormatCode = 255;
 
-class PortTables {
+/// Port buttons repaint through the hooks (UpdatePortFormat: the board type).
+class PortTables : public PortRecordTables<PortTables, InputPortRecord, OutputPortRecord> {
   public:
-    /// Port buttons repaint through these (UpdatePortFormat: the board type).
-    PortTableHooks hooks;
-
     /// Fresh records for these counts (negative counts are 0); everything stored before is lost.
-    void AllocPortTables(int inputs, int outputs);
-    void ResetInputPortTable();
-    void ResetOutputPortTable();
-    /// Both resets, then the Switch page repaints.
-    void ResetPortTables();
+    void AllocPortTables(int inputs, int outputs) { allocRecords(inputs, outputs); }
 
-    InputPortRecord *input(int port);
-    const InputPortRecord *input(int port) const;
-    OutputPortRecord *output(int port);
-    const OutputPortRecord *output(int port) const;
-    int inputCount() const { return int(m_inputs.size()); }
-    int outputCount() const { return int(m_outputs.size()); }
+    int inputCount() const { return int(inputRecords.size()); }
+    int outputCount() const { return int(outputRecords.size()); }
     /// boardType of input n modulo the input count; -1 when there are no inputs.
     int GetInputBoardType(int n) const;
     /// boardType of output n modulo the output count; -1 when there are no outputs.
@@ -98,10 +88,6 @@ class PortTables {
     /// The format of the signal an output sends (a report with the field bit set).
     static void setSignalFormat(OutputPortRecord &r, int value);
     void markOutputSignal(int port);
-    void call(const std::function<void(int, bool)> &hook, int port, bool isInput) const;
-
-    std::vector<InputPortRecord> m_inputs;
-    std::vector<OutputPortRecord> m_outputs;
 };
 
 } // namespace VideoWallProgram

@@ -7,8 +7,6 @@
 
 #include "platform/app_folders.h"
 
-#include <QLocale>
-
 #include <array>
 
 namespace {
@@ -34,8 +32,7 @@ void VideoWallSettings::bringIntoRange() {
 }
 
 VideoWallStore::VideoWallStore(const SettingsFolders &folders)
-    : language(videoWallLanguageDefinition()),
-      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian), m_folders(folders) {}
+    : ConfigStore(folders, videoWallLanguageDefinition()) {}
 
 IniSection VideoWallStore::configSection() {
     VideoWallSettings &s = settings;
@@ -105,21 +102,6 @@ void VideoWallStore::tellUnreadFiles() {
     const QStringList lines = unreadFiles.takeUntold();
     if (!lines.isEmpty())
         show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), appName());
-}
-
-bool VideoWallStore::LoadConfig() {
-    const bool result = ReadConfigCopies(
-        m_folders,
-        kConfigFileName,
-        [this](const QString &path) { return readConfig(path); },
-        passwords,
-        gb_ConfigLoaded,
-        [this] {
-            const QString text = language.text(u"Hint_Passwd_config_file_error");
-            show(StoreMessage::Icon::Warning, text, text);
-        });
-    chooseLanguage();
-    return result;
 }
 
 void VideoWallStore::chooseLanguage() {
@@ -197,17 +179,4 @@ bool VideoWallStore::RenameScene(const QString &name, int n) {
     if (!names.setSceneName(n, name))
         return false;
     return SaveConfig();
-}
-
-// ---- languages ----------------------------------------------------------------------------------
-
-SettingsStore::LanguageList VideoWallStore::FillLanguageList() const {
-    SettingsStore::LanguageList list;
-    list.names = LanguageFiles::listLanguages(m_folders);
-    list.selected = int(list.names.indexOf(settings.CurrentLanguage));
-    return list;
-}
-
-int VideoWallStore::LoadLanguageBySelection(const QString &languageName) {
-    return LanguageFiles::loadBySelection(m_folders, languageName, settings.CurrentLanguage, language);
 }

@@ -9,10 +9,7 @@
 // folder's files go and read from the per-user folder first.
 #include "videowall/videowall_names.h"
 
-#include "switcher/files/language_table.h"
-#include "switcher/files/password_data.h"
-#include "switcher/files/settings_folders.h"
-#include "switcher/files/settings_store.h"
+#include "switcher/files/config_store.h"
 #include "switcher/files/user_data.h"
 
 #include <QString>
@@ -43,7 +40,7 @@ struct VideoWallSettings {
     void bringIntoRange();
 };
 
-class VideoWallStore {
+class VideoWallStore : public ConfigStore {
   public:
     struct Hooks {
         /// Shows a message box (none is shown while this is empty).
@@ -60,11 +57,6 @@ class VideoWallStore {
     /// language file both succeeded.  A copy of config.ini that is there but cannot be read is
     /// told once, and never written over for the rest of the run.
     bool LoadLanguageAndConfig(int outputs);
-
-    /// Reads config.ini (per-user copy, else the program-folder copy on top of it) and makes sure
-    /// a language file exists (the English one is written when none does).  False when the
-    /// password data stays damaged ("Password file damaged!") or no copy could be read.
-    bool LoadConfig();
 
     /// Writes both copies of config.ini (but a copy that could not be read); true when either was
     /// written.  One box names the copies that could not be written.
@@ -83,39 +75,22 @@ class VideoWallStore {
     /// Renames layout n (n < 30) and saves config.ini; nothing happens for other n.
     bool RenameScene(const QString &name, int n);
 
-    /// The languages of both folders with the current one selected.
-    SettingsStore::LanguageList FillLanguageList() const;
-    /// 0 when the language's file is missing or unreadable, 2 when it is the language in use,
-    /// 1 when its texts were read (texts the file lacks keep theirs).
-    int LoadLanguageBySelection(const QString &language);
-
     /// [USER-DATA] over this store's variables.
     IniSection configSection();
     /// Where the program-folder copy of config.ini goes; empty when the per-user copy is that copy.
     QString programConfigPath() const;
 
-    const SettingsFolders &folders() const { return m_folders; }
-
     VideoWallSettings settings;
-    OsdSettings osd;
-    PasswordData passwords;
-    LanguageTable language;
     VideoWallNames names;
-    /// The last config.ini read succeeded: pages show the names table's names.
-    bool gb_ConfigLoaded = false;
-    /// The language taken when config.ini names none that exists: "Русский" when set.
-    bool systemLanguageIsRussian = false;
     Hooks hooks;
-    /// The copies of config.ini that were there but could not be read.
-    UnreadFiles unreadFiles;
 
   private:
-    bool readConfig(const QString &path);
+    bool readConfig(const QString &path) override;
+    void chooseLanguage() override;
+    void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const override;
+    QString &currentLanguage() override { return settings.CurrentLanguage; }
+    const QString &currentLanguage() const override { return settings.CurrentLanguage; }
     bool writeConfig(const QString &path);
     void tellUnreadFiles();
-    void chooseLanguage();
-    void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const;
     QString appName() const;
-
-    SettingsFolders m_folders;
 };

@@ -66,55 +66,19 @@ QString SignalTiming::text() const {
     return QString::asprintf("%dx%d%s%d", width, height, progressive ? "p" : "i", refreshHz);
 }
 
-void PortTables::AllocPortTables() {
-    g_pInputPortRec.assign(std::size_t(std::max(0, gi_InputNum)), InputPortRecord{});
-    g_pOutputPortRec.assign(std::size_t(std::max(0, gi_OutputNum)), OutputPortRecord{});
-}
-
-void PortTables::ResetInputPortTable() {
-    std::fill(g_pInputPortRec.begin(), g_pInputPortRec.end(), InputPortRecord{});
-}
-
-void PortTables::ResetOutputPortTable() {
-    std::fill(g_pOutputPortRec.begin(), g_pOutputPortRec.end(), OutputPortRecord{});
-}
-
-void PortTables::ResetPortTables() {
-    ResetInputPortTable();
-    ResetOutputPortTable();
-    if (hooks.InvalidateSwitchPage)
-        hooks.InvalidateSwitchPage();
-}
-
 int PortTables::inputCount() const {
-    return std::clamp(gi_InputNum, 0, int(g_pInputPortRec.size()));
+    return std::clamp(gi_InputNum, 0, int(inputRecords.size()));
 }
 
 int PortTables::outputCount() const {
-    return std::clamp(gi_OutputNum, 0, int(g_pOutputPortRec.size()));
-}
-
-InputPortRecord *PortTables::input(int port) {
-    return port >= 0 && port < inputCount() ? &g_pInputPortRec[std::size_t(port)] : nullptr;
-}
-
-const InputPortRecord *PortTables::input(int port) const {
-    return port >= 0 && port < inputCount() ? &g_pInputPortRec[std::size_t(port)] : nullptr;
-}
-
-OutputPortRecord *PortTables::output(int port) {
-    return port >= 0 && port < outputCount() ? &g_pOutputPortRec[std::size_t(port)] : nullptr;
-}
-
-const OutputPortRecord *PortTables::output(int port) const {
-    return port >= 0 && port < outputCount() ? &g_pOutputPortRec[std::size_t(port)] : nullptr;
+    return std::clamp(gi_OutputNum, 0, int(outputRecords.size()));
 }
 
 int PortTables::GetInputBoardType(int n) const {
     const int count = inputCount();
     if (count == 0)
         return -1;
-    return g_pInputPortRec[std::size_t(((n % count) + count) % count)].boardType;
+    return inputRecords[std::size_t(((n % count) + count) % count)].boardType;
 }
 
 void PortTables::SetInputEdidMode(int port, std::uint32_t mode) {
@@ -179,9 +143,4 @@ void PortTables::SetPortBoardType(int port, std::uint32_t type, bool alternate, 
         isInput ? storeBoardType(input(port), type, ownType) : storeBoardType(output(port), type, ownType);
     if (stored)
         call(hooks.UpdatePortFormat, port, isInput);
-}
-
-void PortTables::call(const std::function<void(int, bool)> &hook, int port, bool isInput) const {
-    if (hook)
-        hook(port, isInput);
 }

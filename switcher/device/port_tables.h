@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -109,7 +110,58 @@ struct PortTableHooks {
     std::function<void()> InvalidateSwitchPage;
 };
 
-class PortTables {
+/// What the port tables of both switcher programs share: a record per input and output, the repaint
+/// hooks, the resets and the accessors that check the port.  Table is the program's table, which
+/// says how many of the records count (inputCount, outputCount).
+template <typename Table, typename Input, typename Output> class PortRecordTables {
+  public:
+    PortTableHooks hooks;
+
+    void ResetInputPortTable() { std::fill(inputRecords.begin(), inputRecords.end(), Input{}); }
+    void ResetOutputPortTable() { std::fill(outputRecords.begin(), outputRecords.end(), Output{}); }
+    /// Both resets, then the Switch page repaints.
+    void ResetPortTables() {
+        ResetInputPortTable();
+        ResetOutputPortTable();
+        if (hooks.InvalidateSwitchPage)
+            hooks.InvalidateSwitchPage();
+    }
+
+    /// The record of a port, or nullptr when there is no such port.
+    Input *input(int port) {
+        return hasPort(port, table().inputCount()) ? &inputRecords[std::size_t(port)] : nullptr;
+    }
+    const Input *input(int port) const {
+        return hasPort(port, table().inputCount()) ? &inputRecords[std::size_t(port)] : nullptr;
+    }
+    Output *output(int port) {
+        return hasPort(port, table().outputCount()) ? &outputRecords[std::size_t(port)] : nullptr;
+    }
+    const Output *output(int port) const {
+        return hasPort(port, table().outputCount()) ? &outputRecords[std::size_t(port)] : nullptr;
+    }
+
+  protected:
+    /// Fresh records (start values) for these counts (a negative count is 0); everything stored
+    /// before is lost.
+    void allocRecords(int inputs, int outputs) {
+        inputRecords.assign(std::size_t(std::max(0, inputs)), Input{});
+        outputRecords.assign(std::size_t(std::max(0, outputs)), Output{});
+    }
+    void call(const std::function<void(int, bool)> &hook, int port, bool isInput) const {
+        if (hook)
+            hook(port, isInput);
+    }
+
+    std::vector<Input> inputRecords;
+    std::vector<Output> outputRecords;
+
+  private:
+    static bool hasPort(int port, int count) { return port >= 0 && port < count; }
+    const Table &table() const { return static_cast<const Table &>(*this); }
+};
+
+class PortTables : public PortRecordTables<PortTables, InputPortRecord, OutputPortRecord> {
   public:
     static constexpr int kDefaultPortCount = 8;
 
@@ -117,24 +169,14 @@ class PortTables {
     /// the records at the next AllocPortTables.
     std::int32_t gi_InputNum = kDefaultPortCount;
     std::int32_t gi_OutputNum = kDefaultPortCount;
-    std::vector<InputPortRecord> g_pInputPortRec;
-    std::vector<OutputPortRecord> g_pOutputPortRec;
-    PortTableHooks hooks;
+    using PortRecordTables::inputRecords;
+    using PortRecordTables::outputRecords;
 
     PortTables() { AllocPortTables(); }
 
     /// Fresh records (start values) for the current counts; everything stored before is lost.
-    void AllocPortTables();
-    void ResetInputPortTable();
-    void ResetOutputPortTable();
-    /// Both resets, then the Switch page repaints.
-    void ResetPortTables();
+    void AllocPortTables() { allocRecords(gi_InputNum, gi_OutputNum); }
 
-    /// The record of a port, or nullptr when there is no such port.
-    InputPortRecord *input(int port);
-    const InputPortRecord *input(int port) const;
-    OutputPortRecord *output(int port);
-    const OutputPortRecord *output(int port) const;
     int inputCount() const;
     int outputCount() const;
 
@@ -147,5 +189,4 @@ class PortTables {
 
   private:
     void setInputFormat(InputPortRecord &r, std::uint32_t value);
-    void call(const std::function<void(int, bool)> &hook, int port, bool isInput) const;
 };

@@ -3,8 +3,6 @@
 #include "switcher/files/language_files.h"
 #include "switcher/files/language_keys.h"
 
-#include <QLocale>
-
 #include <array>
 
 namespace {
@@ -12,18 +10,8 @@ const QString kEnglish = QStringLiteral("English");
 const QString kRussian = QStringLiteral("Русский");
 } // namespace
 
-QString UnreadConfigText(const LanguageTable &language, const QStringList &lines) {
-    return language.text(u"Info_ConfigFile_ReadFail") + u'\n' + lines.join(u'\n') + u'\n' +
-           language.text(u"Info_ConfigFile_LeftAsFound");
-}
-
-QString UnsavedConfigText(const LanguageTable &language, const QStringList &lines) {
-    return language.text(u"Info_ConfigFile_SaveFail") + u'\n' + lines.join(u'\n');
-}
-
 SettingsStore::SettingsStore(const SettingsFolders &folders)
-    : language(matrixLanguageDefinition()),
-      systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian), m_folders(folders) {}
+    : ConfigStore(folders, matrixLanguageDefinition()) {}
 
 IniSection SettingsStore::configSection() {
     return userDataSection(userData, osd, passwords, names);
@@ -53,21 +41,6 @@ void SettingsStore::tellUnreadFiles() {
         show(StoreMessage::Icon::Warning,
              UnreadConfigText(language, lines),
              language.text(u"String_AppNameMatrix"));
-}
-
-bool SettingsStore::LoadConfig() {
-    const bool result = ReadConfigCopies(
-        m_folders,
-        kConfigFileName,
-        [this](const QString &path) { return readConfig(path); },
-        passwords,
-        gb_ConfigLoaded,
-        [this] {
-            const QString text = language.text(u"Hint_Passwd_config_file_error");
-            show(StoreMessage::Icon::Warning, text, text);
-        });
-    chooseLanguage();
-    return result;
 }
 
 void SettingsStore::chooseLanguage() {
@@ -104,17 +77,6 @@ bool SettingsStore::SaveConfig() {
     if (hooks.GetPortName)
         names.CopyPortNamesToTable(hooks.GetPortName);
     return WriteConfigFile();
-}
-
-SettingsStore::LanguageList SettingsStore::FillLanguageList() const {
-    LanguageList list;
-    list.names = LanguageFiles::listLanguages(m_folders);
-    list.selected = static_cast<int>(list.names.indexOf(userData.CurrentLanguage));
-    return list;
-}
-
-int SettingsStore::LoadLanguageBySelection(const QString &languageName) {
-    return LanguageFiles::loadBySelection(m_folders, languageName, userData.CurrentLanguage, language);
 }
 
 bool SettingsStore::saveAfterRename(bool renamed) {

@@ -6,38 +6,18 @@
 // shut-down and every rename of a scenario, route preset or OSD mode write config.ini.
 // Everything the store shows in a message box, and what other parts of the program supply
 // (the port buttons' names, the power-on report), goes through the hooks.
-#include "switcher/files/language_table.h"
+#include "switcher/files/config_store.h"
 #include "switcher/files/names_table.h"
-#include "switcher/files/password_data.h"
-#include "switcher/files/settings_folders.h"
 #include "switcher/files/user_data.h"
-#include "switcher/osd/osd_settings.h"
-
-#include "platform/unread_files.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-
-/// The box text for config.ini copies that could not be read ("<path>: <reason>" lines): the
-/// program tells what it could not read and that it leaves those files as they are.
-QString UnreadConfigText(const LanguageTable &language, const QStringList &lines);
-
-/// The box text for a config.ini that could not be written: which file and why.
-QString UnsavedConfigText(const LanguageTable &language, const QStringList &lines);
 
 /// The matrix program's per-user folder, under the per-user settings folder.
 inline const QString kMatrixUserFolder = QStringLiteral("Kestro/Matrix");
 
-struct StoreMessage {
-    enum class Icon { Warning, Error };
-    Icon icon;
-    QString text;
-    QString caption;
-};
-
-class SettingsStore {
+class SettingsStore : public ConfigStore {
   public:
     struct Hooks {
         /// Shows a message box (none is shown while this is empty).
@@ -49,11 +29,6 @@ class SettingsStore {
         std::function<void()> recordPowerOnReport;
     };
 
-    struct LanguageList {
-        QStringList names;
-        int selected = -1; ///< index of the current language, -1 when it is not listed
-    };
-
     explicit SettingsStore(const SettingsFolders &folders);
 
     /// Start-up: default password digests, names table for the matrix size, config.ini (per-user
@@ -62,10 +37,6 @@ class SettingsStore {
     /// read is told once, and never written over for the rest of the run.
     bool LoadLanguageAndConfig(int outputs, int inputs);
 
-    /// Reads config.ini, checks the password data and makes sure a language file exists (the
-    /// English one is written when there is none).  False when the password data stays damaged.
-    bool LoadConfig();
-
     /// Writes config.ini into the per-user folder; false (after the box naming the file) when that
     /// fails, false without a per-user folder, and false without writing when that copy could not
     /// be read at start-up.
@@ -73,13 +44,6 @@ class SettingsStore {
 
     /// Takes the port buttons' names into the names table, then writes config.ini.
     bool SaveConfig();
-
-    /// The languages of both folders with the current one selected.
-    LanguageList FillLanguageList() const;
-
-    /// Switches to a listed language: 0 when its file cannot be read, 2 when it is the current
-    /// language already (nothing is read), 1 when its texts were read.
-    int LoadLanguageBySelection(const QString &language);
 
     /// Rename the scenario, route preset or OSD mode with that 0-based index, run the power-on
     /// report and save config.ini; false, with nothing changed, for an index outside the table.
@@ -91,30 +55,19 @@ class SettingsStore {
     /// that are new take their names from config.ini, or their default names.
     void ResizeNamesTable(int outputs, int inputs);
 
-    const SettingsFolders &folders() const { return m_folders; }
-
     /// The [USER-DATA] section over this store's variables.
     IniSection configSection();
 
     UserData userData;
-    OsdSettings osd;
-    PasswordData passwords;
-    LanguageTable language;
     NamesTable names;
-    /// Result of the config.ini read made last; pages show the names table's names only while set.
-    bool gb_ConfigLoaded = false;
-    /// Chooses the language tried when config.ini names none that exists ("Русский" or "English").
-    bool systemLanguageIsRussian = false;
     Hooks hooks;
-    /// The copies of config.ini that were there but could not be read.
-    UnreadFiles unreadFiles;
 
   private:
-    bool readConfig(const QString &path);
+    bool readConfig(const QString &path) override;
+    void chooseLanguage() override;
+    void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const override;
+    QString &currentLanguage() override { return userData.CurrentLanguage; }
+    const QString &currentLanguage() const override { return userData.CurrentLanguage; }
     void tellUnreadFiles();
-    void chooseLanguage();
     bool saveAfterRename(bool renamed);
-    void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const;
-
-    SettingsFolders m_folders;
 };

@@ -46,7 +46,7 @@ struct OsdPageFixture {
         recorder.tables.gi_OutputNum = outputs;
         recorder.tables.gi_InputNum = inputs;
         recorder.tables.AllocPortTables();
-        for (OutputPortRecord &record : recorder.tables.g_pOutputPortRec) {
+        for (OutputPortRecord &record : recorder.tables.outputRecords) {
             record.boardType = 7;
             record.boardModel = 2;
         }

@@ -169,8 +169,8 @@ TEST(OsdPageModel, PortListNamesOutputsThenInputsAndInputsLockThePage) {
 
 TEST(OsdPageModel, NonCapableOutputLeavesOnlyThePortList) {
     OsdPageFixture f;
-    f.recorder.tables.g_pOutputPortRec[3].boardModel = 9;
-    f.recorder.tables.g_pOutputPortRec[4].boardType = 2;
+    f.recorder.tables.outputRecords[3].boardModel = 9;
+    f.recorder.tables.outputRecords[4].boardType = 2;
     M &page = f.make();
     for (int output : {3, 4}) {
         page.SelectOsdPort(0);
@@ -197,7 +197,7 @@ TEST(OsdPageModel, OpenForPortQueuesTheReadsOfACapableOutput) {
                            "84 00 80 00 00 00 00 00 00 00 00 00 00 00 00"}));
     EXPECT_EQ(f.recorder.state.gi_OsdBusyTicks, 5);
 
-    f.recorder.tables.g_pOutputPortRec[0].boardModel = 9;
+    f.recorder.tables.outputRecords[0].boardModel = 9;
     EXPECT_FALSE(page.OpenOsdForPort());
     EXPECT_TRUE(f.recorder.takeFrames().isEmpty());
 
@@ -219,14 +219,14 @@ TEST(OsdPageModel, FrameworkSeamsOfAnotherProgramApply) {
             names << QStringLiteral("Mode %1").arg(i);
         return names;
     };
-    f.recorder.tables.g_pOutputPortRec[1].boardType = 1;
+    f.recorder.tables.outputRecords[1].boardType = 1;
     M &page = f.make();
     EXPECT_EQ(page.control(M::PortList).items,
               QStringList({"Output1", "Output2", "Output3", "Output4", "Input1", "Input2"}));
     EXPECT_EQ(page.control(M::ModeList1).items.size(), 8);
     EXPECT_EQ(page.control(M::ModeList2).items.at(7), "Mode 8");
     EXPECT_TRUE(page.EnableOsdForOutputType(1));
-    f.recorder.tables.g_pOutputPortRec[1].boardType = 8;
+    f.recorder.tables.outputRecords[1].boardType = 8;
     EXPECT_FALSE(page.EnableOsdForOutputType(1));
 }
 

@@ -28,8 +28,8 @@ TEST(PortTables, StartValuesAfterAllocationAndReset) {
     t.gi_InputNum = 3;
     t.gi_OutputNum = 2;
     t.AllocPortTables();
-    ASSERT_EQ(t.g_pInputPortRec.size(), 3u);
-    ASSERT_EQ(t.g_pOutputPortRec.size(), 2u);
+    ASSERT_EQ(t.inputRecords.size(), 3u);
+    ASSERT_EQ(t.outputRecords.size(), 2u);
 
     t.input(1)->boardType = 9;
     t.input(1)->edidMode = 0;
@@ -82,7 +82,7 @@ TEST(PortTables, InputIgnoresTheSignalsOwnFormat) {
     LoggedTables l;
     const PortTables before = l.tables;
     l.tables.SetPortFormat(2, 5, true, true);
-    EXPECT_EQ(l.tables.g_pInputPortRec, before.g_pInputPortRec);
+    EXPECT_EQ(l.tables.inputRecords, before.inputRecords);
     EXPECT_TRUE(l.log.isEmpty());
 }
 
@@ -156,8 +156,8 @@ TEST(PortTables, PortsOutsideTheTablesChangeNothing) {
         }
         l.tables.SetInputEdidMode(port, 1);
     }
-    EXPECT_EQ(l.tables.g_pInputPortRec, before.g_pInputPortRec);
-    EXPECT_EQ(l.tables.g_pOutputPortRec, before.g_pOutputPortRec);
+    EXPECT_EQ(l.tables.inputRecords, before.inputRecords);
+    EXPECT_EQ(l.tables.outputRecords, before.outputRecords);
     EXPECT_TRUE(l.log.isEmpty());
 }
 
@@ -179,7 +179,7 @@ TEST(PortTables, CountsBeyondTheAllocatedRecordsAreNeverIndexed) {
 
     t.gi_InputNum = -5;
     t.AllocPortTables();
-    EXPECT_TRUE(t.g_pInputPortRec.empty());
+    EXPECT_TRUE(t.inputRecords.empty());
 }
 
 TEST(PortTables, BoardGroups) {

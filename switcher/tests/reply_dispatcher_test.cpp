@@ -60,8 +60,8 @@ struct Harness : CommandRecorder {
         m.LoadLanguageAndConfig = Log<int, int>(events, "LoadLanguageAndConfig");
         m.RebuildPages = [this] {
             events << QStringLiteral("RebuildPages(%1x%2)")
-                          .arg(tables.g_pInputPortRec.size())
-                          .arg(tables.g_pOutputPortRec.size());
+                          .arg(tables.inputRecords.size())
+                          .arg(tables.outputRecords.size());
         };
         m.FillMainTabItems = Log<>(events, "FillMainTabItems");
         m.MoveToStoredRect = Log<>(events, "MoveToStoredRect");
@@ -378,8 +378,8 @@ TEST(ReplyDispatcher, ShortAndOutOfRangeRepliesChangeNothing) {
         EXPECT_EQ(h.state, state);
         EXPECT_EQ(h.tables.gi_InputNum, tables.gi_InputNum);
         EXPECT_EQ(h.tables.gi_OutputNum, tables.gi_OutputNum);
-        EXPECT_EQ(h.tables.g_pInputPortRec, tables.g_pInputPortRec);
-        EXPECT_EQ(h.tables.g_pOutputPortRec, tables.g_pOutputPortRec);
+        EXPECT_EQ(h.tables.inputRecords, tables.inputRecords);
+        EXPECT_EQ(h.tables.outputRecords, tables.outputRecords);
     }
 }
 
@@ -629,7 +629,7 @@ TEST(ReplyDispatcher, UnknownModelsAreRebuiltOnce) {
 
     h.reply(0x95, "00F0F0"); // more ports than any model has
     EXPECT_EQ(h.state.gi_ModelIndex, -2);
-    EXPECT_EQ(h.tables.g_pOutputPortRec.size(), 240u);
+    EXPECT_EQ(h.tables.outputRecords.size(), 240u);
 
     h.reply(0x95, "8008081F"); // the 8 x 8 wall model with board id 0x1F and 30 presets
     EXPECT_TRUE(h.state.gbWallModel8x8);

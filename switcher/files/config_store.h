@@ -1,0 +1,83 @@
+#pragma once
+// What the settings stores of both switcher programs share: config.ini read from its two copies
+// with the password check, the OSD settings and password data it holds, the language table with
+// its language files, the copies that could not be read, and the boxes the store shows.  Each
+// program's store adds its own [USER-DATA] section, names table and way of writing config.ini.
+// User-interface thread only.
+#include "switcher/files/language_table.h"
+#include "switcher/files/password_data.h"
+#include "switcher/files/settings_folders.h"
+#include "switcher/osd/osd_settings.h"
+
+#include "platform/unread_files.h"
+
+#include <QString>
+#include <QStringList>
+
+/// The box text for config.ini copies that could not be read ("<path>: <reason>" lines): the
+/// program tells what it could not read and that it leaves those files as they are.
+QString UnreadConfigText(const LanguageTable &language, const QStringList &lines);
+
+/// The box text for a config.ini that could not be written: which file and why.
+QString UnsavedConfigText(const LanguageTable &language, const QStringList &lines);
+
+struct StoreMessage {
+    enum class Icon { Warning, Error };
+    Icon icon;
+    QString text;
+    QString caption;
+};
+
+class ConfigStore {
+  public:
+    struct LanguageList {
+        QStringList names;
+        int selected = -1; ///< index of the current language, -1 when it is not listed
+    };
+
+    virtual ~ConfigStore() = default;
+    ConfigStore(const ConfigStore &) = default;
+    ConfigStore(ConfigStore &&) = default;
+    ConfigStore &operator=(const ConfigStore &) = default;
+    ConfigStore &operator=(ConfigStore &&) = default;
+
+    /// Reads config.ini (the per-user copy, else the program-folder copy on top of it), checks the
+    /// password data and chooses the language.  False when the password data stays damaged
+    /// ("Password file damaged!" is shown) or, with a per-user folder, its copy was not read.
+    bool LoadConfig();
+
+    /// The languages of both folders with the current one selected.
+    LanguageList FillLanguageList() const;
+
+    /// Switches to a listed language: 0 when its file cannot be read, 2 when it is the current
+    /// language already (nothing is read), 1 when its texts were read (texts the file lacks keep
+    /// theirs).
+    int LoadLanguageBySelection(const QString &language);
+
+    const SettingsFolders &folders() const { return m_folders; }
+
+    OsdSettings osd;
+    PasswordData passwords;
+    LanguageTable language;
+    /// Result of the config.ini read made last; pages show the names table's names only while set.
+    bool gb_ConfigLoaded = false;
+    /// Chooses the language tried when config.ini names none that exists ("Русский" or "English").
+    bool systemLanguageIsRussian = false;
+    /// The copies of config.ini that were there but could not be read.
+    UnreadFiles unreadFiles;
+
+  protected:
+    ConfigStore(const SettingsFolders &folders, const LanguageDefinition &definition);
+
+    /// Reads one copy of config.ini into the store; true when it was read.
+    virtual bool readConfig(const QString &path) = 0;
+    /// After a read: takes the language config.ini names, or the one to use in its place.
+    virtual void chooseLanguage() = 0;
+    /// Shows a box through the program's hook (none while the hook is empty).
+    virtual void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const = 0;
+    /// The name of the language in use, as config.ini keeps it.
+    virtual QString &currentLanguage() = 0;
+    virtual const QString &currentLanguage() const = 0;
+
+    SettingsFolders m_folders;
+};
