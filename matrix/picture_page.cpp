@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kListWidth = 110;
 constexpr int kQualityIndexes = 4;
-constexpr int kPositionIndexes = 4;
 
 QString SourceName(int type) {
     return BoardType::Names().value(type);
@@ -148,64 +147,14 @@ void PicturePage::refuseForWall(bool post) {
         window, post, QStringLiteral("Picture Settings"), window ? window->windowTitle() : QString());
 }
 
-void PicturePage::readSource(const Target &target) {
-    if (!target.input) {
-        sourceEdit()->setText(QStringLiteral("HDMI"));
-        return;
-    }
-    sourceEdit()->clear();
-    m_app.commands.SendPortType(std::uint8_t(target.port), true, true, true, 0, true);
-}
-
-void PicturePage::act(int id) {
-    CommandSet &c = m_app.commands;
-    const Target t = id < SourceReadAll ? QualityTarget() : positionTarget();
+void PicturePage::actOnQuality(int id) {
+    const Target t = QualityTarget();
     if (t.port < 0)
         return;
-    const auto port = std::uint8_t(t.port);
-    const int positionReads = t.input ? 1 : kPositionIndexes;
-    switch (id) {
-    case QualityReadAll:
-    case QualityReset:
+    if (id == QualityReadAll || id == QualityReset)
         for (int k = 0; k < kQualityIndexes; ++k)
-            c.SendInputPicture(port, id == QualityReadAll, false, k, id == QualityReadAll ? 0 : -1);
-        return;
-    case SourceReadAll:
-        readSource(t);
-        return;
-    case FirstSetReadAll:
-    case SecondSetReadAll:
-        for (int k = 0; k < positionReads; ++k)
-            c.SendOutputPicture(port, true, t.input, k, 0);
-        return;
-    case FirstSetReset:
-        if (isSplicedPanel(t)) {
-            refuseForWall(false);
-            return;
-        }
-        for (int k = 0; k < positionReads; ++k)
-            c.SendOutputPicture(port, false, t.input, k, -1);
-        return;
-    case SecondSetReset:
-        if (t.input) {
-            c.SendCmdB5(port, false, true, 1);
-            return;
-        }
-        for (int k = 0; k < kPositionIndexes; ++k)
-            c.SendOutputPicture(port, false, false, k, -1);
-        return;
-    case AutoConfigOn:
-    case AutoConfigOff:
-        c.SendCmdB5(port, false, t.input, id == AutoConfigOn ? 1 : 0);
-        return;
-    default:
-        break;
-    }
-    if (id >= FirstSetSteps && id < SecondSetSteps + 8) {
-        const int step = id >= SecondSetSteps ? id - 8 : id;
-        const int index = (step - FirstSetSteps) / 2;
-        c.SendOutputPictureStep(port, false, t.input, index, (step - FirstSetSteps) % 2 == 0 ? 1 : 0);
-    }
+            m_app.commands.SendInputPicture(
+                std::uint8_t(t.port), id == QualityReadAll, false, k, id == QualityReadAll ? 0 : -1);
 }
 
 void PicturePage::onListChosen(int id) {
@@ -249,6 +198,18 @@ void PicturePage::sendQuality(int port, int index, int value) {
 
 void PicturePage::sendPosition(int port, bool read, bool input, int index, int value) {
     m_app.commands.SendOutputPicture(std::uint8_t(port), read, input, index, value);
+}
+
+void PicturePage::requestSourceType(int input) {
+    m_app.commands.SendPortType(std::uint8_t(input), true, true, true, 0, true);
+}
+
+void PicturePage::sendAutoConfig(int port, bool input, int value) {
+    m_app.commands.SendCmdB5(std::uint8_t(port), false, input, std::uint8_t(value));
+}
+
+void PicturePage::sendPositionStep(int port, bool input, int index, bool up) {
+    m_app.commands.SendOutputPictureStep(std::uint8_t(port), false, input, index, up ? 1 : 0);
 }
 
 void InstallPicturePage(MatrixApp &app) {

@@ -26,10 +26,13 @@ class PicturePage : public PicturePageBase {
     TargetKind positionKind() const;
 
   protected:
-    void act(int id) override;
+    void actOnQuality(int id) override;
     void onListChosen(int id) override;
     void sendQuality(int port, int index, int value) override;
     void sendPosition(int port, bool read, bool input, int index, int value) override;
+    void requestSourceType(int input) override;
+    void sendAutoConfig(int port, bool input, int value) override;
+    void sendPositionStep(int port, bool input, int index, bool up) override;
     void FillPicturePortCombo() override;
     MainWindow *mainWindow() const override;
     Target positionTarget() const override;
@@ -37,7 +40,6 @@ class PicturePage : public PicturePageBase {
     void refuseForWall(bool post) override;
 
   private:
-    void readSource(const Target &target);
     void choosePositionPort();
 
     MatrixApp &m_app;

@@ -17,7 +17,6 @@ namespace {
 using namespace VideoWallCommands;
 
 constexpr int kListWidth = 110;
-constexpr int kPositionItems = 4;
 constexpr int kDefaultValue = -1; ///< asks the unit for the item's factory value
 
 /// The 4K output boards whose quality takes the 4K ranges (not 12).
@@ -145,28 +144,17 @@ void VideoWallPicturePage::refuseForWall(bool post) {
         m_app.languageText(QStringLiteral("String_AppName"), QStringLiteral("Video Wall Controller")));
 }
 
-void VideoWallPicturePage::readSource(const Target &target) {
-    if (!target.input) {
-        sourceEdit()->setText(QStringLiteral("HDMI"));
-        return;
-    }
-    sourceEdit()->clear();
-    send(PortType(m_app.state.chain, target.port, true, true, true, 0));
-}
-
-void VideoWallPicturePage::act(int id) {
+void VideoWallPicturePage::actOnQuality(int id) {
     const ChainTable &chain = m_app.state.chain;
-    const Target t = id < SourceReadAll ? QualityTarget() : positionTarget();
+    const Target t = QualityTarget();
     if (t.port < 0)
         return;
-    const auto port = std::uint8_t(t.port);
     // The quality items of each button: brightness to sharpness, the gains, the offsets.
     const auto quality = [&](int first, int last, bool read) {
         for (int item = first; item <= last; ++item)
             if (!send(InputPicture(chain, t.port, read, false, item, read ? 0 : kDefaultValue)))
                 return;
     };
-    const int positionItems = t.input ? 1 : kPositionItems;
     switch (id) {
     case QualityReadAll:
         quality(0, 3, true);
@@ -189,37 +177,8 @@ void VideoWallPicturePage::act(int id) {
     case OffsetReset:
         quality(8, 10, false);
         return;
-    case SourceReadAll:
-        readSource(t);
-        return;
-    case FirstSetReadAll:
-    case SecondSetReadAll:
-        for (int k = 0; k < positionItems; ++k)
-            send(OutputPicture(port, true, t.input, k, 0));
-        return;
-    case FirstSetReset:
-    case SecondSetReset:
-        if (id == FirstSetReset && isSplicedPanel(t)) {
-            refuseForWall(false);
-            return;
-        }
-        if (id == SecondSetReset && t.input) {
-            send(CmdB5(port, false, true, 1));
-            return;
-        }
-        for (int k = 0; k < positionItems; ++k)
-            send(OutputPicture(port, false, t.input, k, kDefaultValue));
-        return;
-    case AutoConfigOn:
-    case AutoConfigOff:
-        send(CmdB5(port, false, t.input, id == AutoConfigOn ? 1 : 0));
-        return;
     default:
-        break;
-    }
-    if (id >= FirstSetSteps && id < SecondSetSteps + 8) {
-        const int step = (id >= SecondSetSteps ? id - 8 : id) - FirstSetSteps;
-        send(Commands::OutputPictureStep(port, false, t.input, step / 2, step % 2 == 0 ? 1 : 0));
+        return;
     }
 }
 
@@ -253,6 +212,18 @@ void VideoWallPicturePage::sendQuality(int port, int index, int value) {
 
 void VideoWallPicturePage::sendPosition(int port, bool read, bool input, int index, int value) {
     send(OutputPicture(std::uint8_t(port), read, input, index, value));
+}
+
+void VideoWallPicturePage::requestSourceType(int input) {
+    send(PortType(m_app.state.chain, input, true, true, true, 0));
+}
+
+void VideoWallPicturePage::sendAutoConfig(int port, bool input, int value) {
+    send(CmdB5(std::uint8_t(port), false, input, std::uint8_t(value)));
+}
+
+void VideoWallPicturePage::sendPositionStep(int port, bool input, int index, bool up) {
+    send(Commands::OutputPictureStep(std::uint8_t(port), false, input, index, up ? 1 : 0));
 }
 
 void InstallPicturePage(VideoWallApp &app) {

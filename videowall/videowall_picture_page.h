@@ -28,10 +28,13 @@ class VideoWallPicturePage : public PicturePageBase {
     bool vgaInputSelected() const { return m_vgaInput; }
 
   protected:
-    void act(int id) override;
+    void actOnQuality(int id) override;
     void onListChosen(int id) override;
     void sendQuality(int port, int index, int value) override;
     void sendPosition(int port, bool read, bool input, int index, int value) override;
+    void requestSourceType(int input) override;
+    void sendAutoConfig(int port, bool input, int value) override;
+    void sendPositionStep(int port, bool input, int index, bool up) override;
     void FillPicturePortCombo() override;
     MainWindow *mainWindow() const override;
     Target positionTarget() const override;
@@ -40,7 +43,6 @@ class VideoWallPicturePage : public PicturePageBase {
 
   private:
     int outputBoard(int output) const;
-    void readSource(const Target &target);
     bool send(const DeviceCommand &command);
     QString positionTitle(bool input) const;
 

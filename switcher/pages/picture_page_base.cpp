@@ -635,14 +635,73 @@ void PicturePageBase::BuildPicturePage() {
 
 void PicturePageBase::Command(int id, int parameter) {
     if (parameter != 0 && id == SourceReadAll)
-        act(id);
+        pressButton(id);
 }
 
 void PicturePageBase::onButton(int id) {
     MainWindow *window = mainWindow();
     if (window && !window->BusyGate())
         return;
-    act(id);
+    pressButton(id);
+}
+
+void PicturePageBase::pressButton(int id) {
+    if (id < SourceReadAll)
+        actOnQuality(id);
+    else
+        actOnPosition(id);
+}
+
+void PicturePageBase::readSource(const PictureTarget &target) {
+    if (!target.input) {
+        sourceEdit()->setText(QStringLiteral("HDMI"));
+        return;
+    }
+    sourceEdit()->clear();
+    requestSourceType(target.port);
+}
+
+void PicturePageBase::actOnPosition(int id) {
+    const PictureTarget t = positionTarget();
+    if (t.port < 0)
+        return;
+    constexpr int kPositionIndexes = 4;
+    constexpr int kFactoryValue = -1; ///< asks the device for the index's factory value
+    const int indexes = t.input ? 1 : kPositionIndexes;
+    switch (id) {
+    case SourceReadAll:
+        readSource(t);
+        return;
+    case FirstSetReadAll:
+    case SecondSetReadAll:
+        for (int k = 0; k < indexes; ++k)
+            sendPosition(t.port, true, t.input, k, 0);
+        return;
+    case FirstSetReset:
+    case SecondSetReset:
+        if (id == FirstSetReset && isSplicedPanel(t)) {
+            refuseForWall(false);
+            return;
+        }
+        if (id == SecondSetReset && t.input) {
+            sendAutoConfig(t.port, true, 1);
+            return;
+        }
+        for (int k = 0; k < indexes; ++k)
+            sendPosition(t.port, false, t.input, k, kFactoryValue);
+        return;
+    case AutoConfigOn:
+    case AutoConfigOff:
+        sendAutoConfig(t.port, t.input, id == AutoConfigOn ? 1 : 0);
+        return;
+    default:
+        break;
+    }
+    if (id >= FirstSetSteps && id < SecondSetSteps + 8) {
+        // The second set's buttons step the same four indexes as the first set's.
+        const int step = (id >= SecondSetSteps ? id - 8 : id) - FirstSetSteps;
+        sendPositionStep(t.port, t.input, step / 2, step % 2 == 0);
+    }
 }
 
 void PicturePageBase::onTrackEnd(int bar) {

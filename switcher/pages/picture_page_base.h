@@ -127,13 +127,21 @@ class PicturePageBase : public QWidget, public ShellPage {
     static int BarIndex(int bar);
 
   protected:
-    /// What a button does once the busy gate let it through; a user's list choice.
-    virtual void act(int id) = 0;
+    /// What a quality button (QualityReadAll to OffsetReset) does once the busy gate let it
+    /// through; a user's list choice.
+    virtual void actOnQuality(int id) = 0;
     virtual void onListChosen(int id) = 0;
     /// What the end of a user's change of a track bar sends: an output's quality value, or a
-    /// port's position value (read: its read instead); index as BarIndex gives it.
+    /// port's position value (read: its read instead); index as BarIndex gives it.  The position
+    /// buttons send through sendPosition too.
     virtual void sendQuality(int port, int index, int value) = 0;
     virtual void sendPosition(int port, bool read, bool input, int index, int value) = 0;
+    /// The position buttons' other commands: the board-type read of an input (the source read),
+    /// the automatic configuration (0xB5) of a port on (1) or off (0), and one "+1" (up) or "-1"
+    /// step of a position index.
+    virtual void requestSourceType(int input) = 0;
+    virtual void sendAutoConfig(int port, bool input, int value) = 0;
+    virtual void sendPositionStep(int port, bool input, int index, bool up) = 0;
     /// Fills the port lists (the program's ports).
     virtual void FillPicturePortCombo() = 0;
     /// The main window, whose busy gate a click passes first (null: none yet).
@@ -193,9 +201,16 @@ class PicturePageBase : public QWidget, public ShellPage {
 
     TextSource m_text;
 
+    /// The source read of a position target: "HDMI" for an output, else the edit emptied and
+    /// the input's board type asked for.
+    void readSource(const PictureTarget &target);
+
   private:
-    /// A button click: the busy gate, then act.
+    /// A button click: the busy gate, then pressButton.
     void onButton(int id);
+    /// A quality button goes to the program's page; a position button acts on the position target.
+    void pressButton(int id);
+    void actOnPosition(int id);
     /// A user's change of a track bar ended: its value goes to the device, unless the position
     /// target is spliced (its value is read back instead and the change refused).
     void onTrackEnd(int bar);

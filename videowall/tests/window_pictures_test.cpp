@@ -187,38 +187,30 @@ class WindowPicturesTest : public VideoWallProgramTest {
     QString m_prefix;
 };
 
-// One chain on one screen a test: each runs in a child process of that screen's size.
-#define WINDOW_PICTURES(width, height, units)                                                                \
-    TEST_F(WindowPicturesTest, Screen##width##x##height##Units##units) {                                     \
-        if (!ScreenChild::On(QSize(width, height),                                                           \
-                             QStringLiteral("WindowPicturesTest.Screen" #width "x" #height "Units" #units))) \
-            return;                                                                                          \
-        allPictures(QStringLiteral(#width "x" #height), units);                                              \
-    }
-
 // The same in Russian, a suite of its own (each suite has a time limit).
 class RussianWindowPicturesTest : public WindowPicturesTest {};
 
-#define WINDOW_PICTURES_RUSSIAN(width, height, units)                                                        \
-    TEST_F(RussianWindowPicturesTest, Russian##width##x##height##Units##units) {                             \
-        if (!ScreenChild::On(                                                                                \
-                QSize(width, height),                                                                        \
-                QStringLiteral("RussianWindowPicturesTest.Russian" #width "x" #height "Units" #units)))      \
+// One chain on one screen a test, in the suite's language: each runs in a child process of that
+// screen's size.
+#define WINDOW_PICTURES(suite, prefix, russian, width, height, units)                                        \
+    TEST_F(suite, prefix##width##x##height##Units##units) {                                                  \
+        if (!ScreenChild::On(QSize(width, height),                                                           \
+                             QStringLiteral(#suite "." #prefix #width "x" #height "Units" #units)))          \
             return;                                                                                          \
-        allPictures(QStringLiteral(#width "x" #height), units, true);                                        \
+        allPictures(QStringLiteral(#width "x" #height), units, russian);                                     \
     }
 
-WINDOW_PICTURES(1366, 768, 1)
-WINDOW_PICTURES(1366, 768, 3)
-WINDOW_PICTURES(1366, 768, 10)
-WINDOW_PICTURES(1600, 1000, 1)
-WINDOW_PICTURES(1600, 1000, 3)
-WINDOW_PICTURES(1600, 1000, 10)
-WINDOW_PICTURES_RUSSIAN(1366, 768, 1)
-WINDOW_PICTURES_RUSSIAN(1366, 768, 3)
-WINDOW_PICTURES_RUSSIAN(1366, 768, 10)
-WINDOW_PICTURES_RUSSIAN(1600, 1000, 1)
-WINDOW_PICTURES_RUSSIAN(1600, 1000, 3)
-WINDOW_PICTURES_RUSSIAN(1600, 1000, 10)
+WINDOW_PICTURES(WindowPicturesTest, Screen, false, 1366, 768, 1)
+WINDOW_PICTURES(WindowPicturesTest, Screen, false, 1366, 768, 3)
+WINDOW_PICTURES(WindowPicturesTest, Screen, false, 1366, 768, 10)
+WINDOW_PICTURES(WindowPicturesTest, Screen, false, 1600, 1000, 1)
+WINDOW_PICTURES(WindowPicturesTest, Screen, false, 1600, 1000, 3)
+WINDOW_PICTURES(WindowPicturesTest, Screen, false, 1600, 1000, 10)
+WINDOW_PICTURES(RussianWindowPicturesTest, Russian, true, 1366, 768, 1)
+WINDOW_PICTURES(RussianWindowPicturesTest, Russian, true, 1366, 768, 3)
+WINDOW_PICTURES(RussianWindowPicturesTest, Russian, true, 1366, 768, 10)
+WINDOW_PICTURES(RussianWindowPicturesTest, Russian, true, 1600, 1000, 1)
+WINDOW_PICTURES(RussianWindowPicturesTest, Russian, true, 1600, 1000, 3)
+WINDOW_PICTURES(RussianWindowPicturesTest, Russian, true, 1600, 1000, 10)
 
 } // namespace
