@@ -4,10 +4,11 @@
 // flag of the next byte (bit 7: read).  An independent count checks every verdict: a read is good
 // only when all 16 blocks arrived whole since its block 0 and their bytes sum to 0 modulo 256; a
 // write only when all 16 were acknowledged whole.  The view never grows past 16 lines and a line.
+#include "matrix/reply_dispatcher.h"
+
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
-#include "switcher/device/reply_dispatcher.h"
 #include "switcher/files/edid_file.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/pages/edid_transfer.h"

@@ -2,6 +2,8 @@
 // command selector, a length and that many data bytes, handed to a page for an 8 x 8 device, the
 // page's timer ticking after the replies whose selector has its top bit set.  The page must stay
 // consistent: list selections inside their lists, the track bar inside its range.
+#include "matrix/osd_page.h"
+
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"

@@ -8,12 +8,12 @@
 // the power-on read's answered-port table takes every mark.
 #include "fuzz/frame_stream.h"
 #include "matrix/power_on_read.h"
+#include "matrix/reply_dispatcher.h"
 #include "matrix/signal_row_painters.h"
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
-#include "switcher/device/reply_dispatcher.h"
 #include "switcher/files/settings_folders.h"
 #include "switcher/link/frame_codec.h"
 

@@ -3,6 +3,7 @@
 #include "matrix/advanced_switching_page.h"
 #include "matrix/cec_page.h"
 #include "matrix/matrix_pages.h"
+#include "matrix/model_table.h"
 #include "matrix/osd_page.h"
 #include "matrix/picture_page.h"
 #include "matrix/placeholder_page.h"
@@ -11,7 +12,6 @@
 #include "matrix/tool_pages.h"
 #include "matrix/video_wall_seams.h"
 
-#include "switcher/device/model_table.h"
 #include "switcher/files/language_files.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/link/link_command_queue.h"

@@ -5,10 +5,11 @@
 //
 // One object per run; tests make their own with temporary folders.  User-interface thread only,
 // except what SwitcherLinks documents.
+#include "matrix/reply_dispatcher.h"
+
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
-#include "switcher/device/reply_dispatcher.h"
 #include "switcher/files/settings_store.h"
 #include "switcher/link/switcher_links.h"
 #include "switcher/shell/main_window.h"

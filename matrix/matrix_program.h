@@ -20,6 +20,9 @@ class MatrixProgram {
     MatrixApp app;
 };
 
+/// The program's per-user folder, under the per-user settings folder.
+inline const QString kMatrixUserFolder = QStringLiteral("Kestro/Matrix");
+
 /// The whole process as main() runs it on its command line: the application object, the program
 /// on the per-user folders, start-up, then the message loop; the exit code.
 int RunMatrix(int &argc, char **argv);

@@ -3,6 +3,18 @@
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
 
+QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text,
+                          bool output,
+                          int number) {
+    const QString side = output ? text(QStringLiteral("String_Output"), QStringLiteral("Output"))
+                                : text(QStringLiteral("String_Input"), QStringLiteral("Input"));
+    return QStringLiteral("%1 %2").arg(side).arg(number);
+}
+
+bool MatrixOsdBoardCapable(int boardType, int boardModel) {
+    return boardType >= 3 && boardType <= 7 && boardModel != 9;
+}
+
 OsdPage::OsdPage(MatrixApp &app, QWidget *parent)
     : OsdPageHost(app.dispatcher.hooks.osdPage, *app.program.clock, parent), m_app(app) {
     plugIn(app.store.osd, seams());

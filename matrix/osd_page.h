@@ -7,6 +7,10 @@
 #include "switcher/osd/osd_page_boxes.h"
 #include "switcher/osd/osd_page_host.h"
 
+#include <QString>
+
+#include <functional>
+
 class MatrixApp;
 
 class OsdPage : public OsdPageHost {
@@ -21,6 +25,13 @@ class OsdPage : public OsdPageHost {
 
     MatrixApp &m_app;
 };
+
+/// The seams the page takes apart from the state it reaches: port names with a blank ("Output 3"),
+/// and which output boards show an OSD (board types 3 to 7, but model 9).
+QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text,
+                          bool output,
+                          int number);
+bool MatrixOsdBoardCapable(int boardType, int boardModel);
 
 /// The page's maker for the shell.
 void InstallOsdPage(MatrixApp &app);

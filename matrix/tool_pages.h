@@ -3,9 +3,10 @@
 // the Firmware upgrade page in place of their placeholders, fed by the links (traffic, given-up
 // commands, closes) and the reply dispatcher (EDID blocks and modes, firmware echoes, board
 // versions).  What the EDID and firmware transfers keep lives here, so it outlives their windows.
+#include "matrix/firmware_page.h"
+
 #include "switcher/pages/debug_window.h"
 #include "switcher/pages/edid_window.h"
-#include "switcher/pages/firmware_page.h"
 
 #include <QByteArray>
 #include <QPointer>

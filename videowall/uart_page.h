@@ -10,7 +10,7 @@
 // (firmware_page.h); a block the link gave up ends the upload, the rest were dropped with it.
 //
 // User-interface thread only.
-#include "switcher/pages/firmware_page.h"
+#include "switcher/pages/firmware_page_base.h"
 
 #include "videowall/uart_page_combos.h"
 

@@ -1,6 +1,8 @@
 #pragma once
-// Process-wide state of the matrix program that the command senders read and the reply dispatcher
-// writes (the port counts and records are in PortTables).  User-interface thread only.
+// What is known of the connected matrix device beyond its ports (those are in PortTables): its size
+// and model, the read-all progress, the values it reported and the page flags the command senders
+// follow.  The CommandSet senders read it and the program's reply handling writes it.
+// User-interface thread only.
 #include <QString>
 
 #include <array>

@@ -1,9 +1,8 @@
 #pragma once
 // The language table of the two switcher programs: the keys of their language files,
 // [Matrix-Ctrl] and [SettingPage], with their built-in English texts, held once for both.  Each
-// text says which program shows it; the table words a text as the matrix program shows it, and a
-// program that words some texts otherwise brings its own list of them (the video-wall program's
-// is videowall/videowall_language_keys.cpp).
+// text says which program shows it (LanguageUse); a program that words some texts otherwise than
+// the table brings its own list of them (videowall/videowall_language_keys.cpp).
 #include "switcher/files/language_table.h"
 
 #include <cstdint>
@@ -35,5 +34,6 @@ class ProgramLanguage {
     LanguageDefinition m_definition;
 };
 
-/// The matrix program's table: [Matrix-Ctrl] (373 texts) and [SettingPage] (149 texts).
+/// The table of the texts marked kMatrixOnly or kBothPrograms, in the table's own wording:
+/// [Matrix-Ctrl] (373 texts) and [SettingPage] (149 texts).
 const LanguageDefinition &matrixLanguageDefinition();

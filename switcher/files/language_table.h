@@ -3,7 +3,7 @@
 // English text.  Pages show the table's current texts; a language file overwrites them.
 //
 // The keys and English texts are data (a LanguageDefinition), so each program brings its own
-// table: the matrix program's is matrixLanguageDefinition() (language_keys.h).
+// table, made from the shared table of language_keys.h.
 #include "switcher/files/ini_store.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #pragma once
-// The names table of the matrix program: the user's names of outputs, inputs, scenarios, route
-// presets and OSD modes.  Its entries are text keys of config.ini's [USER-DATA] section, so the
-// INI store reads and writes the names like any other setting.  Keys in table order: "Output 1" …
-// "Output n", "Input 1" … "Input m", "Scenario 1" … "Scenario 30", "RouteMode 1" … "RouteMode 35",
-// "OSDMode 1" … "OSDMode 10".
+// The names table of SettingsStore: the user's names of a matrix device's outputs, inputs,
+// scenarios, route presets and OSD modes.  Its entries are text keys of config.ini's [USER-DATA] section, so
+// the INI store reads and writes the names like any other setting.  Keys in table order: "Output 1" … "Output
+// n", "Input 1" … "Input m", "Scenario 1" … "Scenario 30", "RouteMode 1" … "RouteMode 35", "OSDMode 1" …
+// "OSDMode 10".
 #include "switcher/files/ini_store.h"
 
 #include <QString>

@@ -7,9 +7,9 @@
 //   offset 600 + s × stride       slot s's PanelRecords of 328 bytes, in panel-index order
 //
 // The record area of a slot is `stride` bytes, room for `maxRecords` records: 256 (16 × 16) in
-// the matrix program.  The file grows to whatever the last write reached; slots never written
-// are absent or zero.  The slot functions work on raw header and record bytes so that a program
-// with another stride (or its own names for the record fields) can use them too.
+// kMatrixLayout, for a wall of up to 16 × 16 panels.  The file grows to whatever the last write reached;
+// slots never written are absent or zero.  The slot functions work on raw header and record bytes so that a
+// program with another stride (or its own names for the record fields) can use them too.
 #include <QByteArray>
 #include <QString>
 
@@ -123,7 +123,7 @@ WallLayoutHeader decodeWallLayoutHeader(const QByteArray &bytes); ///< kHeaderSi
 QByteArray encodePanelRecord(const PanelRecord &record);
 PanelRecord decodePanelRecord(const QByteArray &bytes); ///< kRecordSize bytes
 
-/// Loads slot `slot` of a scenario file (the matrix program's layout unless told) into header and
+/// Loads slot `slot` of a scenario file (kMatrixLayout unless told) into header and
 /// records; false, with both unchanged, when the slot holds no layout (see SceneFile::readSlot) or
 /// the file is missing.
 bool ReadWallSceneSlot(const QString &path,
@@ -139,7 +139,7 @@ bool WallSceneSlotOf(const QByteArray &file,
                      const SceneFile::Layout &layout = SceneFile::kMatrixLayout);
 
 /// Stores header and its panelCount records as slot `slot`; Refused when the header is not valid,
-/// panelCount is negative or above the layout's maxRecords (256 for the matrix program), or fewer
+/// panelCount is negative or above the layout's maxRecords (256 in kMatrixLayout), or fewer
 /// records are given.
 SceneFile::WriteStatus WriteWallSceneSlot(const QString &path,
                                           int slot,

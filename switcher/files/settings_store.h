@@ -1,6 +1,9 @@
 #pragma once
-// The settings store of the matrix program: config.ini with its password data and names table,
-// and the language table with its language files.  It runs on the user-interface thread.
+// The settings store over UserData and the names table: config.ini's [USER-DATA] for a matrix
+// device of known size (its link, serial and OSD settings, password data and the names of its
+// ports, scenarios, route presets and OSD modes), with the language table and its language files
+// (ConfigStore).  The Save/Load dialog of the wall reads and renames its scenarios and presets.  It
+// runs on the user-interface thread.
 //
 // Start-up calls LoadLanguageAndConfig once; pages read the values and texts from here; the
 // shut-down and every rename of a scenario, route preset or OSD mode write config.ini.
@@ -13,9 +16,6 @@
 #include <QString>
 
 #include <functional>
-
-/// The matrix program's per-user folder, under the per-user settings folder.
-inline const QString kMatrixUserFolder = QStringLiteral("Kestro/Matrix");
 
 class SettingsStore : public ConfigStore {
   public:

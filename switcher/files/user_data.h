@@ -1,6 +1,8 @@
 #pragma once
-// config.ini of the matrix program: its one section [USER-DATA] with the link, serial and OSD
+// config.ini as SettingsStore keeps it: its one section [USER-DATA] with the link, serial and OSD
 // settings, the password digests, the language name, the last serial port and the names table.
+// The link choice (matrix_info.ctrl_mode) and the network module's login are read by the
+// framework's link and network pages too.
 #include "switcher/files/ini_store.h"
 #include "switcher/files/names_table.h"
 #include "switcher/files/password_data.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The device links of the matrix program and what every page sends through: the serial link and
+// The device links of a switcher program and what every page sends through: the serial link and
 // the network link (TCP client, TCP server or UDP), of which matrix_info.ctrl_mode chooses the one
 // that carries commands.  SendCommand opens that link on demand, and a link that opens first asks
 // the device for all its state (the read-all request), so the device always sees it before the

@@ -49,8 +49,8 @@ inline constexpr int kCommandHeader = 22;
 inline constexpr int kStatusLength = 4;
 inline constexpr int kSearchReplyLength = 36;
 
-/// How long each request waits for its answer and how often it is sent.  The matrix program waits
-/// 2000 ms and sends 3 times; programs built on the framework may choose their own.
+/// How long each request waits for its answer and how often it is sent: by default 2000 ms and 3
+/// times; programs built on the framework may choose their own.
 struct RequestPolicy {
     int timeoutMs = 2000;
     int attempts = 3;

@@ -6,8 +6,7 @@
 // device when the program asks for it at start-up.
 //
 // Programs built on the framework differ in a few rules (Rules): which found device the start-up
-// connects to, the word of a successful status, and how long a write's statuses are shown.  The
-// defaults are the matrix program's.
+// connects to, the word of a successful status, and how long a write's statuses are shown.
 //
 // Two pages show found devices, each with its own list and FoundDeviceRecord: the Switch page's are in
 // use while the Switch page is the current page, the Network Settings page's at all other times.
@@ -60,7 +59,8 @@ class NetworkModule : public QObject {
         std::function<void(const QString &userName, const QString &password)> fillEmpty;
     };
 
-    /// Where programs differ; the defaults are the matrix program's.
+    /// Where programs differ.  By default the start-up connects to the last connected device, a
+    /// write's statuses are shown while its guard runs and success takes the language's word.
     struct Rules {
         enum class AutoConnect {
             LastConnected, ///< the device found at the last connected address (IpDiffersFromLastConnect)

@@ -76,18 +76,6 @@ constexpr int kNeverShown[] = {1000, 1001, 1017, 1018, 1024, 1028, 1036, 1096, 1
 
 } // namespace
 
-QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text,
-                          bool output,
-                          int number) {
-    const QString side = output ? text(QStringLiteral("String_Output"), QStringLiteral("Output"))
-                                : text(QStringLiteral("String_Input"), QStringLiteral("Input"));
-    return QStringLiteral("%1 %2").arg(side).arg(number);
-}
-
-bool MatrixOsdBoardCapable(int boardType, int boardModel) {
-    return boardType >= 3 && boardType <= 7 && boardModel != 9;
-}
-
 OsdPageModel::OsdPageModel(OsdSettings &osd, OsdPageSeams seams) : m_osd(osd), m_seams(std::move(seams)) {
     m_glyphEditors.reserve(kDigitGlyphs);
     for (int g = 0; g < kDigitGlyphs; ++g)

@@ -130,13 +130,6 @@ struct OsdPageSeams {
     CommandSet *commands = nullptr;
 };
 
-/// The seams the matrix program gives the page apart from the state it reaches (port names with a
-/// blank, capable boards 3 to 7 except model 9).
-QString MatrixOsdPortName(const std::function<QString(const QString &, const QString &)> &text,
-                          bool output,
-                          int number);
-bool MatrixOsdBoardCapable(int boardType, int boardModel);
-
 /// Where a command comes from: one of the page's own controls, or another window forwarding it
 /// without a control of its own (the Signal Settings page's OSD buttons).
 enum class OsdCommandSource { Control, Forwarded };

@@ -17,23 +17,12 @@ using namespace ControlStyle;
 using R = ControlRect;
 
 constexpr int kMargin = 20;
-constexpr int kFieldWidth = 70;
 constexpr int kButtonWidth = 110;
 constexpr int kLogWidth = 450;
 constexpr int kLogHeight = 150;
-constexpr int kSideLabelWidth = 210;
 const QColor kNoteColour(255, 0, 0);
 
 } // namespace
-
-DebugControlSet MatrixDebugControls(int /*cx*/, int cy, const DebugWindowSetup &setup) {
-    DebugControlSizes sizes;
-    sizes.noteWidth = kLogWidth; // the note spans the logs (the width the window has), not more
-    sizes.fieldWidth = kFieldWidth;
-    sizes.registerButtonWidth = kButtonWidth;
-    sizes.sideLabelWidth = kSideLabelWidth;
-    return DebugControls(sizes, cy, setup);
-}
 
 DebugControlSet DebugControls(const DebugControlSizes &sizes, int cy, const DebugWindowSetup &setup) {
     const auto text = [&setup](const char *key) {
@@ -168,8 +157,8 @@ void DebugWindow::CreateDebugControls() {
     const CharMetrics metrics = MeasureFont(m_setup.font);
     const int cx = std::max(1, metrics.cxChar);
     const int cy = std::max(1, metrics.cyChar);
-    const DebugControlSet set =
-        m_setup.controls ? m_setup.controls(cx, cy, m_setup) : MatrixDebugControls(cx, cy, m_setup);
+    const DebugControlSet set = m_setup.controls ? m_setup.controls(cx, cy, m_setup)
+                                                 : DebugControls(DebugControlSizes{}, cy, m_setup);
     for (std::size_t g = 0; g < m_groups.size(); ++g)
         AllocControlGroup(m_groups[g], set[g]);
     GroupSetting setting;

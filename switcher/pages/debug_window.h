@@ -33,7 +33,7 @@ struct DebugWindowSetup {
     /// The window was closed by the user: the program leaves advanced mode.
     std::function<void()> closed;
     /// The control set for the GUI font's average character width and line height; empty: the
-    /// matrix program's.
+    /// console's default sizes (DebugControlSizes).
     std::function<DebugControlSet(int cx, int cy, const DebugWindowSetup &setup)> controls;
     QFont font;
 };
@@ -96,7 +96,7 @@ class DebugWindow : public QWidget, public ShellPage {
 /// What programs size differently in the console's control set; the rest (the logs 450 × 150, the
 /// log buttons, the placement) is the same for all.
 struct DebugControlSizes {
-    int noteWidth = 450;
+    int noteWidth = 450;           ///< by default the note spans the logs (the window's width), not more
     int fieldWidth = 70;           ///< the port list, the register labels and edits
     int registerButtonWidth = 110; ///< "Read" and "Write"
     int sideLabelWidth = 210;      ///< "Receive (HEX)", "Send (HEX)"
@@ -104,9 +104,6 @@ struct DebugControlSizes {
 
 /// The console's control set with these sizes for the GUI font's line height cy.
 DebugControlSet DebugControls(const DebugControlSizes &sizes, int cy, const DebugWindowSetup &setup);
-
-/// The matrix program's control set of the console.
-DebugControlSet MatrixDebugControls(int cx, int cy, const DebugWindowSetup &setup);
 
 /// Creates the console hidden, as a window of its own owned by parent.
 DebugWindow *CreateDebugWindow(DebugWindowSetup setup, QWidget *parent);

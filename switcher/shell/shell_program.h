@@ -2,8 +2,8 @@
 // What a program built on the switcher shell brings: its windows (page registry and class table),
 // its tab pages, the order in which pages are built, told about advanced mode and given new texts,
 // its accelerator keys and commands, its timers, and the hooks where the shell reaches the
-// program's own state.  The matrix program fills one in matrix/; the video-wall program brings
-// its own with its own pages and classes.
+// program's own state.  Each switcher program fills one in its own folder with its own pages
+// and classes.
 #include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/page_registry.h"
 #include "switcher/toolkit/window_classes.h"

@@ -24,7 +24,10 @@ struct OsdPageFixture {
     QStringList boxes;
     QDateTime now{QDate(2024, 3, 7), QTime(9, 5, 30)};
     std::function<QString(bool, int)> portName;
-    std::function<bool(int, int)> capable = MatrixOsdBoardCapable;
+    /// Which output boards show an OSD: here board types 3 to 7, but model 9.
+    std::function<bool(int, int)> capable = [](int boardType, int boardModel) {
+        return boardType >= 3 && boardType <= 7 && boardModel != 9;
+    };
     std::function<QStringList()> modeNames;
     // What the page reaches outside itself.
     bool gateOpen = true;

@@ -31,8 +31,8 @@ struct SaveLoadLayout {
 };
 SaveLoadLayout CalcSaveLoadLayout(int rowHeight);
 
-/// Where a program keeps its slots' names and how its dialog lists them, for a program without the
-/// matrix program's settings store (the video-wall program's Layout dialog).  With slotName set the
+/// Where a program keeps its slots' names and how its dialog lists them, for a program whose names
+/// are not in a SettingsStore (the video-wall program's Layout dialog).  With slotName set the
 /// dialog uses these and needs no store; the first item is selected when it opens.
 struct SaveLoadNames {
     /// The name shown for slot index (0-based).

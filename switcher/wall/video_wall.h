@@ -2,8 +2,8 @@
 // The video wall: a grid of rows × columns panels, one PanelRecord each (index = row × columns +
 // column), with the canvas geometry of its cells, the cursor and the rubber-band selection, and
 // the queries other pages ask about spliced screens.  Plain data and arithmetic: the page that
-// draws the wall owns one VideoWall and repaints after each change.  The side limit is 16 in the
-// matrix program and 32 in the video-wall program.
+// draws the wall owns one VideoWall and repaints after each change.  The side limit is 16 on a
+// matrix device (kMatrixSide) and 32 on a chain of video-wall controllers (kWallProgramSide).
 #include "switcher/files/scenario_file.h"
 
 #include <QPoint>

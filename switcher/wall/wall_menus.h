@@ -69,7 +69,7 @@ struct WallMenuContext {
     /// The units report the UHD format list (controller menus).
     bool uhdFormatList = false;
     /// The program's own type and format names of the panel (the hover text uses them); empty:
-    /// the matrix program's lists.
+    /// the wall's own lists (WallTypeNames, WallUhdTypeNames, WallFormatNames).
     QStringList typeNames;
     QStringList formatNames;
 };

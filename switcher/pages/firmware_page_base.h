@@ -11,10 +11,6 @@
 // transfer the link gave up, or the link closing, so a second "Program" cannot queue the file
 // again meanwhile.
 //
-// FirmwarePage is the matrix's page (window class "Firmware upgrade"): it also reads board
-// versions, and sends a file to one board, one kind of board or all boards of a kind.
-// FirmwareSession holds its transfer and its setup.
-//
 // User-interface thread only.
 #include "switcher/pages/firmware_upload.h"
 #include "switcher/shell/shell_page.h"
@@ -31,7 +27,6 @@
 class QComboBox;
 class QProgressBar;
 class SwitcherLinks;
-struct UserData;
 
 /// What every firmware page is given by its program.
 struct FirmwarePagePlugs {
@@ -49,18 +44,6 @@ struct FirmwarePagePlugs {
     /// The owner of the page's boxes (none: the page).
     std::function<QWidget *()> owner;
     QFont font;
-};
-
-/// The matrix's firmware page.
-struct FirmwarePageSetup : FirmwarePagePlugs {
-    /// The stored serial settings (the Switch page's too) and the last opened port.
-    UserData *userData = nullptr;
-    std::function<int()> inputCount;
-    std::function<int()> outputCount;
-    /// RequestBoardVersion (command 0x96).
-    std::function<bool(int kind, int index)> requestBoardVersion;
-    /// The caption of the "Please select COM port!" box (the main window's title).
-    std::function<QString()> mainTitle;
 };
 
 class FirmwarePageBase;
@@ -167,67 +150,4 @@ class FirmwarePageBase : public QWidget, public ShellPage {
     QString m_caption;
     FirmwareTransfer &m_transfer;
     std::array<ControlGroup, 4> m_groups;
-};
-
-class FirmwarePage;
-
-class FirmwareSession {
-  public:
-    explicit FirmwareSession(FirmwarePageSetup setup) : m_setup(std::move(setup)) {}
-
-    const FirmwarePageSetup &setup() const { return m_setup; }
-    /// The page while it exists, else null.
-    FirmwarePage *page() const;
-
-    FirmwareTransfer transfer;
-
-  private:
-    FirmwarePageSetup m_setup;
-};
-
-class FirmwarePage : public FirmwarePageBase {
-    Q_OBJECT
-  public:
-    enum Id {
-        PathLabel = FileLabel,
-        VersionLabel = 7012,
-        ProgressBar = 7013,
-        PortList = 7014,
-        BaudList = 7015,
-        DataBitList = 7016,
-        ParityList = 7017,
-        StopBitList = 7018,
-        TargetList = 7019,
-        CardList = 7020,
-        VersionKindList = 7047,
-        VersionBoardList = 7048,
-    };
-    static constexpr int kCards = 80;
-
-    FirmwarePage(FirmwareSession &session, QWidget *parent);
-    ~FirmwarePage() override;
-
-    /// Re-applies the texts and refills the lists; false when a control is missing.
-    bool RefreshFirmwareTexts();
-    void RefreshTexts() override { RefreshFirmwareTexts(); }
-    /// Refills the serial-port list.
-    void RefreshFirmwareComPorts();
-    void SetVersionText(const QString &text);
-
-  protected:
-    void paintEvent(QPaintEvent *event) override;
-    void onListChosen(int id) override;
-    std::optional<QString> readSerialChoice() override;
-    void rememberPort(const QString &port) override;
-    QString noPortCaption() const override;
-    std::optional<bool> acceptFile(const QString &path) const override;
-    std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() override;
-
-  private:
-    void LayoutFirmwarePage();
-    void FillFirmwareCombos();
-    void ShowCardSelector();
-    void chooseVersionKind();
-
-    FirmwareSession &m_session;
 };

@@ -1,4 +1,4 @@
-#include "switcher/device/reply_dispatcher.h"
+#include "matrix/reply_dispatcher.h"
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"

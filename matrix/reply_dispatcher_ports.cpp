@@ -1,7 +1,7 @@
 // The port state answers: board type (0xB0), format (0xB1), signal timing (0xB6), port status (0xB7),
 // terminal type (0xB9) and input EDID mode (0xC4).  Data byte 0 is the port, byte 1 the flags: bit 7 the
 // answer to a read, bit 6 an input, bit 5 the alternate value.
-#include "switcher/device/reply_dispatcher.h"
+#include "matrix/reply_dispatcher.h"
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"

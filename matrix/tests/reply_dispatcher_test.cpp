@@ -1,9 +1,9 @@
-#include "command_recorder.h"
+#include "matrix/model_table.h"
+#include "matrix/reply_dispatcher.h"
 
-#include "switcher/device/model_table.h"
-#include "switcher/device/reply_dispatcher.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/network/module_settings_report.h"
+#include "switcher/tests/command_recorder.h"
 
 #include <QStringList>
 

@@ -2,11 +2,11 @@
 // program to the device and asks for the option bits, the input-select mask and the route report; the
 // first route report (0x11) marks the device as identified and starts the pages' reads; the wall-group
 // answer (0x93) completes the sequence.
-#include "switcher/device/reply_dispatcher.h"
+#include "matrix/model_table.h"
+#include "matrix/reply_dispatcher.h"
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
-#include "switcher/device/model_table.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/link/frame_codec.h"
 

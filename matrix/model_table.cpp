@@ -1,4 +1,4 @@
-#include "switcher/device/model_table.h"
+#include "matrix/model_table.h"
 
 #include <array>
 

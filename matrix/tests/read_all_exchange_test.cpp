@@ -1,9 +1,10 @@
 // The command set and the reply dispatcher on a real link: a loopback TCP connection to the fake
 // matrix, with the dispatcher on the user-interface thread.
+#include "matrix/reply_dispatcher.h"
+
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
-#include "switcher/device/reply_dispatcher.h"
 #include "switcher/link/link_command_queue.h"
 #include "switcher/link/switcher_links.h"
 #include "testkit/fake_matrix.h"
