@@ -1,6 +1,6 @@
 #pragma once
 // Where a switcher program keeps its files: the program folder (beside the executable, where the
-// shipped language files are) and the program's per-user folder ("Kestro/Matrix" under the
+// shipped language files are) and the program's per-user folder ("Kestro/<program>" under the
 // per-user settings folder).  config.ini is read from the per-user folder first; files the
 // program writes beside itself go to the per-user folder when the program folder is not
 // writable (an installed program), and the per-user copy is then the one read.
@@ -11,7 +11,7 @@ struct SettingsFolders {
     QString user;    ///< per-user folder of the program; empty when it cannot be resolved
     QString program; ///< folder of the executable
 
-    /// The folders of a program whose per-user folder is `userSubFolder` ("Kestro/Matrix") under
+    /// The folders of a program whose per-user folder is `userSubFolder` ("Kestro/<program>") under
     /// the per-user settings folder; both levels are created when missing.
     static SettingsFolders forProgram(const QString &userSubFolder);
 
