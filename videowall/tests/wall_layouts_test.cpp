@@ -314,6 +314,8 @@ TEST_F(WallLayoutsChainTest, AfterTheDeviceReportsFourLayoutsTheButtonsUseTheDev
     detectChain(fake, 2);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered && app->state.chain.count == 2; }, 10000));
+    // The program's own layout-list request and the fake's answer (no layouts) are over first.
+    settle(fake);
     fake.send(FakeMatrix::frame(kCmdLayoutList, hex("00 04")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.giDeviceLayoutCount == 4; }, 3000));
     ASSERT_NE(app->wallLayouts, nullptr);
