@@ -58,6 +58,14 @@ void replaceDifference(QTextDocument *document, int from, QStringView shown, QSt
     cursor.insertText(text.mid(head, added).toString());
 }
 
+// Whether the text holds a character other than the line feed that the document takes for the
+// end of a paragraph (a lone CR, the paragraph separator, the frame marks).
+bool breaksParagraphs(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\r' || c == QChar::ParagraphSeparator || c == u'\xfdd0' || c == u'\xfdd1';
+    });
+}
+
 } // namespace
 
 void SetUpTrafficBox(QPlainTextEdit *box) {
@@ -87,7 +95,7 @@ void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString
         return;
     }
     auto *layout = dynamic_cast<TrafficLayout *>(document->documentLayout());
-    if (layout)
+    if (layout && !breaksParagraphs(shown) && !breaksParagraphs(text))
         layout->withinLine = true;
     int from = 0;
     for (qsizetype i = 0; i < oldLines.size(); ++i) {
