@@ -385,12 +385,17 @@ void frmMAIN::MSComm1_OnComm(int CommEvent) {
     if (CommEvent != CommPort::comEvReceive)
         return;
     IO::State &io = IO::state();
+    const bool awaited = io.gAwaitingReply;
     IO::ReceiveText(io.MSComm1.Input());
     io.gLinkState = IO::kLinkAnswering;
+    // The reply the poll tick waited for completes its exchange: the request and the reply are
+    // drawn now, in one paint, rather than at the redraw, which would wake the program once more.
+    if (awaited && !io.gAwaitingReply && io.gRecvBuffer.isEmpty())
+        drawTraffic();
 }
 
 // The first change after a quiet spell is drawn kTrafficRedrawMs later, together with every
-// change that follows it until then.
+// change that follows it until then (or until the reply to a poll request is in).
 void frmMAIN::showTraffic(const QString &text) {
     m_traffic = text;
     if (!m_trafficRedraw->isActive())

@@ -55,7 +55,8 @@ class frmMAIN : public Forms::Form {
     static constexpr qint32 kRefreshHoldTicks = 50;
     static constexpr int kPollIntervalMs = 300;
     /// The traffic box is redrawn at most this often: a request and the reply that follows it a
-    /// few milliseconds later appear in one paint.
+    /// few milliseconds later appear in one paint.  The reply a poll tick waits for is drawn at
+    /// once, with its request.
     static constexpr int kTrafficRedrawMs = 40;
 
     static const QColor kWindowColour;

@@ -3,6 +3,7 @@
 #include "extender/frm_main.h"
 
 #include "extender/form_look.h"
+#include "extender/traffic_view.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -157,6 +158,7 @@ void frmMAIN::createStatusRows() {
              page_STATUS,
              right);
     labX = add<QPlainTextEdit>(QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
+    SetUpTrafficBox(labX);
     labX->setReadOnly(true);
     labX->setFrameShape(QFrame::NoFrame);
     labX->setPlainText(QStringLiteral("-"));

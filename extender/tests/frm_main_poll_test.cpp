@@ -217,6 +217,29 @@ TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStill
     EXPECT_EQ(paints.count(viewport), 0);
 }
 
+TEST_F(MainWindowTest, APollTickDrawsItsRequestAndReplyOnceTheReplyIsIn) {
+    connectDevice();
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(tickAndAwaitReply());
+    FlushPaints();
+    QWidget *viewport = window->labX->viewport();
+    PaintCounter paints{viewport};
+    // The redraw's clock stands still: the reply itself brings the exchange to the box.
+    for (int tick = 0; tick < 3; ++tick) {
+        ASSERT_TRUE(tickAndAwaitReply());
+        const QString exchange = Forms::toQtLineBreaks(IO::state().labX.Text());
+        ASSERT_TRUE(exchange.startsWith("GET ") && exchange.count('\n') == 1) << exchange.toStdString();
+        EXPECT_EQ(window->labX->toPlainText(), exchange);
+        FlushPaints();
+    }
+    EXPECT_EQ(paints.count(viewport), 3) << "one paint per tick";
+    // Nothing is left for the redraw.
+    uiClock.advance(3 * frmMAIN::kTrafficRedrawMs);
+    FlushPaints();
+    EXPECT_EQ(paints.count(viewport), 3);
+}
+
 /// The bounding rectangle of everything a widget painted while it lives.
 class PaintedArea : public QObject {
   public:
