@@ -6,6 +6,7 @@
 
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/port_combo.h"
+#include "switcher/toolkit/shared_list_models.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,7 +20,7 @@ constexpr int kListWidth = 110;
 } // namespace
 
 SettingsPage::SettingsPage(VideoWallApp &app, VideoWallDispatcher &dispatcher, QWidget *parent)
-    : QWidget(parent), m_app(app), m_dispatcher(dispatcher) {
+    : QWidget(parent), m_app(app), m_dispatcher(dispatcher), m_rowLists(new SharedListModels(this)) {
     setMinimumSize(600, 400);
     BuildSettingsControlGroups();
     if (SolveControlLayout(m_groups))
@@ -187,23 +188,15 @@ void SettingsPage::ResetSettingsRows() {
     m_app.state.gbInputFormatEdit = false;
     for (int r = 0; r < kRows; ++r) {
         for (const bool isInput : {true, false}) {
-            FillPortCombo(combo(isInput ? InputTypeId(r) : OutputTypeId(r)),
-                          VideoWallProgram::DefaultRowTypes(),
-                          -1,
-                          true,
-                          false,
-                          kListWidth);
+            fillRowList(isInput ? InputTypeId(r) : OutputTypeId(r),
+                        {VideoWallProgram::DefaultRowTypes(), -1, true, false});
             const VideoWallProgram::PortFormatList formats =
                 isInput ? VideoWallProgram::PortFormatList::L7 : VideoWallProgram::PortFormatList::L8;
-            FillPortCombo(combo(isInput ? InputFormatId(r) : OutputFormatId(r)),
-                          VideoWallProgram::PortFormatEntries(formats),
-                          -1,
-                          !isInput,
-                          false,
-                          kListWidth);
+            fillRowList(isInput ? InputFormatId(r) : OutputFormatId(r),
+                        {VideoWallProgram::PortFormatEntries(formats), -1, !isInput, false});
             blankRow(r, isInput);
         }
-        FillPortCombo(combo(InputAudioId(r)), VideoWallProgram::InputAudioList({}, true), kListWidth);
+        fillRowList(InputAudioId(r), VideoWallProgram::InputAudioList({}, true));
     }
     FillPortCombo(combo(BoardKindList),
                   {QStringLiteral("Main Board"),
@@ -259,6 +252,10 @@ void SettingsPage::ShowSettingsPageRows(bool isInput) {
     LayoutSettingsPage(isInput);
 }
 
+void SettingsPage::fillRowList(int id, const RowList &list) {
+    FillPortCombo(combo(id), list, kListWidth, 0, m_rowLists);
+}
+
 void SettingsPage::EnableInputFormatCombos(bool enabled) {
     m_app.state.gbInputFormatEdit = enabled;
     for (int r = 0; r < kRows; ++r)
@@ -306,9 +303,7 @@ void SettingsPage::ShowInputAudioSelect(int port, bool refill) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    FillPortCombo(combo(InputAudioId(row)),
-                  VideoWallProgram::InputAudioList(*m_app.state.ports.input(port), refill),
-                  kListWidth);
+    fillRowList(InputAudioId(row), VideoWallProgram::InputAudioList(*m_app.state.ports.input(port), refill));
 }
 
 void SettingsPage::ShowInputSignalText(int port) {
@@ -324,9 +319,8 @@ void SettingsPage::ShowInputFormatRow(int port) {
     const int row = rowOf(port, true);
     if (row < 0)
         return;
-    FillPortCombo(combo(InputFormatId(row)),
-                  VideoWallProgram::InputFormatList(*m_app.state.ports.input(port), rowContext()),
-                  kListWidth);
+    fillRowList(InputFormatId(row),
+                VideoWallProgram::InputFormatList(*m_app.state.ports.input(port), rowContext()));
 }
 
 void SettingsPage::ShowInputInterfaceRow(int port) {
@@ -337,7 +331,7 @@ void SettingsPage::ShowInputInterfaceRow(int port) {
     const std::optional<RowList> list = VideoWallProgram::InputTypeList(in);
     if (!list)
         return;
-    FillPortCombo(combo(InputTypeId(row)), *list, kListWidth);
+    fillRowList(InputTypeId(row), *list);
     CallHook(m_dispatcher.hooks.picturePage.ShowPictureBoardControls, port, int(in.boardType));
 }
 
@@ -346,7 +340,7 @@ void SettingsPage::ShowOutputHdcpRow(int port) {
     if (row < 0)
         return;
     if (const std::optional<RowList> list = VideoWallProgram::OutputHdcpList(*m_app.state.ports.output(port)))
-        FillPortCombo(combo(OutputTypeId(row)), *list, kListWidth);
+        fillRowList(OutputTypeId(row), *list);
 }
 
 void SettingsPage::ShowOutputSignalText(int port) {
@@ -366,9 +360,8 @@ void SettingsPage::ShowOutputFormatRow(int port, bool refill) {
     const int row = rowOf(port, false);
     if (row < 0)
         return;
-    FillPortCombo(combo(OutputFormatId(row)),
-                  VideoWallProgram::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()),
-                  kListWidth);
+    fillRowList(OutputFormatId(row),
+                VideoWallProgram::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()));
 }
 
 void SettingsPage::ShowOutputInterfaceRow(int port) {
@@ -382,7 +375,7 @@ void SettingsPage::ShowOutputInterfaceRow(int port) {
     const std::optional<RowList> list = VideoWallProgram::OutputTypeList(out);
     if (!list)
         return;
-    FillPortCombo(combo(OutputTypeId(row)), *list, kListWidth);
+    fillRowList(OutputTypeId(row), *list);
     if (out.boardType == BoardType::kFiber) {
         edit(OutputHdmiBase + row)->setText(VideoWallProgram::OutputHdmiLabel(out));
         send(VideoWallCommands::PortStatus(m_app.state.chain, port, true, false, false));

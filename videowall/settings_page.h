@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QLineEdit;
+class SharedListModels;
 class VideoWallApp;
 class VideoWallDispatcher;
 struct DeviceCommand;
@@ -159,6 +160,8 @@ class SettingsPage : public QWidget, public ShellPage {
     int portOf(int row, bool isInput) const;
     int count(bool isInput) const;
     void blankRow(int row, bool isInput);
+    /// Fills a row's list; rows offering the same list share its one model.
+    void fillRowList(int id, const RowList &list);
     /// The ids of a row's two texts, left to right.
     static std::array<int, 2> rowTexts(int row, bool isInput);
     VideoWallProgram::RowContext rowContext() const;
@@ -169,6 +172,8 @@ class SettingsPage : public QWidget, public ShellPage {
     VideoWallApp &m_app;
     VideoWallDispatcher &m_dispatcher;
     std::array<ControlGroup, 4> m_groups;
+    /// The rows' lists: the 16 rows of a side mostly offer the same long format list.
+    SharedListModels *m_rowLists;
     /// Page shown of each side: [0] outputs, [1] inputs.
     std::array<int, 2> m_pages{0, 0};
     bool m_advanced = false;

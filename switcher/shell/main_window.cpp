@@ -12,6 +12,7 @@
 #include "platform/first_drawn.h"
 #include "platform/ui_clock.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -37,7 +38,22 @@ template <typename Steps> auto FindStep(Steps &steps, int descriptor) {
 
 void LanguageCombo::showPopup() {
     emit aboutToDropDown();
+    if (!m_listMade) {
+        // The list is a window of its own: it takes the combo box's font as a font change would
+        // have given it.
+        m_listMade = true;
+        view()->window()->setFont(font());
+        view()->doItemsLayout();
+    }
     QComboBox::showPopup();
+}
+
+void LanguageCombo::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange && !m_listMade) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 MainWindow::MainWindow(ShellProgram &program,

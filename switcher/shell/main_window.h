@@ -27,7 +27,8 @@ class WindowClassTable;
 struct PageBuildStep;
 struct ShellProgram;
 
-/// The language list; refills itself each time it drops down (CBN_DROPDOWN).
+/// The language list; refills itself each time it drops down (CBN_DROPDOWN).  Its drop-down list is
+/// made when it first drops down: a combo box makes its list as soon as it is given a font.
 class LanguageCombo : public QComboBox {
     Q_OBJECT
   public:
@@ -37,6 +38,12 @@ class LanguageCombo : public QComboBox {
 
   public:
     void showPopup() override;
+
+  protected:
+    void changeEvent(QEvent *event) override;
+
+  private:
+    bool m_listMade = false;
 };
 
 class MainWindow : public QWidget {

@@ -1,6 +1,9 @@
 #include "switcher/toolkit/port_combo.h"
 
 #include "switcher/toolkit/page_combo_box.h"
+#include "switcher/toolkit/shared_list_models.h"
+
+#include <QStandardItemModel>
 
 namespace {
 
@@ -23,12 +26,18 @@ void FillPortCombo(QComboBox *combo,
                    bool enabled,
                    bool wide,
                    int listWidth,
-                   int itemHeight) {
+                   int itemHeight,
+                   SharedListModels *shared) {
     if (!combo)
         return;
     // A painter's fill is not a user's choice: the list's own notifications stay quiet.
     const QSignalBlocker quiet(combo);
-    if (!Holds(combo, items)) {
+    if (shared != nullptr && itemHeight <= 0) {
+        shared->offer(combo, items);
+    } else if (!Holds(combo, items)) {
+        // A list shared with other combo boxes is theirs too: this one gets a list of its own.
+        if (qobject_cast<SharedListModels *>(combo->model()->parent()) != nullptr)
+            combo->setModel(new QStandardItemModel(0, 1, combo));
         combo->clear();
         combo->addItems(items);
     }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class SharedListModels;
 
 /// The contents of one drop-down list of a row.
 struct RowList {
@@ -18,17 +19,25 @@ struct RowList {
 /// Empties the list, enables or disables it, adds the items and selects one (-1 or an index outside
 /// the list: none).  The drop-down is listWidth wide, 20 more when wide; each item is itemHeight
 /// high (0 leaves the style's).  A list that already holds exactly these items is not refilled.
+/// With shared (and no item height of its own) the list is the one model of shared that holds
+/// these items, which every combo box offering them shows.
 void FillPortCombo(QComboBox *combo,
                    const QStringList &items,
                    int selection,
                    bool enabled,
                    bool wide,
                    int listWidth,
-                   int itemHeight = 0);
+                   int itemHeight = 0,
+                   SharedListModels *shared = nullptr);
 
 /// The same with a row's list contents.
-inline void FillPortCombo(QComboBox *combo, const RowList &list, int listWidth, int itemHeight = 0) {
-    FillPortCombo(combo, list.entries, list.selection, list.enabled, list.wide, listWidth, itemHeight);
+inline void FillPortCombo(QComboBox *combo,
+                          const RowList &list,
+                          int listWidth,
+                          int itemHeight = 0,
+                          SharedListModels *shared = nullptr) {
+    FillPortCombo(
+        combo, list.entries, list.selection, list.enabled, list.wide, listWidth, itemHeight, shared);
 }
 
 /// The port of a row on a page of rowsPerPage rows.

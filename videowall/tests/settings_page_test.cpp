@@ -196,6 +196,41 @@ TEST_F(SettingsPageTest, RowChangesAndButtonsSendTheirFrames) {
     EXPECT_EQ(frames(2), QStringList({"b0 00016006", "b0 0001e000"}));
 }
 
+TEST_F(SettingsPageTest, RowsOfferingOneListShareItAndKeepTheirOwnChoices) {
+    chain({4, 8, 4});
+    VideoWallProgram::PortTables &tables = app->state.ports;
+    for (int p : {0, 1, 2})
+        tables.SetPortBoardType(p, BoardType::kDvi, false, false);
+    page->InitSettingsPage(true);
+    frames();
+    const auto items = [this](int row) {
+        QStringList texts;
+        for (int k = 0; k < combo(S::OutputFormatId(row))->count(); ++k)
+            texts << combo(S::OutputFormatId(row))->itemText(k);
+        return texts;
+    };
+    const QStringList formats = items(0);
+    ASSERT_GT(formats.size(), 6);
+    EXPECT_EQ(combo(S::OutputFormatId(1))->model(), combo(S::OutputFormatId(0))->model())
+        << "the rows hold their one list once";
+    const int untouched = combo(S::OutputFormatId(2))->currentIndex();
+    ASSERT_NE(untouched, 6);
+
+    choose(S::OutputFormatId(1), 6);
+    EXPECT_EQ(frames(1), QStringList{"b1 00010006"});
+    // Output 1 becomes an HDMI-Direct board: its row offers the one signal, the others their lists
+    // still.
+    tables.SetPortBoardType(0, BoardType::kHdmiDirect, false, false);
+    page->ShowOutputInterfaceRow(0);
+    frames();
+    EXPECT_EQ(items(0).size(), 1);
+    for (int row : {1, 2})
+        EXPECT_EQ(items(row), formats) << row;
+    EXPECT_EQ(combo(S::OutputFormatId(1))->currentText(), formats.at(6));
+    EXPECT_EQ(combo(S::OutputFormatId(2))->currentIndex(), untouched);
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+}
+
 TEST_F(SettingsPageTest, RefusalsSendNothing) {
     chain({4, 8, 4});
     page->InitSettingsPage(true);
