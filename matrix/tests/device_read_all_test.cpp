@@ -221,12 +221,13 @@ TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
-// The CEC Control, Firmware Upgrade and Advanced Switching pages are not built by the read-all: a
-// user who opens one after it sees what the page shows when the replies find it built, down to
-// the reports that came while it was not there (the CEC auto-power flag the device sent, a board's
-// version asked from another page).
+// The CEC Control, Picture Settings, Firmware Upgrade and Advanced Switching pages are not built by
+// the read-all: a user who opens one after it sees what the page shows when the replies find it
+// built, down to the reports that came while it was not there (the CEC auto-power flag the device
+// sent, a board's version asked from another page) and the boards the read-all found.
 TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
-    const int pages[] = {MatrixWindow::Cec, MatrixWindow::Firmware, MatrixWindow::AdvancedSwitching};
+    const int pages[] = {
+        MatrixWindow::Cec, MatrixWindow::Picture, MatrixWindow::Firmware, MatrixWindow::AdvancedSwitching};
     const auto readAllThenOpen = [&](bool builtByReplies) {
         make();
         if (builtByReplies)
@@ -239,21 +240,27 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         for (int page : pages)
             EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
         window().ToggleAdvancedMode();
+        // The Picture Settings tab asks for the input source as it opens: shown with its answer.
+        EXPECT_TRUE(window().selectPage(MatrixTab::Picture));
+        sync();
+        const QStringList picture = Showing(app->window(MatrixWindow::Picture));
         EXPECT_TRUE(window().selectPage(MatrixTab::Firmware));
         QList<QStringList> shown;
         for (int page : pages)
-            shown << Showing(app->window(page));
+            shown << (page == MatrixWindow::Picture ? picture : Showing(app->window(page)));
         endProgram();
         return shown;
     };
     const QList<QStringList> built = readAllThenOpen(true);
     const QList<QStringList> opened = readAllThenOpen(false);
-    ASSERT_EQ(opened.size(), 3);
+    ASSERT_EQ(opened.size(), 4);
     EXPECT_EQ(opened, built);
     EXPECT_TRUE(opened[0].join(u'\n').contains(QStringLiteral("---Enabled")))
         << opened[0].join(u'\n').toStdString();
-    EXPECT_TRUE(opened[1].join(u'\n').contains(QStringLiteral("2024-06-15 09:30:45")))
+    EXPECT_TRUE(opened[1].join(u'\n').contains(QStringLiteral("QLineEdit HDMI")))
         << opened[1].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[2].join(u'\n').contains(QStringLiteral("2024-06-15 09:30:45")))
+        << opened[2].join(u'\n').toStdString();
 }
 
 } // namespace

@@ -92,7 +92,8 @@ TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsThePagesRepliesNeedBuilt) {
     ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 0));
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 15000));
     for (int page : kBuiltOnDemand) {
-        const bool filledFromState = page == Cec || page == Firmware || page == AdvancedSwitching;
+        const bool filledFromState =
+            page == Cec || page == Picture || page == Firmware || page == AdvancedSwitching;
         EXPECT_EQ(window().isPageWaiting(page), filledFromState) << page;
         EXPECT_EQ(app->program.builtWindow(page) == nullptr, filledFromState) << page;
     }
