@@ -12,6 +12,7 @@
 #include "matrix/tool_pages.h"
 #include "matrix/video_wall_seams.h"
 
+#include "switcher/device/port_commands.h"
 #include "switcher/files/language_files.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/link/link_command_queue.h"
@@ -80,8 +81,11 @@ MatrixApp::~MatrixApp() {
 SwitcherLinkSeams MatrixApp::linkSeams() {
     SwitcherLinkSeams seams;
     seams.frameReceived = [this](LinkKind, const QByteArray &frame) {
-        // Replies reach every page: pages waiting to be built are built before the first one.
-        if (mainWindow)
+        // Replies reach every page: pages waiting to be built are built before the first one.  The
+        // matrix-size answer, which opens every read-all, adapts the window to the device first (a
+        // new size or model rebuilds the pages, and waiting ones take the size from the state when
+        // made): they are built before the reply after it.
+        if (mainWindow && FrameCommand(frame) != Commands::kCmdChainSetting)
             mainWindow->BuildWaitingPages();
         dispatcher.DispatchReply(frame);
     };

@@ -161,8 +161,12 @@ void ToolPages::installFirmwarePage() {
     m_firmware = std::make_unique<FirmwareSession>(std::move(setup));
 
     FirmwareSession *firmware = m_firmware.get();
-    m_app.setPageFactory(MatrixWindow::Firmware, [firmware](QWidget *parent) -> QWidget * {
-        return new FirmwarePage(*firmware, parent);
+    m_app.setPageFactory(MatrixWindow::Firmware, [firmware, app](QWidget *parent) -> QWidget * {
+        auto *page = new FirmwarePage(*firmware, parent);
+        // A board version the device reported before the page was made shows as it would have.
+        if (!app->state.lastBoardVersion.isEmpty())
+            page->SetVersionText(app->state.lastBoardVersion);
+        return page;
     });
     FirmwarePageHooks &h = m_app.dispatcher.hooks.firmwarePage;
     h.SetVersionText = [firmware](const QString &version) {

@@ -21,9 +21,12 @@
 
 #include "testkit/fake_matrix_device.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
 #include <QTreeWidget>
@@ -31,6 +34,40 @@
 namespace {
 
 constexpr std::uint8_t kOsdSettingsRead = 0x84;
+
+/// What a page shows a user: each control shown on it, in the order the page made them, with its
+/// text, its state and its list (not the scroll bars, which follow the page's layout).
+QStringList Showing(const QWidget *page) {
+    QStringList shown;
+    for (const QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(page) || qobject_cast<const QScrollBar *>(w))
+            continue;
+        QString line = QString::fromLatin1(w->metaObject()->className()) + u' ';
+        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            line += label->text();
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            line += button->text() + QLatin1StringView(button->isChecked() ? " [x]" : " [ ]");
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+            line += edit->text();
+        } else if (const auto *box = qobject_cast<const QComboBox *>(w)) {
+            line += box->currentText();
+            for (int k = 0; k < box->count(); ++k)
+                line += u'|' + box->itemText(k);
+        } else if (const auto *slider = qobject_cast<const QAbstractSlider *>(w)) {
+            line += QString::number(slider->value());
+        } else if (const auto *bar = qobject_cast<const QProgressBar *>(w)) {
+            line += QString::number(bar->value());
+        } else if (const auto *tree = qobject_cast<const QTreeWidget *>(w)) {
+            for (int k = 0; k < tree->topLevelItemCount(); ++k)
+                line += u'|' + tree->topLevelItem(k)->text(0) + u',' + tree->topLevelItem(k)->text(1) +
+                        QLatin1StringView(tree->topLevelItem(k)->checkState(0) == Qt::Checked ? " [x]" : "");
+        } else {
+            continue;
+        }
+        shown << line + QLatin1StringView(w->isEnabled() ? "" : " (disabled)");
+    }
+    return shown;
+}
 
 class DeviceReadAllTest : public SwitchingTest {
   protected:
@@ -47,6 +84,7 @@ class DeviceReadAllTest : public SwitchingTest {
             pin = std::make_unique<PinnedPort>(fake.startPty());
         writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
                     "BaudRate=8\r\n");
+        m_answersBefore = fake.sent().size();
         start();
         ASSERT_TRUE(QTest::qWaitFor([this] { return readAllDone(); }, 20000)) << fake.receivedCount();
         // The last answers may still be on their way to the pages.
@@ -56,7 +94,7 @@ class DeviceReadAllTest : public SwitchingTest {
     /// The read-all ends with the OSD settings of the first output, read after the last output's
     /// status; it is over once that read is answered and the link has nothing left to send.
     bool readAllDone() {
-        const QList<QByteArray> answers = fake.sent();
+        const QList<QByteArray> answers = fake.sent().mid(m_answersBefore); // of this start
         return app->state.gb_DeviceIdentified && app->links.serialLink().queuedCommands() == 0 &&
                std::any_of(answers.begin(), answers.end(), [](const QByteArray &f) {
                    return FrameCommand(f) == kOsdSettingsRead;
@@ -79,6 +117,7 @@ class DeviceReadAllTest : public SwitchingTest {
     VideoWall &wall() { return app->videoWall->wall(); }
 
     std::unique_ptr<PinnedPort> pin;
+    qsizetype m_answersBefore = 0; ///< the fake's answers before the program's last start
     QTemporaryDir folder;
 };
 
@@ -180,6 +219,48 @@ TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
         << page.progressBar()->value();
     EXPECT_EQ(framesOf(0xFE).size(), 3);
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+// The CEC Control, Picture Settings, Firmware Upgrade and Advanced Switching pages are not built by
+// the read-all: a user who opens one after it sees what the page shows when the replies find it
+// built, down to the reports that came while it was not there (the CEC auto-power flag the device
+// sent, a board's version asked from another page) and the boards the read-all found.
+TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
+    const int pages[] = {
+        MatrixWindow::Cec, MatrixWindow::Picture, MatrixWindow::Firmware, MatrixWindow::AdvancedSwitching};
+    const auto readAllThenOpen = [&](bool builtByReplies) {
+        make();
+        if (builtByReplies)
+            app->program.filledFromState.clear(); // every waiting page is built before a reply
+        startConnected();
+        fake.send(FakeMatrix::frame(0xD4, QByteArray::fromHex("00010203000001")));
+        EXPECT_TRUE(app->commands.RequestBoardVersion(2, 0));
+        sync();
+        EXPECT_TRUE(app->state.cecAutoPower);
+        for (int page : pages)
+            EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
+        window().ToggleAdvancedMode();
+        // The Picture Settings tab asks for the input source as it opens: shown with its answer.
+        EXPECT_TRUE(window().selectPage(MatrixTab::Picture));
+        sync();
+        const QStringList picture = Showing(app->window(MatrixWindow::Picture));
+        EXPECT_TRUE(window().selectPage(MatrixTab::Firmware));
+        QList<QStringList> shown;
+        for (int page : pages)
+            shown << (page == MatrixWindow::Picture ? picture : Showing(app->window(page)));
+        endProgram();
+        return shown;
+    };
+    const QList<QStringList> built = readAllThenOpen(true);
+    const QList<QStringList> opened = readAllThenOpen(false);
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened, built);
+    EXPECT_TRUE(opened[0].join(u'\n').contains(QStringLiteral("---Enabled")))
+        << opened[0].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[1].join(u'\n').contains(QStringLiteral("QLineEdit HDMI")))
+        << opened[1].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[2].join(u'\n').contains(QStringLiteral("2024-06-15 09:30:45")))
+        << opened[2].join(u'\n').toStdString();
 }
 
 } // namespace

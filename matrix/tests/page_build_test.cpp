@@ -79,10 +79,10 @@ class PagesAndTheDevice : public MatrixProgramTest {
     FakeMatrix fake;
 };
 
-// Pages take some replies only while they exist (a board's version, a route report that makes the
-// Signal Settings page read every port): the first reply finds every page built, and so do the
-// replies after a rebuild for a new matrix size.
-TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsEveryPageBuilt) {
+// Pages take some replies only while they exist (a route report that makes the Signal Settings page
+// read every port): the first reply finds them built, and so do the replies after a rebuild for a
+// new matrix size.  The pages that show what replies bring from the program's state wait on.
+TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsThePagesRepliesNeedBuilt) {
     fake.setMatrixSize(8, 8);
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
     start();
@@ -92,8 +92,10 @@ TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsEveryPageBuilt) {
     ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 0));
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 15000));
     for (int page : kBuiltOnDemand) {
-        EXPECT_FALSE(window().isPageWaiting(page)) << page;
-        EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
+        const bool filledFromState =
+            page == Cec || page == Picture || page == Firmware || page == AdvancedSwitching;
+        EXPECT_EQ(window().isPageWaiting(page), filledFromState) << page;
+        EXPECT_EQ(app->program.builtWindow(page) == nullptr, filledFromState) << page;
     }
 }
 

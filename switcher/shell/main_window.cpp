@@ -291,13 +291,21 @@ void MainWindow::BuildPagesAfterFirstPaint() {
 }
 
 void MainWindow::BuildWaitingPages() {
+    const std::vector<int> &filled = m_program.filledFromState;
+    const auto repliesNeed = [&filled](const PageBuildStep &step) {
+        const int page = step.parentDescriptor >= 0 ? step.parentDescriptor : step.descriptor;
+        return std::find(filled.begin(), filled.end(), page) == filled.end();
+    };
+    const auto next = [this, &repliesNeed] {
+        return std::find_if(m_waitingPages.begin(), m_waitingPages.end(), repliesNeed);
+    };
     // Pages a rebuild retired go first where they may (as their own reaping would): the set built
     // now is not held beside them.
-    if (!m_waitingPages.empty() && !m_retiredPages.isEmpty())
+    if (next() != m_waitingPages.end() && !m_retiredPages.isEmpty())
         ReapRetiredPages();
     m_buildAllPages = true;
-    while (!m_waitingPages.empty())
-        BuildWaitingPage(m_waitingPages.front().descriptor);
+    for (auto step = next(); step != m_waitingPages.end(); step = next())
+        BuildWaitingPage(step->descriptor);
 }
 
 bool MainWindow::isPageWaiting(int descriptor) const {

@@ -71,8 +71,9 @@ class MainWindow : public QWidget {
     /// program builds on demand wait until they are shown or asked for (ShellProgram::window), and
     /// until the first paint so do the pages it builds after it.
     void RebuildPages();
-    /// Builds every page still waiting; from then on a rebuild builds all pages at once.  The program
-    /// calls it before the device's first reply reaches the pages.
+    /// Builds every page still waiting but those the program fills from its state
+    /// (ShellProgram::filledFromState), which wait on.  The program calls it before the device's
+    /// first reply reaches the pages.
     void BuildWaitingPages();
     /// The page of a descriptor waits to be built.
     bool isPageWaiting(int descriptor) const;

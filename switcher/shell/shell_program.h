@@ -100,6 +100,11 @@ struct ShellProgram {
     /// windows inside them; until then the page does not exist (its hooks are empty).  A program
     /// lists pages that take what they show from the program's state when they are made.
     std::vector<int> builtOnDemand;
+    /// Pages of builtOnDemand that the device's replies do not build (BuildWaitingPages leaves them
+    /// waiting): what a reply brings for them is kept in the program's state, and the page shows it
+    /// from there when it is made.  Their windows stay unbuilt through a read-all the user does not
+    /// watch on them.
+    std::vector<int> filledFromState;
     /// Pages of the build order that a page build makes only once the main window has been drawn:
     /// until its first paint they wait as the pages built on demand do, right after it they are
     /// made, before the work that follows the first paint, and from then on they are built with the
