@@ -289,14 +289,36 @@ TEST_F(IdentifiedDevice, SaveLoadDialogSavesAndRecallsRoutePresetsByNumberAndNam
 TEST_F(MatrixProgramTest, RebuildingThePagesKeepsTheCurrentPageShown) {
     start();
     ASSERT_TRUE(window().selectPage(MatrixTab::Network));
-    QWidget *before = app->window(MatrixWindow::Network);
+    QPointer<QWidget> before = app->window(MatrixWindow::Network);
     window().RebuildPages();
     QWidget *after = app->window(MatrixWindow::Network);
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_TRUE(before.isNull()) << "the old page is gone, not only hidden";
     EXPECT_TRUE(after->isVisible());
     EXPECT_FALSE(app->window(MatrixWindow::Switch)->isVisible());
     EXPECT_EQ(window().currentPage(), MatrixTab::Network);
+}
+
+// A rebuild for a new matrix size never holds the old pages beside the new ones: each old page is
+// deleted before the first new one is made.
+TEST_F(MatrixProgramTest, ARebuildDeletesTheOldPagesBeforeItMakesTheNewOnes) {
+    make();
+    QList<QPointer<QWidget>> old;
+    QList<int> oldPagesAtBuild;
+    app->setPageFactory(MatrixWindow::Network, [&](QWidget *parent) -> QWidget * {
+        oldPagesAtBuild << int(std::count_if(
+            old.begin(), old.end(), [](const QPointer<QWidget> &page) { return !page.isNull(); }));
+        return new PlaceholderPage(parent);
+    });
+    start(); // drawn: the Network page is built with every page build from now on
+    for (const PageDescriptor &page : app->program.descriptors) {
+        if (page.window != nullptr && page.window != &window())
+            old << page.window;
+    }
+    ASSERT_GE(old.size(), 4); // Switch, its port information window, Network, Debug
+    oldPagesAtBuild.clear();
+    window().RebuildPages();
+    EXPECT_EQ(oldPagesAtBuild, QList<int>{0});
 }
 
 TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {

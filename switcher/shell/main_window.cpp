@@ -69,6 +69,8 @@ MainWindow::MainWindow(ShellProgram &program,
     setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
     m_program.descriptors.at(0).window = this;
     m_program.buildWaitingPage = [this](int descriptor) { return BuildWaitingPage(descriptor); };
+    m_reapTimer.setSingleShot(true);
+    connect(&m_reapTimer, &QTimer::timeout, this, &MainWindow::ReapRetiredPages);
     BuildContents();
     // Registered before any work of the program that follows the first paint, so it runs first.
     Forms::AfterFirstDrawn(this, [this] { BuildPagesAfterFirstPaint(); });
@@ -141,14 +143,18 @@ void MainWindow::RebuildPages() {
         return;
     m_rebuilding = true;
     DestroyPages();
+    // The old set goes before the new one is made, so the two are never held together: a rebuild
+    // runs from the event loop (a reply, a timer), where no code of an old page is running unless
+    // it waits in a box of its own; then that page stays until its box has closed.
+    ReapRetiredPages();
     m_gui.smallFont = CreateSmallFont();
     m_languageCombo->setFont(m_gui.smallFont);
     m_tabs->tabBar()->setFont(m_gui.smallFont);
     if (m_program.hooks.allocPortTables)
         m_program.hooks.allocPortTables();
-    // The pages the program builds on demand wait again, even once replies have made them all:
-    // the old ones are deleted only when control is back in the event loop, and a set made now
-    // would be held beside them.  The next reply (BuildWaitingPages) or a tab builds them then.
+    // The pages the program builds on demand wait again, even once replies have made them all: an
+    // old page kept for its box would be held beside them.  The next reply (BuildWaitingPages) or
+    // a tab builds them then.
     m_buildAllPages = false;
     CreatePages();
     ApplyAdvancedModeToPages();
@@ -164,7 +170,8 @@ void MainWindow::RebuildPages() {
 
 // A rebuild can run inside a page's own box (a timer fires in the box's loop): the page must outlive
 // that box.  Each old page lets go of its hooks now, before its successor plugs in, is hidden and
-// taken out of the window tree, and is deleted once control is back where the rebuild started.
+// taken out of the window tree, and is deleted as soon as no box or menu of its own can be running
+// (ReapRetiredPages).
 void MainWindow::DestroyPages() {
     const int loopLevel = QThread::currentThread()->loopLevel();
     const bool insideBox =
@@ -184,8 +191,6 @@ void MainWindow::DestroyPages() {
             old->setParent(nullptr);
         m_retiredPages.append({old, loopLevel, insideBox});
     }
-    if (!m_retiredPages.isEmpty())
-        QTimer::singleShot(0, this, &MainWindow::ReapRetiredPages);
 }
 
 void MainWindow::ReapRetiredPages() {
@@ -204,8 +209,8 @@ void MainWindow::ReapRetiredPages() {
             waiting.append(retired);
     }
     m_retiredPages = waiting;
-    if (!m_retiredPages.isEmpty())
-        QTimer::singleShot(kRetryMs, this, &MainWindow::ReapRetiredPages);
+    if (!m_retiredPages.isEmpty() && !m_reapTimer.isActive())
+        m_reapTimer.start(kRetryMs);
 }
 
 // A page the program builds on demand waits unless it is the tab page shown now; a window inside a

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -184,6 +185,7 @@ class MainWindow : public QWidget {
         bool insideBox = false; ///< a modal box or menu was open then
     };
     QList<RetiredPage> m_retiredPages;
+    QTimer m_reapTimer; ///< the next try while a retired page waits for its box
     /// Build steps of the pages not built yet, in build order.
     std::vector<PageBuildStep> m_waitingPages;
     bool m_buildAllPages = false;
