@@ -139,7 +139,7 @@ void VideoWallPage::ApplyAdvancedMode(bool advanced) {
 }
 
 void VideoWallPage::InitWallPage() {
-    FillScenarioCombos(kScenarioSlots);
+    FillScenarioCombos(m_wall.layoutCount());
     for (const int id : {InputsCombo, OutputsCombo}) {
         QComboBox *c = combo(id);
         c->clear();

@@ -91,6 +91,10 @@ QString MatrixVideoWall::layoutName(int k) const {
     return GetSaveLoadItemName(m_app.store, k, SaveLoadKind::Scenario);
 }
 
+int MatrixVideoWall::layoutCount() const {
+    return m_app.state.giDeviceScenarioCount;
+}
+
 void MatrixVideoWall::layoutButton(bool save) {
     m_app.ShowSaveLoadDialog(save, SaveLoadKind::Scenario);
 }

@@ -40,6 +40,7 @@ class MatrixVideoWall : public WallPageProgram {
     std::array<Label, 2> deviceListLabels() const override;
     void deviceSetting(int inputsList, int outputsList) override;
     QString layoutName(int k) const override;
+    int layoutCount() const override;
     void layoutButton(bool save) override;
     void layoutChosen(bool save, int n) override;
 

@@ -84,6 +84,9 @@ class WallPageProgram {
     virtual void deviceSetting(int firstList, int secondList) = 0;
     /// The name of layout slot k (0-based).
     virtual QString layoutName(int k) const = 0;
+    /// How many layouts the save and load lists offer: the count the device reported (0 or more
+    /// than the lists hold: every slot).
+    virtual int layoutCount() const { return 0; }
     /// "Save Layout" / "Load Layout".
     virtual void layoutButton(bool save) = 0;
     /// A layout chosen in the save or load list.

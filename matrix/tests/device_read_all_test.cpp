@@ -17,12 +17,14 @@
 #include "switcher/pages/firmware_upload.h"
 #include "switcher/tests/wall_screens.h"
 #include "switcher/toolkit/file_dialogs.h"
+#include "switcher/wall/wall_canvas.h"
 #include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_matrix_device.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -221,13 +223,19 @@ TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
-// The CEC Control, Picture Settings, Firmware Upgrade and Advanced Switching pages are not built by
-// the read-all: a user who opens one after it sees what the page shows when the replies find it
-// built, down to the reports that came while it was not there (the CEC auto-power flag the device
-// sent, a board's version asked from another page) and the boards the read-all found.
+// The CEC Control, Picture Settings, Video Wall, Firmware Upgrade and Advanced Switching pages are not
+// built by the read-all: a user who opens one after it sees what the page shows when the replies find
+// it built, down to the reports that came while it was not there (the CEC auto-power flag the device
+// sent, a board's version asked from another page), the boards the read-all found, and the wall and
+// the scenarios the device keeps.
 TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
-    const int pages[] = {
-        MatrixWindow::Cec, MatrixWindow::Picture, MatrixWindow::Firmware, MatrixWindow::AdvancedSwitching};
+    const int pages[] = {MatrixWindow::Cec,
+                         MatrixWindow::Picture,
+                         MatrixWindow::Firmware,
+                         MatrixWindow::AdvancedSwitching,
+                         MatrixWindow::Wall};
+    ASSERT_TRUE(fake.device().answer(FakeMatrix::frame(0x97, QByteArray(1, 3)))); // 4 scenarios kept
+    QList<QImage> walls;
     const auto readAllThenOpen = [&](bool builtByReplies) {
         make();
         if (builtByReplies)
@@ -240,6 +248,23 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         for (int page : pages)
             EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
         window().ToggleAdvancedMode();
+        // The Video Wall tab: the wall as drawn, and its scenario lists (kept hidden by the page).
+        EXPECT_TRUE(window().selectPage(MatrixTab::Wall));
+        auto *wall = dynamic_cast<VideoWallPage *>(app->window(MatrixWindow::Wall));
+        EXPECT_NE(wall, nullptr);
+        if (wall == nullptr)
+            return QList<QStringList>();
+        QStringList wallShown = Showing(wall);
+        for (int list : {VideoWallPage::SaveCombo, VideoWallPage::LoadCombo}) {
+            const auto *box = qobject_cast<QComboBox *>(wall->control(list));
+            wallShown << QStringLiteral("list %1: %2").arg(list).arg(box->count());
+        }
+        wallShown << QStringLiteral("wall at %1,%2 %3x%4")
+                         .arg(wall->canvas()->x())
+                         .arg(wall->canvas()->y())
+                         .arg(wall->canvas()->width())
+                         .arg(wall->canvas()->height());
+        walls << wall->canvas()->grab().toImage();
         // The Picture Settings tab asks for the input source as it opens: shown with its answer.
         EXPECT_TRUE(window().selectPage(MatrixTab::Picture));
         sync();
@@ -247,20 +272,26 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         EXPECT_TRUE(window().selectPage(MatrixTab::Firmware));
         QList<QStringList> shown;
         for (int page : pages)
-            shown << (page == MatrixWindow::Picture ? picture : Showing(app->window(page)));
+            shown << (page == MatrixWindow::Picture ? picture
+                      : page == MatrixWindow::Wall  ? wallShown
+                                                    : Showing(app->window(page)));
         endProgram();
         return shown;
     };
     const QList<QStringList> built = readAllThenOpen(true);
     const QList<QStringList> opened = readAllThenOpen(false);
-    ASSERT_EQ(opened.size(), 4);
+    ASSERT_EQ(opened.size(), 5);
     EXPECT_EQ(opened, built);
+    ASSERT_EQ(walls.size(), 2);
+    EXPECT_EQ(walls[1], walls[0]) << "the wall drawn alike";
     EXPECT_TRUE(opened[0].join(u'\n').contains(QStringLiteral("---Enabled")))
         << opened[0].join(u'\n').toStdString();
     EXPECT_TRUE(opened[1].join(u'\n').contains(QStringLiteral("QLineEdit HDMI")))
         << opened[1].join(u'\n').toStdString();
     EXPECT_TRUE(opened[2].join(u'\n').contains(QStringLiteral("2024-06-15 09:30:45")))
         << opened[2].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[4].contains(QStringLiteral("list %1: 4").arg(VideoWallPage::LoadCombo)))
+        << opened[4].join(u'\n').toStdString();
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsThePagesRepliesNeedBuilt) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 15000));
     for (int page : kBuiltOnDemand) {
         const bool filledFromState =
-            page == Cec || page == Picture || page == Firmware || page == AdvancedSwitching;
+            page == Cec || page == Picture || page == Wall || page == Firmware || page == AdvancedSwitching;
         EXPECT_EQ(window().isPageWaiting(page), filledFromState) << page;
         EXPECT_EQ(app->program.builtWindow(page) == nullptr, filledFromState) << page;
     }
