@@ -70,6 +70,7 @@ bool breaksParagraphs(QStringView text) {
 
 void SetUpTrafficBox(QPlainTextEdit *box) {
     auto *document = new QTextDocument(box);
+    document->setUndoRedoEnabled(false);
     document->setDocumentLayout(new TrafficLayout(document));
     document->setDefaultFont(box->font());
     box->setDocument(document);
@@ -77,7 +78,6 @@ void SetUpTrafficBox(QPlainTextEdit *box) {
 
 void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString &text) {
     QTextDocument *document = box->document();
-    document->setUndoRedoEnabled(false);
     // Each edit lays its line out; the cursor's place and the paint that follow use that layout
     // when it is kept, rather than shaping the line again for each.
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {

@@ -8,8 +8,9 @@
 class QPlainTextEdit;
 
 /// Gives the box a document that lays out and repaints only the line an edit within one line
-/// changes (see ReplaceChangedText); done once, before the box shows any text.
+/// changes (see ReplaceChangedText) and keeps no undo history; done once, before the box shows
+/// any text.
 void SetUpTrafficBox(QPlainTextEdit *box);
 
-/// Makes box show text, given that it shows shown now.  The box keeps no undo history.
+/// Makes box show text, given that it shows shown now.
 void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString &text);

@@ -155,7 +155,6 @@ void MainWindow::RebuildPages() {
     // The pages the program builds on demand wait again, even once replies have made them all: an
     // old page kept for its box would be held beside them.  The next reply (BuildWaitingPages) or
     // a tab builds them then.
-    m_buildAllPages = false;
     CreatePages();
     ApplyAdvancedModeToPages();
     if (m_program.hooks.pagesBuilt)
@@ -230,7 +229,7 @@ void MainWindow::CreatePages() {
                                : step.descriptor != shown &&
                                      (listed(m_program.builtOnDemand, step.descriptor) ||
                                       (!m_drawn && listed(m_program.builtAfterFirstPaint, step.descriptor)));
-        if (waits && !m_buildAllPages)
+        if (waits)
             m_waitingPages.push_back(step);
         else
             CreatePage(step);
@@ -308,7 +307,6 @@ void MainWindow::BuildWaitingPages() {
     // now is not held beside them.
     if (next() != m_waitingPages.end() && !m_retiredPages.isEmpty())
         ReapRetiredPages();
-    m_buildAllPages = true;
     for (auto step = next(); step != m_waitingPages.end(); step = next())
         BuildWaitingPage(step->descriptor);
 }

@@ -188,7 +188,6 @@ class MainWindow : public QWidget {
     QTimer m_reapTimer; ///< the next try while a retired page waits for its box
     /// Build steps of the pages not built yet, in build order.
     std::vector<PageBuildStep> m_waitingPages;
-    bool m_buildAllPages = false;
     bool m_drawn = false; ///< the window has been drawn once
     CharMetrics m_charMetrics;
     CaptionHitTracker m_captionButtons;

@@ -3,8 +3,6 @@
 #include "switcher/toolkit/page_combo_box.h"
 #include "switcher/toolkit/shared_list_models.h"
 
-#include <QStandardItemModel>
-
 namespace {
 
 constexpr int kWideExtra = 20;
@@ -32,19 +30,16 @@ void FillPortCombo(QComboBox *combo,
         return;
     // A painter's fill is not a user's choice: the list's own notifications stay quiet.
     const QSignalBlocker quiet(combo);
-    if (shared != nullptr && itemHeight <= 0) {
+    if (shared != nullptr) {
         shared->offer(combo, items);
     } else if (!Holds(combo, items)) {
-        // A list shared with other combo boxes is theirs too: this one gets a list of its own.
-        if (qobject_cast<SharedListModels *>(combo->model()->parent()) != nullptr)
-            combo->setModel(new QStandardItemModel(0, 1, combo));
         combo->clear();
         combo->addItems(items);
     }
     combo->setCurrentIndex(selection >= 0 && selection < combo->count() ? selection : -1);
     combo->setEnabled(enabled);
     SetListMinimumWidth(combo, listWidth + (wide ? kWideExtra : 0));
-    if (itemHeight > 0)
+    if (itemHeight > 0 && shared == nullptr)
         for (int k = 0; k < combo->count(); ++k)
             combo->setItemData(k, QSize(0, itemHeight), Qt::SizeHintRole);
 }

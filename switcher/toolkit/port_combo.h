@@ -19,8 +19,9 @@ struct RowList {
 /// Empties the list, enables or disables it, adds the items and selects one (-1 or an index outside
 /// the list: none).  The drop-down is listWidth wide, 20 more when wide; each item is itemHeight
 /// high (0 leaves the style's).  A list that already holds exactly these items is not refilled.
-/// With shared (and no item height of its own) the list is the one model of shared that holds
-/// these items, which every combo box offering them shows.
+/// With shared the list is the one model of shared that holds these items, which every combo box
+/// offering them shows; such a list keeps the style's item height.  A combo box fills from shared
+/// always or never.
 void FillPortCombo(QComboBox *combo,
                    const QStringList &items,
                    int selection,
