@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/box_caption.h"
 #include "platform/box_owner.h"
 
 #include <QApplication>
@@ -115,6 +116,7 @@ MsgAnswer showMessageBox(const DialogRequest &request, int defaultButton, QWidge
     const bool hasCancel = std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) != answers.end();
     const MsgAnswer escape = hasCancel ? MsgAnswer::Cancel : answers.back();
     box->setEscapeButton(standardButton(escape));
+    WidenBoxForCaption(box);
     // The box takes the keys once it shows: Enter and Escape answer it, not the window under it.
     QMetaObject::invokeMethod(
         box, [shown = box.data()] { shown->activateWindow(); }, Qt::QueuedConnection);

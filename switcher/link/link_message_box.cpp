@@ -1,5 +1,6 @@
 #include "switcher/link/link_message_box.h"
 
+#include "platform/box_caption.h"
 #include "platform/box_owner.h"
 
 #include <QMessageBox>
@@ -9,6 +10,7 @@ void ShowLinkMessageBox(const LinkMessage &message) {
         QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
     auto *box = new QMessageBox(icons[int(message.icon)], message.caption, message.text, QMessageBox::Ok);
     Forms::SetBoxOwner(box, nullptr);
+    Forms::WidenBoxForCaption(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

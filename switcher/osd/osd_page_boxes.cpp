@@ -1,5 +1,6 @@
 #include "switcher/osd/osd_page_boxes.h"
 
+#include "platform/box_caption.h"
 #include "platform/box_owner.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ void ShowOsdPageBox(QMessageBox::Icon icon,
                     const QString &name) {
     auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok);
     Forms::SetBoxOwner(box, owner);
+    Forms::WidenBoxForCaption(box);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);

@@ -5,6 +5,7 @@
 #include "switcher/toolkit/file_dialogs.h"
 #include "switcher/toolkit/gui_resources.h"
 
+#include "platform/box_caption.h"
 #include "platform/box_owner.h"
 #include "platform/dialogs.h"
 
@@ -141,6 +142,7 @@ void EdidSession::showVerdict(const QString &message, bool showBox) {
         QWidget *owner = m_shown ? m_shown.data() : (m_setup.mainWindow ? m_setup.mainWindow() : nullptr);
         auto *box = new QMessageBox(QMessageBox::Information, kCaption, message, QMessageBox::Ok);
         Forms::SetBoxOwner(box, owner);
+        Forms::WidenBoxForCaption(box);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
