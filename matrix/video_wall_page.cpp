@@ -84,8 +84,7 @@ VideoWallPage::VideoWallPage(WallPageProgram &program, QWidget *parent) : QWidge
     m_wall.wallReplaced = [this] { wallChanged(); };
 
     InitWallPage();
-    if (!program.startBarPositions())
-        ShowWallSize();
+    ShowWallSize();
 }
 
 VideoWallPage::~VideoWallPage() {
@@ -129,8 +128,7 @@ void VideoWallPage::RefreshTexts() {
     if (!SetControlGroupTexts(m_groups))
         return;
     InitWallPage();
-    if (!m_wall.startBarPositions())
-        ShowWallSize();
+    ShowWallSize();
 }
 
 void VideoWallPage::ApplyAdvancedMode(bool advanced) {
@@ -156,13 +154,12 @@ void VideoWallPage::InitWallPage() {
 }
 
 void VideoWallPage::InitWallTrackBars() {
-    const std::array<int, 3> positions = m_wall.startBarPositions().value_or(std::array<int, 3>{1, 1, 1});
-    for (std::size_t k = 0; k < kSizeBars.size(); ++k) {
-        QSlider *b = bar(kSizeBars[k].bar);
+    for (const SizeBar &s : kSizeBars) {
+        QSlider *b = bar(s.bar);
         const QSignalBlocker quiet(b);
         b->setRange(1, m_wall.wall().maxSide());
         b->setPageStep(1);
-        b->setValue(positions[k]);
+        b->setValue(1);
     }
     for (const SizeBar &b : kSizeBars)
         onTrackBar(b.bar);

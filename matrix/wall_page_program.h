@@ -78,8 +78,6 @@ class WallPageProgram {
         const char *english;
     };
     virtual std::array<Label, 2> deviceListLabels() const = 0;
-    /// The Rows, Columns and Available bars' positions on a new page; none: they show the wall.
-    virtual std::optional<std::array<int, 3>> startBarPositions() const { return std::nullopt; }
     /// The "Device Setting" block's "Set" with the two lists' selections (0-based).
     virtual void deviceSetting(int firstList, int secondList) = 0;
     /// The name of layout slot k (0-based).

@@ -11,7 +11,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcWallPage, "veltaro.videowall.wall")
 
 constexpr int kAdjustItems = 10;
-constexpr int kStartBars[3] = {2, 2, 4};
 constexpr int kListItems = 255;
 } // namespace
 
@@ -289,10 +288,6 @@ void VideoWallPageProgram::panelCommand(int id) {
 
 std::array<WallPageProgram::Label, 2> VideoWallPageProgram::deviceListLabels() const {
     return {{{"String_DeviceID", "Device ID"}, {"String_DeviceStartOutputIndex", "First Output Index"}}};
-}
-
-std::optional<std::array<int, 3>> VideoWallPageProgram::startBarPositions() const {
-    return std::array<int, 3>{kStartBars[0], kStartBars[1], kStartBars[2]};
 }
 
 void VideoWallPageProgram::deviceSetting(int deviceIdList, int firstOutputList) {

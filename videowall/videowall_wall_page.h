@@ -96,7 +96,6 @@ class VideoWallPageProgram : public WallPageProgram {
     QString tipFor(const PanelRecord &panel) const override;
     void panelCommand(int id) override;
     std::array<Label, 2> deviceListLabels() const override;
-    std::optional<std::array<int, 3>> startBarPositions() const override;
     void deviceSetting(int deviceIdList, int firstOutputList) override;
     QString layoutName(int k) const override;
     void layoutButton(bool save) override;

@@ -103,9 +103,10 @@ TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
     EXPECT_EQ(wall().SelectWallRectangle(centre(2), centre(7)), 0) << "a Fiber output is not spliced";
     EXPECT_EQ(std::tuple(wall().rows(), wall().columns(), wall().available()), std::tuple(2, 4, 8));
     const auto label = [&](int id) { return qobject_cast<QLabel *>(page().control(id))->text(); };
+    // The size bars show the wall beside them.
     EXPECT_EQ(label(P::RowsLabel), "Rows 2");
-    EXPECT_EQ(label(P::ColumnsLabel), "Columns 2");
-    EXPECT_EQ(label(P::AvailableLabel), "Available 4");
+    EXPECT_EQ(label(P::ColumnsLabel), "Columns 4");
+    EXPECT_EQ(label(P::AvailableLabel), "Available 8");
     EXPECT_TRUE(page().control(P::BezelSet)->isVisibleTo(&page())) << "the units are of the device variant";
     EXPECT_FALSE(page().control(P::DeviceSet)->isVisibleTo(&page()));
 
