@@ -12,6 +12,7 @@
 #include "switcher/link/com_port_list.h"
 #include "switcher/link/send_command.h"
 #include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/caption_frame.h"
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
 
@@ -215,6 +216,7 @@ void SwitchPage::RefreshComPortCombo() {
     m_context.selectedComPort = FillComPortList(qobject_cast<QComboBox *>(control(ComPortList)),
                                                 m_context.store.userData.g_wcsCOMPort_Last,
                                                 m_context.text(u"Hint_NoCommPort"));
+    handSerialSettingsToLink();
 }
 
 void SwitchPage::showExtraControls() {
@@ -281,12 +283,18 @@ QRect SwitchPage::mainWindowRect() const {
             findBottom = std::max(findBottom, lowest->geometry().y() + lowest->geometry().height());
     }
     const int pageTop = m_context.seams.PageTop ? m_context.seams.PageTop() : 0;
-    const int height = std::max(kMainWindowMinimumHeight,
-                                (m_context.tables.gi_OutputNum <= 8 ? 10 : 0) + 2 * m_context.look.cyFrame +
-                                    10 + findBottom + m_context.look.cyCaption + pageTop);
+    // The window's own frame: the caption strip above the client area and the border below it.
+    const int frame = CaptionFrame::kCaptionHeight + CaptionFrame::kBorder;
+    const int height =
+        std::max(kMainWindowMinimumHeight,
+                 (m_context.tables.gi_OutputNum <= 8 ? 10 : 0) + frame + 10 + findBottom + pageTop);
     QRect area(0, 0, kMainWindowWidth, height);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area.moveCenter(screen->availableGeometry().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // A screen too short for the whole page keeps the window on it; the page then scrolls.
+        const QRect work = screen->availableGeometry();
+        area.setHeight(std::min(height, work.height()));
+        area.moveCenter(work.center());
+    }
     return area;
 }
 

@@ -126,6 +126,7 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     // SwitchPageBase
     void factoryReset() override;
     void connectLink() override;
+    void handSerialSettingsToLink();
     void openEdidWindow() override;
     void findViaLan() override;
     void findViaRs232() override;

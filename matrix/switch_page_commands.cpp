@@ -90,6 +90,7 @@ void SwitchPage::onListNotification(int id, int code) {
     case ComPortList:
         if (const auto *combo = qobject_cast<QComboBox *>(control(ComPortList)))
             m_context.selectedComPort = combo->currentText();
+        handSerialSettingsToLink();
         break;
     case InputList:
         if (m_context.state.gi_ModelIndex >= 0) {
@@ -129,6 +130,16 @@ QString SwitchPage::selectedComPortPath() const {
     return ComPortPath(m_context.selectedComPort);
 }
 
+// The port chosen here is the one the serial link opens, also for a command before "Connect".
+void SwitchPage::handSerialSettingsToLink() {
+    const UserData &user = m_context.store.userData;
+    m_context.links.setSerialSettings({selectedComPortPath(),
+                                       user.g_iIndex_BaudRate,
+                                       user.g_iIndex_DataBit,
+                                       user.g_iIndex_Parity,
+                                       user.g_iIndex_StopBit});
+}
+
 void SwitchPage::connectLink() {
     bool opened = false;
     m_context.gb_ManualAddress = false;
@@ -142,12 +153,7 @@ void SwitchPage::connectLink() {
                           this);
             return;
         }
-        const UserData &user = m_context.store.userData;
-        m_context.links.setSerialSettings({selectedComPortPath(),
-                                           user.g_iIndex_BaudRate,
-                                           user.g_iIndex_DataBit,
-                                           user.g_iIndex_Parity,
-                                           user.g_iIndex_StopBit});
+        handSerialSettingsToLink();
         opened = m_context.links.OpenSerialLink();
         if (opened) {
             m_context.store.userData.g_wcsCOMPort_Last = m_context.selectedComPort;

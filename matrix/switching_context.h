@@ -77,8 +77,6 @@ struct SwitchingSeams {
 /// The look of the views: the GUI font with its metrics and the pictures by resource id.
 struct SwitchingLook : PortPanelLook {
     QString versionText = QStringLiteral("0.0");
-    int cyFrame = 4;    ///< SM_CYFRAME
-    int cyCaption = 23; ///< SM_CYCAPTION
 };
 
 class SwitchingContext : public PortPanelContext {

@@ -20,8 +20,6 @@ void TakeLook(SwitchingContext &context, const GuiResources &gui) {
     look.cyChar = metrics.cyChar;
     look.icon = [&gui](int resourceId) { return gui.icons.resource(resourceId); };
     look.versionText = gui.versionText;
-    look.cyFrame = gui.metrics.cyFrame;
-    look.cyCaption = gui.metrics.cyCaption;
 }
 
 void AddShellSeams(SwitchingContext &context, MatrixApp &app) {

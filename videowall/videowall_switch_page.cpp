@@ -528,8 +528,17 @@ void VideoWallSwitchPage::onComboChosen(int id) {
         return;
     if (id == AllOutputsTo)
         m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, combo->currentIndex());
-    else if (id == ComPortList)
+    else if (id == ComPortList) {
         m_app.store.settings.g_wcsCOMPort_Last = combo->currentText().left(260);
+        handSerialSettingsToLink(m_app.store.settings.g_wcsCOMPort_Last);
+    }
+}
+
+// The port chosen here is the one the serial link opens, also for a command before "Connect".
+void VideoWallSwitchPage::handSerialSettingsToLink(const QString &port) {
+    const VideoWallSettings &s = m_app.store.settings;
+    m_app.links.setSerialSettings(
+        {ComPortPath(port), s.g_iIndex_BaudRate, s.g_iIndex_DataBit, s.g_iIndex_Parity, s.g_iIndex_StopBit});
 }
 
 void VideoWallSwitchPage::connectLink() {
@@ -546,12 +555,7 @@ void VideoWallSwitchPage::connectLink() {
                           this);
             return;
         }
-        const VideoWallSettings &s = m_app.store.settings;
-        m_app.links.setSerialSettings({ComPortPath(port),
-                                       s.g_iIndex_BaudRate,
-                                       s.g_iIndex_DataBit,
-                                       s.g_iIndex_Parity,
-                                       s.g_iIndex_StopBit});
+        handSerialSettingsToLink(port);
         opened = m_app.links.OpenSerialLink();
         if (opened) {
             m_app.store.settings.g_wcsCOMPort_Last = port;

@@ -95,6 +95,7 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     void FillSwitchCombos();
     void showLinkButtons();
     void plugHooks();
+    void handSerialSettingsToLink(const QString &port);
     void onCellClicked(SwitchButton &cell);
     void onComboChosen(int id);
     // SwitchPageBase

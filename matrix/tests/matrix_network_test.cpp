@@ -11,15 +11,21 @@
 #include "switcher/link/frame_codec.h"
 #include "switcher/network/network_settings_page.h"
 
+#include "platform/box_caption.h"
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_matrix.h"
 #include "testkit/fake_net_module.h"
 #include "testkit/net_lab.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <sched.h>
@@ -168,6 +174,64 @@ TEST_F(MatrixNetworkTest, FindViaRs232AsksTheDeviceOnlyOverAnOpenLink) {
     EXPECT_EQ(matrix.receivedCommands().count(0x9A), 1);
     EXPECT_EQ(dialogTexts(), QStringList{"Please connect to the device"});
     app->links.CloseSerialLink();
+    qunsetenv(SerialPortList::kPinsVariable);
+}
+
+// The Switch page's "Find via RS-232" before any "Connect" opens the port the page shows; a port that
+// cannot be opened is named in the box.  A link's box is as wide as its caption needs.
+TEST_F(MatrixNetworkTest, FindViaRs232BeforeConnectingOpensThePortThePageShows) {
+    const auto boxes = [] {
+        QList<QMessageBox *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                shown << box;
+        }
+        return shown;
+    };
+    const auto findViaRs232 = [&] {
+        if (window().isTimerRunning(MainWindow::IDT_BUSY_GATE))
+            uiClock.advance(MainWindow::kBusyGateMs); // the click passes the busy gate
+        QWidget *button = app->switching->switchPage->control(SwitchPage::FindViaRs232);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    const QTemporaryDir folder;
+    const QString notATerminal = folder.filePath(QStringLiteral("not-a-terminal"));
+    QFile(notATerminal).open(QIODevice::WriteOnly);
+    qputenv(SerialPortList::kPinsVariable,
+            "COM7=" + matrix.startPty().toUtf8() + ",COM8=" + notATerminal.toUtf8());
+    writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\n");
+    install(false);
+    start();
+    findViaRs232();
+    // The device's size rebuilds the page: its list is looked up afresh.
+    const auto found = [&] {
+        const auto *list =
+            qobject_cast<QTreeWidget *>(app->switching->switchPage->control(SwitchPage::DeviceList));
+        return list && list->topLevelItemCount() == 1 ? list->topLevelItem(0)->text(0) : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found() == "MATRIX-NET"; }, 15000));
+    EXPECT_TRUE(boxes().isEmpty());
+    app->links.CloseSerialLink();
+
+    auto *ports = qobject_cast<QComboBox *>(app->switching->switchPage->control(SwitchPage::ComPortList));
+    ports->setCurrentIndex(ports->findText(QStringLiteral("COM8")));
+    emit ports->activated(ports->currentIndex());
+    findViaRs232();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    QMessageBox *box = boxes().first();
+    EXPECT_EQ(box->text(), notATerminal + " not detected!");
+    EXPECT_EQ(box->windowTitle(), "Matrix Switcher");
+    box->close();
+
+    // A box with a short text is still as wide as its caption needs.
+    app->links.postMessage(LinkMessage::Icon::Information, QStringLiteral("OK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    box = boxes().first();
+    EXPECT_EQ(box->windowTitle(), "Matrix Switcher");
+    EXPECT_GE(box->width(), Forms::CaptionRoom(box->windowTitle()));
+    EXPECT_GT(Forms::CaptionRoom(box->windowTitle()),
+              box->fontMetrics().horizontalAdvance(box->windowTitle()));
+    box->close();
     qunsetenv(SerialPortList::kPinsVariable);
 }
 

@@ -5,7 +5,9 @@
 #include "matrix/tests/switching_test_support.h"
 
 #include "platform/serial_port_list.h"
+#include "switcher/toolkit/page_scroll_area.h"
 #include "testkit/pty_pair.h"
+#include "testkit/screen_child.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -47,6 +50,30 @@ TEST_F(SwitchingTest, ASixteenBySixteenDeviceIsReadAndPictured) {
     EXPECT_EQ(window().width(), 1070);
     const QString path = picturePath(QStringLiteral("switch_page_16x16.png"));
     ASSERT_TRUE(window().grab().save(path)) << path.toStdString();
+}
+
+// On a screen of 900 lines the window of a sixteen by sixteen device fits whole: the page needs no
+// scroll bar, which would lie over the title and version lines, and both show whole.
+TEST_F(SwitchingTest, ASixteenBySixteenDeviceFitsItsScreenWithoutScrolling) {
+    if (!ScreenChild::On(
+            QSize(1600, 900),
+            QStringLiteral("SwitchingTest.ASixteenBySixteenDeviceFitsItsScreenWithoutScrolling")))
+        return;
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_LT(window().height(), window().screen()->availableGeometry().height());
+    const PageScrollArea *area = window().pageArea();
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    for (int id : {SwitchPage::TitleLabel, SwitchPage::VersionLabel}) {
+        const QWidget *line = page().control(id);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisibleTo(&page())) << id;
+        const QRect inArea(line->mapTo(area->viewport(), QPoint(0, 0)), line->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inArea)) << id << " shows whole";
+    }
 }
 
 // What the first drawing does not show is not built for it: before any device the page shows eight

@@ -35,3 +35,12 @@ QString ComPortPath(const QString &name) {
     const QString path = SerialPortList::pathOf(SerialPortList::numberFromName(name));
     return path.isEmpty() ? name : path;
 }
+
+QString ChosenPortPath(const QString &lastOpenedPath) {
+    const QList<SerialPortList::Port> ports = SerialPortList::presentPorts();
+    for (const SerialPortList::Port &port : ports) {
+        if (port.path == lastOpenedPath)
+            return port.path;
+    }
+    return ports.isEmpty() ? QString() : ports.first().path;
+}

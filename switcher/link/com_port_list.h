@@ -2,7 +2,7 @@
 // The serial-port lists of the pages that open the serial link (the Switch page, the Firmware
 // upgrade page): present ports as "COMn", and the device path of a chosen name.
 //
-// User-interface thread only.
+// User-interface thread only, except ChosenPortPath.
 #include <QString>
 
 class QComboBox;
@@ -14,3 +14,8 @@ QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QStri
 
 /// The device path of a port name ("COM7"), or the name itself when it has none.
 QString ComPortPath(const QString &name);
+
+/// Any thread: the device path of the port the serial link opens when none was selected: the one
+/// opened last (a path) while the machine has it, else the first listed, as FillComPortList
+/// selects; empty when the machine has no serial port.
+QString ChosenPortPath(const QString &lastOpenedPath);

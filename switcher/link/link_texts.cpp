@@ -11,6 +11,7 @@ LinkTexts LanguageLinkTexts(const LanguageTable &language, const QString &appNam
         {"String_Error_Code", &LinkTexts::String_Error_Code},
         {"Hint_ReadInfo", &LinkTexts::Hint_ReadInfo},
         {"Hint_DeviceResponseTimeout", &LinkTexts::Hint_DeviceResponseTimeout},
+        {"Hint_PleaseSelectPort", &LinkTexts::Hint_PleaseSelectPort},
         {"Info_CreateSocketFailed", &LinkTexts::Info_CreateSocketFailed},
         {"Info_PC_tool_as", &LinkTexts::Info_PC_tool_as},
         {"String_TCP_Server", &LinkTexts::String_TCP_Server},

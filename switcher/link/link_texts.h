@@ -13,6 +13,7 @@ struct LinkTexts {
     QString Hint_DeviceResponseTimeout = QStringLiteral("device response timeout");
     QString PortNotDetected = QStringLiteral("not detected!");
     QString PortAccessDenied = QStringLiteral("Access denied!");
+    QString Hint_PleaseSelectPort = QStringLiteral("Please select COM port!"); // no port to open
     QString SettingNotSupported = QStringLiteral("not supported:");
     QString CreateThreadError = QStringLiteral("Create Thread Error");
     QString Info_CreateSocketFailed = QStringLiteral("creating of socket failed");

@@ -1,5 +1,7 @@
 #include "switcher/link/serial_link.h"
 
+#include "switcher/link/com_port_list.h"
+
 #include "switcher/link/switcher_links.h"
 
 #include <QLoggingCategory>
@@ -56,6 +58,14 @@ bool SwitcherLinks::openSerialLocked() {
         closeSerialLocked();
         if (stored.port == lastOpenedPort())
             return false; // opening the open port again closes it
+    }
+    // No port selected yet (a command before the first connect): the port the list would choose.
+    if (stored.port.isEmpty())
+        stored.port = ChosenPortPath(lastOpenedPort());
+    if (stored.port.isEmpty()) {
+        postConnectedState(LinkKind::Serial, false);
+        postMessage(LinkMessage::Icon::Information, texts().Hint_PleaseSelectPort);
+        return false;
     }
     const SerialSettings line =
         m_variant.configureComPort ? m_variant.configureComPort(stored) : ConfigureComPort(stored);

@@ -1,5 +1,6 @@
 #include "link_test_support.h"
 
+#include "platform/serial_port_list.h"
 #include "platform/tcp_server.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/link/link_message_box.h"
@@ -154,6 +155,21 @@ TEST_F(SwitcherLinksFaults, AMissingSerialPortIsShownOnceUntilTheUserOpensAPort)
     EXPECT_TRUE(links.SendCommand(kRoute));
     ASSERT_TRUE(fake.waitForFrames(1, 5000));
     EXPECT_EQ(links.lastOpenedPort(), links.serialSettings().port);
+}
+
+// A link with no port selected opens the one the port list would choose: the one opened last.
+TEST_F(SwitcherLinksFaults, WithoutASelectedPortTheLinkOpensThePortOpenedLast) {
+    const QString path = fake.startPty();
+    qputenv(SerialPortList::kPinsVariable, "COM9=" + path.toUtf8());
+    useSerial(QString());
+    links.setLastOpenedPort(path);
+    EXPECT_TRUE(links.SendCommand(kRoute));
+    ASSERT_TRUE(fake.waitForFrames(2, 5000));
+    EXPECT_EQ(links.serialSettings().port, path);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.messages.isEmpty()) << seen.texts().join(u'|').toStdString();
+    links.CloseSerialLink();
+    qunsetenv(SerialPortList::kPinsVariable);
 }
 
 TEST_F(SwitcherLinksFaults, OpeningTheOpenPortAgainClosesIt) {
