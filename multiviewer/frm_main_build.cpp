@@ -3,6 +3,8 @@
 // selection.
 #include "multiviewer/frm_main.h"
 
+#include "common/bas_tongue.h"
+
 #include "multiviewer/frm_main_pictures.h"
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_window_geometry.h"
@@ -18,7 +20,8 @@ namespace Geo = MainWindowGeometry;
 
 namespace {
 
-constexpr int kOutputButtons = 8; // cmdOUT(0..7)
+constexpr int kOutputButtons = 8;   // cmdOUT(0..7)
+constexpr int kMsgNoModelName = 93; // "Неизвестно"
 
 /// Sets the size of the window's client area, in twips: the window's own measures (its design
 /// height, the panels' widths) are client measures, whatever frame the window manager adds.
@@ -40,8 +43,10 @@ void frmMAIN::RebuildForModel() {
     SimInitTable();
     const MAIN::Globals &s = MAIN::g();
     const MAIN::DeviceModel &m = MAIN::CurrentModel();
+    // The record of no model has no name of the device: it is named in the interface's language.
+    const QString modelName = &m == &s.gModels[0] ? basTONGUE::gMSG(kMsgNoModelName) : m.Name;
     setCaption(!s.gCmdTitle.isEmpty() ? s.gCmdTitle
-                                      : WindowState::g().gProgramTitle + QStringLiteral(" - ") + m.Name);
+                                      : WindowState::g().gProgramTitle + QStringLiteral(" - ") + modelName);
     const Geo::Decisions d = Geo::Decide();
     for (QWidget *panel : {static_cast<QWidget *>(FrameWIN),
                            static_cast<QWidget *>(FrameSRC),

@@ -13,8 +13,8 @@ struct CatalogueMessage {
     const char16_t *text;
 };
 
-// Numbers 0, 69 and 93..100 have no default and are never set.
-constexpr std::array<CatalogueMessage, 91> kCatalogue{{
+// Numbers 0, 69 and 94..100 have no default and are never set.
+constexpr std::array<CatalogueMessage, 92> kCatalogue{{
     {1, u"Ошибка открытия сокета TCP (возможно, ресурс занят)"},
     {2, u"Связь с прибором в норме"},
     {3, u"Нет связи с прибором"},
@@ -113,6 +113,7 @@ constexpr std::array<CatalogueMessage, 91> kCatalogue{{
     {90, u""},
     {91, u"Программа оставит этот файл как есть и не сохранит в него настройки."},
     {92, u"Настройки не удалось сохранить"},
+    {93, u"Неизвестно"},
 }};
 constexpr int kLastMessage = 100;
 

@@ -153,6 +153,26 @@ TEST_F(FrmMain, TheTitleSwitchGivesTheWholeCaption) {
     EXPECT_EQ(f.Caption(), "Hall 2");
 }
 
+// Without a chosen model the caption names none, in the interface's language.
+TEST_F(FrmMain, TheCaptionWithoutAModelIsInTheInterfacesLanguage) {
+    for (const char *name : {"Veltaro Multiviewer_RU.lng", "Veltaro Multiviewer_EN.lng"}) {
+        QFile::remove(programFolder() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/") + QLatin1String(name),
+                                programFolder() + QLatin1Char('/') + QLatin1String(name)));
+    }
+    const struct {
+        const char *language;
+        QString caption;
+    } cases[] = {{"/l:RU", QStringLiteral("Veltaro Multiviewer - Неизвестно")},
+                 {"/l:EN", QStringLiteral("Veltaro Multiviewer - Unknown")}};
+    for (const auto &c : cases) {
+        frmMAIN &f = start({"/s", c.language});
+        EXPECT_EQ(g().gCurModel, 0);
+        EXPECT_EQ(f.Caption(), c.caption) << c.language;
+        form.reset();
+    }
+}
+
 TEST_F(FrmMain, TheKeepAliveShowsTheLinkAndTheBlueLightWhileAsking) {
     writeSettings({"selectedmodel=VMV-41"});
     frmMAIN &f = start();
