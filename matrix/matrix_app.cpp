@@ -85,8 +85,10 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         // matrix-size answer, which opens every read-all, adapts the window to the device first (a
         // new size or model rebuilds the pages, and waiting ones take the size from the state when
         // made): they are built before the reply after it.
-        if (mainWindow && FrameCommand(frame) != Commands::kCmdChainSetting)
+        if (mainWindow && FrameCommand(frame) != Commands::kCmdChainSetting) {
             mainWindow->BuildWaitingPages();
+            signalPages->rows().follow();
+        }
         dispatcher.DispatchReply(frame);
     };
     seams.messageBox = ShowLinkMessageBox;
@@ -397,9 +399,9 @@ void MatrixApp::onLanguageLoaded() {
     links.setTexts(MatrixLinkTexts(store.language));
     if (!commandLinkOpen() || !state.gb_DeviceIdentified)
         return;
-    if (ShellPage *signal = page(MatrixWindow::Signal)) {
-        signal->Command(CMD_READ_ALL_INPUTS, -1);
-        signal->Command(CMD_READ_ALL_OUTPUTS, -1);
+    if (SignalRows &rows = signalPages->rows(); rows.live()) {
+        rows.ReadAllInputs();
+        rows.ReadAllOutputs();
     }
 }
 

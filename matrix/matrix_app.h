@@ -101,6 +101,10 @@ class MatrixApp {
     void setPageFactory(int descriptor, WindowFactory factory) {
         program.setPageFactory(descriptor, std::move(factory));
     }
+    /// The same, for a page that keeps a part of itself while it waits (ShellProgram::pageStates).
+    void setPageFactory(int descriptor, WindowFactory factory, ShellPage *pageState) {
+        program.setPageFactory(descriptor, std::move(factory), pageState);
+    }
 
     /// The window of a descriptor (MatrixWindow), or null.
     QWidget *window(int descriptor) const { return program.window(descriptor); }

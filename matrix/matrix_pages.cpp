@@ -101,9 +101,10 @@ ShellProgram MatrixShellProgram(const MatrixState &state,
     program.builtAfterFirstPaint = {Network, Debug};
     // Replies reach these only through the state (the CEC auto-power state, the board version, the
     // boards the Picture Settings page adjusts, the wall and the scenario count the Video Wall page
-    // draws) or answer what the page itself asked (the LCM text, picture values, an opened Picture
-    // Settings tab's input source): they wait for their tab or a call.
-    program.filledFromState = {Cec, Picture, Wall, Firmware, AdvancedSwitching};
+    // draws, the Signal Settings page's rows) or answer what the page itself asked (the LCM text,
+    // picture values, an opened Picture Settings tab's input source): they wait for their tab or a
+    // call.
+    program.filledFromState = {Cec, Picture, Wall, Firmware, Signal, AdvancedSwitching};
     program.advancedModeOrder = {Osd, Cec, Network, Signal, Wall, AdvancedSwitching};
     program.textRefreshOrder = {
         Osd, Cec, Picture, Debug, Wall, Network, Signal, Switch, Firmware, PortInfo, AdvancedSwitching, Edid};

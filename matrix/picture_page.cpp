@@ -186,8 +186,8 @@ void PicturePage::choosePositionPort() {
     const Target t = positionTarget();
     if (!t.input || (!m_app.links.isSerialOpen() && !m_app.links.isNetworkOpen()))
         return;
-    if (m_app.signalPages && m_app.signalPages->page())
-        m_app.signalPages->page()->ReadPortSignal(t.port, true);
+    if (m_app.signalPages && m_app.signalPages->rows().live())
+        m_app.signalPages->rows().ReadPortSignal(t.port, true);
     else
         readSource(t);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The Signal Settings page (window class "Signal Settings"): for every input and output of the
 // switcher a row with its board type, the signal it sees and the format chosen for it, eight rows
-// per block and page.  The rows follow the port tables: the reply dispatcher calls the row painters
-// after each answer, and the page repaints a whole block when it pages.  The page reads ports,
-// changes types and formats and a few per-port options through the command set; it never waits for
-// an answer.
+// per block and page.  The rows follow the port tables through SignalRows, which the reply
+// dispatcher calls after each answer and which draws on the page while it exists; the page, made when
+// its tab first opens, draws what the rows hold.  The page reads ports, changes types and formats and
+// a few per-port options through the command set; it never waits for an answer.
 //
 // User-interface thread only.
 #include "matrix/signal_row_painters.h"
@@ -23,6 +23,7 @@
 class MatrixApp;
 class PowerOnRead;
 class QCheckBox;
+class SignalRows;
 class QComboBox;
 class QLineEdit;
 
@@ -93,7 +94,7 @@ class SignalPage : public QWidget, public ShellPage {
     /// The parameter of commands from the page's own controls.
     static constexpr int kFromControl = 1;
 
-    SignalPage(MatrixApp &app, PowerOnRead &powerOn, QWidget *parent);
+    SignalPage(MatrixApp &app, SignalRows &rows, PowerOnRead &powerOn, QWidget *parent);
     ~SignalPage() override;
     /// Lets go of the hooks this page filled; the page may be deleted later.
     void Unplug() override;
@@ -104,28 +105,10 @@ class SignalPage : public QWidget, public ShellPage {
 
     void InitSignalPage(bool resetPages);
     void ShowSignalPageControls();
-    void ShowSignalRows(bool isInput);
     void EnableInputFormatCombos(bool enabled);
-    /// Blanks the port's row and reads the port; false when nothing could be queued.
-    bool ReadPortSignal(int port, bool isInput);
-    /// Every row loses its selections and texts (the power-on read).
-    void BlankAllRows();
 
-    // Row painters: each does nothing for a port that is not on the current page of its block.
-    void ShowInputInterfaceRow(int input);
-    void ShowInputSignalText(int input);
-    void ShowInputFormatRow(int input);
-    void ShowInputEdidMode(int input, bool blank);
-    void ShowInputSelectCheck(int input);
-    void ShowOutputInterfaceRow(int output);
-    void ShowOutputHdcpRow(int output);
-    void ShowOutputSignalText(int output);
-    void ShowOutputFormatRow(int output, bool refill);
-    void ShowOutputOptionChecks(int output, bool shown);
-    void MarkOutputRow(int output, bool on);
-
-    int inputPage() const { return m_inputPage; }
-    int outputPage() const { return m_outputPage; }
+    int inputPage() const;
+    int outputPage() const;
     QWidget *control(int id) const;
 
     // The ids of a row's controls.
@@ -154,6 +137,7 @@ class SignalPage : public QWidget, public ShellPage {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    friend class SignalRows; // draws the rows on the page's controls
     bool m_unplugged = false;
     // signal_page_layout.cpp
     void BuildSignalControlGroups();
@@ -171,26 +155,22 @@ class SignalPage : public QWidget, public ShellPage {
     void onOutputFormatChosen(int row, int index);
     void onInputSelect(int row);
     void onOutputOption(int row, bool first);
-    void ReadAllInputsNow();
-    void ReadAllOutputsNow();
     void setAllTypes(bool isInput, int value);
     void allOutputsToType();
     void allOutputsToFormat();
     void chooseBoardKind();
     void onPowerOnWaitEdited();
-    bool skippedByOptionBits(int port, bool isInput) const;
     void wallRefusal(int listId, int entry);
     void infoBox(const QString &text, const QString &caption);
 
     // signal_page.cpp
     void turnPage(int id);
-    int rowOf(int port, bool isInput) const;
     int portOf(int row, bool isInput) const;
+    void showRow(int row, bool isInput, bool shown);
     void applyList(int id, const RowList &list);
     void setTexts(int text1Id, int text2Id, const RowTexts &texts);
     void blankRow(int row, bool isInput);
     QString text(const char *key, const char *english) const;
-    RowWords words() const;
     void installHooks();
     QComboBox *combo(int id) const;
     QLineEdit *edit(int id) const;
@@ -198,11 +178,8 @@ class SignalPage : public QWidget, public ShellPage {
     void show(int id, bool visible);
 
     MatrixApp &m_app;
+    SignalRows &m_rows;
     PowerOnRead &m_powerOn;
     std::array<ControlGroup, 4> m_groups;
-    int m_inputPage = 0;
-    int m_outputPage = 0;
-    std::vector<std::uint8_t> m_optionMarkA;
-    std::vector<std::uint8_t> m_optionMarkB;
     std::map<QStyle::StandardPixmap, QIcon> m_arrowIcons; ///< read once: the style reads them slowly
 };

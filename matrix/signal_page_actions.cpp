@@ -6,6 +6,7 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/power_on_read.h"
 #include "matrix/signal_row_actions.h"
+#include "matrix/signal_rows.h"
 #include "matrix/switching_context.h"
 
 #include "switcher/device/command_set.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kMaxSpanForOptionBits = 16;
-constexpr int kOutputOptionBitsStart = 16;
 constexpr int kBusyTicksAfterChange = 10;
 constexpr int kMaxSelectableInputs = 80;
 constexpr std::uint8_t kAllPorts = 254;
@@ -62,7 +61,7 @@ void SignalPage::Command(int id, int parameter) {
     const SignalPageButtonActions shared{
         ReadAllInputs,
         AllOutputsToType,
-        [this](bool isInput) { isInput ? ReadAllInputsNow() : ReadAllOutputsNow(); },
+        [this](bool isInput) { isInput ? m_rows.ReadAllInputs() : m_rows.ReadAllOutputs(); },
         [this](bool isInput, int boardType) { setAllTypes(isInput, boardType); },
         [this] { return m_app.page(MatrixWindow::Osd); },
         [this] { return m_app.page(MatrixWindow::Switch); },
@@ -73,10 +72,10 @@ void SignalPage::Command(int id, int parameter) {
         return;
     switch (id) {
     case kDispatcherReadInputs:
-        ReadAllInputsNow();
+        m_rows.ReadAllInputs();
         return;
     case kDispatcherReadOutputs:
-        ReadAllOutputsNow();
+        m_rows.ReadAllOutputs();
         return;
     case InputBindOn:
     case InputBindOff:
@@ -131,9 +130,9 @@ void SignalPage::onRowCommand(int id) {
     constexpr int R = kRows;
     const auto inBlock = [id](int base, int count) { return id >= base && id < base + count; };
     if (inBlock(RowButtonBase, R)) {
-        ReadPortSignal(portOf(id - RowButtonBase, true), true);
+        m_rows.ReadPortSignal(portOf(id - RowButtonBase, true), true);
     } else if (inBlock(RowButtonBase + R, R)) {
-        ReadPortSignal(portOf(id - RowButtonBase - R, false), false);
+        m_rows.ReadPortSignal(portOf(id - RowButtonBase - R, false), false);
     } else if (inBlock(RowButtonBase + 2 * R, R)) {
         onInputSelect(id - RowButtonBase - 2 * R);
     } else if (inBlock(RowButtonBase + 3 * R, 2 * R)) {
@@ -198,7 +197,7 @@ void SignalPage::onOutputTypeChosen(int row, int index) {
     m_app.commands.SendPortType(std::uint8_t(output), false, false, false, choice.value, true);
     if (choice.resetsFormat) {
         r->outputFormat = -1;
-        ShowOutputFormatRow(output, true);
+        m_rows.ShowOutputFormatRow(output, true);
     }
 }
 
@@ -224,7 +223,8 @@ void SignalPage::onOutputFormatChosen(int row, int index) {
     if (Selected(combo(OutputTypeId(row))) < 0) {
         infoBox(QStringLiteral("Please select or read output type first!"),
                 QStringLiteral("Signal Settings"));
-        ShowOutputFormatRow(output, false); // nothing was sent: the list shows the format in force again
+        m_rows.ShowOutputFormatRow(output,
+                                   false); // nothing was sent: the list shows the format in force again
         return;
     }
     const SwitchingSeams &seams = m_app.switching->seams;
@@ -251,57 +251,15 @@ void SignalPage::onInputSelect(int row) {
 void SignalPage::onOutputOption(int row, bool first) {
     const int output = portOf(row, false);
     QCheckBox *box = check(first ? OutputMuteId(row) : OutputFreezeId(row));
-    if (!box || output >= int(m_optionMarkA.size()))
+    if (!box)
         return;
     const std::uint8_t on = box->isChecked() ? 1 : 0;
-    (first ? m_optionMarkA : m_optionMarkB)[std::size_t(output)] = on;
+    if (!m_rows.SetOutputOption(output, first, on != 0))
+        return;
     if (first)
         m_app.commands.SetPortOption5(std::uint8_t(output), on);
     else
         m_app.commands.SetPortOption3(std::uint8_t(output), on);
-}
-
-// ---- reads ----------------------------------------------------------------------------------------
-
-bool SignalPage::ReadPortSignal(int port, bool isInput) {
-    const int count = isInput ? m_app.tables.gi_InputNum : m_app.tables.gi_OutputNum;
-    if (port < 0 || port >= count)
-        return false;
-    const int row = rowOf(port, isInput);
-    if (row >= 0)
-        blankRow(row, isInput);
-    if (isInput)
-        return m_app.commands.SendPortType(std::uint8_t(port), true, true, true, 0, true);
-    return m_app.commands.QueryOutputStatus(std::uint8_t(port), 1, false, false);
-}
-
-bool SignalPage::skippedByOptionBits(int port, bool isInput) const {
-    const MatrixState &s = m_app.state;
-    if (!s.portOptionBitsValid || s.portSpan > kMaxSpanForOptionBits)
-        return false;
-    const int bit = (isInput ? 0 : kOutputOptionBitsStart) + port / 2;
-    return bit < 32 && !(s.portOptionBits & (std::uint32_t(1) << bit));
-}
-
-void SignalPage::ReadAllInputsNow() {
-    m_app.tables.ResetInputPortTable();
-    for (int i = 0; i < m_app.tables.gi_InputNum; ++i) {
-        if (skippedByOptionBits(i, true))
-            continue;
-        if (!ReadPortSignal(i, true))
-            break;
-    }
-}
-
-void SignalPage::ReadAllOutputsNow() {
-    m_app.tables.ResetOutputPortTable();
-    for (int j = 0; j < m_app.tables.gi_OutputNum; ++j) {
-        if (skippedByOptionBits(j, false))
-            continue;
-        if (!ReadPortSignal(j, false))
-            break;
-        m_app.commands.QueryPortOption(std::uint8_t(j));
-    }
 }
 
 // ---- page-wide controls ---------------------------------------------------------------------------

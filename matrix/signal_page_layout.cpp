@@ -230,7 +230,6 @@ void SignalPage::BuildSignalControlGroups() {
 }
 
 void SignalPage::FillSignalRowLists() {
-    m_app.gbInputFormatEdit = false;
     const QStringList types = {QStringLiteral("DVI"),
                                QStringLiteral("CVBS"),
                                QStringLiteral("YPbPr"),

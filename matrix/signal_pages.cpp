@@ -6,20 +6,21 @@
 
 #include "platform/dialogs.h"
 
-SignalPages::SignalPages(MatrixApp &app) : m_app(app), m_powerOn(app.tables, app.store.folders()) {
+SignalPages::SignalPages(MatrixApp &app)
+    : m_app(app), m_powerOn(app.tables, app.store.folders()), m_rows(app, m_powerOn) {
     PowerOnRead::Seams &s = m_powerOn.seams;
     s.clearSendQueues = [&app] {
         app.links.ClearNetworkTxQueue();
         app.links.ClearSerialTxQueue();
     };
     s.blankRows = [this] {
-        if (SignalPage *signal = page())
-            signal->BlankAllRows();
+        if (m_rows.live())
+            m_rows.BlankAllRows();
     };
     s.readAll = [this] {
-        if (SignalPage *signal = page()) {
-            signal->Command(SignalPage::ReadAllInputs, SignalPage::kFromControl);
-            signal->Command(SignalPage::ReadAllOutputs, SignalPage::kFromControl);
+        if (m_rows.live()) {
+            m_rows.ReadAllInputs();
+            m_rows.ReadAllOutputs();
         }
     };
     s.showError = [&app](const QString &text) {
@@ -38,11 +39,14 @@ SignalPages::SignalPages(MatrixApp &app) : m_app(app), m_powerOn(app.tables, app
     };
     app.store.hooks.recordPowerOnReport = [this] { m_powerOn.WritePowerOnReadResult(true); };
 
-    app.setPageFactory(MatrixWindow::Signal, [this, &app](QWidget *parent) -> QWidget * {
-        auto *page = new SignalPage(app, m_powerOn, parent);
-        m_page = page;
-        return page;
-    });
+    app.setPageFactory(
+        MatrixWindow::Signal,
+        [this, &app](QWidget *parent) -> QWidget * {
+            auto *page = new SignalPage(app, m_rows, m_powerOn, parent);
+            m_page = page;
+            return page;
+        },
+        &m_rows);
 }
 
 SignalPage *SignalPages::page() const {

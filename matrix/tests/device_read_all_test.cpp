@@ -223,20 +223,24 @@ TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
-// The CEC Control, Picture Settings, Video Wall, Firmware Upgrade and Advanced Switching pages are not
-// built by the read-all: a user who opens one after it sees what the page shows when the replies find
-// it built, down to the reports that came while it was not there (the CEC auto-power flag the device
-// sent, a board's version asked from another page), the boards the read-all found, and the wall and
-// the scenarios the device keeps.
+// The CEC Control, Signal Settings, Picture Settings, Video Wall, Firmware Upgrade and Advanced
+// Switching pages are not built by the read-all: a user who opens one after it sees what the page shows
+// when the replies find it built, down to the reports that came while it was not there (the CEC
+// auto-power flag the device sent, a board's version asked from another page), the ports and boards
+// the read-all found, and the wall and the scenarios the device keeps.  The device receives the same
+// frames in the same order either way.
 TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
     const int pages[] = {MatrixWindow::Cec,
+                         MatrixWindow::Signal,
                          MatrixWindow::Picture,
                          MatrixWindow::Firmware,
                          MatrixWindow::AdvancedSwitching,
                          MatrixWindow::Wall};
     ASSERT_TRUE(fake.device().answer(FakeMatrix::frame(0x97, QByteArray(1, 3)))); // 4 scenarios kept
     QList<QImage> walls;
+    QList<QList<QByteArray>> received;
     const auto readAllThenOpen = [&](bool builtByReplies) {
+        const int before = fake.receivedCount();
         make();
         if (builtByReplies)
             app->program.filledFromState.clear(); // every waiting page is built before a reply
@@ -248,6 +252,12 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         for (int page : pages)
             EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
         window().ToggleAdvancedMode();
+        // The Signal Settings tab: its rows, turned a page on and back as a user does.
+        EXPECT_TRUE(window().selectPage(MatrixTab::Signal));
+        const QStringList signalShown = Showing(app->window(MatrixWindow::Signal));
+        app->signalPages->page()->Command(SignalPage::NextOutputPage, SignalPage::kFromControl);
+        const QStringList signalTurned = Showing(app->window(MatrixWindow::Signal));
+        app->signalPages->page()->Command(SignalPage::PreviousOutputPage, SignalPage::kFromControl);
         // The Video Wall tab: the wall as drawn, and its scenario lists (kept hidden by the page).
         EXPECT_TRUE(window().selectPage(MatrixTab::Wall));
         auto *wall = dynamic_cast<VideoWallPage *>(app->window(MatrixWindow::Wall));
@@ -272,26 +282,35 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         EXPECT_TRUE(window().selectPage(MatrixTab::Firmware));
         QList<QStringList> shown;
         for (int page : pages)
-            shown << (page == MatrixWindow::Picture ? picture
-                      : page == MatrixWindow::Wall  ? wallShown
-                                                    : Showing(app->window(page)));
+            shown << (page == MatrixWindow::Picture  ? picture
+                      : page == MatrixWindow::Wall   ? wallShown
+                      : page == MatrixWindow::Signal ? signalShown
+                                                     : Showing(app->window(page)));
+        shown << signalTurned;
+        sync();
+        received << fake.received().mid(before);
         endProgram();
         return shown;
     };
     const QList<QStringList> built = readAllThenOpen(true);
     const QList<QStringList> opened = readAllThenOpen(false);
-    ASSERT_EQ(opened.size(), 5);
-    EXPECT_EQ(opened, built);
+    ASSERT_EQ(opened.size(), 7);
+    for (qsizetype k = 0; k < opened.size(); ++k)
+        EXPECT_EQ(opened[k], built[k]) << k;
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[1], received[0]) << "the frames the device receives";
     ASSERT_EQ(walls.size(), 2);
     EXPECT_EQ(walls[1], walls[0]) << "the wall drawn alike";
     EXPECT_TRUE(opened[0].join(u'\n').contains(QStringLiteral("---Enabled")))
         << opened[0].join(u'\n').toStdString();
-    EXPECT_TRUE(opened[1].join(u'\n').contains(QStringLiteral("QLineEdit HDMI")))
+    EXPECT_TRUE(opened[1].join(u'\n').contains(QStringLiteral("ComboBox 1920x1080p60|")))
         << opened[1].join(u'\n').toStdString();
-    EXPECT_TRUE(opened[2].join(u'\n').contains(QStringLiteral("2024-06-15 09:30:45")))
+    EXPECT_TRUE(opened[2].join(u'\n').contains(QStringLiteral("QLineEdit HDMI")))
         << opened[2].join(u'\n').toStdString();
-    EXPECT_TRUE(opened[4].contains(QStringLiteral("list %1: 4").arg(VideoWallPage::LoadCombo)))
-        << opened[4].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[3].join(u'\n').contains(QStringLiteral("2024-06-15 09:30:45")))
+        << opened[3].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[5].contains(QStringLiteral("list %1: 4").arg(VideoWallPage::LoadCombo)))
+        << opened[5].join(u'\n').toStdString();
 }
 
 } // namespace

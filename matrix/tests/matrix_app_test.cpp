@@ -6,6 +6,7 @@
 #include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
+#include "switcher/device/port_commands.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/link/send_command.h"
 #include "switcher/toolkit/window_classes.h"
@@ -209,15 +210,24 @@ TEST_F(IdentifiedDevice, AdvancedTabThatGoesAwayHandsTheWindowBackToTheSwitchPag
     EXPECT_TRUE(window().languageCombo()->isVisible());
 }
 
-TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
+TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsEveryPort) {
     QFile russian(programFile(QStringLiteral("Language-Русский.ini")));
     ASSERT_TRUE(russian.open(QIODevice::WriteOnly));
     russian.write("[Matrix-Ctrl]\r\nString_MatrixSwitch=Коммутация\r\nString_SettingNetwork=Сеть\r\n");
     russian.close();
+    fake.setMatrixSize(8, 8);
     writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
-    usePlaceholderPage(MatrixWindow::Signal);
     start();
     ASSERT_TRUE(identify());
+    // The read-all reads every port once: each input's board type and each output's status.
+    const auto portReads = [this](int from) {
+        const QList<std::uint8_t> commands = fake.receivedCommands().mid(from);
+        return std::pair(int(commands.count(Commands::kCmdPortType)),
+                         int(commands.count(Commands::kCmdOutputStatus)));
+    };
+    const auto idle = [this] { return app->links.networkLink().queuedCommands() == 0; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portReads(0) == std::pair(8, 8) && idle(); }, 15000))
+        << portReads(0).first << " " << portReads(0).second;
 
     LanguageCombo *combo = window().languageCombo();
     combo->showPopup(); // the list is filled when it drops down
@@ -227,13 +237,15 @@ TEST_F(IdentifiedDevice, ANewLanguageRenamesTheTabsAndRereadsTheSignalPage) {
     ASSERT_GE(english, 0);
     ASSERT_GE(russianItem, 0);
     emit combo->activated(english); // the language in use: nothing is read again
-    EXPECT_TRUE(placeholder(MatrixWindow::Signal)->commands().isEmpty());
+    EXPECT_TRUE(idle());
 
+    const int before = fake.receivedCount();
     emit combo->activated(russianItem);
     EXPECT_EQ(tabs().first(), "Коммутация");
     EXPECT_EQ(tabs().last(), "Сеть");
-    EXPECT_EQ(placeholder(MatrixWindow::Signal)->commands(),
-              (QList<QPair<int, int>>{{7023, -1}, {7024, -1}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portReads(before) == std::pair(8, 8); }, 15000))
+        << portReads(before).first << " " << portReads(before).second;
+    EXPECT_TRUE(window().isPageWaiting(MatrixWindow::Signal)) << "the Signal Settings tab was not opened";
     EXPECT_EQ(app->store.userData.CurrentLanguage, "Русский");
 }
 

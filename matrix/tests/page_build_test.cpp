@@ -79,8 +79,8 @@ class PagesAndTheDevice : public MatrixProgramTest {
     FakeMatrix fake;
 };
 
-// Pages take some replies only while they exist (a route report that makes the Signal Settings page
-// read every port): the first reply finds them built, and so do the replies after a rebuild for a
+// Pages take some replies only while they exist (the OSD page's settings read after the last
+// output's status): the first reply finds them built, and so do the replies after a rebuild for a
 // new matrix size.  The pages that show what replies bring from the program's state wait on.
 TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsThePagesRepliesNeedBuilt) {
     fake.setMatrixSize(8, 8);
@@ -92,8 +92,7 @@ TEST_F(PagesAndTheDevice, TheDevicesFirstReplyFindsThePagesRepliesNeedBuilt) {
     ASSERT_TRUE(app->links.SendRequest(REQ_READ_ALL, 0));
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gb_DeviceIdentified; }, 15000));
     for (int page : kBuiltOnDemand) {
-        const bool filledFromState =
-            page == Cec || page == Picture || page == Wall || page == Firmware || page == AdvancedSwitching;
+        const bool filledFromState = page != Osd;
         EXPECT_EQ(window().isPageWaiting(page), filledFromState) << page;
         EXPECT_EQ(app->program.builtWindow(page) == nullptr, filledFromState) << page;
     }

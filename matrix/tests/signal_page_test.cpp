@@ -92,13 +92,13 @@ TEST_P(RowAction, AChoiceSendsItsFrame) {
         app->tables.input(row)->boardType = c.type;
         app->tables.input(row)->boardModel = c.model;
         app->tables.input(row)->typeKnown = 1;
-        signal().ShowInputInterfaceRow(row);
-        signal().ShowInputFormatRow(row);
+        app->signalPages->rows().ShowInputInterfaceRow(row);
+        app->signalPages->rows().ShowInputFormatRow(row);
     } else {
         app->tables.output(row)->boardType = c.type;
         app->tables.output(row)->boardModel = c.model;
         app->tables.output(row)->typeKnown = 1;
-        signal().ShowOutputInterfaceRow(row);
+        app->signalPages->rows().ShowOutputInterfaceRow(row);
     }
     const int before = fake.receivedCount();
     app->state.gi_OsdBusyTicks = 0;

@@ -180,8 +180,11 @@ void MainWindow::DestroyPages() {
         PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
         QPointer<QWidget> old = page.window;
         page.window = nullptr;
-        if (old.isNull())
+        if (old.isNull()) {
+            if (ShellPage *state = waitingPageState(descriptor))
+                state->Unplug();
             continue;
+        }
         if (ShellPage *shellPage = AsShellPage(old))
             shellPage->Unplug();
         old->removeEventFilter(this);
@@ -315,10 +318,16 @@ bool MainWindow::isPageWaiting(int descriptor) const {
     return FindStep(m_waitingPages, descriptor) != m_waitingPages.end();
 }
 
+ShellPage *MainWindow::waitingPageState(int descriptor) const {
+    return m_program.pageState(descriptor);
+}
+
 void MainWindow::ApplyAdvancedModeToPages() {
     for (int descriptor : m_program.advancedModeOrder) {
         if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->ApplyAdvancedMode(gb_AdvancedMode);
+        else if (ShellPage *state = waitingPageState(descriptor))
+            state->ApplyAdvancedMode(gb_AdvancedMode);
     }
 }
 
@@ -477,6 +486,8 @@ void MainWindow::OnLanguageSelected(int index) {
     for (int descriptor : m_program.textRefreshOrder) {
         if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->RefreshTexts();
+        else if (ShellPage *state = waitingPageState(descriptor))
+            state->RefreshTexts();
     }
     PaintCaption();
     if (m_program.hooks.languageLoaded)

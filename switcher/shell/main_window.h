@@ -24,6 +24,7 @@ class LanguageTable;
 class MainTabControl;
 class PageScrollArea;
 class UiTimer;
+class ShellPage;
 class WindowClassTable;
 struct PageBuildStep;
 struct ShellProgram;
@@ -151,6 +152,8 @@ class MainWindow : public QWidget {
     void CreatePages();
     QWidget *CreatePage(const PageBuildStep &step);
     QWidget *BuildWaitingPage(int descriptor);
+    /// ShellProgram::pageState of a descriptor, or null.
+    ShellPage *waitingPageState(int descriptor) const;
     void BuildPagesAfterFirstPaint();
     void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();

@@ -21,7 +21,18 @@ ShellPage *ShellProgram::page(int descriptor) const {
     return AsShellPage(window(descriptor));
 }
 
+void ShellProgram::setPageFactory(int descriptor, WindowFactory factory, ShellPage *state) {
+    setPageFactory(descriptor, std::move(factory));
+    pageStates[descriptor] = state;
+}
+
+ShellPage *ShellProgram::pageState(int descriptor) const {
+    const auto found = pageStates.find(descriptor);
+    return found == pageStates.end() ? nullptr : found->second;
+}
+
 void ShellProgram::setPageFactory(int descriptor, WindowFactory factory) {
+    pageStates.erase(descriptor);
     // A window of its own that the main window owns (the EDID window, the chain-mode window) stays
     // on the screen's available area whenever it shows; the follower is placed beside the main
     // window inside that area by the main window itself.

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,10 @@ struct ShellProgram {
     /// from there when it is made.  Their windows stay unbuilt through a read-all the user does not
     /// watch on them.
     std::vector<int> filledFromState;
+    /// The part of a page of filledFromState that lives while the page waits, by descriptor (set
+    /// with the page's maker, setPageFactory): it stands in for the page in the calls a page build
+    /// (Unplug), advanced mode and a language change make, so that it follows them as the page would.
+    std::map<int, ShellPage *> pageStates;
     /// Pages of the build order that a page build makes only once the main window has been drawn:
     /// until its first paint they wait as the pages built on demand do, right after it they are
     /// made, before the work that follows the first paint, and from then on they are built with the
@@ -133,6 +138,11 @@ struct ShellProgram {
     /// set).  A window of its own that it makes, owned by the main window, fits the screen each
     /// time it shows (Forms::FitToScreenWhenShown), the follower excepted.
     void setPageFactory(int descriptor, WindowFactory factory);
+    /// Replaces the maker of a page with one whose page keeps a part of itself while it waits
+    /// (pageStates; a maker set without one leaves the page none).
+    void setPageFactory(int descriptor, WindowFactory factory, ShellPage *state);
+    /// The part of a page kept while it waits (pageStates), or null.
+    ShellPage *pageState(int descriptor) const;
 };
 
 /// The shell's language list and language loading over a program's settings store (its
