@@ -530,8 +530,7 @@ void AdvancedSwitchingPage::commitNameEditor() {
     if (m_context.crosspoint)
         m_context.crosspoint->RefreshCrosspointHeaders();
     m_context.RepaintPortButton(index);
-    if (m_context.portInfo)
-        m_context.portInfo->RefreshPortInfo(index, true);
+    m_context.ShowPortInfo(index);
 }
 
 void AdvancedSwitchingPage::SetPortListName(int recordIndex) {

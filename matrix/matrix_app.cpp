@@ -53,10 +53,6 @@ LinkTexts MatrixLinkTexts(const LanguageTable &language) {
 
 MatrixApp::MatrixApp(const SettingsFolders &folders)
     : store(folders), commands(state, tables), dispatcher(state, tables, commands), links(linkSeams()) {
-    for (const LanguageSectionDefinition &section : store.language.definition().sections) {
-        for (const LanguageText &text : section.texts)
-            m_knownKeys.insert(QString::fromLatin1(text.key));
-    }
     commands.setQueue(LinkCommandQueue(links));
     quit = [] { QCoreApplication::quit(); };
     program = MatrixShellProgram(state, PlaceholderFactory);
@@ -299,7 +295,7 @@ void MatrixApp::wireStore() {
 }
 
 QString MatrixApp::languageText(const QString &key, const QString &english) const {
-    return m_knownKeys.contains(key) ? store.language.text(key) : english;
+    return store.language.contains(key) ? store.language.text(key) : english;
 }
 
 QString MatrixApp::captionTitle() const {

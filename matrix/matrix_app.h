@@ -19,8 +19,6 @@
 #include "switcher/toolkit/window_classes.h"
 #include "switcher/wall/save_load_dialog.h"
 
-#include <QSet>
-
 #include <span>
 
 #include <functional>
@@ -168,8 +166,6 @@ class MatrixApp {
     void onLanguageLoaded();
     void onChipTestTimer(MainWindow &window);
     void onKeepAliveTimer();
-
-    QSet<QString> m_knownKeys;
 };
 
 /// The link texts of the current language (each text under its language key, else its default).

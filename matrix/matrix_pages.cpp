@@ -97,14 +97,16 @@ ShellProgram MatrixShellProgram(const MatrixState &state,
     // Built with the window: the Switch page (the page build re-applies its port panel's layout
     // mode).  Right after its first paint, before the link opens: the Network Settings page and
     // the string-debug console, which follow the network module and the links' traffic from then on.
-    program.builtOnDemand = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching};
+    // The port information window with its port buttons waits inside the Switch page until a
+    // layout of port buttons shows it (SwitchingContext::ApplyLayoutMode).
+    program.builtOnDemand = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching, PortInfo};
     program.builtAfterFirstPaint = {Network, Debug};
     // Replies reach these only through the state (the CEC auto-power state, the board version, the
     // boards the Picture Settings page adjusts, the wall and the scenario count the Video Wall page
-    // draws, the Signal Settings page's rows) or answer what the page itself asked (the LCM text,
-    // picture values, an opened Picture Settings tab's input source): they wait for their tab or a
-    // call.
-    program.filledFromState = {Cec, Picture, Wall, Firmware, Signal, AdvancedSwitching};
+    // draws, the Signal Settings page's rows, the port records the port buttons draw) or answer
+    // what the page itself asked (the LCM text, picture values, an opened Picture Settings tab's
+    // input source): they wait for their tab or a call.
+    program.filledFromState = {Cec, Picture, Wall, Firmware, Signal, AdvancedSwitching, PortInfo};
     program.advancedModeOrder = {Osd, Cec, Network, Signal, Wall, AdvancedSwitching};
     program.textRefreshOrder = {
         Osd, Cec, Picture, Debug, Wall, Network, Signal, Switch, Firmware, PortInfo, AdvancedSwitching, Edid};

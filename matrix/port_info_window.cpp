@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr int kStatusWidth = 184;
@@ -46,6 +48,8 @@ PortInfoWindow::PortInfoWindow(PortPanelContext &context, QWidget *parent)
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int position) { onScroll(position); });
     CreatePortInfoControls();
     LayoutPortInfoWindow();
+    if (m_context.portInfoOnceMade >= 0)
+        RefreshPortInfo(std::exchange(m_context.portInfoOnceMade, -1), true);
 }
 
 PortInfoWindow::~PortInfoWindow() = default;

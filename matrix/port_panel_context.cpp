@@ -37,6 +37,13 @@ void PortPanelContext::RepaintPortButton(int index) {
         panel->RepaintPortButton(index);
 }
 
+void PortPanelContext::ShowPortInfo(int index) {
+    if (portInfo)
+        portInfo->RefreshPortInfo(index, true);
+    else
+        portInfoOnceMade = index;
+}
+
 void PortPanelContext::SendPanelRoute() {
     if (!selection.RouteFits(style.maxRouteBytes)) {
         const QString title = panelText(QStringLiteral("String_AppName"), QStringLiteral("Switch"));

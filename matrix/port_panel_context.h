@@ -97,6 +97,11 @@ class PortPanelContext {
     bool PortNamesAreDefault() const;
     /// Repaints the button of a record.
     void RepaintPortButton(int index);
+    /// The port information window shows the record at index; a window not made yet shows it once
+    /// it is made.
+    void ShowPortInfo(int index);
+    /// The record the port information window shows when it is made (-1: none).
+    int portInfoOnceMade = -1;
 
     /// SendPanelRoute ("Switch"): the selection's route goes out and the selection ends; a route
     /// the command cannot carry is refused with a message and the selection stays.

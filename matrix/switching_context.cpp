@@ -74,9 +74,9 @@ bool SwitchingContext::RefreshPortState(int output, int input) {
 }
 
 void SwitchingContext::RefreshPortSelection() {
-    if (!portInfo)
-        return;
-    if (const std::optional<int> chosen = selection.RefreshPortSelection())
+    // The marks are kept while no port button shows them.
+    const std::optional<int> chosen = selection.RefreshPortSelection();
+    if (chosen && portInfo)
         portInfo->RefreshPortInfo(*chosen, true);
 }
 
@@ -118,6 +118,10 @@ void SwitchingContext::ApplyLayoutMode() {
     gi_LayoutMode = mode;
     if (mode == LayoutMode::kCrosspoint && crosspoint)
         crosspoint->ShowCrosspointPage();
+    if (mode != LayoutMode::kCrosspoint && !portInfo && seams.BuildPortPanel) {
+        seams.BuildPortPanel();
+        RefreshPortSelection();
+    }
     ShowLayoutMode(mode);
     if (switchPage)
         switchPage->ShowAudioControls(mode == LayoutMode::kCrosspoint);

@@ -70,6 +70,9 @@ struct SwitchingSeams {
     std::function<void(const QRect &rect)> SetMainWindowRect;
     /// The height of the tab strip above the pages.
     std::function<int()> PageTop;
+    /// Builds the port information window with its port buttons, which wait until a layout of port
+    /// buttons first shows them.  Empty: they are built with the Switch page.
+    std::function<void()> BuildPortPanel;
     /// The owner of message boxes (the main window).
     std::function<QWidget *()> MainWindow;
 };

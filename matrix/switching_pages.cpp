@@ -55,6 +55,7 @@ void AddShellSeams(SwitchingContext &context, MatrixApp &app) {
         app.program.descriptors[MatrixWindow::Main].rect = {rect.x(), rect.y(), rect.width(), rect.height()};
     };
     s.PageTop = [&app] { return app.mainWindow ? app.mainWindow->tabControl()->pageTop() : 0; };
+    s.BuildPortPanel = [&app] { app.window(MatrixWindow::PortInfo); };
     s.MainWindow = [&app]() -> QWidget * { return app.mainWindow.get(); };
 }
 

@@ -106,9 +106,7 @@ RouteCell::RouteCell(SwitchButton &record,
                      std::function<void(SwitchButton &)> clicked,
                      UiClock &clock,
                      QWidget *parent)
-    : QWidget(parent), m_record(record), m_clicked(std::move(clicked)),
-      m_blink(clock.makeTimer(kBlinkMs, [this] { onBlink(); })),
-      m_giveUp(clock.makeTimer(kGiveUpMs, [this] { onGiveUp(); })) {
+    : QWidget(parent), m_record(record), m_clicked(std::move(clicked)), m_clock(clock) {
     setFixedSize(kWidth, kHeight);
     m_record.button = this;
     if (m_record.kind == SwitchButton::Corner)
@@ -166,6 +164,11 @@ void RouteCell::mousePressEvent(QMouseEvent *event) {
 }
 
 void RouteCell::startTimers() {
+    // Made when the cell first waits for the device: most cells never do.
+    if (!m_blink) {
+        m_blink = m_clock.makeTimer(kBlinkMs, [this] { onBlink(); });
+        m_giveUp = m_clock.makeTimer(kGiveUpMs, [this] { onGiveUp(); });
+    }
     m_record.blinking = true;
     m_blink->start();
     m_giveUp->start();

@@ -92,6 +92,7 @@ class RouteCell : public QWidget {
 
     SwitchButton &m_record;
     std::function<void(SwitchButton &)> m_clicked;
+    UiClock &m_clock;
     std::unique_ptr<UiTimer> m_blink;
     std::unique_ptr<UiTimer> m_giveUp; ///< stops itself when it fires
 };

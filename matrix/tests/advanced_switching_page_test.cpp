@@ -174,7 +174,7 @@ TEST_F(AdvancedSwitchingTest, PeriodAndOptionControlsFollowTheirSwitches) {
 
 TEST_F(AdvancedSwitchingTest, TheEditorRenamesAPortEverywhereOnEnterOnly) {
     startOnTcp(8, 8);
-    PortInfoWindow &info = portInfo();
+    ASSERT_TRUE(connectAndRead());
     const auto open = [this](QTreeWidget &list, int port) {
         list.itemDoubleClicked(row(list, port), Page::NameColumn);
         return advanced().nameEditor();
@@ -191,8 +191,10 @@ TEST_F(AdvancedSwitchingTest, TheEditorRenamesAPortEverywhereOnEnterOnly) {
     EXPECT_EQ(context().records.output(0)->name, "Projector");
     EXPECT_EQ(row(outputs(), 0)->text(Page::NameColumn), "Projector");
     EXPECT_EQ(view().nameEdit(0)->text(), "Projector") << "crosspoint header";
-    EXPECT_EQ(qobject_cast<QLineEdit *>(info.control(PortInfoWindow::NameBox))->text(), "Projector");
     EXPECT_EQ(app->store.hooks.GetPortName(true, 0), "Projector") << "names table";
+    // The port information window, made when the port buttons first show, shows the renamed port.
+    clickPage(SwitchPage::SwitchUi);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(portInfo().control(PortInfoWindow::NameBox))->text(), "Projector");
 
     // An empty name becomes the port's label.
     editor = open(inputs(), 2);

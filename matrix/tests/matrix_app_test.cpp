@@ -40,7 +40,7 @@ TEST_F(MatrixProgramTest, StartsWithTheSwitchAndNetworkTabsAndEveryPageBuilt) {
         EXPECT_NE(app->window(page), nullptr) << page;
     EXPECT_EQ(app->window(Edid), nullptr) << "the EDID window waits for the Switch page's command";
     EXPECT_TRUE(app->window(Switch)->isVisible());
-    EXPECT_TRUE(app->window(PortInfo)->isVisible());
+    EXPECT_FALSE(app->window(PortInfo)->isVisible()) << "made on demand: the program shows it";
     EXPECT_EQ(app->window(PortInfo)->parentWidget(), app->window(Switch));
     EXPECT_FALSE(app->window(Network)->isVisible());
     EXPECT_FALSE(app->window(Osd)->isVisible());
@@ -327,7 +327,7 @@ TEST_F(MatrixProgramTest, ARebuildDeletesTheOldPagesBeforeItMakesTheNewOnes) {
         if (page.window != nullptr && page.window != &window())
             old << page.window;
     }
-    ASSERT_GE(old.size(), 4); // Switch, its port information window, Network, Debug
+    ASSERT_GE(old.size(), 3); // Switch, Network, Debug
     oldPagesAtBuild.clear();
     window().RebuildPages();
     EXPECT_EQ(oldPagesAtBuild, QList<int>{0});

@@ -10,7 +10,7 @@ namespace {
 
 using namespace MatrixWindow;
 
-const int kBuiltOnDemand[] = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching};
+const int kBuiltOnDemand[] = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching, PortInfo};
 
 TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksForThem) {
     usePlaceholderPage(Wall);
@@ -19,7 +19,7 @@ TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksF
         EXPECT_TRUE(window().isPageWaiting(page)) << page;
         EXPECT_EQ(app->program.builtWindow(page), nullptr) << page;
     }
-    for (int page : {Switch, PortInfo, Network, Debug})
+    for (int page : {Switch, Network, Debug})
         EXPECT_NE(app->program.builtWindow(page), nullptr) << page;
 
     // A tab click builds its page and shows it, below the tab strip like the pages built at start.

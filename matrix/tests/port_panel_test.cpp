@@ -70,6 +70,33 @@ TEST_P(StatusBoxEnd, ScrolledToItsEndTheWindowShowsTheWholeStatusBox) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StatusBoxEnd, ::testing::Values(4, 8, 16));
 
+// The port buttons are made when a layout first shows them: read while the crosspoint view showed,
+// the device's routes are on them all the same.
+TEST_F(PortPanelTest, PortButtonsMadeAfterTheReadAllShowTheRoutesItRead) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    sync();
+    EXPECT_EQ(app->program.builtWindow(MatrixWindow::PortInfo), nullptr) << "no port button shows yet";
+    EXPECT_TRUE(view().isVisible());
+
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_NE(app->program.builtWindow(MatrixWindow::PortInfo), nullptr);
+    EXPECT_TRUE(portInfo().isVisible());
+    EXPECT_FALSE(view().isVisible());
+    ASSERT_NE(button(false, 7), nullptr);
+    EXPECT_TRUE(button(false, 7)->isVisible());
+    click(button(false, 2));
+    EXPECT_EQ(statusText(), "Output 3\n<---\nInput 3\n");
+    EXPECT_TRUE(record(true, 2).linked) << "output 3 takes input 3";
+
+    clickPage(SwitchPage::SwitchUi);
+    EXPECT_TRUE(portInfo().isVisible()) << "the large buttons";
+    clickPage(SwitchPage::SwitchUi);
+    EXPECT_EQ(context().gi_LayoutMode, 0) << "the names are the default ones: back to the crosspoint view";
+    EXPECT_FALSE(portInfo().isVisible());
+    EXPECT_TRUE(view().isVisible());
+}
+
 TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePanel) {
     startOnButtons(16, 16);
     EXPECT_TRUE(portInfo().isVisible());

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcIniStore, "veltaro.switcher.ini", QtInfoMsg)
 
@@ -43,24 +44,45 @@ void appendFolded(QString &out, QStringView name) {
 }
 
 // The folded names of a section's keys: integer keys first, then text keys, each name at the
-// position of the first key that bears it.
+// position of the first key that bears it.  The folded names lie one after the other in one text,
+// found through a table of positions hashed on them: a few hundred names make four allocations.
 struct FoldedNames {
-    std::vector<QString> names; // every key's name as the table gives it, in that order
-    QHash<QString, size_t> positions;
+    std::vector<QString> names;  // every key's name as the table gives it, in that order
+    QString folded;              // every name folded, in the same order
+    std::vector<uint32_t> ends;  // where each name's folded form ends in `folded`
+    std::vector<uint32_t> table; // 0 free, else the position + 1 of the first key with a folded name
 
     explicit FoldedNames(const IniSection &section) {
-        names.reserve(section.integerKeys.size() + section.textKeys.size());
-        positions.reserve(qsizetype(names.capacity()));
+        const size_t count = section.integerKeys.size() + section.textKeys.size();
+        names.reserve(count);
+        ends.reserve(count);
+        size_t tableSize = 1;
+        while (tableSize < 2 * count)
+            tableSize *= 2;
+        table.assign(tableSize, 0);
+        qsizetype length = 0;
+        for (const std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
+            for (const IniKey &key : *keys)
+                length += key.name.size();
+        }
+        folded.reserve(length);
         for (const std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
             for (const IniKey &key : *keys) {
-                QString folded;
-                folded.reserve(key.name.size());
                 appendFolded(folded, key.name);
-                if (!positions.contains(folded))
-                    positions.insert(folded, names.size());
+                ends.push_back(uint32_t(folded.size()));
+                const uint32_t position = uint32_t(names.size());
+                uint32_t &slot = table[slotOf(foldedAt(position))];
+                if (slot == 0)
+                    slot = position + 1;
                 names.push_back(key.name);
             }
         }
+        folded.squeeze();
+    }
+    /// The position of the first key whose folded name is `name`, or none.
+    std::optional<size_t> find(QStringView name) const {
+        const uint32_t slot = table[slotOf(name)];
+        return slot == 0 ? std::nullopt : std::optional<size_t>(slot - 1);
     }
     bool sameNames(const IniSection &section) const {
         if (names.size() != section.integerKeys.size() + section.textKeys.size())
@@ -73,6 +95,20 @@ struct FoldedNames {
             }
         }
         return true;
+    }
+
+  private:
+    QStringView foldedAt(uint32_t position) const {
+        const uint32_t start = position == 0 ? 0 : ends[position - 1];
+        return QStringView(folded).mid(start, ends[position] - start);
+    }
+    /// The slot of a folded name: the one that holds it, else the free one where it would go.
+    size_t slotOf(QStringView name) const {
+        const size_t mask = table.size() - 1;
+        for (size_t i = qHash(name) & mask;; i = (i + 1) & mask) {
+            if (table[i] == 0 || foldedAt(table[i] - 1) == name)
+                return i;
+        }
     }
 };
 
@@ -107,8 +143,8 @@ class KeyIndex {
     IniKey *find(QStringView name) const {
         m_name.truncate(0);
         appendFolded(m_name, name);
-        const auto found = m_folded->positions.constFind(m_name);
-        if (found == m_folded->positions.cend())
+        const std::optional<size_t> found = m_folded->find(m_name);
+        if (!found)
             return nullptr;
         const size_t integers = m_section->integerKeys.size();
         return *found < integers ? &m_section->integerKeys[*found] : &m_section->textKeys[*found - integers];

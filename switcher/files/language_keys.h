@@ -14,8 +14,8 @@ enum LanguageUse : std::uint8_t { kMatrixOnly = 1, kVideoWallOnly = 2, kBothProg
 
 /// One text of the shared table.
 struct SharedLanguageText {
-    const char *key;
-    const char *english;
+    const char16_t *key;
+    const char16_t *english;
     LanguageUse use = kBothPrograms;
 };
 

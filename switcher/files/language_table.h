@@ -3,10 +3,10 @@
 // English text.  Pages show the table's current texts; a language file overwrites them.
 //
 // The keys and English texts are data (a LanguageDefinition), so each program brings its own
-// table, made from the shared table of language_keys.h.
+// table, made from the shared table of language_keys.h.  They are UTF-16 literals: the table shows
+// them in place and holds a text of its own only where a language file words it otherwise.
 #include "switcher/files/ini_store.h"
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -15,8 +15,8 @@
 
 /// One text of the built-in table.
 struct LanguageText {
-    const char *key;
-    const char *english;
+    const char16_t *key;
+    const char16_t *english;
 };
 
 /// One section of the language files: its header and its texts in file order.  A key may occur
@@ -50,8 +50,11 @@ class LanguageTable {
     int32_t SystemLocationID = 0;
 
   private:
+    /// The entry of `key` that its text is read from (its first), or none.
+    const QString *find(QStringView key) const;
+
     const LanguageDefinition *m_definition;
-    std::vector<std::vector<QString>> m_texts;           // [section][entry]
-    std::vector<std::vector<QString>> m_keys;            // [section][entry], shared by every copy
-    QHash<QString, std::pair<size_t, size_t>> m_firstOf; // key -> its first entry
+    std::vector<std::vector<QString>> m_texts; // [section][entry]
+    /// The first entry of each key, as (section, entry), in the order of the keys.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> m_byKey;
 };

@@ -216,7 +216,7 @@ void MainWindow::ReapRetiredPages() {
 }
 
 // A page the program builds on demand waits unless it is the tab page shown now; a window inside a
-// page waits with it.
+// page waits with it, and on its own when the program builds it on demand.
 void MainWindow::CreatePages() {
     m_waitingPages.clear();
     const int current = m_tabs->currentPage();
@@ -227,11 +227,12 @@ void MainWindow::CreatePages() {
         return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
     };
     for (const PageBuildStep &step : m_program.buildOrder) {
-        const bool waits = step.parentDescriptor >= 0
-                               ? isPageWaiting(step.parentDescriptor)
-                               : step.descriptor != shown &&
-                                     (listed(m_program.builtOnDemand, step.descriptor) ||
-                                      (!m_drawn && listed(m_program.builtAfterFirstPaint, step.descriptor)));
+        const bool waits =
+            step.parentDescriptor >= 0
+                ? isPageWaiting(step.parentDescriptor) || listed(m_program.builtOnDemand, step.descriptor)
+                : step.descriptor != shown &&
+                      (listed(m_program.builtOnDemand, step.descriptor) ||
+                       (!m_drawn && listed(m_program.builtAfterFirstPaint, step.descriptor)));
         if (waits)
             m_waitingPages.push_back(step);
         else
@@ -249,8 +250,12 @@ QWidget *MainWindow::CreatePage(const PageBuildStep &step) {
     QWidget *page = m_classes.CreatePageWindow(m_program.descriptors, step.descriptor, parent, m_language);
     if (page == nullptr)
         return nullptr;
-    // Pages of the main window wait for their tab; a window inside a page shows with it.
-    page->setVisible(step.parentDescriptor >= 0 && !page->isWindow());
+    // Pages of the main window wait for their tab; a window inside a page shows with it, unless the
+    // program builds it on demand: then the program shows it when it wants it.
+    const auto &onDemand = m_program.builtOnDemand;
+    const bool shownByProgram =
+        std::find(onDemand.begin(), onDemand.end(), step.descriptor) != onDemand.end();
+    page->setVisible(step.parentDescriptor >= 0 && !page->isWindow() && !shownByProgram);
     if (page->isWindow())
         page->installEventFilter(this);
     return page;
@@ -300,8 +305,10 @@ void MainWindow::BuildPagesAfterFirstPaint() {
 void MainWindow::BuildWaitingPages() {
     const std::vector<int> &filled = m_program.filledFromState;
     const auto repliesNeed = [&filled](const PageBuildStep &step) {
-        const int page = step.parentDescriptor >= 0 ? step.parentDescriptor : step.descriptor;
-        return std::find(filled.begin(), filled.end(), page) == filled.end();
+        const auto notFilled = [&filled](int page) {
+            return std::find(filled.begin(), filled.end(), page) == filled.end();
+        };
+        return notFilled(step.descriptor) && (step.parentDescriptor < 0 || notFilled(step.parentDescriptor));
     };
     const auto next = [this, &repliesNeed] {
         return std::find_if(m_waitingPages.begin(), m_waitingPages.end(), repliesNeed);

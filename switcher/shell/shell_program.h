@@ -99,7 +99,9 @@ struct ShellProgram {
     std::vector<PageBuildStep> buildOrder; ///< windows a page build creates
     /// Pages of the build order made only when first shown or first asked for (window()), with the
     /// windows inside them; until then the page does not exist (its hooks are empty).  A program
-    /// lists pages that take what they show from the program's state when they are made.
+    /// lists pages that take what they show from the program's state when they are made.  A window
+    /// inside a page may be listed too: it then waits on its own, its page built, until asked for,
+    /// and is made hidden (the program shows it).
     std::vector<int> builtOnDemand;
     /// Pages of builtOnDemand that the device's replies do not build (BuildWaitingPages leaves them
     /// waiting): what a reply brings for them is kept in the program's state, and the page shows it

@@ -11,9 +11,9 @@
 namespace {
 
 const LanguageText kTexts[] = {
-    {"String_Main", "Matrix Switcher"},
-    {"String_Page", "Page"},
-    {"String_Other", "Other"},
+    {u"String_Main", u"Matrix Switcher"},
+    {u"String_Page", u"Page"},
+    {u"String_Other", u"Other"},
 };
 const LanguageDefinition kDefinition{{{"[Test]", kTexts}}};
 

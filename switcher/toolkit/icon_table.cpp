@@ -171,9 +171,13 @@ QString PortKindOf(int resourceId) {
     }
 }
 
-} // namespace
+// A picture drawn once keeps the painter's engine of its drawing (a few kilobytes, for the next
+// painting that never comes); a copy of its pixels keeps none.
+QPixmap Settled(const QPixmap &drawn) {
+    return QPixmap::fromImage(drawn.toImage().copy());
+}
 
-QPixmap DrawIconResource(int resourceId) {
+QPixmap DrawnIcon(int resourceId) {
     if (resourceId >= 126 && resourceId <= 141)
         return PortKindIcon(PortKindOf(resourceId), resourceId % 2 == 0);
     switch (resourceId) {
@@ -204,6 +208,13 @@ QPixmap DrawIconResource(int resourceId) {
     default:
         return {};
     }
+}
+
+} // namespace
+
+QPixmap DrawIconResource(int resourceId) {
+    const QPixmap drawn = DrawnIcon(resourceId);
+    return drawn.isNull() ? drawn : Settled(drawn);
 }
 
 void IconTable::LoadIconTable() {
@@ -285,9 +296,9 @@ QPixmap CaptionButton(int button, int state) {
 } // namespace
 
 void FrameImages::LoadFrameImages() {
-    logo = Logo();
+    logo = Settled(Logo());
     for (int button = 0; button < 3; ++button) {
         for (int state = 0; state < 3; ++state)
-            buttons[std::size_t(button)][std::size_t(state)] = CaptionButton(button, state);
+            buttons[std::size_t(button)][std::size_t(state)] = Settled(CaptionButton(button, state));
     }
 }

@@ -47,7 +47,7 @@ TEST_F(RussianLanguageTest, TheShippedFileTranslatesEveryTextOfTheTable) {
     QStringList wanted{QStringLiteral("SystemLocationID")};
     for (const LanguageSectionDefinition &section : videoWallLanguageDefinition().sections)
         for (const LanguageText &text : section.texts)
-            wanted << QString::fromLatin1(text.key);
+            wanted << QString::fromUtf16(text.key);
     EXPECT_EQ(keys, wanted) << "every key once per table entry, in the table's order";
 }
 

@@ -575,7 +575,8 @@ TEST(VideoWallLanguage, EveryKeyShowsThisProgramsEnglishText) {
     int lines = 0;
     for (const LanguageSectionDefinition &section : videoWallLanguageDefinition().sections) {
         for (const LanguageText &text : section.texts) {
-            EXPECT_TRUE(expected.contains(text.key)) << "not checked: " << text.key;
+            const std::string key = QString::fromUtf16(text.key).toStdString();
+            EXPECT_TRUE(expected.contains(key)) << "not checked: " << key;
             ++lines;
         }
     }
