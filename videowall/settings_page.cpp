@@ -1,5 +1,6 @@
 #include "videowall/settings_page.h"
 
+#include "videowall/port_row_replies.h"
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_dispatcher.h"
 #include "videowall/videowall_pages.h"
@@ -29,6 +30,10 @@ SettingsPage::SettingsPage(VideoWallApp &app, VideoWallDispatcher &dispatcher, Q
         if (auto *heading = qobject_cast<QLabel *>(control(id)))
             heading->setWordWrap(true);
     InitSettingsPage(false);
+    // The first unit's no-signal mode and test pattern, as it last reported them.
+    const ChainDeviceRecord &first = app.state.chain.units[0];
+    ShowUnitNoSignalMode(int(first.noSignalMode), 0);
+    ShowUnitTestPattern(int(first.testPatternOn), 0);
     installHooks();
 }
 
@@ -38,6 +43,7 @@ SettingsPage::~SettingsPage() {
 
 void SettingsPage::installHooks() {
     SignalPageHooks &rows = m_dispatcher.hooks.signalPage;
+    rows = {};
     rows.ShowInputInterfaceRow = [this](int p) { ShowInputInterfaceRow(p); };
     rows.ShowInputSignalText = [this](int p) { ShowInputSignalText(p); };
     rows.ShowInputFormatRow = [this](int p) { ShowInputFormatRow(p); };
@@ -56,7 +62,7 @@ void SettingsPage::Unplug() {
     if (m_unplugged)
         return;
     m_unplugged = true;
-    m_dispatcher.hooks.signalPage = {};
+    PlugWaitingSettingsRows(m_app);
     m_dispatcher.pages.ShowInputAudioSelect = {};
     m_dispatcher.pages.ShowUnitNoSignalMode = {};
     m_dispatcher.pages.ShowUnitTestPattern = {};
@@ -347,28 +353,28 @@ void SettingsPage::ShowOutputSignalText(int port) {
     const int row = rowOf(port, false);
     if (row < 0)
         return;
+    OutputSignalReported(m_app, port, true);
     const VideoWallProgram::OutputPortRecord &out = *m_app.state.ports.output(port);
     edit(OutputHdmiBase + row)->setText(VideoWallProgram::OutputHdmiLabel(out));
     edit(OutputSignalBase + row)->setText(VideoWallProgram::OutputSignalText(out, rowContext()));
     if (out.boardType == BoardType::kFiber || out.boardType == BoardType::kHdmiDirect)
-        ShowOutputFormatRow(port, false);
+        drawOutputFormatRow(row, port, false);
 }
 
 void SettingsPage::ShowOutputFormatRow(int port, bool refill) {
-    if (m_app.pageHooks.SetPanelOutputFormat && m_app.state.ports.output(port))
-        m_app.pageHooks.SetPanelOutputFormat(port, m_app.state.ports.output(port)->outputFormat);
-    const int row = rowOf(port, false);
-    if (row < 0)
-        return;
+    OutputFormatReported(m_app, port);
+    if (const int row = rowOf(port, false); row >= 0)
+        drawOutputFormatRow(row, port, refill);
+}
+
+void SettingsPage::drawOutputFormatRow(int row, int port, bool refill) {
     fillRowList(OutputFormatId(row),
                 VideoWallProgram::OutputFormatList(*m_app.state.ports.output(port), refill, rowContext()));
 }
 
 void SettingsPage::ShowOutputInterfaceRow(int port) {
-    if (const VideoWallProgram::OutputPortRecord *r = m_app.state.ports.output(port);
-        r && m_app.pageHooks.SetPanelOutputType && r->boardType <= BoardType::kUhdHdmi22)
-        m_app.pageHooks.SetPanelOutputType(port, r->boardType);
     const int row = rowOf(port, false);
+    OutputTypeReported(m_app, port, row >= 0);
     if (row < 0)
         return;
     const VideoWallProgram::OutputPortRecord &out = *m_app.state.ports.output(port);
@@ -376,11 +382,9 @@ void SettingsPage::ShowOutputInterfaceRow(int port) {
     if (!list)
         return;
     fillRowList(OutputTypeId(row), *list);
-    if (out.boardType == BoardType::kFiber) {
+    if (out.boardType == BoardType::kFiber)
         edit(OutputHdmiBase + row)->setText(VideoWallProgram::OutputHdmiLabel(out));
-        send(VideoWallCommands::PortStatus(m_app.state.chain, port, true, false, false));
-    }
-    ShowOutputFormatRow(port, true);
+    drawOutputFormatRow(row, port, true);
 }
 
 void InstallSettingsPage(VideoWallApp &app) {

@@ -162,6 +162,8 @@ class SettingsPage : public QWidget, public ShellPage {
     void blankRow(int row, bool isInput);
     /// Fills a row's list; rows offering the same list share its one model.
     void fillRowList(int id, const RowList &list);
+    /// Fills an output row's format list (the row shows the port).
+    void drawOutputFormatRow(int row, int port, bool refill);
     /// The ids of a row's two texts, left to right.
     static std::array<int, 2> rowTexts(int row, bool isInput);
     VideoWallProgram::RowContext rowContext() const;

@@ -89,18 +89,14 @@ bool SettingsPage::ReadPortSignal(int port, bool isInput) {
         return false;
     if (const int row = rowOf(port, isInput); row >= 0)
         blankRow(row, isInput);
-    // Inputs are read by the input rule, as their replies come back.
-    return send(PortStatus(m_app.state.chain, port, true, isInput, false));
+    return m_app.ReadPortStatus(port, isInput);
 }
 
 void SettingsPage::readAll(bool isInput) {
-    if (isInput)
-        m_app.state.ports.ResetInputPortTable();
-    else
-        m_app.state.ports.ResetOutputPortTable();
-    for (int port = 0; port < count(isInput); ++port)
-        if (!ReadPortSignal(port, isInput))
-            return;
+    m_app.ReadAllPorts(isInput, [this, isInput](int port) {
+        if (const int row = rowOf(port, isInput); row >= 0)
+            blankRow(row, isInput);
+    });
 }
 
 // ---- all ports of a side ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "videowall/videowall_app.h"
 
+#include "videowall/port_row_replies.h"
 #include "videowall/settings_page.h"
 #include "videowall/videowall_link_variant.h"
 #include "videowall/videowall_network.h"
@@ -113,7 +114,9 @@ WallConfigExchange::Seams VideoWallApp::wallConfigSeams() {
     WallConfigExchange::Seams seams;
     seams.send = [this](const DeviceCommand &command) { return links.SendCommand(command); };
     seams.isPageCurrent = [this] {
-        return mainWindow && mainWindow->IsCurrentTabPage(window(VideoWallWindow::Wall));
+        // A page still waiting to be built is not the one shown.
+        const QWidget *wall = program.builtWindow(VideoWallWindow::Wall);
+        return mainWindow && wall && mainWindow->IsCurrentTabPage(wall);
     };
     seams.information = [this](const QString &message, const QString &caption, QWidget *owner) {
         Forms::MsgBox(message,
@@ -163,10 +166,34 @@ void VideoWallApp::wireDispatcher() {
         if (mainWindow)
             mainWindow->FillMainTabItems();
     };
-    p.SettingsCommand = [this](int id) {
-        if (ShellPage *settings = page(VideoWallWindow::Settings))
-            settings->Command(id, -1);
-    };
+    p.SettingsCommand = [this](int id) { readPortsBack(id); };
+    PlugWaitingSettingsRows(*this);
+}
+
+void VideoWallApp::readPortsBack(int id) {
+    if (ShellPage *settings = AsShellPage(program.builtWindow(VideoWallWindow::Settings)))
+        settings->Command(id, -1);
+    else
+        ReadAllPorts(id == CMD_READ_INPUTS);
+}
+
+bool VideoWallApp::ReadPortStatus(int port, bool isInput) {
+    const DeviceCommand command = VideoWallCommands::PortStatus(state.chain, port, true, isInput, false);
+    return command.isValid() && links.SendCommand(command);
+}
+
+void VideoWallApp::ReadAllPorts(bool isInput, const std::function<void(int port)> &asking) {
+    if (isInput)
+        state.ports.ResetInputPortTable();
+    else
+        state.ports.ResetOutputPortTable();
+    const int count = isInput ? state.ports.inputCount() : state.ports.outputCount();
+    for (int port = 0; port < count; ++port) {
+        if (asking)
+            asking(port);
+        if (!ReadPortStatus(port, isInput))
+            return;
+    }
 }
 
 // Every read-all starts from an empty chain: the walk registers the units that answer now.
@@ -424,7 +451,8 @@ void VideoWallApp::DetectModel() {
             mainWindow->FillMainTabItems();
         AppendStatusText(
             QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix"), text("String_Success")), true);
-    } else if (ShellPage *settings = page(VideoWallWindow::Settings)) {
+    } else if (ShellPage *settings = AsShellPage(program.builtWindow(VideoWallWindow::Settings))) {
+        // A page still waiting takes the mode when it is made.
         settings->ApplyAdvancedMode(mainWindow && mainWindow->advancedMode());
     }
     if (mainWindow)
@@ -491,10 +519,8 @@ void VideoWallApp::onLanguageLoaded() {
     links.setTexts(LanguageLinkTexts(store.language, program.appNameKey));
     if (!commandLinkOpen() || !state.gb_DeviceAnswered)
         return;
-    if (ShellPage *settings = page(VideoWallWindow::Settings)) {
-        settings->Command(CMD_READ_INPUTS, -1);
-        settings->Command(CMD_READ_OUTPUTS, -1);
-    }
+    readPortsBack(CMD_READ_INPUTS);
+    readPortsBack(CMD_READ_OUTPUTS);
 }
 
 int RunVideoWall(int &argc, char **argv) {

@@ -118,6 +118,13 @@ class VideoWallApp {
     bool SendRequest(int id, int argument);
     /// A built command on the link that carries commands.
     bool SendCommand(const DeviceCommand &command) { return links.SendCommand(command); }
+    /// Asks for a port's status (its board, format and signal); inputs are read by the input rule,
+    /// as their replies come back.  False when it could not be queued.
+    bool ReadPortStatus(int port, bool isInput);
+    /// Reads a side's ports back: its port table emptied, then each port's status asked in port
+    /// order until one cannot be queued; `asking` is told each port first (the Settings page
+    /// blanks its row).
+    void ReadAllPorts(bool isInput, const std::function<void(int port)> &asking = {});
     /// The text of a language key, or its English default where the language has none.
     QString languageText(const QString &key, const QString &english) const;
 
@@ -152,6 +159,9 @@ class VideoWallApp {
     WallConfigExchange::Seams wallConfigSeams();
     void wireDispatcher();
     void onReadAllStarted();
+    /// The Settings page's read of every input (CMD_READ_INPUTS) or output; the page's own command
+    /// while it is built.
+    void readPortsBack(int id);
     void onCommandGivenUp(const QByteArray &frame);
     QWidget *makeSwitchPage(QWidget *parent);
     void makeNetworkModule();

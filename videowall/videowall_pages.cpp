@@ -85,6 +85,12 @@ ShellProgram VideoWallShellProgram(const VideoWallState &state,
     // made.
     program.builtOnDemand = {Osd, Picture, Debug, Wall, Uart, Settings};
     program.builtAfterFirstPaint = {Network};
+    // Replies reach these only through the state (the port tables and the chain's units the
+    // Settings and Picture Settings pages draw, the wall and the layout count the Video Wall page
+    // draws, the link state the UART page shows) or answer what the page itself asked: they wait
+    // for their tab or a call.  The OSD page's clock sends the time sync from its making on: the
+    // replies build it.
+    program.filledFromState = {Picture, Wall, Uart, Settings};
     program.advancedModeOrder = {Osd, Network, Settings};
     program.textRefreshOrder = {
         Osd, Picture, Debug, Wall, Network, Settings, Switch, Uart, PortInfo, Edid, ChainMode};

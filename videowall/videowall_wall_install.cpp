@@ -66,6 +66,7 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
     };
     s.layoutButton = [a](bool save) { ShowLayoutDialog(*a, save, a->mainWindow.get()); };
     s.layoutName = [a](int k) { return LayoutName(a->store, k); };
+    s.layoutCount = [a] { return a->state.giDeviceLayoutCount; };
     s.debugLine = [a](const QString &line) {
         if (a->pageHooks.AppendDebugLog)
             a->pageHooks.AppendDebugLog(TrafficSide::Sent, line);
@@ -120,7 +121,8 @@ void InstallWallPage(VideoWallApp &app) {
                 program->wall(), config, program->text("String_Screen", "Screen")))
             return;
         program->notifyReplaced();
-        a->wallConfig.ReportWallConfigRead(a->window(VideoWallWindow::Wall));
+        // Over the page when it is built, else over the main window: the same place on screen.
+        a->wallConfig.ReportWallConfigRead(a->program.builtWindow(VideoWallWindow::Wall));
     };
     app.pageHooks.IsOutputInWall = [program](int output) { return program->wall().IsOutputInWall(output); };
     app.pageHooks.IsInputUsedInWall = [program](int input) {

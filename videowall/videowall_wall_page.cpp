@@ -302,6 +302,10 @@ QString VideoWallPageProgram::layoutName(int k) const {
     return m_setup.layoutName ? m_setup.layoutName(k) : QString::number(k + 1);
 }
 
+int VideoWallPageProgram::layoutCount() const {
+    return m_setup.layoutCount ? m_setup.layoutCount() : 0;
+}
+
 void VideoWallPageProgram::layoutButton(bool save) {
     if (m_setup.layoutButton)
         m_setup.layoutButton(save);

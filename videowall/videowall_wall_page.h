@@ -66,6 +66,8 @@ struct VideoWallPageSetup {
     std::function<void(bool save)> layoutButton;
     /// The name of layout k (0-based) in the layout lists: the Layout dialog's.
     std::function<QString(int k)> layoutName;
+    /// The layouts the device reported it keeps (0: none reported).
+    std::function<int()> layoutCount;
 };
 
 class VideoWallPageProgram : public WallPageProgram {
@@ -98,6 +100,7 @@ class VideoWallPageProgram : public WallPageProgram {
     std::array<Label, 2> deviceListLabels() const override;
     void deviceSetting(int deviceIdList, int firstOutputList) override;
     QString layoutName(int k) const override;
+    int layoutCount() const override;
     void layoutButton(bool save) override;
     void layoutChosen(bool, int) override {}
 

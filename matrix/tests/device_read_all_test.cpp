@@ -21,14 +21,13 @@
 #include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_matrix_device.h"
+#include "testkit/shown_controls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
 #include <QTreeWidget>
@@ -36,40 +35,6 @@
 namespace {
 
 constexpr std::uint8_t kOsdSettingsRead = 0x84;
-
-/// What a page shows a user: each control shown on it, in the order the page made them, with its
-/// text, its state and its list (not the scroll bars, which follow the page's layout).
-QStringList Showing(const QWidget *page) {
-    QStringList shown;
-    for (const QWidget *w : page->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(page) || qobject_cast<const QScrollBar *>(w))
-            continue;
-        QString line = QString::fromLatin1(w->metaObject()->className()) + u' ';
-        if (const auto *label = qobject_cast<const QLabel *>(w)) {
-            line += label->text();
-        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
-            line += button->text() + QLatin1StringView(button->isChecked() ? " [x]" : " [ ]");
-        } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
-            line += edit->text();
-        } else if (const auto *box = qobject_cast<const QComboBox *>(w)) {
-            line += box->currentText();
-            for (int k = 0; k < box->count(); ++k)
-                line += u'|' + box->itemText(k);
-        } else if (const auto *slider = qobject_cast<const QAbstractSlider *>(w)) {
-            line += QString::number(slider->value());
-        } else if (const auto *bar = qobject_cast<const QProgressBar *>(w)) {
-            line += QString::number(bar->value());
-        } else if (const auto *tree = qobject_cast<const QTreeWidget *>(w)) {
-            for (int k = 0; k < tree->topLevelItemCount(); ++k)
-                line += u'|' + tree->topLevelItem(k)->text(0) + u',' + tree->topLevelItem(k)->text(1) +
-                        QLatin1StringView(tree->topLevelItem(k)->checkState(0) == Qt::Checked ? " [x]" : "");
-        } else {
-            continue;
-        }
-        shown << line + QLatin1StringView(w->isEnabled() ? "" : " (disabled)");
-    }
-    return shown;
-}
 
 class DeviceReadAllTest : public SwitchingTest {
   protected:
@@ -254,9 +219,9 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         window().ToggleAdvancedMode();
         // The Signal Settings tab: its rows, turned a page on and back as a user does.
         EXPECT_TRUE(window().selectPage(MatrixTab::Signal));
-        const QStringList signalShown = Showing(app->window(MatrixWindow::Signal));
+        const QStringList signalShown = ShownControls(app->window(MatrixWindow::Signal));
         app->signalPages->page()->Command(SignalPage::NextOutputPage, SignalPage::kFromControl);
-        const QStringList signalTurned = Showing(app->window(MatrixWindow::Signal));
+        const QStringList signalTurned = ShownControls(app->window(MatrixWindow::Signal));
         app->signalPages->page()->Command(SignalPage::PreviousOutputPage, SignalPage::kFromControl);
         // The Video Wall tab: the wall as drawn, and its scenario lists (kept hidden by the page).
         EXPECT_TRUE(window().selectPage(MatrixTab::Wall));
@@ -264,7 +229,7 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         EXPECT_NE(wall, nullptr);
         if (wall == nullptr)
             return QList<QStringList>();
-        QStringList wallShown = Showing(wall);
+        QStringList wallShown = ShownControls(wall);
         for (int list : {VideoWallPage::SaveCombo, VideoWallPage::LoadCombo}) {
             const auto *box = qobject_cast<QComboBox *>(wall->control(list));
             wallShown << QStringLiteral("list %1: %2").arg(list).arg(box->count());
@@ -278,14 +243,14 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         // The Picture Settings tab asks for the input source as it opens: shown with its answer.
         EXPECT_TRUE(window().selectPage(MatrixTab::Picture));
         sync();
-        const QStringList picture = Showing(app->window(MatrixWindow::Picture));
+        const QStringList picture = ShownControls(app->window(MatrixWindow::Picture));
         EXPECT_TRUE(window().selectPage(MatrixTab::Firmware));
         QList<QStringList> shown;
         for (int page : pages)
             shown << (page == MatrixWindow::Picture  ? picture
                       : page == MatrixWindow::Wall   ? wallShown
                       : page == MatrixWindow::Signal ? signalShown
-                                                     : Showing(app->window(page)));
+                                                     : ShownControls(app->window(page)));
         shown << signalTurned;
         sync();
         received << fake.received().mid(before);

@@ -16,13 +16,16 @@
 #include "switcher/link/frame_codec.h"
 #include "switcher/tests/wall_screens.h"
 #include "switcher/toolkit/file_dialogs.h"
+#include "switcher/wall/wall_canvas.h"
 #include "switcher/wall/wall_menus.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fake_matrix_session.h"
+#include "testkit/shown_controls.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -200,3 +203,63 @@ TEST_F(ChainReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
 }
 
 } // namespace
+
+// The Settings, Picture Settings, Video Wall and UART Settings pages are not built by the read-all:
+// the units hear the same frames in the same order, and a user who opens each page after it sees
+// what the page shows when the replies find it built, down to a unit's no-signal mode and test
+// pattern reported while it was not there and the layout count the units keep.
+TEST_F(ChainReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
+    const int pages[] = {
+        VideoWallWindow::Settings, VideoWallWindow::Picture, VideoWallWindow::Wall, VideoWallWindow::Uart};
+    chain.saveLayout(0);
+    QList<QList<QByteArray>> heard;
+    QList<QImage> walls;
+    const auto readAllThenOpen = [&](bool builtByReplies) {
+        const int before = fake.receivedCount();
+        if (heard.isEmpty())
+            makeOnChain(fake, chain);
+        else
+            make(); // the program starts again on the same line
+        if (builtByReplies)
+            app->program.filledFromState.clear(); // every waiting page is built before a reply
+        start();
+        detectChain(fake, kUnits, before);
+        readAllEnds();
+        heard << DeviceSync::WithoutMarkers(fake.received().mid(before));
+        // Unit 1 reports its no-signal mode "Black Screen" and its test pattern on.
+        fake.send(FakeMatrix::frame(VideoWallCommands::kCmdUnitReport, QByteArray::fromHex("000001010100")));
+        sync(fake);
+        for (int page : pages)
+            EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
+        window().ToggleAdvancedMode();
+        QList<QStringList> shown;
+        for (int tab :
+             {VideoWallTab::Settings, VideoWallTab::Picture, VideoWallTab::Wall, VideoWallTab::Uart}) {
+            EXPECT_TRUE(window().selectPage(tab));
+            // The Picture Settings tab asks for the input source as it opens: shown with its answer.
+            sync(fake);
+            const QWidget *page = app->window(app->program.tabPages[std::size_t(tab)].descriptor);
+            shown << ShownControls(page);
+        }
+        for (int list : {VideoWallPage::SaveCombo, VideoWallPage::LoadCombo})
+            shown[2] << QStringLiteral("list %1: %2")
+                            .arg(list)
+                            .arg(qobject_cast<QComboBox *>(wallPage().control(list))->count());
+        walls << wallPage().canvas()->grab().toImage();
+        app.reset();
+        return shown;
+    };
+    const QList<QStringList> built = readAllThenOpen(true);
+    const QList<QStringList> opened = readAllThenOpen(false);
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_EQ(heard[1], heard[0]) << "the units hear the same read-all";
+    ASSERT_EQ(opened.size(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(opened[k], built[k]) << "page " << pages[k];
+    ASSERT_EQ(walls.size(), 2);
+    EXPECT_EQ(walls[1], walls[0]) << "the wall drawn alike";
+    EXPECT_TRUE(opened[0].join(u'\n').contains(QStringLiteral("Black Screen|Show")))
+        << opened[0].join(u'\n').toStdString();
+    EXPECT_TRUE(opened[2].contains(QStringLiteral("list %1: 1").arg(VideoWallPage::LoadCombo)))
+        << opened[2].join(u'\n').toStdString();
+}

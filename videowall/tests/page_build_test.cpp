@@ -144,10 +144,10 @@ TEST_F(VideoWallProgramTest, APageBuiltWhenItsTabIsClickedLooksAsOneBuiltWithThe
         EXPECT_EQ(late[i], atStart[i]) << "tab " << tabs[i];
 }
 
-// Pages take some replies only while they exist (a unit's mode count, the rows of the Settings
-// page): the first reply finds every page built, the console logged every frame, and a page built
-// after the link opened shows it open.
-TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
+// Pages take some replies only while they exist (the OSD page's replies, the console's traffic):
+// the first reply finds them built, the console logged every frame; the pages that draw from the
+// program's state wait for their tab, and one built after the link opened shows it open.
+TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsThePagesThatTakeRepliesBuilt) {
     makeOnChain();
     QStringList waitingAtFirstReply{"none yet"};
     QString sentAtFirstReply;
@@ -167,7 +167,11 @@ TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsEveryPageBuilt) {
     start();
     detectChain(fake, 2);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
-    EXPECT_EQ(waitingAtFirstReply, QStringList());
+    EXPECT_EQ(waitingAtFirstReply,
+              QStringList({QString::number(Picture),
+                           QString::number(Wall),
+                           QString::number(Uart),
+                           QString::number(Settings)}));
     // The console, built for the first traffic, held all of it from the read-all request on.
     EXPECT_TRUE(sentAtFirstReply.startsWith(QStringLiteral("7B 7B 95 04 00 00 00 00")))
         << sentAtFirstReply.toStdString();

@@ -291,6 +291,7 @@ class AnsweringSerialDevice : public VideoWallProgramTest {
 };
 
 TEST_F(AnsweringSerialDevice, ANewLanguageMakesTheSettingsPageReadItsRowsAgain) {
+    ASSERT_NE(app->window(VideoWallWindow::Settings), nullptr); // built, the page reads its rows
     writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
               "[Matrix-Ctrl]\r\nString_TVWall=Videowand\r\n");
     emit window().languageCombo()->aboutToDropDown(); // the list is filled as it drops down

@@ -173,6 +173,9 @@ class VideoWallPortPanelTest : public VideoWallProgramTest {
         for (int u : units)
             outputs += u;
         detectChain(*fake, int(units.size()));
+        // Built before the first status report, the stand-in takes the page's reads; a page still
+        // waiting would leave them to the program, which sends them.
+        ASSERT_NE(app->window(VideoWallWindow::Settings), nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return app->state.gi_OutputNum == outputs && app->state.gb_DeviceAnswered; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor(
