@@ -1,107 +1,301 @@
 #include "extender/traffic_view.h"
 
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
-namespace {
+TrafficView::TrafficView(QWidget *parent) : QWidget(parent) {
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    m_lines.append(Line{});
+    m_lines.first().layout = layoutOf(QString());
+    placeLines();
+}
 
-// The traffic box's document layout.  The plain layout takes the position of an edit plus the
-// characters it removed and added as the edit's end, so a line's text replaced by a longer one
-// than what follows it in the line counts as a change across lines, and the whole box is laid out
-// and painted again.  An edit known to stay within its line is handed on as the change of one
-// character at its position, which it is as far as that rule goes: that line alone is laid out and
-// painted.
-class TrafficLayout : public QPlainTextDocumentLayout {
-  public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+TrafficView::~TrafficView() = default;
 
-    /// The edits made meanwhile neither remove nor add a line break.
-    bool withinLine = false;
-
-  protected:
-    void documentChanged(int from, int charsRemoved, int charsAdded) override {
-        if (withinLine)
-            QPlainTextDocumentLayout::documentChanged(from, 0, 1);
-        else
-            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+// Laid out as a plain text box lays out a paragraph: wrapped at the width less the margins, at a
+// word boundary where there is one, each line's leading included.
+std::shared_ptr<QTextLayout> TrafficView::layoutOf(const QString &line) {
+    if (const auto kept = m_layouts.constFind(line); kept != m_layouts.cend())
+        return *kept;
+    if (m_layouts.size() >= kKeptLayouts)
+        m_layouts.clear(); // the lines shown keep theirs
+    auto layout = std::make_shared<QTextLayout>(line, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(layoutDirection());
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true); // drawn again without being shaped again
+    const qreal available = width() > 2 * kMargin ? width() - 2 * kMargin : qreal(INT_MAX);
+    qreal height = 0;
+    layout->beginLayout();
+    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+        row.setLeadingIncluded(true);
+        row.setLineWidth(available);
+        row.setPosition(QPointF(kMargin, height));
+        height += row.height();
+        if (row.leading() < 0)
+            height += std::ceil(row.leading());
     }
-};
+    layout->endLayout();
+    m_layouts.insert(line, layout);
+    return layout;
+}
 
-// Replaces the characters of shown that differ from text, between the parts both share at their
-// start and at their end, with one edit; from is the document position where shown begins.
-void replaceDifference(QTextDocument *document, int from, QStringView shown, QStringView text) {
-    const qsizetype shared = std::min(shown.size(), text.size());
-    qsizetype head = 0;
-    while (head < shared && shown[head] == text[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shared - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail])
-        ++tail;
-    // Never between the two halves of a character outside the basic plane.
-    if (head > 0 && text[head - 1].isHighSurrogate())
-        --head;
-    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
-        --tail;
-    const qsizetype added = text.size() - tail - head;
-    const qsizetype removed = shown.size() - tail - head;
-    if (added == 0 && removed == 0)
+void TrafficView::relayout() {
+    m_layouts.clear();
+    for (Line &line : m_lines)
+        line.layout = layoutOf(line.text);
+    placeLines();
+    scrollTo(m_scroll);
+    update();
+}
+
+void TrafficView::placeLines() {
+    qsizetype start = 0;
+    int top = kMargin;
+    for (Line &line : m_lines) {
+        line.start = start;
+        line.top = top;
+        line.height = int(std::ceil(line.layout->boundingRect().height()));
+        start += line.text.size() + 1;
+        top += line.height;
+    }
+}
+
+QRect TrafficView::lineRect(const Line &line) const {
+    return {0, line.top - m_scroll, width(), line.height};
+}
+
+int TrafficView::contentHeight() const {
+    return m_lines.last().top + m_lines.last().height + kMargin;
+}
+
+void TrafficView::scrollTo(int offset) {
+    const int scroll = std::clamp(offset, 0, std::max(0, contentHeight() - height()));
+    if (scroll == m_scroll)
         return;
-    QTextCursor cursor(document);
-    cursor.setPosition(from + int(head));
-    cursor.setPosition(from + int(head + removed), QTextCursor::KeepAnchor);
-    cursor.insertText(text.mid(head, added).toString());
+    m_scroll = scroll;
+    update();
 }
 
-// Whether the text holds a character other than the line feed that the document takes for the
-// end of a paragraph (a lone CR, the paragraph separator, the frame marks).
-bool breaksParagraphs(QStringView text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c == u'\r' || c == QChar::ParagraphSeparator || c == u'\xfdd0' || c == u'\xfdd1';
-    });
-}
-
-} // namespace
-
-void SetUpTrafficBox(QPlainTextEdit *box) {
-    auto *document = new QTextDocument(box);
-    document->setUndoRedoEnabled(false);
-    document->setDocumentLayout(new TrafficLayout(document));
-    document->setDefaultFont(box->font());
-    box->setDocument(document);
-}
-
-void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString &text) {
-    QTextDocument *document = box->document();
-    // Each edit lays its line out; the cursor's place and the paint that follow use that layout
-    // when it is kept, rather than shaping the line again for each.
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (!block.layout()->cacheEnabled())
-            block.layout()->setCacheEnabled(true);
+void TrafficView::setText(const QString &text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    const QList<Line> old = std::move(m_lines);
+    m_lines.clear();
+    for (const QStringView part : QStringView(text).split(u'\n')) {
+        const qsizetype i = m_lines.size();
+        Line line;
+        line.text = part.toString();
+        line.layout = i < old.size() && old.at(i).text == line.text ? old.at(i).layout : layoutOf(line.text);
+        m_lines.append(std::move(line));
     }
-    // A document position counts one per character and one per line break, as the plain text does.
-    // With as many lines as before, each line that changed is replaced on its own: the box lays out
-    // and repaints those lines only.  A change across lines makes it lay out and repaint the whole
-    // box.
-    const QList<QStringView> oldLines = QStringView(shown).split(u'\n');
-    const QList<QStringView> newLines = QStringView(text).split(u'\n');
-    if (oldLines.size() != newLines.size()) {
-        replaceDifference(document, 0, shown, text);
+    placeLines();
+    // Only the lines that changed, or moved, are painted again.
+    for (qsizetype i = 0; i < std::max(old.size(), m_lines.size()); ++i) {
+        const Line *before = i < old.size() ? &old.at(i) : nullptr;
+        const Line *now = i < m_lines.size() ? &m_lines.at(i) : nullptr;
+        if (before && now && before->text == now->text && before->top == now->top &&
+            before->height == now->height)
+            continue;
+        if (before)
+            update(lineRect(*before));
+        if (now)
+            update(lineRect(*now));
+    }
+    m_anchor = std::min(m_anchor, m_text.size());
+    m_position = std::min(m_position, m_text.size());
+    scrollTo(m_scroll);
+}
+
+QString TrafficView::selectedText() const {
+    const qsizetype from = std::min(m_anchor, m_position);
+    return m_text.mid(from, std::max(m_anchor, m_position) - from);
+}
+
+void TrafficView::selectAll() {
+    select(0, m_text.size());
+}
+
+void TrafficView::copy() const {
+    if (m_anchor != m_position)
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void TrafficView::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    painter.setPen(palette().color(group, QPalette::Text));
+    const qsizetype from = std::min(m_anchor, m_position);
+    const qsizetype to = std::max(m_anchor, m_position);
+    QTextLayout::FormatRange selected;
+    selected.format.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+    for (const Line &line : m_lines) {
+        const QRect rect = lineRect(line);
+        if (!event->rect().intersects(rect))
+            continue;
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype start = std::max(from, line.start);
+        const qsizetype end = std::min(to, line.start + line.text.size());
+        if (end > start) {
+            selected.start = int(start - line.start);
+            selected.length = int(end - start);
+            selections.append(selected);
+        }
+        line.layout->draw(&painter, QPointF(0, line.top - m_scroll), selections, event->rect());
+    }
+}
+
+void TrafficView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void TrafficView::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        relayout();
+}
+
+qsizetype TrafficView::placeAt(const QPoint &point) const {
+    const int y = point.y() + m_scroll;
+    auto line =
+        std::find_if(m_lines.cbegin(), m_lines.cend(), [y](const Line &l) { return y < l.top + l.height; });
+    if (line == m_lines.cend())
+        return m_text.size();
+    const QTextLayout &layout = *line->layout;
+    if (layout.lineCount() == 0)
+        return line->start;
+    int row = 0;
+    while (row + 1 < layout.lineCount() && y - line->top >= layout.lineAt(row).rect().bottom())
+        ++row;
+    if (y < line->top)
+        return line->start;
+    return line->start + layout.lineAt(row).xToCursor(point.x());
+}
+
+void TrafficView::select(qsizetype anchor, qsizetype position) {
+    anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    if (anchor == m_anchor && position == m_position)
+        return;
+    const qsizetype from = std::min({anchor, position, m_anchor, m_position});
+    const qsizetype to = std::max({anchor, position, m_anchor, m_position});
+    m_anchor = anchor;
+    m_position = position;
+    repaintSelection(from, to);
+}
+
+void TrafficView::repaintSelection(qsizetype from, qsizetype to) {
+    if (from == to)
+        return;
+    for (const Line &line : m_lines) {
+        if (line.start <= to && from <= line.start + line.text.size())
+            update(lineRect(line));
+    }
+}
+
+void TrafficView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
     }
-    auto *layout = dynamic_cast<TrafficLayout *>(document->documentLayout());
-    if (layout && !breaksParagraphs(shown) && !breaksParagraphs(text))
-        layout->withinLine = true;
-    int from = 0;
-    for (qsizetype i = 0; i < oldLines.size(); ++i) {
-        replaceDifference(document, from, oldLines.at(i), newLines.at(i));
-        from += int(newLines.at(i).size()) + 1; // the line as it is now, and its break
+    m_selecting = true;
+    const qsizetype place = placeAt(event->position().toPoint());
+    select(event->modifiers() & Qt::ShiftModifier ? m_anchor : place, place);
+}
+
+void TrafficView::mouseMoveEvent(QMouseEvent *event) {
+    if (!m_selecting)
+        return;
+    const QPoint point = event->position().toPoint();
+    if (point.y() < 0)
+        scrollTo(m_scroll + point.y());
+    else if (point.y() > height())
+        scrollTo(m_scroll + point.y() - height());
+    select(m_anchor, placeAt(point));
+}
+
+void TrafficView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_selecting)
+        return;
+    m_selecting = false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (m_anchor != m_position && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+// The word under the pointer, as a text box selects it.
+void TrafficView::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qsizetype place = placeAt(event->position().toPoint());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, m_text);
+    words.setPosition(place);
+    qsizetype start = place;
+    qsizetype end = place;
+    if (!words.isAtBoundary() || words.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)) {
+        end = words.toNextBoundary();
+        words.setPosition(place);
+        start = words.isAtBoundary() ? place : words.toPreviousBoundary();
+    } else {
+        start = words.toPreviousBoundary();
     }
-    if (layout)
-        layout->withinLine = false;
+    if (start < 0 || end < 0)
+        return;
+    m_selecting = true;
+    select(start, end);
+}
+
+void TrafficView::keyPressEvent(QKeyEvent *event) {
+    if (event == QKeySequence::Copy)
+        copy();
+    else if (event == QKeySequence::SelectAll)
+        selectAll();
+    else
+        event->ignore();
+}
+
+void TrafficView::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    QAction *copyAction = menu.addAction(tr("&Copy"), QKeySequence::Copy, this, &TrafficView::copy);
+    copyAction->setEnabled(m_anchor != m_position);
+    menu.addSeparator();
+    QAction *all = menu.addAction(tr("Select All"), QKeySequence::SelectAll, this, &TrafficView::selectAll);
+    all->setEnabled(!m_text.isEmpty());
+    menu.exec(event->globalPos());
+}
+
+void TrafficView::wheelEvent(QWheelEvent *event) {
+    const int rows = -event->angleDelta().y() * QApplication::wheelScrollLines() / 120;
+    const int before = m_scroll;
+    scrollTo(m_scroll + rows * fontMetrics().lineSpacing());
+    event->setAccepted(m_scroll != before);
+}
+
+void TrafficView::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    repaintSelection(std::min(m_anchor, m_position), std::max(m_anchor, m_position));
+}
+
+void TrafficView::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    repaintSelection(std::min(m_anchor, m_position), std::max(m_anchor, m_position));
 }

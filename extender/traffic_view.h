@@ -1,16 +1,80 @@
 #pragma once
-// Drawing the traffic box's new text over what it shows: only the characters between the parts
-// both texts share at their start and at their end are replaced, line by line when the number of
-// lines stays, so that a poll tick that changes a line or two (the request and its reply) lays out
-// and repaints those lines, not the whole box.
+// The traffic box of the extender's window: a few lines of text (the last commands sent and the
+// replies received), wrapped at the box's width, read-only, selectable with the mouse and copied
+// with the keys or the context menu, scrolled with the wheel.
+//
+// The poll changes the text every tick, to lines it showed before (the poll asks the same things
+// in turn): each distinct line is laid out once and kept, and a new text repaints only the lines
+// that differ from what is shown.  A text equal to the shown one changes nothing.
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QWidget>
 
-class QPlainTextEdit;
+#include <memory>
 
-/// Gives the box a document that lays out and repaints only the line an edit within one line
-/// changes (see ReplaceChangedText) and keeps no undo history; done once, before the box shows
-/// any text.
-void SetUpTrafficBox(QPlainTextEdit *box);
+class QTextLayout;
 
-/// Makes box show text, given that it shows shown now.
-void ReplaceChangedText(QPlainTextEdit *box, const QString &shown, const QString &text);
+class TrafficView : public QWidget {
+    Q_OBJECT
+  public:
+    /// The space around the text, px.
+    static constexpr int kMargin = 4;
+    /// How many laid-out lines are kept for reuse; more than the poll's distinct lines.
+    static constexpr qsizetype kKeptLayouts = 160;
+
+    explicit TrafficView(QWidget *parent = nullptr);
+    ~TrafficView() override;
+
+    /// The lines shown, separated by '\n'.
+    QString text() const { return m_text; }
+    /// Shows text, lines separated by '\n'.
+    void setText(const QString &text);
+    QString selectedText() const;
+    void selectAll();
+    /// Puts the selected text on the clipboard.
+    void copy() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+  private:
+    struct Line {
+        QString text;
+        std::shared_ptr<QTextLayout> layout;
+        qsizetype start = 0; ///< its first character's place in the whole text
+        int top = 0;         ///< from the top of the text, px
+        int height = 0;
+    };
+
+    std::shared_ptr<QTextLayout> layoutOf(const QString &line);
+    /// Lays the lines out again, as for a new font or width.
+    void relayout();
+    void placeLines();
+    QRect lineRect(const Line &line) const;
+    int contentHeight() const;
+    void scrollTo(int offset);
+    /// The place in the whole text nearest to a point of the widget.
+    qsizetype placeAt(const QPoint &point) const;
+    void select(qsizetype anchor, qsizetype position);
+    void repaintSelection(qsizetype from, qsizetype to);
+
+    QString m_text;
+    QList<Line> m_lines;
+    QHash<QString, std::shared_ptr<QTextLayout>> m_layouts;
+    int m_scroll = 0; ///< px of text above the top
+    qsizetype m_anchor = 0;
+    qsizetype m_position = 0;
+    bool m_selecting = false;
+};

@@ -17,10 +17,10 @@
 #include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
 
+#include "extender/traffic_view.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -122,9 +122,9 @@ class MainWindowTest : public ::testing::Test {
     /// The traffic box as the window shows it, once the redraw time has passed.
     QString shownTraffic() {
         uiClock.advance(frmMAIN::kTrafficRedrawMs);
-        if (window->labX->toPlainText() != Forms::toQtLineBreaks(IO::state().labX.Text()))
+        if (window->labX->text() != Forms::toQtLineBreaks(IO::state().labX.Text()))
             ADD_FAILURE() << "the traffic box does not show " << IO::state().labX.Text().toStdString();
-        return window->labX->toPlainText();
+        return window->labX->text();
     }
 
     /// The user's choice of an item, as the list reports it.
