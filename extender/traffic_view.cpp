@@ -16,25 +16,30 @@
 #include <cmath>
 
 TrafficView::TrafficView(QWidget *parent) : QWidget(parent) {
+    m_lines.append(Line{});
+    m_lines.first().shaped = layoutOf(QString());
+    placeLines();
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
-    m_lines.append(Line{});
-    m_lines.first().layout = layoutOf(QString());
-    placeLines();
 }
 
 TrafficView::~TrafficView() = default;
 
 // Laid out as a plain text box lays out a paragraph: wrapped at the width less the margins, at a
 // word boundary where there is one, each line's leading included.
-std::shared_ptr<QTextLayout> TrafficView::layoutOf(const QString &line) {
+std::shared_ptr<TrafficView::Shaped> TrafficView::layoutOf(const QString &line) {
     if (const auto kept = m_layouts.constFind(line); kept != m_layouts.cend())
         return *kept;
-    if (m_layouts.size() >= kKeptLayouts)
+    if (m_layouts.size() >= kKeptLayouts) {
+        dropPictures();
         m_layouts.clear(); // the lines shown keep theirs
-    auto layout = std::make_shared<QTextLayout>(line, font());
+    }
+    auto shaped = std::make_shared<Shaped>();
+    QTextLayout *layout = &shaped->layout;
+    layout->setText(line);
+    layout->setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
@@ -42,6 +47,7 @@ std::shared_ptr<QTextLayout> TrafficView::layoutOf(const QString &line) {
     layout->setCacheEnabled(true); // drawn again without being shaped again
     const qreal available = width() > 2 * kMargin ? width() - 2 * kMargin : qreal(INT_MAX);
     qreal height = 0;
+    qreal right = 0;
     layout->beginLayout();
     for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
         row.setLeadingIncluded(true);
@@ -50,16 +56,48 @@ std::shared_ptr<QTextLayout> TrafficView::layoutOf(const QString &line) {
         height += row.height();
         if (row.leading() < 0)
             height += std::ceil(row.leading());
+        right = std::max(right, row.x() + row.naturalTextWidth());
     }
     layout->endLayout();
-    m_layouts.insert(line, layout);
-    return layout;
+    // A glyph's ink may reach past its advance.
+    shaped->inkWidth = std::min(width(), int(std::ceil(right)) + fontMetrics().maxWidth());
+    m_layouts.insert(line, shaped);
+    return shaped;
+}
+
+void TrafficView::dropPictures() {
+    for (const std::shared_ptr<Shaped> &shaped : std::as_const(m_layouts))
+        shaped->picture = QImage();
+    for (const Line &line : std::as_const(m_lines))
+        line.shaped->picture = QImage();
+    m_pictureBytes = 0;
+}
+
+// The line drawn over the box's background once; copied from then on.
+const QImage &TrafficView::pictureOf(const Line &line, const QColor &text, const QColor &base) {
+    Shaped &shaped = *line.shaped;
+    if (!shaped.picture.isNull() && shaped.text == text.rgba() && shaped.base == base.rgba())
+        return shaped.picture;
+    if (m_pictureBytes > kPictureBytes)
+        dropPictures();
+    const qreal ratio = devicePixelRatioF();
+    shaped.picture = QImage(QSize(shaped.inkWidth, line.height) * ratio, QImage::Format_ARGB32_Premultiplied);
+    shaped.picture.setDevicePixelRatio(ratio);
+    shaped.picture.fill(base);
+    shaped.text = text.rgba();
+    shaped.base = base.rgba();
+    QPainter painter(&shaped.picture);
+    painter.setPen(text);
+    shaped.layout.draw(&painter, QPointF(0, 0));
+    m_pictureBytes += shaped.picture.sizeInBytes();
+    return shaped.picture;
 }
 
 void TrafficView::relayout() {
+    dropPictures();
     m_layouts.clear();
     for (Line &line : m_lines)
-        line.layout = layoutOf(line.text);
+        line.shaped = layoutOf(line.text);
     placeLines();
     scrollTo(m_scroll);
     update();
@@ -71,7 +109,7 @@ void TrafficView::placeLines() {
     for (Line &line : m_lines) {
         line.start = start;
         line.top = top;
-        line.height = int(std::ceil(line.layout->boundingRect().height()));
+        line.height = int(std::ceil(line.shaped->layout.boundingRect().height()));
         start += line.text.size() + 1;
         top += line.height;
     }
@@ -103,7 +141,7 @@ void TrafficView::setText(const QString &text) {
         const qsizetype i = m_lines.size();
         Line line;
         line.text = part.toString();
-        line.layout = i < old.size() && old.at(i).text == line.text ? old.at(i).layout : layoutOf(line.text);
+        line.shaped = i < old.size() && old.at(i).text == line.text ? old.at(i).shaped : layoutOf(line.text);
         m_lines.append(std::move(line));
     }
     placeLines();
@@ -141,25 +179,33 @@ void TrafficView::copy() const {
 void TrafficView::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    painter.setPen(palette().color(group, QPalette::Text));
+    const QColor text = palette().color(group, QPalette::Text);
+    const QBrush &base = palette().brush(group, QPalette::Base);
+    // A line's picture holds its background: only a plain one can be copied.
+    const bool pictures = base.style() == Qt::SolidPattern && base.color().alpha() == 255;
+    painter.setPen(text);
     const qsizetype from = std::min(m_anchor, m_position);
     const qsizetype to = std::max(m_anchor, m_position);
     QTextLayout::FormatRange selected;
     selected.format.setBackground(palette().brush(group, QPalette::Highlight));
     selected.format.setForeground(palette().brush(group, QPalette::HighlightedText));
-    for (const Line &line : m_lines) {
+    for (const Line &line : std::as_const(m_lines)) {
         const QRect rect = lineRect(line);
         if (!event->rect().intersects(rect))
             continue;
         QList<QTextLayout::FormatRange> selections;
         const qsizetype start = std::max(from, line.start);
-        const qsizetype end = std::min(to, line.start + line.text.size());
+        // A selected line break shows as a space after the line's text.
+        const qsizetype end = std::min(to, line.start + line.text.size() + 1);
         if (end > start) {
             selected.start = int(start - line.start);
             selected.length = int(end - start);
             selections.append(selected);
         }
-        line.layout->draw(&painter, QPointF(0, line.top - m_scroll), selections, event->rect());
+        if (pictures && selections.isEmpty())
+            painter.drawImage(rect.topLeft(), pictureOf(line, text, base.color()));
+        else
+            line.shaped->layout.draw(&painter, QPointF(0, line.top - m_scroll), selections, event->rect());
     }
 }
 
@@ -170,7 +216,8 @@ void TrafficView::resizeEvent(QResizeEvent *event) {
 
 void TrafficView::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange ||
+        event->type() == QEvent::PaletteChange)
         relayout();
 }
 
@@ -180,7 +227,7 @@ qsizetype TrafficView::placeAt(const QPoint &point) const {
         std::find_if(m_lines.cbegin(), m_lines.cend(), [y](const Line &l) { return y < l.top + l.height; });
     if (line == m_lines.cend())
         return m_text.size();
-    const QTextLayout &layout = *line->layout;
+    const QTextLayout &layout = line->shaped->layout;
     if (layout.lineCount() == 0)
         return line->start;
     int row = 0;

@@ -4,16 +4,17 @@
 // with the keys or the context menu, scrolled with the wheel.
 //
 // The poll changes the text every tick, to lines it showed before (the poll asks the same things
-// in turn): each distinct line is laid out once and kept, and a new text repaints only the lines
-// that differ from what is shown.  A text equal to the shown one changes nothing.
+// in turn): each distinct line is laid out once and kept with its picture, and a new text repaints
+// only the lines that differ from what is shown, by copying their pictures.  A text equal to the
+// shown one changes nothing.
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
-
-class QTextLayout;
 
 class TrafficView : public QWidget {
     Q_OBJECT
@@ -22,6 +23,8 @@ class TrafficView : public QWidget {
     static constexpr int kMargin = 4;
     /// How many laid-out lines are kept for reuse; more than the poll's distinct lines.
     static constexpr qsizetype kKeptLayouts = 160;
+    /// The memory their pictures may take, bytes; more than the poll's distinct lines take.
+    static constexpr qsizetype kPictureBytes = 512 * 1024;
 
     explicit TrafficView(QWidget *parent = nullptr);
     ~TrafficView() override;
@@ -50,15 +53,25 @@ class TrafficView : public QWidget {
     void focusOutEvent(QFocusEvent *event) override;
 
   private:
+    /// A line laid out, and the picture of it drawn (without a selection) in the colours noted.
+    struct Shaped {
+        QTextLayout layout;
+        int inkWidth = 0; ///< from the left edge, px
+        QImage picture;
+        QRgb text = 0;
+        QRgb base = 0;
+    };
     struct Line {
         QString text;
-        std::shared_ptr<QTextLayout> layout;
+        std::shared_ptr<Shaped> shaped;
         qsizetype start = 0; ///< its first character's place in the whole text
         int top = 0;         ///< from the top of the text, px
         int height = 0;
     };
 
-    std::shared_ptr<QTextLayout> layoutOf(const QString &line);
+    std::shared_ptr<Shaped> layoutOf(const QString &line);
+    void dropPictures();
+    const QImage &pictureOf(const Line &line, const QColor &text, const QColor &base);
     /// Lays the lines out again, as for a new font or width.
     void relayout();
     void placeLines();
@@ -72,8 +85,9 @@ class TrafficView : public QWidget {
 
     QString m_text;
     QList<Line> m_lines;
-    QHash<QString, std::shared_ptr<QTextLayout>> m_layouts;
-    int m_scroll = 0; ///< px of text above the top
+    QHash<QString, std::shared_ptr<Shaped>> m_layouts;
+    qsizetype m_pictureBytes = 0; ///< of the pictures drawn since the last dropPictures()
+    int m_scroll = 0;             ///< px of text above the top
     qsizetype m_anchor = 0;
     qsizetype m_position = 0;
     bool m_selecting = false;

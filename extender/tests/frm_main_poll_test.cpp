@@ -6,7 +6,6 @@
 #include "platform/picture_box.h"
 #include "testkit/paint_counter.h"
 
-#include "extender/traffic_view.h"
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScrollBar>

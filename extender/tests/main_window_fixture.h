@@ -7,6 +7,7 @@
 #include "extender/extender_program.h"
 #include "extender/frm_main.h"
 #include "extender/io.h"
+#include "extender/traffic_view.h"
 
 #include "common/bas_tongue.h"
 #include "common/common_state.h"
@@ -17,7 +18,6 @@
 #include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
 
-#include "extender/traffic_view.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
