@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -265,7 +267,20 @@ void TrafficView::mousePressEvent(QMouseEvent *event) {
         return;
     }
     m_selecting = true;
-    const qsizetype place = placeAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const qsizetype place = placeAt(point);
+    // A third click soon after a double click, near it: the whole line.
+    if (m_doubleClicked.isValid() && !m_doubleClicked.hasExpired(QApplication::doubleClickInterval()) &&
+        (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        m_doubleClicked.invalidate();
+        const auto line = std::find_if(m_lines.cbegin(), m_lines.cend(), [place](const Line &l) {
+            return place <= l.start + l.text.size();
+        });
+        if (line != m_lines.cend()) {
+            select(line->start, line->start + line->text.size());
+            return;
+        }
+    }
     select(event->modifiers() & Qt::ShiftModifier ? m_anchor : place, place);
 }
 
@@ -308,29 +323,67 @@ void TrafficView::mouseDoubleClickEvent(QMouseEvent *event) {
     if (start < 0 || end < 0)
         return;
     m_selecting = true;
+    m_doubleClicked.start();
+    m_doubleClickPoint = event->position().toPoint();
     select(start, end);
 }
 
+// Copying and selecting all; the keys that scroll a text box scroll the box.
 void TrafficView::keyPressEvent(QKeyEvent *event) {
+    const int line = fontMetrics().lineSpacing();
+    const int page = std::max(line, height() - line);
     if (event == QKeySequence::Copy)
         copy();
     else if (event == QKeySequence::SelectAll)
         selectAll();
+    else if (event->key() == Qt::Key_Up)
+        scrollTo(m_scroll - line);
+    else if (event->key() == Qt::Key_Down)
+        scrollTo(m_scroll + line);
+    else if (event->key() == Qt::Key_PageUp ||
+             (event->key() == Qt::Key_Space && event->modifiers() & Qt::ShiftModifier))
+        scrollTo(m_scroll - page);
+    else if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_Space)
+        scrollTo(m_scroll + page);
+    else if (event->key() == Qt::Key_Home)
+        scrollTo(0);
+    else if (event->key() == Qt::Key_End)
+        scrollTo(contentHeight());
     else
         event->ignore();
 }
 
+// The menu of a read-only text box, in Qt's words (translated as Qt's own texts are).
 void TrafficView::contextMenuEvent(QContextMenuEvent *event) {
+    const auto words = [](const char *text, QKeySequence::StandardKey key) {
+        QString shown = QCoreApplication::translate("QWidgetTextControl", text);
+        if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+            return shown;
+        return shown + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
     QMenu menu(this);
-    QAction *copyAction = menu.addAction(tr("&Copy"), QKeySequence::Copy, this, &TrafficView::copy);
+    QAction *copyAction = menu.addAction(words("&Copy", QKeySequence::Copy), this, &TrafficView::copy);
+    copyAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
     copyAction->setEnabled(m_anchor != m_position);
     menu.addSeparator();
-    QAction *all = menu.addAction(tr("Select All"), QKeySequence::SelectAll, this, &TrafficView::selectAll);
+    QAction *all =
+        menu.addAction(words("Select All", QKeySequence::SelectAll), this, &TrafficView::selectAll);
+    all->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all")));
     all->setEnabled(!m_text.isEmpty());
     menu.exec(event->globalPos());
 }
 
+// The wheel scrolls; with Ctrl held it makes the text larger or smaller, as in a read-only text box.
 void TrafficView::wheelEvent(QWheelEvent *event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        QFont larger = font();
+        const qreal size = larger.pointSizeF() + event->angleDelta().y() / 120.0;
+        if (larger.pointSizeF() > 0 && size > 0) {
+            larger.setPointSizeF(size);
+            setFont(larger);
+        }
+        return;
+    }
     const int rows = -event->angleDelta().y() * QApplication::wheelScrollLines() / 120;
     const int before = m_scroll;
     scrollTo(m_scroll + rows * fontMetrics().lineSpacing());

@@ -1,12 +1,14 @@
 #pragma once
 // The traffic box of the extender's window: a few lines of text (the last commands sent and the
-// replies received), wrapped at the box's width, read-only, selectable with the mouse and copied
-// with the keys or the context menu, scrolled with the wheel.
+// replies received), wrapped at the box's width, read-only: as in a read-only text box, the mouse
+// selects (a word with a double click, a line with a third), the keys or the context menu copy, the
+// wheel and the keys scroll, Ctrl with the wheel sizes the text.
 //
 // The poll changes the text every tick, to lines it showed before (the poll asks the same things
 // in turn): each distinct line is laid out once and kept with its picture, and a new text repaints
 // only the lines that differ from what is shown, by copying their pictures.  A text equal to the
 // shown one changes nothing.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -91,4 +93,6 @@ class TrafficView : public QWidget {
     qsizetype m_anchor = 0;
     qsizetype m_position = 0;
     bool m_selecting = false;
+    QElapsedTimer m_doubleClicked; ///< since the last double click, for a third click
+    QPoint m_doubleClickPoint;
 };

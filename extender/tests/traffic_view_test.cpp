@@ -73,6 +73,9 @@ TEST_F(MainWindowTest, TheTrafficTextIsSelectedWithTheMouseAndCopied) {
 
     QTest::mouseDClick(box, Qt::LeftButton, {}, firstWord());
     EXPECT_EQ(box->selectedText(), "GET");
+    QTest::mousePress(box, Qt::LeftButton, {}, firstWord());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, firstWord());
+    EXPECT_EQ(box->selectedText(), "GET TX CPU-TEMP") << "a third click: the line";
 
     // Pressed before the first character, dragged below the last line: both lines.
     QTest::mousePress(box, Qt::LeftButton, {}, {1, firstWord().y()});
@@ -95,7 +98,7 @@ TEST_F(MainWindowTest, TheTrafficTextIsSelectedWithTheMouseAndCopied) {
     EXPECT_EQ(box->selectedText(), "GET TX FAN\nTX FAN 2");
 }
 
-TEST_F(MainWindowTest, TheWheelScrollsATrafficTextTallerThanTheBox) {
+TEST_F(MainWindowTest, TheWheelAndTheKeysScrollATrafficTextTallerThanTheBox) {
     openWindow();
     TrafficView *box = window->labX;
     QStringList lines;
@@ -124,6 +127,17 @@ TEST_F(MainWindowTest, TheWheelScrollsATrafficTextTallerThanTheBox) {
     EXPECT_EQ(picture(box), bottom) << "the last line ends the scroll";
     turn(12000);
     EXPECT_EQ(picture(box), top);
+
+    // The keys of a text box scroll it too.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(picture(box), bottom);
+    QTest::keyClick(box, Qt::Key_PageUp);
+    EXPECT_NE(picture(box), bottom);
+    QTest::keyClick(box, Qt::Key_Home);
+    EXPECT_EQ(picture(box), top);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_NE(picture(box), top);
 }
 
 TEST_F(MainWindowTest, APollTickThatHearsWhatTheLastOneDidPaintsNothing) {
