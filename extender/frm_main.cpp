@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -402,18 +401,11 @@ void frmMAIN::showTraffic(const QString &text) {
         m_trafficRedraw->start();
 }
 
-// A poll that asks and hears what it did last time leaves the box's text as it was: then the box
-// is not laid out and painted again.  Otherwise only what changed is laid out and painted.
+// A poll that asks and hears what it did last time leaves the box's text as it was: then nothing
+// is painted.  Otherwise only the lines that changed are.
 void frmMAIN::drawTraffic() {
     m_trafficRedraw->stop();
-    QString text = Forms::toQtLineBreaks(m_traffic);
-    if (text == m_drawnTraffic)
-        return;
-    if (m_drawnTraffic)
-        ReplaceChangedText(labX, *m_drawnTraffic, text);
-    else
-        labX->setPlainText(text);
-    m_drawnTraffic = std::move(text);
+    labX->setText(Forms::toQtLineBreaks(m_traffic));
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

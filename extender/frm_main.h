@@ -37,8 +37,8 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QScrollBar;
+class TrafficView;
 class frmABOUT;
 
 namespace Forms {
@@ -123,7 +123,7 @@ class frmMAIN : public Forms::Form {
     QLabel *txtSIGNAL_PARAMETERS = nullptr;
     QLabel *txtVERSION_TX = nullptr;
     QLabel *txtVERSION_RX = nullptr;
-    QPlainTextEdit *labX = nullptr; ///< the traffic box
+    TrafficView *labX = nullptr; ///< the traffic box
     QComboBox *lstTONGUE = nullptr;
     QPushButton *cmdAPPLY_TONGUE = nullptr;
 
@@ -318,8 +318,7 @@ class frmMAIN : public Forms::Form {
     void splitLanguageItem();
 
     std::optional<QStringList> m_commandLine;
-    QString m_traffic;                     ///< the traffic box's text, drawn when m_trafficRedraw fires
-    std::optional<QString> m_drawnTraffic; ///< what drawTraffic put in the box last
+    QString m_traffic; ///< the traffic box's text, drawn when m_trafficRedraw fires
     UiClock &m_clock;
     std::unique_ptr<UiTimer> m_trafficRedraw; ///< stops itself when it fires
     std::unique_ptr<frmABOUT> m_about;

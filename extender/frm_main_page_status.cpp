@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -157,12 +156,9 @@ void frmMAIN::createStatusRows() {
              {120, top, 3720, 255},
              page_STATUS,
              right);
-    labX = add<QPlainTextEdit>(QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
-    SetUpTrafficBox(labX);
-    labX->setReadOnly(true);
-    labX->setFrameShape(QFrame::NoFrame);
-    labX->setPlainText(QStringLiteral("-"));
-    labX->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    labX = add<TrafficView>(
+        Forms::ControlKind::Other, QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
+    labX->setText(QStringLiteral("-"));
     QPalette palette = labX->palette();
     palette.setColor(QPalette::Base, kWindowColour);
     labX->setPalette(palette);

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMap>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 

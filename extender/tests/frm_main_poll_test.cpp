@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QPaintEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 
 namespace {
@@ -60,7 +59,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
     EXPECT_EQ(window->txtVERSION_RX->text(), "-");
     EXPECT_EQ(window->txtTEST->text(), "-");
     EXPECT_EQ(window->scrTEST->value(), 1);
-    EXPECT_EQ(window->labX->toPlainText(), "");
+    EXPECT_EQ(window->labX->text(), "");
     EXPECT_EQ(window->RefreshHold, 0);
     EXPECT_EQ(IO::state().gParamWord.size(), 31);
     EXPECT_TRUE(device->received().isEmpty()) << "the port opens with the first tick";
@@ -189,7 +188,7 @@ TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStill
     openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     FlushPaints();
-    QWidget *viewport = window->labX->viewport();
+    QWidget *viewport = window->labX;
     PaintCounter paints{viewport};
 
     // Two requests and their replies within one redraw period, each line arriving after the window
@@ -223,14 +222,14 @@ TEST_F(MainWindowTest, APollTickDrawsItsRequestAndReplyOnceTheReplyIsIn) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(tickAndAwaitReply());
     FlushPaints();
-    QWidget *viewport = window->labX->viewport();
+    QWidget *viewport = window->labX;
     PaintCounter paints{viewport};
     // The redraw's clock stands still: the reply itself brings the exchange to the box.
     for (int tick = 0; tick < 3; ++tick) {
         ASSERT_TRUE(tickAndAwaitReply());
         const QString exchange = Forms::toQtLineBreaks(IO::state().labX.Text());
         ASSERT_TRUE(exchange.startsWith("GET ") && exchange.count('\n') == 1) << exchange.toStdString();
-        EXPECT_EQ(window->labX->toPlainText(), exchange);
+        EXPECT_EQ(window->labX->text(), exchange);
         FlushPaints();
     }
     EXPECT_EQ(paints.count(viewport), 3) << "one paint per tick";
@@ -263,7 +262,7 @@ TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly) {
     IO::state().labX.setText(lines("RX CPU-TEMP 50C"));
     EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(lines("RX CPU-TEMP 50C")));
     FlushPaints();
-    QWidget *viewport = window->labX->viewport();
+    QWidget *viewport = window->labX;
     const PaintedArea painted(viewport);
     const QString changed = lines("RX CPU-TEMP 51C");
     IO::state().labX.setText(changed);

@@ -5,7 +5,6 @@
 #include "extender/form_look.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 

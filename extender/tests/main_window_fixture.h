@@ -7,6 +7,7 @@
 #include "extender/extender_program.h"
 #include "extender/frm_main.h"
 #include "extender/io.h"
+#include "extender/traffic_view.h"
 
 #include "common/bas_tongue.h"
 #include "common/common_state.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -122,9 +122,9 @@ class MainWindowTest : public ::testing::Test {
     /// The traffic box as the window shows it, once the redraw time has passed.
     QString shownTraffic() {
         uiClock.advance(frmMAIN::kTrafficRedrawMs);
-        if (window->labX->toPlainText() != Forms::toQtLineBreaks(IO::state().labX.Text()))
+        if (window->labX->text() != Forms::toQtLineBreaks(IO::state().labX.Text()))
             ADD_FAILURE() << "the traffic box does not show " << IO::state().labX.Text().toStdString();
-        return window->labX->toPlainText();
+        return window->labX->text();
     }
 
     /// The user's choice of an item, as the list reports it.
