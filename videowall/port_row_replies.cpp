@@ -4,6 +4,8 @@
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_port_rows.h"
 
+#include <algorithm>
+
 void OutputTypeReported(VideoWallApp &app, int port, bool rowShown) {
     const VideoWallProgram::OutputPortRecord *out = app.state.ports.output(port);
     if (out == nullptr)
@@ -40,4 +42,14 @@ void PlugWaitingSettingsRows(VideoWallApp &app) {
         OutputSignalReported(*a, p, onFirstRowPage(p));
     };
     app.dispatcher.hooks.signalPage = std::move(rows);
+}
+
+void ShowWaitingSettingsRows(VideoWallApp &app) {
+    app.state.gbInputFormatEdit = false;
+    const int shown = std::min(SettingsPage::kRows, app.state.ports.outputCount());
+    for (int port = 0; port < shown; ++port) {
+        OutputSignalReported(app, port, true);
+        OutputTypeReported(app, port, true);
+        OutputFormatReported(app, port);
+    }
 }

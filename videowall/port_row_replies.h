@@ -19,3 +19,7 @@ void OutputSignalReported(VideoWallApp &app, int port, bool rowShown);
 
 /// The dispatcher's row hooks while no Settings page is built (at start and when the page goes).
 void PlugWaitingSettingsRows(VideoWallApp &app);
+/// What making the Settings page does to the program as it draws its rows (the input lists made
+/// fixed, each output of the first row page on the wall's screens): the reply that finds the page
+/// waiting, the first after each page build, does it in its place.
+void ShowWaitingSettingsRows(VideoWallApp &app);

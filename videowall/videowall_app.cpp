@@ -97,9 +97,15 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     };
     seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
     seams.frameReceived = [this](LinkKind, const QByteArray &frame) {
-        // Replies reach every page: pages waiting to be built are built before the first one.
-        if (mainWindow)
+        // Replies reach every page: pages waiting to be built are built before the first one.  The
+        // Settings page waits on; what its making does to the program is done in its place.
+        if (mainWindow) {
             mainWindow->BuildWaitingPages();
+            if (!m_waitingRowsShown && mainWindow->isPageWaiting(VideoWallWindow::Settings)) {
+                m_waitingRowsShown = true;
+                ShowWaitingSettingsRows(*this);
+            }
+        }
         dispatcher.HandleFrame(frame);
     };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) {
@@ -394,7 +400,10 @@ void VideoWallApp::addHooks() {
     h.captionTitle = [this] { return captionTitle(); };
     PlugLanguageHooks(h, store);
     h.languageLoaded = [this] { onLanguageLoaded(); };
-    h.pagesBuilt = [this] { reapplyLayoutMode(); };
+    h.pagesBuilt = [this] {
+        m_waitingRowsShown = false;
+        reapplyLayoutMode();
+    };
     h.tabPageShown = [this](int page) { onTabPageShown(page); };
     h.forwardKey = [this](QKeyEvent *event) { return forwardKey(event); };
     h.forwardWheel = [this](QWheelEvent *event) { return forwardWheel(event); };

@@ -177,6 +177,10 @@ class VideoWallApp {
     void onLanguageLoaded();
     void onKeepAliveTimer();
     QString text(const char *key) const;
+
+    /// Since the last page build, a reply found the Settings page waiting and did what its making
+    /// does to the program (ShowWaitingSettingsRows).
+    bool m_waitingRowsShown = false;
 };
 
 /// The whole process as main() runs it on its command line: the application object, the program
