@@ -21,7 +21,6 @@ std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments, UiClock &cl
 
 int RunExtender(int &argc, char **argv) {
     Forms::BeforeApplicationObject();
-    Forms::SendRepaintsOverTheConnection(); // idle, it repaints the traffic box each poll tick
     QApplication application(argc, argv);
     const std::unique_ptr<frmMAIN> window = StartExtender(QApplication::arguments().mid(1), UiClock::real());
     QObject::connect(window.get(), &Forms::Form::unloaded, &application, &QApplication::quit);
