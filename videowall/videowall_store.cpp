@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kRussian = QStringLiteral("Русский");
 const QString kUserDataHeader = QStringLiteral("[USER-DATA]");
 
 int32_t inRange(int32_t value, int32_t low, int32_t high, int32_t fallback) {
@@ -98,18 +97,14 @@ bool VideoWallStore::readConfig(const QString &path) {
     return result == HintedIni::ReadResult::Read;
 }
 
-void VideoWallStore::tellUnreadFiles() {
-    const QStringList lines = unreadFiles.takeUntold();
-    if (!lines.isEmpty())
-        show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), appName());
-}
-
 void VideoWallStore::chooseLanguage() {
     // The English file (the built-in texts, the template of translations) is offered beside the
     // languages shipped with the program, whichever of them is chosen.
     const bool englishThere = LanguageFiles::ensureEnglish(m_folders, language.definition());
-    const QString chosen = LanguageFiles::languageToUse(
-        m_folders, settings.CurrentLanguage, systemLanguageIsRussian ? kRussian : LanguageFiles::english());
+    const QString chosen = LanguageFiles::languageToUse(m_folders,
+                                                        settings.CurrentLanguage,
+                                                        systemLanguageIsRussian ? LanguageFiles::russian()
+                                                                                : LanguageFiles::english());
     if (!chosen.isEmpty()) {
         settings.CurrentLanguage = chosen;
         return;

@@ -91,6 +91,5 @@ class VideoWallStore : public ConfigStore {
     QString &currentLanguage() override { return settings.CurrentLanguage; }
     const QString &currentLanguage() const override { return settings.CurrentLanguage; }
     bool writeConfig(const QString &path);
-    void tellUnreadFiles();
-    QString appName() const;
+    QString appName() const override;
 };

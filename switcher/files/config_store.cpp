@@ -33,6 +33,12 @@ bool ConfigStore::LoadConfig() {
     return result;
 }
 
+void ConfigStore::tellUnreadFiles() {
+    const QStringList lines = unreadFiles.takeUntold();
+    if (!lines.isEmpty())
+        show(StoreMessage::Icon::Warning, UnreadConfigText(language, lines), appName());
+}
+
 ConfigStore::LanguageList ConfigStore::FillLanguageList() const {
     LanguageList list;
     list.names = LanguageFiles::listLanguages(m_folders);

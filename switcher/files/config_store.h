@@ -75,6 +75,10 @@ class ConfigStore {
     virtual void chooseLanguage() = 0;
     /// Shows a box through the program's hook (none while the hook is empty).
     virtual void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const = 0;
+    /// The program's name in the current language: the caption of the store's boxes.
+    virtual QString appName() const = 0;
+    /// Shows the copies of config.ini that could not be read and were not told yet, in one box.
+    void tellUnreadFiles();
     /// The name of the language in use, as config.ini keeps it.
     virtual QString &currentLanguage() = 0;
     virtual const QString &currentLanguage() const = 0;

@@ -60,6 +60,10 @@ QString english() {
     return QStringLiteral("English");
 }
 
+QString russian() {
+    return QStringLiteral("Русский");
+}
+
 QString languageToUse(const SettingsFolders &folders, const QString &current, const QString &fallback) {
     if (!findFile(folders, current).isEmpty())
         return current;

@@ -31,6 +31,8 @@ bool writeEnglish(const QString &path, const LanguageDefinition &definition);
 
 /// "English".
 QString english();
+/// "Русский", the language tried first on a system in Russian.
+QString russian();
 
 /// The language to use at start-up: `current` when its file exists, else `fallback` when its file
 /// exists, else an empty text (the caller then makes sure of the English file and uses it).

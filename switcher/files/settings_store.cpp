@@ -5,11 +5,6 @@
 
 #include <array>
 
-namespace {
-const QString kEnglish = QStringLiteral("English");
-const QString kRussian = QStringLiteral("Русский");
-} // namespace
-
 SettingsStore::SettingsStore(const SettingsFolders &folders)
     : ConfigStore(folders, matrixLanguageDefinition()) {}
 
@@ -35,27 +30,23 @@ bool SettingsStore::readConfig(const QString &path) {
     return false;
 }
 
-void SettingsStore::tellUnreadFiles() {
-    const QStringList lines = unreadFiles.takeUntold();
-    if (!lines.isEmpty())
-        show(StoreMessage::Icon::Warning,
-             UnreadConfigText(language, lines),
-             language.text(u"String_AppNameMatrix"));
+QString SettingsStore::appName() const {
+    return language.text(u"String_AppNameMatrix");
 }
 
 void SettingsStore::chooseLanguage() {
-    const QString chosen = LanguageFiles::languageToUse(
-        m_folders, userData.CurrentLanguage, systemLanguageIsRussian ? kRussian : kEnglish);
+    const QString chosen = LanguageFiles::languageToUse(m_folders,
+                                                        userData.CurrentLanguage,
+                                                        systemLanguageIsRussian ? LanguageFiles::russian()
+                                                                                : LanguageFiles::english());
     if (!chosen.isEmpty()) {
         userData.CurrentLanguage = chosen;
         return;
     }
     WriteConfigFile();
     if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
-        show(StoreMessage::Icon::Error,
-             language.text(u"Info_ConfigFile_SaveFail"),
-             language.text(u"String_AppNameMatrix"));
-    userData.CurrentLanguage = kEnglish;
+        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
+    userData.CurrentLanguage = LanguageFiles::english();
 }
 
 bool SettingsStore::WriteConfigFile() {
@@ -67,9 +58,7 @@ bool SettingsStore::WriteConfigFile() {
     const std::array<IniSection, 1> sections{configSection()};
     if (IniStore::WriteIniFile(path, sections))
         return true;
-    show(StoreMessage::Icon::Error,
-         UnsavedConfigText(language, {fileFailureLine(path)}),
-         language.text(u"String_AppNameMatrix"));
+    show(StoreMessage::Icon::Error, UnsavedConfigText(language, {fileFailureLine(path)}), appName());
     return false;
 }
 

@@ -68,6 +68,6 @@ class SettingsStore : public ConfigStore {
     void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const override;
     QString &currentLanguage() override { return userData.CurrentLanguage; }
     const QString &currentLanguage() const override { return userData.CurrentLanguage; }
-    void tellUnreadFiles();
+    QString appName() const override;
     bool saveAfterRename(bool renamed);
 };
