@@ -78,11 +78,12 @@ void TrafficView::dropPictures() {
 // The line drawn over the box's background once; copied from then on.
 const QImage &TrafficView::pictureOf(const Line &line, const QColor &text, const QColor &base) {
     Shaped &shaped = *line.shaped;
-    if (!shaped.picture.isNull() && shaped.text == text.rgba() && shaped.base == base.rgba())
-        return shaped.picture;
+    const qreal ratio = devicePixelRatioF();
+    if (!shaped.picture.isNull() && shaped.text == text.rgba() && shaped.base == base.rgba() &&
+        shaped.picture.devicePixelRatio() == ratio)
+        return shaped.picture; // drawn for these colours on a screen of this scale
     if (m_pictureBytes > kPictureBytes)
         dropPictures();
-    const qreal ratio = devicePixelRatioF();
     shaped.picture = QImage(QSize(shaped.inkWidth, line.height) * ratio, QImage::Format_ARGB32_Premultiplied);
     shaped.picture.setDevicePixelRatio(ratio);
     shaped.picture.fill(base);

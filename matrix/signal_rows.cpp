@@ -356,10 +356,9 @@ void SignalRows::ShowOutputFormatRow(int output, bool refill) {
     if (row < 0)
         return;
     const OutputPortRecord &r = *m_app.tables.output(output);
-    if (!m_page) {
-    } else if (refill) {
+    if (m_page && refill) {
         m_page->applyList(SignalPage::OutputFormatId(row), OutputFormatList(r, words()));
-    } else if (QComboBox *box = m_page->combo(SignalPage::OutputFormatId(row))) {
+    } else if (QComboBox *box = m_page ? m_page->combo(SignalPage::OutputFormatId(row)) : nullptr) {
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(OutputFormatEntry(r, r.outputFormat));
     }

@@ -7,7 +7,7 @@
 //
 // The upload, the file chosen and the target unit, card and flow-control boxes the page shows again
 // when it is rebuilt (the line settings are the stored ones) outlive the page in a FirmwareTransfer
-// (firmware_page.h); a block the link gave up ends the upload, the rest were dropped with it.
+// (firmware_page_base.h); a block the link gave up ends the upload, the rest were dropped with it.
 //
 // User-interface thread only.
 #include "switcher/pages/firmware_page_base.h"

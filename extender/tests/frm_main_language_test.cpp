@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 

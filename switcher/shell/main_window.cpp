@@ -181,7 +181,7 @@ void MainWindow::DestroyPages() {
         QPointer<QWidget> old = page.window;
         page.window = nullptr;
         if (old.isNull()) {
-            if (ShellPage *state = waitingPageState(descriptor))
+            if (ShellPage *state = m_program.pageState(descriptor))
                 state->Unplug();
             continue;
         }
@@ -325,15 +325,11 @@ bool MainWindow::isPageWaiting(int descriptor) const {
     return FindStep(m_waitingPages, descriptor) != m_waitingPages.end();
 }
 
-ShellPage *MainWindow::waitingPageState(int descriptor) const {
-    return m_program.pageState(descriptor);
-}
-
 void MainWindow::ApplyAdvancedModeToPages() {
     for (int descriptor : m_program.advancedModeOrder) {
         if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->ApplyAdvancedMode(gb_AdvancedMode);
-        else if (ShellPage *state = waitingPageState(descriptor))
+        else if (ShellPage *state = m_program.pageState(descriptor))
             state->ApplyAdvancedMode(gb_AdvancedMode);
     }
 }
@@ -493,7 +489,7 @@ void MainWindow::OnLanguageSelected(int index) {
     for (int descriptor : m_program.textRefreshOrder) {
         if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->RefreshTexts();
-        else if (ShellPage *state = waitingPageState(descriptor))
+        else if (ShellPage *state = m_program.pageState(descriptor))
             state->RefreshTexts();
     }
     PaintCaption();

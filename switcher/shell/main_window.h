@@ -152,8 +152,6 @@ class MainWindow : public QWidget {
     void CreatePages();
     QWidget *CreatePage(const PageBuildStep &step);
     QWidget *BuildWaitingPage(int descriptor);
-    /// ShellProgram::pageState of a descriptor, or null.
-    ShellPage *waitingPageState(int descriptor) const;
     void BuildPagesAfterFirstPaint();
     void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();
