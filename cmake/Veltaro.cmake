@@ -115,7 +115,8 @@ endfunction()
 # veltaro_share_precompiled_headers() : the Qt, GoogleTest and standard headers nearly every source
 # includes, parsed once per build tree instead of once per source.  One precompiled header serves
 # every library and program of the tree, a second one (the first plus the test frameworks) the
-# test code.  Clang only (CMakeLists.txt).  Called once, after every component is defined.
+# test code of a tree with the tests (a tree without them builds the fake devices with the first).
+# Clang only (CMakeLists.txt).  Called once, after every component is defined.
 function(veltaro_share_precompiled_headers)
     if(NOT VELTARO_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         return()
@@ -148,7 +149,7 @@ function(veltaro_share_precompiled_headers)
             continue()
         endif()
         veltaro_is_test_code(${target} test_code)
-        if(test_code)
+        if(test_code AND VELTARO_TESTS)
             target_precompile_headers(${target} REUSE_FROM veltaro_test_headers)
         else()
             target_precompile_headers(${target} REUSE_FROM veltaro_headers)

@@ -1,6 +1,6 @@
 // A fake matrix switcher to try the matrix and video-wall programs without a device:
 //
-//   veltaro_fake_matrix pty                 prints the pseudo-terminal to use as the serial port
+//   veltaro_fake_matrix pty                 prints the pseudo-terminal and how to start the program on it
 //   veltaro_fake_matrix tcp-server [addr]   listens on a free loopback port (the program is the client)
 //   veltaro_fake_matrix tcp-client PORT     connects to the program's TCP server on 127.0.0.1:PORT
 //   veltaro_fake_matrix udp [addr]          waits for datagrams on a free loopback port
@@ -35,7 +35,10 @@ bool start(FakeMatrix &fake, const QStringList &words) {
     const IpAddress address = IpAddress::parse(words.size() > 1 ? words.at(1) : QStringLiteral("127.0.0.1"));
     if (std::strcmp(mode, "pty") == 0) {
         const QString path = fake.startPty();
-        std::printf("serial port: %s\n", qPrintable(path));
+        std::printf(
+            "serial port %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s and the link set to COM1\n",
+            qPrintable(path),
+            qPrintable(path));
         return !path.isEmpty();
     }
     if (std::strcmp(mode, "tcp-server") == 0 || std::strcmp(mode, "udp") == 0) {
