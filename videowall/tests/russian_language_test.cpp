@@ -4,6 +4,9 @@
 #include "videowall/tests/shown_texts.h"
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/layout_dialog.h"
+#include "videowall/settings_page.h"
+#include "videowall/uart_page.h"
 #include "videowall/videowall_language_keys.h"
 #include "videowall/videowall_wall_page.h"
 
@@ -122,6 +125,26 @@ TEST_F(RussianLanguageTest, AProgramStartedInRussianNamesScreensPortsAndListItem
             items << list->itemText(k);
     EXPECT_TRUE(items.contains("Выкл.")) << items.join(", ").toStdString();
     EXPECT_FALSE(items.contains("OFF"));
+
+    // The layouts nobody named, the UART page's units and the box of an output row without a type.
+    EXPECT_EQ(LayoutName(app->store, 0), "Раскладка 1");
+    EXPECT_EQ(qobject_cast<QComboBox *>(wallPage->control(VideoWallPage::LoadCombo))->itemText(2),
+              "Раскладка 3");
+    app->store.RenameScene(QStringLiteral("Вестибюль"), 1);
+    EXPECT_EQ(LayoutName(app->store, 1), "Вестибюль") << "a name of the user's own";
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
+    auto *uart = qobject_cast<UartPage *>(app->window(VideoWallWindow::Uart));
+    ASSERT_NE(uart, nullptr);
+    EXPECT_EQ(uart->list(UartPage::UnitList)->itemText(0), "Прибор 1");
+    auto *settings = dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings));
+    ASSERT_NE(settings, nullptr);
+    QComboBox *format = settings->combo(SettingsPage::OutputFormatId(0));
+    ASSERT_GT(format->count(), 0);
+    ASSERT_LT(settings->combo(SettingsPage::OutputTypeId(0))->currentIndex(), 0);
+    format->setCurrentIndex(0);
+    emit format->activated(0);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().prompt, "Сначала выберите или прочитайте тип выхода");
 }
 
 } // namespace
