@@ -363,10 +363,11 @@ class VideoWallWindowSizeTest : public VideoWallSwitchPageTest {
             EXPECT_GE(placed.height(), std::min(asked.height(), area.height())) << units << " units";
             EXPECT_GE(asked.height(), VideoWallSwitchPage::kLeastWindowHeight);
             EXPECT_LE(asked.height(), VideoWallSwitchPage::kMostWindowHeight);
-            if (placed.height() > asked.height())
+            if (placed.height() > asked.height()) {
                 EXPECT_EQ(placed.height(),
                           std::min(page()->minimumHeight() + window().chromeSize().height(), area.height()))
                     << units << " units: no taller than the Switch page";
+            }
             if (units == 1)
                 for (const int tab : {VideoWallTab::Picture, VideoWallTab::Wall}) {
                     ASSERT_TRUE(window().selectPage(tab));
@@ -381,9 +382,10 @@ class VideoWallWindowSizeTest : public VideoWallSwitchPageTest {
                                   VideoWallTab::Uart}) {
                 ASSERT_TRUE(window().selectPage(tab));
                 EXPECT_TRUE(area.contains(window().geometry())) << units << " units, tab " << tab;
-                if (window().width() < area.width())
+                if (window().width() < area.width()) {
                     EXPECT_FALSE(scrolls(Qt::Horizontal))
                         << units << " units, tab " << tab << ": window " << window().width() << " wide";
+                }
             }
             window().ToggleAdvancedMode();
         }
