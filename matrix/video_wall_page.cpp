@@ -49,6 +49,7 @@ VideoWallPage::VideoWallPage(WallPageProgram &program, QWidget *parent) : QWidge
 
     VideoWall &wall = m_wall.wall();
     m_canvas = new WallCanvas(wall, this);
+    m_canvas->setFreeLabelColour(m_wall.freeScreenLabelColour());
     wall.setOrigin(QPoint(4, MeasureFont(font()).cyChar + 6 + 24));
     wall.LayoutWallCells();
     placeCanvas();
@@ -199,7 +200,6 @@ void VideoWallPage::ShowBezelPanel(int mode) {
     const bool shown = mode != BezelHidden;
     for (const int id : {BezelTitle, TypeLabel, ModeA, ModeB, BezelSet})
         show(id, shown);
-    show(PanelIndex, shown && m_wall.panelIndexShown());
     for (int k = 0; k < 4; ++k) {
         show(LeftLabel + k, mode == BezelPixels);
         show(LeftEdit + k, mode == BezelPixels);

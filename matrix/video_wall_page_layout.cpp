@@ -96,7 +96,7 @@ void VideoWallPage::buildControls() {
         edits.add(OuterWidthEdit + k, kLeft + kBoxLabelWidth + 4, y, kWidth - kBoxLabelWidth - 4, kRow, box);
     }
     y += kBezelPitch;
-    // The selected screen's number, left of the bezel group's "Set" (shown by the programs that show it).
+    // The selected screen's number, left of the bezel group's "Set": kept up to date, never shown.
     statics.add(PanelIndex,
                 kLeft,
                 y,

@@ -10,6 +10,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 
@@ -45,8 +46,10 @@ class WallPageProgram {
     virtual void setOsdBusyTicks(int ticks) = 0;
     /// Ticks the OSD clock holds back after a click on "Set", the bezel "Set" or A / B (0: none).
     virtual int buttonBusyTicks() const { return 0; }
-    /// The bezel group shows the selected screen's number ("Panel Index: n", label 5015).
-    virtual bool panelIndexShown() const { return false; }
+    /// The colour of the label of a screen that is neither spliced nor marked by the rubber band.
+    virtual QColor freeScreenLabelColour() const { return Qt::darkGray; }
+    /// "Cancel Splicing" and the detach item send the wall state even when they changed nothing.
+    virtual bool cancelAlwaysSendsWall() const { return false; }
     /// The icon of the "new wall" question.
     virtual Forms::MsgIcon newWallIcon() const { return Forms::MsgIcon::Exclamation; }
     /// The caption of the program's own boxes ("Matrix Switcher", "Video Wall Controller").

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -16,6 +17,7 @@ using FakeBytes::Bytes;
 constexpr int kModes = 8;
 constexpr int kInput = 0x40;
 constexpr int kFirmwareHeader = 7;
+constexpr int kFiberBoard = 0;
 
 } // namespace
 
@@ -44,6 +46,20 @@ void FakeChain::setFault(Fault fault, int command) {
     std::lock_guard lock(m_state->lock);
     m_state->fault = fault;
     m_state->faultCommand = command;
+}
+
+bool FakeChain::setFiberOutputs(const std::set<int> &outputs) {
+    std::lock_guard lock(m_state->lock);
+    if (std::any_of(outputs.begin(), outputs.end(), [this](int output) { return unitOfOutput(output) < 0; }))
+        return false;
+    for (int output : outputs) {
+        const int unit = unitOfOutput(output);
+        const int local = output - m_state->units[std::size_t(unit)].firstOutput;
+        FakePorts::Port port = m_ports->output(unit, local);
+        port.boardType = kFiberBoard;
+        m_ports->setOutput(unit, local, port);
+    }
+    return true;
 }
 
 int FakeChain::route(int unit, int output) const {

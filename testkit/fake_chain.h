@@ -18,7 +18,9 @@
 //   0x97, 0x98 [255, n] save and recall a layout of every unit's routes and wall (a recall of a
 //                       saved one reports each unit's 0x11 and 0x93); 0x99: [0, how many the units
 //                       hold, up to the last saved]
-//   0xB0, 0xB1, 0xB6, 0xB7, 0xBA, 0xD8  the ports' answers (FakeChainPorts)
+//   0xB0, 0xB1, 0xB6, 0xB7, 0xBA, 0xD8  the ports' answers (FakeChainPorts); an output made a fiber
+//                       board (setFiberOutputs) reports board type 0 to a plain status read and
+//                       answers the read with the field flag (0xA0) with the signal form alone
 //   0xB2 [u, p, ...], 0xB8 [u, p, ...]  the unit's picture values (FakePicture) and EDIDs
 //                       (FakeEdid), answered with the unit byte first
 //   0xB3, 0xB5, 0xB9, 0xC4 [port, flags, value] (global ports, no unit byte): answered by the
@@ -47,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class FakeChain {
@@ -63,6 +66,9 @@ class FakeChain {
     void setFault(Fault fault, int command = -1);
     /// The board types, formats and timings of the chain's ports.
     FakeChainPorts &ports() { return *m_ports; }
+    /// Makes these outputs (counted over the chain from 0) fiber boards; false, changing nothing,
+    /// when one is not an output of the chain.
+    bool setFiberOutputs(const std::set<int> &outputs);
     /// The on-screen display of the chain's outputs and inputs.
     FakeOsd &osd() { return *m_osd; }
     /// The input unit u's local output o shows (as the chain keeps it).

@@ -48,8 +48,8 @@ bool FakeMatrixSession::configure(QStringList &words, QString &error) {
     }
     for (const QString &word : words)
         if (word.startsWith(QStringLiteral("--"))) {
-            error = word + (word == u"--osd-recall" ? QStringLiteral(" needs --chain")
-                                                    : QStringLiteral(" is no option"));
+            const bool chainOnly = word == u"--osd-recall" || word == u"--fiber-outputs";
+            error = word + (chainOnly ? QStringLiteral(" needs --chain") : QStringLiteral(" is no option"));
             return false;
         }
     apply();
@@ -130,6 +130,21 @@ bool FakeMatrixSession::takeChainOptions(QStringList &words, QString &error) {
                 QStringLiteral("%1 is for a single matrix, not with --chain").arg(QLatin1String(matrixOnly));
             return false;
         }
+    if (const std::optional<QString> list = takeValue(words, QStringLiteral("--fiber-outputs"))) {
+        std::set<int> outputs;
+        bool ok = true;
+        for (const QString &word : list->split(u',')) {
+            const int output = word.trimmed().toInt(&ok);
+            ok = ok && output >= 1;
+            if (!ok)
+                break;
+            outputs.insert(output - 1);
+        }
+        if (!ok || !m_chain->setFiberOutputs(outputs)) {
+            error = QStringLiteral("--fiber-outputs takes outputs of the chain, counted from 1, as 2,5");
+            return false;
+        }
+    }
     if (const std::optional<QString> seconds = takeValue(words, QStringLiteral("--osd-recall"))) {
         bool ok = false;
         m_osdRecallSeconds = seconds->toInt(&ok);
@@ -164,6 +179,8 @@ const char *FakeMatrixSession::help() {
            "  --chain [4,8,4]     answers as a chain of video-wall units with those numbers of outputs\n"
            "  --osd-recall SEC    with --chain: SEC seconds after the start unit 0 reports that OSD mode 1\n"
            "                      of output 1 was recalled at the unit\n"
+           "  --fiber-outputs L   with --chain: outputs, counted from 1 over the chain, on fiber boards,\n"
+           "                      e.g. 2,5 (each reports board type 0 and answers its signal read)\n"
            "  --trace             also prints what it sends back and every frame it does not answer\n";
 }
 

@@ -15,6 +15,7 @@
 //   --chain [4,8,4]     a chain of video-wall units with those numbers of outputs
 //   --osd-recall SEC    with --chain: SEC seconds after the start unit 0 reports that OSD mode 1
 //                       of output 1 was recalled at the unit
+//   --fiber-outputs L   with --chain: outputs (counted from 1 over the chain) on fiber boards
 //   --trace             also prints every frame sent back, and each frame not answered
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"

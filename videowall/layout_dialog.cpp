@@ -35,7 +35,8 @@ QStringList LayoutNumberItems(int deviceLayoutCount, bool markerAF) {
 }
 
 QString LayoutName(const VideoWallStore &store, int index) {
-    if (store.gb_ConfigLoaded)
+    // A layout nobody named keeps its key, which is English: it is named in the current language.
+    if (store.gb_ConfigLoaded && store.names.hasOwnSceneName(index))
         return store.GetSceneName(index);
     return QStringLiteral("%1 %2").arg(store.language.text(u"String_Scene")).arg(index + 1);
 }

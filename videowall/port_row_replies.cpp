@@ -15,7 +15,7 @@ void OutputTypeReported(VideoWallApp &app, int port, bool rowShown) {
     if (!rowShown || !VideoWallProgram::OutputTypeList(*out))
         return;
     if (out->boardType == BoardType::kFiber)
-        app.ReadPortStatus(port, false);
+        app.ReadOutputSignal(port);
     OutputFormatReported(app, port);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // What an output's reported board and format change in the program beside the Settings page's
 // rows: the Video Wall page's screens of the output follow its record, and a fiber output on the
-// rows the page shows has its status read.  The page does this as it shows a row; while it waits
-// to be built (it draws every row from the port tables when it is made), the reply dispatcher's
-// row hooks do it for the rows a page made now would show, the first row page of each side.
+// rows the page shows has its signal read (the signal form only: a plain status read would report
+// the fiber board again, and its row would read it again without end).  The page does this as it shows a row;
+// while it waits to be built (it draws every row from the port tables when it is made), the reply
+// dispatcher's row hooks do it for the rows a page made now would show, the first row page of each side.
 //
 // User-interface thread only.
 class VideoWallApp;
 
 /// The output's board type was reported: its screens take it; with its row shown and a type list
-/// to show, a fiber output has its status read and the screens take the output's format.
+/// to show, a fiber output has its signal read and the screens take the output's format.
 void OutputTypeReported(VideoWallApp &app, int port, bool rowShown);
 /// The output's format was reported: its screens take it.
 void OutputFormatReported(VideoWallApp &app, int port);

@@ -271,7 +271,7 @@ void SettingsPage::onRowFormatChosen(int row, bool isInput, int selection) {
     if (port >= count(isInput))
         return;
     if (!isInput && combo(OutputTypeId(row))->currentIndex() < 0) {
-        infoBox(QStringLiteral("Please select or read output type first"),
+        infoBox(text("String_SelectOrRead_OutputType_First", "Please select or read output type first"),
                 text("String_SettingSignal", "Settings"));
         return;
     }

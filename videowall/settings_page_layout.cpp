@@ -20,6 +20,10 @@ constexpr int kRowsTop = 90;
 constexpr int kInputLeft = 30;
 constexpr int kOutputLeft = 590;
 constexpr int kListWidth = 110;
+/// The two "Set" buttons of the lower block and its right-hand buttons ("Factory Reset"): room
+/// round the longer translations.
+constexpr int kSetWidth = 96;
+constexpr int kRightButtonWidth = 160;
 constexpr int kPictureOnlyWiden = 42;
 constexpr int kHeaderTop = 56;
 constexpr int kHeaderHeight = kRowsTop - 2 - kHeaderTop;
@@ -148,20 +152,31 @@ void SettingsPage::BuildSettingsControlGroups() {
     statics.add(
         NoSignalLabel, x, line(2), 120, h, rightLabel, key("String_No_Signal_Mode", "No Signal Mode"));
     lists.add(NoSignalList, x + 126, line(2), 180, h, list);
-    buttons.add(SetNoSignalMode, x + 312, line(2), 80, h, push, key("Button_Set", "Set"));
+    buttons.add(SetNoSignalMode, x + 312, line(2), kSetWidth, h, push, key("Button_Set", "Set"));
     statics.add(TestPatternLabel, x, line(3), 120, h, rightLabel, key("String_Test_Pattern", "Test Pattern"));
     lists.add(TestPatternList, x + 126, line(3), 180, h, list);
-    buttons.add(SetTestPattern, x + 312, line(3), 80, h, push, key("Button_Set", "Set"));
+    buttons.add(SetTestPattern, x + 312, line(3), kSetWidth, h, push, key("Button_Set", "Set"));
     statics.add(DeviceIdLabel, x, line(4), 120, h, rightLabel, key("String_Dev_Address", "Device ID"));
     lists.add(UnitList, x + 126, line(4), 180, h, list);
     // Two buttons a line, so that the block stays left of the output rows beside it.
     const int osdTop = line(5) + 6;
     buttons.add(AllInputOsdOn, x, osdTop, 150, h + 4, push, key("Button_AllInON", "All Input OSD ON"));
-    buttons.add(
-        AllOutputImport, x + 156, osdTop, 150, h + 4, push, key("Button_AllOutON", "All Output import"));
+    buttons.add(AllOutputImport,
+                x + 156,
+                osdTop,
+                kRightButtonWidth,
+                h + 4,
+                push,
+                key("Button_AllOutON", "All Output import"));
     buttons.add(
         SaveFactoryData, x, osdTop + 34, 150, h + 4, push, key("Button_AllOutReset", "Save factory data"));
-    buttons.add(FactoryReset, x + 156, osdTop + 34, 150, h + 4, push, key("Button_Reset", "Factory Reset"));
+    buttons.add(FactoryReset,
+                x + 156,
+                osdTop + 34,
+                kRightButtonWidth,
+                h + 4,
+                push,
+                key("Button_Reset", "Factory Reset"));
     const int allTop = osdTop + 74;
     lists.add(AllOutputsSideList, x, allTop, 150, h, list);
     lists.add(AllOutputsTypeList, x + 156, allTop, 240, h, list);

@@ -53,7 +53,7 @@ void FillFirmwarePageCombos(const UartPageControls &c,
     fill(c.stopBits, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")}, choice.stopBits);
     QStringList devices;
     for (int k = 1; k <= std::max(units, 1); ++k)
-        devices << QStringLiteral("Device %1").arg(k);
+        devices << QStringLiteral("%1 %2").arg(language.text(u"String_FWUpgrade_Device")).arg(k);
     fill(c.device, devices, choice.device);
     fill(c.card,
          texts(language, {"Output_Card1", "Output_Card2", "Output_Card3", "Output_Card4", "Output_ALL"}),

@@ -35,7 +35,8 @@ struct UartPageControls {
 };
 
 /// Fills the lists in order and ticks the boxes: the serial ports (FillComPortList), the baud
-/// rates 2400 … 115200, data bits 4 … 8, parity, stop bits, "Device n" for 1 … max(units, 1) and
+/// rates 2400 … 115200, data bits 4 … 8, parity, stop bits, "Device n" (in the language) for
+/// 1 … max(units, 1) and
 /// the cards (then hidden).
 void FillFirmwarePageCombos(const UartPageControls &controls,
                             const UartPageChoice &choice,

@@ -188,6 +188,11 @@ bool VideoWallApp::ReadPortStatus(int port, bool isInput) {
     return command.isValid() && links.SendCommand(command);
 }
 
+bool VideoWallApp::ReadOutputSignal(int port) {
+    const DeviceCommand command = VideoWallCommands::PortStatus(state.chain, port, true, false, true);
+    return command.isValid() && links.SendCommand(command);
+}
+
 void VideoWallApp::ReadAllPorts(bool isInput, const std::function<void(int port)> &asking) {
     if (isInput)
         state.ports.ResetInputPortTable();

@@ -121,6 +121,10 @@ class VideoWallApp {
     /// Asks for a port's status (its board, format and signal); inputs are read by the input rule,
     /// as their replies come back.  False when it could not be queued.
     bool ReadPortStatus(int port, bool isInput);
+    /// Asks for an output's signal alone: its status read with the field flag (0xA0), which the
+    /// units answer with the signal form, never with the board type again.  A fiber output's row
+    /// shows its signal this way.  False when it could not be queued.
+    bool ReadOutputSignal(int port);
     /// Reads a side's ports back: its port table emptied, then each port's status asked in port
     /// order until one cannot be queued; `asking` is told each port first (the Settings page
     /// blanks its row).

@@ -13,6 +13,7 @@ const LanguageText kVideoWallWording[] = {
     {u"String_Mode", u"Mode"},
     {u"String_InputBoard", u"Input Information"},
     {u"String_OutputBoard", u"Output Information"},
+    {u"String_SelectOrRead_OutputType_First", u"Please select or read output type first"},
     {u"String_Show_No_Signal", u"Show 'No Signal'"},
     {u"String_No_Timing", u"No Sync at output"},
     {u"String_R_Gain", u"R-Gain"},

@@ -61,11 +61,15 @@ QString VideoWallNames::portName(int k) const {
     return k >= 0 && k < m_portCount ? m_entries[std::size_t(k)].value : QString();
 }
 
-bool VideoWallNames::hasOwnName(int k) const {
-    if (k < 0 || k >= m_portCount || std::size_t(k) >= m_entries.size())
+bool VideoWallNames::ownName(int at) const {
+    if (at < 0 || std::size_t(at) >= m_entries.size())
         return false;
-    const Entry &entry = m_entries[std::size_t(k)];
+    const Entry &entry = m_entries[std::size_t(at)];
     return !entry.value.isEmpty() && entry.value != entry.key;
+}
+
+bool VideoWallNames::hasOwnName(int k) const {
+    return k >= 0 && k < m_portCount && ownName(k);
 }
 
 bool VideoWallNames::setPortName(int k, const QString &name) {
@@ -78,6 +82,10 @@ bool VideoWallNames::setPortName(int k, const QString &name) {
 QString VideoWallNames::GetSceneName(int n) const {
     const std::size_t at = std::size_t(m_portCount + n);
     return n >= 0 && n < kSceneCount && at < m_entries.size() ? m_entries[at].value : QString();
+}
+
+bool VideoWallNames::hasOwnSceneName(int n) const {
+    return n >= 0 && n < kSceneCount && ownName(m_portCount + n);
 }
 
 bool VideoWallNames::setSceneName(int n, const QString &name) {

@@ -42,6 +42,8 @@ class VideoWallNames {
 
     /// GetSceneName: the name of layout n (0-based); empty for n outside 0 … 29.
     QString GetSceneName(int n) const;
+    /// Whether layout n holds a name of its own: not its key, the default name in English.
+    bool hasOwnSceneName(int n) const;
     bool setSceneName(int n, const QString &name);
 
   private:
@@ -53,6 +55,8 @@ class VideoWallNames {
         QString value;
     };
     void add(Block block, int count, bool letters, const QString &word);
+    /// Entry `at` holds a name other than its key.
+    bool ownName(int at) const;
 
     int m_portCount = 0;
     std::vector<Entry> m_entries;

@@ -418,8 +418,20 @@ void VideoWallSwitchPage::FillSwitchCombos() {
 // main window takes the size that shows the largest page whole, within the screen's available area.
 void VideoWallSwitchPage::SizeSwitchPageToWorkArea() {
     setMinimumSize(m_content->size());
-    if (m_app.mainWindow)
-        m_app.mainWindow->FitWindowToPages();
+    if (!m_app.mainWindow)
+        return;
+    m_app.mainWindow->setLeastSize(WindowSizeForPage(m_app.mainWindow->chromeSize().height()));
+    m_app.mainWindow->FitWindowToPages();
+}
+
+QSize VideoWallSwitchPage::WindowSizeForPage(int chromeHeight) const {
+    constexpr int kMargin = 10;
+    constexpr int kFewOutputs = 8;
+    const QWidget *lan = control(FindViaLan);
+    const int lanBottom = lan != nullptr ? lan->geometry().bottom() + 1 : m_controlsBottom;
+    const int height =
+        (m_app.state.gi_OutputNum <= kFewOutputs ? kMargin : 0) + kMargin + lanBottom + chromeHeight;
+    return {kPageWidth, std::clamp(height, kLeastWindowHeight, kMostWindowHeight)};
 }
 
 void VideoWallSwitchPage::FillModeCombos() {

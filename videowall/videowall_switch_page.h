@@ -84,8 +84,15 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     /// The mode lists for the mode count the device reported.
     void FillModeCombos();
     /// The page is at least as large as its contents (the controls and the port information
-    /// window below them) and the main window fits the pages again (MainWindow::FitWindowToPages).
+    /// window below them) and the main window fits the pages again (MainWindow::FitWindowToPages),
+    /// at least WindowSizeForPage gives.
     void SizeSwitchPageToWorkArea();
+    /// The window this page asks for, frame included: kPageWidth wide and as tall as the frame,
+    /// the tab strip (chrome) and the page down to "Find via LAN" with a margin below (10 more
+    /// with at most 8 outputs), kept within kLeastWindowHeight … kMostWindowHeight.
+    QSize WindowSizeForPage(int chromeHeight) const;
+    static constexpr int kLeastWindowHeight = 625;
+    static constexpr int kMostWindowHeight = 740;
 
   private:
     void BuildControlGroups();

@@ -13,6 +13,8 @@
 #include "switcher/toolkit/gui_resources.h"
 #include "switcher/toolkit/icon_table.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 /// The table index of the picture beside the chain-mode steps.
@@ -170,12 +172,19 @@ void VideoWallToolPages::installUartPage() {
 namespace {
 
 // This program's sizes of the console's controls: the note 6 average characters and 304 pixels
-// wide, fields 76, "Read" and "Write" 43, the log captions 152.
+// wide, fields 76, "Read" and "Write" 43 (wider where the language's words need it, with the room
+// the English words have), the log captions 152.
 DebugControlSet VideoWallDebugControls(int cx, int cy, const DebugWindowSetup &setup) {
+    constexpr int kRegisterButtonWidth = 43;
+    constexpr int kCaptionRoom = 14;
+    const QFontMetrics fm(setup.font);
+    int words = 0;
+    for (const char *key : {"Button_Read", "Button_Write"})
+        words = std::max(words, setup.text ? fm.horizontalAdvance(setup.text(QString::fromLatin1(key))) : 0);
     DebugControlSizes sizes;
     sizes.noteWidth = 6 * cx + 304;
     sizes.fieldWidth = 76;
-    sizes.registerButtonWidth = 43;
+    sizes.registerButtonWidth = std::max(kRegisterButtonWidth, words + kCaptionRoom);
     sizes.sideLabelWidth = 152;
     return DebugControls(sizes, cy, setup);
 }

@@ -85,7 +85,8 @@ class VideoWallPageProgram : public WallPageProgram {
     void setOsdBusyTicks(int ticks) override;
     QString programCaption() const override;
     int buttonBusyTicks() const override { return kButtonBusyTicks; }
-    bool panelIndexShown() const override { return true; }
+    QColor freeScreenLabelColour() const override { return Qt::white; }
+    bool cancelAlwaysSendsWall() const override { return true; }
     Forms::MsgIcon newWallIcon() const override { return Forms::MsgIcon::Question; }
     WallSender sender() override;
     bool SendWallState() override;

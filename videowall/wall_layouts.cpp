@@ -47,8 +47,9 @@ int WallLayouts::LoadWallLayout(int n) {
     }
     WallLayoutHeader header;
     std::vector<PanelRecord> records;
-    VideoWall loaded(m_wall.maxSide());
-    loaded.setOrigin(m_wall.origin());
+    // A copy keeps what the page gave its wall: the canvas's origin and the screens it will not
+    // splice (fiber and HDMI-Direct outputs).
+    VideoWall loaded = m_wall;
     const QString path = m_seams.filePath ? m_seams.filePath(false) : QString();
     // No outputs: nothing can be routed or stored, and the load refuses like an empty slot.
     const bool read =

@@ -463,6 +463,7 @@ const SharedLanguageText kSettingPage[] = {
     {u"String_FILE_SELECT", u"Load File"},
     {u"String_Upgrade", u"Program"},
     {u"String_FWUpgrade", u"Firmware Upgrade"},
+    {u"String_FWUpgrade_Device", u"Device", kVideoWallOnly},
     {u"Info_BaudRateNotSupported", u"BaudRate value not supported"},
     {u"Info_Hint_SearchDevice", u"Please find a device first"},
     {u"Info_Hint_ClickDevice2LoadConfig", u"Please click device to load config first"},

@@ -28,6 +28,10 @@ constexpr int kBarWidth = 200;
 constexpr int kEditWidth = 50;
 constexpr int kLeft = 10;
 constexpr int kRight = 520;
+/// "Factory Reset" and the source's "Read All" keep clear of their frames in the longer
+/// translations too.
+constexpr int kResetWidth = 156;
+constexpr int kSourceReadWidth = 130;
 
 /// A control one row high.
 void Add(PlacedControls &controls,
@@ -126,7 +130,7 @@ void PicturePageBase::build() {
         QualityReset,
         kLeft + kLabelWidth + 136,
         qualityButtons,
-        120,
+        kResetWidth,
         push,
         key("Button_Reset", "Factory Reset"));
     const int temperature = qualityButtons + kRow + 10;
@@ -174,7 +178,7 @@ void PicturePageBase::build() {
                 gains ? GainReset : OffsetReset,
                 kLeft + kLabelWidth + 136,
                 top,
-                120,
+                kResetWidth,
                 push,
                 key("Button_Reset", "Factory Reset"));
             top += kRow + 10;
@@ -191,8 +195,8 @@ void PicturePageBase::build() {
         key("String_Select_Port_Position", "Select Port to Set the Position"));
     Add(lists, PositionPortList, kRight, 40, 160, list);
     Add(statics, SourceLabel, kRight, 70, 190, label, key("String_Read_Input_Src", "Read the input source"));
-    Add(buttons, SourceReadAll, kRight + 196, 70, 100, push, key("Button_ReadAll", "Read All"));
-    Add(edits, SourceEdit, kRight + 302, 70, 120, value);
+    Add(buttons, SourceReadAll, kRight + 196, 70, kSourceReadWidth, push, key("Button_ReadAll", "Read All"));
+    Add(edits, SourceEdit, kRight + 202 + kSourceReadWidth, 70, 120, value);
     const char *positionKeys[][2] = {{"String_H_Start", "H Start"},
                                      {"String_V_Start", "V Start"},
                                      {"String_H_Size", "H Size"},
@@ -235,7 +239,7 @@ void PicturePageBase::build() {
             reset,
             kRight + kLabelWidth + 136,
             buttonTop,
-            120,
+            kResetWidth,
             push,
             key("Button_Reset", "Factory Reset"));
     };

@@ -464,6 +464,8 @@ void MainWindow::OnPageChanged(int page) {
         m_program.hooks.tabPageShown(page);
     const bool languagePage = page == m_program.languagePage;
     m_languageCombo->setVisible(languagePage);
+    // The page of the tab may have been built for it now, wider than the window.
+    FitWindowToPages();
     if (languagePage && !m_userResized) {
         const PageRect &r = m_program.descriptors.at(0).rect;
         resize(r.width, r.height);
@@ -507,36 +509,47 @@ void MainWindow::FitPageTexts() {
     FitWindowToPages();
 }
 
+QSize MainWindow::chromeSize() const {
+    constexpr int kProbe = 1000;
+    const QRect client = CalcFrameBorders(QRect(0, 0, kProbe, kProbe));
+    return QSize(kProbe - client.width(),
+                 (m_tabs != nullptr ? m_tabs->pageTop() : 0) + kProbe - client.height());
+}
+
 void MainWindow::FitWindowToPages() {
     if (!m_program.windowFitsPages || m_tabs == nullptr)
         return;
-    // Pages built on demand are left out: the window looks the same whenever they were built.
+    // The window is as tall as the pages built with it: it looks the same whenever the pages built
+    // on demand were built, and those scroll.  It is as wide as every page built so far, so that
+    // the page a tab shows does not scroll sideways where the screen has room.
     const auto listed = [](const std::vector<int> &pages, int descriptor) {
         return std::find(pages.begin(), pages.end(), descriptor) != pages.end();
     };
     QSize pages(0, 0);
+    QSize later(0, 0);
     for (const TabPage &tab : m_program.tabPages) {
         const QWidget *page = m_program.builtWindow(tab.descriptor);
-        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)) ||
-            listed(m_program.builtOnDemand, tab.descriptor) ||
-            listed(m_program.builtAfterFirstPaint, tab.descriptor))
+        if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)))
             continue;
         // The page sized to the client area reaches as far as its contents: its minimum size.
         const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
                                  ? page->minimumSize()
                                  : PageScrollArea::PageExtent(page, m_tabs->pageTop());
-        pages = pages.expandedTo(extent);
+        if (listed(m_program.builtOnDemand, tab.descriptor) ||
+            listed(m_program.builtAfterFirstPaint, tab.descriptor))
+            later = later.expandedTo(extent);
+        else
+            pages = pages.expandedTo(extent);
     }
-    constexpr int kProbe = 1000;
-    const QRect client = CalcFrameBorders(QRect(0, 0, kProbe, kProbe));
-    QSize size(pages.width() + kProbe - client.width(),
-               pages.height() + m_tabs->pageTop() + kProbe - client.height());
-    size = size.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+    const QSize chrome = chromeSize();
+    QSize size(std::max(pages.width(), later.width()) + chrome.width(), pages.height() + chrome.height());
+    size = size.expandedTo(QSize(kMinimumWidth, kMinimumHeight)).expandedTo(m_leastSize);
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : QRect(QPoint(0, 0), size);
     // Pages taller than the area scroll: the window keeps room beside them for the vertical bar,
     // which would otherwise cover their right edge and make them scroll sideways as well.
-    if (size.height() > available.height())
+    const int pageArea = std::min(size.height(), available.height()) - chrome.height();
+    if (std::max(pages.height(), later.height()) > pageArea)
         size.rwidth() += m_pageArea->verticalScrollBar()->sizeHint().width();
     size = size.boundedTo(available.size());
     // A window not shown yet stands centred; a shown one keeps its place as far as the area allows.

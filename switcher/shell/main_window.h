@@ -111,9 +111,15 @@ class MainWindow : public QWidget {
     void MoveToStoredRect();
     /// With windowFitsPages: the main descriptor's rectangle becomes the size that shows the
     /// largest tab page built with the window whole (of the tabs shown now; pages built on demand
-    /// scroll) (at least the minimum size, at most the screen's available
-    /// area), placed inside that area; a window the user has not sized takes it at once.
+    /// scroll down, but the window is as wide as they are once built), at least the minimum size
+    /// and the least size, at most the screen's available area, placed inside that area; a window
+    /// the user has not sized takes it at once.
     void FitWindowToPages();
+    /// The size the program's own rule gives its window at least, frame included (none: 0 × 0);
+    /// the next FitWindowToPages keeps to it where the screen has room.
+    void setLeastSize(const QSize &size) { m_leastSize = size; }
+    /// What the frame, the caption and the tab strip add to a tab page's size.
+    QSize chromeSize() const;
     /// CheckMainWindowSize: records whether the user sized the window away from its default size.
     void CheckMainWindowSize(const QSize &size);
     bool userResized() const { return m_userResized; }
@@ -198,6 +204,7 @@ class MainWindow : public QWidget {
     bool m_shutDown = false;
     bool m_forwarding = false;
     bool m_userResized = false;
+    QSize m_leastSize;
     bool m_userSizing = false;
     // A move or resize the window system could not take over (manual drag).
     Qt::Edges m_dragEdges;

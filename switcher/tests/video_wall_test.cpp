@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,6 +309,84 @@ TEST(VideoWallTest, ALayoutLoadedAsStoredKeepsItsCellRectangles) {
     EXPECT_EQ(kept.panels()[0].cellLeft, VideoWall::kMaxStoredOrigin);
     EXPECT_EQ(kept.panels()[0].cellTop, 0);
     EXPECT_EQ(kept.HitTestWallCell(kept.panels()[4].cellLeft + 5, kept.panels()[4].cellTop + 5), 5);
+}
+
+// A layout takes the rubber band it was stored with, its counts and its marks, so that the screens
+// marked then may be spliced now; marks that are not the rectangle the counts give, or that hold
+// a screen no band may take, are dropped, and counts beyond the wall are held within it.
+TEST(VideoWallTest, ALayoutTakesItsStoredRubberBand) {
+    VideoWall source = wallOf(VideoWall::kWallProgramSide, 3, 4, 10, 16);
+    ASSERT_EQ(source.SelectWallRectangle(centreOf(source, 1), centreOf(source, 6)), 4);
+    const std::vector<int> band{1, 2, 5, 6};
+    struct Case {
+        const char *what;
+        std::function<void(WallLayoutHeader &, std::vector<PanelRecord> &)> change;
+        int count, columns, rows;
+        std::vector<int> marked;
+    };
+    const Case cases[] = {
+        {"as stored", [](WallLayoutHeader &, std::vector<PanelRecord> &) {}, 4, 2, 2, band},
+        {"marks cleared after a splice: the counts stay",
+         [](WallLayoutHeader &, std::vector<PanelRecord> &r) {
+             for (PanelRecord &p : r)
+                 p.selected = false;
+         },
+         4,
+         2,
+         2,
+         {}},
+        {"a mark outside the rectangle",
+         [](WallLayoutHeader &, std::vector<PanelRecord> &r) { r[9].selected = true; },
+         4,
+         2,
+         2,
+         {}},
+        {"counts of another rectangle",
+         [](WallLayoutHeader &h, std::vector<PanelRecord> &) { h.selectionColumns = 4, h.selectionRows = 1; },
+         4,
+         4,
+         1,
+         {}},
+        {"a marked screen that is spliced",
+         [](WallLayoutHeader &, std::vector<PanelRecord> &r) {
+             r[5].spliced = r[5].groupMember = r[5].groupAnchor = true;
+             r[5].anchorIndex = 5;
+             r[5].groupColumns = r[5].groupRows = 1;
+         },
+         4,
+         2,
+         2,
+         {}},
+        {"a marked screen past the available ones",
+         [](WallLayoutHeader &h, std::vector<PanelRecord> &) { h.available = 6; },
+         4,
+         2,
+         2,
+         {}},
+        {"counts beyond the wall",
+         [](WallLayoutHeader &h, std::vector<PanelRecord> &) {
+             h.selectedCount = 500, h.selectionColumns = 40, h.selectionRows = -3;
+         },
+         12,
+         4,
+         0,
+         {}},
+    };
+    for (const Case &c : cases) {
+        WallLayoutHeader header = source.LayoutHeader();
+        std::vector<PanelRecord> records = source.panels();
+        c.change(header, records);
+        VideoWall loaded = wallOf(VideoWall::kWallProgramSide, 1, 1);
+        ASSERT_TRUE(loaded.LoadLayout(header, records, 16, 8)) << c.what;
+        EXPECT_EQ(std::tuple(loaded.selectedCount(), loaded.selectionColumns(), loaded.selectionRows()),
+                  std::tuple(c.count, c.columns, c.rows))
+            << c.what;
+        std::vector<int> marked;
+        for (const PanelRecord &p : loaded.panels())
+            if (p.selected)
+                marked.push_back(p.index);
+        EXPECT_EQ(marked, c.marked) << c.what;
+    }
 }
 
 TEST(VideoWallTest, ABrokenStoredLayoutLoadsSafely) {

@@ -136,6 +136,24 @@ bool VideoWall::blocksSplice(const PanelRecord &panel) const {
     return !panel.active || panel.spliced || refused;
 }
 
+bool VideoWall::storedBandIsSound() const {
+    int marked = 0;
+    int top = m_rows, left = m_columns, bottom = -1, right = -1;
+    for (const PanelRecord &panel : m_panels) {
+        if (!panel.selected)
+            continue;
+        if (blocksSplice(panel))
+            return false;
+        ++marked;
+        top = std::min(top, panel.index / m_columns);
+        bottom = std::max(bottom, panel.index / m_columns);
+        left = std::min(left, panel.index % m_columns);
+        right = std::max(right, panel.index % m_columns);
+    }
+    return marked == 0 || (right - left + 1 == m_selectionColumns && bottom - top + 1 == m_selectionRows &&
+                           marked == m_selectionColumns * m_selectionRows && marked == m_selectedCount);
+}
+
 int VideoWall::SelectWallRectangle(QPoint from, QPoint to) {
     // Each drag replaces the last selection, also when it is refused.
     ClearWallSelection();
@@ -289,13 +307,14 @@ bool VideoWall::LoadLayout(const WallLayoutHeader &header,
     m_cellWidth = std::clamp(header.cellWidth, kMinCellWidth, kMaxCellWidth);
     m_cellHeight = std::clamp(header.cellHeight, kMinCellHeight, kMaxCellHeight);
     m_cursor = header.cursorPanel >= 0 && header.cursorPanel < count ? header.cursorPanel : -1;
-    m_selectedCount = m_selectionColumns = m_selectionRows = 0;
+    m_selectedCount = std::clamp(header.selectedCount, 0, count);
+    m_selectionColumns = std::clamp(header.selectionColumns, 0, m_columns);
+    m_selectionRows = std::clamp(header.selectionRows, 0, m_rows);
     m_panels.assign(records.begin(), records.begin() + count);
     for (int i = 0; i < count; ++i) {
         PanelRecord &panel = m_panels[static_cast<size_t>(i)];
         panel.index = i;
         panel.active = i < m_available;
-        panel.selected = false;
         const bool sound = panel.outputPort >= 0 && panel.outputPort < outputCount && panel.inputPort >= 0 &&
                            panel.inputPort < std::max(inputCount, 1) && panel.outputType >= 0 &&
                            panel.outputType < BoardType::kCount && panel.anchorIndex >= 0 &&
@@ -310,6 +329,8 @@ bool VideoWall::LoadLayout(const WallLayoutHeader &header,
                                   panel.groupColumns > m_columns || panel.groupRows > m_rows))
             FreePanel(panel);
     }
+    if (!storedBandIsSound())
+        ClearWallSelection();
     if (cells == LoadedCells::AsStored) {
         const PanelRecord &first = m_panels.front();
         m_origin = QPoint(std::clamp(first.cellLeft, 0, kMaxStoredOrigin),

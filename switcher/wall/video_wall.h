@@ -122,8 +122,10 @@ class VideoWall {
     /// Takes a stored wall.  False, with the wall unchanged, when rows or columns lie outside
     /// 1 … maxSide or fewer records than panels are given.  Cell sizes are kept in their ranges, a
     /// cursor outside the panels becomes none, and a panel whose anchor, output, input or type is
-    /// out of range becomes a free panel.  AsStored keeps the stored first cell's corner (within
-    /// 0 … kMaxStoredOrigin), so a wall this program stored comes back on its stored rectangles.
+    /// out of range becomes a free panel.  The rubber band's counts are taken within the wall, and
+    /// its marks too unless they are no such rectangle of panels that may be spliced.  AsStored keeps the
+    /// stored first cell's corner (within 0 … kMaxStoredOrigin), so a wall this program stored comes back on
+    /// its stored rectangles.
     bool LoadLayout(const WallLayoutHeader &header,
                     const std::vector<PanelRecord> &records,
                     int outputCount,
@@ -141,6 +143,9 @@ class VideoWall {
     bool cellAt(QPoint point, int &row, int &column) const;
     /// The panel cannot join a spliced screen (inactive, spliced, or a refused output type).
     bool blocksSplice(const PanelRecord &panel) const;
+    /// The rubber-band marks of a loaded wall are none, or the rectangle its selection counts give,
+    /// of panels that may be spliced.
+    bool storedBandIsSound() const;
 
     int m_maxSide;
     int m_rows = 0;

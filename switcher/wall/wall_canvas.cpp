@@ -89,7 +89,7 @@ void WallCanvas::paintEvent(QPaintEvent *) {
         } else {
             painter.fillRect(cell, fill);
         }
-        painter.setPen(p.spliced && !p.detached ? Qt::black : p.selected ? Qt::black : Qt::darkGray);
+        painter.setPen((p.spliced || p.selected) && !p.detached ? QColor(Qt::black) : m_freeLabel);
         painter.drawText(cell.adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, p.caption);
     }
     // Spliced screens over their cells: dotted inner lines, then the screen's frame.

@@ -3,6 +3,7 @@
 // arrow keys, selects a rectangle of panels with a rubber band, and zooms with Ctrl and the wheel.
 // The wall belongs to the program; the canvas only shows and edits it, and tells its page about
 // right clicks and hovering.
+#include <QColor>
 #include <QRect>
 #include <QWidget>
 
@@ -27,6 +28,10 @@ class WallCanvas : public QWidget {
 
     bool dragging() const { return m_dragging; }
 
+    /// The colour of a screen's label on its own cell: neither spliced nor marked by the rubber
+    /// band, or cut out of its spliced screen (the others are black).
+    void setFreeLabelColour(const QColor &colour) { m_freeLabel = colour; }
+
     /// Moves the cursor for an arrow key; false for any other key (the canvas does not use it).
     bool pressKey(int qtKey);
 
@@ -49,4 +54,5 @@ class WallCanvas : public QWidget {
     QRect m_band;
     bool m_dragging = false;
     bool m_reportedOrphans = false;
+    QColor m_freeLabel = Qt::darkGray;
 };

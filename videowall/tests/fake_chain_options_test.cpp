@@ -1,6 +1,7 @@
 // The video-wall program against the fake chain made from a command line, as a person starts
-// veltaro_fake_matrix --chain: the chain the program finds is the one the option lists, and an
-// OSD mode recalled at a unit when the command line says so is read again and told.
+// veltaro_fake_matrix --chain: the chain the program finds is the one the option lists, an OSD
+// mode recalled at a unit when the command line says so is read again and told, and the outputs
+// the command line puts on fiber boards have their signal read once and the link goes quiet.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
@@ -42,6 +43,53 @@ TEST_F(FakeChainOptionsTest, TheProgramFindsTheUnitsTheChainOptionLists) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 8; }, 5000));
     EXPECT_EQ(std::tuple(app->state.chain.count, app->state.gi_InputNum), std::tuple(2, 4));
     EXPECT_EQ(app->state.chain.firstOutput(1), 2);
+}
+
+// A fiber board reports board type 0 to the status read: its row then reads the output's signal
+// alone (the read with the field flag, 0xA0), which the board answers with the signal form.  A
+// plain status read would bring board type 0 back and the row would read again, without end.
+TEST_F(FakeChainOptionsTest, EachFiberOutputIsReadBackOnceForItsSignalAndTheLinkGoesQuiet) {
+    startOn({"--chain", "4,8,4", "--fiber-outputs", "2,10"}, 3);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const VideoWallProgram::OutputPortRecord *tenth = app->state.ports.output(9);
+            return tenth && tenth->boardTypeKnown && app->links.serialLink().queuedCommands() == 0;
+        },
+        20000));
+    settle(session.fake());
+    const QList<QByteArray> frames = DeviceSync::WithoutMarkers(session.fake().received());
+    const auto statusReads = [&](int unit, int local, int flags) {
+        return std::count_if(frames.begin(), frames.end(), [&](const QByteArray &f) {
+            const QByteArray d = FrameData(f);
+            return FrameCommand(f) == 0xB7 && d.size() >= 3 && d.at(0) == char(unit) &&
+                   d.at(1) == char(local) && d.at(2) == char(flags);
+        });
+    };
+    // Output 2 is unit 0's second output; output 10 unit 1's sixth.
+    for (const auto &[unit, local] : {std::pair(0, 1), std::pair(1, 5)}) {
+        EXPECT_EQ(statusReads(unit, local, 0x80), 1) << "unit " << unit << " output " << local;
+        EXPECT_EQ(statusReads(unit, local, 0xA0), 1) << "unit " << unit << " output " << local;
+    }
+    EXPECT_EQ(statusReads(0, 0, 0xA0), 0) << "an HDMI output is not read again";
+    EXPECT_EQ(app->state.ports.output(1)->boardType, BoardType::kFiber);
+    EXPECT_TRUE(app->state.ports.output(9)->signalValid) << "the signal form was taken";
+    // Nothing more comes over the next seconds.
+    const qsizetype heard = session.fake().receivedCount();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return session.fake().receivedCount() > heard; }, 3000))
+        << "the link is not quiet";
+}
+
+TEST_F(FakeChainOptionsTest, AFiberOutputOutsideTheChainIsRefused) {
+    for (const QStringList &words : {QStringList{"--chain", "4,8,4", "--fiber-outputs", "17"},
+                                     QStringList{"--chain", "--fiber-outputs", "0"},
+                                     QStringList{"--chain", "--fiber-outputs", "2,x"},
+                                     QStringList{"--fiber-outputs", "2"}}) {
+        FakeMatrixSession refused;
+        QStringList rest = words;
+        QString error;
+        EXPECT_FALSE(refused.configure(rest, error)) << words.join(u' ').toStdString();
+        EXPECT_TRUE(error.contains("--fiber-outputs")) << error.toStdString();
+    }
 }
 
 TEST_F(FakeChainOptionsTest, AnOsdRecallAtTheUnitIsReadAgainAndTold) {

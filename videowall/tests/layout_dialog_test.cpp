@@ -194,7 +194,7 @@ TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARest
     const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") +
                          QString(300, QLatin1Char('x'));
     run(true, [&](SaveLoadDialog &dialog) {
-        EXPECT_EQ(dialog.nameEdit()->text(), "Scenario 1") << "the names table's name";
+        EXPECT_EQ(dialog.nameEdit()->text(), "Layout 1") << "nobody named it: the language's word";
         choose(dialog, 1);
         dialog.nameEdit()->setText(name);
         dialog.saveLoadButton()->click();

@@ -4,18 +4,26 @@
 #include "videowall/tests/shown_texts.h"
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/layout_dialog.h"
+#include "videowall/settings_page.h"
+#include "videowall/uart_page.h"
 #include "videowall/videowall_language_keys.h"
+#include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_wall_page.h"
 
 #include "matrix/video_wall_page.h"
 
 #include "switcher/files/language_table.h"
 
+#include "platform/caption_fit.h"
+
 #include "testkit/fit_check.h"
+#include "testkit/screen_child.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -122,6 +130,60 @@ TEST_F(RussianLanguageTest, AProgramStartedInRussianNamesScreensPortsAndListItem
             items << list->itemText(k);
     EXPECT_TRUE(items.contains("Выкл.")) << items.join(", ").toStdString();
     EXPECT_FALSE(items.contains("OFF"));
+
+    // The layouts nobody named, the UART page's units and the box of an output row without a type.
+    EXPECT_EQ(LayoutName(app->store, 0), "Раскладка 1");
+    EXPECT_EQ(qobject_cast<QComboBox *>(wallPage->control(VideoWallPage::LoadCombo))->itemText(2),
+              "Раскладка 3");
+    app->store.RenameScene(QStringLiteral("Вестибюль"), 1);
+    EXPECT_EQ(LayoutName(app->store, 1), "Вестибюль") << "a name of the user's own";
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
+    auto *uart = qobject_cast<UartPage *>(app->window(VideoWallWindow::Uart));
+    ASSERT_NE(uart, nullptr);
+    EXPECT_EQ(uart->list(UartPage::UnitList)->itemText(0), "Прибор 1");
+    auto *settings = dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings));
+    ASSERT_NE(settings, nullptr);
+    QComboBox *format = settings->combo(SettingsPage::OutputFormatId(0));
+    ASSERT_GT(format->count(), 0);
+    ASSERT_LT(settings->combo(SettingsPage::OutputTypeId(0))->currentIndex(), 0);
+    format->setCurrentIndex(0);
+    emit format->activated(0);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().last().prompt, "Сначала выберите или прочитайте тип выхода");
+}
+
+// The longer Russian captions keep clear of their buttons' frames on a laptop's screen: each has at
+// least 3 pixels more on each side than the style's button margin, as the English captions have.
+TEST_F(RussianLanguageTest, LongerCaptionsKeepClearOfTheirButtonsEdges) {
+    if (!ScreenChild::On(QSize(1366, 768),
+                         QStringLiteral("RussianLanguageTest.LongerCaptionsKeepClearOfTheirButtonsEdges")))
+        return;
+    installRussian();
+    writeConfig(QStringLiteral("CurrentLanguage=Русский\r\nmatrix_info.ctrl_mode=1\r\n").toUtf8());
+    start();
+    chainFound({9}, 9);
+    app->DetectModel();
+    window().ToggleAdvancedMode();
+    dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch))
+        ->Command(VideoWallSwitchPage::Edid, -1);
+    constexpr int kRoom = 6;
+    QStringList tight;
+    for (const int descriptor : {VideoWallWindow::Picture,
+                                 VideoWallWindow::Settings,
+                                 VideoWallWindow::Edid,
+                                 VideoWallWindow::Debug}) {
+        QWidget *page = app->window(descriptor);
+        ASSERT_NE(page, nullptr) << descriptor;
+        for (const QPushButton *button : page->findChildren<QPushButton *>()) {
+            const Forms::TextFit fit = Forms::MeasureText(button);
+            if (button->isVisibleTo(page) && fit.hasText && fit.available - fit.needed < kRoom)
+                tight << QStringLiteral("%1: %2 has %3 px to spare")
+                             .arg(descriptor)
+                             .arg(button->text())
+                             .arg(fit.available - fit.needed);
+        }
+    }
+    EXPECT_EQ(tight, QStringList());
 }
 
 } // namespace

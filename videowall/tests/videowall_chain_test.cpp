@@ -335,6 +335,73 @@ TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
     EXPECT_GE(page()->height(), page()->content()->height());
 }
 
+// The window of a chain of 1, 3 and 10 units of nine outputs: at least as large as the Switch page
+// asks (1060 wide, 625 to 740 tall), taller only where that page needs it, inside the screen's
+// area; and as wide as the pages its tabs have shown, so that on a screen with room none of them,
+// in advanced mode either, scrolls sideways.  With one unit the Picture Settings and Video Wall
+// pages open whole.
+class VideoWallWindowSizeTest : public VideoWallSwitchPageTest {
+  protected:
+    VideoWallWindowSizeTest() { standIns.clear(); } // the Settings page as it is: no link, no reads
+    void sizesOnThisScreen() {
+        writeConfig("matrix_info.ctrl_mode=1\r\n");
+        start();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const PageScrollArea *pages = window().pageArea();
+        const auto scrolls = [pages](Qt::Orientation o) {
+            return (o == Qt::Vertical ? pages->verticalScrollBar() : pages->horizontalScrollBar())
+                       ->maximum() > 0;
+        };
+        for (const int units : {1, 3, 10}) {
+            chainFound(std::vector<int>(std::size_t(units), 9), 9 * units);
+            app->DetectModel();
+            ASSERT_TRUE(window().selectPage(VideoWallTab::Switch));
+            const QRect placed = window().geometry();
+            const QSize asked = page()->WindowSizeForPage(window().chromeSize().height());
+            EXPECT_TRUE(area.contains(placed)) << units << " units";
+            EXPECT_GE(placed.width(), std::min(asked.width(), area.width())) << units << " units";
+            EXPECT_GE(placed.height(), std::min(asked.height(), area.height())) << units << " units";
+            EXPECT_GE(asked.height(), VideoWallSwitchPage::kLeastWindowHeight);
+            EXPECT_LE(asked.height(), VideoWallSwitchPage::kMostWindowHeight);
+            if (placed.height() > asked.height()) {
+                EXPECT_EQ(placed.height(),
+                          std::min(page()->minimumHeight() + window().chromeSize().height(), area.height()))
+                    << units << " units: no taller than the Switch page";
+            }
+            if (units == 1)
+                for (const int tab : {VideoWallTab::Picture, VideoWallTab::Wall}) {
+                    ASSERT_TRUE(window().selectPage(tab));
+                    EXPECT_FALSE(scrolls(Qt::Vertical)) << "tab " << tab << " opens whole";
+                }
+            window().ToggleAdvancedMode();
+            for (const int tab : {VideoWallTab::Switch,
+                                  VideoWallTab::Settings,
+                                  VideoWallTab::Picture,
+                                  VideoWallTab::Wall,
+                                  VideoWallTab::Network,
+                                  VideoWallTab::Uart}) {
+                ASSERT_TRUE(window().selectPage(tab));
+                EXPECT_TRUE(area.contains(window().geometry())) << units << " units, tab " << tab;
+                if (window().width() < area.width()) {
+                    EXPECT_FALSE(scrolls(Qt::Horizontal))
+                        << units << " units, tab " << tab << ": window " << window().width() << " wide";
+                }
+            }
+            window().ToggleAdvancedMode();
+        }
+    }
+};
+
+TEST_F(VideoWallWindowSizeTest, OnALaptopScreen) {
+    if (ScreenChild::On(QSize(1366, 768), QStringLiteral("VideoWallWindowSizeTest.OnALaptopScreen")))
+        sizesOnThisScreen();
+}
+
+TEST_F(VideoWallWindowSizeTest, OnALargerScreen) {
+    if (ScreenChild::On(QSize(1600, 1000), QStringLiteral("VideoWallWindowSizeTest.OnALargerScreen")))
+        sizesOnThisScreen();
+}
+
 TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {
     writeConfig("matrix_info.ctrl_mode=1\r\nHDMI 6=Lobby\r\n");
     start();

@@ -143,7 +143,7 @@ const ExpectedText kVideoWallTexts[] = {
     {"Button_SetAllDVI", "All DVI"},
     {"Button_SetAllVGA", "All VGA"},
     {"Button_ReadAll", "Read all data"},
-    {"String_SelectOrRead_OutputType_First", "Please select or read the output type first"},
+    {"String_SelectOrRead_OutputType_First", "Please select or read output type first"},
     {"String_Audio_Select", "Audio Select"},
     {"String_Auto", "Auto"},
     {"String_External", "External"},
@@ -417,6 +417,7 @@ const ExpectedText kVideoWallTexts[] = {
     {"String_FILE_SELECT", "Load File"},
     {"String_Upgrade", "Program"},
     {"String_FWUpgrade", "Firmware Upgrade"},
+    {"String_FWUpgrade_Device", "Device"},
     {"Info_BaudRateNotSupported", "BaudRate value not supported"},
     {"Info_Hint_SearchDevice", "Please find a device first"},
     {"Info_Hint_ClickDevice2LoadConfig", "Please click device to load config first"},
@@ -580,7 +581,7 @@ TEST(VideoWallLanguage, EveryKeyShowsThisProgramsEnglishText) {
             ++lines;
         }
     }
-    EXPECT_EQ(lines, 365 + 156);
+    EXPECT_EQ(lines, 365 + 157);
 }
 
 TEST(VideoWallLanguage, TheMatrixProgramKeepsItsOwnWordingOfTheSameKeys) {

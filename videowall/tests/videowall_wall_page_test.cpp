@@ -232,6 +232,60 @@ TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
     EXPECT_TRUE(frames(0xB0, refused).isEmpty());
 }
 
+// The screens' labels: black on a spliced screen and on one the rubber band marks, white on a free
+// one.
+TEST_F(WallPageChainTest, AFreeScreensLabelIsWhiteAndASplicedOnesBlack) {
+    connectAndShow();
+    drag(0, 5);
+    menuItem(0, "Screen Splicing");
+    ASSERT_TRUE(wall().panels()[5].spliced);
+    drag(2, 3);
+    ASSERT_TRUE(wall().panels()[3].selected);
+    const QImage picture = canvas().grab().toImage();
+    // The lightest and the darkest pixel of the label's lines, well inside the cell's frame.
+    const auto labelShades = [&](int i) {
+        const PanelRecord &p = wall().panels()[std::size_t(i)];
+        const QRect label(p.cellLeft + 6,
+                          p.cellTop + 6,
+                          p.cellRight - p.cellLeft - 12,
+                          2 * canvas().fontMetrics().height() + 8);
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const int v = qGray(picture.pixel(x, y));
+                lightest = std::max(lightest, v);
+                darkest = std::min(darkest, v);
+            }
+        return std::pair(lightest, darkest);
+    };
+    const auto [freeLight, freeDark] = labelShades(6);
+    EXPECT_GE(freeLight, 250) << "white text on the free screen's light grey";
+    EXPECT_GE(freeDark, qGray(217, 217, 217) - 2) << "nothing darker than the screen";
+    for (const int screen : {5, 3}) {
+        const auto [light, dark] = labelShades(screen);
+        EXPECT_LE(dark, 60) << "black text on screen " << screen + 1;
+    }
+}
+
+// "Cancel Splicing" and the per-screen cancel send the wall configuration to every unit, also when
+// the screen was not spliced and nothing changed.
+TEST_F(WallPageChainTest, BothCancelItemsSendTheWallEvenWhenNothingChanged) {
+    connectAndShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.serialLink().queuedCommands() == 0; }, 5000));
+    wall().SelectWallScreen(2);
+    ASSERT_FALSE(wall().panels()[2].spliced);
+    for (const int item : {WallMenuId::kCancel, WallMenuId::kDetach}) {
+        const int before = mark();
+        page().MenuCommand(item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000)) << item;
+        const QStringList writes = configWrites(before);
+        EXPECT_TRUE(writes[0].startsWith("00 00 00 08 02 04")) << writes[0].toStdString();
+        EXPECT_TRUE(writes[1].startsWith("01 00 01 08 02 04")) << writes[1].toStdString();
+        EXPECT_TRUE(frames(0x90, before).isEmpty()) << "no screen left a group";
+    }
+}
+
 TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) {
     connectAndShow();
     drag(1, 2);

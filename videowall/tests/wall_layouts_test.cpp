@@ -214,6 +214,31 @@ TEST_F(WallLayoutsTest, ALayoutTakesItsStoredSizeCanvasAndCellSize) {
     EXPECT_EQ(wall.LayoutHeader().wallBottom, saved.wallBottom);
 }
 
+// The rubber band a layout was saved with comes back with it (the screens it marked may be spliced
+// at once), and the wall still refuses what the page's wall refuses: a fiber screen in a band.
+TEST_F(WallLayoutsTest, ALayoutBringsItsRubberBandBackAndTheWallKeepsItsRefusals) {
+    wall.setSpliceRefusal([](int type) { return type == BoardType::kFiber; });
+    wall.panels()[3].outputType = BoardType::kFiber;
+    const auto centre = [this](int i) {
+        const PanelRecord &p = wall.panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    };
+    ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(5)), 4);
+    ASSERT_EQ(layouts.SaveWallLayout(2), 1);
+    ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(0)), 0) << "a click drops the band";
+
+    ASSERT_EQ(layouts.LoadWallLayout(2), 1);
+    EXPECT_EQ(std::tuple(wall.selectedCount(), wall.selectionColumns(), wall.selectionRows()),
+              std::tuple(4, 2, 2));
+    std::vector<int> marked;
+    for (const PanelRecord &p : wall.panels())
+        if (p.selected)
+            marked.push_back(p.index);
+    EXPECT_EQ(marked, (std::vector<int>{0, 1, 4, 5}));
+    EXPECT_EQ(wall.SelectWallRectangle(centre(2), centre(7)), 0) << "the fiber screen refuses the band";
+    EXPECT_EQ(wall.SelectWallRectangle(centre(1), centre(6)), 4);
+}
+
 // Nothing stored under the number: "No data saved before", the wall stays and nothing is sent.
 TEST_F(WallLayoutsTest, NothingStoredLeavesTheWall) {
     ASSERT_EQ(layouts.SaveWallLayout(0), 1);

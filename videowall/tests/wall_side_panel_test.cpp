@@ -1,7 +1,7 @@
 // What the video-wall program's Video Wall page tells a user beside its canvas, over a
-// pseudo-terminal to the fake chain: the selected screen's number under the bezel group, the bezel
-// maxima of the selected screen's leader, the question before a new wall; and the OSD clock held
-// back while the Settings page changes a row's type or format.
+// pseudo-terminal to the fake chain: the bezel maxima of the selected screen's leader (the "Panel
+// Index" label that numbers the screen stays hidden), the question before a new wall; and the OSD
+// clock held back while the Settings page changes a row's type or format.
 #include "videowall/tests/connected_chain_program.h"
 
 #include "videowall/settings_page.h"
@@ -34,11 +34,15 @@ class WallSidePanelTest : public ConnectedChainTest {
     }
 };
 
-TEST_F(WallSidePanelTest, TheBezelGroupShowsTheScreenNumberAndTheMaximaOfItsLeader) {
+TEST_F(WallSidePanelTest, TheBezelGroupShowsTheMaximaOfTheLeaderAndKeepsTheScreenNumberHidden) {
     connectAndOpenSettings();
     spliceTwoByTwo();
     ASSERT_TRUE(window().selectPage(VideoWallTab::Wall));
-    ASSERT_TRUE(wallPage().control(P::PanelIndex)->isVisibleTo(&wallPage())) << "label 5015 is shown";
+    ASSERT_TRUE(wallPage().control(P::BezelSet)->isVisibleTo(&wallPage())) << "the bezel group is shown";
+    const auto panelIndexHidden = [&] {
+        return !wallPage().control(P::PanelIndex)->isVisibleTo(&wallPage());
+    };
+    EXPECT_TRUE(panelIndexHidden()) << "label 5015";
 
     // The group's leader is screen 0, so screen 2, outside any group, carries leader 0 as well:
     // its edges count in the group's maxima.
@@ -51,6 +55,7 @@ TEST_F(WallSidePanelTest, TheBezelGroupShowsTheScreenNumberAndTheMaximaOfItsLead
     panels[7].anchorIndex = 3; // another leader: not counted
     select(5);
     EXPECT_EQ(label(P::PanelIndex), "Panel Index: 6");
+    EXPECT_TRUE(panelIndexHidden());
     EXPECT_EQ(box(P::LeftEdit), "40");
     EXPECT_EQ(box(P::LeftEdit + 1), "0");
     EXPECT_EQ(box(P::LeftEdit + 2), "4");
@@ -64,6 +69,10 @@ TEST_F(WallSidePanelTest, TheBezelGroupShowsTheScreenNumberAndTheMaximaOfItsLead
     EXPECT_EQ(label(P::PanelIndex), "Panel Index");
     EXPECT_EQ(box(P::LeftEdit), "");
     EXPECT_FALSE(wallPage().control(P::LeftEdit)->isEnabled());
+
+    // The bezel group shown again, in its millimetre form: the label stays hidden.
+    wallPage().ShowBezelPanel(P::BezelMillimetres);
+    EXPECT_TRUE(panelIndexHidden());
 }
 
 TEST_F(WallSidePanelTest, ANewWallIsAskedForWithTheQuestionIcon) {

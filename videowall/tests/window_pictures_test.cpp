@@ -127,9 +127,10 @@ class WindowPicturesTest : public VideoWallProgramTest {
         pagePictures(VideoWallTab::Switch, QStringLiteral("switch"));
         // The window is as wide as the Switch page with the bar that scrolls it, where the screen
         // has room: the page does not scroll sideways.
-        if (window().width() < area().width())
+        if (window().width() < area().width()) {
             EXPECT_EQ(window().pageArea()->horizontalScrollBar()->maximum(), 0)
                 << "window " << window().width() << " wide";
+        }
         pagePictures(VideoWallTab::Settings, QStringLiteral("settings"));
         pagePictures(VideoWallTab::Picture, QStringLiteral("picture"));
         fitCheck(VideoWallWindow::Picture, QStringLiteral("Picture Settings"));
