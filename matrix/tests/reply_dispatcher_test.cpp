@@ -441,7 +441,20 @@ TEST(ReplyDispatcher, RouteAnswers) {
     h.reply(0x01, "0510"); // output 16 does not exist
     EXPECT_EQ(h.takeEvents(), QStringList({"RefreshPortState(2,5)"}));
 
+    // A multi-route comes back in the form it was sent.
+    h.reply(0x94, "000402");         // one route: input 4 to output 2
+    h.reply(0x94, "01030504060710"); // pairs; output 16 does not exist
+    h.reply(0x94, "02004040");       // input 0 to the outputs of bit 0x40: 1 and 9
+    h.reply(0x94, "0901");           // no form
+    EXPECT_EQ(h.takeEvents(),
+              QStringList({"RefreshPortState(2,4)",
+                           "RefreshPortState(5,3)",
+                           "RefreshPortState(6,4)",
+                           "RefreshPortState(1,0)",
+                           "RefreshPortState(9,0)"}));
+
     h.state.gb_AudioControl = true;
+    h.reply(0x94, "000402");
     h.reply(0x01, "0502");
     h.reply(0x11, "0102");
     EXPECT_TRUE(h.takeEvents().isEmpty()) << "audio routing reports through 0xD4";
