@@ -10,6 +10,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/first_drawn.h"
+#include "platform/screen_fit.h"
 #include "platform/ui_clock.h"
 
 #include <QAbstractItemView>
@@ -629,12 +630,13 @@ void MainWindow::MoveFollower() {
 void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
-    // The window's frame lies inside the screen too, not only its client area.
-    window->createWinId();
-    const QMargins frame =
-        window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
-    const QSize framed = size.grownBy(frame);
-    window->setGeometry(BesideRect(frameGeometry(), framed, available).marginsRemoved(frame));
+    // The window's frame lies inside the screen too, not only its client area: the window is
+    // placed by its frame's corner.  A window manager that frames the window only when it first
+    // shows then puts the frame, title bar and all, where it is asked to be.
+    const QRect placed = BesideRect(frameGeometry(), size + Forms::FrameExtra(window), available);
+    window->resize(size);
+    window->move(placed.topLeft());
+    window->windowHandle()->setFramePosition(placed.topLeft());
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------
