@@ -246,12 +246,10 @@ void NetworkSettingsPage::fillCombos() {
 void NetworkSettingsPage::RefreshNetworkTexts() {
     for (const LabelText &label : kLabelTexts)
         m_labels.value(label.id)->setText(text(label.key, label.english));
-    const bool fromLanguage = m_seams.lineLabelFromLanguage;
-    m_labels.value(6016)->setText(
-        QStringLiteral("%1/%2/%3")
-            .arg(text("String_Parity", "Parity"),
-                 fromLanguage ? text("String_DataBit", "Data Bits") : QStringLiteral("Data Bit"),
-                 fromLanguage ? text("String_StopBit", "Stop Bits") : QStringLiteral("Stop Bit")));
+    m_labels.value(6016)->setText(QStringLiteral("%1/%2/%3")
+                                      .arg(text("String_Parity", "Parity"),
+                                           text("String_DataBit", "Data Bit"),
+                                           text("String_StopBit", "Stop Bit")));
     static_cast<QGroupBox *>(control(IDC_PORT_GROUP))
         ->setTitle(text("String_Select_Config_Port", "Select config port"));
     for (int k = 0; k < 3; ++k)
