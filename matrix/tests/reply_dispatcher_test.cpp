@@ -296,7 +296,9 @@ TEST(ReplyDispatcher, InputTypeAnswersSetTheEdidModeOrAskForIt) {
     EXPECT_EQ(h.tables.input(2)->boardType, 7);
     EXPECT_EQ(h.tables.input(2)->boardModel, 3);
     EXPECT_EQ(h.takeFrames(), QStringList({"C4 02 E0 00"}));
-    EXPECT_EQ(h.takeEvents(), QStringList({"UpdatePortFormat(2,1)", "ShowInputInterfaceRow(2)"}));
+    EXPECT_EQ(h.takeEvents(),
+              QStringList({"UpdatePortFormat(2,1)", "ShowInputInterfaceRow(2)", "ShowInputSignalText(2)"}))
+        << "the answer to the read shows the signal known, before any timing comes";
 
     h.reply(0xB0, "024006"); // the echo of a type write of an input: VGA has a fixed EDID mode
     EXPECT_EQ(h.tables.input(2)->auxType, 6) << "alternate clear: the input's auxiliary type";

@@ -402,3 +402,42 @@ TEST_P(SignalPageScrollTest, TheLastControlsCanBeBroughtIntoView) {
 INSTANTIATE_TEST_SUITE_P(Sizes,
                          SignalPageScrollTest,
                          ::testing::Values(ScrollCase{8, true}, ScrollCase{16, false}));
+
+namespace {
+
+// A device may answer an input's read with the board type alone when the input has no signal.
+// The row that the read blanked shows "No Signal" then, in the language chosen meanwhile too (a
+// new language reads every port again) and after "Read All".
+TEST_F(SignalPageTest, AnInputAnsweringOnlyItsTypeShowsNoSignalInEveryLanguage) {
+    installShippedLanguages();
+    makeDevice(8, 8);
+    fake.setAnswerer([this](const QByteArray &frame) -> QList<QByteArray> {
+        QList<QByteArray> replies = fake.device().answer(frame).value_or(QList<QByteArray>{});
+        const bool readOfInput1 =
+            FakeFrame::command(frame) == 0xB0 && DataOf(frame).startsWith(Bytes({0, 0xE0}));
+        return readOfInput1 ? replies.mid(0, 1) : replies;
+    });
+    connectToDevice(8, 8);
+    clickTab(MatrixTab::Signal);
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "No Signal");
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
+
+    clickTab(MatrixTab::Switch);
+    QComboBox *languages = window().languageCombo();
+    const int russian = languages->findText(QStringLiteral("Русский"));
+    ASSERT_GE(russian, 0);
+    languages->setCurrentIndex(russian);
+    emit languages->activated(russian);
+    settle();
+    clickTab(MatrixTab::Signal);
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");
+    EXPECT_EQ(textOf(SignalPage::InputText2Id(0)), "");
+
+    click(signal().control(SignalPage::ReadAllInputs));
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "") << "blank while it is read";
+    settle();
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
+}
+
+} // namespace
