@@ -523,7 +523,7 @@ void MainWindow::FitWindowToPages() {
             listed(m_program.builtAfterFirstPaint, tab.descriptor))
             continue;
         // The page sized to the client area reaches as far as its contents: its minimum size.
-        const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
+        const QSize extent = listed(m_program.clientSizedDescriptors, tab.descriptor)
                                  ? page->minimumSize()
                                  : PageScrollArea::PageExtent(page, m_tabs->pageTop());
         pages = pages.expandedTo(extent);
@@ -594,8 +594,8 @@ void MainWindow::resizeEvent(QResizeEvent *) {
     m_tabs->show();
     m_pageArea->setGeometry(
         0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
-    if (m_program.clientSizedDescriptor >= 0) {
-        PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
+    for (const int descriptor : m_program.clientSizedDescriptors) {
+        PageDescriptor &sized = m_program.descriptors.at(std::size_t(descriptor));
         // The page takes what the area shows of it: a scroll bar it needs takes its room, so that
         // the page does not reach under the bar and scroll sideways by the bar's width.
         QWidget *page = sized.window.data();
