@@ -17,11 +17,12 @@
 
 namespace {
 
-// Sizes of the layout: labels 95 wide (the serial labels 150, room for "TCP Server connect
-// count" with a gap before its list), edits and combos 130 wide; the transmission style's list
-// as wide as its longest entry ("Transparent transmission") needs, and the frame around it.
+// Sizes of the layout: labels 95 wide (the serial labels 196, room for the line settings in
+// Russian, "Чётность/Биты данных/Стоп-биты", with a gap before its lists), edits and combos 130
+// wide; the transmission style's list as wide as its longest entry ("Transparent transmission")
+// needs, and the frame around it.
 constexpr int kLabelWidth = 95;
-constexpr int kSerialLabelWidth = 150;
+constexpr int kSerialLabelWidth = 196;
 constexpr int kFieldWidth = 130;
 constexpr int kWideField = 150;
 constexpr int kStyleField = 176;
