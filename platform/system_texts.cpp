@@ -40,7 +40,7 @@ bool Use(const QString &languageCode) {
 
 bool UseNamed(const QString &languageName) {
     const QString name = languageName.trimmed();
-    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage && !name.isEmpty(); ++l) {
         const auto language = QLocale::Language(l);
         const QLocale locale(language);
         if (locale.language() != language)

@@ -63,6 +63,11 @@ TEST_F(LanguageTexts, ARussianStartShowsRussianWordsAndQtsOwnTextsInRussian) {
     EXPECT_TRUE(network.contains("Чётность/Биты данных/Стоп-биты")) << network.join(" | ").toStdString();
     ASSERT_NE(app->window(MatrixWindow::Signal), nullptr);
     EXPECT_EQ(readAllText(), "Считать всё");
+    const auto *edidModes =
+        qobject_cast<QComboBox *>(app->signalPages->page()->control(SignalPage::InputEdidId(0)));
+    ASSERT_NE(edidModes, nullptr);
+    EXPECT_EQ(edidModes->itemText(0), "Авто");
+    EXPECT_EQ(edidModes->itemText(1), "Внешний");
 }
 
 TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
