@@ -223,6 +223,28 @@ TEST_F(SwitchingTest, HeaderLightsShowSignalsOnlyOnceTheDeviceIsIdentified) {
 
 // ---- paging -------------------------------------------------------------------------------------
 
+// Back on the Switch tab, the arrows turn the crosspoint's pages as soon as the tab is clicked
+// (each key, as each click, once the busy gate has opened again).
+TEST_F(SwitchingTest, ArrowKeysTurnTheCrosspointPagesRightAfterTheTabIsClicked) {
+    startOnTcp(20, 20);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    clickTab(MatrixTab::Signal);
+    clickTab(MatrixTab::Switch);
+    const auto press = [this](Qt::Key key) {
+        waitForGate();
+        typeKey(key);
+    };
+    press(Qt::Key_Right);
+    EXPECT_EQ(context().gi_InputPage, 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(context().gi_OutputPage, 1);
+    press(Qt::Key_Up);
+    press(Qt::Key_Left);
+    EXPECT_EQ(context().gi_InputPage, 0);
+    EXPECT_EQ(context().gi_OutputPage, 0);
+}
+
 TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
     startOnTcp(20, 20);
     ASSERT_TRUE(connectAndRead());
