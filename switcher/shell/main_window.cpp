@@ -636,7 +636,8 @@ void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
     const QRect placed = BesideRect(frameGeometry(), size + Forms::FrameExtra(window), available);
     window->resize(size);
     window->move(placed.topLeft());
-    window->windowHandle()->setFramePosition(placed.topLeft());
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(placed.topLeft());
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------
