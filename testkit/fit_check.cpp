@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
