@@ -81,8 +81,8 @@ struct Program {
         h.signalPage.ShowInputInterfaceRow = [this](int p) { InputInterfaceList(requireInput(p)); };
         h.signalPage.ShowInputSignalText = [this, words](int p) { InputSignalTexts(requireInput(p), words); };
         h.signalPage.ShowInputFormatRow = [this](int p) { InputFormatList(requireInput(p), true); };
-        h.signalPage.ShowInputEdidMode = [this](int p, bool blank) {
-            InputEdidModeList(requireInput(p), blank);
+        h.signalPage.ShowInputEdidMode = [this, words](int p, bool blank) {
+            InputEdidModeList(requireInput(p), blank, words);
         };
         h.signalPage.ShowInputSelectCheck = [this](int p) {
             requireInput(p);

@@ -25,6 +25,7 @@ using R = ControlRect;
 constexpr int kLeft = 20;
 constexpr int kTop = 50;
 constexpr int kLabelWidth = 110;
+constexpr int kLabelToList = 8; ///< between the labels' column and their lists
 constexpr int kListWidth = 150;
 constexpr int kButtonWidth = 110;
 constexpr int kUpgradeLeft = 340;
@@ -67,7 +68,7 @@ void FirmwarePage::LayoutFirmwarePage() {
     };
     const uint32_t shown = kChild | kVisible;
     const int abs = Relation::kAbsolute;
-    const int listLeft = kLeft + kLabelWidth;
+    const int listLeft = kLeft + kLabelWidth + kLabelToList;
     const auto y = [&](int r) { return kTop + r * row; };
 
     std::vector<ControlTemplate> statics = {

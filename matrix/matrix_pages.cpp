@@ -99,6 +99,8 @@ ShellProgram MatrixShellProgram(const MatrixState &state,
     // the string-debug console, which follow the network module and the links' traffic from then on.
     // The port information window with its port buttons waits inside the Switch page until a
     // layout of port buttons shows it (SwitchingContext::ApplyLayoutMode).
+    // The CEC Control page scrolls its rows itself, its vertical bar always on.
+    program.clientSizedDescriptors = {Cec};
     program.builtOnDemand = {Cec, Osd, Picture, Wall, Firmware, Signal, AdvancedSwitching, PortInfo};
     program.builtAfterFirstPaint = {Network, Debug};
     // Replies reach these only through the state (the CEC auto-power state, the board version, the

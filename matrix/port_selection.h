@@ -8,6 +8,8 @@
 // User-interface thread only.
 #include "matrix/port_record.h"
 
+#include "switcher/device/port_commands.h"
+
 #include <QByteArray>
 
 #include <functional>
@@ -19,8 +21,8 @@ class PortSelection {
     enum Mode : int { None = 0, OutputChosen = 1, InputChosen = 2 };
 
     /// The multi-route (0x94) forms of the selection's route.
-    static constexpr std::uint8_t kOneToOne = 0;  ///< [0, input, output]
-    static constexpr std::uint8_t kOneToMask = 2; ///< [2, input, mask bytes...]
+    static constexpr std::uint8_t kOneToOne = Commands::kMultiRouteOne;   ///< [0, input, output]
+    static constexpr std::uint8_t kOneToMask = Commands::kMultiRouteMask; ///< [2, input, mask bytes...]
 
     explicit PortSelection(PortRecords &records) : m_records(records) {}
 

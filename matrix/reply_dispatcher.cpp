@@ -90,6 +90,9 @@ void ReplyDispatcher::dispatch(std::uint8_t command, const QByteArray &d) {
     case FrameCodec::kCmdRoute:
         onRoute(d);
         break;
+    case FrameCodec::kCmdMultiRoute:
+        onMultiRoute(d);
+        break;
     case kReplyRouteReport:
         onRouteReport(d);
         break;
@@ -192,6 +195,28 @@ void ReplyDispatcher::onRoute(const QByteArray &d) {
         for (int k = 0; k < 8; ++k)
             if (B(d, i + 1) & (1 << k))
                 refreshRoute(k, B(d, i));
+}
+
+void ReplyDispatcher::onMultiRoute(const QByteArray &d) {
+    // The device sends a multi-route back as it applied it, in the form it was sent.
+    if (m_state.gb_AudioControl || d.size() < 3)
+        return;
+    switch (B(d, 0)) {
+    case kMultiRouteOne:
+        refreshRoute(B(d, 2), B(d, 1));
+        break;
+    case kMultiRoutePairs:
+        for (int k = 1; k + 1 < d.size(); k += 2)
+            refreshRoute(B(d, k + 1), B(d, k));
+        break;
+    case kMultiRouteMask:
+        for (int output = 0; 2 + output / 8 < d.size(); ++output)
+            if (B(d, 2 + output / 8) & (0x80 >> (output % 8)))
+                refreshRoute(output, B(d, 1));
+        break;
+    default:
+        break;
+    }
 }
 
 void ReplyDispatcher::onInputSelectMask(const QByteArray &d) {

@@ -75,6 +75,7 @@ class ReplyDispatcher {
 
     // Other answers (reply_dispatcher.cpp).
     void onRoute(const QByteArray &d);
+    void onMultiRoute(const QByteArray &d);
     void onInputSelectMask(const QByteArray &d);
     void onPortOptionBits(const QByteArray &d);
     void onPortOption(const QByteArray &d);

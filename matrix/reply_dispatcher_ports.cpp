@@ -87,6 +87,10 @@ void ReplyDispatcher::onPortType(const QByteArray &d) {
     if (p.input == p.alternate)
         CallHook(p.input ? hooks.signalPage.ShowInputInterfaceRow : hooks.signalPage.ShowOutputInterfaceRow,
                  p.port);
+    // The answer to an input's read, which blanked its row: the row shows the signal the program
+    // knows of, "No Signal" until a timing comes (a device may send none for an input without one).
+    if (p.read && p.input)
+        CallHook(hooks.signalPage.ShowInputSignalText, p.port);
     if (!p.read && p.input)
         CallHook(hooks.picturePage.ShowPictureBoardControls, p.port, type);
     portLine(p.input, p.port, "Hint_SignalType", "Signal Type");

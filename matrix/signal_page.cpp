@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -166,6 +167,15 @@ void SignalPage::turnPage(int id) {
     const bool isInput = id == PreviousInputPage || id == NextInputPage;
     m_rows.turnPage(isInput, id == PreviousInputPage || id == PreviousOutputPage ? -1 : 1);
     setFocus();
+}
+
+void SignalPage::keyPressEvent(QKeyEvent *event) {
+    // The arrows turn the blocks: Left and Right the inputs, Up and Down the outputs.
+    if (const std::optional<int> id = ArrowCommand(PreviousInputPage, event->key())) {
+        Command(*id, MatrixApp::kForwardedKeyParameter);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SignalPage::wheelEvent(QWheelEvent *event) {

@@ -132,6 +132,7 @@ class SignalPage : public QWidget, public ShellPage {
     static int OutputNumberId(int row) { return RowNumberBase + kRows + row; }
 
   protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -5,6 +5,7 @@
 
 #include "matrix/matrix_app.h"
 #include "matrix/power_on_read.h"
+#include "matrix/signal_rows.h"
 
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/placed_controls.h"
@@ -240,7 +241,7 @@ void SignalPage::FillSignalRowLists() {
         applyList(InputFormatId(r), {FormatEntries(FormatList::L7), -1, false, false});
         applyList(OutputTypeId(r), {types, -1, true, false});
         applyList(OutputFormatId(r), {FormatEntries(FormatList::L11), -1, true, false});
-        applyList(InputEdidId(r), InputEdidModeList({}, true));
+        applyList(InputEdidId(r), InputEdidModeList({}, true, m_rows.words()));
         applyList(InputMirrorId(r), MirrorList(255, true));
         applyList(OutputMirrorId(r), MirrorList(255, true));
         setTexts(InputText1Id(r), InputText2Id(r), {});

@@ -147,8 +147,8 @@ RowList InputFormatList(const InputPortRecord &input, bool formatListsEnabled) {
     return list;
 }
 
-RowList InputEdidModeList(const InputPortRecord &input, bool blank) {
-    RowList list{{QStringLiteral("Auto"), QStringLiteral("External")}, -1, false, false};
+RowList InputEdidModeList(const InputPortRecord &input, bool blank, const RowWords &words) {
+    RowList list{{words.edidAuto, words.edidExternal}, -1, false, false};
     if (blank)
         return list;
     list.selection = Entry(list.entries, input.edidMode);

@@ -24,6 +24,8 @@ struct RowTexts {
 /// The words the painters show that follow the language.
 struct RowWords {
     QString noSignal = QStringLiteral("No Signal");
+    QString edidAuto = QStringLiteral("Auto");
+    QString edidExternal = QStringLiteral("External");
 };
 
 // ---- input rows ----
@@ -33,7 +35,7 @@ RowList InputInterfaceList(const InputPortRecord &input);
 RowTexts InputSignalTexts(const InputPortRecord &input, const RowWords &words);
 /// The format list, enabled only while the user unlocked the input format lists.
 RowList InputFormatList(const InputPortRecord &input, bool formatListsEnabled);
-RowList InputEdidModeList(const InputPortRecord &input, bool blank);
+RowList InputEdidModeList(const InputPortRecord &input, bool blank, const RowWords &words);
 /// The input's bit of the ten-byte select mask; false from input 80 on.
 bool InputSelectBit(const std::array<std::uint8_t, 10> &mask, int input);
 

@@ -212,8 +212,10 @@ int SignalRows::rowOf(int port, bool isInput) const {
 }
 
 RowWords SignalRows::words() const {
-    return {m_app.dispatcher.hooks.mainWindow.LanguageText(QStringLiteral("String_NoSignal"),
-                                                           QStringLiteral("No Signal"))};
+    const auto &text = m_app.dispatcher.hooks.mainWindow.LanguageText;
+    return {text(QStringLiteral("String_NoSignal"), QStringLiteral("No Signal")),
+            text(QStringLiteral("String_Auto"), QStringLiteral("Auto")),
+            text(QStringLiteral("String_External"), QStringLiteral("External"))};
 }
 
 // ---- reads ----------------------------------------------------------------------------------------
@@ -299,7 +301,8 @@ void SignalRows::ShowInputFormatRow(int input) {
 void SignalRows::ShowInputEdidMode(int input, bool blank) {
     const int row = rowOf(input, true);
     if (row >= 0 && m_page)
-        m_page->applyList(SignalPage::InputEdidId(row), InputEdidModeList(*m_app.tables.input(input), blank));
+        m_page->applyList(SignalPage::InputEdidId(row),
+                          InputEdidModeList(*m_app.tables.input(input), blank, words()));
 }
 
 void SignalRows::ShowInputSelectCheck(int input) {

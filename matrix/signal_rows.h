@@ -82,11 +82,12 @@ class SignalRows : public ShellPage {
     int outputPage() const { return m_outputPage; }
     int rowOf(int port, bool isInput) const;
     int portOf(int row, bool isInput) const;
+    /// The words the rows show, in the language now.
+    RowWords words() const;
 
   private:
     void make();
     void installHooks();
-    RowWords words() const;
     bool skippedByOptionBits(int port, bool isInput) const;
 
     MatrixApp &m_app;

@@ -2,6 +2,7 @@
 
 #include "matrix/crosspoint_view.h"
 #include "matrix/drop_down_list.h"
+#include "matrix/matrix_pages.h"
 #include "matrix/port_button_layout.h"
 #include "matrix/port_info_window.h"
 #include "matrix/switching_context.h"
@@ -320,12 +321,9 @@ void SwitchPage::ApplyManualAddress() {
 // ---- keys, wheel and mouse ----------------------------------------------------------------------
 
 void SwitchPage::keyPressEvent(QKeyEvent *event) {
-    static const QHash<int, int> kArrows{{Qt::Key_Left, PreviousInputPage},
-                                         {Qt::Key_Up, PreviousOutputPage},
-                                         {Qt::Key_Right, NextInputPage},
-                                         {Qt::Key_Down, NextOutputPage}};
-    if (m_context.gi_LayoutMode == LayoutMode::kCrosspoint && kArrows.contains(event->key())) {
-        Command(kArrows.value(event->key()), kFromArrowKey);
+    const std::optional<int> id = ArrowCommand(PreviousInputPage, event->key());
+    if (m_context.gi_LayoutMode == LayoutMode::kCrosspoint && id) {
+        Command(*id, kFromArrowKey);
         return;
     }
     event->ignore();

@@ -6,6 +6,7 @@
 #include "matrix/video_wall_page.h"
 
 #include "platform/dialogs.h"
+#include "switcher/device/port_commands.h"
 #include "switcher/device/port_tables.h"
 
 #include <QLoggingCategory>
@@ -18,7 +19,6 @@ Q_LOGGING_CATEGORY(lcWall, "veltaro.matrix.wall")
 
 /// Outputs from this number on are always routed alone.
 constexpr int kFirstLoneOutput = 16;
-constexpr char kModeMask = 2;
 constexpr int kMaskBytes = 32;
 
 bool Is1080p60(const SignalTiming &t) {
@@ -98,7 +98,7 @@ bool MatrixVideoWall::RouteInputToWallScreen(int output, int input) {
     std::vector<int> routed;
     for (const int anchor : groups) {
         QByteArray payload(2 + kMaskBytes, 0);
-        payload[0] = kModeMask;
+        payload[0] = char(Commands::kMultiRouteMask);
         payload[1] = char(input);
         bool found = false;
         for (PanelRecord &p : m_wall.panels()) {

@@ -2,6 +2,7 @@
 
 #include "platform/screen_fit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <climits>
@@ -199,6 +202,36 @@ TextFit MeasureText(const QWidget *control) {
     return {};
 }
 
+bool IsField(const QWidget *control) {
+    if (qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QLabel *>(control))
+        return false;
+    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control) ||
+           qobject_cast<const QAbstractSpinBox *>(control) ||
+           qobject_cast<const QAbstractSlider *>(control) ||
+           qobject_cast<const QAbstractItemView *>(control) ||
+           qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control) ||
+           control->focusProxy() != nullptr;
+}
+
+QWidget *FieldBeside(const QWidget *label) {
+    const TextFit fit = MeasureText(label);
+    const QWidget *parent = label->parentWidget();
+    // A label inside a field (the dots of an address edit) is a part of it.
+    if (!fit.hasText || parent == nullptr || IsField(parent))
+        return nullptr;
+    const QRect text = fit.textRect.translated(label->pos());
+    QWidget *nearest = nullptr;
+    for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = sibling->geometry();
+        if (sibling == label || sibling->isWindow() || sibling->isHidden() || !IsField(sibling) ||
+            place.left() <= text.left() || place.bottom() < text.top() || place.top() > text.bottom())
+            continue;
+        if (nearest == nullptr || place.left() < nearest->x())
+            nearest = sibling;
+    }
+    return nearest;
+}
+
 bool IsInnerPart(const QWidget *widget) {
     if (widget->objectName().startsWith(QLatin1String("qt_")))
         return true;
@@ -234,14 +267,16 @@ QRect roomOf(const QWidget *container) {
     return container->rect();
 }
 
-// x one past the last column the control may take, and the first one.
+// x one past the last column the control may take, and the first one.  A label keeps its gap
+// from a field beside it.
 int rightLimit(const QWidget *control) {
     const QRect place = control->geometry();
+    const bool label = qobject_cast<const QLabel *>(control) != nullptr;
     int limit = roomOf(control->parentWidget()).right() + 1;
     for (const QWidget *sibling : siblingsOf(control)) {
         const QRect other = sibling->geometry();
         if (blocks(sibling, control) && sharesRows(other, place) && other.left() > place.left())
-            limit = std::min(limit, other.left());
+            limit = std::min(limit, other.left() - (label && IsField(sibling) ? kLabelGap : 0));
     }
     return limit;
 }

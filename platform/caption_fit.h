@@ -9,10 +9,11 @@
 //
 // FitCaptions makes every text of a window fit where the designed places are too small for the
 // installed fonts or a translation: a control grows into free room of its container (to the left
-// for a right-aligned label, else to the right); a frame whose title does not fit and a window
-// grow likewise when nothing stands beside them; only where no room exists is the text elided, and
-// the control's tool tip then shows it whole.  It may run again after the window changed: an
-// elided text is fitted anew from its whole text.
+// for a right-aligned label, else to the right; a label stops kLabelGap short of a field it
+// names); a frame whose title does not fit and a window grow likewise when nothing stands beside
+// them; only where no room exists is the text elided, and the control's tool tip then shows it
+// whole.  It may run again after the window changed: an elided text is fitted anew from its whole
+// text.
 //
 // User-interface thread only.
 #include <QRect>
@@ -36,6 +37,18 @@ struct TextFit {
 
 /// The text of a label, button, check box, option button, frame title or list entry.
 TextFit MeasureText(const QWidget *control);
+
+/// The gap, in pixels, a label's text keeps from the field it names beside it; closer, the two
+/// seem to run together (the programs' designed forms keep at least this much).
+inline constexpr int kLabelGap = 3;
+
+/// Whether the control is a field a label names: an edit, a list, a spin box, a slider, a text or
+/// item view, or a field made of several (an address edit, which hands its focus on).
+bool IsField(const QWidget *control);
+
+/// The field a label names where the layout puts them side by side: the nearest shown field of
+/// its container to the right of its text, on the rows of its text; null when there is none.
+QWidget *FieldBeside(const QWidget *label);
 
 /// Whether the widget is a child that FitCaptions and the fit check look into; the inner parts of
 /// lists, edits, spin boxes and scroll areas are not.

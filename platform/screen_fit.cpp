@@ -36,31 +36,6 @@ QSize frameOf(const QWidget *window) {
     return window->frameGeometry().size() - window->size();
 }
 
-// What the window manager's frame adds to the window.  Before the window has been shown its frame
-// is known only where the platform tells it for a window not yet shown; otherwise another window's
-// frame stands for it, or else a title bar of the style's height and a border of a few pixels, more
-// than most window managers draw.  A guess larger than the frame would size the window anew once
-// it shows.
-QSize frameExtra(QWidget *window) {
-    auto framed = [](const QWidget *w) { return w->isVisible() && !frameOf(w).isNull(); };
-    if (framed(window))
-        return frameOf(window);
-    if (window->isWindow()) {
-        window->winId(); // the platform's window, which may know its frame already
-        if (const QWindow *handle = window->windowHandle()) {
-            const QMargins margins = handle->frameMargins();
-            if (!margins.isNull())
-                return {margins.left() + margins.right(), margins.top() + margins.bottom()};
-        }
-    }
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto other = std::find_if(windows.begin(), windows.end(), framed);
-    if (other != windows.end())
-        return frameOf(*other);
-    constexpr int kBorder = 4;
-    return {2 * kBorder, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * kBorder};
-}
-
 // Moves the child controls of `from` onto `to`; each keeps its place and whether it shows.
 void moveControls(QWidget *from, QWidget *to, const QWidget *except) {
     const QObjectList children = from->children();
@@ -137,6 +112,31 @@ class FitWhenShown : public QObject {
 
 } // namespace
 
+// What the window manager's frame adds to the window.  Before the window has been shown its frame
+// is known only where the platform tells it for a window not yet shown; otherwise another window's
+// frame stands for it, or else a title bar of the style's height and a border of a few pixels, more
+// than most window managers draw.  A guess larger than the frame would size the window anew once
+// it shows.
+QSize FrameExtra(QWidget *window) {
+    auto framed = [](const QWidget *w) { return w->isVisible() && !frameOf(w).isNull(); };
+    if (framed(window))
+        return frameOf(window);
+    if (window->isWindow()) {
+        window->winId(); // the platform's window, which may know its frame already
+        if (const QWindow *handle = window->windowHandle()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull())
+                return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+        }
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto other = std::find_if(windows.begin(), windows.end(), framed);
+    if (other != windows.end())
+        return frameOf(*other);
+    constexpr int kBorder = 4;
+    return {2 * kBorder, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * kBorder};
+}
+
 QWidget *ClientArea(QWidget *window) {
     QScrollArea *area = scrollAreaOf(window);
     return area ? area->widget() : window;
@@ -163,7 +163,7 @@ void FitToScreen(QWidget *window) {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frame = frameExtra(window);
+    const QSize frame = FrameExtra(window);
     const QSize room = (available.size() - frame).expandedTo({1, 1});
     const QSize designed = DesignedClientSize(window);
     QScrollArea *area = scrollAreaOf(window);

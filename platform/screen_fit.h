@@ -22,6 +22,11 @@ QSize DesignedClientSize(const QWidget *window);
 /// Sets the designed client size (pixels); a window that scrolls keeps fitting its screen.
 void SetDesignedClientSize(QWidget *window, const QSize &size);
 
+/// What the window manager's frame adds to the window's size.  Before the window has first shown,
+/// where the platform does not know its frame yet, another window's frame stands for it, else a
+/// guess no smaller than most window managers draw.
+QSize FrameExtra(QWidget *window);
+
 /// Makes the window fit its screen's available area (see above) and moves a window placed beyond
 /// that area into it.  Controls added to the window itself meanwhile join the scrolled area.
 void FitToScreen(QWidget *window);

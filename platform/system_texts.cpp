@@ -38,4 +38,19 @@ bool Use(const QString &languageCode) {
     return true;
 }
 
+bool UseNamed(const QString &languageName) {
+    const QString name = languageName.trimmed();
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage && !name.isEmpty(); ++l) {
+        const auto language = QLocale::Language(l);
+        const QLocale locale(language);
+        if (locale.language() != language)
+            continue; // a language Qt has no data for
+        if (name.compare(locale.nativeLanguageName(), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLocale::languageToString(language), Qt::CaseInsensitive) == 0)
+            return Use(QLocale::languageToCode(language));
+    }
+    Use(QStringLiteral("en"));
+    return false;
+}
+
 } // namespace SystemTexts

@@ -4,8 +4,9 @@
 // otherwise).  Frames carry no unit byte.
 //
 //   0x95 size         [0, outputs, inputs] (and the frame size as board id from 16 ports on)
-//   0x12 status       0x11 [the input of each output]; 0x01 and 0x94 routes are kept and echoed,
-//                     0x02 / 0x03 save and recall a route preset (the recall is reported as 0x11)
+//   0x12 status       0x11 [the input of each output]; 0x01 and 0x94 routes (0x94 in its three
+//                     forms: one route, a list, a mask) are kept and echoed, 0x02 / 0x03 save
+//                     and recall a route preset (the recall is reported as 0x11)
 //   0x46, 0x45        the boards present (one bit per pair of ports: inputs from bit 0, outputs
 //                     from bit 16) and the input-select mask (kept when written)
 //   ports             FakePorts: types, formats, timings, status, terminal, mirror, test pattern,

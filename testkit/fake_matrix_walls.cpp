@@ -17,6 +17,10 @@ constexpr int kRead = 0x80;
 constexpr int kMaxWallSide = 16;
 constexpr int kMaxWallData = 253; ///< data bytes of one frame
 constexpr int kWallHeader = 3;
+// The forms of a multi-route (0x94), by its first data byte.
+constexpr int kMultiRouteOne = 0;
+constexpr int kMultiRouteList = 1;
+constexpr int kMultiRouteMask = 2;
 
 } // namespace
 
@@ -45,11 +49,14 @@ QList<QByteArray> FakeMatrixDevice::answerRoute(std::uint8_t command, const QByt
                         set(bit, byteAt(d, k));
         }
         return {FakeFrame::build(command, d)};
-    case 0x94: // list form [1, (input, output) ...]; mask form [2, input, output bits]
-        if (!d.isEmpty() && byteAt(d, 0) == 1)
+    case 0x94: // one route [0, input, output]; list form [1, (input, output) ...]; mask form
+               // [2, input, output bits]
+        if (d.size() >= 3 && byteAt(d, 0) == kMultiRouteOne)
+            set(byteAt(d, 2), byteAt(d, 1));
+        else if (!d.isEmpty() && byteAt(d, 0) == kMultiRouteList)
             for (int k = 1; k + 1 < d.size(); k += 2)
                 set(byteAt(d, k + 1), byteAt(d, k));
-        else if (d.size() >= 2)
+        else if (d.size() >= 2 && byteAt(d, 0) == kMultiRouteMask)
             for (int o = 0; o < m_outputs && 2 + o / 8 < d.size(); ++o)
                 if (byteAt(d, 2 + o / 8) & (0x80 >> (o % 8)))
                     set(o, byteAt(d, 1));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -190,6 +191,20 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                 report(first, QStringLiteral("%1 %2 at %3").arg(how, describe(second), placeOf(other)));
             }
         }
+    }
+    // A label's text keeps its gap from the field it names where the layout puts them side by
+    // side (a text running into the field is told above).
+    for (const QWidget *control : std::as_const(controls)) {
+        const QWidget *field = qobject_cast<const QLabel *>(control) ? Forms::FieldBeside(control) : nullptr;
+        if (field == nullptr || !controls.contains(field))
+            continue;
+        const int gap = field->x() - (place(control, Forms::MeasureText(control)).right() + 1);
+        if (gap >= 0 && gap < Forms::kLabelGap)
+            report(control,
+                   QStringLiteral("text ends %1 px before %2 at %3, closer than %4 px")
+                       .arg(gap)
+                       .arg(describe(field), placeOf(field->geometry()))
+                       .arg(Forms::kLabelGap));
     }
     return defects;
 }

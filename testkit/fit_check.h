@@ -5,7 +5,9 @@
 // another shown control of its container: into its text, or into its rectangle unless that control
 // lies under the whole of the text's control (a band, a background picture, a frame drawn around
 // it); and no two shown buttons or drop-down lists stand closer than 2 px, where their outlines
-// would run together.  Each defect is one line that names the window, the control and the widths.
+// would run together; and a label's text keeps Forms::kLabelGap pixels from the field it names
+// beside it (Forms::FieldBeside).  Each defect is one line that names the window, the control and
+// the widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object
 // name or control id, and their text.  A deliberate case (a control placed outside its window on

@@ -33,7 +33,6 @@ QWidget *MakeNetworkPage(VideoWallApp &app, QWidget *parent) {
         return VideoWallFrameworkText(app, key, english);
     };
     seams.layoutFollowsMode = true;
-    seams.lineLabelFromLanguage = true;
     seams.clock = app.program.clock;
     return new NetworkSettingsPage(*app.network, seams, parent);
 }

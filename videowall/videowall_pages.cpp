@@ -70,7 +70,7 @@ ShellProgram VideoWallShellProgram(const VideoWallState &state,
     program.languagePage = VideoWallTab::Switch;
     program.followerDescriptor = Debug;
     program.followerShowsInAdvancedMode = true;
-    program.clientSizedDescriptor = Switch;
+    program.clientSizedDescriptors = {Switch};
     program.windowFitsPages = true;
     program.destroyOrder = {
         Osd, Picture, Debug, Edid, ChainMode, Wall, Uart, Network, Settings, Switch, PortInfo};

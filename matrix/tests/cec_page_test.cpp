@@ -5,6 +5,8 @@
 
 #include "matrix/cec_page.h"
 
+#include "switcher/toolkit/page_scroll_area.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollBar>
@@ -170,6 +172,34 @@ TEST_F(CecPageTest, AutoPowerFollowsTheButtonsAndTheDevicesReport) {
     app->state.cecAutoPower = false;
     window().ToggleAdvancedMode();
     EXPECT_EQ(stateText(), "---Disabled");
+}
+
+// The page scrolls its rows itself, its vertical bar always shown: no bar of the page or of the
+// area around it scrolls beyond the page's controls, and scrolled to its ends the page still shows
+// its last row and its last button.
+TEST_F(CecPageTest, TheScrollBarsEndAtThePagesControls) {
+    startOnTcp(4, 4);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    clickTab(MatrixTab::Cec);
+    const QScrollBar *outerBars[] = {window().pageArea()->verticalScrollBar(),
+                                     window().pageArea()->horizontalScrollBar()};
+    for (const QScrollBar *bar : outerBars)
+        EXPECT_EQ(bar->maximum(), 0) << "the area around the page does not scroll it";
+    EXPECT_TRUE(cec().verticalScrollBar()->isVisible());
+    const QWidget *viewport = cec().viewport();
+    EXPECT_TRUE(window().pageArea()->viewport()->rect().contains(
+        QRect(viewport->mapTo(window().pageArea()->viewport(), QPoint(0, 0)), viewport->size())))
+        << "the page's view lies inside the window";
+    for (QScrollBar *bar : {cec().verticalScrollBar(), cec().horizontalScrollBar()})
+        bar->setValue(bar->maximum());
+    // The lowest row's last button and the auto-power buttons below the rows.
+    const int lastButton = CecPage::ButtonId({false, 3, CecButton::Mute}, 4);
+    for (const int id : {lastButton, int(CecPage::AutoPowerOff)}) {
+        const QWidget *control = cec().control(id);
+        const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(viewport->rect().contains(shown)) << id << ": " << shown.x() << "," << shown.y();
+    }
 }
 
 TEST_F(CecPageTest, PictureOfThePage) {

@@ -7,6 +7,8 @@
 
 #include "switcher/link/frame_codec.h"
 
+#include "testkit/screen_child.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -185,5 +187,33 @@ TEST_F(DebugWindowTest, ClosingHidesTheConsoleAndLeavesAdvancedMode) {
     EXPECT_EQ(tabs(), tabsBefore) << "the pages keep their layout until the mode is toggled again";
     EXPECT_NE(app->tools->debugWindow(), nullptr) << "hidden, not destroyed";
 }
+
+// On a laptop's screen, with a window manager that frames a window when it first shows, the
+// console opens with its whole frame on the screen: its title bar with the close button too, also
+// where the main window fills the screen's height.
+class ConsoleOnALaptop : public DebugWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConsoleOnALaptop, OpensWithItsWholeFrameOnTheScreen) {
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!ScreenChild::OnDisplay(QSize(1366, 768),
+                                QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                            QString::fromLatin1(info->name()))))
+        return;
+    startOnTcp(GetParam(), GetParam());
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    clickTab(MatrixTab::Debug);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&console()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console().frameGeometry() != console().geometry(); }, 5000))
+        << "the window manager framed the console";
+    const QRect frame = console().frameGeometry();
+    const QRect available = console().screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << " on a screen of " << available.width() << "x" << available.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleOnALaptop, ::testing::Values(4, 8, 16));
 
 } // namespace

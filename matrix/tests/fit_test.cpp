@@ -1,8 +1,8 @@
 // Every window of the matrix program (its page registry: the main window and each page, shown as a
 // tab or not, and the Save/Load dialog), for an 8 x 8 and a 16 x 16 device, in basic and advanced
-// mode and in every language the program lists, shows each text whole, each control inside its
-// window, and no text over another (testkit/fit_check.h).  A picture of each window is saved into
-// the build tree (pictures/matrix).
+// mode and in every language the program lists (the shipped ones and English), shows each text whole, each
+// control inside its window, and no text over another (testkit/fit_check.h).  A picture of each window is
+// saved into the build tree (pictures/matrix).
 #include "matrix/tests/switching_test_support.h"
 
 #include "testkit/fit_check.h"
@@ -26,18 +26,19 @@ class MatrixFit : public SwitchingTest {
         return FitCheck::Check(window, QStringLiteral("%1 [%2]").arg(name, variant), kExceptions);
     }
 
-    /// The Save/Load dialog of the route presets, checked while it shows.
-    QStringList checkSaveLoadDialog(bool save, const QString &variant) {
-        return FitCheck::CheckModal(
-            [&] { app->ShowSaveLoadDialog(save, SaveLoadKind::RoutePreset); },
-            [&](QWidget *dialog) {
-                return check(
-                    dialog, save ? QStringLiteral("Save dialog") : QStringLiteral("Load dialog"), variant);
-            });
+    /// The Save/Load dialog of the route presets or the scenarios, checked while it shows.
+    QStringList checkSaveLoadDialog(bool save, SaveLoadKind kind, const QString &variant) {
+        const QString name = QStringLiteral("%1 dialog of %2")
+                                 .arg(save ? QStringLiteral("Save") : QStringLiteral("Load"),
+                                      kind == SaveLoadKind::Scenario ? QStringLiteral("scenarios")
+                                                                     : QStringLiteral("presets"));
+        return FitCheck::CheckModal([&] { app->ShowSaveLoadDialog(save, kind); },
+                                    [&](QWidget *dialog) { return check(dialog, name, variant); });
     }
 
     /// Every window of the registry in both modes and every listed language.
     void checkEveryWindow(int size) {
+        installShippedLanguages();
         startOnTcp(size, size);
         ASSERT_TRUE(connectAndRead());
         QStringList defects;
@@ -61,8 +62,10 @@ class MatrixFit : public SwitchingTest {
                     defects +=
                         check(page, title.isEmpty() ? QStringLiteral("window %1").arg(d) : title, variant);
                 }
-                defects += checkSaveLoadDialog(true, variant);
-                defects += checkSaveLoadDialog(false, variant);
+                for (const SaveLoadKind kind : {SaveLoadKind::RoutePreset, SaveLoadKind::Scenario}) {
+                    defects += checkSaveLoadDialog(true, kind, variant);
+                    defects += checkSaveLoadDialog(false, kind, variant);
+                }
             }
         }
         EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n"

@@ -17,13 +17,16 @@
 #include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 inline QByteArray fileBytes(const QString &path) {
@@ -127,6 +130,21 @@ class MatrixProgramTest : public ::testing::Test {
     void activate() {
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+    /// A left click on a page's tab, as a user clicks the tab strip.
+    void clickTab(int page) {
+        const std::vector<int> &map = window().tabControl()->tabMap();
+        const auto at = std::find(map.begin(), map.end(), page);
+        ASSERT_NE(at, map.end()) << "no tab for page " << page;
+        QTabBar *bar = window().tabControl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(int(at - map.begin())).center());
+        ASSERT_EQ(window().currentPage(), page);
+    }
+    /// A key as a user types it: to the widget that has the keyboard.
+    static void typeKey(Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+        QTest::keyClick(focus, key);
     }
     void pressCtrlShift(Qt::Key key) {
         QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);

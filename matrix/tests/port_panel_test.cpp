@@ -7,6 +7,8 @@
 
 #include "switcher/wall/save_load_dialog.h"
 
+#include "testkit/fake_matrix_device.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,6 +113,11 @@ TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePan
                              "04"
                              "02004040"
                              "0a7d7d")));
+    // The device's answer restarts the selection from input 1; "Cancel" ends it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record(false, 9).routedInput == 0; }, 5000));
+    EXPECT_TRUE(record(true, 0).chosen);
+    EXPECT_TRUE(record(false, 9).linked);
+    clickInfo(PortInfoWindow::CancelButton);
 
     click(button(false, 2));
     EXPECT_TRUE(record(true, 2).linked) << "output 3 takes input 3";
@@ -178,6 +185,39 @@ TEST_F(PortPanelTest, TheMarksOnScreenFollowTheSwitchAndTheClickedOutputsRoute) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(true, 2) == green; }, 2000));
     EXPECT_EQ(shown(true, 4), QColor(Qt::white));
     ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_marks_8x8.png"))));
+}
+
+// The device applies a route made on the port buttons and sends the multi-route back: both forms
+// show on the port buttons, in the port status and on the crosspoint, as the device took them.
+TEST_F(PortPanelTest, RoutesMadeOnThePortButtonsShowAsTheDeviceTookThem) {
+    startOnButtons(16, 16);
+    // Input 1, then outputs 2 and 10: one input to a mask of outputs.
+    click(button(true, 0));
+    click(button(false, 1));
+    click(button(false, 9));
+    clickInfo(PortInfoWindow::SwitchButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return record(false, 1).routedInput == 0 && record(false, 9).routedInput == 0; }, 5000));
+    EXPECT_EQ(fake.device().route(9), 0);
+    clickInfo(PortInfoWindow::CancelButton);
+    click(button(false, 9));
+    EXPECT_EQ(statusText(), "Output 10\n<---\nInput 1\n");
+
+    // Output 3, then input 5: one route.
+    click(button(false, 2));
+    click(button(true, 4));
+    clickInfo(PortInfoWindow::SwitchButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record(false, 2).routedInput == 4; }, 5000));
+    EXPECT_EQ(fake.device().route(2), 4) << "the device took the route";
+    EXPECT_EQ(statusText(), "Output 3\n<---\nInput 5\n");
+    EXPECT_TRUE(record(true, 4).linked);
+
+    // "Switch UI" until the crosspoint view shows again (the names are the default ones).
+    for (int k = 0; k < LayoutMode::kCount && context().gi_LayoutMode != LayoutMode::kCrosspoint; ++k)
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
+    for (const auto &[output, input] : {std::pair{0, 0}, {1, 0}, {2, 4}, {3, 3}, {9, 0}, {10, 10}})
+        EXPECT_EQ(litColumns(output), QList<int>{input}) << "output " << output + 1;
 }
 
 TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {

@@ -296,7 +296,9 @@ TEST(ReplyDispatcher, InputTypeAnswersSetTheEdidModeOrAskForIt) {
     EXPECT_EQ(h.tables.input(2)->boardType, 7);
     EXPECT_EQ(h.tables.input(2)->boardModel, 3);
     EXPECT_EQ(h.takeFrames(), QStringList({"C4 02 E0 00"}));
-    EXPECT_EQ(h.takeEvents(), QStringList({"UpdatePortFormat(2,1)", "ShowInputInterfaceRow(2)"}));
+    EXPECT_EQ(h.takeEvents(),
+              QStringList({"UpdatePortFormat(2,1)", "ShowInputInterfaceRow(2)", "ShowInputSignalText(2)"}))
+        << "the answer to the read shows the signal known, before any timing comes";
 
     h.reply(0xB0, "024006"); // the echo of a type write of an input: VGA has a fixed EDID mode
     EXPECT_EQ(h.tables.input(2)->auxType, 6) << "alternate clear: the input's auxiliary type";
@@ -441,7 +443,20 @@ TEST(ReplyDispatcher, RouteAnswers) {
     h.reply(0x01, "0510"); // output 16 does not exist
     EXPECT_EQ(h.takeEvents(), QStringList({"RefreshPortState(2,5)"}));
 
+    // A multi-route comes back in the form it was sent.
+    h.reply(0x94, "000402");         // one route: input 4 to output 2
+    h.reply(0x94, "01030504060710"); // pairs; output 16 does not exist
+    h.reply(0x94, "02004040");       // input 0 to the outputs of bit 0x40: 1 and 9
+    h.reply(0x94, "0901");           // no form
+    EXPECT_EQ(h.takeEvents(),
+              QStringList({"RefreshPortState(2,4)",
+                           "RefreshPortState(5,3)",
+                           "RefreshPortState(6,4)",
+                           "RefreshPortState(1,0)",
+                           "RefreshPortState(9,0)"}));
+
     h.state.gb_AudioControl = true;
+    h.reply(0x94, "000402");
     h.reply(0x01, "0502");
     h.reply(0x11, "0102");
     EXPECT_TRUE(h.takeEvents().isEmpty()) << "audio routing reports through 0xD4";

@@ -214,17 +214,17 @@ TEST_F(SignalPageTest, PageWideControlsSendTheirFramesWhetherShownOrNot) {
 
 TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {
     connectToDevice(8, 20);
-    ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
     activate();
-    QTest::keyClick(&window(), Qt::Key_Right);
-    QTest::keyClick(&window(), Qt::Key_Right);
+    clickTab(MatrixTab::Signal);
+    typeKey(Qt::Key_Right);
+    typeKey(Qt::Key_Right);
     EXPECT_EQ(signal().inputPage(), 2);
     EXPECT_EQ(qobject_cast<QLabel *>(signal().control(SignalPage::InputNumberId(0)))->text(), "17");
     EXPECT_TRUE(signal().control(SignalPage::InputTypeId(3))->isVisible());
     EXPECT_FALSE(signal().control(SignalPage::InputTypeId(4))->isVisible()) << "input 21 does not exist";
-    QTest::keyClick(&window(), Qt::Key_Right);
+    typeKey(Qt::Key_Right);
     EXPECT_EQ(signal().inputPage(), 0);
-    QTest::keyClick(&window(), Qt::Key_Left);
+    typeKey(Qt::Key_Left);
     EXPECT_EQ(signal().inputPage(), 2);
     // With eight outputs the wheel pages the outputs, which have only one page.
     QWheelEvent wheel(QPointF(5, 5),
@@ -243,6 +243,32 @@ TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {
     EXPECT_FALSE(signal().control(SignalPage::PowerOnWaitEdit)->isVisible());
     EXPECT_FALSE(QFile::exists(app->signalPages->powerOn().logPath()));
 }
+
+// Right after the tab is clicked the arrows turn the blocks, on a device whose blocks have two
+// pages and on one whose page is taller than the window shows (it does not scroll instead).
+class SignalArrowKeys : public SignalPageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalArrowKeys, TurnTheBlocksRightAfterTheTabIsClicked) {
+    const int size = GetParam();
+    const int pages = size / SignalPage::kRows;
+    connectToDevice(size, size);
+    activate();
+    clickTab(MatrixTab::Signal);
+    const QScrollBar *bar = window().pageArea()->verticalScrollBar();
+    const int scrolled = bar->value();
+    for (const auto &[key, inputPage, outputPage] : {std::tuple{Qt::Key_Right, 1 % pages, 0},
+                                                     {Qt::Key_Down, 1 % pages, 1 % pages},
+                                                     {Qt::Key_Left, 0, 1 % pages},
+                                                     {Qt::Key_Up, 0, 0}}) {
+        typeKey(key);
+        EXPECT_EQ(signal().inputPage(), inputPage) << "key " << key;
+        EXPECT_EQ(signal().outputPage(), outputPage) << "key " << key;
+    }
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), scrolled) << "the arrows do not scroll the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SignalArrowKeys, ::testing::Values(16, 8));
 
 TEST_F(SignalPageTest, TheSelectBoxOfRowThreeOnTheSecondPageSetsOnlyItsBit) {
     connectToDevice(8, 16);
@@ -376,3 +402,42 @@ TEST_P(SignalPageScrollTest, TheLastControlsCanBeBroughtIntoView) {
 INSTANTIATE_TEST_SUITE_P(Sizes,
                          SignalPageScrollTest,
                          ::testing::Values(ScrollCase{8, true}, ScrollCase{16, false}));
+
+namespace {
+
+// A device may answer an input's read with the board type alone when the input has no signal.
+// The row that the read blanked shows "No Signal" then, in the language chosen meanwhile too (a
+// new language reads every port again) and after "Read All".
+TEST_F(SignalPageTest, AnInputAnsweringOnlyItsTypeShowsNoSignalInEveryLanguage) {
+    installShippedLanguages();
+    makeDevice(8, 8);
+    fake.setAnswerer([this](const QByteArray &frame) -> QList<QByteArray> {
+        QList<QByteArray> replies = fake.device().answer(frame).value_or(QList<QByteArray>{});
+        const bool readOfInput1 =
+            FakeFrame::command(frame) == 0xB0 && DataOf(frame).startsWith(Bytes({0, 0xE0}));
+        return readOfInput1 ? replies.mid(0, 1) : replies;
+    });
+    connectToDevice(8, 8);
+    clickTab(MatrixTab::Signal);
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "No Signal");
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
+
+    clickTab(MatrixTab::Switch);
+    QComboBox *languages = window().languageCombo();
+    const int russian = languages->findText(QStringLiteral("Русский"));
+    ASSERT_GE(russian, 0);
+    languages->setCurrentIndex(russian);
+    emit languages->activated(russian);
+    settle();
+    clickTab(MatrixTab::Signal);
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");
+    EXPECT_EQ(textOf(SignalPage::InputText2Id(0)), "");
+
+    click(signal().control(SignalPage::ReadAllInputs));
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "") << "blank while it is read";
+    settle();
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
+}
+
+} // namespace

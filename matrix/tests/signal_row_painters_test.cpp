@@ -252,9 +252,13 @@ TEST(InputPainters, TextsEdidModeMirrorAndSelectBit) {
     r.signalValid = 0;
     EXPECT_EQ(InputSignalTexts(r, {}), (RowTexts{"1920x1080p60", ""}));
     r.edidMode = 1;
-    EXPECT_EQ(InputEdidModeList(r, false), (RowList{{"Auto", "External"}, 1, true, false}));
-    EXPECT_EQ(InputEdidModeList(r, true).selection, -1);
-    EXPECT_FALSE(InputEdidModeList(Input(kVga, 1), false).enabled);
+    EXPECT_EQ(InputEdidModeList(r, false, {}), (RowList{{"Auto", "External"}, 1, true, false}));
+    EXPECT_EQ(InputEdidModeList(r, true, {}).selection, -1);
+    EXPECT_FALSE(InputEdidModeList(Input(kVga, 1), false, {}).enabled);
+    RowWords russian;
+    russian.edidAuto = QStringLiteral("Авто");
+    russian.edidExternal = QStringLiteral("Внешний");
+    EXPECT_EQ(InputEdidModeList(r, false, russian).entries, QStringList({"Авто", "Внешний"}));
     EXPECT_EQ(Shown(MirrorList(2, false)), "HV");
     EXPECT_EQ(MirrorList(255, false).selection, -1);
     std::array<std::uint8_t, 10> mask{};

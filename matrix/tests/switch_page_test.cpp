@@ -223,6 +223,28 @@ TEST_F(SwitchingTest, HeaderLightsShowSignalsOnlyOnceTheDeviceIsIdentified) {
 
 // ---- paging -------------------------------------------------------------------------------------
 
+// Back on the Switch tab, the arrows turn the crosspoint's pages as soon as the tab is clicked
+// (each key, as each click, once the busy gate has opened again).
+TEST_F(SwitchingTest, ArrowKeysTurnTheCrosspointPagesRightAfterTheTabIsClicked) {
+    startOnTcp(20, 20);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    clickTab(MatrixTab::Signal);
+    clickTab(MatrixTab::Switch);
+    const auto press = [this](Qt::Key key) {
+        waitForGate();
+        typeKey(key);
+    };
+    press(Qt::Key_Right);
+    EXPECT_EQ(context().gi_InputPage, 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(context().gi_OutputPage, 1);
+    press(Qt::Key_Up);
+    press(Qt::Key_Left);
+    EXPECT_EQ(context().gi_InputPage, 0);
+    EXPECT_EQ(context().gi_OutputPage, 0);
+}
+
 TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
     startOnTcp(20, 20);
     ASSERT_TRUE(connectAndRead());
@@ -464,12 +486,12 @@ TEST_F(SwitchingTest, TheFactoryResetNeedsAYesAndForgetsTheDevicesState) {
 struct StoredPortCase {
     const char *name;
     const char *stored; ///< g_wcsCOMPort_Last of config.ini
-    const char *chosen; ///< nullptr: the first port the machine lists (COM3, or a port of its own)
+    const char *chosen; ///< nullptr: the last port the machine lists (COM7, or a port of its own)
 };
 
 class StoredPort : public SwitchingTest, public ::testing::WithParamInterface<StoredPortCase> {};
 
-TEST_P(StoredPort, ThePortUsedLastIsChosenElseTheFirstTheMachineHas) {
+TEST_P(StoredPort, ThePortUsedLastIsChosenElseTheLastTheMachineLists) {
     const StoredPortCase &c = GetParam();
     PtyPair first;
     PtyPair second;
@@ -483,7 +505,8 @@ TEST_P(StoredPort, ThePortUsedLastIsChosenElseTheFirstTheMachineHas) {
     const auto *ports = qobject_cast<QComboBox *>(page().control(SwitchPage::ComPortList));
     ASSERT_NE(ports, nullptr);
     ASSERT_LT(ports->findText("COM3"), ports->findText("COM7"));
-    EXPECT_EQ(ports->currentText(), c.chosen ? QString::fromLatin1(c.chosen) : ports->itemText(0));
+    EXPECT_EQ(ports->currentText(),
+              c.chosen ? QString::fromLatin1(c.chosen) : ports->itemText(ports->count() - 1));
     EXPECT_EQ(context().selectedComPort, ports->currentText());
     EXPECT_EQ(app->store.userData.matrix_info.ctrl_mode, 1) << "the network link is the link chosen first";
 }
@@ -492,5 +515,5 @@ INSTANTIATE_TEST_SUITE_P(FirstStart,
                          StoredPort,
                          ::testing::Values(StoredPortCase{"NoneStored", "", nullptr},
                                            StoredPortCase{"StoredOneGone", "COM9", nullptr},
-                                           StoredPortCase{"StoredOnePresent", "COM7", "COM7"}),
+                                           StoredPortCase{"StoredOnePresent", "COM3", "COM3"}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -11,6 +11,7 @@
 
 #include "testkit/fit_check.h"
 
+#include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,25 @@ TEST_F(VideoWallPageTest, SetBuildsTheWallAndASplicedSelectionSendsRoutesSplices
     const QString path = FitCheck::SavePicture(
         &window(), QStringLiteral("matrix"), QStringLiteral("video_wall_page_4x4_spliced"));
     EXPECT_FALSE(path.isEmpty());
+}
+
+// The page is made when its tab is first clicked: the screens of the device's wall, read before
+// the user chose another language, show in that language as their menu does.
+TEST_F(VideoWallPageTest, ScreensReadBeforeALanguageChangeShowTheLanguageChosen) {
+    installShippedLanguages();
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 16; }, 5000)) << "the device's wall";
+    EXPECT_EQ(wall().panels()[0].caption, "Screen 1");
+    ASSERT_EQ(app->program.builtWindow(MatrixWindow::Wall), nullptr) << "the page waits for its tab";
+    QComboBox *languages = window().languageCombo();
+    const int russian = languages->findText(QStringLiteral("Русский"));
+    ASSERT_GE(russian, 0);
+    languages->setCurrentIndex(russian);
+    emit languages->activated(russian);
+    clickTab(MatrixTab::Wall);
+    EXPECT_EQ(wall().panels()[0].caption, "Экран 1");
+    EXPECT_EQ(wall().panels()[15].caption, "Экран 16");
 }
 
 TEST_F(VideoWallPageTest, CancelDetachAndJoinSendWhatTheScreenNeeds) {

@@ -144,6 +144,61 @@ TEST(FitCheck, aButtonOrListTextTouchingItsEdgesLacksRoomUntilFitted) {
         << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
 }
 
+// A label's text keeps a gap from the field it names beside it: the check names one whose text
+// ends closer, and FitCaptions grows a label towards its field only up to that gap.
+TEST(FitCheck, aLabelsTextKeepsItsGapFromTheFieldItNames) {
+    Window w;
+    const QString baud = QStringLiteral("Скорость обмена");
+    const int text = w.textWidth(baud);
+    const struct {
+        const char *name;
+        int gap; ///< between the text's end and the field
+        bool rightAligned;
+        bool told;
+    } cases[] = {
+        {"labTOUCH", 0, false, true},
+        {"labONE", 1, true, true},
+        {"labCLOSE", Forms::kLabelGap - 1, false, true},
+        {"labGAP", Forms::kLabelGap, true, false},
+    };
+    int y = 10;
+    for (const auto &c : cases) {
+        auto *label = w.add<QLabel>(c.name, baud, {10, y, text + (c.rightAligned ? 20 : 0), 16});
+        if (c.rightAligned)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *field = new QComboBox(&w.window);
+        field->setObjectName(QStringLiteral("lst") + QLatin1String(c.name).mid(3));
+        field->setGeometry(label->geometry().right() + 1 + c.gap, y - 2, 60, 20);
+        y += 30;
+    }
+    // A label that names no field: the next control to its right is a button.
+    w.add<QLabel>("labBUTTON", baud, {10, y, text, 16});
+    w.add<QPushButton>("cmdNEXT", QStringLiteral("Go"), {10 + text, y - 2, 40, 20});
+
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+    for (const auto &c : cases)
+        EXPECT_EQ(anyContains(defects,
+                              QStringLiteral("%1 \"%2\": text ends %3 px before lst%4")
+                                  .arg(QLatin1String(c.name), baud)
+                                  .arg(c.gap)
+                                  .arg(QLatin1String(c.name).mid(3))),
+                  c.told)
+            << c.name << "\n"
+            << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.size(), 3) << defects.join('\n').toStdString();
+
+    // Grown into room on its right, a label stops the gap short of its field.
+    Window grown;
+    auto *label = grown.add<QLabel>("labBAUD", baud, {10, 10, text / 2, 16});
+    auto *field = new QComboBox(&grown.window);
+    field->setGeometry(10 + text + 1, 8, 60, 20);
+    Forms::FitCaptions(&grown.window);
+    EXPECT_TRUE(Forms::MeasureText(label).fits());
+    EXPECT_EQ(label->geometry().right() + 1 + Forms::kLabelGap, field->x());
+    EXPECT_TRUE(FitCheck::Check(&grown.window, QStringLiteral("frmSAMPLE")).isEmpty())
+        << FitCheck::Check(&grown.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+}
+
 TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom) {
     Window w;
     auto *intoRoom = w.add<QLabel>("labROOM", kLong, {10, 10, 40, 16});

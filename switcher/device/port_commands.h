@@ -56,8 +56,12 @@ struct RoutePair {
     int input = 0;
     int output = 0;
 };
-/// The first byte of a multi-route payload that lists (input, output) pairs.
+/// The first byte of a multi-route payload, its form: one route [0, input, output]; a list of
+/// (input, output) pairs [1, input, output, ...]; one input to the outputs of a mask [2, input,
+/// mask bytes...], output k at bit 0x80 >> (k mod 8) of mask byte k / 8.
+inline constexpr std::uint8_t kMultiRouteOne = 0;
 inline constexpr std::uint8_t kMultiRoutePairs = 1;
+inline constexpr std::uint8_t kMultiRouteMask = 2;
 /// The most pairs one multi-route frame carries: with its leading byte, 103 data bytes.
 inline constexpr int kMaxPairsPerFrame = 51;
 /// The pairs in order as multi-route frames [1, input, output, ...] of at most kMaxPairsPerFrame

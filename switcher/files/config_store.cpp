@@ -3,6 +3,8 @@
 #include "switcher/files/language_files.h"
 #include "switcher/files/user_data.h"
 
+#include "platform/system_texts.h"
+
 #include <QLocale>
 
 QString UnreadConfigText(const LanguageTable &language, const QStringList &lines) {
@@ -30,6 +32,7 @@ bool ConfigStore::LoadConfig() {
             show(StoreMessage::Icon::Warning, text, text);
         });
     chooseLanguage();
+    SystemTexts::UseNamed(currentLanguage()); // Qt's own buttons and dialogs speak it too
     return result;
 }
 
@@ -47,5 +50,8 @@ ConfigStore::LanguageList ConfigStore::FillLanguageList() const {
 }
 
 int ConfigStore::LoadLanguageBySelection(const QString &languageName) {
-    return LanguageFiles::loadBySelection(m_folders, languageName, currentLanguage(), language);
+    const int result = LanguageFiles::loadBySelection(m_folders, languageName, currentLanguage(), language);
+    if (result == 1)
+        SystemTexts::UseNamed(currentLanguage());
+    return result;
 }

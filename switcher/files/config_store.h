@@ -42,7 +42,8 @@ class ConfigStore {
     ConfigStore &operator=(ConfigStore &&) = default;
 
     /// Reads config.ini (the per-user copy, else the program-folder copy on top of it), checks the
-    /// password data and chooses the language.  False when the password data stays damaged
+    /// password data and chooses the language, which Qt's own texts (the buttons of message boxes,
+    /// the file chooser) then follow.  False when the password data stays damaged
     /// ("Password file damaged!" is shown) or, with a per-user folder, its copy was not read.
     bool LoadConfig();
 
@@ -51,7 +52,7 @@ class ConfigStore {
 
     /// Switches to a listed language: 0 when its file cannot be read, 2 when it is the current
     /// language already (nothing is read), 1 when its texts were read (texts the file lacks keep
-    /// theirs).
+    /// theirs) and Qt's own texts follow it.
     int LoadLanguageBySelection(const QString &language);
 
     const SettingsFolders &folders() const { return m_folders; }

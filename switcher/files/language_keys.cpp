@@ -139,7 +139,7 @@ const SharedLanguageText kMatrixCtrl[] = {
     {u"String_KDMCU", u"KD MCU"},
     {u"Button_SetAllDVI", u"All DVI"},
     {u"Button_SetAllVGA", u"All VGA"},
-    {u"Button_ReadAll", u"Read all data"},
+    {u"Button_ReadAll", u"Read All"},
     {u"Button_InputBindOn", u"Input Bind On", kMatrixOnly},
     {u"Button_InputBindOff", u"Input Bind Off", kMatrixOnly},
     {u"Button_ReportUpwareOn", u"Report Upward On", kMatrixOnly},
@@ -451,9 +451,9 @@ const SharedLanguageText kMatrixCtrl[] = {
 
 const SharedLanguageText kSettingPage[] = {
     {u"String_BaudRate", u"Baud Rate"},
-    {u"String_DataBit", u"Data Bits"},
+    {u"String_DataBit", u"Data Bit"},
     {u"String_Parity", u"Parity"},
-    {u"String_StopBit", u"Stop Bits"},
+    {u"String_StopBit", u"Stop Bit"},
     {u"String_StreamControl", u"Stream Control"},
     {u"Button_Connect", u"Connect"},
     {u"Button_Disonnect", u"Disconnect"},

@@ -25,8 +25,10 @@ void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable &l
 }
 
 void NamesTable::addEntries(const QString &keyWord, const QString &defaultWord, int count) {
-    for (int n = 1; n <= count; ++n)
-        m_entries.push_back({numbered(keyWord, n), IniStore::toIniText(numbered(defaultWord, n))});
+    for (int n = 1; n <= count; ++n) {
+        const QString value = IniStore::toIniText(numbered(defaultWord, n));
+        m_entries.push_back({numbered(keyWord, n), value, value});
+    }
 }
 
 std::vector<IniKey> NamesTable::keys() {
@@ -97,6 +99,17 @@ void NamesTable::copyNamesFrom(const NamesTable &other) {
         const auto found = names.constFind(entry.key);
         if (found != names.cend())
             entry.value = *found;
+    }
+}
+
+void NamesTable::WordDefaults(const LanguageTable &language) {
+    NamesTable worded;
+    worded.BuildNamesTable(m_outputs, m_inputs, language);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry &entry = m_entries[i];
+        if (entry.value == entry.defaultValue)
+            entry.value = worded.m_entries[i].value;
+        entry.defaultValue = worded.m_entries[i].value;
     }
 }
 

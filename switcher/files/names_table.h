@@ -49,6 +49,11 @@ class NamesTable {
     /// Takes the names of `other` for every key both tables hold.
     void copyNamesFrom(const NamesTable &other);
 
+    /// Words the default names anew with the language's current texts: every name that is still
+    /// the default the table was made (or last worded) with.  For a language read after the table
+    /// was made.
+    void WordDefaults(const LanguageTable &language);
+
     /// Port-button labels: "HD A", "HD B" … and "HDMI 1", "HDMI 2" … for 0-based n.
     static QString FormatPortLetterName(int n);
     static QString FormatPortNumberName(int n);
@@ -57,6 +62,7 @@ class NamesTable {
     struct Entry {
         QString key;
         QString value;
+        QString defaultValue;
     };
     void addEntries(const QString &keyWord, const QString &defaultWord, int count);
     QString valueAt(int base, int count, int index) const;

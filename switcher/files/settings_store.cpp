@@ -18,7 +18,8 @@ bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs) {
     const bool configOk = LoadConfig();
     const QString languageFile = LanguageFiles::findFile(m_folders, userData.CurrentLanguage);
     const bool languageOk = LanguageFiles::read(languageFile, language);
-    tellUnreadFiles(); // in the language just read
+    names.WordDefaults(language); // the table was made before the language was known
+    tellUnreadFiles();            // in the language just read
     return configOk && languageOk;
 }
 

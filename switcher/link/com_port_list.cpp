@@ -24,10 +24,9 @@ QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QStri
     }
     for (const SerialPortList::Port &port : ports)
         combo->addItem(QStringLiteral("COM%1").arg(port.number));
-    const int last = combo->findText(lastOpened, Qt::MatchFixedString);
-    // A port the machine no longer has (or none stored yet) leaves the first port chosen: the one a
-    // user with a single port, or a first adapter, is looking for.
-    combo->setCurrentIndex(last >= 0 ? last : 0);
+    const int opened = combo->findText(lastOpened, Qt::MatchFixedString);
+    // A port the machine no longer has (or none stored yet) leaves the last port listed chosen.
+    combo->setCurrentIndex(opened >= 0 ? opened : combo->count() - 1);
     return combo->currentText();
 }
 
@@ -42,5 +41,5 @@ QString ChosenPortPath(const QString &lastOpenedPath) {
         if (port.path == lastOpenedPath)
             return port.path;
     }
-    return ports.isEmpty() ? QString() : ports.first().path;
+    return ports.isEmpty() ? QString() : ports.last().path;
 }

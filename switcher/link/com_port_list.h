@@ -8,7 +8,7 @@
 class QComboBox;
 
 /// FillComPortList: the present ports as "COMn"; the last opened one is selected when it is among
-/// them, else the first listed.  Without any port the list offers COM1 to COM10, selects none and
+/// them, else the last listed.  Without any port the list offers COM1 to COM10, selects none and
 /// shows noPortText.  Returns the selected name, empty without a port.
 QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QString &noPortText);
 
@@ -16,6 +16,6 @@ QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QStri
 QString ComPortPath(const QString &name);
 
 /// Any thread: the device path of the port the serial link opens when none was selected: the one
-/// opened last (a path) while the machine has it, else the first listed, as FillComPortList
+/// opened last (a path) while the machine has it, else the last listed, as FillComPortList
 /// selects; empty when the machine has no serial port.
 QString ChosenPortPath(const QString &lastOpenedPath);

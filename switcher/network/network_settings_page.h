@@ -106,9 +106,6 @@ class NetworkSettingsPage : public QWidget, public ShellPage {
         /// The advanced mode lays the page out (LayoutNetworkPageForMode) instead of only enabling
         /// the serial parameter controls.
         bool layoutFollowsMode = false;
-        /// The line-settings label (6016) takes its three words from the language texts; else only
-        /// "Parity" does and "Data Bit" and "Stop Bit" are fixed.
-        bool lineLabelFromLanguage = false;
         /// The time base of the page's timer (the program's ShellProgram::clock).
         UiClock *clock = &UiClock::real();
     };

@@ -17,11 +17,12 @@
 
 namespace {
 
-// Sizes of the layout: labels 95 wide (the serial labels 150, room for "TCP Server connect
-// count" with a gap before its list), edits and combos 130 wide; the transmission style's list
-// as wide as its longest entry ("Transparent transmission") needs, and the frame around it.
+// Sizes of the layout: labels 95 wide (the serial labels 196, room for the line settings in
+// Russian, "Чётность/Биты данных/Стоп-биты", with a gap before its lists), edits and combos 130
+// wide; the transmission style's list as wide as its longest entry ("Transparent transmission")
+// needs, and the frame around it.
 constexpr int kLabelWidth = 95;
-constexpr int kSerialLabelWidth = 150;
+constexpr int kSerialLabelWidth = 196;
 constexpr int kFieldWidth = 130;
 constexpr int kWideField = 150;
 constexpr int kStyleField = 176;
@@ -246,12 +247,10 @@ void NetworkSettingsPage::fillCombos() {
 void NetworkSettingsPage::RefreshNetworkTexts() {
     for (const LabelText &label : kLabelTexts)
         m_labels.value(label.id)->setText(text(label.key, label.english));
-    const bool fromLanguage = m_seams.lineLabelFromLanguage;
-    m_labels.value(6016)->setText(
-        QStringLiteral("%1/%2/%3")
-            .arg(text("String_Parity", "Parity"),
-                 fromLanguage ? text("String_DataBit", "Data Bits") : QStringLiteral("Data Bit"),
-                 fromLanguage ? text("String_StopBit", "Stop Bits") : QStringLiteral("Stop Bit")));
+    m_labels.value(6016)->setText(QStringLiteral("%1/%2/%3")
+                                      .arg(text("String_Parity", "Parity"),
+                                           text("String_DataBit", "Data Bit"),
+                                           text("String_StopBit", "Stop Bit")));
     static_cast<QGroupBox *>(control(IDC_PORT_GROUP))
         ->setTitle(text("String_Select_Config_Port", "Select config port"));
     for (int k = 0; k < 3; ++k)

@@ -10,6 +10,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/first_drawn.h"
+#include "platform/screen_fit.h"
 #include "platform/ui_clock.h"
 
 #include <QAbstractItemView>
@@ -532,7 +533,7 @@ void MainWindow::FitWindowToPages() {
         if (page == nullptr || page->isWindow() || (tab.shown && !tab.shown(gb_AdvancedMode)))
             continue;
         // The page sized to the client area reaches as far as its contents: its minimum size.
-        const QSize extent = tab.descriptor == m_program.clientSizedDescriptor
+        const QSize extent = listed(m_program.clientSizedDescriptors, tab.descriptor)
                                  ? page->minimumSize()
                                  : PageScrollArea::PageExtent(page, m_tabs->pageTop());
         if (listed(m_program.builtOnDemand, tab.descriptor) ||
@@ -606,8 +607,8 @@ void MainWindow::resizeEvent(QResizeEvent *) {
     m_tabs->show();
     m_pageArea->setGeometry(
         0, m_tabs->pageTop(), client.width(), qMax(0, client.height() - m_tabs->pageTop()));
-    if (m_program.clientSizedDescriptor >= 0) {
-        PageDescriptor &sized = m_program.descriptors.at(std::size_t(m_program.clientSizedDescriptor));
+    for (const int descriptor : m_program.clientSizedDescriptors) {
+        PageDescriptor &sized = m_program.descriptors.at(std::size_t(descriptor));
         // The page takes what the area shows of it: a scroll bar it needs takes its room, so that
         // the page does not reach under the bar and scroll sideways by the bar's width.
         QWidget *page = sized.window.data();
@@ -642,12 +643,14 @@ void MainWindow::MoveFollower() {
 void MainWindow::PlaceBeside(QWidget *window, const QSize &size) {
     const QScreen *shown = screen();
     const QRect available = shown != nullptr ? shown->availableGeometry() : frameGeometry();
-    // The window's frame lies inside the screen too, not only its client area.
-    window->createWinId();
-    const QMargins frame =
-        window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
-    const QSize framed = size.grownBy(frame);
-    window->setGeometry(BesideRect(frameGeometry(), framed, available).marginsRemoved(frame));
+    // The window's frame lies inside the screen too, not only its client area: the window is
+    // placed by its frame's corner.  A window manager that frames the window only when it first
+    // shows then puts the frame, title bar and all, where it is asked to be.
+    const QRect placed = BesideRect(frameGeometry(), size + Forms::FrameExtra(window), available);
+    window->resize(size);
+    window->move(placed.topLeft());
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(placed.topLeft());
 }
 
 // ---- keyboard and wheel ------------------------------------------------------------------------

@@ -169,7 +169,7 @@ class MainWindow : public QWidget {
     /// The page area follows the current tab page.
     void FollowCurrentPage();
     void MoveFollower();
-    /// Puts a window of its own beside the main window, inside the screen's available area.
+    /// Puts a window of its own beside the main window, its frame inside the screen's available area.
     void PlaceBeside(QWidget *window, const QSize &size);
     void ShutDown();
     void OnCaptionButton(CaptionButton button);

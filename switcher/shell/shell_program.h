@@ -89,9 +89,10 @@ struct ShellProgram {
     int followerDescriptor = -1; ///< a top-level page kept at the main window's right edge in advanced mode
     /// The follower shows exactly while advanced mode is on; closing it turns advanced mode off.
     bool followerShowsInAdvancedMode = false;
-    /// A page sized to the main window's client area below the tab strip (-1: none); never
-    /// smaller than its minimum size, which holds its contents (the page area then scrolls it).
-    int clientSizedDescriptor = -1;
+    /// Pages sized to the main window's client area below the tab strip; each never smaller than
+    /// its minimum size, which holds its contents (the page area then scrolls it).  A page that
+    /// scrolls its contents itself is one of these, so that its own scroll bars show.
+    std::vector<int> clientSizedDescriptors;
     /// The main window's size follows the pages: it shows the largest tab page built with the
     /// window whole, within the screen's available area, until the user sizes the window.
     bool windowFitsPages = false;

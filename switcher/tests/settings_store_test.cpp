@@ -280,17 +280,24 @@ TEST_F(SettingsStoreTest, ResizeKeepsNamesInMemoryAndTakesNewPortsFromConfig) {
     EXPECT_EQ(store.names.GetScenarioName(0), "Changed since start");
 }
 
+// The table is made before config.ini names the language; the names config.ini does not give
+// are worded in the language read after it, also when the device's size rebuilds the table.
 TEST_F(SettingsStoreTest, RussianLanguageGivesRussianDefaultNames) {
     writeFile(programFile("Language-Русский.ini"),
               "[Matrix-Ctrl]\r\nString_Output=Выход\r\nString_Scene=Сценарий\r\nString_Mode=Пресет\r\n");
+    writeFile(userFile("config.ini"), "[USER-DATA]\r\nOutput 2=Stage\r\nOutput 4=Output 4\r\n");
     SettingsStore store(folders());
     store.systemLanguageIsRussian = true;
     store.LoadLanguageAndConfig(4, 4);
     EXPECT_EQ(store.userData.CurrentLanguage, "Русский");
-    store.names.BuildNamesTable(4, 4, store.language); // as the rebuild after start-up does
+    EXPECT_EQ(store.names.outputName(1), "Stage");
     EXPECT_EQ(store.names.outputName(2), "Выход 3");
+    EXPECT_EQ(store.names.outputName(3), "Выход 4") << "the English default name, as a save wrote it";
     EXPECT_EQ(store.names.GetScenarioName(0), "Сценарий 1");
     EXPECT_EQ(store.names.GetOsdModeName(1), "Пресет 2");
+    store.ResizeNamesTable(8, 4);
+    EXPECT_EQ(store.names.outputName(2), "Выход 3");
+    EXPECT_EQ(store.names.outputName(6), "Выход 7");
 }
 
 TEST_F(SettingsStoreTest, AConfigThatCannotBeWrittenIsReportedAndKeepsTheValues) {

@@ -1,0 +1,87 @@
+// The words a user reads in each language: the texts of the program's language file, the default
+// names of the ports, and Qt's own texts (the buttons of the program's questions, the file chooser)
+// in the same language as the program.
+#include "matrix/tests/switching_test_support.h"
+
+#include "matrix/signal_page.h"
+#include "matrix/signal_pages.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class LanguageTexts : public SwitchingTest {
+  protected:
+    /// The shipped languages beside the program, the program started in one of them.
+    void startIn(const QByteArray &language) {
+        installShippedLanguages();
+        realSignalPage = true;
+        writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=" + language + "\r\n");
+        start();
+    }
+    /// The language chosen in the list on the tab strip.
+    void choose(const QString &language) {
+        QComboBox *languages = window().languageCombo();
+        const int index = languages->findText(language);
+        ASSERT_GE(index, 0) << language.toStdString();
+        languages->setCurrentIndex(index);
+        emit languages->activated(index);
+    }
+    static QStringList labelTexts(const QWidget *page) {
+        QStringList texts;
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    }
+    /// The words of a question's buttons and of the file chooser, as Qt shows them now.
+    static QStringList qtTexts() {
+        QMessageBox question;
+        question.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QFileDialog chooser;
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        return {question.button(QMessageBox::Yes)->text(),
+                question.button(QMessageBox::No)->text(),
+                chooser.labelText(QFileDialog::FileName)};
+    }
+    QString readAllText() {
+        SignalPage *page = app->signalPages->page();
+        return page ? qobject_cast<QPushButton *>(page->control(SignalPage::ReadAllInputs))->text()
+                    : QString();
+    }
+};
+
+TEST_F(LanguageTexts, ARussianStartShowsRussianWordsAndQtsOwnTextsInRussian) {
+    startIn("Русский");
+    EXPECT_EQ(qtTexts(), QStringList({"&Да", "&Нет", "&Имя файла:"}));
+    EXPECT_EQ(context().records.output(0)->name, "Выход 1") << "a port's default name";
+    EXPECT_EQ(context().records.input(1)->name, "Вход 2");
+    const QStringList network = labelTexts(app->window(MatrixWindow::Network));
+    EXPECT_TRUE(network.contains("Чётность/Биты данных/Стоп-биты")) << network.join(" | ").toStdString();
+    ASSERT_NE(app->window(MatrixWindow::Signal), nullptr);
+    EXPECT_EQ(readAllText(), "Считать всё");
+    const auto *edidModes =
+        qobject_cast<QComboBox *>(app->signalPages->page()->control(SignalPage::InputEdidId(0)));
+    ASSERT_NE(edidModes, nullptr);
+    EXPECT_EQ(edidModes->itemText(0), "Авто");
+    EXPECT_EQ(edidModes->itemText(1), "Внешний");
+}
+
+TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
+    startIn("English");
+    EXPECT_EQ(qtTexts(), QStringList({"&Yes", "&No", "File &name:"}));
+    EXPECT_TRUE(labelTexts(app->window(MatrixWindow::Network)).contains("Parity/Data Bit/Stop Bit"));
+    ASSERT_NE(app->window(MatrixWindow::Signal), nullptr);
+    EXPECT_EQ(readAllText(), "Read All");
+
+    choose(QStringLiteral("Русский"));
+    EXPECT_EQ(qtTexts(), QStringList({"&Да", "&Нет", "&Имя файла:"}));
+    EXPECT_TRUE(labelTexts(app->window(MatrixWindow::Network)).contains("Чётность/Биты данных/Стоп-биты"));
+    choose(QStringLiteral("English"));
+    EXPECT_EQ(qtTexts(), QStringList({"&Yes", "&No", "File &name:"}));
+}
+
+} // namespace
