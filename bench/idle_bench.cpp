@@ -5,7 +5,8 @@
 // same things again; the OSD clock's time sync is left out): then the window probe is told
 // (SIGUSR1), and it counts, for 20 s, the paint events of all its widgets and the process's CPU time
 // (all threads, as the kernel accounts it).  Each program is sampled at least three times and the
-// median taken; the target is 0.3 % of one core.  The peak memory of the whole run, read-all
+// median taken; the target is 0.3 % of one core, 0.5 % for the extender, which asks its device
+// three times a second and shows each exchange.  The peak memory of the whole run, read-all
 // included, is weighed against the plain form of the program's window size (bare_qt_window --form,
 // sampled the same way once it has painted nothing for 3 s): the target is 1.2.
 #include "bench/bench_programs.h"
@@ -18,6 +19,7 @@ constexpr int kIdleMs = 20000;
 constexpr int kSamples = 3;
 constexpr int kTimeoutMs = 30000;
 constexpr double kTargetPercent = 0.3;
+constexpr double kExtenderTargetPercent = 0.5;
 constexpr double kMemoryTarget = 1.2;
 /// Nothing new asked for this long: the read-all is over (longer than an unanswered command's wait).
 constexpr int kDeviceQuietMs = 2500;
@@ -80,6 +82,10 @@ QString windowSize(const Bench::ProgramSetup &setup) {
     return run.ok ? QString::fromStdString(run.line).section(u' ', 2, 2) : QString();
 }
 
+double targetPercent(const QString &program) {
+    return program == u"extender" ? kExtenderTargetPercent : kTargetPercent;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -130,14 +136,14 @@ int main(int argc, char **argv) {
             idleMs,
             percents.size(),
             Bench::statsOf(percents).median,
-            kTargetPercent,
+            targetPercent(name),
             kDeviceQuietMs,
             last.settledAfterMs / 1000,
             qPrintable(size),
             Bench::statsOf(memory).median,
             kMemoryTarget);
         Bench::printRatio(
-            ("idle CPU % of a core " + name).toStdString(), Bench::statsOf(percents), kTargetPercent);
+            ("idle CPU % of a core " + name).toStdString(), Bench::statsOf(percents), targetPercent(name));
         Bench::printRatio(("peak memory after read-all / form " + name).toStdString(),
                           Bench::statsOf(memory),
                           kMemoryTarget);

@@ -9,12 +9,10 @@
 
 #include <memory>
 
-class UiClock;
 class frmMAIN;
 
-/// The program started on these arguments (without the program's name): its main window, shown,
-/// its timers on clock (main() gives UiClock::real()).
-std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments, UiClock &clock);
+/// The program started on these arguments (without the program's name): its main window, shown.
+std::unique_ptr<frmMAIN> StartExtender(const QStringList &arguments);
 
 /// The whole process as main() runs it on its command line: the application object, StartExtender,
 /// then the event loop until the main window has unloaded; the exit code.

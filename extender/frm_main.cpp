@@ -7,11 +7,11 @@
 #include "common/frm_about.h"
 #include "common/ini_files_api.h"
 #include "extender/bas_main.h"
+#include "extender/changed_lines.h"
 #include "extender/clickable_picture.h"
 #include "extender/form_look.h"
 #include "extender/frm_main_rows.h"
 #include "extender/io.h"
-#include "extender/traffic_view.h"
 #include "extender/window_pictures.h"
 #include "platform/app_folders.h"
 #include "platform/dialogs.h"
@@ -39,7 +39,7 @@ constexpr Forms::TwipsRect kBandPlace{0, 0, 11295, 915};
 
 } // namespace
 
-frmMAIN::frmMAIN(UiClock &clock, QWidget *owner) : Form(QStringLiteral("frmMAIN"), owner), m_clock(clock) {
+frmMAIN::frmMAIN(QWidget *owner) : Form(QStringLiteral("frmMAIN"), owner) {
     setCaption(QStringLiteral("Veltaro QLXT-3000HB, QLXR-3000HB"));
     FormLook::setBackColor(this, kWindowColour);
     setClientSize(13320, 5565);
@@ -268,7 +268,6 @@ void frmMAIN::createHiddenHolders() {
     Forms::setTag(cmdTONGUE, QStringLiteral("empty"));
 
     Timer_POLL = addTimer(QStringLiteral("Timer_POLL"), kPollIntervalMs);
-    m_trafficRedraw = m_clock.makeTimer(kTrafficRedrawMs, [this] { drawTraffic(); });
     adopt(Forms::ControlKind::SerialPort, QStringLiteral("MSComm1"), &IO::state().MSComm1);
 }
 
@@ -313,8 +312,7 @@ void frmMAIN::Form_Load() {
     MuteState = 0;
     io.gComPort = 1;
     IO::ClosePort();
-    m_traffic = io.labX.Text();
-    drawTraffic(); // the first paint shows it
+    showTraffic(io.labX.Text());
 
     basTONGUE::ListLanguages();
     basMAIN::RemoveStaleTemporaries();
@@ -384,28 +382,15 @@ void frmMAIN::MSComm1_OnComm(int CommEvent) {
     if (CommEvent != CommPort::comEvReceive)
         return;
     IO::State &io = IO::state();
-    const bool awaited = io.gAwaitingReply;
     IO::ReceiveText(io.MSComm1.Input());
     io.gLinkState = IO::kLinkAnswering;
-    // The reply the poll tick waited for completes its exchange: the request and the reply are
-    // drawn now, in one paint, rather than at the redraw, which would wake the program once more.
-    if (awaited && !io.gAwaitingReply && io.gRecvBuffer.isEmpty())
-        drawTraffic();
 }
 
-// The first change after a quiet spell is drawn kTrafficRedrawMs later, together with every
-// change that follows it until then (or until the reply to a poll request is in).
+// Every change is shown at once, but for a poll request to a device that answered the last one:
+// the change its reply makes shows both.  A text equal to the shown one changes nothing.
 void frmMAIN::showTraffic(const QString &text) {
-    m_traffic = text;
-    if (!m_trafficRedraw->isActive())
-        m_trafficRedraw->start();
-}
-
-// A poll that asks and hears what it did last time leaves the box's text as it was: then nothing
-// is painted.  Otherwise only the lines that changed are.
-void frmMAIN::drawTraffic() {
-    m_trafficRedraw->stop();
-    labX->setText(Forms::toQtLineBreaks(m_traffic));
+    if (!m_requestAwaitsReply)
+        ShowChangedLines(labX, Forms::toQtLineBreaks(text));
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

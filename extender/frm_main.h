@@ -26,7 +26,6 @@
 // The window connects to the serial port and the traffic box of the IO state that exists when it
 // is created (IO::ResetState afterwards leaves it without them).  User-interface thread only.
 #include "platform/form.h"
-#include "platform/ui_clock.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -37,8 +36,8 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QScrollBar;
-class TrafficView;
 class frmABOUT;
 
 namespace Forms {
@@ -54,17 +53,12 @@ class frmMAIN : public Forms::Form {
     /// Ticks the display stays held after a user edit or an Apply.
     static constexpr qint32 kRefreshHoldTicks = 50;
     static constexpr int kPollIntervalMs = 300;
-    /// The traffic box is redrawn at most this often: a request and the reply that follows it a
-    /// few milliseconds later appear in one paint.  The reply a poll tick waits for is drawn at
-    /// once, with its request.
-    static constexpr int kTrafficRedrawMs = 40;
 
     static const QColor kWindowColour;
     static const QColor kBandColour;
     static const QColor kSelectedColour;
 
-    /// The traffic box's redraw runs on clock (the program's: UiClock::real()).
-    explicit frmMAIN(UiClock &clock, QWidget *owner = nullptr);
+    explicit frmMAIN(QWidget *owner = nullptr);
     ~frmMAIN() override;
 
     /// Arguments to read in place of the program's command line (tests); set before Load.
@@ -123,7 +117,7 @@ class frmMAIN : public Forms::Form {
     QLabel *txtSIGNAL_PARAMETERS = nullptr;
     QLabel *txtVERSION_TX = nullptr;
     QLabel *txtVERSION_RX = nullptr;
-    TrafficView *labX = nullptr; ///< the traffic box
+    QPlainTextEdit *labX = nullptr; ///< the traffic box
     QComboBox *lstTONGUE = nullptr;
     QPushButton *cmdAPPLY_TONGUE = nullptr;
 
@@ -302,7 +296,6 @@ class frmMAIN : public Forms::Form {
     void showPage(QFrame *page, QPushButton *button);
     void tellUnreadSettings();
     void showTraffic(const QString &text);
-    void drawTraffic();
     void showLinkState();
     void copyReceivedValues();
     void showValue(const QString &controlName, const QString &value);
@@ -318,9 +311,9 @@ class frmMAIN : public Forms::Form {
     void splitLanguageItem();
 
     std::optional<QStringList> m_commandLine;
-    QString m_traffic; ///< the traffic box's text, drawn when m_trafficRedraw fires
-    UiClock &m_clock;
-    std::unique_ptr<UiTimer> m_trafficRedraw; ///< stops itself when it fires
+    /// Set while a poll tick sends its request to a device that answered the last one: the
+    /// request is drawn with its reply, in one paint.
+    bool m_requestAwaitsReply = false;
     std::unique_ptr<frmABOUT> m_about;
     bool m_laterPagesBuilt = false;
 };

@@ -3,11 +3,11 @@
 #include "extender/frm_main.h"
 
 #include "extender/form_look.h"
-#include "extender/traffic_view.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -156,9 +156,12 @@ void frmMAIN::createStatusRows() {
              {120, top, 3720, 255},
              page_STATUS,
              right);
-    labX = add<TrafficView>(
-        Forms::ControlKind::Other, QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
-    labX->setText(QStringLiteral("-"));
+    labX = add<QPlainTextEdit>(QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
+    labX->setReadOnly(true);
+    labX->setUndoRedoEnabled(false);
+    labX->setFrameShape(QFrame::NoFrame);
+    labX->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    labX->setPlainText(QStringLiteral("-"));
     QPalette palette = labX->palette();
     palette.setColor(QPalette::Base, kWindowColour);
     labX->setPalette(palette);

@@ -22,6 +22,7 @@ constexpr qint32 kMessageRead = 12;
 constexpr qint32 kMessageNoLink = 3;
 const QString kDefaultMark = QStringLiteral("  *");
 const QColor kWarningColor(0xFF, 0xC0, 0xC0);
+constexpr int kBandMargin = 6; // px between a coloured label's edges and its text
 
 // The rate of a baud-list item: its text up to the first blank (the default mark dropped).
 QString rateOf(const QString &itemText) {
@@ -62,6 +63,7 @@ void frmCOMMSETUP::createControls() {
     labINFO->setAlignment(Qt::AlignCenter);
     labINFO->setWordWrap(true);
     labINFO->setAutoFillBackground(true);
+    labINFO->setMargin(kBandMargin);
     cmdIPDEFAULTS = add<QPushButton>(QStringLiteral("cmdIPDEFAULTS"), {4560, 720, 1920, 375});
     cmdIPDEFAULTS->setText(QStringLiteral("По умолчанию"));
     cmdIPDEFAULTS->setToolTip(
@@ -71,6 +73,7 @@ void frmCOMMSETUP::createControls() {
     labWARNING = add<QLabel>(QStringLiteral("labWARNING"), {120, 3960, 6360, 1455});
     labWARNING->setWordWrap(true);
     labWARNING->setAutoFillBackground(true);
+    labWARNING->setMargin(kBandMargin);
     QPalette warning = labWARNING->palette();
     warning.setColor(QPalette::Window, kWarningColor);
     labWARNING->setPalette(warning);

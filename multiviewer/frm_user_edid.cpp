@@ -11,6 +11,7 @@
 #include "common/bas_tongue.h"
 
 #include "platform/designed_fonts.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <initializer_list>
 
 namespace {
 
@@ -33,6 +36,8 @@ constexpr qint32 kMessageReadError = 13;
 constexpr int kWidth = 9600;
 constexpr int kHeight = 7680;
 constexpr int kFrameHeight = 5340;
+constexpr int kInputRowHeight = 480; // from the input row's top to the mode row's
+constexpr int kFileRowHeight = 600;  // from the file box's top to the frame's
 
 } // namespace
 
@@ -131,7 +136,8 @@ void frmUSEREDID::Form_Load() {
     fillModes();
     const bool userEDID = level() > 0;
     FrameUSEREDID->setVisible(userEDID);
-    setClientSize(kWidth, userEDID ? kHeight : kHeight - kFrameHeight);
+    txtFILE->setVisible(userEDID); // the file of a user EDID
+    placeRows(lstINPUT->isVisibleTo(this), userEDID);
     if (userEDID) {
         txtBODY->clear();
         cmdREAD->setVisible(level() > 2);
@@ -139,6 +145,21 @@ void frmUSEREDID::Form_Load() {
     EDIDFilePath.clear();
     txtFILE->clear();
     RestartRead(false);
+}
+
+// What the model does not offer leaves no empty band: without the input choice the rows below move
+// up into its place, and without user EDIDs the window ends below the state line.
+void frmUSEREDID::placeRows(bool inputs, bool userEDID) {
+    int height = kHeight;
+    if (!inputs) {
+        for (QWidget *row : std::initializer_list<QWidget *>{
+                 labEDID, lstEDID, txtEDID, cmdEDID, txtSTATE, cmdOK, txtFILE, FrameUSEREDID})
+            Forms::setTop(row, Forms::Top(row) - kInputRowHeight);
+        height -= kInputRowHeight;
+    }
+    if (!userEDID)
+        height -= kFileRowHeight + kFrameHeight;
+    setClientSize(kWidth, height);
 }
 
 void frmUSEREDID::fillInputs() {
@@ -166,6 +187,9 @@ void frmUSEREDID::fillModes() {
 }
 
 void frmUSEREDID::RestartRead(bool wait) {
+    // A display's EDID still awaited is abandoned: the dump no longer says it is being read.
+    if (ReadStep == kDisplayEDIDRequest || ReadStep == kDisplayEDIDAwait)
+        txtBODY->clear();
     lstEDID->setEnabled(false);
     cmdEDID->setEnabled(false);
     txtEDID->clear();
@@ -196,7 +220,7 @@ void frmUSEREDID::Timer_POLL_Timer() {
         if (!basPOLLTIMER::PollWait(replies.gReplyEDIDMode, ReadCountdown, ReadStep))
             showMode();
         return;
-    case 20:
+    case kDisplayEDIDRequest:
         cmdAPPLY->setEnabled(false);
         cmdSAVE->setEnabled(false);
         basPOLLTIMER::PollSend(replies.gReplyOutportEDID,
@@ -205,9 +229,11 @@ void frmUSEREDID::Timer_POLL_Timer() {
                                ReadStep,
                                kDisplayEDIDTicks);
         return;
-    case 21:
+    case kDisplayEDIDAwait:
         if (!basPOLLTIMER::PollWait(replies.gReplyOutportEDID, ReadCountdown, ReadStep))
             takeDisplayEDID();
+        else if (ReadStep == basPOLLTIMER::kNoAnswerStep)
+            txtBODY->setPlainText(basTONGUE::gMSG(kMessageReadError)); // in place of "reading..."
         return;
     default:
         txtSTATE->setText(basTONGUE::gMSG(kMessageReadError));

@@ -10,9 +10,10 @@
 // carry an input number (0 without an input list); 0 or less no user-EDID frame at all.
 //
 // The 200 ms timer runs the read state machine: steps 1..2 read the EDID mode (30 ticks), 20..21
-// a display's EDID (100 ticks), 1000..1010 the no-answer phase that ends in a new mode read.  The
-// upload waits up to 10 s for the device's "OK", processing events; meanwhile the dialog's actions
-// are disabled, and closing the dialog ends the wait.  User-interface thread only.
+// a display's EDID (100 ticks; unanswered, the dump says the read failed), 1000..1010 the
+// no-answer phase that ends in a new mode read.  The upload waits up to 10 s for the device's "OK",
+// processing events; meanwhile the dialog's actions are disabled, and closing the dialog ends the
+// wait.  User-interface thread only.
 #include "platform/form.h"
 
 #include <QList>
@@ -52,7 +53,11 @@ class frmUSEREDID : public Forms::Form {
     QLabel *labEDID_INFO = nullptr;
     QTimer *Timer_POLL = nullptr;
 
-    QString EDIDFilePath;     ///< path chosen in the last file dialog
+    QString EDIDFilePath; ///< path chosen in the last file dialog
+    /// The read steps of a display's EDID: its request, and the wait for the reply.
+    static constexpr qint32 kDisplayEDIDRequest = 20;
+    static constexpr qint32 kDisplayEDIDAwait = 21;
+
     qint32 ReadStep = 0;      ///< see the header comment
     qint32 ReadCountdown = 0; ///< ticks left for the awaited reply
     qint32 ReadOutput = 0;    ///< output whose display EDID is read
@@ -86,6 +91,7 @@ class frmUSEREDID : public Forms::Form {
     void connectSignals();
     qint32 level() const;
     QString inputPart() const;
+    void placeRows(bool inputs, bool userEDID);
     void fillInputs();
     void fillModes();
     void showMode();

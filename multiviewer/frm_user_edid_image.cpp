@@ -166,7 +166,7 @@ void frmUSEREDID::cmdREAD_Click() {
     txtFILE->clear();
     txtBODY->setPlainText(basTONGUE::gMSG(kMessageReadingDots));
     txtSTATE->setText(basTONGUE::gMSG(kMessageReadingDevice));
-    ReadStep = 20;
+    ReadStep = kDisplayEDIDRequest;
     Timer_POLL->start();
 }
 

@@ -21,23 +21,23 @@ void validate(QLineEdit *box, QString &stored) {
 
 frmUSERRESO::frmUSERRESO(QWidget *owner) : Form(QStringLiteral("frmUSERRESO"), owner) {
     setCaption(QStringLiteral("Настройка особого разрешения"));
-    setClientSize(5400, 2340);
+    setClientSize(5880, 2340);
     const QString tip = QString::fromUtf8("от 480 до 4096 пикселей");
     labH = add<QLabel>(QStringLiteral("labH"), {240, 270, 3135, 255});
     labH->setText(QString::fromUtf8("Пикселей по горизонтали (H):"));
-    txtH = add<QLineEdit>(QStringLiteral("txtH"), {3480, 240, 1575, 315});
+    txtH = add<QLineEdit>(QStringLiteral("txtH"), {3480, 240, 2160, 315});
     txtH->setToolTip(tip);
     labV = add<QLabel>(QStringLiteral("labV"), {240, 750, 3135, 255});
     labV->setText(QString::fromUtf8("Пикселей по вертикали (V):"));
-    txtV = add<QLineEdit>(QStringLiteral("txtV"), {3480, 720, 1575, 315});
+    txtV = add<QLineEdit>(QStringLiteral("txtV"), {3480, 720, 2160, 315});
     txtV->setToolTip(tip);
     cmdDEFAULTS = add<QPushButton>(QStringLiteral("cmdDEFAULTS"), {240, 1320, 1500, 420});
     cmdDEFAULTS->setText(QString::fromUtf8("По умолчанию"));
     cmdLOAD = add<QPushButton>(QStringLiteral("cmdLOAD"), {1860, 1320, 1500, 420});
     cmdLOAD->setText(QString::fromUtf8("Загрузить"));
-    cmdAPPLY = add<QPushButton>(QStringLiteral("cmdAPPLY"), {3480, 1320, 1575, 420});
+    cmdAPPLY = add<QPushButton>(QStringLiteral("cmdAPPLY"), {3480, 1320, 2160, 420});
     cmdAPPLY->setText(QString::fromUtf8("Загрузить и применить"));
-    cmdOK = add<QPushButton>(QStringLiteral("cmdOK"), {3480, 1860, 1575, 375});
+    cmdOK = add<QPushButton>(QStringLiteral("cmdOK"), {3480, 1860, 2160, 375});
     cmdOK->setText(QString::fromUtf8("Выход"));
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);

@@ -43,15 +43,21 @@ enum class Orientation { Landscape, Portrait, Turned };
 /// The picture of a display: the wall's colour, with a bar along the display's top edge so that a
 /// rotated display shows which way it is turned.
 QPixmap cellPicture(int k, Orientation orientation) {
+    constexpr int kLong = frmVWSETUP::kCellPictureWidth;
+    constexpr int kShort = frmVWSETUP::kCellPictureHeight;
+    constexpr int kInset = frmVWSETUP::kCellBarInset;
+    constexpr int kThick = frmVWSETUP::kCellBarThickness;
+    constexpr int kLength = kLong - 2 * kInset;
+    constexpr int kFar = kShort - kInset - kThick; // the bar along the edge opposite the top
     const bool portrait = orientation == Orientation::Portrait;
-    QPixmap picture(portrait ? QSize(54, 96) : QSize(96, 54));
+    QPixmap picture(portrait ? QSize(kShort, kLong) : QSize(kLong, kShort));
     picture.fill(kWallColours.at(k));
     QPainter painter(&picture);
     painter.setPen(QPen(Qt::black, 2));
     painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
-    const QRect bar = orientation == Orientation::Landscape ? QRect(4, 4, 88, 5)
-                      : portrait                            ? QRect(45, 4, 5, 88)
-                                                            : QRect(4, 45, 88, 5);
+    const QRect bar = orientation == Orientation::Landscape ? QRect(kInset, kInset, kLength, kThick)
+                      : portrait                            ? QRect(kFar, kInset, kThick, kLength)
+                                                            : QRect(kInset, kFar, kLength, kThick);
     painter.fillRect(bar, kWallColours.at(k).darker(150));
     return picture;
 }

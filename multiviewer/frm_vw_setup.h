@@ -60,6 +60,14 @@ class frmVWSETUP : public Forms::Form {
     /// timer stands still meanwhile.  Needs a selected model.
     static void ShowDialog(QWidget *parent);
 
+    /// A cell's picture: a display of kCellPictureWidth x kCellPictureHeight picture units (the
+    /// other way round when turned by 90°), with a bar kCellBarInset units inside the display's top
+    /// edge and kCellBarThickness units thick.
+    static constexpr int kCellPictureWidth = 96;
+    static constexpr int kCellPictureHeight = 54;
+    static constexpr int kCellBarInset = 4;
+    static constexpr int kCellBarThickness = 5;
+
     QLabel *labINFO = nullptr;
     Forms::PictureBox *imgPOOL = nullptr;
     Forms::ControlArray<QLabel> imgCELL{"imgCELL", Forms::ControlKind::Image};

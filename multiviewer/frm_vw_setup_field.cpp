@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kCellGap = 40; // wall units after each cell and each row
+constexpr int kCellGap = 40;     // wall units after each cell and each row
+constexpr int kCaptionGap = 100; // twips between a cell's top (or its bar) and its caption
 
 MAIN::ModelOutput &output(int n) {
     return MAIN::CurrentModel().Outputs[n];
@@ -116,8 +117,12 @@ void frmVWSETUP::placeCell(int n, int column, int row, QPoint offset) {
     QLabel *cell = imgCELL(n);
     cell->setPixmap(picture->pixmap());
     Forms::Move(cell, left, top, cellWidth, cellHeight);
+    // The caption stands below the bar along an unturned display's top edge.
+    const int barBottom =
+        out.Rotation == 0 ? (kCellBarInset + kCellBarThickness) * cellHeight / kCellPictureHeight : 0;
+    const int captionTop = barBottom + kCaptionGap;
     QLabel *text = labCELL(n);
-    Forms::Move(text, left, top + 100, cellWidth, qMax(0, cellHeight - 100));
+    Forms::Move(text, left, top + captionTop, cellWidth, qMax(0, cellHeight - captionTop));
     const QString name = MAIN::GetOutputName(n);
     text->setText(basTONGUE::gMSG(39) + QStringLiteral(" %1").arg(n) +
                   (name.isEmpty() ? QString() : QStringLiteral(". ") + name) + QLatin1Char('\n') +

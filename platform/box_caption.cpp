@@ -1,9 +1,10 @@
 #include "platform/box_caption.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QMessageBox>
+#include <QLayout>
 #include <QSpacerItem>
 
 namespace Forms {
@@ -22,17 +23,19 @@ int CaptionRoom(const QString &caption) {
     return metrics.horizontalAdvance(caption) + kCaptionButtonLines * metrics.height();
 }
 
-void WidenBoxForCaption(QMessageBox *box) {
-    auto *grid = qobject_cast<QGridLayout *>(box->layout());
-    if (grid == nullptr)
+void WidenBoxForCaption(QDialog *box) {
+    // A box takes its width from its layout when it is shown: a row holding only this much room.
+    // Asking its size hint makes a box that lays itself out lazily (an input box) do so now.
+    box->sizeHint();
+    QLayout *layout = box->layout();
+    if (layout == nullptr)
         return;
-    // The box takes its width from its layout when it is shown: a row holding only this much room.
-    grid->addItem(
-        new QSpacerItem(CaptionRoom(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-        grid->rowCount(),
-        0,
-        1,
-        grid->columnCount());
+    auto *room =
+        new QSpacerItem(CaptionRoom(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout))
+        grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(room);
 }
 
 } // namespace Forms

@@ -205,10 +205,18 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         qCWarning(lcDialogs) << "input box unanswered:" << title << prompt;
         return {};
     }
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(ownerOr(owner), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    // The box lives on the heap: the dialog it opens over may end while the box waits.
+    QPointer<QInputDialog> box = new QInputDialog(ownerOr(owner));
+    box->setWindowTitle(titleOr(title));
+    box->setLabelText(prompt);
+    box->setTextValue(defaultText);
+    WidenBoxForCaption(box);
+    const bool accepted = box->exec() == QDialog::Accepted;
+    if (box.isNull())
+        return {};
+    const QString text = accepted ? box->textValue() : QString();
+    delete box;
+    return text;
 }
 
 QString ShowOpen(const FileDialogOptions &options, QWidget *owner) {

@@ -1,4 +1,5 @@
 #include "testkit/fake_multiviewer.h"
+#include "testkit/fake_edid.h"
 #include "testkit/text_command.h"
 
 #include <QCoreApplication>
@@ -257,6 +258,8 @@ QStringList FakeMultiviewer::answerQuery(const QString &parameter) const {
         return reply(layoutReport(QString()));
     if (first.startsWith(u"OUT") && words == u"MULTIVIEW-SYNC")
         return reply(layoutReport(first + u' '));
+    if (first.startsWith(u"OUT") && words == u"OUTPORT-EDID")
+        return displayEDID(first);
     // "OUT" alone is output 1 (a one-output device asks without the number).
     if (first == u"OUT" && m_values.contains(QStringLiteral("OUT1 ") + words))
         return reply(m_values.value(QStringLiteral("OUT1 ") + words));
@@ -266,6 +269,17 @@ QStringList FakeMultiviewer::answerQuery(const QString &parameter) const {
     if (m_values.contains(inputParameter))
         return {inputParameter + u' ' + m_values.value(inputParameter)};
     return {};
+}
+
+// The EDID of the display on output "OUTn" ("OUT" alone is output 1), its bytes as hexadecimal
+// values separated by blanks; an output the model lacks is not answered.
+QStringList FakeMultiviewer::displayEDID(const QString &outputWord) const {
+    const QString number = outputWord.mid(3);
+    const int output = number.isEmpty() ? 1 : number.toInt();
+    if (output < 1 || output > m_model.outputs)
+        return {};
+    const QByteArray image = FakeEdid::DisplayImage(output - 1);
+    return {outputWord + QStringLiteral(" OUTPORT-EDID ") + QString::fromLatin1(image.toHex(' ').toUpper())};
 }
 
 // A user EDID of 256 byte values is confirmed with "OK", as a device does; any other count goes

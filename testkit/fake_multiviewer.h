@@ -11,6 +11,8 @@
 //   "GET OUT2 MULTIVIEW-SYNC" CR -> output 2's layout as set: mode, the inputs of windows 1..4
 //                                   and the mode's parameters
 //   "SET IN2 EDID-USER 00 FF ..." CR  -> "IN2 EDID-USER OK" CR for an image of 256 byte values
+//   "GET OUT2 OUTPORT-EDID" CR   -> "OUT2 OUTPORT-EDID 00 FF FF ..." CR: the 256 bytes of the EDID
+//                                   of the display on output 2 (FakeEdid::DisplayImage)
 //
 // A request can be given a script of its own (setReply); an explicit value (setValue) wins over
 // what the fake would work out.  The faults are those of FakeTextDevice.
@@ -61,6 +63,7 @@ class FakeMultiviewer : public FakeTextDevice {
     QStringList answerQuery(const QString &parameter) const;
     QStringList answerSet(QString rest);
     QStringList answerUpload(const QString &rest);
+    QStringList displayEDID(const QString &outputWord) const;
     void routeInput(const QString &parameter, const QString &value);
     QString layoutReport(const QString &prefix) const;
     QString matrixRoute() const;

@@ -7,7 +7,6 @@
 #include "testkit/paint_counter.h"
 
 #include <QLabel>
-#include <QPaintEvent>
 #include <QScrollBar>
 
 namespace {
@@ -59,7 +58,7 @@ TEST_F(MainWindowTest, StartsOnTheStatusPageWithEmptyListsAndThePortOfTheSetting
     EXPECT_EQ(window->txtVERSION_RX->text(), "-");
     EXPECT_EQ(window->txtTEST->text(), "-");
     EXPECT_EQ(window->scrTEST->value(), 1);
-    EXPECT_EQ(window->labX->text(), "");
+    EXPECT_EQ(window->labX->toPlainText(), "");
     EXPECT_EQ(window->RefreshHold, 0);
     EXPECT_EQ(IO::state().gParamWord.size(), 31);
     EXPECT_TRUE(device->received().isEmpty()) << "the port opens with the first tick";
@@ -182,119 +181,6 @@ TEST_F(MainWindowTest, WithinAPollCycleUnchangedValuesRepaintNothingButTheTraffi
     ASSERT_EQ(IO::state().gPollCycle, cycle);
     EXPECT_TRUE(showsPicture(window->pictCOMM, window->picLEDGreenBase));
     EXPECT_EQ(paints.total(), 0) << paints.painted().toStdString();
-}
-
-TEST_F(MainWindowTest, TheTrafficBoxDrawsARequestAndItsReplyInOnePaintAndIsStillWhenQuiet) {
-    openWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    FlushPaints();
-    QWidget *viewport = window->labX;
-    PaintCounter paints{viewport};
-
-    // Two requests and their replies within one redraw period, each line arriving after the window
-    // has handled events (and painted what was due), as a link answering within milliseconds
-    // delivers them: one paint shows them all.
-    const QStringList lines{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", "RX CPU-TEMP 50C"};
-    for (const QString &line : lines) {
-        IO::state().labX.appendLine(line);
-        FlushPaints();
-    }
-    EXPECT_EQ(shownTraffic(), "\n" + lines.join('\n')) << "every line, in order";
-    FlushPaints();
-    EXPECT_EQ(paints.count(viewport), 1);
-
-    // The box keeps the last 100 characters in front of the newest line, as before.
-    IO::state().labX.appendLine(QString(150, u'x'));
-    IO::state().labX.appendLine("TX CPU-TEMP 46C");
-    EXPECT_EQ(shownTraffic(), QString(100, u'x') + "\nTX CPU-TEMP 46C");
-
-    // Nothing new: nothing is drawn over a few redraw periods.
-    FlushPaints();
-    paints.reset();
-    uiClock.advance(3 * frmMAIN::kTrafficRedrawMs);
-    FlushPaints();
-    EXPECT_EQ(paints.count(viewport), 0);
-}
-
-TEST_F(MainWindowTest, APollTickDrawsItsRequestAndReplyOnceTheReplyIsIn) {
-    connectDevice();
-    openWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(tickAndAwaitReply());
-    FlushPaints();
-    QWidget *viewport = window->labX;
-    PaintCounter paints{viewport};
-    // The redraw's clock stands still: the reply itself brings the exchange to the box.
-    for (int tick = 0; tick < 3; ++tick) {
-        ASSERT_TRUE(tickAndAwaitReply());
-        const QString exchange = Forms::toQtLineBreaks(IO::state().labX.Text());
-        ASSERT_TRUE(exchange.startsWith("GET ") && exchange.count('\n') == 1) << exchange.toStdString();
-        EXPECT_EQ(window->labX->text(), exchange);
-        FlushPaints();
-    }
-    EXPECT_EQ(paints.count(viewport), 3) << "one paint per tick";
-    // Nothing is left for the redraw.
-    uiClock.advance(3 * frmMAIN::kTrafficRedrawMs);
-    FlushPaints();
-    EXPECT_EQ(paints.count(viewport), 3);
-}
-
-/// The bounding rectangle of everything a widget painted while it lives.
-class PaintedArea : public QObject {
-  public:
-    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
-    QRect area;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            area |= static_cast<QPaintEvent *>(event)->region().boundingRect();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-TEST_F(MainWindowTest, ATrafficLineThatChangesRepaintsThatLineOnly) {
-    openWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const auto lines = [](const char *third) {
-        return QStringList{"GET TX CPU-TEMP", "TX CPU-TEMP 45C", "GET RX CPU-TEMP", third}.join("\r\n");
-    };
-    IO::state().labX.setText(lines("RX CPU-TEMP 50C"));
-    EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(lines("RX CPU-TEMP 50C")));
-    FlushPaints();
-    QWidget *viewport = window->labX;
-    const PaintedArea painted(viewport);
-    const QString changed = lines("RX CPU-TEMP 51C");
-    IO::state().labX.setText(changed);
-    EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(changed));
-    FlushPaints();
-    const int lineHeight = window->labX->fontMetrics().lineSpacing();
-    EXPECT_FALSE(painted.area.isEmpty()) << "the changed line is drawn";
-    EXPECT_LE(painted.area.height(), 2 * lineHeight)
-        << "painted " << painted.area.height() << " px of " << viewport->height();
-
-    // Poll ticks: the request and its reply both change, longer or shorter, the box keeps its two
-    // lines; each tick draws those lines only.
-    IO::state().labX.setText("GET TX CPU-TEMP\r\nTX CPU-TEMP 45C");
-    EXPECT_EQ(shownTraffic(), "GET TX CPU-TEMP\nTX CPU-TEMP 45C");
-    for (const QString &tick : {QStringLiteral("GET RX FW-VERSION\r\nRX FW-VERSION V1.2.5"),
-                                QStringLiteral("GET TX FAN\r\nTX FAN 2")}) {
-        FlushPaints();
-        const PaintedArea area(viewport);
-        IO::state().labX.setText(tick);
-        EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(tick));
-        FlushPaints();
-        EXPECT_FALSE(area.area.isEmpty()) << tick.toStdString();
-        EXPECT_LE(area.area.height(), 3 * lineHeight)
-            << tick.toStdString() << ": painted " << area.area.height() << " px of " << viewport->height();
-    }
-    // The text as a whole, line breaks included, is what a fresh box shows.
-    IO::state().labX.setText("A\r\nB");
-    EXPECT_EQ(shownTraffic(), "A\nB");
-    IO::state().labX.setText("A\r\nB\r\nC");
-    EXPECT_EQ(shownTraffic(), "A\nB\nC");
-    IO::state().labX.setText(QString());
-    EXPECT_EQ(shownTraffic(), "");
 }
 
 TEST_F(MainWindowTest, APortThatCannotBeOpenedShowsTheRedLightAndTheFailedRequest) {

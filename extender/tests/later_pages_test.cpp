@@ -50,7 +50,7 @@ class LaterPagesTest : public MainWindowTest {
     void openWindowBuiltAtStart(const QStringList &commandLine) {
         SerialPortList::StartReading();
         basMAIN::InitProgram();
-        window = std::make_unique<frmMAIN>(uiClock);
+        window = std::make_unique<frmMAIN>();
         window->BuildLaterPages();
         window->setCommandLine(commandLine);
         window->Show();
@@ -77,10 +77,8 @@ class LaterPagesTest : public MainWindowTest {
         QList<QImage> pages;
     };
 
-    /// What the window shows of every page and holds in every control, once the traffic box shows
-    /// the latest exchange.
+    /// What the window shows of every page and holds in every control.
     Seen seen() {
-        shownTraffic();
         Seen s{describe(*window), pictureOfEveryPage()};
         window.reset();
         IO::ResetState();

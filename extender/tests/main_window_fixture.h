@@ -1,13 +1,11 @@
 #pragma once
 // The extender's main window, offscreen, with fresh program state and its folders in a temporary
 // folder.  Port 1 leads nowhere unless connectDevice() puts the fake extender pair on a
-// pseudo-terminal there.  The tests drive the poll timer's ticks themselves, and the traffic box's
-// redraw runs on a clock they turn.
+// pseudo-terminal there.  The tests drive the poll timer's ticks themselves.
 #include "extender/bas_main.h"
 #include "extender/extender_program.h"
 #include "extender/frm_main.h"
 #include "extender/io.h"
-#include "extender/traffic_view.h"
 
 #include "common/bas_tongue.h"
 #include "common/common_state.h"
@@ -15,12 +13,12 @@
 #include "platform/form_control.h"
 #include "platform/serial_port_list.h"
 #include "testkit/fake_extender.h"
-#include "testkit/manual_ui_clock.h"
 #include "testkit/qstring_printer.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,8 +29,6 @@
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    /// The time of the traffic box's redraw: it moves only by advance().
-    ManualUiClock uiClock;
     static constexpr int kWaitMs = 5000;
 
     void SetUp() override {
@@ -98,7 +94,7 @@ class MainWindowTest : public ::testing::Test {
 
     /// Starts the program as main() does, without waiting for anything.
     void openWindowUndrawn(const QStringList &commandLine = {}) {
-        window = StartExtender(commandLine, uiClock);
+        window = StartExtender(commandLine);
         window->Timer_POLL->stop();
         basTONGUE::state().settings.endProgram = [this] { ++programEnded; };
     }
@@ -119,13 +115,8 @@ class MainWindowTest : public ::testing::Test {
         return QTest::qWaitFor([&] { return device->received().contains(line); }, kWaitMs);
     }
 
-    /// The traffic box as the window shows it, once the redraw time has passed.
-    QString shownTraffic() {
-        uiClock.advance(frmMAIN::kTrafficRedrawMs);
-        if (window->labX->text() != Forms::toQtLineBreaks(IO::state().labX.Text()))
-            ADD_FAILURE() << "the traffic box does not show " << IO::state().labX.Text().toStdString();
-        return window->labX->text();
-    }
+    /// The traffic box as the window shows it.
+    QString shownTraffic() const { return window->labX->toPlainText(); }
 
     /// The user's choice of an item, as the list reports it.
     static void choose(QComboBox *list, int index) {

@@ -6,6 +6,7 @@
 #include "testkit/qstring_printer.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,6 +175,36 @@ TEST_F(CommSetup, ASilentDeviceIsReportedAfterFiftyTicksAndALateAnswerIsStillSho
     EXPECT_EQ(f.labINFO->text(), gMSG(12));
     EXPECT_EQ(f.txtIPADDR->text(), "192.168.0.20");
     EXPECT_EQ(f.labINFO->palette().color(QPalette::Window), f.palette().color(QPalette::Window));
+}
+
+/// The text's pixels on a label: the smallest rectangle holding every pixel much darker than the
+/// label's background.
+QRect inkOf(QLabel *label) {
+    const QImage picture = label->grab().toImage();
+    const int background = qGray(label->palette().color(QPalette::Window).rgb());
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < background - 96)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// The warning band and the no-link line are coloured: their text keeps clear of their edges.
+TEST_F(CommSetup, TheTextsOfTheColouredBandsKeepClearOfTheirEdges) {
+    device.setSilent(true);
+    frmCOMMSETUP &f = open();
+    tick(50);
+    ASSERT_EQ(f.labINFO->text(), gMSG(3));
+    for (QLabel *band : {f.labWARNING, f.labINFO}) {
+        const QRect ink = inkOf(band);
+        ASSERT_FALSE(ink.isEmpty()) << band->objectName().toStdString();
+        const QRect clear = band->rect().adjusted(3, 3, -3, -3);
+        EXPECT_TRUE(clear.contains(ink)) << band->objectName().toStdString() << ": text at " << ink.left()
+                                         << ".." << ink.right() << " of " << band->width() << " px";
+    }
 }
 
 TEST_F(CommSetup, DefaultsFillTheFactorySettingsAndTheFirstRateWithoutSending) {

@@ -6,10 +6,12 @@
 #include "multiviewer/bas_edid.h"
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/device_dialog_test_support.h"
+#include "testkit/fake_edid.h"
 #include "testkit/qstring_printer.h"
 
 #include "common/qvo_add.h"
 #include "platform/do_events.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -130,8 +132,6 @@ TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead) 
         {2, "GET IN0 EDIDMODE", true, false, false},
         {3, "GET IN1 EDIDMODE", true, true, true},
     };
-    int heightWithFrame = 0;
-    int heightWithoutFrame = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.level);
         device.clearReceived();
@@ -142,9 +142,19 @@ TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead) 
         EXPECT_EQ(f.lstINPUT->isVisibleTo(&f), c.inputs);
         EXPECT_EQ(f.labINPUT->isVisibleTo(&f), c.inputs);
         EXPECT_EQ(f.cmdREAD->isVisibleTo(&f), c.read);
-        (c.frame ? heightWithFrame : heightWithoutFrame) = f.height();
+        EXPECT_EQ(f.txtFILE->isVisibleTo(&f), c.frame);
+        // No empty band: the first row stands, and the window ends, a margin from what it shows.
+        QWidget *client = f.cmdOK->parentWidget();
+        QRect shown;
+        for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (control->isVisibleTo(&f))
+                shown |= control->geometry();
+        }
+        const int margin = Forms::toPixels(200);
+        EXPECT_LE(shown.top(), margin);
+        EXPECT_LE(client->height() - shown.bottom() - 1, margin);
+        EXPECT_GT(client->height() - shown.bottom() - 1, 0);
     }
-    EXPECT_EQ(heightWithFrame - heightWithoutFrame, form->FrameUSEREDID->height());
 }
 
 TEST_F(UserEdid, AModeTheListLacksIsShownAndApplySendsAnEmptyMode) {
@@ -294,6 +304,54 @@ TEST_F(UserEdid, ADisplaysEDIDIsReadFromTheOutputItsNumberNames) {
     EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
 }
 
+TEST_F(UserEdid, TheDeviceAnswersWithTheEDIDOfTheDisplayOnTheOutput) {
+    frmUSEREDID &f = open(3);
+    readMode(f);
+    dialogs.answerInputBox(QStringLiteral("2"));
+    QTest::mouseClick(f.cmdREAD, Qt::LeftButton);
+    tick();
+    ASSERT_TRUE(deviceGot("GET OUT2 OUTPORT-EDID"));
+    ASSERT_TRUE(replied(io().gReplyOutportEDID));
+    tick();
+    EXPECT_EQ(imageBytes(), FakeEdid::DisplayImage(1));
+    EXPECT_TRUE(f.labEDID_INFO->text().contains("VELTARO OUT2")) << f.labEDID_INFO->text().toStdString();
+    EXPECT_EQ(f.txtBODY->toPlainText(), shown(basEDID::HexDump()));
+    EXPECT_TRUE(f.cmdSAVE->isEnabled());
+    EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
+}
+
+// A device that answers everything but the read of a display's EDID: once the 20 s have passed the
+// dump says that the read failed, and keeps saying so after the EDID mode was read again.  A read
+// left for the EDID mode of another input takes its "reading" text away.
+TEST_F(UserEdid, ADisplaysEDIDThatNeverComesIsShownAsAFailedRead) {
+    device.setReply("GET OUT2 OUTPORT-EDID", {});
+    frmUSEREDID &f = open(3);
+    readMode(f);
+    dialogs.answerInputBox(QStringLiteral("2"));
+    QTest::mouseClick(f.cmdREAD, Qt::LeftButton);
+    tick(); // GET OUT2 OUTPORT-EDID
+    tick(99);
+    EXPECT_EQ(f.txtBODY->toPlainText(), gMSG(34));
+    tick();
+    EXPECT_EQ(f.txtBODY->toPlainText(), shown(gMSG(13)));
+    EXPECT_EQ(f.ReadStep, basPOLLTIMER::kNoAnswerStep);
+    tick(12);
+    readMode(f);
+    EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
+    EXPECT_EQ(f.txtBODY->toPlainText(), shown(gMSG(13)));
+    EXPECT_FALSE(f.cmdAPPLY->isEnabled());
+    EXPECT_FALSE(f.cmdSAVE->isEnabled());
+
+    dialogs.answerInputBox(QStringLiteral("2"));
+    QTest::mouseClick(f.cmdREAD, Qt::LeftButton);
+    tick();
+    EXPECT_EQ(f.txtBODY->toPlainText(), gMSG(34));
+    f.lstINPUT->setCurrentIndex(1);
+    EXPECT_EQ(f.txtBODY->toPlainText(), "");
+    readMode(f);
+    EXPECT_EQ(f.txtBODY->toPlainText(), "");
+}
+
 TEST_F(UserEdid, UnansweredReadsEndInTheReadErrorAndANewModeRequest) {
     device.setSilent(true);
     frmUSEREDID &f = open(3);
@@ -313,7 +371,7 @@ TEST_F(UserEdid, UnansweredReadsEndInTheReadErrorAndANewModeRequest) {
     EXPECT_EQ(f.ReadStep, 21);
     tick();
     EXPECT_EQ(f.ReadStep, basPOLLTIMER::kNoAnswerStep);
-    EXPECT_EQ(f.txtBODY->toPlainText(), gMSG(34));
+    EXPECT_EQ(f.txtBODY->toPlainText(), shown(gMSG(13)));
     EXPECT_FALSE(f.cmdAPPLY->isEnabled());
     tick(12);
     EXPECT_EQ(f.ReadStep, 2); // the mode is asked again

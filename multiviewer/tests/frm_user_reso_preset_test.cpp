@@ -7,6 +7,9 @@
 #include "multiviewer/window_state.h"
 #include "testkit/qstring_printer.h"
 
+#include <QFontMetrics>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +72,20 @@ TEST_F(SmallDialogs, UserResolutionIsValidatedBeforeItIsSent) {
     dialog.cmdAPPLY->click();
     EXPECT_EQ(sent(), (QStringList{"SET RESO-USER 1920 1080", "SET OUT RESOLUTION USER"}));
     EXPECT_EQ(WindowState::g().gDialogResult, 1);
+}
+
+// No caption touches its button's edge, and no button the window's edge.
+TEST_F(SmallDialogs, TheUserResolutionButtonsKeepRoomAroundTheirCaptions) {
+    frmUSERRESO dialog;
+    dialog.Load();
+    const QWidget *client = dialog.cmdAPPLY->parentWidget();
+    for (const QPushButton *button : {dialog.cmdDEFAULTS, dialog.cmdLOAD, dialog.cmdAPPLY, dialog.cmdOK}) {
+        const QFontMetrics metrics(button->font());
+        const int room = metrics.horizontalAdvance(QLatin1Char('x'));
+        EXPECT_GE(button->width() - metrics.horizontalAdvance(button->text()), 2 * room)
+            << button->text().toStdString() << ": " << button->width() << " px";
+        EXPECT_GE(client->width() - button->geometry().right() - 1, room) << button->text().toStdString();
+    }
 }
 
 class PresetDialog : public SmallDialogs {

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -67,6 +69,35 @@ class VideoWallEditor : public EditorTest::OverSerial {
 
     std::unique_ptr<frmVWSETUP> form;
 };
+
+/// Where the marks along the top of a cell's picture end (its frame and the bar along the display's
+/// top edge), in the cell's pixels: the last row above the middle, down the middle, that is not the
+/// display's colour.
+int topMarksBottom(const QLabel *cell) {
+    const QImage picture = cell->pixmap().toImage();
+    const int x = picture.width() / 2;
+    const QRgb display = picture.pixel(x, picture.height() / 2);
+    int bottom = 0;
+    for (int y = 0; y < picture.height() / 2; ++y) {
+        if (picture.pixel(x, y) != display)
+            bottom = y + 1;
+    }
+    return (bottom * cell->height() + picture.height() - 1) / picture.height();
+}
+
+TEST_F(VideoWallEditor, TheCaptionOfAnUnturnedCellStandsBelowTheBarAlongItsTop) {
+    for (const int size : {1, 2, 4}) {
+        SCOPED_TRACE(size);
+        frmVWSETUP &f = open(size, size);
+        for (int n = 1; n <= std::min(size * size, 4); ++n) {
+            const QLabel *cell = f.imgCELL(n);
+            ASSERT_FALSE(cell->isHidden()) << n;
+            ASSERT_GT(cell->width(), cell->height()) << n;
+            EXPECT_GE(f.labCELL(n)->y(), cell->y() + topMarksBottom(cell)) << n;
+            EXPECT_TRUE(cell->geometry().contains(f.labCELL(n)->geometry().topLeft())) << n;
+        }
+    }
+}
 
 TEST_F(VideoWallEditor, TheReadBackAsksRotationsWallsAndRoutingInOrderAndThePreviewShowsTheWalls) {
     // Wall 1: outputs 1 and 2 (anchor cell 1, bezels 5); output 3 free and turned; wall 2: output 4.

@@ -47,8 +47,12 @@ TEST_F(ShippedData, ModelsAreComplete) {
         EXPECT_FALSE(m.LocalNames.value(1).isEmpty());
         EXPECT_FALSE(m.LocalNames.value(2).isEmpty());
         ASSERT_GE(m.inputCount(), 1);
-        for (int n = 1; n <= m.inputCount(); ++n) // the simulator's routing reads the code's last digit
+        for (int n = 1; n <= m.inputCount(); ++n) { // the simulator's routing reads the code's last digit
             EXPECT_TRUE(QRegularExpression("^[A-Z]+[1-9]$").match(m.InputCodes.at(n)).hasMatch()) << n;
+            // An input's name is the same in every language: no language's own letters.
+            EXPECT_TRUE(QRegularExpression("^[ -~]+$").match(m.DefaultInputNames.at(n)).hasMatch())
+                << m.DefaultInputNames.at(n).toStdString();
+        }
         EXPECT_TRUE(m.ComBauds.contains(m.DefaultComBaud));
         severalOutputsWithWall |= m.outputCount() > 1 && m.VideoWallSupport == 1;
         microphonesAndKVM |= m.MicsNumber > 0 && m.KVM > 0;

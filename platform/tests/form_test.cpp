@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include "platform/box_caption.h"
+#include "platform/box_owner.h"
 #include "platform/dialogs.h"
 #include "platform/do_events.h"
 
@@ -286,6 +288,38 @@ TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded) {
     EXPECT_EQ(r[4].value, "*.bin|*.bin");
     EXPECT_EQ(r[5].kind, Forms::DialogRequest::Kind::OpenDocument);
     EXPECT_EQ(r[5].prompt, "/tmp/EULA.txt");
+}
+
+// A short question under a long title: the box is as wide as the window frame needs to show the
+// title whole, and gives back what the user typed (or nothing when cancelled).
+TEST(Dialogs, AnInputBoxIsAsWideAsItsTitleAndGivesBackTheTypedText) {
+    const Forms::ShownDialogs shownForReal;
+    const QString title = QStringLiteral("Reading EDID data from one of the outputs");
+    struct Seen {
+        int width = 0;
+        QString title;
+    };
+    const auto work = [](const QString &typed, Qt::Key key, Seen &seen) {
+        QTimer::singleShot(0, [typed, key, &seen] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr) << "no box open";
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            seen.width = box->frameGeometry().width();
+            seen.title = box->windowTitle();
+            QWidget *keys = QApplication::focusWidget();
+            ASSERT_NE(keys, nullptr);
+            QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(keys, typed);
+            QTest::keyClick(keys, key);
+        });
+    };
+    Seen seen;
+    work(QStringLiteral("3"), Qt::Key_Return, seen);
+    EXPECT_EQ(Forms::InputBox(QStringLiteral("Output (1 to 4)"), title, QStringLiteral("1")), "3");
+    EXPECT_EQ(seen.title, title);
+    EXPECT_GE(seen.width, Forms::CaptionRoom(title));
+    work(QStringLiteral("2"), Qt::Key_Escape, seen);
+    EXPECT_EQ(Forms::InputBox(QStringLiteral("Output (1 to 4)"), title, QStringLiteral("1")), "");
 }
 
 TEST(Dialogs, WithoutScriptOffscreenNothingIsShownAndEnterIsAssumed) {
