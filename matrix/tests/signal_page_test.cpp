@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <atomic>
+
 namespace {
 
 TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFillsTheRows) {
@@ -411,11 +413,14 @@ namespace {
 TEST_F(SignalPageTest, AnInputAnsweringOnlyItsTypeShowsNoSignalInEveryLanguage) {
     installShippedLanguages();
     makeDevice(8, 8);
-    fake.setAnswerer([this](const QByteArray &frame) -> QList<QByteArray> {
+    // The inputs up to this one answer their read with their type alone (read on the fake's thread).
+    std::atomic<int> typeOnlyUpTo = 0;
+    fake.setAnswerer([this, &typeOnlyUpTo](const QByteArray &frame) -> QList<QByteArray> {
         QList<QByteArray> replies = fake.device().answer(frame).value_or(QList<QByteArray>{});
-        const bool readOfInput1 =
-            FakeFrame::command(frame) == 0xB0 && DataOf(frame).startsWith(Bytes({0, 0xE0}));
-        return readOfInput1 ? replies.mid(0, 1) : replies;
+        const QByteArray data = DataOf(frame);
+        const bool typeOnly = FakeFrame::command(frame) == 0xB0 && data.size() >= 2 &&
+                              std::uint8_t(data[1]) == 0xE0 && int(data[0]) <= typeOnlyUpTo.load();
+        return typeOnly ? replies.mid(0, 1) : replies;
     });
     connectToDevice(8, 8);
     clickTab(MatrixTab::Signal);
@@ -438,6 +443,12 @@ TEST_F(SignalPageTest, AnInputAnsweringOnlyItsTypeShowsNoSignalInEveryLanguage) 
     settle();
     EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");
     EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
+
+    // Input 2 loses its signal; its own row's "Read" shows that, not the timing read before.
+    typeOnlyUpTo = 1;
+    click(signal().control(SignalPage::InputReadId(1)));
+    settle();
+    EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "Нет сигнала");
 }
 
 } // namespace
