@@ -51,7 +51,7 @@ void frmMAIN::Timer_POLL_Timer() {
         io.gLinkState = IO::kLinkSilent;
     // A device that answered the last request will answer this one in a moment: the box shows the
     // request when the reply is in, both in one paint.  One that did not gets its request shown now.
-    m_requestAwaitsReply = !io.gAwaitingReply;
+    m_requestAwaitsReply = !io.gAwaitingReply && io.gLinkState == IO::kLinkAnswering;
     IO::PollNext();
     m_requestAwaitsReply = false;
     io.gAwaitingReply = true;

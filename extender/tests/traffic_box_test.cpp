@@ -100,6 +100,15 @@ TEST_F(TrafficBoxTest, EachExchangeIsPaintedOnceAndAnUnchangedOneNotAtAll) {
     EXPECT_EQ(paints.count(viewport), 1);
 }
 
+// Only a request to a device that answered the last one waits for its reply to be shown with it;
+// the first tick's request shows at once.
+TEST_F(TrafficBoxTest, TheFirstRequestIsShownBeforeAnyReply) {
+    connectDevice();
+    openWindow();
+    window->Timer_POLL_Timer();
+    EXPECT_EQ(shownTraffic(), "GET TX PREDEFINE-EDID");
+}
+
 // Dragged down or up over lines the user sees, the selection copies those lines whole: after a
 // poll tick that shows the same exchange again, after a reply that comes in below it; a tick that
 // rewrites its lines ends it, and Ctrl+C then copies nothing.
