@@ -224,22 +224,17 @@ void VideoWallPage::MenuCommand(int id) {
         }
         break;
     }
-    case kCancel: {
-        const bool cancelled = CancelSplicedScreen(wall, send);
-        if (cancelled)
+    case kCancel:
+        if (CancelSplicedScreen(wall, send)) {
             wall.ClearWallMarks();
-        if (cancelled || m_wall.cancelAlwaysSendsWall())
             m_wall.SendWallState();
+        }
         break;
-    }
     case kDetach: {
         const DetachResult result =
             ToggleDetachPanel(wall, send, [this](int output) { return m_wall.boardModelOf(output); });
-        if (result == DetachResult::NotSpliced) {
-            if (m_wall.cancelAlwaysSendsWall())
-                m_wall.SendWallState();
+        if (result == DetachResult::NotSpliced)
             break;
-        }
         wall.ClearWallMarks();
         if (result == DetachResult::Dissolved) {
             const QString exiting =

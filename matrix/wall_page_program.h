@@ -48,8 +48,6 @@ class WallPageProgram {
     virtual int buttonBusyTicks() const { return 0; }
     /// The colour of the label of a screen that is neither spliced nor marked by the rubber band.
     virtual QColor freeScreenLabelColour() const { return Qt::darkGray; }
-    /// "Cancel Splicing" and the detach item send the wall state even when they changed nothing.
-    virtual bool cancelAlwaysSendsWall() const { return false; }
     /// The icon of the "new wall" question.
     virtual Forms::MsgIcon newWallIcon() const { return Forms::MsgIcon::Exclamation; }
     /// The caption of the program's own boxes ("Matrix Switcher", "Video Wall Controller").

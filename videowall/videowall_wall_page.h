@@ -86,7 +86,6 @@ class VideoWallPageProgram : public WallPageProgram {
     QString programCaption() const override;
     int buttonBusyTicks() const override { return kButtonBusyTicks; }
     QColor freeScreenLabelColour() const override { return Qt::white; }
-    bool cancelAlwaysSendsWall() const override { return true; }
     Forms::MsgIcon newWallIcon() const override { return Forms::MsgIcon::Question; }
     WallSender sender() override;
     bool SendWallState() override;

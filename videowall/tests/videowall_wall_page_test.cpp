@@ -268,22 +268,25 @@ TEST_F(WallPageChainTest, AFreeScreensLabelIsWhiteAndASplicedOnesBlack) {
     }
 }
 
-// "Cancel Splicing" and the per-screen cancel send the wall configuration to every unit, also when
-// the screen was not spliced and nothing changed.
-TEST_F(WallPageChainTest, BothCancelItemsSendTheWallEvenWhenNothingChanged) {
+// The per-screen cancel and "Cancel Splicing", chosen from a spliced screen's menu, send the wall
+// configuration to every unit.
+TEST_F(WallPageChainTest, BothCancelItemsSendTheWallToEveryUnit) {
     connectAndShow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.serialLink().queuedCommands() == 0; }, 5000));
-    wall().SelectWallScreen(2);
-    ASSERT_FALSE(wall().panels()[2].spliced);
-    for (const int item : {WallMenuId::kCancel, WallMenuId::kDetach}) {
-        const int before = mark();
-        page().MenuCommand(item);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000)) << item;
+    drag(0, 5);
+    int before = mark();
+    menuItem(0, "Screen Splicing");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000));
+    for (const auto &[screen, item] : {std::pair(5, QStringLiteral("Screen 6 - Cancel Splicing")),
+                                       std::pair(0, QStringLiteral("Cancel Splicing"))}) {
+        before = mark();
+        menuItem(screen, item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return configWrites(before).size() == 2; }, 5000))
+            << item.toStdString();
         const QStringList writes = configWrites(before);
         EXPECT_TRUE(writes[0].startsWith("00 00 00 08 02 04")) << writes[0].toStdString();
         EXPECT_TRUE(writes[1].startsWith("01 00 01 08 02 04")) << writes[1].toStdString();
-        EXPECT_TRUE(frames(0x90, before).isEmpty()) << "no screen left a group";
     }
+    EXPECT_FALSE(wall().HasSplicedScreen());
 }
 
 TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) {
