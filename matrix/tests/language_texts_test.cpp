@@ -23,14 +23,6 @@ class LanguageTexts : public SwitchingTest {
         writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=" + language + "\r\n");
         start();
     }
-    /// The language chosen in the list on the tab strip.
-    void choose(const QString &language) {
-        QComboBox *languages = window().languageCombo();
-        const int index = languages->findText(language);
-        ASSERT_GE(index, 0) << language.toStdString();
-        languages->setCurrentIndex(index);
-        emit languages->activated(index);
-    }
     static QStringList labelTexts(const QWidget *page) {
         QStringList texts;
         for (const QLabel *label : page->findChildren<QLabel *>())
@@ -77,10 +69,10 @@ TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
     ASSERT_NE(app->window(MatrixWindow::Signal), nullptr);
     EXPECT_EQ(readAllText(), "Read All");
 
-    choose(QStringLiteral("Русский"));
+    chooseLanguage(QStringLiteral("Русский"));
     EXPECT_EQ(qtTexts(), QStringList({"&Да", "&Нет", "&Имя файла:"}));
     EXPECT_TRUE(labelTexts(app->window(MatrixWindow::Network)).contains("Чётность/Биты данных/Стоп-биты"));
-    choose(QStringLiteral("English"));
+    chooseLanguage(QStringLiteral("English"));
     EXPECT_EQ(qtTexts(), QStringList({"&Yes", "&No", "File &name:"}));
 }
 

@@ -18,6 +18,7 @@
 #include "testkit/qstring_printer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
@@ -139,6 +140,14 @@ class MatrixProgramTest : public ::testing::Test {
         QTabBar *bar = window().tabControl()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(int(at - map.begin())).center());
         ASSERT_EQ(window().currentPage(), page);
+    }
+    /// The language chosen in the list on the tab strip.
+    void chooseLanguage(const QString &language) {
+        QComboBox *languages = window().languageCombo();
+        const int index = languages->findText(language);
+        ASSERT_GE(index, 0) << language.toStdString();
+        languages->setCurrentIndex(index);
+        emit languages->activated(index);
     }
     /// A key as a user types it: to the widget that has the keyboard.
     static void typeKey(Qt::Key key) {

@@ -246,21 +246,29 @@ TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {
     EXPECT_FALSE(QFile::exists(app->signalPages->powerOn().logPath()));
 }
 
-// Right after the tab is clicked the arrows turn the blocks, on a device whose blocks have two
-// pages and on one whose page is taller than the window shows (it does not scroll instead).
-class SignalArrowKeys : public SignalPageTest, public ::testing::WithParamInterface<int> {};
+// Right after the tab is clicked the arrows turn the blocks: on a device whose blocks have two
+// pages each, and on one whose page is taller than the window shows, where they do not scroll it.
+struct ArrowDevice {
+    int outputs;
+    int inputs;
+    bool scrolls; // the page is taller than the window
+};
+
+class SignalArrowKeys : public SignalPageTest, public ::testing::WithParamInterface<ArrowDevice> {};
 
 TEST_P(SignalArrowKeys, TurnTheBlocksRightAfterTheTabIsClicked) {
-    const int size = GetParam();
-    const int pages = size / SignalPage::kRows;
-    connectToDevice(size, size);
+    const ArrowDevice d = GetParam();
+    const int inputPages = d.inputs / SignalPage::kRows;
+    const int outputPages = d.outputs / SignalPage::kRows;
+    connectToDevice(d.outputs, d.inputs);
     activate();
     clickTab(MatrixTab::Signal);
     const QScrollBar *bar = window().pageArea()->verticalScrollBar();
+    ASSERT_EQ(bar->maximum() > 0, d.scrolls) << "the device this case is about";
     const int scrolled = bar->value();
-    for (const auto &[key, inputPage, outputPage] : {std::tuple{Qt::Key_Right, 1 % pages, 0},
-                                                     {Qt::Key_Down, 1 % pages, 1 % pages},
-                                                     {Qt::Key_Left, 0, 1 % pages},
+    for (const auto &[key, inputPage, outputPage] : {std::tuple{Qt::Key_Right, 1 % inputPages, 0},
+                                                     {Qt::Key_Down, 1 % inputPages, 1 % outputPages},
+                                                     {Qt::Key_Left, 0, 1 % outputPages},
                                                      {Qt::Key_Up, 0, 0}}) {
         typeKey(key);
         EXPECT_EQ(signal().inputPage(), inputPage) << "key " << key;
@@ -270,7 +278,9 @@ TEST_P(SignalArrowKeys, TurnTheBlocksRightAfterTheTabIsClicked) {
     EXPECT_EQ(bar->value(), scrolled) << "the arrows do not scroll the page";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SignalArrowKeys, ::testing::Values(16, 8));
+INSTANTIATE_TEST_SUITE_P(Sizes,
+                         SignalArrowKeys,
+                         ::testing::Values(ArrowDevice{16, 16, false}, ArrowDevice{8, 16, true}));
 
 TEST_F(SignalPageTest, TheSelectBoxOfRowThreeOnTheSecondPageSetsOnlyItsBit) {
     connectToDevice(8, 16);
@@ -428,11 +438,7 @@ TEST_F(SignalPageTest, AnInputAnsweringOnlyItsTypeShowsNoSignalInEveryLanguage) 
     EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
 
     clickTab(MatrixTab::Switch);
-    QComboBox *languages = window().languageCombo();
-    const int russian = languages->findText(QStringLiteral("Русский"));
-    ASSERT_GE(russian, 0);
-    languages->setCurrentIndex(russian);
-    emit languages->activated(russian);
+    chooseLanguage(QStringLiteral("Русский"));
     settle();
     clickTab(MatrixTab::Signal);
     EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");

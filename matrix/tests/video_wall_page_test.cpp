@@ -176,11 +176,7 @@ TEST_F(VideoWallPageTest, ScreensReadBeforeALanguageChangeShowTheLanguageChosen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == 16; }, 5000)) << "the device's wall";
     EXPECT_EQ(wall().panels()[0].caption, "Screen 1");
     ASSERT_EQ(app->program.builtWindow(MatrixWindow::Wall), nullptr) << "the page waits for its tab";
-    QComboBox *languages = window().languageCombo();
-    const int russian = languages->findText(QStringLiteral("Русский"));
-    ASSERT_GE(russian, 0);
-    languages->setCurrentIndex(russian);
-    emit languages->activated(russian);
+    chooseLanguage(QStringLiteral("Русский"));
     clickTab(MatrixTab::Wall);
     EXPECT_EQ(wall().panels()[0].caption, "Экран 1");
     EXPECT_EQ(wall().panels()[15].caption, "Экран 16");
