@@ -387,6 +387,37 @@ TEST_F(AdvancedSwitchingTest, TheDisplayTextGoesOutInTheCodePageAndComesBack) {
     }
 }
 
+// "Read" shows the text the device keeps: at first its own, later the one "Set" gave it.
+TEST_F(AdvancedSwitchingTest, ReadShowsTheTextTheDeviceKeeps) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    window().ToggleAdvancedMode();
+    press(Page::LcmRead);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit(Page::LcmLine1)->text().isEmpty(); }, 5000));
+    EXPECT_EQ(edit(Page::LcmLine1)->text(), QStringLiteral("VELTARO MATRIX").leftJustified(20, ' '));
+    EXPECT_EQ(edit(Page::LcmLine2)->text(), QStringLiteral("MODULAR SWITCHER").leftJustified(20, ' '));
+    EXPECT_TRUE(button(Page::LcmDefault)->isChecked());
+    EXPECT_FALSE(edit(Page::LcmLine1)->isEnabled());
+
+    press(Page::LcmCustom);
+    edit(Page::LcmLine1)->setText(QStringLiteral("Зал 2"));
+    edit(Page::LcmLine2)->setText(QStringLiteral("Проектор"));
+    press(Page::LcmSet);
+    ASSERT_TRUE(received(FakeMatrix::frame(
+        0x44,
+        QByteArray(1, '\0') + '\x01' + Cp1251(QStringLiteral("Зал 2")).leftJustified(20, ' ') + '\0' +
+            Cp1251(QStringLiteral("Проектор")).leftJustified(20, ' ') + '\0')));
+    press(Page::LcmDefault);
+    edit(Page::LcmLine1)->clear();
+    edit(Page::LcmLine2)->clear();
+    press(Page::LcmRead);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit(Page::LcmLine2)->text().isEmpty(); }, 5000));
+    EXPECT_EQ(edit(Page::LcmLine1)->text(), QStringLiteral("Зал 2").leftJustified(20, ' '));
+    EXPECT_EQ(edit(Page::LcmLine2)->text(), QStringLiteral("Проектор").leftJustified(20, ' '));
+    EXPECT_TRUE(button(Page::LcmCustom)->isChecked());
+    EXPECT_TRUE(edit(Page::LcmLine1)->isEnabled());
+}
+
 TEST_F(AdvancedSwitchingTest, PictureOfThePage) {
     startOnTcp(8, 8);
     window().ToggleAdvancedMode();
