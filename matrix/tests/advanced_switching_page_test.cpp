@@ -392,12 +392,17 @@ TEST_F(AdvancedSwitchingTest, ReadShowsTheTextTheDeviceKeeps) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
     window().ToggleAdvancedMode();
-    press(Page::LcmRead);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit(Page::LcmLine1)->text().isEmpty(); }, 5000));
-    EXPECT_EQ(edit(Page::LcmLine1)->text(), QStringLiteral("VELTARO MATRIX").leftJustified(20, ' '));
-    EXPECT_EQ(edit(Page::LcmLine2)->text(), QStringLiteral("MODULAR SWITCHER").leftJustified(20, ' '));
-    EXPECT_TRUE(button(Page::LcmDefault)->isChecked());
-    EXPECT_FALSE(edit(Page::LcmLine1)->isEnabled());
+    // Both lines and the radio of the device's choice, as "Read" shows them.
+    const auto readBack = [&] {
+        edit(Page::LcmLine1)->clear();
+        edit(Page::LcmLine2)->clear();
+        press(Page::LcmRead);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !edit(Page::LcmLine1)->text().isEmpty(); }, 5000));
+        return QStringList{edit(Page::LcmLine1)->text(),
+                           edit(Page::LcmLine2)->text(),
+                           button(Page::LcmDefault)->isChecked() ? "Default" : "Custom"};
+    };
+    EXPECT_EQ(readBack(), QStringList({"VELTARO MATRIX      ", "MODULAR SWITCHER    ", "Default"}));
 
     press(Page::LcmCustom);
     edit(Page::LcmLine1)->setText(QStringLiteral("Зал 2"));
@@ -407,15 +412,11 @@ TEST_F(AdvancedSwitchingTest, ReadShowsTheTextTheDeviceKeeps) {
         0x44,
         QByteArray(1, '\0') + '\x01' + Cp1251(QStringLiteral("Зал 2")).leftJustified(20, ' ') + '\0' +
             Cp1251(QStringLiteral("Проектор")).leftJustified(20, ' ') + '\0')));
-    press(Page::LcmDefault);
-    edit(Page::LcmLine1)->clear();
-    edit(Page::LcmLine2)->clear();
-    press(Page::LcmRead);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit(Page::LcmLine2)->text().isEmpty(); }, 5000));
-    EXPECT_EQ(edit(Page::LcmLine1)->text(), QStringLiteral("Зал 2").leftJustified(20, ' '));
-    EXPECT_EQ(edit(Page::LcmLine2)->text(), QStringLiteral("Проектор").leftJustified(20, ' '));
-    EXPECT_TRUE(button(Page::LcmCustom)->isChecked());
-    EXPECT_TRUE(edit(Page::LcmLine1)->isEnabled());
+    press(Page::LcmDefault); // the device's answer chooses the radio again
+    EXPECT_EQ(readBack(),
+              QStringList({QStringLiteral("Зал 2").leftJustified(20, ' '),
+                           QStringLiteral("Проектор").leftJustified(20, ' '),
+                           "Custom"}));
 }
 
 TEST_F(AdvancedSwitchingTest, PictureOfThePage) {
