@@ -32,6 +32,7 @@ const std::vector<Case> &cases() {
         {Kind::Unreadable, "unreadable file", false, true},
         {Kind::Oversized, "file over the bound", false, true},
         {Kind::LongLine, "ten-megabyte line", true, true},
+        {Kind::AtTheBound, "file of exactly the bound", true, true},
         {Kind::SymlinkLoop, "loop of symbolic links", false, false},
     };
     return all;
@@ -86,6 +87,13 @@ void make(Kind kind, const QString &path, const QByteArray &goodBytes) {
     case Kind::LongLine:
         writeFile(path, goodBytes + "\r\nLong=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\n");
         break;
+    case Kind::AtTheBound: {
+        const QByteArray start = goodBytes + "\r\nLong=";
+        const QByteArray end = "\r\n";
+        const qsizetype fill = qsizetype(FileLayer::kMaxReadBytes) - start.size() - end.size();
+        writeFile(path, start + QByteArray(fill, 'x') + end);
+        break;
+    }
     case Kind::SymlinkLoop:
         QFile::link(path + QStringLiteral(".loop"), path);
         QFile::link(path, path + QStringLiteral(".loop"));

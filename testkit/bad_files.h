@@ -1,7 +1,8 @@
 #pragma once
 // The table of bad files every reader and writer of the programs must survive: a named pipe, a
 // link to /dev/zero, a folder, a read-only file, an unreadable file, a file over the size bound,
-// a ten-megabyte line and a loop of symbolic links, each put where the program looks for a file.
+// a ten-megabyte line, a file of exactly the size bound (read like any other) and a loop of
+// symbolic links, each put where the program looks for a file.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,17 @@
 
 namespace BadFiles {
 
-enum class Kind { Fifo, ZeroLink, Folder, ReadOnly, Unreadable, Oversized, LongLine, SymlinkLoop };
+enum class Kind {
+    Fifo,
+    ZeroLink,
+    Folder,
+    ReadOnly,
+    Unreadable,
+    Oversized,
+    LongLine,
+    AtTheBound,
+    SymlinkLoop
+};
 
 struct Case {
     Kind kind;
@@ -35,7 +46,7 @@ const std::vector<Case> &cases();
 std::string identifier(const Case &c);
 
 /// Puts a bad file of the kind at path; goodBytes is what a regular file of the kind holds (the
-/// long line is added after them).
+/// long line, and the line that fills a file to the bound, is added after them).
 void make(Kind kind, const QString &path, const QByteArray &goodBytes);
 
 /// make() in place of what is at path now (goodBytes, usually what was there); the fingerprint

@@ -194,12 +194,13 @@ std::optional<QList<QByteArray>> FakeMatrixDevice::answerSystem(std::uint8_t com
     case 0xAA:
         rebuild();
         return QList<QByteArray>{frame};
+    case 0xC6: // taken with the checksum one above, answered with the plain one as every reply
+        return QList<QByteArray>{FakeFrame::build(command, d)};
     case 0x90:
     case 0x91:
     case 0x92:
     case 0x9B:
     case 0xBE:
-    case 0xC6:
     case 0xD3:
     case 0xD5:
     case 0xD7:

@@ -11,7 +11,8 @@
 //                     from bit 16) and the input-select mask (kept when written)
 //   ports             FakePorts: types, formats, timings, status, terminal, mirror, test pattern,
 //                     EDID mode, port options; FakePicture: 0xB2, 0xB3, 0xB5; FakeEdid: 0xB8;
-//                     0xC2 the EDID mode preset
+//                     0xC2 the EDID mode preset of an input: kept when written, a read
+//                     [port, 0xC0, 0] answers [port, 0xC0, mode]
 //   OSD               FakeOsd (0x80 to 0x89, 0xBB), answers without a unit byte
 //   0x93 wall         a write [0, 0, count, rows, columns, entries] is kept and echoed; a read
 //                     answers [count, rows, columns, entries], at first a wall of every output
@@ -21,7 +22,10 @@
 //   0x9A, 0x9B        the network module's report (FakeModuleReport); the AT command's echo
 //   0xD6              the auto power-on switch, reported in 0xD4
 //   0xFE              a firmware block is acknowledged with its six header bytes
-//   0x44, 0x90 to 0x92, 0xAA, 0xBE, 0xC6, 0xD3, 0xD5, 0xD7   echoed (0x44 and 0xAA act first)
+//   0x44              a write is kept and echoed; a read [0, 0x81, ...] answers what it keeps,
+//                     with the read flag (at first the device's own text, "use the default")
+//   0xC6              echoed with the plain checksum (the device takes it one above)
+//   0x90 to 0x92, 0xAA, 0xBE, 0xD3, 0xD5, 0xD7   echoed (0xAA resets the device first)
 //   anything else     no answer (and noted as unknown); a frame whose checksum is wrong for the
 //                     device's rule: no answer either (noted as refused)
 //

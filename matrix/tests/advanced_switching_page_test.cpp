@@ -387,6 +387,38 @@ TEST_F(AdvancedSwitchingTest, TheDisplayTextGoesOutInTheCodePageAndComesBack) {
     }
 }
 
+// "Read" shows the text the device keeps: at first its own, later the one "Set" gave it.
+TEST_F(AdvancedSwitchingTest, ReadShowsTheTextTheDeviceKeeps) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    window().ToggleAdvancedMode();
+    // Both lines and the radio of the device's choice, as "Read" shows them.
+    const auto readBack = [&] {
+        edit(Page::LcmLine1)->clear();
+        edit(Page::LcmLine2)->clear();
+        press(Page::LcmRead);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !edit(Page::LcmLine1)->text().isEmpty(); }, 5000));
+        return QStringList{edit(Page::LcmLine1)->text(),
+                           edit(Page::LcmLine2)->text(),
+                           button(Page::LcmDefault)->isChecked() ? "Default" : "Custom"};
+    };
+    EXPECT_EQ(readBack(), QStringList({"VELTARO MATRIX      ", "MODULAR SWITCHER    ", "Default"}));
+
+    press(Page::LcmCustom);
+    edit(Page::LcmLine1)->setText(QStringLiteral("Зал 2"));
+    edit(Page::LcmLine2)->setText(QStringLiteral("Проектор"));
+    press(Page::LcmSet);
+    ASSERT_TRUE(received(FakeMatrix::frame(
+        0x44,
+        QByteArray(1, '\0') + '\x01' + Cp1251(QStringLiteral("Зал 2")).leftJustified(20, ' ') + '\0' +
+            Cp1251(QStringLiteral("Проектор")).leftJustified(20, ' ') + '\0')));
+    press(Page::LcmDefault); // the device's answer chooses the radio again
+    EXPECT_EQ(readBack(),
+              QStringList({QStringLiteral("Зал 2").leftJustified(20, ' '),
+                           QStringLiteral("Проектор").leftJustified(20, ' '),
+                           "Custom"}));
+}
+
 TEST_F(AdvancedSwitchingTest, PictureOfThePage) {
     startOnTcp(8, 8);
     window().ToggleAdvancedMode();

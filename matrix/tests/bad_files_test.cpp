@@ -42,9 +42,12 @@ TEST_P(MatrixBadFiles, ConfigIni) {
     startTimed();
     EXPECT_EQ(app->store.userData.LocalNetworkPort, GetParam().readable ? 4321 : 1901);
     EXPECT_EQ(BadFiles::fingerprint(path), before);
+    // The file, its reason and that it stays as it is, in one box.
     const QString unread = "Read config file fail!\n" + path + ": ";
-    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1)
-        << dialogTexts().join(" | ").toStdString();
+    const QString leftAsFound =
+        "The program leaves this file as it is and will not save its settings over it.";
+    const auto told = [&] { return boxesTellingOneFile(dialogs, unread, leftAsFound); };
+    EXPECT_EQ(told(), GetParam().readable ? 0 : 1) << dialogTexts().join(" | ").toStdString();
 
     window().close(); // the end of the program writes config.ini
     const bool saved = GetParam().readable && GetParam().writable;
@@ -56,7 +59,7 @@ TEST_P(MatrixBadFiles, ConfigIni) {
     } else {
         EXPECT_EQ(BadFiles::fingerprint(path), before);
     }
-    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
+    EXPECT_EQ(told(), GetParam().readable ? 0 : 1);
 }
 
 TEST_P(MatrixBadFiles, LanguageFile) {

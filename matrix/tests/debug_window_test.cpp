@@ -96,6 +96,17 @@ TEST_F(DebugWindowTest, EveryFrameIsOneHexLineOnItsSideInOrder) {
     EXPECT_EQ(ports->itemText(31), "Output 16");
 }
 
+// The audio mode goes out with its checksum one above the plain rule; the device answers with the
+// plain one, and that answer is taken (logged) like any other.
+TEST_F(DebugWindowTest, AFourByFourDevicesAnswerToTheAudioModeIsTaken) {
+    startOnTcp(4, 4);
+    connectAndSettle();
+    const QStringList sent = Lines(log(DebugWindow::Sent));
+    const QStringList received = Lines(log(DebugWindow::Received));
+    EXPECT_TRUE(sent.contains("7B 7B C6 01 00 B8 7D 7D")) << sent.join('|').toStdString();
+    EXPECT_TRUE(received.contains("7B 7B C6 01 00 B7 7D 7D")) << received.join('|').toStdString();
+}
+
 TEST_F(DebugWindowTest, AFullLogIsEmptiedAndKeepsTheNewestLine) {
     startOnTcp(8, 8);
     const QString line = QString(99, QLatin1Char('A')) + QStringLiteral("\r\n");

@@ -276,6 +276,23 @@ TEST_F(EdidWindowTest, AnInputBoardWithModesOffersItsPresetsAndTheDeviceChoosesO
     EXPECT_TRUE(received(FakeMatrix::frame(0xC2, QByteArray::fromHex("014012"))));
 }
 
+// The device keeps each input's mode: what "Set" gave it, "Read" brings back.
+TEST_F(EdidWindowTest, ReadBringsBackTheModeTheDeviceWasSet) {
+    openWindow();
+    type(EdidWindow::InputEdit, QStringLiteral("3"));
+    QComboBox *presets = edid_window()->modeList();
+    ASSERT_GT(presets->count(), 5);
+    presets->setCurrentIndex(4);
+    press(EdidWindow::ModeSetButton);
+    EXPECT_TRUE(received(FakeMatrix::frame(0xC2, QByteArray::fromHex("024004"))));
+    sync(); // the device's echo of the mode set is handled
+    presets->setCurrentIndex(1);
+    press(EdidWindow::ModeReadButton);
+    EXPECT_TRUE(received(FakeMatrix::frame(0xC2, QByteArray::fromHex("02c000"))));
+    sync();
+    EXPECT_EQ(presets->currentIndex(), 4);
+}
+
 // ---- reports after the window closed ---------------------------------------------------------------
 
 TEST_F(EdidWindowTest, AVerdictAfterTheWindowClosedIsShownOverTheMainWindow) {

@@ -314,8 +314,6 @@ TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
 // ---- audio mode ---------------------------------------------------------------------------------
 
 TEST_F(SwitchingTest, AFourByFourDeviceLetsAudioBeRoutedOnItsOwn) {
-    // The device answers the audio mode with a frame of the plain checksum rule.
-    fake.setAnswer(0xC6, {FakeMatrix::frame(0xC6, QByteArray(1, '\0'))});
     startOnTcp(4, 4);
     ASSERT_TRUE(connectAndRead());
     QWidget *follows = page().control(SwitchPage::AudioFollowsVideo);

@@ -55,12 +55,14 @@ TEST_P(MultiviewerBadFiles, UserSettings) {
     frmMAIN &f = startTimed();
     EXPECT_EQ(g().gComPort, GetParam().readable ? 7 : 1);
     EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
-    // Told once the window is up.
+    // Told once the window is up: the file, its reason and that it stays as it is.
     const QString unread = "Ошибка чтения файла\n" + userSettings() + ": ";
+    const QString leftAsFound = "Программа оставит этот файл как есть и не сохранит в него настройки.";
+    const auto told = [&] { return boxesTellingOneFile(dialogs, unread, leftAsFound); };
     if (!GetParam().readable) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return boxesStartingWith(unread) > 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told() > 0; }, 5000));
     }
-    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
+    EXPECT_EQ(told(), GetParam().readable ? 0 : 1);
 
     // Closing the window saves the settings.
     f.close();
@@ -71,7 +73,7 @@ TEST_P(MultiviewerBadFiles, UserSettings) {
     } else {
         EXPECT_EQ(BadFiles::fingerprint(userSettings()), before);
     }
-    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1);
+    EXPECT_EQ(told(), GetParam().readable ? 0 : 1);
 }
 
 TEST_P(MultiviewerBadFiles, ModelsAndLayouts) {
@@ -92,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          MultiviewerBadFiles,
                          ::testing::ValuesIn(BadFiles::cases()),
                          [](const auto &info) { return BadFiles::identifier(info.param); });
+
+// A settings file named on the command line in a folder not made yet is a missing file, not one
+// that cannot be read: the window starts on the defaults without a box, and only the save at the
+// end, which finds no folder to write into, is told.
+TEST_F(MultiviewerFiles, ASettingsFileInAFolderNotMadeYetIsMissingNotUnreadable) {
+    const QString path = userFolder() + QStringLiteral("/not made yet/Veltaro_Multi.ini");
+    form = StartMultiviewer({QStringLiteral("/s"), QStringLiteral("/i:") + path});
+    form->Timer_POLL->stop();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(g().gComPort, 1);
+    QCoreApplication::processEvents(); // what the window posted once up
+    form->close();
+    QStringList boxes;
+    for (const Forms::DialogRequest &r : dialogs.requests())
+        boxes << r.prompt;
+    EXPECT_EQ(boxes, QStringList{"Настройки не удалось сохранить\n" + path + ": No such file or directory"})
+        << boxes.join(" | ").toStdString();
+}
 
 // A save of the settings killed part-way left its temporary file; the next start removes it, and
 // only what its own saves leave.

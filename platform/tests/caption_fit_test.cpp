@@ -5,9 +5,12 @@
 #include "testkit/fit_check.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
@@ -240,6 +243,95 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     EXPECT_TRUE(Forms::MeasureText(boxed).fits());
     EXPECT_EQ(boxed->toolTip(), QStringLiteral("Design tip"));
     EXPECT_TRUE(Forms::WholeText(boxed).isNull());
+}
+
+// Controls in a column, each box reaching a row into the next: one below at the same column is
+// no neighbour on the right, and each grows into the room beside it.
+TEST(FitCaptions, aControlBelowAtTheSameColumnLeavesTheRoomToTheRight) {
+    Window w;
+    auto *title = w.add<QLabel>("labTITLE", kLong, {10, 10, 40, 18});
+    auto *below = w.add<QCheckBox>("chkBELOW", kLong, {10, 27, 40, 18});
+
+    Forms::FitCaptions(&w.window);
+
+    for (QWidget *control : {static_cast<QWidget *>(title), static_cast<QWidget *>(below)}) {
+        EXPECT_EQ(Forms::WholeText(control), QString()) << FitCheck::ControlName(control).toStdString();
+        EXPECT_TRUE(Forms::MeasureText(control).fits()) << FitCheck::ControlName(control).toStdString();
+        EXPECT_EQ(control->x(), 10) << FitCheck::ControlName(control).toStdString();
+    }
+    EXPECT_EQ(w.window.width(), 300);
+}
+
+// A right-aligned label at the left edge of a frame, a button right after it: the frame grows to
+// the left, and what it holds stays where it showed on the screen while the label takes the room.
+TEST(FitCaptions, aFrameGrowingLeftKeepsWhatItHoldsWhereItShowed) {
+    Window w;
+    const int missing = 30;
+    auto *frame = w.add<QGroupBox>("FrameRIGHT", QString(), {100, 20, 190, 60});
+    auto *label = w.add<QLabel>("labRIGHT", kLong, {1, 20, w.textWidth(kLong) - missing, 16}, frame);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *button = w.add<QPushButton>(
+        "cmdAFTER", QStringLiteral("Go"), {label->geometry().right() + 4, 16, 40, 24}, frame);
+    const auto onScreen = [&w](const QWidget *control) {
+        return QRect(control->mapTo(&w.window, QPoint(0, 0)), control->size());
+    };
+    const QRect labelBefore = onScreen(label);
+    const QRect buttonBefore = onScreen(button);
+
+    Forms::FitCaptions(&w.window);
+
+    EXPECT_TRUE(Forms::MeasureText(label).fits());
+    EXPECT_EQ(label->text(), kLong);
+    EXPECT_EQ(onScreen(label), labelBefore.adjusted(-missing, 0, 0, 0)) << "grown to the left only";
+    EXPECT_EQ(onScreen(button), buttonBefore);
+    EXPECT_EQ(frame->geometry(), QRect(100 - missing, 20, 190 + missing, 60));
+    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
+        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+}
+
+// Without room, a text is cut so that it fits with what the control shows besides it: a frame
+// title keeps its margins, a button's caption its icon.
+TEST(FitCaptions, anElidedTextKeepsRoomForAFrameTitlesMarginsAndAnIcon) {
+    Window w;
+    // Each between two labels that fill their places: no room either way.
+    auto *frame = w.add<QGroupBox>("FrameBOXED", kLong + kLong, {30, 10, 150, 60});
+    w.add<QLabel>("labFRAMELEFT", QStringLiteral("<"), {0, 30, 30, 24});
+    w.add<QLabel>("labFRAMERIGHT", QStringLiteral(">"), {180, 30, 30, 24});
+    auto *iconed = w.add<QPushButton>("cmdICON", kLong, {30, 100, 150, 24});
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkGreen);
+    iconed->setIcon(QIcon(picture));
+    w.add<QLabel>("labICONLEFT", QStringLiteral("<"), {0, 100, 30, 24});
+    w.add<QLabel>("labICONRIGHT", QStringLiteral(">"), {180, 100, 30, 24});
+
+    Forms::FitCaptions(&w.window);
+
+    EXPECT_TRUE(frame->title().endsWith(QChar(0x2026))) << frame->title().toStdString();
+    EXPECT_TRUE(iconed->text().endsWith(QChar(0x2026))) << iconed->text().toStdString();
+    for (QWidget *control : {static_cast<QWidget *>(frame), static_cast<QWidget *>(iconed)}) {
+        EXPECT_EQ(control->geometry().width(), 150) << FitCheck::ControlName(control).toStdString();
+        EXPECT_TRUE(Forms::MeasureText(control).fits()) << FitCheck::ControlName(control).toStdString();
+    }
+    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
+        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+}
+
+// Hidden controls are left as they are: nothing grows for them, and their texts stay whole.
+TEST(FitCaptions, hiddenControlsWidenNothingAndKeepTheirTexts) {
+    Window w;
+    auto *label = w.add<QLabel>("labHIDDEN", kLong, {250, 150, 40, 16});
+    auto *frame = w.add<QGroupBox>("FrameHIDDEN", QString(), {150, 10, 140, 60});
+    auto *inside = w.add<QPushButton>("cmdINSIDE", kLong + kLong, {10, 20, 120, 24}, frame);
+    label->hide();
+    frame->hide();
+
+    Forms::FitCaptions(&w.window);
+
+    EXPECT_EQ(w.window.width(), 300);
+    EXPECT_EQ(label->geometry(), QRect(250, 150, 40, 16));
+    EXPECT_EQ(label->text(), kLong);
+    EXPECT_EQ(frame->geometry(), QRect(150, 10, 140, 60));
+    EXPECT_EQ(inside->text(), kLong + kLong);
 }
 
 // A page built hidden after its window was shown is fitted as FitCaptions fits it built before:

@@ -425,7 +425,9 @@ TEST_F(FileLayerTest, OwnerOnlyFilesAreWrittenReadableByTheOwnerAloneKeepingAStr
 TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays) {
     // What saves killed during their writes leave: temporary files, their locks gone with their
     // process.  Only those of the files named are taken.
+    // The random suffix has from one to seven base-36 digits ("1z141z3" is the largest).
     makeFile(".config.ini.k3j9a.tmp", "ModulePassword=secret");
+    makeFile(".config.ini.1z141z3.tmp", "ModulePassword=secret");
     makeFile(".Language-English.ini.1z.tmp", "[Matrix-Ctrl]");
     // A save still running holds its temporary file.
     const Handle live = createForReplace(path("live.ini"));
@@ -444,11 +446,12 @@ TEST_F(FileLayerTest, StaleTemporariesAreRemovedAndEverythingElseStays) {
     makeFile("target", "kept");
     ASSERT_TRUE(QFile::link(path("target"), path(".link.abc.tmp")));
 
-    EXPECT_EQ(removeStaleTemporaries(m_dir.path(), {"config.ini", "live.ini"}), 1);
+    EXPECT_EQ(removeStaleTemporaries(m_dir.path(), {"config.ini", "live.ini"}), 2);
     EXPECT_TRUE(entries().contains(".Language-English.ini.1z.tmp"));
     EXPECT_EQ(removeStaleTemporaries(m_dir.path()), 1);
     QStringList expected = before;
     expected.removeOne(".config.ini.k3j9a.tmp");
+    expected.removeOne(".config.ini.1z141z3.tmp");
     expected.removeOne(".Language-English.ini.1z.tmp");
     for (const char *name : others)
         expected << name;

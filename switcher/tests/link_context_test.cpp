@@ -9,9 +9,32 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sched.h>
 #include <thread>
 
 namespace {
+
+// While it lives, this thread and the threads it starts run on one processor.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        sched_getaffinity(0, sizeof m_old, &m_old);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_old)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof m_old, &m_old); }
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+
+  private:
+    cpu_set_t m_old{};
+};
 
 ExpectedReply awaiting(std::uint8_t command, int attempts, int timeoutMs, bool clearOnFailure = false) {
     ExpectedReply r;
@@ -206,6 +229,49 @@ TEST_F(SerialLinkTest, StopsDuringTrafficWithoutHangingAndStartsAgain) {
     }
     pushing = false;
     pusher.join();
+}
+
+// Pages that send a command after the device answered the one before rely on this order: each
+// answer reaches the user-interface thread before the next command goes out (the wire's log of
+// that command is handed over after it).  On one processor a send thread released too early
+// would run ahead of the thread that released it.
+TEST(LinkContext, EachAnswerReachesTheUserInterfaceBeforeTheNextCommandGoesOut) {
+    OneProcessor pinned;
+    FakeMatrix fake;
+    fake.setMatrixSize(8, 8);
+    const QString path = fake.startPty();
+    ASSERT_FALSE(path.isEmpty());
+    QStringList seen;
+    LinkEvents events;
+    events.frameReceived = [&seen](const QByteArray &frame) {
+        seen << "answer " + BytesToHexText(frame).trimmed();
+    };
+    events.trafficLogged = [&seen](TrafficSide side, const QString &text) {
+        if (side == TrafficSide::Sent)
+            seen << "sent " + text.trimmed();
+    };
+    ScaledLinkClock clock(100);
+    LinkContext link(LinkKind::Serial, events, clock);
+    link.setPacing({0, {}}); // no pause between commands
+    SerialSettings s;
+    s.path = path;
+    auto port = std::make_unique<SerialPort>(s);
+    ASSERT_EQ(port->open(), IoStatus::Ok);
+    ASSERT_TRUE(link.start(std::move(port)));
+
+    constexpr int kCommands = 200;
+    const ExpectedReply echo = awaiting(0x01, 1, kPatientMs);
+    QStringList expected;
+    for (int k = 0; k < kCommands; ++k) {
+        QByteArray pair;
+        pair.append(char(k % 8)).append(char(1 << (k / 8 % 8))); // input, output mask
+        const QByteArray route = BuildRouteFrame(pair);
+        link.push(route, &echo, 0);
+        expected << "sent " + BytesToHexText(route).trimmed() << "answer " + BytesToHexText(route).trimmed();
+    }
+    ASSERT_TRUE(eventually([&] { return seen.size() == expected.size(); }, 20000))
+        << seen.join("|").toStdString();
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(LinkContext, StopsWhileATcpServerStillWaitsForTheDevice) {

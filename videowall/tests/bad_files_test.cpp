@@ -41,9 +41,12 @@ TEST_P(VideoWallBadFiles, ConfigIni) {
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(app->store.settings.g_iIndex_BaudRate, GetParam().readable ? 3 : 7);
     EXPECT_EQ(BadFiles::fingerprint(path), before);
-    // Read twice at start, told once.
+    // Read twice at start, told once: the file, its reason and that it stays as it is.
     const QString unread = "Failed reading the config file\n" + path + ": ";
-    EXPECT_EQ(boxesStartingWith(unread), GetParam().readable ? 0 : 1) << boxes().join(" | ").toStdString();
+    const QString leftAsFound =
+        "The program leaves this file as it is and will not save its settings over it.";
+    EXPECT_EQ(boxesTellingOneFile(dialogs, unread, leftAsFound), GetParam().readable ? 0 : 1)
+        << boxes().join(" | ").toStdString();
 
     window().close(); // the end of the program writes config.ini
     const QString unsaved = "Failed saving the config file\n" + path + ": ";
