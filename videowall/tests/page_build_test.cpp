@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -34,8 +35,9 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     // A tab click builds its page and shows it below the tab strip, as the pages built at start.
     window().ToggleAdvancedMode(); // all six tabs
     ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
-    QWidget *uart = app->program.builtWindow(Uart);
-    ASSERT_NE(uart, nullptr);
+    // Guarded: a page made again may take the address the first one freed.
+    const QPointer<QWidget> uart = app->program.builtWindow(Uart);
+    ASSERT_FALSE(uart.isNull());
     EXPECT_TRUE(uart->isVisible());
     EXPECT_EQ(uart->mapTo(window().clientArea(), QPoint(0, 0)), QPoint(0, window().tabControl()->pageTop()));
     EXPECT_FALSE(app->window(Switch)->isVisible());
@@ -46,7 +48,8 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     ASSERT_NE(placeholder(Settings), nullptr);
     EXPECT_FALSE(placeholder(Settings)->isVisible());
     EXPECT_TRUE(placeholder(Settings)->advancedMode());
-    EXPECT_EQ(app->window(Uart), uart) << "a page is built once";
+    EXPECT_FALSE(uart.isNull()) << "a page is built once";
+    EXPECT_EQ(app->window(Uart), uart.data());
 }
 
 // The Network Settings page is not part of the window's first picture: it is made right after it,
