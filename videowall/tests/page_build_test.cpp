@@ -1,5 +1,6 @@
 // The video-wall program's hidden pages are built when they are first shown or asked for, or before
 // the device's first reply reaches the pages; a page built late looks as one built with the window.
+#include "videowall/settings_page.h"
 #include "videowall/tests/fake_chain_program.h"
 #include "videowall/uart_page.h"
 #include "videowall/videowall_switch_page.h"
@@ -184,6 +185,32 @@ TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsThePagesThatTakeRepliesBui
     auto *uart = qobject_cast<UartPage *>(app->window(Uart));
     ASSERT_NE(uart, nullptr);
     EXPECT_TRUE(uart->control(UartPage::ConnectedButton)->isVisible());
+}
+
+// The first reply after a page build does to the program what making the waiting Settings page does:
+// input format lists a user made editable on the page before are fixed again.
+TEST_F(FakeChainProgramTest, AReplyAfterAPageBuildFixesTheInputFormatListsAgain) {
+    makeOnChain();
+    start();
+    detectChain(fake, 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
+    settle(fake);
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    activate();
+    pressCtrlShift(Qt::Key_F11); // the input format lists become editable
+    const auto inputFormatListEditable = [this] {
+        auto *settings = dynamic_cast<SettingsPage *>(app->window(Settings));
+        return settings != nullptr && settings->combo(SettingsPage::InputFormatId(0))->isEnabled();
+    };
+    ASSERT_TRUE(inputFormatListEditable());
+
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Switch));
+    window().RebuildPages(); // as a detection of another chain does
+    fake.send(FakeMatrix::frame(VideoWallCommands::kCmdUnitReport, QByteArray::fromHex("000001010100")));
+    sync(fake);
+    EXPECT_FALSE(app->state.gbInputFormatEdit);
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    EXPECT_FALSE(inputFormatListEditable());
 }
 
 } // namespace
