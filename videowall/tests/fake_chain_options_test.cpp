@@ -1,7 +1,8 @@
 // The video-wall program against the fake chain made from a command line, as a person starts
 // veltaro_fake_matrix --chain: the chain the program finds is the one the option lists, an OSD
 // mode recalled at a unit when the command line says so is read again and told, and the outputs
-// the command line puts on fiber boards have their signal read once and the link goes quiet.
+// the command line puts on fiber boards have their signal read once, as their rows show, and the
+// link goes quiet.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
