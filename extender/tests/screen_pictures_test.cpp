@@ -8,6 +8,7 @@
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -34,15 +35,25 @@ class ExtenderPictures : public MainWindowTest {
         window->Timer_POLL_Timer();
 
         QStringList defects = FitCheck::BeyondScreen(window.get(), QStringLiteral("frmMAIN [%1]").arg(code));
-        for (const Forms::Control &page : window->Controls()) {
-            if (!page.Name().startsWith(QStringLiteral("page_")))
-                continue;
-            window->HidePages();
-            page.widget()->show();
+        // Each page as its button in the left column shows it.
+        const std::pair<QPushButton *, QFrame *const *> pages[] = {
+            {window->cmdGO_STATUS, &window->page_STATUS},
+            {window->cmdGO_SETTINGS, &window->page_SETTINGS},
+            {window->cmdGO_CONTROL, &window->page_CONTROL},
+            {window->cmdGO_OVERHEATING, &window->page_OVERHEATING},
+            {window->cmgGO_COMM, &window->page_COMM},
+        };
+        for (const auto &[button, page] : pages) {
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
             QCoreApplication::processEvents();
-            FitCheck::SavePicture(window.get(), folder, code + QLatin1Char('_') + page.Name());
+            ASSERT_NE(*page, nullptr) << button->objectName().toStdString();
+            ASSERT_TRUE((*page)->isVisible()) << (*page)->objectName().toStdString();
+            const QString name = (*page)->objectName();
+            FitCheck::SavePicture(window.get(), folder, code + QLatin1Char('_') + name);
             defects += FitCheck::Check(
-                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, page.Name()), kExceptions);
+                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, name), kExceptions);
         }
         FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
                              [&](QWidget *about) {

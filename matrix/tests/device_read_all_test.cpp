@@ -189,11 +189,11 @@ TEST_F(DeviceReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
 }
 
 // The CEC Control, Signal Settings, Picture Settings, Video Wall, Firmware Upgrade and Advanced
-// Switching pages are not built by the read-all: a user who opens one after it sees what the page shows
-// when the replies find it built, down to the reports that came while it was not there (the CEC
-// auto-power flag the device sent, a board's version asked from another page), the ports and boards
-// the read-all found, and the wall and the scenarios the device keeps.  The device receives the same
-// frames in the same order either way.
+// Switching pages opened after the read-all show what they show when the replies find them built
+// (every waiting page built before the first reply), down to the reports that came meanwhile (the
+// CEC auto-power flag the device sent, a board's version asked from another page), the ports and
+// boards the read-all found, and the wall and the scenarios the device keeps.  The device receives
+// the same frames in the same order either way.
 TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
     const int pages[] = {MatrixWindow::Cec,
                          MatrixWindow::Signal,
@@ -214,8 +214,6 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         EXPECT_TRUE(app->commands.RequestBoardVersion(2, 0));
         sync();
         EXPECT_TRUE(app->state.cecAutoPower);
-        for (int page : pages)
-            EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
         window().ToggleAdvancedMode();
         // The Signal Settings tab: its rows, turned a page on and back as a user does.
         EXPECT_TRUE(window().selectPage(MatrixTab::Signal));

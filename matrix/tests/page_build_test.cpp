@@ -6,6 +6,8 @@
 
 #include "testkit/fake_matrix.h"
 
+#include <QPointer>
+
 namespace {
 
 using namespace MatrixWindow;
@@ -26,8 +28,9 @@ TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksF
     app->state.gi_ModelIndex = 2; // identified: the Signal Settings tab is there
     window().FillMainTabItems();
     ASSERT_TRUE(window().selectPage(MatrixTab::Signal));
-    QWidget *signal = app->program.builtWindow(Signal);
-    ASSERT_NE(signal, nullptr);
+    // Guarded: a page made again may take the address the first one freed.
+    const QPointer<QWidget> signal = app->program.builtWindow(Signal);
+    ASSERT_FALSE(signal.isNull());
     EXPECT_TRUE(signal->isVisible());
     EXPECT_EQ(signal->mapTo(window().clientArea(), QPoint(0, 0)),
               QPoint(0, window().tabControl()->pageTop()));
@@ -40,7 +43,8 @@ TEST_F(MatrixProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAsksF
     ASSERT_NE(placeholder(Wall), nullptr);
     EXPECT_FALSE(placeholder(Wall)->isVisible());
     EXPECT_TRUE(placeholder(Wall)->advancedMode());
-    EXPECT_EQ(app->window(Signal), signal) << "a page is built once";
+    EXPECT_FALSE(signal.isNull()) << "a page is built once";
+    EXPECT_EQ(app->window(Signal), signal.data());
 }
 
 TEST_F(MatrixProgramTest, ARebuildLeavesHiddenPagesWaitingAndBuildsTheShownOne) {

@@ -45,17 +45,28 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
     /// Every tab, the three layouts of the Switch page, the EDID window, in the language shown.
     QStringList checkEverything() {
         QStringList defects;
-        for (const int page : std::vector<int>(window().tabControl()->tabMap())) {
-            if (!window().selectPage(page))
+        const std::vector<int> tabs = window().tabControl()->tabMap();
+        bool consoleShown = false;
+        if (tabs.empty())
+            defects << QStringLiteral("the window shows no tab");
+        for (const int page : tabs) {
+            if (!window().selectPage(page)) {
+                defects << QStringLiteral("tab %1 could not be shown").arg(page);
                 continue;
+            }
             QCoreApplication::processEvents();
             const QString tab =
                 window().tabControl()->tabBar()->tabText(window().tabControl()->tabBar()->currentIndex());
             defects += check(&window(), QStringLiteral("tab %1 %2").arg(page).arg(tab));
-            if (page == MatrixTab::Debug)
+            if (page == MatrixTab::Debug) {
                 defects += check(app->window(MatrixWindow::Debug), QStringLiteral("console"));
+                consoleShown = true;
+            }
         }
-        window().selectPage(MatrixTab::Switch);
+        if (!consoleShown)
+            defects << QStringLiteral("the console's tab is not there");
+        if (!window().selectPage(MatrixTab::Switch))
+            defects << QStringLiteral("the Switch tab could not be shown");
         for (int layout = 1; layout <= 3; ++layout) {
             clickPage(SwitchPage::SwitchUi);
             QCoreApplication::processEvents();

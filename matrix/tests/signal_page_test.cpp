@@ -73,6 +73,24 @@ TEST_F(SignalPageTest, TheFirstRouteReportReadsEveryPortTheOptionBitsLeaveAndFil
     ASSERT_TRUE(window().grab().save(path)) << path.toStdString();
 }
 
+// The outputs of direct-HDMI converter boards (types 13 to 16) show the timing of their signal: their
+// rows have it read as they are drawn; other boards, the plain direct-HDMI one (8) too, do not.
+TEST_F(SignalPageTest, ConverterBoardOutputsHaveTheirTimingReadAsTheirRowsAreDrawn) {
+    makeDevice(8, 8);
+    const std::pair<int, int> types[] = {{0, 7}, {1, 8}, {4, 13}, {5, 14}, {6, 15}, {7, 16}};
+    for (const auto &[output, type] : types) {
+        FakePorts::Port port = fake.device().port(false, output);
+        port.boardType = type;
+        fake.device().setPort(false, output, port);
+    }
+    connectToDevice(8, 8);
+    std::set<int> timingReads;
+    for (const QByteArray &data : CommandData(fake.received(), 0xB7))
+        if (std::uint8_t(data.at(1)) == 0xA0) // an output's status, its alternate (timing) form
+            timingReads.insert(data.at(0));
+    EXPECT_EQ(timingReads, (std::set<int>{4, 5, 6, 7}));
+}
+
 // ---- row actions ------------------------------------------------------------------------------------
 
 struct RowActionCase {
@@ -291,6 +309,46 @@ TEST_F(SignalPageTest, TheSelectBoxOfRowThreeOnTheSecondPageSetsOnlyItsBit) {
     ASSERT_TRUE(box->isVisible());
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
     EXPECT_TRUE(received(FakeMatrix::frame(0x45, Bytes({0x00, 0x70, 0x81, 0x08, 0, 0, 0, 0, 0, 0, 0, 0}))));
+}
+
+// The mute and freeze boxes of a row are its output's: a click sends and keeps what it ticks, and
+// each page of rows shows its own outputs' marks, the rows past the last output without boxes.
+TEST_F(SignalPageTest, TheMuteAndFreezeBoxesShowEachOutputsOwnMarksOnEveryPage) {
+    connectToDevice(12, 8); // one page of inputs, two of outputs
+    activate();
+    clickTab(MatrixTab::Signal);
+    const auto box = [&](int id) { return qobject_cast<QCheckBox *>(signal().control(id)); };
+    // "row:mute freeze" for each row that shows its boxes.
+    const auto marks = [&] {
+        QStringList rows;
+        for (int r = 0; r < SignalPage::kRows; ++r) {
+            QCheckBox *mute = box(SignalPage::OutputMuteId(r));
+            QCheckBox *freeze = box(SignalPage::OutputFreezeId(r));
+            if (mute->isVisibleTo(&signal()) || freeze->isVisibleTo(&signal()))
+                rows << QStringLiteral("%1:%2 %3").arg(r).arg(mute->isChecked()).arg(freeze->isChecked());
+        }
+        return rows;
+    };
+    const QStringList firstPage{"0:0 0", "1:1 0", "2:0 0", "3:0 0", "4:0 0", "5:1 0", "6:0 0", "7:1 0"};
+    EXPECT_EQ(marks(), firstPage) << "the even outputs (option 5 on) are muted; 3 and 4 are not read";
+
+    // Outputs 9 to 12: their options were reported while the first page showed, which drops them.
+    click(signal().control(SignalPage::NextOutputPage));
+    ASSERT_EQ(signal().outputPage(), 1);
+    EXPECT_EQ(marks(), QStringList({"0:0 0", "1:0 0", "2:0 0", "3:0 0"}));
+    const int before = fake.receivedCount();
+    click(box(SignalPage::OutputFreezeId(0))); // output 9 frozen
+    click(box(SignalPage::OutputMuteId(1)));   // output 10 muted
+    sync();
+    EXPECT_EQ(CommandData(receivedSince(before), 0x49),
+              QList<QByteArray>({Bytes({8, 0x30, 3, 1}), Bytes({9, 0x30, 5, 1})}));
+
+    click(signal().control(SignalPage::NextOutputPage)); // round to outputs 1 to 8
+    ASSERT_EQ(signal().outputPage(), 0);
+    EXPECT_EQ(marks(), firstPage);
+    click(signal().control(SignalPage::PreviousOutputPage));
+    ASSERT_EQ(signal().outputPage(), 1);
+    EXPECT_EQ(marks(), QStringList({"0:0 1", "1:1 0", "2:0 0", "3:0 0"}));
 }
 
 TEST_F(SignalPageTest, AllOutputsToHdcpBypassSendsOnlyTheTerminalTypeToEveryPort) {

@@ -34,6 +34,9 @@ class frmTALL : public Forms::Form {
     QPushButton *cmdDONE = nullptr;
 };
 
+// The closing button's place on the window as designed: 11400, 12000 twips, 1500 x 450.
+constexpr QRect kDoneDesigned{760, 800, 100, 30};
+
 QRect onWindow(const QWidget *control) {
     return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
 }
@@ -51,24 +54,28 @@ TEST(ScreenFit, ADialogTallerThanTheScreenScrollsUntilItsLastControlShows) {
         EXPECT_EQ(Forms::DesignedClientSize(&form), QSize(870, 843));
         auto *area = form.findChild<QScrollArea *>();
         ASSERT_NE(area, nullptr);
-        EXPECT_EQ(form.cmdDONE->parentWidget(), area->widget());
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "the width fits: no horizontal bar";
         EXPECT_FALSE(form.rect().contains(onWindow(form.cmdDONE)));
         area->ensureWidgetVisible(form.cmdDONE);
         EXPECT_TRUE(area->viewport()->geometry().contains(onWindow(form.cmdDONE)));
         ASSERT_TRUE(form.Unload());
         EXPECT_EQ(form.size(), QSize(870, 843)) << "unloaded, the form is as designed";
-        EXPECT_EQ(form.cmdDONE->parentWidget(), &form);
+        EXPECT_EQ(onWindow(form.cmdDONE), kDoneDesigned) << "and its button where it was put";
     }
 
     // A control added and a size set while the form shows land in the scrolled area.
     form.Show();
     QLabel *late = new QLabel("Late", form.clientArea());
-    late->move(60, 800);
+    late->move(60, 860); // below the designed height: reachable only in the larger client
     form.setClientSize(13050, 13500);
     EXPECT_EQ(Forms::DesignedClientSize(&form), QSize(870, 900));
     EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
-    EXPECT_EQ(late->parentWidget(), Forms::ClientArea(&form));
+    auto *area = form.findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->viewport()->geometry().contains(onWindow(late)));
+    area->ensureWidgetVisible(late);
+    EXPECT_TRUE(area->viewport()->geometry().contains(onWindow(late)))
+        << "the late control scrolls into view";
 }
 
 TEST(ScreenFit, WhereTheDesignFitsNothingChanges) {
@@ -78,9 +85,9 @@ TEST(ScreenFit, WhereTheDesignFitsNothingChanges) {
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.size(), QSize(870, 843));
-    EXPECT_EQ(form.findChild<QScrollArea *>(), nullptr);
-    EXPECT_EQ(form.cmdDONE->parentWidget(), &form);
-    EXPECT_EQ(Forms::ClientArea(&form), &form);
+    EXPECT_EQ(onWindow(form.cmdDONE), kDoneDesigned);
+    for (const QScrollBar *bar : form.findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible()) << "no scroll bar";
 }
 
 TEST(ScreenFit, AWindowPlacedBeyondTheScreenIsMovedIntoIt) {

@@ -204,10 +204,10 @@ TEST_F(ChainReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
 
 } // namespace
 
-// The Settings, Picture Settings, Video Wall and UART Settings pages are not built by the read-all:
-// the units hear the same frames in the same order, and a user who opens each page after it sees
-// what the page shows when the replies find it built, down to a unit's no-signal mode and test
-// pattern reported while it was not there and the layout count the units keep.
+// The Settings, Picture Settings, Video Wall and UART Settings pages opened after the read-all show
+// what they show when the replies find them built (every waiting page built before the first
+// reply), down to a unit's no-signal mode and test pattern reported meanwhile and the layout count
+// the units keep; the units hear the same frames in the same order either way.
 TEST_F(ChainReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFoundItBuilt) {
     const int pages[] = {
         VideoWallWindow::Settings, VideoWallWindow::Picture, VideoWallWindow::Wall, VideoWallWindow::Uart};
@@ -229,8 +229,6 @@ TEST_F(ChainReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesFo
         // Unit 1 reports its no-signal mode "Black Screen" and its test pattern on.
         fake.send(FakeMatrix::frame(VideoWallCommands::kCmdUnitReport, QByteArray::fromHex("000001010100")));
         sync(fake);
-        for (int page : pages)
-            EXPECT_EQ(window().isPageWaiting(page), !builtByReplies) << page;
         window().ToggleAdvancedMode();
         QList<QStringList> shown;
         for (int tab :

@@ -7,6 +7,8 @@
 
 #include "videowall/settings_page.h"
 #include "videowall/videowall_switch_page.h"
+#include "videowall/wall_layouts.h"
+#include "videowall/wall_scene_file.h"
 
 #include "switcher/link/frame_codec.h"
 
@@ -47,6 +49,28 @@ TEST_F(FactoryResetTest, WhileAScreenIsSplicedTheResetIsRefusedAndNothingIsSent)
     EXPECT_EQ(framesReceived(), before) << "nothing is sent";
     EXPECT_TRUE(app->state.gb_DeviceAnswered);
     EXPECT_EQ(app->state.chain.count, 2);
+}
+
+// A screen is grouped and spliced at once, but a layout of the file may hold a screen out of use
+// still marked grouped though not spliced: it splices nothing, and the reset is asked for.
+TEST_F(FactoryResetTest, AGroupedScreenThatIsNotSplicedLetsTheResetBeAskedFor) {
+    connectAndOpenSettings();
+    WallLayoutHeader header = wall().LayoutHeader();
+    std::vector<PanelRecord> records = wall().panels();
+    header.available = 7;
+    PanelRecord &outOfUse = records[7];
+    outOfUse.groupMember = true;
+    outOfUse.groupColumns = outOfUse.groupRows = 1;
+    ASSERT_EQ(
+        VideoWallProgram::WriteWallSceneSlot(folders().fileToWrite(SceneFile::kFileName), 0, header, records),
+        SceneFile::WriteStatus::Written);
+    ASSERT_EQ(app->wallLayouts->LoadWallLayout(0), 1);
+    ASSERT_EQ(wall().available(), 7);
+    settle(fake);
+
+    dialogs.answerMsgBox(Forms::MsgAnswer::No);
+    pressFactoryReset();
+    EXPECT_EQ(dialogs.requests().last().prompt, "Reset, are you sure?");
 }
 
 TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSync) {

@@ -1,10 +1,13 @@
 // The video-wall program against the fake chain made from a command line, as a person starts
 // veltaro_fake_matrix --chain: the chain the program finds is the one the option lists, an OSD
 // mode recalled at a unit when the command line says so is read again and told, and the outputs
-// the command line puts on fiber boards have their signal read once and the link goes quiet.
+// the command line puts on fiber boards have their signal read once, as their rows show, and the
+// link goes quiet.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
+
+#include "videowall/settings_page.h"
 
 #include "switcher/link/frame_codec.h"
 
@@ -34,6 +37,25 @@ class FakeChainOptionsTest : public VideoWallProgramTest {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return app->state.gb_DeviceAnswered && app->state.chain.count > 0; }, 15000));
     }
+    /// Waits until the read-all has read output `last` (0-based) and the link's queue is empty.
+    void readAllEnds(int last) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const VideoWallProgram::OutputPortRecord *output = app->state.ports.output(last);
+                return output && output->boardTypeKnown && app->links.serialLink().queuedCommands() == 0;
+            },
+            20000));
+        settle(session.fake());
+    }
+    /// The status reads of unit's local output with these flags the fake received.
+    qsizetype statusReads(int unit, int local, int flags) {
+        const QList<QByteArray> frames = DeviceSync::WithoutMarkers(session.fake().received());
+        return std::count_if(frames.begin(), frames.end(), [&](const QByteArray &f) {
+            const QByteArray d = FrameData(f);
+            return FrameCommand(f) == 0xB7 && d.size() >= 3 && d.at(0) == char(unit) &&
+                   d.at(1) == char(local) && d.at(2) == char(flags);
+        });
+    }
 
     FakeMatrixSession session;
 };
@@ -50,21 +72,7 @@ TEST_F(FakeChainOptionsTest, TheProgramFindsTheUnitsTheChainOptionLists) {
 // plain status read would bring board type 0 back and the row would read again, without end.
 TEST_F(FakeChainOptionsTest, EachFiberOutputIsReadBackOnceForItsSignalAndTheLinkGoesQuiet) {
     startOn({"--chain", "4,8,4", "--fiber-outputs", "2,10"}, 3);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const VideoWallProgram::OutputPortRecord *tenth = app->state.ports.output(9);
-            return tenth && tenth->boardTypeKnown && app->links.serialLink().queuedCommands() == 0;
-        },
-        20000));
-    settle(session.fake());
-    const QList<QByteArray> frames = DeviceSync::WithoutMarkers(session.fake().received());
-    const auto statusReads = [&](int unit, int local, int flags) {
-        return std::count_if(frames.begin(), frames.end(), [&](const QByteArray &f) {
-            const QByteArray d = FrameData(f);
-            return FrameCommand(f) == 0xB7 && d.size() >= 3 && d.at(0) == char(unit) &&
-                   d.at(1) == char(local) && d.at(2) == char(flags);
-        });
-    };
+    readAllEnds(9);
     // Output 2 is unit 0's second output; output 10 unit 1's sixth.
     for (const auto &[unit, local] : {std::pair(0, 1), std::pair(1, 5)}) {
         EXPECT_EQ(statusReads(unit, local, 0x80), 1) << "unit " << unit << " output " << local;
@@ -77,6 +85,26 @@ TEST_F(FakeChainOptionsTest, EachFiberOutputIsReadBackOnceForItsSignalAndTheLink
     const qsizetype heard = session.fake().receivedCount();
     EXPECT_FALSE(QTest::qWaitFor([&] { return session.fake().receivedCount() > heard; }, 3000))
         << "the link is not quiet";
+}
+
+// The signal of a fiber output is read as its row shows: with the Settings page not yet opened,
+// for the outputs of its first page of rows only; output 17's when a user turns to its row.
+TEST_F(FakeChainOptionsTest, AFiberOutputPastTheFirstPageOfRowsIsReadWhenItsRowShows) {
+    startOn({"--chain", "8,8,4", "--fiber-outputs", "2,17"}, 3);
+    readAllEnds(19);
+    ASSERT_EQ(app->state.ports.output(16)->boardType, BoardType::kFiber);
+    // Output 2 is unit 0's second output; output 17 unit 2's first.
+    EXPECT_EQ(statusReads(0, 1, 0xA0), 1);
+    EXPECT_EQ(statusReads(2, 0, 0xA0), 0) << "no row shows output 17 yet";
+
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    auto *settings = dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings));
+    ASSERT_NE(settings, nullptr);
+    QWidget *next = settings->control(SettingsPage::NextOutputPage);
+    ASSERT_TRUE(next != nullptr && next->isVisible());
+    passBusyGate();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusReads(2, 0, 0xA0) == 1; }, 3000));
 }
 
 TEST_F(FakeChainOptionsTest, AFiberOutputOutsideTheChainIsRefused) {

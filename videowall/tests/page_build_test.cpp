@@ -1,5 +1,6 @@
 // The video-wall program's hidden pages are built when they are first shown or asked for, or before
 // the device's first reply reaches the pages; a page built late looks as one built with the window.
+#include "videowall/settings_page.h"
 #include "videowall/tests/fake_chain_program.h"
 #include "videowall/uart_page.h"
 #include "videowall/videowall_switch_page.h"
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -34,8 +36,9 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     // A tab click builds its page and shows it below the tab strip, as the pages built at start.
     window().ToggleAdvancedMode(); // all six tabs
     ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
-    QWidget *uart = app->program.builtWindow(Uart);
-    ASSERT_NE(uart, nullptr);
+    // Guarded: a page made again may take the address the first one freed.
+    const QPointer<QWidget> uart = app->program.builtWindow(Uart);
+    ASSERT_FALSE(uart.isNull());
     EXPECT_TRUE(uart->isVisible());
     EXPECT_EQ(uart->mapTo(window().clientArea(), QPoint(0, 0)), QPoint(0, window().tabControl()->pageTop()));
     EXPECT_FALSE(app->window(Switch)->isVisible());
@@ -46,7 +49,8 @@ TEST_F(VideoWallProgramTest, HiddenPagesWaitUntilTheirTabShowsThemOrTheProgramAs
     ASSERT_NE(placeholder(Settings), nullptr);
     EXPECT_FALSE(placeholder(Settings)->isVisible());
     EXPECT_TRUE(placeholder(Settings)->advancedMode());
-    EXPECT_EQ(app->window(Uart), uart) << "a page is built once";
+    EXPECT_FALSE(uart.isNull()) << "a page is built once";
+    EXPECT_EQ(app->window(Uart), uart.data());
 }
 
 // The Network Settings page is not part of the window's first picture: it is made right after it,
@@ -181,6 +185,32 @@ TEST_F(FakeChainProgramTest, TheDevicesFirstReplyFindsThePagesThatTakeRepliesBui
     auto *uart = qobject_cast<UartPage *>(app->window(Uart));
     ASSERT_NE(uart, nullptr);
     EXPECT_TRUE(uart->control(UartPage::ConnectedButton)->isVisible());
+}
+
+// The first reply after a page build does to the program what making the waiting Settings page does:
+// input format lists a user made editable on the page before are fixed again.
+TEST_F(FakeChainProgramTest, AReplyAfterAPageBuildFixesTheInputFormatListsAgain) {
+    makeOnChain();
+    start();
+    detectChain(fake, 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
+    settle(fake);
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    activate();
+    pressCtrlShift(Qt::Key_F11); // the input format lists become editable
+    const auto inputFormatListEditable = [this] {
+        auto *settings = dynamic_cast<SettingsPage *>(app->window(Settings));
+        return settings != nullptr && settings->combo(SettingsPage::InputFormatId(0))->isEnabled();
+    };
+    ASSERT_TRUE(inputFormatListEditable());
+
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Switch));
+    window().RebuildPages(); // as a detection of another chain does
+    fake.send(FakeMatrix::frame(VideoWallCommands::kCmdUnitReport, QByteArray::fromHex("000001010100")));
+    sync(fake);
+    EXPECT_FALSE(app->state.gbInputFormatEdit);
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    EXPECT_FALSE(inputFormatListEditable());
 }
 
 } // namespace

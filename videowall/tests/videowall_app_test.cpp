@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -113,22 +114,25 @@ TEST_F(VideoWallProgramTest, SerialLinkKindConnectsThroughTheSwitchPageOnceTheWi
 
 TEST_F(VideoWallProgramTest, DetectedModelRebuildsThePagesAndShowsItsTabsStatusAndCaption) {
     start();
-    QWidget *oldSwitch = app->window(VideoWallWindow::Switch);
+    // Held by a guarded pointer: a rebuilt page may be made at the address the old one freed.
+    const QPointer<QWidget> oldSwitch = app->window(VideoWallWindow::Switch);
+    ASSERT_FALSE(oldSwitch.isNull());
     chainFound({9}, 9);
     app->DetectModel();
     EXPECT_EQ(app->state.gi_ModelIndex, 1);
     EXPECT_EQ(app->store.settings.gi_SavedDevNUM, 1);
-    EXPECT_NE(app->window(VideoWallWindow::Switch), oldSwitch) << "the pages were rebuilt";
+    EXPECT_TRUE(oldSwitch.isNull()) << "the pages were rebuilt";
     EXPECT_EQ(tabs(), (QStringList{"Switch", "Settings", "Picture Settings", "Video Wall"}));
     EXPECT_EQ(app->state.statusText, "Adjust UI for matrix OK\r\nReading: Matrix Size 2x9 OK");
     EXPECT_GE(app->window(VideoWallWindow::Switch)->width(), window().clientArea()->width())
         << "the Switch page fills the client area (wider where its contents need it)";
 
     // The same installation again: nothing is rebuilt, the line follows.
-    QWidget *rebuilt = app->window(VideoWallWindow::Switch);
+    const QPointer<QWidget> rebuilt = app->window(VideoWallWindow::Switch);
     app->state.gb_DeviceAnswered = true; // the units answered their status queries
     app->DetectModel();
-    EXPECT_EQ(app->window(VideoWallWindow::Switch), rebuilt);
+    EXPECT_FALSE(rebuilt.isNull());
+    EXPECT_EQ(app->window(VideoWallWindow::Switch), rebuilt.data());
     EXPECT_EQ(app->state.statusText,
               "Adjust UI for matrix OK\r\nReading: Matrix Size 2x9 OK\r\nReading: Matrix Size 2x9 OK");
 

@@ -93,6 +93,21 @@ class WallPageChainTest : public FakeChainProgramTest {
         }
         FAIL() << "no menu item " << text.toStdString();
     }
+    /// The entries ticked in the sub-menu with this title of panel i's screen menu.
+    QStringList ticked(int i, const QString &title) {
+        QTest::mouseClick(&canvas(), Qt::RightButton, Qt::NoModifier, centre(i));
+        QMenu *menu = page().contextMenu();
+        if (menu == nullptr || !menu->isVisible())
+            return {QStringLiteral("no menu")};
+        QStringList texts;
+        for (const QAction *a : menu->actions())
+            if (a->menu() != nullptr && a->text() == title)
+                for (const QAction *entry : a->menu()->actions())
+                    if (entry->isChecked())
+                        texts << entry->text();
+        menu->close();
+        return texts;
+    }
 };
 
 TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
@@ -142,6 +157,29 @@ TEST_F(WallPageChainTest, TheStartWallAndTheSidePanel) {
         if (FrameCommand(f) == 0x95 && setting.isEmpty())
             setting = f;
     EXPECT_EQ(setting.toHex(' '), "7b 7b 95 04 ff 01 08 02 93 7d 7d");
+}
+
+// A screen's menu ticks the type and the format its output reports: a UHD HDMI 2.2 board's type, and
+// on an HDMI-Direct output the signal it reports of itself after the read (the format it passes).
+TEST_F(WallPageChainTest, EachScreensMenuTicksWhatItsOutputReports) {
+    chain.ports().setOutput(1, 1, {BoardType::kHdmiDirect, 7, 7, 1920, 1080, 60});
+    chain.ports().setOutput(1, 2, {BoardType::kUhdHdmi22, 0, 0, 1920, 1080, 60});
+    connectAndShow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return app->state.ports.output(7)->boardTypeKnown &&
+                   app->links.serialLink().queuedCommands() == 0;
+        },
+        5000));
+    settle(fake);
+    EXPECT_EQ(ticked(6, "Output Type"), QStringList{"UHD-HDMI-2.2"});
+    EXPECT_EQ(ticked(5, "Output Type"), QStringList{"HDMI-Direct"});
+    EXPECT_EQ(ticked(4, "Output Type"), QStringList{"HDMI"});
+
+    // Unit 1's second output reports a new signal: 1280x720p60.
+    fake.send(FakeMatrix::frame(0xB6, QByteArray::fromHex("0101a0050002d0013c")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.ports.output(5)->signal.width == 1280; }, 3000));
+    EXPECT_EQ(ticked(5, "Output Format"), QStringList{"1280x720p60"});
 }
 
 TEST_F(WallPageChainTest, ThePageReachesAsFarAsItsControlsAndTheWallAndNoFurther) {
