@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 // Messages of the link text and of the on/off words.
@@ -53,7 +55,9 @@ void frmMAIN::Timer_POLL_Timer() {
     // request when the reply is in, both in one paint.  One that did not gets its request shown now.
     m_requestAwaitsReply = !io.gAwaitingReply && io.gLinkState == IO::kLinkAnswering;
     IO::PollNext();
-    m_requestAwaitsReply = false;
+    // A request that could not go out (the port closed under it) waits for no reply.
+    if (std::exchange(m_requestAwaitsReply, false) && io.gLinkOpen != -1)
+        showTraffic(io.labX.Text());
     io.gAwaitingReply = true;
 
     PollTick = (PollTick & 3) + 1;

@@ -109,6 +109,19 @@ TEST_F(TrafficBoxTest, TheFirstRequestIsShownBeforeAnyReply) {
     EXPECT_EQ(shownTraffic(), "GET TX PREDEFINE-EDID");
 }
 
+// A device that answered, then a line that hangs up: the request that could not go out waits for
+// no reply, so the box shows at once what the tick left in it, not the last good exchange.
+TEST_F(TrafficBoxTest, ARequestThatCannotGoOutIsShownAtOnce) {
+    openOnDevice();
+    ASSERT_TRUE(shownTraffic().contains('\n')) << "an exchange is shown";
+    device.reset(); // the far end of the line is gone
+    QTest::qWait(50);
+    window->Timer_POLL_Timer();
+    EXPECT_NE(IO::state().gLinkOpen, -1) << "the port was closed by the failed write";
+    EXPECT_EQ(shownTraffic(), IO::state().labX.Text());
+    EXPECT_FALSE(shownTraffic().contains('\n')) << shownTraffic().toStdString();
+}
+
 // Dragged down or up over lines the user sees, the selection copies those lines whole: after a
 // poll tick that shows the same exchange again, after a reply that comes in below it; a tick that
 // rewrites its lines ends it, and Ctrl+C then copies nothing.
