@@ -87,10 +87,16 @@ void ReplyDispatcher::onPortType(const QByteArray &d) {
     if (p.input == p.alternate)
         CallHook(p.input ? hooks.signalPage.ShowInputInterfaceRow : hooks.signalPage.ShowOutputInterfaceRow,
                  p.port);
-    // The answer to an input's read, which blanked its row: the row shows the signal the program
-    // knows of, "No Signal" until a timing comes (a device may send none for an input without one).
-    if (p.read && p.input)
+    // The answer to an input's read tells its signal afresh, the timing after the type; a device
+    // sends none for an input without a signal, so the one an earlier read found must not stand
+    // in for it.  The row, which the read blanked, shows "No Signal" until a timing comes.
+    if (p.read && p.input) {
+        if (auto *record = m_tables.input(p.port)) {
+            record->timing = {};
+            record->signalValid = 0;
+        }
         CallHook(hooks.signalPage.ShowInputSignalText, p.port);
+    }
     if (!p.read && p.input)
         CallHook(hooks.picturePage.ShowPictureBoardControls, p.port, type);
     portLine(p.input, p.port, "Hint_SignalType", "Signal Type");

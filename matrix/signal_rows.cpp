@@ -227,15 +227,8 @@ bool SignalRows::ReadPortSignal(int port, bool isInput) {
     const int row = rowOf(port, isInput);
     if (row >= 0 && m_page)
         m_page->blankRow(row, isInput);
-    if (isInput) {
-        // The answer tells the input's signal afresh; a device sends no timing for an input that
-        // has lost its signal, so the one an earlier read found must not stand in for it.
-        if (auto *record = m_app.tables.input(port)) {
-            record->timing = {};
-            record->signalValid = 0;
-        }
+    if (isInput)
         return m_app.commands.SendPortType(std::uint8_t(port), true, true, true, 0, true);
-    }
     return m_app.commands.QueryOutputStatus(std::uint8_t(port), 1, false, false);
 }
 
