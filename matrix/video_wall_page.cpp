@@ -50,8 +50,7 @@ VideoWallPage::VideoWallPage(WallPageProgram &program, QWidget *parent) : QWidge
     VideoWall &wall = m_wall.wall();
     // The screens may have been named while the page waited for its tab, before a language change.
     wall.RefreshWallScreenNames(text("String_Screen", "Screen"));
-    m_canvas = new WallCanvas(wall, this);
-    m_canvas->setFreeLabelColour(m_wall.freeScreenLabelColour());
+    m_canvas = new WallCanvas(wall, m_wall.freeScreenLabelColour(), this);
     wall.setOrigin(QPoint(4, MeasureFont(font()).cyChar + 6 + 24));
     wall.LayoutWallCells();
     placeCanvas();

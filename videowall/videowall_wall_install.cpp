@@ -110,8 +110,6 @@ void InstallWallPage(VideoWallApp &app) {
     app.wallLayouts = std::make_unique<WallLayouts>(
         program->wall(), app.state, app.wallConfig, LayoutSeamsOf(app, program));
     app.setPageFactory(VideoWallWindow::Wall, [program](QWidget *parent) -> QWidget * {
-        // The start wall was made before the language file was read: its cells take its word.
-        program->wall().RefreshWallScreenNames(program->text("String_Screen", "Screen"));
         return CreateWallWindow(*program, parent);
     });
     // A configuration the units completed replaces the wall and is shown by the page.

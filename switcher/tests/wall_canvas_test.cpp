@@ -50,7 +50,7 @@ class WallCanvasTest : public ::testing::Test {
     }
 
     VideoWall wall{VideoWall::kMatrixSide};
-    WallCanvas canvas{wall};
+    WallCanvas canvas{wall, Qt::darkGray};
 };
 
 TEST_F(WallCanvasTest, DrawsSplicedFreeAndSelectedPanels) {

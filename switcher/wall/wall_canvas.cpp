@@ -53,7 +53,8 @@ int keyCode(int qtKey) {
 }
 } // namespace
 
-WallCanvas::WallCanvas(VideoWall &wall, QWidget *parent) : QWidget(parent), m_wall(wall) {
+WallCanvas::WallCanvas(VideoWall &wall, const QColor &freeLabel, QWidget *parent)
+    : QWidget(parent), m_wall(wall), m_freeLabel(freeLabel) {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
 }

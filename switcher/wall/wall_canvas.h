@@ -13,7 +13,9 @@ class VideoWall;
 
 class WallCanvas : public QWidget {
   public:
-    WallCanvas(VideoWall &wall, QWidget *parent = nullptr);
+    /// `freeLabel`: the colour of a screen's label on its own cell, neither spliced nor marked by
+    /// the rubber band, or cut out of its spliced screen (the others are black).
+    WallCanvas(VideoWall &wall, const QColor &freeLabel, QWidget *parent = nullptr);
 
     /// Called after the cursor moved (the side panel shows the cursor panel).
     std::function<void()> cursorMoved;
@@ -27,10 +29,6 @@ class WallCanvas : public QWidget {
     std::function<void()> zoomed;
 
     bool dragging() const { return m_dragging; }
-
-    /// The colour of a screen's label on its own cell: neither spliced nor marked by the rubber
-    /// band, or cut out of its spliced screen (the others are black).
-    void setFreeLabelColour(const QColor &colour) { m_freeLabel = colour; }
 
     /// Moves the cursor for an arrow key; false for any other key (the canvas does not use it).
     bool pressKey(int qtKey);
@@ -54,5 +52,5 @@ class WallCanvas : public QWidget {
     QRect m_band;
     bool m_dragging = false;
     bool m_reportedOrphans = false;
-    QColor m_freeLabel = Qt::darkGray;
+    QColor m_freeLabel;
 };
