@@ -206,11 +206,14 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         return {};
     }
     // The box lives on the heap: the dialog it opens over may end while the box waits.
-    QPointer<QInputDialog> box = new QInputDialog(ownerOr(owner));
+    QPointer<QInputDialog> box = new QInputDialog;
+    SetBoxOwner(box, owner);
     box->setWindowTitle(titleOr(title));
     box->setLabelText(prompt);
     box->setTextValue(defaultText);
     WidenBoxForCaption(box);
+    QMetaObject::invokeMethod(
+        box, [shown = box.data()] { shown->activateWindow(); }, Qt::QueuedConnection);
     const bool accepted = box->exec() == QDialog::Accepted;
     if (box.isNull())
         return {};

@@ -303,11 +303,15 @@ TEST(Dialogs, AnInputBoxIsAsWideAsItsTitleAndGivesBackTheTypedText) {
         QTimer::singleShot(0, [typed, key, &seen] {
             QWidget *box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr) << "no box open";
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
             seen.width = box->frameGeometry().width();
             seen.title = box->windowTitle();
             QWidget *keys = QApplication::focusWidget();
-            ASSERT_NE(keys, nullptr);
+            if (keys == nullptr) {
+                ADD_FAILURE() << "no widget has the keyboard";
+                box->close(); // the box must not wait for keys that never come
+                return;
+            }
             QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(keys, typed);
             QTest::keyClick(keys, key);
