@@ -24,6 +24,13 @@ void BlockStopSignals() {
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 }
 
+void PrintSerialStart(const QString &path) {
+    std::printf(
+        "serial port %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s and the link set to COM1\n",
+        qPrintable(path),
+        qPrintable(path));
+}
+
 int PrintUntilStopped(const FakeTextDevice &fake) {
     const sigset_t stops = stopSignals();
     std::fflush(stdout);

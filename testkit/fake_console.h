@@ -9,6 +9,10 @@ namespace FakeConsole {
 /// Call before the fake starts any thread.
 void BlockStopSignals();
 
+/// Prints the fake's pseudo-terminal and how to start a program on it, in the line scripts/run
+/// reads the port from.
+void PrintSerialStart(const QString &path);
+
 /// Prints what the fake receives until Ctrl+C; the program's exit code.
 int PrintUntilStopped(const FakeTextDevice &fake);
 

@@ -37,8 +37,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot create a pseudo-terminal\n");
         return 1;
     }
-    std::printf("extender pair listening on %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s\n",
-                qPrintable(path),
-                qPrintable(path));
+    FakeConsole::PrintSerialStart(path);
     return FakeConsole::PrintUntilStopped(device);
 }

@@ -9,6 +9,7 @@
 // and prints every frame it receives in hex, until Ctrl+C.  The device options of
 // testkit/fake_matrix_session.h and the faults of testkit/fault_options.h follow the mode (--help
 // lists them).
+#include "testkit/fake_console.h"
 #include "testkit/fake_matrix_session.h"
 
 #include <QStringList>
@@ -35,10 +36,7 @@ bool start(FakeMatrix &fake, const QStringList &words) {
     const IpAddress address = IpAddress::parse(words.size() > 1 ? words.at(1) : QStringLiteral("127.0.0.1"));
     if (std::strcmp(mode, "pty") == 0) {
         const QString path = fake.startPty();
-        std::printf(
-            "serial port %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s and the link set to COM1\n",
-            qPrintable(path),
-            qPrintable(path));
+        FakeConsole::PrintSerialStart(path);
         return !path.isEmpty();
     }
     if (std::strcmp(mode, "tcp-server") == 0 || std::strcmp(mode, "udp") == 0) {

@@ -26,10 +26,7 @@ int usage(FILE *out = stderr) {
 bool start(FakeMultiviewer &fake, const QString &mode, const QString &address) {
     if (mode == u"pty") {
         const QString path = fake.startPty();
-        std::printf(
-            "serial port %s\nstart the program with VELTARO_SERIAL_PORTS=COM1=%s and the link set to COM1\n",
-            qPrintable(path),
-            qPrintable(path));
+        FakeConsole::PrintSerialStart(path);
         return !path.isEmpty();
     }
     if (mode == u"tcp") {
