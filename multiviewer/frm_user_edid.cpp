@@ -37,6 +37,7 @@ constexpr int kWidth = 9600;
 constexpr int kHeight = 7680;
 constexpr int kFrameHeight = 5340;
 constexpr int kInputRowHeight = 480; // from the input row's top to the mode row's
+constexpr int kModeRowTop = 630;     // the mode row's top below the input row
 constexpr int kFileRowHeight = 600;  // from the file box's top to the frame's
 
 } // namespace
@@ -64,7 +65,7 @@ void frmUSEREDID::createControls() {
     labINPUT = add<QLabel>(QStringLiteral("labINPUT"), {120, 150, 2400, 315});
     labINPUT->setText(QStringLiteral("Настроить для входа:"));
     lstINPUT = add<QComboBox>(QStringLiteral("lstINPUT"), {2640, 120, 3600, 345});
-    labEDID = add<QLabel>(QStringLiteral("labEDID"), {120, 630, 2400, 315});
+    labEDID = add<QLabel>(QStringLiteral("labEDID"), {120, kModeRowTop, 2400, 315});
     labEDID->setText(QStringLiteral("Режим EDID:"));
     lstEDID = add<QComboBox>(QStringLiteral("lstEDID"), {2640, 600, 3600, 345});
     txtEDID = add<QLineEdit>(QStringLiteral("txtEDID"), {6360, 600, 1560, 345});
@@ -151,12 +152,13 @@ void frmUSEREDID::Form_Load() {
 // up into its place, and without user EDIDs the window ends below the state line.
 void frmUSEREDID::placeRows(bool inputs, bool userEDID) {
     int height = kHeight;
-    if (!inputs) {
-        for (QWidget *row : std::initializer_list<QWidget *>{
-                 labEDID, lstEDID, txtEDID, cmdEDID, txtSTATE, cmdOK, txtFILE, FrameUSEREDID})
-            Forms::setTop(row, Forms::Top(row) - kInputRowHeight);
+    // Measured from where the mode row stands now, so that a second load places nothing twice.
+    const int up = Forms::Top(labEDID) - (inputs ? kModeRowTop : kModeRowTop - kInputRowHeight);
+    for (QWidget *row : std::initializer_list<QWidget *>{
+             labEDID, lstEDID, txtEDID, cmdEDID, txtSTATE, cmdOK, txtFILE, FrameUSEREDID})
+        Forms::setTop(row, Forms::Top(row) - up);
+    if (!inputs)
         height -= kInputRowHeight;
-    }
     if (!userEDID)
         height -= kFileRowHeight + kFrameHeight;
     setClientSize(kWidth, height);

@@ -154,6 +154,14 @@ TEST_F(UserEdid, TheUserEDIDLevelDecidesTheInputNumberTheFrameAndTheOutputRead) 
         EXPECT_LE(shown.top(), margin);
         EXPECT_LE(client->height() - shown.bottom() - 1, margin);
         EXPECT_GT(client->height() - shown.bottom() - 1, 0);
+
+        // Loaded again, the form places its rows where it did the first time.
+        const QRect state = f.txtSTATE->geometry();
+        const QSize size = client->size();
+        ASSERT_TRUE(f.Unload());
+        f.Show();
+        EXPECT_EQ(f.txtSTATE->geometry(), state);
+        EXPECT_EQ(client->size(), size);
     }
 }
 
