@@ -27,7 +27,7 @@ void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable &l
 void NamesTable::addEntries(const QString &keyWord, const QString &defaultWord, int count) {
     for (int n = 1; n <= count; ++n) {
         const QString value = IniStore::toIniText(numbered(defaultWord, n));
-        m_entries.push_back({numbered(keyWord, n), value, value});
+        m_entries.push_back({numbered(keyWord, n), value});
     }
 }
 
@@ -102,14 +102,12 @@ void NamesTable::copyNamesFrom(const NamesTable &other) {
     }
 }
 
-void NamesTable::WordDefaults(const LanguageTable &language) {
+void NamesTable::WordDefaults(const NamesTable &made, const LanguageTable &language) {
     NamesTable worded;
     worded.BuildNamesTable(m_outputs, m_inputs, language);
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        Entry &entry = m_entries[i];
-        if (entry.value == entry.defaultValue)
-            entry.value = worded.m_entries[i].value;
-        entry.defaultValue = worded.m_entries[i].value;
+    for (std::size_t i = 0; i < m_entries.size() && i < made.m_entries.size(); ++i) {
+        if (m_entries[i].value == made.m_entries[i].value)
+            m_entries[i].value = worded.m_entries[i].value;
     }
 }
 

@@ -50,9 +50,9 @@ class NamesTable {
     void copyNamesFrom(const NamesTable &other);
 
     /// Words the default names anew with the language's current texts: every name that is still
-    /// the default the table was made (or last worded) with.  For a language read after the table
-    /// was made.
-    void WordDefaults(const LanguageTable &language);
+    /// what it was in `made`, this table as it was made.  For a language read after the table was
+    /// made.
+    void WordDefaults(const NamesTable &made, const LanguageTable &language);
 
     /// Port-button labels: "HD A", "HD B" … and "HDMI 1", "HDMI 2" … for 0-based n.
     static QString FormatPortLetterName(int n);
@@ -62,7 +62,6 @@ class NamesTable {
     struct Entry {
         QString key;
         QString value;
-        QString defaultValue;
     };
     void addEntries(const QString &keyWord, const QString &defaultWord, int count);
     QString valueAt(int base, int count, int index) const;

@@ -15,11 +15,12 @@ IniSection SettingsStore::configSection() {
 bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs) {
     InitDefaultPasswordDigests(passwords, loadDefaultPasswords(m_folders));
     names.BuildNamesTable(outputs, inputs, language);
+    const NamesTable made = names; // before the language was known
     const bool configOk = LoadConfig();
     const QString languageFile = LanguageFiles::findFile(m_folders, userData.CurrentLanguage);
     const bool languageOk = LanguageFiles::read(languageFile, language);
-    names.WordDefaults(language); // the table was made before the language was known
-    tellUnreadFiles();            // in the language just read
+    names.WordDefaults(made, language);
+    tellUnreadFiles(); // in the language just read
     return configOk && languageOk;
 }
 
