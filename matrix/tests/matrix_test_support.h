@@ -9,6 +9,7 @@
 #include "switcher/network/module_settings_report.h"
 #include "switcher/network/network_module.h"
 #include "switcher/shell/main_tab_control.h"
+#include "switcher/tests/main_window_input.h"
 
 #include "platform/dialogs.h"
 
@@ -133,28 +134,11 @@ class MatrixProgramTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
     /// A left click on a page's tab, as a user clicks the tab strip.
-    void clickTab(int page) {
-        const std::vector<int> &map = window().tabControl()->tabMap();
-        const auto at = std::find(map.begin(), map.end(), page);
-        ASSERT_NE(at, map.end()) << "no tab for page " << page;
-        QTabBar *bar = window().tabControl()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(int(at - map.begin())).center());
-        ASSERT_EQ(window().currentPage(), page);
-    }
-    /// The language chosen in the list on the tab strip.
-    void chooseLanguage(const QString &language) {
-        QComboBox *languages = window().languageCombo();
-        const int index = languages->findText(language);
-        ASSERT_GE(index, 0) << language.toStdString();
-        languages->setCurrentIndex(index);
-        emit languages->activated(index);
-    }
+    void clickTab(int page) { ClickPageTab(window(), page); }
+    /// The language chosen in the list on the tab strip, as a user picks it there.
+    void chooseLanguage(const QString &language) { ChooseLanguage(window(), language); }
     /// A key as a user types it: to the widget that has the keyboard.
-    static void typeKey(Qt::Key key) {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
-        QTest::keyClick(focus, key);
-    }
+    static void typeKey(Qt::Key key) { TypeKey(key); }
     void pressCtrlShift(Qt::Key key) {
         QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);
     }

@@ -101,9 +101,7 @@ TEST_P(MatrixScreens, EveryPageAndWindowShowsItsControlsWholeInBothLanguages) {
     ASSERT_TRUE(connectAndRead());
     window().ToggleAdvancedMode(); // every tab: the console and the firmware page too
     const QString language = QString::fromUtf8(c.language);
-    const int index = window().languageCombo()->findText(language);
-    ASSERT_GE(index, 0) << c.language;
-    window().OnLanguageSelected(index);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
     m_language = language;
     const QStringList defects = checkEverything();
     EXPECT_TRUE(defects.isEmpty()) << defects.size() << " defects:\n"

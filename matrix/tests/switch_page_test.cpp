@@ -410,9 +410,7 @@ TEST_F(SwitchingTest, ALanguageChangeRelabelsDefaultNamesAndKeepsTheUsersOwn) {
     edit->selectAll();
     QTest::keyClicks(edit, "Stage");
 
-    const int german = window().languageCombo()->findText("Deutsch");
-    ASSERT_GE(german, 0);
-    window().OnLanguageSelected(german);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
     EXPECT_EQ(context().records.output(0)->name, "Ausgang 1");
     EXPECT_EQ(context().records.output(1)->name, "Stage");
     EXPECT_EQ(context().records.input(7)->name, "Eingang 8");
@@ -428,11 +426,11 @@ TEST_F(SwitchingTest, TheShippedRussianLanguageIsListedAndRelabelsTheSwitchPage)
     installShippedLanguages();
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
-    const int russian = window().languageCombo()->findText(QStringLiteral("Русский"));
-    ASSERT_GE(russian, 0) << "listed beside the English file the program wrote";
+    ASSERT_GE(window().languageCombo()->findText(QStringLiteral("Русский")), 0)
+        << "listed beside the English file the program wrote";
     ASSERT_GE(window().languageCombo()->findText(QStringLiteral("English")), 0);
 
-    window().OnLanguageSelected(russian);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
     EXPECT_EQ(app->store.userData.CurrentLanguage, QStringLiteral("Русский"));
     EXPECT_EQ(ButtonText(page().control(SwitchPage::Connect)), QStringLiteral("Подключено"));
     EXPECT_EQ(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList))->itemText(0),

@@ -97,7 +97,7 @@ TEST_F(FakeChainOptionsTest, AFiberOutputPastTheFirstPageOfRowsIsReadWhenItsRowS
     EXPECT_EQ(statusReads(0, 1, 0xA0), 1);
     EXPECT_EQ(statusReads(2, 0, 0xA0), 0) << "no row shows output 17 yet";
 
-    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Settings));
     auto *settings = dynamic_cast<SettingsPage *>(app->window(VideoWallWindow::Settings));
     ASSERT_NE(settings, nullptr);
     QWidget *next = settings->control(SettingsPage::NextOutputPage);

@@ -195,21 +195,22 @@ TEST_F(FakeChainProgramTest, AReplyAfterAPageBuildFixesTheInputFormatListsAgain)
     detectChain(fake, 2);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 8; }, 5000));
     settle(fake);
-    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
     activate();
-    pressCtrlShift(Qt::Key_F11); // the input format lists become editable
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Settings));
+    // the input format lists become editable
+    ASSERT_NO_FATAL_FAILURE(TypeKey(Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier));
     const auto inputFormatListEditable = [this] {
         auto *settings = dynamic_cast<SettingsPage *>(app->window(Settings));
         return settings != nullptr && settings->combo(SettingsPage::InputFormatId(0))->isEnabled();
     };
     ASSERT_TRUE(inputFormatListEditable());
 
-    ASSERT_TRUE(window().selectPage(VideoWallTab::Switch));
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Switch));
     window().RebuildPages(); // as a detection of another chain does
     fake.send(FakeMatrix::frame(VideoWallCommands::kCmdUnitReport, QByteArray::fromHex("000001010100")));
     sync(fake);
     EXPECT_FALSE(app->state.gbInputFormatEdit);
-    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Settings));
     EXPECT_FALSE(inputFormatListEditable());
 }
 

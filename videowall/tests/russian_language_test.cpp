@@ -66,9 +66,7 @@ TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
     EXPECT_EQ(offered(), (QStringList{"English", kRussian}));
     EXPECT_EQ(app->store.settings.CurrentLanguage, "English");
 
-    const int russian = window().languageCombo()->findText(kRussian);
-    window().languageCombo()->setCurrentIndex(russian);
-    window().OnLanguageSelected(russian);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(kRussian));
     EXPECT_EQ(app->store.settings.CurrentLanguage, kRussian);
     EXPECT_EQ(tabs(),
               (QStringList{"Коммутация",

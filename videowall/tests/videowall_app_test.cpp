@@ -255,10 +255,7 @@ TEST_F(VideoWallProgramTest, ALanguageFileChangesTheTabTextsAndKeepsTheTextsItLa
                   .toUtf8());
     start();
     window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
-    const int russian = window().languageCombo()->findText(QStringLiteral("Русский"));
-    ASSERT_GE(russian, 0);
-    window().languageCombo()->setCurrentIndex(russian);
-    window().OnLanguageSelected(russian);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
     EXPECT_EQ(tabs(),
               (QStringList{"Коммутация",
                            "Настройки",
@@ -298,15 +295,13 @@ TEST_F(AnsweringSerialDevice, ANewLanguageMakesTheSettingsPageReadItsRowsAgain) 
     ASSERT_NE(app->window(VideoWallWindow::Settings), nullptr); // built, the page reads its rows
     writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
               "[Matrix-Ctrl]\r\nString_TVWall=Videowand\r\n");
-    emit window().languageCombo()->aboutToDropDown(); // the list is filled as it drops down
-    const int german = window().languageCombo()->findText(QStringLiteral("Deutsch"));
-    ASSERT_GE(german, 0);
-    window().OnLanguageSelected(german);
+    // The list is filled as it drops down: the new file is offered.
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
     EXPECT_EQ(tabs()[VideoWallTab::Wall], "Videowand");
     const QList<QPair<int, int>> reads{{VideoWallApp::CMD_READ_INPUTS, -1},
                                        {VideoWallApp::CMD_READ_OUTPUTS, -1}};
     EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads);
-    window().OnLanguageSelected(german);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
     EXPECT_EQ(placeholder(VideoWallWindow::Settings)->commands(), reads)
         << "the language in use is not read again";
 }

@@ -25,10 +25,7 @@ class VideoWallPagesLanguageTest : public VideoWallProgramTest {
   protected:
     /// Chooses the language in the main window's list as a user does.
     void choose(const QString &language) {
-        const int index = window().languageCombo()->findText(language);
-        ASSERT_GE(index, 0) << language.toStdString();
-        window().languageCombo()->setCurrentIndex(index);
-        window().OnLanguageSelected(index);
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
         EXPECT_EQ(app->store.settings.CurrentLanguage, language);
     }
 };

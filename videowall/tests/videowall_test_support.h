@@ -11,6 +11,7 @@
 
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/tests/device_sync.h"
+#include "switcher/tests/main_window_input.h"
 
 #include "platform/dialogs.h"
 #include "platform/serial_port_list.h"
@@ -143,6 +144,10 @@ class VideoWallProgramTest : public ::testing::Test {
     void pressCtrlShift(Qt::Key key) {
         QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);
     }
+    /// A left click on a page's tab, as a user clicks the tab strip.
+    void clickTab(int page) { ClickPageTab(window(), page); }
+    /// The language chosen in the list on the Switch tab, as a user picks it there.
+    void chooseLanguage(const QString &language) { ChooseLanguage(window(), language); }
 
     /// The chain walk found these units (their output counts) and unit 0 reported portCount.
     void chainFound(std::vector<int> unitOutputs, int portCount) {

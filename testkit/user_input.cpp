@@ -1,0 +1,53 @@
+#include "testkit/user_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPopupWaitMs = 5000;
+
+} // namespace
+
+void ClickTab(QTabBar *bar, int index) {
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible()) << "a user cannot click a hidden tab strip";
+    ASSERT_TRUE(index >= 0 && index < bar->count()) << "no tab " << index;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+void ChooseListEntry(QComboBox *box, const QString &text) {
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible()) << "a user cannot reach a hidden list";
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView *view = box->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, kPopupWaitMs))
+        << "the list did not drop down";
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << "not in the list: " << text.toStdString();
+    const QRect entry =
+        view->visualRect(box->model()->index(index, box->modelColumn(), box->rootModelIndex()));
+    ASSERT_TRUE(entry.isValid()) << "the entry is not laid out in the list";
+    // The list ignores a click that comes within a double-click time of the one that opened it
+    // (it takes it for the end of the opening click), as it would a person's: click again until
+    // it takes the choice and closes.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (view->isVisible())
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+            return !view->isVisible();
+        },
+        kPopupWaitMs))
+        << "the list did not take the choice";
+}
+
+void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+    QTest::keyClick(focus, key, modifiers);
+}
