@@ -3,9 +3,10 @@
 // outputs 2 and 10 are fiber boards, reads it all, and then the chain sends 5000 type reports of
 // those boards, 500 a second, in turn (veltaro_fake_matrix --fiber-burst).  Each report asks the
 // program to read that output's signal again.  Timed, from the last report leaving the chain: until
-// a call posted to the window then runs (the window is free again), against a target of 5 s; then
-// a route clicked on the Switch page, until its frame reaches the chain.  Also told: the signal
-// reads the chain received after the last report, and the length of the status box's text.
+// the window shows a route report the chain sends after the run (frames are handled in order, so
+// the window has handled the whole run then), against a target of 5 s; then a route clicked on the
+// Switch page, until its frame reaches the chain.  Also told: the signal reads the chain received
+// after the run was handled, and the length of the status box's text.
 #include "bench/bench_support.h"
 
 #include "videowall/route_grid.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -94,24 +94,28 @@ Round burst(const SettingsFolders &folders) {
     all.start();
     while (fake.elapsedMs() <= lastReport && all.elapsed() < kDeadlineMs)
         QTest::qWait(20);
-    auto ranAt = std::make_shared<qint64>(-1);
-    QMetaObject::invokeMethod(
-        qApp, [ranAt, &fake] { *ranAt = fake.elapsedMs(); }, Qt::QueuedConnection);
-    while (*ranAt < 0 && all.elapsed() < kDeadlineMs)
-        QTest::qWait(5);
-    if (*ranAt < 0)
-        return round;
-    round.freeMs = double(*ranAt - lastReport);
-
-    // A route clicked now: input 2 (HD B) for output 1.
+    // Then unit 1 reports that its second output (output 6) shows input 2: frames are handled in
+    // the order they came, so once the cell shows it the window has handled the whole run.
     auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
     if (!page)
         return round;
-    const SwitchButton &cell =
-        page->grid().records()[std::size_t(page->grid().rowStart(RouteGrid::VideoOutputs, 0) + 2)];
+    const auto cell = [page](int output, int input) -> const SwitchButton & {
+        RouteGrid &grid = page->grid();
+        return grid.records()[std::size_t(grid.rowStart(RouteGrid::VideoOutputs, output) + 1 + input)];
+    };
+    fake.send(FakeMatrix::frame(kRoute, QByteArray::fromHex("010101")));
+    while (cell(5, 1).state != SwitchButton::Selected && all.elapsed() < kDeadlineMs)
+        QTest::qWait(5);
+    if (cell(5, 1).state != SwitchButton::Selected)
+        return round;
+    const qint64 handledAt = fake.elapsedMs();
+    round.freeMs = double(handledAt - lastReport);
+
+    // A route clicked now: input 2 (HD B) for output 1.
+    const SwitchButton &hdB = cell(0, 1);
     const int before = fake.receivedCount();
     const qint64 clickedAt = fake.elapsedMs();
-    QTest::mouseClick(cell.button, Qt::LeftButton);
+    QTest::mouseClick(hdB.button, Qt::LeftButton);
     while (round.routeMs < 0 && all.elapsed() < kDeadlineMs) {
         const QList<QByteArray> frames = fake.received();
         const QList<qint64> at = fake.receivedAtMs();
@@ -126,7 +130,7 @@ Round burst(const SettingsFolders &folders) {
     const QList<qint64> at = fake.receivedAtMs();
     for (qsizetype i = 0; i < std::min(frames.size(), at.size()); ++i) {
         const QByteArray data = FrameData(frames.at(i));
-        round.readsAfter += at.at(i) > lastReport && FrameCommand(frames.at(i)) == kStatusRead &&
+        round.readsAfter += at.at(i) > handledAt && FrameCommand(frames.at(i)) == kStatusRead &&
                             data.size() >= 3 && data.at(2) == kSignalReadFlags;
     }
     if (auto *box = qobject_cast<QPlainTextEdit *>(page->control(VideoWallSwitchPage::StatusBox)))
@@ -152,21 +156,22 @@ int main(int argc, char **argv) {
             std::printf("video-wall burst of fiber reports: round %d did not finish\n", i);
             continue;
         }
-        std::printf("  round %d: %d fiber type reports, %d a second: the window free %.0f ms after the last; "
-                    "a route clicked then at the chain in %.0f ms; %d signal reads after the last report; "
-                    "status box %lld characters\n",
-                    i,
-                    kReports,
-                    kReportsASecond,
-                    r.freeMs,
-                    r.routeMs,
-                    r.readsAfter,
-                    static_cast<long long>(r.statusLength));
+        std::printf(
+            "  round %d: %d fiber type reports, %d a second: the window free %.0f ms after the last; "
+            "a route clicked then at the chain in %.0f ms; %d signal reads after the run was handled; "
+            "status box %lld characters\n",
+            i,
+            kReports,
+            kReportsASecond,
+            r.freeMs,
+            r.routeMs,
+            r.readsAfter,
+            static_cast<long long>(r.statusLength));
         ratios.push_back(r.freeMs / kFreeTargetMs);
     }
     std::printf(
-        "video-wall after %d unasked fiber type reports: time from the last report until a call posted "
-        "to the window runs, against 5 s\n",
+        "video-wall after %d unasked fiber type reports: time from the last report until the window has "
+        "handled it, against 5 s\n",
         kReports);
     Bench::printRatio("video-wall window busy after 5000 reports / 5 s", Bench::statsOf(ratios), 1.0);
     return 0;

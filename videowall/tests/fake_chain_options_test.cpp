@@ -16,8 +16,6 @@
 
 #include "testkit/fake_matrix_session.h"
 
-#include <memory>
-
 namespace {
 
 class FakeChainOptionsTest : public VideoWallProgramTest {
@@ -195,22 +193,25 @@ TEST_F(FakeChainOptionsTest, AfterARunOfFiberReportsTheWindowIsFreeARouteGoesOut
     const qint64 lastReport = fake.sentAtMs().constLast();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.elapsedMs() > lastReport; }, 30000));
 
-    // A call posted now runs once the window has done what the run of reports gave it to do.
-    auto ranAt = std::make_shared<qint64>(-1);
-    QMetaObject::invokeMethod(
-        qApp, [ranAt, &fake] { *ranAt = fake.elapsedMs(); }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *ranAt >= 0; }, 120000));
-    EXPECT_LE(*ranAt - lastReport, kFreeWithinMs) << "the window was busy after the last report";
-
-    // Input 2 (HD B) clicked for output 1 on the Switch page.
+    // Then unit 1 reports that its second output (output 6) shows input 2.  Frames are handled in
+    // the order they came, so once the cell shows it the window has handled the whole run.
     auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
     ASSERT_NE(page, nullptr);
-    const SwitchButton &cell =
-        page->grid().records()[std::size_t(page->grid().rowStart(RouteGrid::VideoOutputs, 0) + 2)];
-    ASSERT_TRUE(cell.button && cell.button->isVisible());
+    const auto cell = [page](int output, int input) -> const SwitchButton & {
+        RouteGrid &grid = page->grid();
+        return grid.records()[std::size_t(grid.rowStart(RouteGrid::VideoOutputs, output) + 1 + input)];
+    };
+    fake.send(FakeMatrix::frame(0x01, QByteArray::fromHex("010101")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(5, 1).state == SwitchButton::Selected; }, 120000));
+    const qint64 handledAt = fake.elapsedMs();
+    EXPECT_LE(handledAt - lastReport, kFreeWithinMs) << "the window was busy after the last report";
+
+    // Input 2 (HD B) clicked for output 1.
+    const SwitchButton &hdB = cell(0, 1);
+    ASSERT_TRUE(hdB.button && hdB.button->isVisible());
     passBusyGate();
     const int before = fake.receivedCount();
-    QTest::mouseClick(cell.button, Qt::LeftButton);
+    QTest::mouseClick(hdB.button, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<QByteArray> since = fake.received().mid(before);
@@ -220,12 +221,12 @@ TEST_F(FakeChainOptionsTest, AfterARunOfFiberReportsTheWindowIsFreeARouteGoesOut
         kAtOnceMs))
         << "the route waits behind " << app->links.serialLink().queuedCommands() << " commands";
 
-    // The link falls quiet: after the last report at most each fiber output's read that was
+    // The link falls quiet: once the run was handled at most each fiber output's read that was
     // waiting went out, and the one on its way then.
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.serialLink().queuedCommands() == 0; }, 5000))
         << app->links.serialLink().queuedCommands() << " commands still queued";
     settle(fake);
-    EXPECT_LE(signalReadsAfter(lastReport), 2 + 1);
+    EXPECT_LE(signalReadsAfter(handledAt), 2 + 1);
 
     // The status box holds the newest lines, within its limit.
     const QString status = statusBoxText();
