@@ -173,6 +173,7 @@ int main(int argc, char **argv) {
         "video-wall after %d unasked fiber type reports: time from the last report until the window has "
         "handled it, against 5 s\n",
         kReports);
-    Bench::printRatio("video-wall window busy after 5000 reports / 5 s", Bench::statsOf(ratios), 1.0);
+    if (!ratios.empty()) // no round finished: not measured
+        Bench::printRatio("video-wall window busy after 5000 reports / 5 s", Bench::statsOf(ratios), 1.0);
     return 0;
 }
