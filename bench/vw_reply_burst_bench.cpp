@@ -51,21 +51,14 @@ struct Round {
 
 /// Waits until the link has nothing queued and nothing arrived or was sent for kQuietMs.
 bool waitUntilQuiet(VideoWallApp &app, const FakeMatrix &fake) {
-    int frames = -1;
-    qsizetype answers = -1;
-    QElapsedTimer quiet, all;
-    quiet.start();
-    all.start();
-    while (all.elapsed() < kDeadlineMs && quiet.elapsed() < kQuietMs) {
-        QTest::qWait(20);
-        if (fake.receivedCount() != frames || fake.sent().size() != answers ||
-            app.links.serialLink().queuedCommands() > 0) {
-            frames = fake.receivedCount();
-            answers = fake.sent().size();
-            quiet.restart();
-        }
-    }
-    return quiet.elapsed() >= kQuietMs;
+    return Bench::waitUntilQuiet(
+        [&]() -> std::optional<qint64> {
+            if (app.links.serialLink().queuedCommands() > 0)
+                return std::nullopt;
+            return fake.receivedCount() + fake.sent().size(); // both only grow
+        },
+        kQuietMs,
+        kDeadlineMs);
 }
 
 Round burst(const SettingsFolders &folders) {
