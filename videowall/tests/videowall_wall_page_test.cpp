@@ -327,6 +327,40 @@ TEST_F(WallPageChainTest, BothCancelItemsSendTheWallToEveryUnit) {
     EXPECT_FALSE(wall().HasSplicedScreen());
 }
 
+// A screen cut out of a group that stands, or joined to it again, keeps the selection's red frame
+// on the group (the right click selected it); the cut that dissolves a group leaves none.
+TEST_F(WallPageChainTest, ACutThatLeavesTheGroupStandingKeepsTheSelectionsFrame) {
+    connectAndShow();
+    drag(0, 5);
+    menuItem(0, "Screen Splicing");
+    drag(2, 3);
+    menuItem(2, "Screen Splicing");
+    ASSERT_TRUE(wall().panels()[5].spliced && wall().panels()[3].spliced);
+    const auto redPixels = [&] {
+        const QImage picture = canvas().grab().toImage();
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                red += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        return red;
+    };
+    const struct {
+        int screen;
+        const char *item;
+        bool framed;
+    } cuts[] = {{5, "Screen 6 - Cancel Splicing", true},   // out of the 2 x 2 group
+                {5, "Screen 6 - Cancel Splicing", true},   // joined again
+                {2, "Screen 3 - Cancel Splicing", true},   // out of the 1 x 2 group
+                {3, "Screen 4 - Cancel Splicing", false}}; // its last member: the group dissolves
+    for (const auto &cut : cuts) {
+        menuItem(cut.screen, QString::fromLatin1(cut.item));
+        EXPECT_EQ(redPixels() > 0, cut.framed) << cut.item;
+        EXPECT_EQ(wall().cursor(), cut.screen) << cut.item;
+    }
+    EXPECT_FALSE(wall().panels()[3].spliced);
+    EXPECT_TRUE(wall().panels()[0].spliced);
+}
+
 TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) {
     connectAndShow();
     drag(1, 2);
