@@ -239,6 +239,28 @@ TEST_F(WallLayoutsTest, ALayoutBringsItsRubberBandBackAndTheWallKeepsItsRefusals
     EXPECT_EQ(wall.SelectWallRectangle(centre(1), centre(6)), 4);
 }
 
+// A band taller than the wall is wide comes back with its layout as well: each side of the band is
+// held within the same side of the wall.
+TEST_F(WallLayoutsTest, ATallWallsLayoutBringsItsTallBandBack) {
+    newWall(4, 2);
+    const auto centre = [this](int i) {
+        const PanelRecord &p = wall.panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    };
+    ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(5)), 6); // three rows of two
+    ASSERT_EQ(layouts.SaveWallLayout(4), 1);
+    ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(0)), 0) << "a click drops the band";
+
+    ASSERT_EQ(layouts.LoadWallLayout(4), 1);
+    EXPECT_EQ(std::tuple(wall.selectedCount(), wall.selectionColumns(), wall.selectionRows()),
+              std::tuple(6, 2, 3));
+    std::vector<int> marked;
+    for (const PanelRecord &p : wall.panels())
+        if (p.selected)
+            marked.push_back(p.index);
+    EXPECT_EQ(marked, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 // Nothing stored under the number: "No data saved before", the wall stays and nothing is sent.
 TEST_F(WallLayoutsTest, NothingStoredLeavesTheWall) {
     ASSERT_EQ(layouts.SaveWallLayout(0), 1);
