@@ -26,6 +26,13 @@ void TrafficView::mouseReleaseEvent(QMouseEvent *event) {
     showLatest(); // a click without a drag leaves no selection
 }
 
+void TrafficView::focusOutEvent(QFocusEvent *event) {
+    // A box that opens during a drag takes the release with it: the button is no longer held here.
+    m_leftButton = false;
+    QPlainTextEdit::focusOutEvent(event);
+    showLatest();
+}
+
 void TrafficView::followLeftButton(const QMouseEvent *event) {
     m_leftButton = event->buttons().testFlag(Qt::LeftButton);
 }

@@ -20,6 +20,7 @@ class TrafficView : public QPlainTextEdit {
   protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
   private:
     bool userHoldsText() const;
