@@ -2,7 +2,8 @@
 // fake's defaults (a modular matrix of 16 x 16): the read-all runs to its end without a read sent
 // twice or left unanswered, and then every page shows the device: the Signal Settings page's rows,
 // the Picture Settings page's values, the Video Wall page's panels, the network module's report; a
-// wall written is the wall the next start reads, and a firmware file goes out to its end.
+// wall written is the wall the next start reads, and a firmware file goes out to its end.  The
+// arrow keys typed then, before any click, work on the page shown.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/picture_page.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSet>
@@ -275,5 +277,50 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
     EXPECT_TRUE(opened[5].contains(QStringLiteral("list %1: 4").arg(VideoWallPage::LoadCombo)))
         << opened[5].join(u'\n').toStdString();
 }
+
+// ---- the keyboard after start -------------------------------------------------------------------
+
+struct FirstKeysCase {
+    const char *name;
+    int size;           ///< inputs and outputs of the device
+    int pageAfterRight; ///< the crosspoint's block of inputs shown after Right
+};
+
+class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithParamInterface<FirstKeysCase> {
+  protected:
+    /// Right, then Left, typed to the widget with the keyboard: the crosspoint turns to the next
+    /// block of inputs and back, and the Switch tab stays.
+    void expectArrowsTurnTheCrosspoint(const char *when) {
+        for (const auto &[key, page] :
+             {std::pair{Qt::Key_Right, GetParam().pageAfterRight}, {Qt::Key_Left, 0}}) {
+            waitForGate();
+            typeKey(key);
+            EXPECT_EQ(window().currentPage(), MatrixTab::Switch)
+                << when << ", key " << QKeySequence(key).toString().toStdString();
+            EXPECT_EQ(context().gi_InputPage, page)
+                << when << ", key " << QKeySequence(key).toString().toStdString();
+        }
+    }
+};
+
+TEST_P(FirstKeysAfterStart, TurnTheCrosspointFromTheStartAndAfterEachRebuild) {
+    installShippedLanguages();
+    fake.setMatrixSize(GetParam().size, GetParam().size);
+    startConnected(); // the read-all of a device larger than the 8 x 8 start builds the pages again
+    ASSERT_EQ(window().currentPage(), MatrixTab::Switch);
+    expectArrowsTurnTheCrosspoint("after the read-all, before any click");
+
+    window().RebuildPages(); // as a read of a device of another size does
+    expectArrowsTurnTheCrosspoint("after a page build");
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
+    expectArrowsTurnTheCrosspoint("after a language was chosen in its list");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices,
+                         FirstKeysAfterStart,
+                         ::testing::Values(FirstKeysCase{"OneBlockOfInputs", 16, 0},
+                                           FirstKeysCase{"TwoBlocksOfInputs", 24, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
