@@ -282,23 +282,33 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
 
 struct FirstKeysCase {
     const char *name;
-    int size;           ///< inputs and outputs of the device
-    int pageAfterRight; ///< the crosspoint's block of inputs shown after Right
+    int size;      ///< inputs and outputs of the device
+    int nextBlock; ///< the crosspoint's block shown after one step forward (one block: it wraps)
 };
 
 class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithParamInterface<FirstKeysCase> {
   protected:
-    /// Right, then Left, typed to the widget with the keyboard: the crosspoint turns to the next
-    /// block of inputs and back, and the Switch tab stays.
-    void expectArrowsTurnTheCrosspoint(const char *when) {
-        for (const auto &[key, page] :
-             {std::pair{Qt::Key_Right, GetParam().pageAfterRight}, {Qt::Key_Left, 0}}) {
+    /// Down, Up, Right and Left typed to the widget with the keyboard: the crosspoint turns to the
+    /// next block of outputs and back, then of inputs and back; the Switch tab stays, and so does
+    /// the language.
+    void expectArrowsTurnTheCrosspoint(const char *when, const QString &language) {
+        const int next = GetParam().nextBlock;
+        const struct {
+            Qt::Key key;
+            int inputBlock;
+            int outputBlock;
+        } steps[] = {
+            {Qt::Key_Down, 0, next}, {Qt::Key_Up, 0, 0}, {Qt::Key_Right, next, 0}, {Qt::Key_Left, 0, 0}};
+        for (const auto &step : steps) {
             waitForGate();
-            typeKey(key);
-            EXPECT_EQ(window().currentPage(), MatrixTab::Switch)
-                << when << ", key " << QKeySequence(key).toString().toStdString();
-            EXPECT_EQ(context().gi_InputPage, page)
-                << when << ", key " << QKeySequence(key).toString().toStdString();
+            typeKey(step.key);
+            const std::string typed =
+                std::string(when) + ", key " + QKeySequence(step.key).toString().toStdString();
+            EXPECT_EQ(window().currentPage(), MatrixTab::Switch) << typed;
+            EXPECT_EQ(std::pair(context().gi_InputPage, context().gi_OutputPage),
+                      std::pair(step.inputBlock, step.outputBlock))
+                << typed;
+            EXPECT_EQ(window().languageCombo()->currentText(), language) << typed;
         }
     }
 };
@@ -308,19 +318,20 @@ TEST_P(FirstKeysAfterStart, TurnTheCrosspointFromTheStartAndAfterEachRebuild) {
     fake.setMatrixSize(GetParam().size, GetParam().size);
     startConnected(); // the read-all of a device larger than the 8 x 8 start builds the pages again
     ASSERT_EQ(window().currentPage(), MatrixTab::Switch);
-    expectArrowsTurnTheCrosspoint("after the read-all, before any click");
+    expectArrowsTurnTheCrosspoint("after the read-all, before any click", QStringLiteral("English"));
 
     window().RebuildPages(); // as a read of a device of another size does
-    expectArrowsTurnTheCrosspoint("after a page build");
+    expectArrowsTurnTheCrosspoint("after a page build", QStringLiteral("English"));
 
-    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
-    expectArrowsTurnTheCrosspoint("after a language was chosen in its list");
+    const QString russian = QStringLiteral("Русский");
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(russian));
+    expectArrowsTurnTheCrosspoint("after a language was chosen in its list", russian);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices,
                          FirstKeysAfterStart,
-                         ::testing::Values(FirstKeysCase{"OneBlockOfInputs", 16, 0},
-                                           FirstKeysCase{"TwoBlocksOfInputs", 24, 1}),
+                         ::testing::Values(FirstKeysCase{"OneBlock", 16, 0},
+                                           FirstKeysCase{"TwoBlocks", 24, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
