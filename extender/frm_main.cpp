@@ -7,11 +7,11 @@
 #include "common/frm_about.h"
 #include "common/ini_files_api.h"
 #include "extender/bas_main.h"
-#include "extender/changed_lines.h"
 #include "extender/clickable_picture.h"
 #include "extender/form_look.h"
 #include "extender/frm_main_rows.h"
 #include "extender/io.h"
+#include "extender/traffic_view.h"
 #include "extender/window_pictures.h"
 #include "platform/app_folders.h"
 #include "platform/dialogs.h"
@@ -387,10 +387,11 @@ void frmMAIN::MSComm1_OnComm(int CommEvent) {
 }
 
 // Every change is shown at once, but for a poll request to a device that answered the last one:
-// the change its reply makes shows both.  A text equal to the shown one changes nothing.
+// the change its reply makes shows both.  The box itself keeps what it shows while the user
+// selects in it.
 void frmMAIN::showTraffic(const QString &text) {
     if (!m_requestAwaitsReply)
-        ShowChangedLines(labX, Forms::toQtLineBreaks(text));
+        labX->showTraffic(text);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
+class TrafficView;
 class QScrollBar;
 class frmABOUT;
 
@@ -117,7 +117,7 @@ class frmMAIN : public Forms::Form {
     QLabel *txtSIGNAL_PARAMETERS = nullptr;
     QLabel *txtVERSION_TX = nullptr;
     QLabel *txtVERSION_RX = nullptr;
-    QPlainTextEdit *labX = nullptr; ///< the traffic box
+    TrafficView *labX = nullptr; ///< the traffic box
     QComboBox *lstTONGUE = nullptr;
     QPushButton *cmdAPPLY_TONGUE = nullptr;
 

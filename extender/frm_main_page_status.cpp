@@ -3,11 +3,11 @@
 #include "extender/frm_main.h"
 
 #include "extender/form_look.h"
+#include "extender/traffic_view.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -156,12 +156,10 @@ void frmMAIN::createStatusRows() {
              {120, top, 3720, 255},
              page_STATUS,
              right);
-    labX = add<QPlainTextEdit>(QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
-    labX->setReadOnly(true);
-    labX->setUndoRedoEnabled(false);
+    labX = add<TrafficView>(QStringLiteral("labX"), {kTransmitterLeft, top, 6375, 1140}, page_STATUS);
     labX->setFrameShape(QFrame::NoFrame);
     labX->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    labX->setPlainText(QStringLiteral("-"));
+    labX->showTraffic(QStringLiteral("-"));
     QPalette palette = labX->palette();
     palette.setColor(QPalette::Base, kWindowColour);
     labX->setPalette(palette);

@@ -1,7 +1,7 @@
 #pragma once
 // The traffic box of the extender's main window (labX): the last commands sent and the reply lines
-// received, as text.  The link writes it; the window shows whatever changed() hands it.  Line
-// breaks are CR LF.
+// received, as text.  The link writes it; the window shows whatever changed() hands it, in a
+// TrafficView, which keeps still while the user selects in it.  Line breaks are CR LF.
 #include <QObject>
 #include <QString>
 

@@ -10,6 +10,7 @@
 #include "switcher/device/port_tables.h"
 #include "switcher/link/link_clock.h"
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include "platform/ansi_codepage.h"
 #include "platform/dialogs.h"
@@ -29,7 +30,6 @@ namespace {
 
 using namespace ControlStyle;
 
-const QColor kPageColour(218, 222, 232);
 const QString kListClass = QStringLiteral("AdvancedSwitchingList");
 constexpr int kFromAnchorPosition[] = {AdvancedSwitchingPage::MsLabel,
                                        AdvancedSwitchingPage::LcmLabel,

@@ -5,6 +5,7 @@
 #include "matrix/matrix_pages.h"
 
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,7 +16,6 @@ namespace {
 
 using namespace ControlStyle;
 
-const QColor kPageColour(218, 222, 232);
 constexpr int kLabelWidth = 80;
 constexpr int kButtonWidth = 100;
 constexpr int kFeatureTop = 300;

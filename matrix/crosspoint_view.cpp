@@ -5,6 +5,7 @@
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include "platform/dialogs.h"
 
@@ -32,7 +33,6 @@ constexpr int kRowHeaderKind = 2;
 constexpr int kColumnHeaderKind = 1;
 constexpr int kMaxNameLength = 260;
 const QColor kHeaderText(80, 80, 80);
-const QColor kPageColour(218, 222, 232);
 
 int Index(int row, int column) {
     return row * kPageSize + column;

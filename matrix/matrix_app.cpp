@@ -329,12 +329,6 @@ bool MatrixApp::refuseTabChange() {
 }
 
 void MatrixApp::onTabPageShown(int tab) {
-    // The page shown takes the keyboard from the tab strip: the arrow keys work on the page
-    // (the wall cursor, the crosspoint pages) and no longer switch tabs.
-    if (tab >= 0 && tab < int(program.tabPages.size())) {
-        if (QWidget *shown = window(program.tabPages[std::size_t(tab)].descriptor))
-            shown->setFocus(Qt::TabFocusReason);
-    }
     if (tab != MatrixTab::Picture || !state.gb_DeviceIdentified)
         return;
     if (!links.isSerialOpen() && !links.isNetworkOpen())

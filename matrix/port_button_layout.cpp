@@ -1,6 +1,7 @@
 #include "matrix/port_button_layout.h"
 
 #include "switcher/device/port_tables.h"
+#include "switcher/toolkit/gui_resources.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ QColor PortButtonBackground(const PortRecord &r, int mode) {
         return QColor(44, 189, 250);
     if (r.checked)
         return QColor(224, 224, 0);
-    return mode == LayoutMode::kIcons ? QColor(218, 222, 232) : QColor(Qt::white);
+    return mode == LayoutMode::kIcons ? kPageColour : QColor(Qt::white);
 }
 
 QColor PortButtonTextColour(const PortRecord &r, int mode) {

@@ -3,13 +3,13 @@
 #include "matrix/port_info_window.h"
 #include "matrix/port_panel_context.h"
 
+#include "switcher/toolkit/gui_resources.h"
+
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-
-const QColor kPageColour(218, 222, 232);
 
 /// The word "IN" or "OUT" in the narrow column left of the buttons (x 5 to cxChar + 2): one letter
 /// a line, the letters centred on the column and the lines centred between top and bottom.

@@ -16,6 +16,7 @@
 #include "switcher/toolkit/caption_frame.h"
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
+#include "switcher/toolkit/gui_resources.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
@@ -40,7 +41,6 @@ constexpr int kPresetNameCount = 256;
 constexpr int kMainWindowWidth = 1070;
 constexpr int kMainWindowMinimumHeight = 555;
 constexpr int kRoutingWordWidth = 22;
-const QColor kPageColour(218, 222, 232);
 const QColor kGreyText(100, 100, 100);
 
 } // namespace

@@ -235,7 +235,8 @@ void VideoWallPage::MenuCommand(int id) {
             ToggleDetachPanel(wall, send, [this](int output) { return m_wall.boardModelOf(output); });
         if (result == DetachResult::NotSpliced)
             break;
-        wall.ClearWallMarks();
+        if (result == DetachResult::Dissolved || !m_wall.cutKeepsSelectionFrame())
+            wall.ClearWallMarks();
         if (result == DetachResult::Dissolved) {
             const QString exiting =
                 text("Notification_Auto_Exit_TVWall",

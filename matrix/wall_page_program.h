@@ -50,6 +50,9 @@ class WallPageProgram {
     virtual QColor freeScreenLabelColour() const { return Qt::darkGray; }
     /// The icon of the "new wall" question.
     virtual Forms::MsgIcon newWallIcon() const { return Forms::MsgIcon::Exclamation; }
+    /// Whether a screen cut out of its group, or joined to it again, keeps the selection's frame
+    /// while the group stands (else every cut or join clears it).
+    virtual bool cutKeepsSelectionFrame() const { return false; }
     /// The caption of the program's own boxes ("Matrix Switcher", "Video Wall Controller").
     virtual QString programCaption() const = 0;
 

@@ -14,7 +14,8 @@
 //   0x93 [u, 0, k, body] a wall configuration write: unit u keeps the body (count, rows, columns,
 //                       9-byte entries), no answer
 //   0x93 [u, 0, 0x80 …]  a read: 0x93 [u, kept body], or [u, 0, 0x80 | u, kept body] on a chain of
-//                       36 outputs or more; [u, 0, 0, 0] (no screens) while the unit keeps none
+//                       36 outputs or more; while the unit keeps none, the body [1, 1, 1] (a wall
+//                       of one screen that none of its outputs shows)
 //   0x97, 0x98 [255, n] save and recall a layout of every unit's routes and wall (a recall of a
 //                       saved one reports each unit's 0x11 and 0x93); 0x99: [0, how many the units
 //                       hold, up to the last saved]

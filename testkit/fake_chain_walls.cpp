@@ -14,6 +14,10 @@ constexpr int kAllOutputs = 255;
 constexpr int kRead = 0x80;
 /// From this many outputs on, a unit names itself in its wall configuration reply.
 constexpr int kLongFormOutputs = 36;
+/// The wall of a unit that was never given one: one screen on a wall of one, which none of its
+/// outputs shows (no entry).  The program waits for that screen from the other units and keeps its
+/// own wall.
+constexpr char kNoWall[] = {1, 1, 1};
 
 } // namespace
 
@@ -32,7 +36,8 @@ QByteArray FakeChain::wallReply(int u) const {
     QByteArray reply(1, char(u));
     if (totalOutputs() >= kLongFormOutputs)
         reply.append('\0').append(char(0x80 | u));
-    return FakeFrame::build(0x93, reply + m_state->units[std::size_t(u)].wallConfig);
+    const QByteArray &kept = m_state->units[std::size_t(u)].wallConfig;
+    return FakeFrame::build(0x93, reply + (kept.isEmpty() ? QByteArray(kNoWall, sizeof kNoWall) : kept));
 }
 
 QList<QByteArray> FakeChain::wallReports() const {
@@ -122,8 +127,6 @@ std::optional<QList<QByteArray>> FakeChain::wallAnswer(std::uint8_t command, con
             units[std::size_t(u)].wallConfig = d.mid(3);
             return QList<QByteArray>{};
         }
-        if (units[std::size_t(u)].wallConfig.isEmpty())
-            return QList<QByteArray>{FakeFrame::build(command, Bytes({u, 0, 0, 0}))};
         return QList<QByteArray>{wallReply(u)};
     }
     case 0x97:

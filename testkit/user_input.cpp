@@ -3,8 +3,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,45 @@ void ChooseListEntry(QComboBox *box, const QString &text) {
         },
         kPopupWaitMs))
         << "the list did not take the choice";
+}
+
+void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName) {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << "a user cannot reach a hidden control";
+    QWindow *window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // The menu waits for its choice in an event loop of its own, which the right click opens: the
+    // choice is made from there.
+    QString fault;
+    bool chosen = false;
+    QTimer::singleShot(0, widget, [&] {
+        QMenu *menu = nullptr;
+        const auto opened = [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); };
+        if (!QTest::qWaitFor(opened, kPopupWaitMs))
+            menu = nullptr;
+        QAction *action = menu ? menu->findChild<QAction *>(actionName) : nullptr;
+        if (menu == nullptr)
+            fault = QStringLiteral("no context menu opened");
+        else if (action == nullptr)
+            fault = QStringLiteral("the context menu has no action ") + actionName;
+        else if (!action->isEnabled())
+            fault = QStringLiteral("the context menu's action is disabled: ") + actionName;
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        if (menu != nullptr && menu->isVisible())
+            menu->close();
+        chosen = true;
+    });
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, widget->mapTo(widget->window(), at));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }, 2 * kPopupWaitMs)) << "the menu never closed";
+    ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+    // A desktop's window stays active under its menu; the offscreen platform activates the menu
+    // and leaves it so once it has closed.
+    if (QApplication::activeWindow() != widget->window()) {
+        widget->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); },
+                                    kPopupWaitMs));
+    }
 }
 
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -1,12 +1,15 @@
 #pragma once
 // Input as a user gives it: a click on a tab of a tab strip, an entry chosen in a drop-down list
-// by clicking the list open and clicking the entry, keys to the widget that has the keyboard.
+// by clicking the list open and clicking the entry, an entry chosen in a context menu opened by a
+// right click, keys to the widget that has the keyboard.
 // Each ends in a fatal test failure where a user could not have given that input.
 #include <Qt>
 
 class QComboBox;
+class QPoint;
 class QString;
 class QTabBar;
+class QWidget;
 
 /// A left click on the tab at index, as a user clicks the tab strip.
 void ClickTab(QTabBar *bar, int index);
@@ -14,6 +17,12 @@ void ClickTab(QTabBar *bar, int index);
 /// A click on the list, which drops it down (a list that fills itself as it drops down does so
 /// now), then a click on the entry with this text; returns once the list has closed again.
 void ChooseListEntry(QComboBox *box, const QString &text);
+
+/// A right click on the widget at `at` (its own coordinates), given to its window as the mouse
+/// gives it, which opens the widget's context menu; then a click on the menu's action with this
+/// object name (Qt's text boxes name theirs "edit-copy", "select-all", ...).  Returns once the
+/// menu has closed again.
+void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName);
 
 /// A key (with modifiers) to the widget that has the keyboard.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -35,9 +35,11 @@ QStringList LayoutNumberItems(int deviceLayoutCount, bool markerAF) {
 }
 
 QString LayoutName(const VideoWallStore &store, int index) {
-    // A layout nobody named keeps its key, which is English: it is named in the current language.
-    if (store.gb_ConfigLoaded && store.names.hasOwnSceneName(index))
-        return store.GetSceneName(index);
+    // Once config.ini was read the names table names every layout, one nobody named by the
+    // table's own word ("Scenario 2"); an empty name there gives nothing to show.
+    const QString stored = store.gb_ConfigLoaded ? store.GetSceneName(index) : QString();
+    if (!stored.isEmpty())
+        return stored;
     return QStringLiteral("%1 %2").arg(store.language.text(u"String_Scene")).arg(index + 1);
 }
 

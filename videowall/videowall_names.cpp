@@ -84,10 +84,6 @@ QString VideoWallNames::GetSceneName(int n) const {
     return n >= 0 && n < kSceneCount && at < m_entries.size() ? m_entries[at].value : QString();
 }
 
-bool VideoWallNames::hasOwnSceneName(int n) const {
-    return n >= 0 && n < kSceneCount && ownName(m_portCount + n);
-}
-
 bool VideoWallNames::setSceneName(int n, const QString &name) {
     const std::size_t at = std::size_t(m_portCount + n);
     if (n < 0 || n >= kSceneCount || at >= m_entries.size())

@@ -42,8 +42,6 @@ class VideoWallNames {
 
     /// GetSceneName: the name of layout n (0-based); empty for n outside 0 … 29.
     QString GetSceneName(int n) const;
-    /// Whether layout n holds a name of its own: not its key, the default name in English.
-    bool hasOwnSceneName(int n) const;
     bool setSceneName(int n, const QString &name);
 
   private:

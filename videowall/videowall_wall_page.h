@@ -87,6 +87,7 @@ class VideoWallPageProgram : public WallPageProgram {
     int buttonBusyTicks() const override { return kButtonBusyTicks; }
     QColor freeScreenLabelColour() const override { return Qt::white; }
     Forms::MsgIcon newWallIcon() const override { return Forms::MsgIcon::Question; }
+    bool cutKeepsSelectionFrame() const override { return true; }
     WallSender sender() override;
     bool SendWallState() override;
     void RequestWallConfig() override;

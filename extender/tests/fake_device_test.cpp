@@ -1,9 +1,11 @@
 // The extender program against each option and each fault of the fake extender pair's command line,
-// given as a person types them: what the window shows in answer.
+// given as a person types them: what the window shows in answer; and the fake's program started as
+// scripts/run starts it, found where its start line says.
 #include "main_window_fixture.h"
 
 #include "platform/picture_box.h"
 #include "testkit/fake_program.h"
+#include "testkit/started_processes.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -193,4 +195,19 @@ TEST(FakeExtenderProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne) {
     const FakeProgramRun wrong = FakeProgramRun::run(program, {"--slow"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains("--slow needs a number")) << wrong.err.toStdString();
+}
+
+// scripts/run extender --fake: the fake's program, its start line read by the script's own reader,
+// and the program started with the settings the script writes (port 1) polls the pair there.
+TEST_F(FakeDeviceOptions, TheBuiltFakeIsFoundWhereItsStartLineSays) {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
+    RunningFake fake(QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_extender"), {});
+    const QString pin = fake.serialPin();
+    ASSERT_TRUE(pin.startsWith(QStringLiteral("COM1=/"))) << fake.log().toStdString();
+    qputenv(SerialPortList::kPinsVariable, pin.toUtf8());
+    writeSettings("ComPort=1\r\n");
+    openWindow();
+    pollCycle();
+    expectDefaultStatus();
+    window.reset(); // before its device goes
 }

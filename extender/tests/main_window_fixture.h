@@ -6,6 +6,7 @@
 #include "extender/extender_program.h"
 #include "extender/frm_main.h"
 #include "extender/io.h"
+#include "extender/traffic_view.h"
 
 #include "common/bas_tongue.h"
 #include "common/common_state.h"

@@ -1,8 +1,9 @@
-// The traffic box of the extender's window as a user meets it: what a poll tick paints, and a
-// selection made with the mouse while the poll goes on.
+// The traffic box of the extender's window as a user meets it: what a poll tick paints, a
+// selection made with the mouse and copied while the poll goes on, and keys typed into it.
 #include "main_window_fixture.h"
 
 #include "testkit/paint_counter.h"
+#include "testkit/user_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <functional>
 
 namespace {
 
@@ -27,21 +30,22 @@ QPoint linePoint(QPlainTextEdit *box, int line, bool end) {
     return {end ? rect.right() + 2 : 0, rect.center().y()};
 }
 
-/// A drag with the left button over the box's viewport, from one point to the other.
-void drag(QPlainTextEdit *box, QPoint from, QPoint to) {
+/// A drag with the left button over the box's viewport, from one point to the other; `pressed`
+/// runs while the button is down, before the mouse moves.
+void drag(QPlainTextEdit *box, QPoint from, QPoint to, const std::function<void()> &pressed = {}) {
     QWidget *viewport = box->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    if (pressed)
+        pressed();
     QTest::mouseMove(viewport, (from + to) / 2);
     QTest::mouseMove(viewport, to);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
 }
 
-/// Ctrl+C as the user gives it, to the widget that has the keyboard; what the clipboard holds.
-QString copied() {
-    QWidget *focus = QApplication::focusWidget();
-    if (focus == nullptr)
-        return QStringLiteral("<no widget has the keyboard>");
-    QTest::keySequence(focus, QKeySequence::Copy);
+/// What the clipboard holds after the user's copy, which finds it holding something else.
+QString copied(const std::function<void()> &copy) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("what the clipboard held"));
+    copy();
     return QGuiApplication::clipboard()->text();
 }
 
@@ -114,54 +118,95 @@ TEST_F(TrafficBoxTest, TheFirstRequestIsShownBeforeAnyReply) {
 TEST_F(TrafficBoxTest, ARequestThatCannotGoOutIsShownAtOnce) {
     openOnDevice();
     ASSERT_TRUE(shownTraffic().contains('\n')) << "an exchange is shown";
-    device.reset(); // the far end of the line is gone
-    QTest::qWait(50);
+    device.reset(); // the far end of the line is gone: the next write fails
     window->Timer_POLL_Timer();
     EXPECT_NE(IO::state().gLinkOpen, -1) << "the port was closed by the failed write";
     EXPECT_EQ(shownTraffic(), IO::state().labX.Text());
     EXPECT_FALSE(shownTraffic().contains('\n')) << shownTraffic().toStdString();
 }
 
-// Dragged down or up over lines the user sees, the selection copies those lines whole: after a
-// poll tick that shows the same exchange again, after a reply that comes in below it; a tick that
-// rewrites its lines ends it, and Ctrl+C then copies nothing.
-TEST_F(TrafficBoxTest, ASelectionCopiesTheWholeLinesTheUserSawOrEndsWithThem) {
+// A selection the user drags over the two lines of an exchange stays, and so does every character
+// of the box, while the poll goes on (an exchange during the drag, then a second of polling); Ctrl+C and the
+// context menu's Copy each copy the two lines whole.  Once a click takes the selection away the box shows the
+// traffic as it stands, and the next exchange after it.
+TEST_F(TrafficBoxTest, ASelectionHoldsTheBoxWhileThePollGoesOnAndCopiesItsLinesWhole) {
     openOnDevice();
-    QPlainTextEdit *box = window->labX;
-    const QString untouched = QStringLiteral("what the clipboard held");
-    const auto showExchange = [this] { pollRow(kVersionRow); };
-    const auto showRequest = [] { IO::state().labX.setText(QStringLiteral("GET TX CPU-TEMP")); };
-    const auto sameExchange = [this] { pollRow(kVersionRow); };
-    const auto nextExchange = [this] { pollRow(kVersionRow + 1); };
-    const auto replyBelow = [] { IO::state().labX.appendLine(QStringLiteral("TX CPU-TEMP 47C")); };
+    TrafficView *box = window->labX;
+    QWidget *viewport = box->viewport();
+    for (const bool upward : {false, true}) {
+        SCOPED_TRACE(upward ? "dragged upward" : "dragged downward");
+        ASSERT_TRUE(tickAndAwaitReply());
+        const QString selected = shownTraffic();
+        ASSERT_EQ(selected.count('\n'), 1) << "an exchange: a request and its reply";
+        const QPoint first = linePoint(box, 0, false);
+        const QPoint last = linePoint(box, 1, true);
+        // The next exchange comes while the button is down: the selection still takes the lines
+        // the user began it on.
+        const auto exchange = [this] { EXPECT_TRUE(tickAndAwaitReply()); };
+        if (upward)
+            drag(box, last, first, exchange);
+        else
+            drag(box, first, last, exchange);
+        ASSERT_TRUE(box->textCursor().hasSelection());
+
+        FlushPaints();
+        PaintCounter paints{viewport};
+        const int received = device->receivedCount();
+        window->Timer_POLL->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return device->receivedCount() >= received + 3; }, kWaitMs))
+            << "about a second of polling";
+        window->Timer_POLL->stop();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !IO::state().gAwaitingReply; }, kWaitMs));
+        ASSERT_NE(Forms::toQtLineBreaks(IO::state().labX.Text()), selected) << "the traffic went on";
+        FlushPaints();
+        EXPECT_EQ(shownTraffic(), selected);
+        EXPECT_EQ(paints.count(viewport), 0) << "the held box is not painted";
+
+        EXPECT_EQ(copied([] { TypeKey(Qt::Key_C, Qt::ControlModifier); }), selected);
+        EXPECT_EQ(copied([&] { ChooseContextMenuAction(viewport, first, QStringLiteral("edit-copy")); }),
+                  selected);
+
+        // A click below the text takes the selection away.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, {2, viewport->height() - 2});
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
+        const QString before = shownTraffic();
+        ASSERT_TRUE(tickAndAwaitReply());
+        EXPECT_NE(shownTraffic(), before);
+        EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
+    }
+}
+
+// The box shows the traffic and takes no text from the user: keys typed into it, with and without
+// a selection in it, change nothing.
+TEST_F(TrafficBoxTest, KeysTypedIntoTheBoxChangeNothing) {
+    openOnDevice();
+    TrafficView *box = window->labX;
+    const QString shown = shownTraffic();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     const struct {
-        const char *what;
-        std::function<void()> show;
-        int lastLine;
-        std::function<void()> meanwhile;
-        QString copy;
-    } cases[] = {
-        {"an exchange, then the same again", showExchange, 1, sameExchange, kVersionExchange},
-        {"an exchange, then the next one", showExchange, 1, nextExchange, untouched},
-        {"a request, then its reply", showRequest, 0, replyBelow, QStringLiteral("GET TX CPU-TEMP")},
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_X, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Backspace, Qt::NoModifier},
+        {Qt::Key_Delete, Qt::NoModifier},
+        {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_X, Qt::ControlModifier},
     };
-    for (const auto &c : cases) {
-        for (const bool upward : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (upward ? ", dragged upward" : ", dragged downward"));
-            c.show();
-            // A click below the text takes away what was selected before.
-            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, {2, box->viewport()->height() - 2});
-            const QPoint first = linePoint(box, 0, false);
-            const QPoint last = linePoint(box, c.lastLine, true);
-            if (upward)
-                drag(box, last, first);
-            else
-                drag(box, first, last);
-            ASSERT_TRUE(box->textCursor().hasSelection());
-            QGuiApplication::clipboard()->setText(untouched);
-            c.meanwhile();
-            EXPECT_EQ(copied(), c.copy);
-            EXPECT_EQ(box->textCursor().hasSelection(), c.copy != untouched);
+    for (const bool selection : {false, true}) {
+        if (selection)
+            drag(box, linePoint(box, 0, false), linePoint(box, 1, true));
+        else
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, linePoint(box, 1, false) + QPoint(20, 0));
+        ASSERT_EQ(QApplication::focusWidget(), box) << "a click gives the box the keyboard";
+        ASSERT_EQ(box->textCursor().hasSelection(), selection);
+        for (const auto &k : keys) {
+            SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString() +
+                         (selection ? " over a selection" : ""));
+            TypeKey(k.key, k.modifiers);
+            EXPECT_EQ(shownTraffic(), shown);
         }
     }
 }

@@ -2,7 +2,8 @@
 // fake's defaults (a modular matrix of 16 x 16): the read-all runs to its end without a read sent
 // twice or left unanswered, and then every page shows the device: the Signal Settings page's rows,
 // the Picture Settings page's values, the Video Wall page's panels, the network module's report; a
-// wall written is the wall the next start reads, and a firmware file goes out to its end.
+// wall written is the wall the next start reads, and a firmware file goes out to its end.  The
+// arrow keys typed then, before any click, work on the page shown.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/picture_page.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSet>
@@ -275,5 +277,61 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
     EXPECT_TRUE(opened[5].contains(QStringLiteral("list %1: 4").arg(VideoWallPage::LoadCombo)))
         << opened[5].join(u'\n').toStdString();
 }
+
+// ---- the keyboard after start -------------------------------------------------------------------
+
+struct FirstKeysCase {
+    const char *name;
+    int size;      ///< inputs and outputs of the device
+    int nextBlock; ///< the crosspoint's block shown after one step forward (one block: it wraps)
+};
+
+class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithParamInterface<FirstKeysCase> {
+  protected:
+    /// Down, Up, Right and Left typed to the widget with the keyboard: the crosspoint turns to the
+    /// next block of outputs and back, then of inputs and back; the Switch tab stays, and so does
+    /// the language.
+    void expectArrowsTurnTheCrosspoint(const char *when, const QString &language) {
+        const int next = GetParam().nextBlock;
+        const struct {
+            Qt::Key key;
+            int inputBlock;
+            int outputBlock;
+        } steps[] = {
+            {Qt::Key_Down, 0, next}, {Qt::Key_Up, 0, 0}, {Qt::Key_Right, next, 0}, {Qt::Key_Left, 0, 0}};
+        for (const auto &step : steps) {
+            waitForGate();
+            typeKey(step.key);
+            const std::string typed =
+                std::string(when) + ", key " + QKeySequence(step.key).toString().toStdString();
+            EXPECT_EQ(window().currentPage(), MatrixTab::Switch) << typed;
+            EXPECT_EQ(std::pair(context().gi_InputPage, context().gi_OutputPage),
+                      std::pair(step.inputBlock, step.outputBlock))
+                << typed;
+            EXPECT_EQ(window().languageCombo()->currentText(), language) << typed;
+        }
+    }
+};
+
+TEST_P(FirstKeysAfterStart, TurnTheCrosspointFromTheStartAndAfterEachRebuild) {
+    installShippedLanguages();
+    fake.setMatrixSize(GetParam().size, GetParam().size);
+    startConnected(); // the read-all of a device larger than the 8 x 8 start builds the pages again
+    ASSERT_EQ(window().currentPage(), MatrixTab::Switch);
+    expectArrowsTurnTheCrosspoint("after the read-all, before any click", QStringLiteral("English"));
+
+    window().RebuildPages(); // as a read of a device of another size does
+    expectArrowsTurnTheCrosspoint("after a page build", QStringLiteral("English"));
+
+    const QString russian = QStringLiteral("Русский");
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(russian));
+    expectArrowsTurnTheCrosspoint("after a language was chosen in its list", russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices,
+                         FirstKeysAfterStart,
+                         ::testing::Values(FirstKeysCase{"OneBlock", 16, 0},
+                                           FirstKeysCase{"TwoBlocks", 24, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The matrix program against the fake matrix made from a command line, as a person starts
 // veltaro_fake_matrix: for each device option and each fault, what the program makes of it (the
-// device as the option describes it, an error shown, the link recovered, or the designed fallback).
+// device as the option describes it, an error shown, the link recovered, or the designed fallback);
+// and the fake's program started as scripts/run starts it, found where its start line says.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/signal_page.h"
@@ -11,6 +12,8 @@
 
 #include "testkit/fake_matrix_device.h"
 #include "testkit/fake_matrix_session.h"
+#include "testkit/fake_program.h"
+#include "testkit/started_processes.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -255,6 +258,32 @@ TEST_F(FakeOptionsTest, AHangUpOverTcpIsRecoveredByTheNextCommand) {
         QTest::qWaitFor([&] { return session.fake().receivedCommands().count(0x95) == reads + 1; }, 10000))
         << "the link opened again and read the device";
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.fake().device().route(1) == 2; }, 10000));
+}
+
+// scripts/run matrix --fake: the fake's program in its pseudo-terminal mode, its start line read by
+// the script's own reader, and the program started with the settings the script writes reads the
+// 16 x 16 matrix there.
+class ScriptsRunFake : public MatrixProgramTest {};
+
+TEST_F(ScriptsRunFake, TheMatrixIsFoundWhereItsStartLineSays) {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
+    RunningFake fake(QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_matrix"), {QStringLiteral("pty")});
+    const QString pin = fake.serialPin();
+    ASSERT_TRUE(pin.startsWith(QStringLiteral("COM1=/"))) << fake.log().toStdString();
+    const struct Unpin {
+        ~Unpin() { qunsetenv(SerialPortList::kPinsVariable); }
+    } unpin;
+    qputenv(SerialPortList::kPinsVariable, pin.toUtf8());
+    writeConfig("matrix_info.ctrl_mode=0\r\ng_AppAutoConnectFlag=1\r\ng_wcsCOMPort_Last=COM1\r\n");
+    start();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return app->state.gb_DeviceIdentified && app->tables.gi_InputNum == 16 &&
+                   app->tables.gi_OutputNum == 16;
+        },
+        15000))
+        << fake.log().toStdString();
+    endProgram(); // before its device goes
 }
 
 } // namespace

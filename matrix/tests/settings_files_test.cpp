@@ -1,7 +1,11 @@
 // What the matrix program leaves of its settings files, started as main() starts it: config.ini,
-// which holds the password digests and the module's login, readable by the user alone, and no
-// temporary file of a save that was killed part-way.
+// which holds the password digests and the module's login, readable by the user alone, no
+// temporary file of a save that was killed part-way, and a box where the end cannot save it.
 #include "matrix/tests/matrix_test_support.h"
+
+#include "switcher/toolkit/caption_frame.h"
+
+#include <QDir>
 
 #include <sys/stat.h>
 
@@ -41,4 +45,45 @@ TEST_F(MatrixProgramTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     for (const QString &path : stale)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFile::exists(others));
+}
+
+// The caption's close button ends the program, which writes config.ini; where it cannot (the file
+// read-only, or its folder gone, a file in its place), a box names the file and the reason.
+TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
+    const QString path = userFile(QStringLiteral("config.ini"));
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        const char *reason;
+    } cases[] = {
+        {"read-only file",
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0); },
+         [&] { ::chmod(QFile::encodeName(path).constData(), 0644); },
+         "read-only"},
+        {"folder gone",
+         [&] {
+             ASSERT_TRUE(QDir(m_user.path()).removeRecursively());
+             makeFile(m_user.path(), "a file where the folder was");
+         },
+         [&] {
+             QFile::remove(m_user.path());
+             QDir().mkpath(m_user.path());
+         },
+         "Not a directory"},
+    };
+    for (const auto &c : cases) {
+        writeConfig("g_AppAutoConnectFlag=0\r\n");
+        start();
+        c.spoil();
+        const QStringList before = dialogTexts();
+        QTest::mouseClick(
+            &window(), Qt::LeftButton, Qt::NoModifier, CaptionButtonRect(window().width(), 0).center());
+        EXPECT_EQ(quits, 1) << c.what;
+        const QStringList told = dialogTexts().mid(before.size());
+        EXPECT_EQ(told, QStringList{"Save config file fail!\n" + path + ": " + c.reason}) << c.what;
+        endProgram();
+        quits = 0;
+        c.mend();
+    }
 }

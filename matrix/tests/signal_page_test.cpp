@@ -508,11 +508,25 @@ TEST_F(SignalPageTest, AnInputAnsweringOnlyItsTypeShowsNoSignalInEveryLanguage) 
     EXPECT_EQ(textOf(SignalPage::InputText1Id(0)), "Нет сигнала");
     EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "1920x1080p60");
 
-    // Input 2 loses its signal; its own row's "Read" shows that, not the timing read before.
+    // Input 2 loses its signal; its own row's "Read" shows that, not the signal read before: the
+    // whole row (no timing, no "HDMI", no format chosen) and its header on the crosspoint, dark as
+    // input 1's and unlike input 5's, which has a signal (inputs 3 and 4 have no board).
+    EXPECT_EQ(textOf(SignalPage::InputText2Id(1)), "HDMI");
+    EXPECT_GE(list(SignalPage::InputFormatId(1))->currentIndex(), 0);
     typeOnlyUpTo = 1;
     click(signal().control(SignalPage::InputReadId(1)));
     settle();
     EXPECT_EQ(textOf(SignalPage::InputText1Id(1)), "Нет сигнала");
+    EXPECT_EQ(textOf(SignalPage::InputText2Id(1)), "");
+    EXPECT_EQ(list(SignalPage::InputFormatId(1))->currentIndex(), -1);
+    clickTab(MatrixTab::Switch);
+    const auto headerBar = [&](int input) {
+        // The bar below a column header's number: lit while the input has a signal.
+        QWidget *header = view().header(Crosspoint::kPageSize + input).window;
+        return header != nullptr ? header->grab().toImage().pixelColor(header->width() / 2, 19) : QColor();
+    };
+    ASSERT_NE(headerBar(4), headerBar(0)) << "one lit, one dark";
+    EXPECT_EQ(headerBar(1), headerBar(0));
 }
 
 } // namespace

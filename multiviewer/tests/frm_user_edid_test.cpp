@@ -312,20 +312,26 @@ TEST_F(UserEdid, ADisplaysEDIDIsReadFromTheOutputItsNumberNames) {
     EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
 }
 
+// Each output answers with the EDID of its own display, the device's last output too.
 TEST_F(UserEdid, TheDeviceAnswersWithTheEDIDOfTheDisplayOnTheOutput) {
     frmUSEREDID &f = open(3);
     readMode(f);
-    dialogs.answerInputBox(QStringLiteral("2"));
-    QTest::mouseClick(f.cmdREAD, Qt::LeftButton);
-    tick();
-    ASSERT_TRUE(deviceGot("GET OUT2 OUTPORT-EDID"));
-    ASSERT_TRUE(replied(io().gReplyOutportEDID));
-    tick();
-    EXPECT_EQ(imageBytes(), FakeEdid::DisplayImage(1));
-    EXPECT_TRUE(f.labEDID_INFO->text().contains("VELTARO OUT2")) << f.labEDID_INFO->text().toStdString();
-    EXPECT_EQ(f.txtBODY->toPlainText(), shown(basEDID::HexDump()));
-    EXPECT_TRUE(f.cmdSAVE->isEnabled());
-    EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
+    const int lastOutput = FakeMultiviewerModel().outputs;
+    for (const int output : {2, lastOutput}) {
+        SCOPED_TRACE(output);
+        dialogs.answerInputBox(QString::number(output));
+        QTest::mouseClick(f.cmdREAD, Qt::LeftButton);
+        tick();
+        ASSERT_TRUE(deviceGot(QStringLiteral("GET OUT%1 OUTPORT-EDID").arg(output)));
+        ASSERT_TRUE(replied(io().gReplyOutportEDID));
+        tick();
+        EXPECT_EQ(imageBytes(), FakeEdid::DisplayImage(output - 1));
+        EXPECT_TRUE(f.labEDID_INFO->text().contains(QStringLiteral("VELTARO OUT%1").arg(output)))
+            << f.labEDID_INFO->text().toStdString();
+        EXPECT_EQ(f.txtBODY->toPlainText(), shown(basEDID::HexDump()));
+        EXPECT_TRUE(f.cmdSAVE->isEnabled());
+        EXPECT_EQ(f.txtSTATE->text(), gMSG(12));
+    }
 }
 
 // A device that answers everything but the read of a display's EDID: once the 20 s have passed the

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,42 @@ TEST(Dialogs, AnInputBoxIsAsWideAsItsTitleAndGivesBackTheTypedText) {
     EXPECT_GE(seen.width, Forms::CaptionRoom(title));
     work(QStringLiteral("2"), Qt::Key_Escape, seen);
     EXPECT_EQ(Forms::InputBox(QStringLiteral("Output (1 to 4)"), title, QStringLiteral("1")), "");
+}
+
+// A window asks for a number as the programs do, giving itself as the owner: the box opens as a
+// part of that window, kept above it, or over the modal dialog open above the window.
+TEST(Dialogs, AnInputBoxOpensOverTheWindowThatAsks) {
+    const Forms::ShownDialogs shownForReal;
+    frmSAMPLE owner;
+    owner.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QDialog modal;
+    modal.setWindowTitle(QStringLiteral("Settings"));
+    modal.setModal(true);
+    for (const bool underModal : {false, true}) {
+        SCOPED_TRACE(underModal ? "under a modal dialog" : "alone");
+        if (underModal) {
+            modal.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        }
+        QWidget *over = underModal ? static_cast<QWidget *>(&modal) : &owner;
+        QWidget *parent = nullptr;
+        QWindow *transientParent = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr) << "no box open";
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            parent = box->parentWidget();
+            transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            if (QWidget *keys = QApplication::focusWidget())
+                QTest::keyClick(keys, Qt::Key_Escape);
+            else
+                box->close(); // the box must not wait for keys that never come
+        });
+        Forms::InputBox(QStringLiteral("Gain of microphone 1"), QStringLiteral("Microphone"), "5", &owner);
+        EXPECT_EQ(parent, over);
+        EXPECT_EQ(transientParent, over->windowHandle());
+    }
 }
 
 TEST(Dialogs, WithoutScriptOffscreenNothingIsShownAndEnterIsAssumed) {

@@ -106,7 +106,11 @@ void MainWindow::BuildContents() {
     m_languageCombo->setFixedWidth(kLanguageComboWidth);
     m_languageCombo->setFont(m_gui.smallFont);
     connect(m_languageCombo, &LanguageCombo::aboutToDropDown, this, &MainWindow::FillLanguageList);
-    connect(m_languageCombo, &QComboBox::activated, this, &MainWindow::OnLanguageSelected);
+    connect(m_languageCombo, &QComboBox::activated, this, [this](int index) {
+        OnLanguageSelected(index);
+        // The list does not keep the keyboard: an arrow key would choose the next language.
+        GiveKeyboardToCurrentPage();
+    });
     FillLanguageList();
 
     CreateAccelerators();
@@ -163,6 +167,9 @@ void MainWindow::RebuildPages() {
     FitPageTexts();
     m_tabs->ShowCurrentPage();
     FollowCurrentPage();
+    // The old page that had the keyboard is gone: the new one takes it (at start, once the window
+    // shows).
+    GiveKeyboardToCurrentPage();
     m_languageCombo->raise();
     PaintCaption();
     m_rebuilding = false;
@@ -429,9 +436,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void MainWindow::FillMainTabItems() {
+    const int before = m_tabs->currentPage();
     m_tabs->FillMainTabItems(gb_AdvancedMode);
     m_languageCombo->setVisible(m_tabs->currentPage() == m_program.languagePage);
     FollowCurrentPage();
+    // A page that lost its tab took the keyboard with it when it hid.
+    if (m_tabs->currentPage() != before)
+        GiveKeyboardToCurrentPage();
 }
 
 void MainWindow::FollowCurrentPage() {
@@ -472,6 +483,19 @@ void MainWindow::OnPageChanged(int page) {
         resize(r.width, r.height);
     }
     FollowCurrentPage();
+    GiveKeyboardToCurrentPage();
+}
+
+// The keyboard belongs to the page shown, never to the tab strip or the language list: the arrow
+// keys work on the page (and reach this window through it when the page leaves them), they do not
+// switch tabs or languages.  A page that is a window of its own takes it as it activates.
+void MainWindow::GiveKeyboardToCurrentPage() {
+    const int current = m_tabs->currentPage();
+    if (current < 0 || current >= int(m_program.tabPages.size()))
+        return;
+    QWidget *page = m_program.builtWindow(m_program.tabPages[std::size_t(current)].descriptor);
+    if (page != nullptr && !page->isWindow() && !page->isHidden())
+        page->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::FillLanguageList() {

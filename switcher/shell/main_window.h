@@ -166,6 +166,8 @@ class MainWindow : public QWidget {
     /// built, their language changed or advanced mode showed other controls.
     void FitPageTexts();
     void OnPageChanged(int page);
+    /// The current tab page takes the keyboard.
+    void GiveKeyboardToCurrentPage();
     /// The page area follows the current tab page.
     void FollowCurrentPage();
     void MoveFollower();

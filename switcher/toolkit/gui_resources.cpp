@@ -76,12 +76,12 @@ QFont CreateConsoleSmallFont() {
 }
 
 void GuiResources::InitGuiResources(unsigned versionMajor, unsigned versionFourth) {
-    brushes = {QColor(218, 222, 232),
+    brushes = {kPageColour,
                QColor(255, 255, 255),
                QColor(224, 224, 0),
                QColor(128, 255, 0),
                QColor(44, 189, 250),
-               QColor(218, 222, 232)};
+               kPageColour};
     metrics = ReadSystemMetrics();
     versionText = FormatVersionText(versionMajor, versionFourth);
     smallFont = CreateSmallFont();

@@ -16,6 +16,10 @@
 class QPainter;
 class QRect;
 
+/// The page colour: the background of every page (the Switch page and the crosspoint view
+/// included), of the selected tab and of most controls.
+inline constexpr QColor kPageColour(218, 222, 232);
+
 /// Brush colours by index: 0 the page colour of most classes and controls, 1 to 4 the port
 /// buttons' colours, 5 the background of the Switch and crosspoint classes.
 inline constexpr int kBrushCount = 6;

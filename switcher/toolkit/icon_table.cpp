@@ -1,5 +1,7 @@
 #include "switcher/toolkit/icon_table.h"
 
+#include "switcher/toolkit/gui_resources.h"
+
 #include "platform/designed_fonts.h"
 
 #include <QFont>
@@ -14,7 +16,6 @@ namespace {
 constexpr int kPortIconSize = 32;
 constexpr int kPortIconWidth = 32;
 constexpr int kPortIconHeight = 60;
-const QColor kPageColour(218, 222, 232);
 const QColor kLit(128, 255, 0);
 const QColor kUnlit(200, 204, 214);
 const QColor kAudioLit(255, 176, 40);

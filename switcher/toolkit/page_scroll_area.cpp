@@ -1,6 +1,7 @@
 #include "switcher/toolkit/page_scroll_area.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 PageScrollArea::PageScrollArea(QWidget *parent)
@@ -8,6 +9,9 @@ PageScrollArea::PageScrollArea(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
+    // A page without a background role of its own takes the one of what it sits on; a scroll
+    // area's viewport has a text field's (white), which would cover the page's class colour.
+    viewport()->setBackgroundRole(QPalette::Window);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     placeHost();
@@ -73,6 +77,10 @@ void PageScrollArea::updateRanges() {
 void PageScrollArea::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     updateRanges();
+}
+
+void PageScrollArea::keyPressEvent(QKeyEvent *event) {
+    event->ignore();
 }
 
 void PageScrollArea::scrollContentsBy(int, int) {

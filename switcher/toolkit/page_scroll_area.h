@@ -2,7 +2,9 @@
 // The place of the tab pages below the tab strip.  A page whose controls reach beyond what the main
 // window shows of it gets scroll bars; a page that fits shows none.  The pages keep the positions
 // the page build gives them (their tops at the page top of the main window's client area): the
-// area lays them out in that frame, offset by the page top and the scroll position.
+// area lays them out in that frame, offset by the page top and the scroll position.  The keys a
+// page leaves pass on to the main window, which hands them to the page's own commands: the area
+// scrolls by none.
 //
 // User-interface thread only.
 #include <QAbstractScrollArea>
@@ -31,6 +33,7 @@ class PageScrollArea : public QAbstractScrollArea {
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,6 +3,7 @@
 #include "switcher/files/language_table.h"
 #include "switcher/files/settings_store.h"
 #include "switcher/link/send_command.h"
+#include "switcher/toolkit/gui_resources.h"
 #include "switcher/toolkit/icon_table.h"
 
 #include "platform/caption_fit.h"
@@ -114,7 +115,7 @@ SaveLoadDialog::SaveLoadDialog(SettingsStore *store,
     setWindowTitle(text("String_Password_Authentication"));
     setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(218, 222, 232));
+    palette.setColor(QPalette::Window, kPageColour);
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     const QString family = m_actions.names.fontFamily;

@@ -3,6 +3,8 @@
 // mode recalled at a unit when the command line says so is read again and told, and the outputs
 // the command line puts on fiber boards have their signal read once, as their rows show, and the
 // link goes quiet; a run of their reports sent unasked leaves the program free and its link quiet.
+// The fake's program, started as scripts/run starts it, names the port the script pins in its
+// start line, and the program finds the chain there without a complaint.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
@@ -11,10 +13,17 @@
 #include "videowall/settings_page.h"
 #include "videowall/videowall_switch_page.h"
 
+#include "matrix/video_wall_page.h"
+#include "matrix/wall_page_program.h"
+
 #include "switcher/link/frame_codec.h"
 #include "switcher/toolkit/status_box.h"
+#include "switcher/wall/video_wall.h"
 
 #include "testkit/fake_matrix_session.h"
+#include "testkit/fake_program.h"
+#include "testkit/log_capture.h"
+#include "testkit/started_processes.h"
 
 namespace {
 
@@ -282,6 +291,42 @@ TEST_F(FakeChainOptionsTest, AnOsdRecallAtTheUnitIsReadAgainAndTold) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCount() >= mark + 9; }, 5000));
     EXPECT_EQ(FrameCommand(session.fake().received().at(mark)), 0x84)
         << "the settings of output 1, read again";
+}
+
+// scripts/run videowall --fake: the fake's program on a chain of 4, 8 and 4 outputs, its start line
+// read by the script's own reader, and the program started with the settings the script writes.
+// The units keep no wall yet: each answers the wall read as such a chain does, which the program
+// takes without a complaint (no refusal, no box) and which leaves the start-up wall standing.
+class ScriptsRunFake : public VideoWallProgramTest {};
+
+TEST_F(ScriptsRunFake, TheChainIsFoundWhereItsStartLineSays) {
+    SKIP_WHERE_NO_PROCESS_CAN_START();
+    RunningFake fake(QStringLiteral(VELTARO_BIN_DIR "/veltaro_fake_matrix"),
+                     {QStringLiteral("pty"), QStringLiteral("--chain"), QStringLiteral("4,8,4")});
+    const QString pin = fake.serialPin();
+    ASSERT_TRUE(pin.startsWith(QStringLiteral("COM1=/"))) << fake.log().toStdString();
+    qputenv(SerialPortList::kPinsVariable, pin.toUtf8());
+    m_pinnedSpare = true; // unpinned when the test ends
+    writeConfig("matrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM1\r\n");
+    const LogCapture logs;
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.chain.count == 3; }, 15000))
+        << fake.log().toStdString();
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    // Each unit's wall reply is told on a status line of its own.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return statusBoxText().count(QStringLiteral("Screen Combine")) == 3; }, 20000))
+        << statusBoxText().toStdString();
+    EXPECT_EQ(app->state.gi_OutputNum, 16);
+    EXPECT_TRUE(statusBoxText().contains(QStringLiteral("All Information OK")));
+    EXPECT_FALSE(logs.text().contains(QStringLiteral("wall configuration"))) << logs.text().toStdString();
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
+    clickTab(VideoWallTab::Wall);
+    const auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(page, nullptr);
+    const VideoWall &wall = page->program().wall();
+    EXPECT_EQ(std::tuple(wall.rows(), wall.columns(), wall.available()), std::tuple(2, 4, 8));
+    app.reset(); // before its device goes
 }
 
 } // namespace

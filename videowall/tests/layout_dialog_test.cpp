@@ -6,9 +6,12 @@
 
 #include "videowall/layout_dialog.h"
 
+#include "matrix/video_wall_page.h"
+
 #include "platform/box_owner.h"
 
 #include "testkit/fit_check.h"
+#include "testkit/user_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,6 +110,54 @@ TEST_F(LayoutDialogTest, WithoutConfigTheNamesAreLayoutNAndAnEmptyNameIsSavedAsO
     EXPECT_FALSE(QFile::exists(userFile(QStringLiteral("Config_TVWall.ini"))));
 }
 
+// The name a layout nobody named is offered by, as the dialog opens from the page's button and a
+// number is chosen in its list: once config.ini was read, the names table's ("Scenario n", as the
+// table words it); before that, the language's word.
+TEST_F(LayoutDialogTest, ALayoutNobodyNamedIsOfferedByTheNamesTableOnceConfigWasRead) {
+    const QString russian = QStringLiteral("Русский");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    const struct {
+        bool configRead;
+        bool inRussian;
+        const char *first;
+        const char *third;
+    } cases[] = {{false, false, "Layout 1", "Layout 3"},
+                 {false, true, "Раскладка 1", "Раскладка 3"},
+                 {true, false, "Scenario 1", "Scenario 3"},
+                 {true, true, "Scenario 1", "Scenario 3"}};
+    for (const auto &c : cases) {
+        const QString what = QStringLiteral("config.ini %1, %2")
+                                 .arg(c.configRead ? "read" : "missing", c.inRussian ? russian : "English");
+        app.reset(); // the program before saved its settings at its end: none are kept
+        QFile::remove(userFile(QStringLiteral("config.ini")));
+        QFile::remove(programFile(QStringLiteral("config.ini")));
+        if (c.configRead)
+            writeConfig("CurrentLanguage=" + (c.inRussian ? russian : QStringLiteral("English")).toUtf8() +
+                        "\r\n");
+        make();
+        app->store.systemLanguageIsRussian = c.inRussian;
+        start();
+        ASSERT_EQ(app->store.gb_ConfigLoaded, c.configRead) << what.toStdString();
+        pressCtrlShift(Qt::Key_F2); // advanced mode: the Video Wall tab without a device
+        clickTab(VideoWallTab::Wall);
+        auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+        ASSERT_NE(page, nullptr);
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            offered << dialog->nameEdit()->text();
+            ChooseListEntry(dialog->idList(), QStringLiteral("3"));
+            offered << dialog->nameEdit()->text();
+            dialog->cancelButton()->click();
+        });
+        QTest::mouseClick(page->control(VideoWallPage::SaveLayout), Qt::LeftButton);
+        EXPECT_EQ(offered, QStringList({QString::fromUtf8(c.first), QString::fromUtf8(c.third)}))
+            << what.toStdString();
+    }
+}
+
 TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled) {
     start();
     app->state.gbLayoutMarkerAF = true; // an empty list from the device: the layouts stay in the file
@@ -194,7 +245,7 @@ TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARest
     const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") +
                          QString(300, QLatin1Char('x'));
     run(true, [&](SaveLoadDialog &dialog) {
-        EXPECT_EQ(dialog.nameEdit()->text(), "Layout 1") << "nobody named it: the language's word";
+        EXPECT_EQ(dialog.nameEdit()->text(), "Scenario 1") << "nobody named it: the names table's name";
         choose(dialog, 1);
         dialog.nameEdit()->setText(name);
         dialog.saveLoadButton()->click();

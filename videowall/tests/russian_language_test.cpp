@@ -129,10 +129,11 @@ TEST_F(RussianLanguageTest, AProgramStartedInRussianNamesScreensPortsAndListItem
     EXPECT_TRUE(items.contains("Выкл.")) << items.join(", ").toStdString();
     EXPECT_FALSE(items.contains("OFF"));
 
-    // The layouts nobody named, the UART page's units and the box of an output row without a type.
-    EXPECT_EQ(LayoutName(app->store, 0), "Раскладка 1");
+    // The layouts nobody named (as config.ini's names table names them), the UART page's units and
+    // the box of an output row without a type.
+    EXPECT_EQ(LayoutName(app->store, 0), "Scenario 1");
     EXPECT_EQ(qobject_cast<QComboBox *>(wallPage->control(VideoWallPage::LoadCombo))->itemText(2),
-              "Раскладка 3");
+              "Scenario 3");
     app->store.RenameScene(QStringLiteral("Вестибюль"), 1);
     EXPECT_EQ(LayoutName(app->store, 1), "Вестибюль") << "a name of the user's own";
     ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));

@@ -7,6 +7,7 @@
 #include "videowall/route_grid.h"
 #include "videowall/videowall_switch_page.h"
 
+#include "switcher/toolkit/caption_frame.h"
 #include "switcher/toolkit/page_scroll_area.h"
 
 #include "platform/serial_port_list.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <numeric>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -334,11 +337,12 @@ TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
     EXPECT_GE(page()->height(), page()->content()->height());
 }
 
-// The window of a chain of 1, 3 and 10 units of nine outputs: at least as large as the Switch page
-// asks (1060 wide, 625 to 740 tall), taller only where that page needs it, inside the screen's
-// area; and as wide as the pages its tabs have shown, so that on a screen with room none of them,
-// in advanced mode either, scrolls sideways.  With one unit the Picture Settings and Video Wall
-// pages open whole.
+// The window of chains of eight outputs (one unit, four units) and of 1, 2, 3 and 10 units of nine:
+// as tall as the Switch page shows down to "Find via LAN", with a margin of 10 below it (20 with at
+// most eight outputs) and the frame, within 625 … 740, or taller where that page needs it; inside
+// the screen's area; at least as wide as the Switch page; and as wide as the pages its tabs have
+// shown, so that on a screen with room none of them, in advanced mode either, scrolls sideways.
+// With one unit the Picture Settings and Video Wall pages open whole.
 class VideoWallWindowSizeTest : public VideoWallSwitchPageTest {
   protected:
     VideoWallWindowSizeTest() { standIns.clear(); } // the Settings page as it is: no link, no reads
@@ -351,25 +355,30 @@ class VideoWallWindowSizeTest : public VideoWallSwitchPageTest {
             return (o == Qt::Vertical ? pages->verticalScrollBar() : pages->horizontalScrollBar())
                        ->maximum() > 0;
         };
-        for (const int units : {1, 3, 10}) {
-            chainFound(std::vector<int>(std::size_t(units), 9), 9 * units);
+        const std::vector<int> chains[] = {
+            {8}, {2, 2, 2, 2}, {9}, {9, 9}, {9, 9, 9}, std::vector<int>(10, 9)};
+        for (const std::vector<int> &chain : chains) {
+            const int outputs = std::accumulate(chain.begin(), chain.end(), 0);
+            const std::string what = std::to_string(outputs) + " outputs";
+            chainFound(chain, outputs);
             app->DetectModel();
-            ASSERT_TRUE(window().selectPage(VideoWallTab::Switch));
+            clickTab(VideoWallTab::Switch);
+            ASSERT_EQ(pages->verticalScrollBar()->value(), 0) << what;
             const QRect placed = window().geometry();
-            const QSize asked = page()->WindowSizeForPage(window().chromeSize().height());
-            EXPECT_TRUE(area.contains(placed)) << units << " units";
-            EXPECT_GE(placed.width(), std::min(asked.width(), area.width())) << units << " units";
-            EXPECT_GE(placed.height(), std::min(asked.height(), area.height())) << units << " units";
-            EXPECT_GE(asked.height(), VideoWallSwitchPage::kLeastWindowHeight);
-            EXPECT_LE(asked.height(), VideoWallSwitchPage::kMostWindowHeight);
-            if (placed.height() > asked.height()) {
-                EXPECT_EQ(placed.height(),
-                          std::min(page()->minimumHeight() + window().chromeSize().height(), area.height()))
-                    << units << " units: no taller than the Switch page";
-            }
-            if (units == 1)
+            // What the window shows: the lowest of the page's own controls, the margin, the frame.
+            const QWidget *lan = page()->control(VideoWallSwitchPage::FindViaLan);
+            ASSERT_NE(lan, nullptr);
+            const int lanBottom = lan->mapTo(&window(), QPoint(0, lan->height())).y();
+            const int frame = window().height() - CalcFrameBorders(window().rect()).bottom() - 1;
+            const int margin = outputs <= 8 ? 20 : 10;
+            const int asked = std::clamp(lanBottom + margin + frame, 625, 740);
+            const int pageNeeds = page()->minimumHeight() + window().chromeSize().height();
+            EXPECT_TRUE(area.contains(placed)) << what;
+            EXPECT_GE(placed.width(), std::min(VideoWallSwitchPage::kPageWidth, area.width())) << what;
+            EXPECT_EQ(placed.height(), std::min(std::max(asked, pageNeeds), area.height())) << what;
+            if (chain.size() == 1)
                 for (const int tab : {VideoWallTab::Picture, VideoWallTab::Wall}) {
-                    ASSERT_TRUE(window().selectPage(tab));
+                    clickTab(tab);
                     EXPECT_FALSE(scrolls(Qt::Vertical)) << "tab " << tab << " opens whole";
                 }
             window().ToggleAdvancedMode();
@@ -379,11 +388,11 @@ class VideoWallWindowSizeTest : public VideoWallSwitchPageTest {
                                   VideoWallTab::Wall,
                                   VideoWallTab::Network,
                                   VideoWallTab::Uart}) {
-                ASSERT_TRUE(window().selectPage(tab));
-                EXPECT_TRUE(area.contains(window().geometry())) << units << " units, tab " << tab;
+                clickTab(tab);
+                EXPECT_TRUE(area.contains(window().geometry())) << what << ", tab " << tab;
                 if (window().width() < area.width()) {
                     EXPECT_FALSE(scrolls(Qt::Horizontal))
-                        << units << " units, tab " << tab << ": window " << window().width() << " wide";
+                        << what << ", tab " << tab << ": window " << window().width() << " wide";
                 }
             }
             window().ToggleAdvancedMode();

@@ -19,8 +19,10 @@
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
+#include "testkit/screen_child.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -306,6 +308,48 @@ TEST_F(WallPageChainTest, AFreeScreensLabelIsWhiteAndASplicedOnesBlack) {
     }
 }
 
+// The page is made when its tab is first clicked.  A wall the units keep that is larger than the
+// window makes a tall and wide page: it scrolls in the window, which keeps its height and widens
+// to the page with room for the bar beside it, so that the page does not scroll sideways by the
+// bar's width.
+TEST_F(WallPageChainTest, ATallWallFromTheUnitsScrollsInAWindowThatKeepsItsHeight) {
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral("WallPageChainTest.ATallWallFromTheUnitsScrollsInAWindowThatKeepsItsHeight")))
+        return;
+    // A wall of 8 × 8 cells, its first row the eight screens, four on each unit's outputs.
+    for (int unit = 0; unit < 2; ++unit) {
+        QByteArray body("\x08\x08\x08", 3);
+        for (int local = 0; local < 4; ++local) {
+            const char entry[] = {0, 0, char(local), 0, 0, 0, 0, 0, char(unit * 4 + local + 1)};
+            body.append(entry, sizeof entry);
+        }
+        chain.setWallConfig(unit, body);
+    }
+    makeOnChain();
+    start();
+    detectChain(fake, 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(dialogs.requests().begin(), dialogs.requests().end(), [](const auto &r) {
+                return r.prompt.startsWith("Reading data ok");
+            });
+        },
+        15000))
+        << "the units' wall, read after the connect";
+    ASSERT_EQ(app->program.builtWindow(VideoWallWindow::Wall), nullptr) << "the page waits for its tab";
+    const QRect before = window().geometry();
+
+    clickTab(VideoWallTab::Wall);
+    EXPECT_EQ(std::tuple(wall().rows(), wall().columns()), std::tuple(8, 8));
+    const PageScrollArea *pages = window().pageArea();
+    EXPECT_GT(pages->verticalScrollBar()->maximum(), 0) << "the page is taller than the window shows";
+    EXPECT_EQ(window().height(), before.height());
+    EXPECT_GT(window().width(), before.width()) << "as wide as the page";
+    ASSERT_LT(window().width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << "window " << window().width() << " wide";
+}
+
 // The per-screen cancel and "Cancel Splicing", chosen from a spliced screen's menu, send the wall
 // configuration to every unit.
 TEST_F(WallPageChainTest, BothCancelItemsSendTheWallToEveryUnit) {
@@ -325,6 +369,40 @@ TEST_F(WallPageChainTest, BothCancelItemsSendTheWallToEveryUnit) {
         EXPECT_TRUE(writes[1].startsWith("01 00 01 08 02 04")) << writes[1].toStdString();
     }
     EXPECT_FALSE(wall().HasSplicedScreen());
+}
+
+// A screen cut out of a group that stands, or joined to it again, keeps the selection's red frame
+// on the group (the right click selected it); the cut that dissolves a group leaves none.
+TEST_F(WallPageChainTest, ACutThatLeavesTheGroupStandingKeepsTheSelectionsFrame) {
+    connectAndShow();
+    drag(0, 5);
+    menuItem(0, "Screen Splicing");
+    drag(2, 3);
+    menuItem(2, "Screen Splicing");
+    ASSERT_TRUE(wall().panels()[5].spliced && wall().panels()[3].spliced);
+    const auto redPixels = [&] {
+        const QImage picture = canvas().grab().toImage();
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                red += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        return red;
+    };
+    const struct {
+        int screen;
+        const char *item;
+        bool framed;
+    } cuts[] = {{5, "Screen 6 - Cancel Splicing", true},   // out of the 2 x 2 group
+                {5, "Screen 6 - Cancel Splicing", true},   // joined again
+                {2, "Screen 3 - Cancel Splicing", true},   // out of the 1 x 2 group
+                {3, "Screen 4 - Cancel Splicing", false}}; // its last member: the group dissolves
+    for (const auto &cut : cuts) {
+        menuItem(cut.screen, QString::fromLatin1(cut.item));
+        EXPECT_EQ(redPixels() > 0, cut.framed) << cut.item;
+        EXPECT_EQ(wall().cursor(), cut.screen) << cut.item;
+    }
+    EXPECT_FALSE(wall().panels()[3].spliced);
+    EXPECT_TRUE(wall().panels()[0].spliced);
 }
 
 TEST_F(WallPageChainTest, SplicingBeforeTheUnitsAnsweredOrTheLastMemberLeaving) {

@@ -99,6 +99,19 @@ class WallLayoutsTest : public ::testing::Test {
         boxes.clear();
         matched.clear();
     }
+    /// The middle of panel i, where a drag of the rubber band starts or ends.
+    QPoint centre(int i) const {
+        const PanelRecord &p = wall.panels()[std::size_t(i)];
+        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+    }
+    /// The panels the rubber band marks.
+    std::vector<int> marked() const {
+        std::vector<int> indices;
+        for (const PanelRecord &p : wall.panels())
+            if (p.selected)
+                indices.push_back(p.index);
+        return indices;
+    }
 
     QTemporaryDir dir;
     QString path = dir.filePath(SceneFile::kFileName);
@@ -219,10 +232,6 @@ TEST_F(WallLayoutsTest, ALayoutTakesItsStoredSizeCanvasAndCellSize) {
 TEST_F(WallLayoutsTest, ALayoutBringsItsRubberBandBackAndTheWallKeepsItsRefusals) {
     wall.setSpliceRefusal([](int type) { return type == BoardType::kFiber; });
     wall.panels()[3].outputType = BoardType::kFiber;
-    const auto centre = [this](int i) {
-        const PanelRecord &p = wall.panels()[std::size_t(i)];
-        return QPoint((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
-    };
     ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(5)), 4);
     ASSERT_EQ(layouts.SaveWallLayout(2), 1);
     ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(0)), 0) << "a click drops the band";
@@ -230,13 +239,23 @@ TEST_F(WallLayoutsTest, ALayoutBringsItsRubberBandBackAndTheWallKeepsItsRefusals
     ASSERT_EQ(layouts.LoadWallLayout(2), 1);
     EXPECT_EQ(std::tuple(wall.selectedCount(), wall.selectionColumns(), wall.selectionRows()),
               std::tuple(4, 2, 2));
-    std::vector<int> marked;
-    for (const PanelRecord &p : wall.panels())
-        if (p.selected)
-            marked.push_back(p.index);
-    EXPECT_EQ(marked, (std::vector<int>{0, 1, 4, 5}));
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 4, 5}));
     EXPECT_EQ(wall.SelectWallRectangle(centre(2), centre(7)), 0) << "the fiber screen refuses the band";
     EXPECT_EQ(wall.SelectWallRectangle(centre(1), centre(6)), 4);
+}
+
+// A band taller than the wall is wide comes back with its layout as well: each side of the band is
+// held within the same side of the wall.
+TEST_F(WallLayoutsTest, ATallWallsLayoutBringsItsTallBandBack) {
+    newWall(4, 2);
+    ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(5)), 6); // three rows of two
+    ASSERT_EQ(layouts.SaveWallLayout(4), 1);
+    ASSERT_EQ(wall.SelectWallRectangle(centre(0), centre(0)), 0) << "a click drops the band";
+
+    ASSERT_EQ(layouts.LoadWallLayout(4), 1);
+    EXPECT_EQ(std::tuple(wall.selectedCount(), wall.selectionColumns(), wall.selectionRows()),
+              std::tuple(6, 2, 3));
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 // Nothing stored under the number: "No data saved before", the wall stays and nothing is sent.
