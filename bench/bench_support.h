@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QObject>
 #include <QStringList>
+#include <QTest>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +130,26 @@ class PaintTimes : public QObject {
     std::function<qint64()> m_clock;
     std::vector<qint64> m_times;
 };
+
+/// Processes events until an exchange has fallen quiet: `activity` (what changes while it goes on,
+/// such as counts of frames; none while something is still queued) stayed the same for quietMs.
+/// False when that did not happen within deadlineMs.
+inline bool
+waitUntilQuiet(const std::function<std::optional<qint64>()> &activity, int quietMs, int deadlineMs) {
+    std::optional<qint64> last;
+    QElapsedTimer quiet, all;
+    quiet.start();
+    all.start();
+    while (all.elapsed() < deadlineMs && quiet.elapsed() < quietMs) {
+        QTest::qWait(20);
+        const std::optional<qint64> now = activity();
+        if (!now || now != last) {
+            last = now;
+            quiet.restart();
+        }
+    }
+    return quiet.elapsed() >= quietMs;
+}
 
 /// Writes a settings file for a benchmark's program; false when it cannot.
 inline bool writeSettings(const QString &path, const QByteArray &bytes) {

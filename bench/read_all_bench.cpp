@@ -71,20 +71,16 @@ Round readAll(int ports, const SettingsFolders &folders) {
         return round;
     // Over when, for longer than any designed wait, the link has had nothing queued and sent the
     // device nothing but the OSD clock's time sync.
-    int readAllFrames = -1;
-    QElapsedTimer quiet, all;
-    quiet.start();
-    all.start();
-    while (all.elapsed() < kDeadlineMs && quiet.elapsed() < kQuietMs) {
-        QTest::qWait(20);
-        const QList<QByteArray> received = fake.received();
-        const int count = int(std::count_if(
-            received.begin(), received.end(), [](const QByteArray &f) { return !IsTimeSync(f); }));
-        if (count != readAllFrames || app->links.serialLink().queuedCommands() > 0) {
-            readAllFrames = count;
-            quiet.restart();
-        }
-    }
+    const bool quiet = Bench::waitUntilQuiet(
+        [&]() -> std::optional<qint64> {
+            const QList<QByteArray> received = fake.received();
+            if (app->links.serialLink().queuedCommands() > 0)
+                return std::nullopt;
+            return std::count_if(
+                received.begin(), received.end(), [](const QByteArray &f) { return !IsTimeSync(f); });
+        },
+        kQuietMs,
+        kDeadlineMs);
     const QList<QByteArray> received = fake.received();
     const QList<qint64> receivedAt = fake.receivedAtMs();
     const QList<qint64> sentAt = fake.sentAtMs();
@@ -92,7 +88,7 @@ Round readAll(int ports, const SettingsFolders &folders) {
     qsizetype last = received.size() - 1;
     while (last > first && IsTimeSync(received.at(last)))
         --last;
-    if (quiet.elapsed() < kQuietMs || first < 0 || indexOf(received, kOsdSettingsRead, first) < 0)
+    if (!quiet || first < 0 || indexOf(received, kOsdSettingsRead, first) < 0)
         return round;
     // The last reply: the device's first answer to the read-all's last frame (it answers as a frame
     // arrives); shown at the end of the paint pass that follows it.

@@ -57,20 +57,14 @@ Round readAll(int units, const SettingsFolders &folders) {
         return round;
     // The read-all is over when the link has nothing queued and nothing arrived or was sent for
     // longer than any designed wait.
-    int frames = -1;
-    qsizetype answers = -1;
-    QElapsedTimer quiet, all;
-    quiet.start();
-    all.start();
-    while (all.elapsed() < 60000 && quiet.elapsed() < kQuietMs) {
-        QTest::qWait(20);
-        if (fake.receivedCount() != frames || fake.sent().size() != answers ||
-            app->links.serialLink().queuedCommands() > 0) {
-            frames = fake.receivedCount();
-            answers = fake.sent().size();
-            quiet.restart();
-        }
-    }
+    Bench::waitUntilQuiet(
+        [&]() -> std::optional<qint64> {
+            if (app->links.serialLink().queuedCommands() > 0)
+                return std::nullopt;
+            return fake.receivedCount() + fake.sent().size(); // both only grow
+        },
+        kQuietMs,
+        60000);
     const QList<QByteArray> sent = fake.received();
     const QList<qint64> at = fake.receivedAtMs();
     const QList<qint64> answeredAt = fake.sentAtMs();

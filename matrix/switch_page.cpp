@@ -17,6 +17,7 @@
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
 #include "switcher/toolkit/gui_resources.h"
+#include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/typed_address.h"
@@ -261,17 +262,7 @@ void SwitchPage::RefreshTexts() {
 // ---- status text --------------------------------------------------------------------------------
 
 void SwitchPage::AppendStatusText(const QString &text, bool clear) {
-    QPlainTextEdit *box = statusBox();
-    if (!box)
-        return;
-    // The box shows line breaks as the device's texts write them (CR LF).
-    const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (clear || box->toPlainText().size() + shown.size() > kStatusTextLimit)
-        box->clear();
-    QTextCursor cursor = box->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(shown);
-    box->setTextCursor(cursor);
+    AppendToStatusBox(statusBox(), text, clear);
 }
 
 // ---- the main window's size ---------------------------------------------------------------------

@@ -63,8 +63,6 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     static constexpr int kFromProgram = -1;
     static constexpr int kFromNetworkThread = 0xFFFF;
     static constexpr int kFromArrowKey = 255;
-    /// The text limit of the status box; a longer text starts the box afresh.
-    static constexpr int kStatusTextLimit = 30000;
 
     SwitchPage(SwitchingContext &context, QWidget *parent);
     ~SwitchPage() override;
@@ -76,6 +74,7 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     void RefreshTexts() override;
 
     void ShowAudioControls(bool show);
+    /// The status box (AppendToStatusBox).
     void AppendStatusText(const QString &text, bool clear);
     void SetSerialConnectedState(int connected);
     void SetNetworkConnectedState(int connected);

@@ -18,6 +18,8 @@ constexpr int kModes = 8;
 constexpr int kInput = 0x40;
 constexpr int kFirmwareHeader = 7;
 constexpr int kFiberBoard = 0;
+constexpr int kRead = 0x80;
+constexpr std::uint8_t kStatus = 0xB7;
 
 } // namespace
 
@@ -59,7 +61,23 @@ bool FakeChain::setFiberOutputs(const std::set<int> &outputs) {
         port.boardType = kFiberBoard;
         m_ports->setOutput(unit, local, port);
     }
+    m_state->fiberOutputs.insert(outputs.begin(), outputs.end());
     return true;
+}
+
+QList<QByteArray> FakeChain::fiberTypeReports() const {
+    std::lock_guard lock(m_state->lock);
+    QList<QByteArray> reports;
+    for (int output : m_state->fiberOutputs) {
+        const int unit = unitOfOutput(output);
+        const int local = output - m_state->units[std::size_t(unit)].firstOutput;
+        const QByteArray read = FakeFrame::build(kStatus, Bytes({unit, local, kRead, 0}));
+        // The read brings the signal form first, then the status form with the board type.
+        const QList<QByteArray> answers = m_ports->answer(read).value_or(QList<QByteArray>{});
+        if (!answers.isEmpty())
+            reports << answers.last();
+    }
+    return reports;
 }
 
 int FakeChain::route(int unit, int output) const {

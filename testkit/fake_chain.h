@@ -70,6 +70,9 @@ class FakeChain {
     /// Makes these outputs (counted over the chain from 0) fiber boards; false, changing nothing,
     /// when one is not an output of the chain.
     bool setFiberOutputs(const std::set<int> &outputs);
+    /// The status report 0xB7 [u, p, 0x80, parts, …] that a plain status read of each fiber output
+    /// brings (its board type fiber), in output order: what a unit may also send unasked.
+    QList<QByteArray> fiberTypeReports() const;
     /// The on-screen display of the chain's outputs and inputs.
     FakeOsd &osd() { return *m_osd; }
     /// The input unit u's local output o shows (as the chain keeps it).
@@ -109,6 +112,7 @@ class FakeChain {
         std::map<int, std::vector<std::vector<int>>> presets;
         std::map<int, Layout> layouts;
         QList<QByteArray> unknown;
+        std::set<int> fiberOutputs;
         Fault fault = Fault::None;
         int faultCommand = -1;
     };

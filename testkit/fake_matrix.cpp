@@ -2,6 +2,8 @@
 
 #include "testkit/fake_matrix_device.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPieceGapMs = 5;
@@ -219,4 +221,17 @@ void FakeMatrix::send(const QByteArray &bytes) {
         m_sentAt << elapsedMs();
     }
     m_channel.send(bytes);
+}
+
+void FakeMatrix::sendSpaced(const QList<QByteArray> &frames, int perSecond) {
+    const qint64 start = elapsedMs();
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const int delayMs = int(i * 1000 / std::max(1, perSecond));
+        {
+            std::lock_guard lock(m_lock);
+            m_sent << frames.at(i);
+            m_sentAt << start + delayMs;
+        }
+        m_channel.send(frames.at(i), delayMs);
+    }
 }

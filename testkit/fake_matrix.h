@@ -92,6 +92,10 @@ class FakeMatrix {
     void hangUp();
     /// Sends bytes nobody asked for.
     void send(const QByteArray &bytes);
+    /// Sends frames nobody asked for, perSecond of them a second, the first now: the fake's own
+    /// thread hands each to the line when it is due, whatever the link does meanwhile.  Each is
+    /// recorded as sent at its time.
+    void sendSpaced(const QList<QByteArray> &frames, int perSecond);
 
     bool isConnected() const { return m_channel.isConnected(); }
     /// TCP: connections closed by the link's side (a refused peer, a closed link).

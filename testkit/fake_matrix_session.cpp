@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -48,7 +49,8 @@ bool FakeMatrixSession::configure(QStringList &words, QString &error) {
     }
     for (const QString &word : words)
         if (word.startsWith(QStringLiteral("--"))) {
-            const bool chainOnly = word == u"--osd-recall" || word == u"--fiber-outputs";
+            const bool chainOnly =
+                word == u"--osd-recall" || word == u"--fiber-outputs" || word == u"--fiber-burst";
             error = word + (chainOnly ? QStringLiteral(" needs --chain") : QStringLiteral(" is no option"));
             return false;
         }
@@ -145,6 +147,24 @@ bool FakeMatrixSession::takeChainOptions(QStringList &words, QString &error) {
             return false;
         }
     }
+    if (const std::optional<QString> burst = takeValue(words, QStringLiteral("--fiber-burst"))) {
+        const QStringList numbers = burst->split(u',');
+        std::vector<int> values;
+        for (const QString &number : numbers) {
+            bool ok = false;
+            const int value = number.trimmed().toInt(&ok);
+            if (!ok || value < 1)
+                break;
+            values.push_back(value);
+        }
+        if (numbers.size() != 3 || values.size() != 3 || m_chain->fiberTypeReports().isEmpty()) {
+            error =
+                QStringLiteral("--fiber-burst takes the seconds after the start, the number of reports and "
+                               "their rate a second, as 20,5000,500, and needs --fiber-outputs");
+            return false;
+        }
+        m_fiberBurst = Burst{values[0], values[1], values[2]};
+    }
     if (const std::optional<QString> seconds = takeValue(words, QStringLiteral("--osd-recall"))) {
         bool ok = false;
         m_osdRecallSeconds = seconds->toInt(&ok);
@@ -181,6 +201,8 @@ const char *FakeMatrixSession::help() {
            "                      of output 1 was recalled at the unit\n"
            "  --fiber-outputs L   with --chain: outputs, counted from 1 over the chain, on fiber boards,\n"
            "                      e.g. 2,5 (each reports board type 0 and answers its signal read)\n"
+           "  --fiber-burst SEC,COUNT,RATE  with --fiber-outputs: SEC seconds after the start, COUNT\n"
+           "                      status reports of the fiber outputs sent unasked, RATE a second\n"
            "  --trace             also prints what it sends back and every frame it does not answer\n";
 }
 
@@ -190,6 +212,14 @@ void FakeMatrixSession::tick(qint64 nowMs) {
     if (m_osdRecallSeconds > 0 && nowMs >= m_osdRecallSeconds * 1000LL) {
         m_fake.send(FakeOsd::ModeStoreReport(0, true, 0));
         m_osdRecallSeconds = 0;
+    }
+    if (m_fiberBurst && m_chain && nowMs >= m_fiberBurst->atSeconds * 1000LL) {
+        const QList<QByteArray> reports = m_chain->fiberTypeReports();
+        QList<QByteArray> burst;
+        for (int i = 0; i < m_fiberBurst->count; ++i)
+            burst << reports.at(i % reports.size());
+        m_fake.sendSpaced(burst, m_fiberBurst->perSecond);
+        m_fiberBurst.reset();
     }
 }
 

@@ -16,6 +16,9 @@
 //   --osd-recall SEC    with --chain: SEC seconds after the start unit 0 reports that OSD mode 1
 //                       of output 1 was recalled at the unit
 //   --fiber-outputs L   with --chain: outputs (counted from 1 over the chain) on fiber boards
+//   --fiber-burst SEC,COUNT,RATE  with --fiber-outputs: SEC seconds after the start the units send
+//                       COUNT status reports of the fiber outputs unasked, the outputs in turn,
+//                       RATE a second
 //   --trace             also prints every frame sent back, and each frame not answered
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -41,8 +44,8 @@ class FakeMatrixSession {
     const FaultOptions &faults() const { return m_faults; }
 
     /// Called about every 100 ms with the time since the start (the fake's clock for the
-    /// program; a test's own for a test): sends the garbage, hangs up and reports the OSD recall
-    /// when due.
+    /// program; a test's own for a test): sends the garbage, hangs up, reports the OSD recall and
+    /// starts the burst of fiber reports when due.
     void tick(qint64 nowMs);
     /// What happened since the last call, a line each: "RX <hex>" for every frame received; with
     /// --trace also "TX <hex>" for what went back, and a line for each frame not answered because
@@ -50,6 +53,13 @@ class FakeMatrixSession {
     QStringList takeLines();
 
   private:
+    /// --fiber-burst: when, how many reports, how many a second.
+    struct Burst {
+        int atSeconds = 0;
+        int count = 0;
+        int perSecond = 0;
+    };
+
     bool takeDeviceOptions(QStringList &words, QString &error);
     bool takeChainOptions(QStringList &words, QString &error);
     void apply();
@@ -58,6 +68,7 @@ class FakeMatrixSession {
     FaultOptions m_faults;
     std::optional<FakeChain> m_chain;
     int m_osdRecallSeconds = 0;
+    std::optional<Burst> m_fiberBurst;
     bool m_trace = false;
     qsizetype m_printedReceived = 0;
     qsizetype m_printedSent = 0;

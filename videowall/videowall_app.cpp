@@ -189,7 +189,9 @@ bool VideoWallApp::ReadPortStatus(int port, bool isInput) {
 }
 
 bool VideoWallApp::ReadOutputSignal(int port) {
-    const DeviceCommand command = VideoWallCommands::PortStatus(state.chain, port, true, false, true);
+    DeviceCommand command = VideoWallCommands::PortStatus(state.chain, port, true, false, true);
+    // Every type report of a fiber board asks for the signal again: a run of reports is read once.
+    command.mergeWithWaiting = true;
     return command.isValid() && links.SendCommand(command);
 }
 
@@ -332,11 +334,7 @@ void VideoWallApp::AutoConnect() {
 }
 
 void VideoWallApp::AppendStatusText(const QString &text, bool clear) {
-    if (clear)
-        state.statusText.clear();
-    state.statusText += text;
-    if (pageHooks.ShowStatusText)
-        pageHooks.ShowStatusText(state.statusText);
+    CallHook(pageHooks.AppendStatusText, text, clear);
 }
 
 QString VideoWallApp::captionTitle() const {

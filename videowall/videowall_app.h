@@ -39,8 +39,9 @@ struct VideoWallPageHooks {
     std::function<void()> ApplyLayoutMode;
     /// Picture Settings page: its refreshes after it was shown with the device answering.
     std::function<void()> RefreshPictureSelection;
-    /// Switch page: the status box shows this text.
-    std::function<void(const QString &text)> ShowStatusText;
+    /// Switch page: the text appended to its status box (AppendToStatusBox), which is emptied
+    /// first when clear is set.
+    std::function<void(const QString &text, bool clear)> AppendStatusText;
     /// Switch page: the link that carries commands opened or closed.
     std::function<void(LinkKind kind, bool connected)> SetConnectedState;
     /// Switch page: the text of label k + 1 (the names table's port entry k); none without it.
@@ -123,7 +124,8 @@ class VideoWallApp {
     bool ReadPortStatus(int port, bool isInput);
     /// Asks for an output's signal alone: its status read with the field flag (0xA0), which the
     /// units answer with the signal form, never with the board type again.  A fiber output's row
-    /// shows its signal this way.  False when it could not be queued.
+    /// shows its signal this way.  While the same read still waits to be sent it is not queued
+    /// again.  False when it could not be queued.
     bool ReadOutputSignal(int port);
     /// Reads a side's ports back: its port table emptied, then each port's status asked in port
     /// order until one cannot be queued; `asking` is told each port first (the Settings page

@@ -4,8 +4,6 @@
 #include "videowall/chain_table.h"
 #include "videowall/videowall_port_tables.h"
 
-#include <QString>
-
 struct VideoWallState {
     /// Row of KnownModelTable the installation matches; -1 before the first detection.
     int gi_ModelIndex = -1;
@@ -41,6 +39,4 @@ struct VideoWallState {
     /// frames still to send.
     int gi_OsdReplyTicks = 0;
     int gi_OsdTimeSyncCount = 0;
-    /// The Switch page's status box.
-    QString statusText;
 };

@@ -9,6 +9,7 @@
 #include "switcher/pages/factory_reset_question.h"
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -468,11 +468,8 @@ void VideoWallSwitchPage::plugHooks() {
     };
     pages.FillModeCombos = [this] { FillModeCombos(); };
     VideoWallPageHooks &h = m_app.pageHooks;
-    h.ShowStatusText = [this](const QString &status) {
-        if (auto *box = qobject_cast<QPlainTextEdit *>(control(StatusBox))) {
-            box->setPlainText(status);
-            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
-        }
+    h.AppendStatusText = [this](const QString &text, bool clear) {
+        AppendToStatusBox(qobject_cast<QPlainTextEdit *>(control(StatusBox)), text, clear);
     };
     h.SetConnectedState = [this](LinkKind kind, bool connected) {
         if (int(kind) == m_app.store.settings.ctrl_mode)
@@ -480,7 +477,6 @@ void VideoWallSwitchPage::plugHooks() {
     };
     h.PortLabel = [this](int k) { return GetLabelText(k); };
     h.SizeSwitchPageToWorkArea = [this] { SizeSwitchPageToWorkArea(); };
-    h.ShowStatusText(m_app.state.statusText);
     m_plugged = true;
 }
 
@@ -490,7 +486,7 @@ void VideoWallSwitchPage::Unplug() {
     pages.InvalidateSwitchButton = {};
     pages.FillModeCombos = {};
     VideoWallPageHooks &h = m_app.pageHooks;
-    h.ShowStatusText = {};
+    h.AppendStatusText = {};
     h.SetConnectedState = {};
     h.PortLabel = {};
     h.SizeSwitchPageToWorkArea = {};

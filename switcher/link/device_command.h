@@ -25,6 +25,10 @@ struct DeviceCommand {
     std::optional<ExpectedReply> reply;
     /// The wait after the send when there is no reply (with one, the reply's own time-out applies).
     int timeoutMs = CommandTimeout::kDefault;
+    /// A read the program may ask for again and again (as each of a run of reports comes in):
+    /// while the same frame still waits in the send queue it is not queued again, so the link
+    /// sends it once for them all.
+    bool mergeWithWaiting = false;
 
     /// False when the builder refused its arguments (nothing is to be sent).
     bool isValid() const { return !frame.isEmpty(); }

@@ -156,7 +156,10 @@ void LinkContext::fail(LinkFault::Step step, IoStatus status) {
     report({step, status, error, m_run, true});
 }
 
-void LinkContext::push(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs) {
+void LinkContext::push(const QByteArray &frame,
+                       const ExpectedReply *reply,
+                       int timeoutMs,
+                       bool unlessWaiting) {
     QueueNode node{frame, {}};
     if (reply) {
         node.reply = *reply;
@@ -164,7 +167,10 @@ void LinkContext::push(const QByteArray &frame, const ExpectedReply *reply, int 
         node.reply.timeoutMs = timeoutMs;
         node.reply.attempts = 0;
     }
-    m_send.push(std::move(node));
+    if (unlessWaiting)
+        m_send.pushUnlessWaiting(std::move(node));
+    else
+        m_send.push(std::move(node));
 }
 
 void LinkContext::clearSendQueue() {

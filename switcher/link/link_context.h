@@ -107,7 +107,8 @@ class LinkContext {
 
     /// Any thread: queues a command (QueuePush).  With reply, its own time-out applies; without,
     /// the command awaits nothing, is sent once and waits timeoutMs or until any frame arrives.
-    void push(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs);
+    /// With unlessWaiting nothing is queued while the same frame still waits to be sent.
+    void push(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs, bool unlessWaiting = false);
     /// Any thread: drops every queued command.
     void clearSendQueue();
     int queuedCommands() const { return m_send.size(); }

@@ -1,5 +1,6 @@
 #include "switcher/link/link_queue.h"
 
+#include <algorithm>
 #include <utility>
 
 void WorkerSlot::push(QueueNode node) {
@@ -8,6 +9,18 @@ void WorkerSlot::push(QueueNode node) {
         m_queue.push_back(std::move(node));
     }
     m_work.notify_all();
+}
+
+bool WorkerSlot::pushUnlessWaiting(QueueNode node) {
+    {
+        std::lock_guard lock(m_lock);
+        const auto same = [&node](const QueueNode &waiting) { return waiting.data == node.data; };
+        if (std::any_of(m_queue.begin(), m_queue.end(), same))
+            return false;
+        m_queue.push_back(std::move(node));
+    }
+    m_work.notify_all();
+    return true;
 }
 
 std::optional<QueueNode> WorkerSlot::pop() {

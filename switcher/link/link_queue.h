@@ -22,6 +22,9 @@ class WorkerSlot {
   public:
     /// Any thread: appends a node and wakes the worker (QueuePush and the work event).
     void push(QueueNode node);
+    /// Any thread: push, unless a node of the same data still waits in the queue (the one waiting
+    /// stands for both); true when the node was appended.
+    bool pushUnlessWaiting(QueueNode node);
     /// Any thread: the oldest node, or none when the queue is empty (QueuePop).
     std::optional<QueueNode> pop();
     /// Any thread: drops every queued node (QueueClear).

@@ -117,6 +117,13 @@ bool SwitcherLinks::isCommandLinkOpen() const {
 }
 
 bool SwitcherLinks::SendCommand(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs) {
+    return queue(frame, reply, timeoutMs, false);
+}
+
+bool SwitcherLinks::queue(const QByteArray &frame,
+                          const ExpectedReply *reply,
+                          int timeoutMs,
+                          bool unlessWaiting) {
     LinkContext *target = nullptr;
     {
         std::lock_guard opener(m_openerLock);
@@ -124,7 +131,7 @@ bool SwitcherLinks::SendCommand(const QByteArray &frame, const ExpectedReply *re
     }
     if (!target)
         return false;
-    target->push(frame, reply, timeoutMs);
+    target->push(frame, reply, timeoutMs, unlessWaiting);
     return true;
 }
 
@@ -156,7 +163,10 @@ LinkContext *SwitcherLinks::commandLinkLocked() {
 }
 
 bool SwitcherLinks::SendCommand(const DeviceCommand &command) {
-    return SendCommand(command.frame, command.reply ? &*command.reply : nullptr, command.timeoutMs);
+    return queue(command.frame,
+                 command.reply ? &*command.reply : nullptr,
+                 command.timeoutMs,
+                 command.mergeWithWaiting);
 }
 
 DeviceCommand SwitcherLinks::readAllCommand() const {

@@ -94,7 +94,9 @@ class SwitcherLinks {
     bool SendCommand(const QByteArray &frame,
                      const ExpectedReply *reply = nullptr,
                      int timeoutMs = ExpectedReply::kDefaultTimeoutMs);
-    /// SendCommand of a built command, with its expected reply or its plain time-out.
+    /// SendCommand of a built command, with its expected reply or its plain time-out; a command
+    /// that merges with a waiting copy (DeviceCommand::mergeWithWaiting) is not queued while its
+    /// frame still waits (and counts as sent).
     bool SendCommand(const DeviceCommand &command);
     /// Sends the command of a request id (LinkVariant::requestFrame, else send_command.h);
     /// REQ_READ_ALL with 0 starts the read-all.
@@ -133,6 +135,7 @@ class SwitcherLinks {
 
   private:
     LinkEvents eventsFor(LinkKind kind);
+    bool queue(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs, bool unlessWaiting);
     LinkContext *commandLinkLocked();
     bool openSerialLocked();
     bool closeSerialLocked();

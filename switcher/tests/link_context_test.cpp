@@ -122,6 +122,28 @@ TEST_F(PacedSerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
     EXPECT_TRUE(delivered.givenUp.isEmpty());
 }
 
+// A read pushed "unless waiting" is not queued while the same frame still waits; once it has gone
+// out it is queued again.  Other commands are queued as often as they are pushed.
+TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyIs) {
+    fake.answerNothing();
+    ASSERT_TRUE(startLink());
+    const ExpectedReply unanswered = awaiting(0x30, 1, 2000);
+    const QByteArray read = BuildFrame(0xB7, hex("0180"));
+    link.push(BuildFrame(0x30, hex("01")), &unanswered, 0); // holds the queue for its time-out
+    link.push(read, nullptr, 0, true);
+    link.push(read, nullptr, 0, true);
+    link.push(kStatus, nullptr, 0);
+    link.push(kStatus, nullptr, 0);
+    link.push(read, nullptr, 0, true);
+    ASSERT_TRUE(fake.waitForFrames(4, 5000));
+    EXPECT_FALSE(fake.waitForFrames(5, 300));
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30, 0xB7, 0x12, 0x12}));
+
+    link.push(read, nullptr, 0, true);
+    ASSERT_TRUE(fake.waitForFrames(5, 5000));
+    EXPECT_EQ(fake.received().last(), read);
+}
+
 TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
     fake.answerNothing();
     ASSERT_TRUE(startLink());

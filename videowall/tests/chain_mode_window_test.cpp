@@ -3,7 +3,6 @@
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/chain_mode_window.h"
-#include "videowall/videowall_switch_page.h"
 
 #include "switcher/tests/device_sync.h"
 
@@ -12,7 +11,6 @@
 #include "testkit/fake_matrix.h"
 
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -70,12 +68,7 @@ TEST_F(ChainModeWindowTest, ApplySendsTheSettingOverThePortChosenAndKeepsItOpen)
     EXPECT_EQ(DeviceSync::WithoutMarkers(fake.received()),
               QList<QByteArray>{QByteArray::fromHex("7B7B9504FF010802937D7D")});
     const QString hint = QStringLiteral("Please wait for device stability, and then re connect again!");
-    EXPECT_TRUE(app->state.statusText.endsWith(hint)) << app->state.statusText.toStdString();
-    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
-    ASSERT_NE(page, nullptr);
-    auto *status = qobject_cast<QPlainTextEdit *>(page->control(VideoWallSwitchPage::StatusBox));
-    ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(status->toPlainText().endsWith(hint));
+    EXPECT_TRUE(statusBoxText().endsWith(hint)) << statusBoxText().toStdString();
 }
 
 TEST_F(ChainModeWindowTest, ApplyWithoutAPortSaysSoAndDefaultResetsTheNumbers) {

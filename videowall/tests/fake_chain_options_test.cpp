@@ -2,12 +2,14 @@
 // veltaro_fake_matrix --chain: the chain the program finds is the one the option lists, an OSD
 // mode recalled at a unit when the command line says so is read again and told, and the outputs
 // the command line puts on fiber boards have their signal read once, as their rows show, and the
-// link goes quiet.  The fake's program, started as scripts/run starts it, names the port the
-// script pins in its start line, and the program finds the chain there without a complaint.
+// link goes quiet; a run of their reports sent unasked leaves the program free and its link quiet.
+// The fake's program, started as scripts/run starts it, names the port the script pins in its
+// start line, and the program finds the chain there without a complaint.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
 
+#include "videowall/route_grid.h"
 #include "videowall/settings_page.h"
 #include "videowall/videowall_switch_page.h"
 
@@ -15,14 +17,13 @@
 #include "matrix/wall_page_program.h"
 
 #include "switcher/link/frame_codec.h"
+#include "switcher/toolkit/status_box.h"
 #include "switcher/wall/video_wall.h"
 
 #include "testkit/fake_matrix_session.h"
 #include "testkit/fake_program.h"
 #include "testkit/log_capture.h"
 #include "testkit/started_processes.h"
-
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -68,6 +69,20 @@ class FakeChainOptionsTest : public VideoWallProgramTest {
         });
     }
 
+    /// The signal reads (0xB7 with the field flag) the fake received after the time given, on
+    /// its clock.
+    int signalReadsAfter(qint64 ms) {
+        const QList<QByteArray> frames = session.fake().received();
+        const QList<qint64> at = session.fake().receivedAtMs();
+        int reads = 0;
+        for (qsizetype i = 0; i < std::min(frames.size(), at.size()); ++i) {
+            const QByteArray d = FrameData(frames.at(i));
+            reads +=
+                at.at(i) > ms && FrameCommand(frames.at(i)) == 0xB7 && d.size() >= 3 && d.at(2) == char(0xA0);
+        }
+        return reads;
+    }
+
     FakeMatrixSession session;
 };
 
@@ -98,6 +113,60 @@ TEST_F(FakeChainOptionsTest, EachFiberOutputIsReadBackOnceForItsSignalAndTheLink
         << "the link is not quiet";
 }
 
+// The read-all of a chain with fiber outputs, frame by frame: the chain walk, each unit's routes,
+// the layout list, every port's status, each unit's wall, and last the signal of each fiber output.
+TEST_F(FakeChainOptionsTest, TheReadAllOfAChainWithFiberOutputsSendsTheseFramesInThisOrder) {
+    startOn({"--chain", "4,8,4", "--fiber-outputs", "2,10"}, 3);
+    readAllEnds(9);
+    QStringList sent;
+    for (const QByteArray &frame : DeviceSync::WithoutMarkers(session.fake().received()))
+        sent << QString::fromLatin1(frame.toHex(' ').toUpper());
+    const QStringList expected = {
+        // the chain walk, to the unit past the last
+        "7B 7B 95 04 00 00 00 00 89 7D 7D",
+        "7B 7B 95 04 01 00 00 00 8A 7D 7D",
+        "7B 7B 95 04 02 00 00 00 8B 7D 7D",
+        "7B 7B 95 04 03 00 00 00 8C 7D 7D",
+        // each unit's routes
+        "7B 7B 12 02 00 00 04 7D 7D",
+        "7B 7B 12 02 01 00 05 7D 7D",
+        "7B 7B 12 02 02 00 06 7D 7D",
+        // the layout list, after the first report
+        "7B 7B 99 01 00 8A 7D 7D",
+        // every input's status, then every output's
+        "7B 7B B7 08 00 00 C0 00 00 00 00 00 6F 7D 7D",
+        "7B 7B B7 08 00 01 C0 00 00 00 00 00 70 7D 7D",
+        "7B 7B B7 08 01 00 C0 00 00 00 00 00 70 7D 7D",
+        "7B 7B B7 08 01 01 C0 00 00 00 00 00 71 7D 7D",
+        "7B 7B B7 08 02 00 C0 00 00 00 00 00 71 7D 7D",
+        "7B 7B B7 08 02 01 C0 00 00 00 00 00 72 7D 7D",
+        "7B 7B B7 08 00 00 80 00 00 00 00 00 2F 7D 7D",
+        "7B 7B B7 08 00 01 80 00 00 00 00 00 30 7D 7D",
+        "7B 7B B7 08 00 02 80 00 00 00 00 00 31 7D 7D",
+        "7B 7B B7 08 00 03 80 00 00 00 00 00 32 7D 7D",
+        "7B 7B B7 08 01 00 80 00 00 00 00 00 30 7D 7D",
+        "7B 7B B7 08 01 01 80 00 00 00 00 00 31 7D 7D",
+        "7B 7B B7 08 01 02 80 00 00 00 00 00 32 7D 7D",
+        "7B 7B B7 08 01 03 80 00 00 00 00 00 33 7D 7D",
+        "7B 7B B7 08 01 04 80 00 00 00 00 00 34 7D 7D",
+        "7B 7B B7 08 01 05 80 00 00 00 00 00 35 7D 7D",
+        "7B 7B B7 08 01 06 80 00 00 00 00 00 36 7D 7D",
+        "7B 7B B7 08 01 07 80 00 00 00 00 00 37 7D 7D",
+        "7B 7B B7 08 02 00 80 00 00 00 00 00 31 7D 7D",
+        "7B 7B B7 08 02 01 80 00 00 00 00 00 32 7D 7D",
+        "7B 7B B7 08 02 02 80 00 00 00 00 00 33 7D 7D",
+        "7B 7B B7 08 02 03 80 00 00 00 00 00 34 7D 7D",
+        // each unit's wall
+        "7B 7B 93 06 00 00 80 00 00 00 09 7D 7D",
+        "7B 7B 93 06 01 00 80 00 00 00 0A 7D 7D",
+        "7B 7B 93 06 02 00 80 00 00 00 0B 7D 7D",
+        // the signal of outputs 2 and 10, the fiber boards
+        "7B 7B B7 08 00 01 A0 00 00 00 00 00 50 7D 7D",
+        "7B 7B B7 08 01 05 A0 00 00 00 00 00 55 7D 7D",
+    };
+    EXPECT_EQ(sent, expected) << sent.join(u'\n').toStdString();
+}
+
 // The signal of a fiber output is read as its row shows: with the Settings page not yet opened,
 // for the outputs of its first page of rows only; output 17's when a user turns to its row.
 TEST_F(FakeChainOptionsTest, AFiberOutputPastTheFirstPageOfRowsIsReadWhenItsRowShows) {
@@ -118,16 +187,83 @@ TEST_F(FakeChainOptionsTest, AFiberOutputPastTheFirstPageOfRowsIsReadWhenItsRowS
     EXPECT_TRUE(QTest::qWaitFor([&] { return statusReads(2, 0, 0xA0) == 1; }, 3000));
 }
 
-TEST_F(FakeChainOptionsTest, AFiberOutputOutsideTheChainIsRefused) {
-    for (const QStringList &words : {QStringList{"--chain", "4,8,4", "--fiber-outputs", "17"},
-                                     QStringList{"--chain", "--fiber-outputs", "0"},
-                                     QStringList{"--chain", "--fiber-outputs", "2,x"},
-                                     QStringList{"--fiber-outputs", "2"}}) {
+// Long after the read-all a chain may send the type report of its fiber boards again and again,
+// unasked.  Each report asks for its output's signal again, but a read still waiting to go out is
+// not queued twice, and each report's lines go on at the end of the status box, which keeps its
+// newest lines within its limit: once the run is over the window is free again within moments, a
+// route clicked then goes out at once, and the link falls quiet.
+TEST_F(FakeChainOptionsTest, AfterARunOfFiberReportsTheWindowIsFreeARouteGoesOutAtOnceAndTheLinkFallsQuiet) {
+    constexpr qint64 kFreeWithinMs = 5000;
+    constexpr int kAtOnceMs = 2000;
+    startOn({"--chain", "4,8,4", "--fiber-outputs", "2,10", "--fiber-burst", "1,1000,500"}, 3);
+    readAllEnds(9);
+    FakeMatrix &fake = session.fake();
+    session.tick(1000); // 1000 reports, 500 a second, outputs 2 and 10 in turn
+    const qint64 lastReport = fake.sentAtMs().constLast();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.elapsedMs() > lastReport; }, 30000));
+
+    // Then unit 1 reports that its second output (output 6) shows input 2.  Frames are handled in
+    // the order they came, so once the cell shows it the window has handled the whole run.
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    const auto cell = [page](int output, int input) -> const SwitchButton & {
+        RouteGrid &grid = page->grid();
+        return grid.records()[std::size_t(grid.rowStart(RouteGrid::VideoOutputs, output) + 1 + input)];
+    };
+    fake.send(FakeMatrix::frame(0x01, QByteArray::fromHex("010101")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(5, 1).state == SwitchButton::Selected; }, 120000));
+    const qint64 handledAt = fake.elapsedMs();
+    EXPECT_LE(handledAt - lastReport, kFreeWithinMs) << "the window was busy after the last report";
+
+    // Input 2 (HD B) clicked for output 1.
+    const SwitchButton &hdB = cell(0, 1);
+    ASSERT_TRUE(hdB.button && hdB.button->isVisible());
+    passBusyGate();
+    const int before = fake.receivedCount();
+    QTest::mouseClick(hdB.button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QByteArray> since = fake.received().mid(before);
+            return std::any_of(
+                since.begin(), since.end(), [](const QByteArray &f) { return FrameCommand(f) == 0x01; });
+        },
+        kAtOnceMs))
+        << "the route waits behind " << app->links.serialLink().queuedCommands() << " commands";
+
+    // The link falls quiet: once the run was handled at most each fiber output's read that was
+    // waiting went out, and the one on its way then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->links.serialLink().queuedCommands() == 0; }, 5000))
+        << app->links.serialLink().queuedCommands() << " commands still queued";
+    settle(fake);
+    EXPECT_LE(signalReadsAfter(handledAt), 2 + 1);
+
+    // The status box holds the newest lines, within its limit.
+    const QString status = statusBoxText();
+    EXPECT_LE(status.size(), kStatusTextLimit);
+    EXPECT_TRUE(status.endsWith(QStringLiteral("\nReading: Output Information10 ->Signal Resolution OK")))
+        << status.right(200).toStdString();
+}
+
+TEST_F(FakeChainOptionsTest, AFiberOutputOutsideTheChainOrABurstWithoutOneIsRefused) {
+    const struct {
+        QStringList words;
+        const char *option; ///< the option the error names
+    } cases[] = {
+        {{"--chain", "4,8,4", "--fiber-outputs", "17"}, "--fiber-outputs"},
+        {{"--chain", "--fiber-outputs", "0"}, "--fiber-outputs"},
+        {{"--chain", "--fiber-outputs", "2,x"}, "--fiber-outputs"},
+        {{"--fiber-outputs", "2"}, "--fiber-outputs"},
+        {{"--chain", "--fiber-burst", "1,100,500"}, "--fiber-burst"},
+        {{"--chain", "--fiber-outputs", "2", "--fiber-burst", "1,100"}, "--fiber-burst"},
+        {{"--chain", "--fiber-outputs", "2", "--fiber-burst", "1,0,500"}, "--fiber-burst"},
+        {{"--fiber-burst", "1,100,500"}, "--fiber-burst"},
+    };
+    for (const auto &c : cases) {
         FakeMatrixSession refused;
-        QStringList rest = words;
+        QStringList rest = c.words;
         QString error;
-        EXPECT_FALSE(refused.configure(rest, error)) << words.join(u' ').toStdString();
-        EXPECT_TRUE(error.contains("--fiber-outputs")) << error.toStdString();
+        EXPECT_FALSE(refused.configure(rest, error)) << c.words.join(u' ').toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.option))) << error.toStdString();
     }
 }
 
@@ -178,16 +314,11 @@ TEST_F(ScriptsRunFake, TheChainIsFoundWhereItsStartLineSays) {
         << fake.log().toStdString();
     uiClock.advance(VideoWallApp::kModelDetectMs);
     // Each unit's wall reply is told on a status line of its own.
-    const auto status = [&] {
-        const auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
-        const auto *box =
-            page ? qobject_cast<QPlainTextEdit *>(page->control(VideoWallSwitchPage::StatusBox)) : nullptr;
-        return box ? box->toPlainText() : QString();
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status().count(QStringLiteral("Screen Combine")) == 3; }, 20000))
-        << status().toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return statusBoxText().count(QStringLiteral("Screen Combine")) == 3; }, 20000))
+        << statusBoxText().toStdString();
     EXPECT_EQ(app->state.gi_OutputNum, 16);
-    EXPECT_TRUE(status().contains(QStringLiteral("All Information OK")));
+    EXPECT_TRUE(statusBoxText().contains(QStringLiteral("All Information OK")));
     EXPECT_FALSE(logs.text().contains(QStringLiteral("wall configuration"))) << logs.text().toStdString();
     EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
     clickTab(VideoWallTab::Wall);

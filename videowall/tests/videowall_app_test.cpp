@@ -123,7 +123,7 @@ TEST_F(VideoWallProgramTest, DetectedModelRebuildsThePagesAndShowsItsTabsStatusA
     EXPECT_EQ(app->store.settings.gi_SavedDevNUM, 1);
     EXPECT_TRUE(oldSwitch.isNull()) << "the pages were rebuilt";
     EXPECT_EQ(tabs(), (QStringList{"Switch", "Settings", "Picture Settings", "Video Wall"}));
-    EXPECT_EQ(app->state.statusText, "Adjust UI for matrix OK\r\nReading: Matrix Size 2x9 OK");
+    EXPECT_EQ(statusBoxText(), "Adjust UI for matrix OK\nReading: Matrix Size 2x9 OK");
     EXPECT_GE(app->window(VideoWallWindow::Switch)->width(), window().clientArea()->width())
         << "the Switch page fills the client area (wider where its contents need it)";
 
@@ -133,8 +133,8 @@ TEST_F(VideoWallProgramTest, DetectedModelRebuildsThePagesAndShowsItsTabsStatusA
     app->DetectModel();
     EXPECT_FALSE(rebuilt.isNull());
     EXPECT_EQ(app->window(VideoWallWindow::Switch), rebuilt.data());
-    EXPECT_EQ(app->state.statusText,
-              "Adjust UI for matrix OK\r\nReading: Matrix Size 2x9 OK\r\nReading: Matrix Size 2x9 OK");
+    EXPECT_EQ(statusBoxText(),
+              "Adjust UI for matrix OK\nReading: Matrix Size 2x9 OK\nReading: Matrix Size 2x9 OK");
 
     // The caption as painted: no model, a supported one, an unsupported one.
     const struct {
@@ -171,7 +171,7 @@ TEST_F(VideoWallProgramTest, ADetectionWithoutOutputsBuildsEmptyPages) {
     EXPECT_EQ(app->state.gi_OutputNum, 0);
     EXPECT_EQ(app->state.gi_ModelIndex, 9);
     EXPECT_EQ(app->store.names.portCount(), 2 * 1 + 0 + 6);
-    EXPECT_EQ(app->state.statusText, "Adjust UI for matrix OK\r\nReading: Matrix Size 2x0 OK");
+    EXPECT_EQ(statusBoxText(), "Adjust UI for matrix OK\nReading: Matrix Size 2x0 OK");
     window().close();
     EXPECT_EQ(quits, 1);
 }
@@ -192,12 +192,15 @@ TEST_F(VideoWallProgramTest, ASilentDeviceOnAnOpenLinkOnlyReportsTheTimeout) {
     ASSERT_TRUE(app->links.OpenSerialLink());
     chainFound({9}, 9); // even with a result, nothing answered since the connect
     app->state.gb_DeviceAnswered = false;
+    // The Switch page is a stand-in here: the lines written for its status box are kept instead.
+    auto statusLines = std::make_shared<QStringList>();
+    app->pageHooks.AppendStatusText = [statusLines](const QString &text, bool) { *statusLines << text; };
     app->DetectModel();
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[0].prompt, "device response timeout");
     EXPECT_EQ(dialogs.requests()[0].title, "Video Wall Controller");
     EXPECT_EQ(app->state.gi_ModelIndex, -1);
-    EXPECT_TRUE(app->state.statusText.isEmpty());
+    EXPECT_TRUE(statusLines->isEmpty()) << statusLines->join(u'|').toStdString();
     EXPECT_EQ(tabs(), QStringList{"Switch"});
     app->links.CloseSerialLink();
 }

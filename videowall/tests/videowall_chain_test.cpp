@@ -137,8 +137,7 @@ TEST_P(VideoWallChainTest, WalksTheChainUnitByUnitAndAsksEachUnitForItsRoutes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 16; }, 2000));
     EXPECT_EQ(app->state.gi_InputNum, 6);
     EXPECT_EQ(app->state.chain.count, 3);
-    EXPECT_TRUE(app->state.statusText.contains("Reading: Matrix Size 6x16 OK"))
-        << app->state.statusText.toStdString();
+    EXPECT_TRUE(statusBoxText().contains("Reading: Matrix Size 6x16 OK")) << statusBoxText().toStdString();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->grid().outputs(), 16); // the page was rebuilt for the chain
     EXPECT_EQ(page()->grid().units(), 3);

@@ -6,6 +6,7 @@
 #include "videowall/videowall_app.h"
 #include "videowall/videowall_commands.h"
 #include "videowall/videowall_pages.h"
+#include "videowall/videowall_switch_page.h"
 
 #include "matrix/placeholder_page.h"
 
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +133,13 @@ class VideoWallProgramTest : public ::testing::Test {
     void passBusyGate() { uiClock.advance(MainWindow::kBusyGateMs); }
 
     MainWindow &window() { return *app->mainWindow; }
+    /// The text the Switch page's status box shows (empty without the page).
+    QString statusBoxText() const {
+        auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+        auto *box =
+            page ? qobject_cast<QPlainTextEdit *>(page->control(VideoWallSwitchPage::StatusBox)) : nullptr;
+        return box ? box->toPlainText() : QString();
+    }
     QStringList tabs() { return window().tabControl()->tabTexts(); }
     PlaceholderPage *placeholder(int descriptor) {
         return qobject_cast<PlaceholderPage *>(app->window(descriptor));

@@ -1,0 +1,95 @@
+// The status box of both switcher programs' Switch page: each line goes on at the end of what the
+// box holds (its text is never set again as a whole), the newest line stays in view, and the box
+// holds at most its limit, starting afresh when a line would pass it.
+#include "switcher/toolkit/status_box.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class StatusBoxTest : public ::testing::Test {
+  protected:
+    /// One change of the box's text: where it began, how many characters went and came.
+    struct Change {
+        int at;
+        int removed;
+        int added;
+    };
+
+    StatusBoxTest() {
+        box.setReadOnly(true);
+        box.resize(450, 95);
+        QObject::connect(
+            box.document(), &QTextDocument::contentsChange, [this](int at, int removed, int added) {
+                changes.push_back({at, removed, added});
+            });
+    }
+    int held() const { return box.document()->characterCount() - 1; }
+
+    QPlainTextEdit box;
+    std::vector<Change> changes;
+};
+
+TEST_F(StatusBoxTest, EachLineGoesOnAtTheEndAndTheNewestStaysInView) {
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    AppendToStatusBox(&box, QStringLiteral("Reading..."), true);
+    QString shown = QStringLiteral("Reading...");
+    for (int port = 1; port <= 40; ++port) {
+        const QString line = QStringLiteral("Reading: Output Information%1 ->Signal Type OK").arg(port);
+        const int before = held();
+        changes.clear();
+        AppendToStatusBox(&box, QStringLiteral("\r\n") + line, false);
+        shown += QStringLiteral("\n") + line;
+        ASSERT_EQ(changes.size(), 1u) << "line " << port;
+        EXPECT_EQ(changes[0].at, before) << "line " << port << " goes on at the end";
+        EXPECT_EQ(changes[0].removed, 0) << "line " << port << ": nothing of the text is set again";
+    }
+    EXPECT_EQ(box.toPlainText(), shown) << "a CR LF line end is shown as one line break";
+    QCoreApplication::processEvents();
+    const QScrollBar *bar = box.verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest line is in view";
+}
+
+TEST_F(StatusBoxTest, TheBoxHoldsAtMostItsLimitAndALineThatWouldPassItStartsItAfresh) {
+    const QString old = QStringLiteral("o");
+    const struct {
+        const char *what;
+        int held;
+        QString line;
+        bool clear;
+        QString expected; ///< empty: the old text and the line
+    } cases[] = {
+        {"a line that fits", 100, QString(50, u'n'), false, {}},
+        {"a line that fills the box to its limit", kStatusTextLimit - 50, QString(50, u'n'), false, {}},
+        {"a line one character past the limit",
+         kStatusTextLimit - 49,
+         QString(50, u'n'),
+         false,
+         QString(50, u'n')},
+        {"a line asked to clear", 100, QString(50, u'n'), true, QString(50, u'n')},
+        {"a line longer than the box: its newest part",
+         100,
+         QString(10, u'x') + QString(kStatusTextLimit, u'n'),
+         false,
+         QString(kStatusTextLimit, u'n')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppendToStatusBox(&box, old.repeated(c.held), true);
+        ASSERT_EQ(held(), c.held);
+        AppendToStatusBox(&box, c.line, c.clear);
+        EXPECT_EQ(box.toPlainText(), c.expected.isEmpty() ? old.repeated(c.held) + c.line : c.expected);
+        EXPECT_LE(held(), kStatusTextLimit);
+    }
+}
+
+} // namespace
