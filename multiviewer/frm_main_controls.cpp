@@ -89,11 +89,14 @@ void frmMAIN::createControls() {
 void frmMAIN::createOutputColumn() {
     FrameOUTS = add<QGroupBox>(QStringLiteral("FrameOUTS"), {0, kPanelTop, 2235, kPanelHeight});
     FrameOUTS->setTitle(QStringLiteral("Выходы"));
-    red_box_output =
-        add<QFrame>(ControlKind::Shape, QStringLiteral("red_box_output"), {60, 190, 2115, 470}, FrameOUTS);
+    // The red mark around the first button keeps under the frame's title, and eight buttons keep
+    // clear of the frame's bottom border.
+    constexpr int kOutputsTop = 285;
+    red_box_output = add<QFrame>(
+        ControlKind::Shape, QStringLiteral("red_box_output"), {60, kOutputsTop - 50, 2115, 470}, FrameOUTS);
     makeRedBox(red_box_output);
     for (int i = 0; i <= 7; ++i) {
-        const int top = 240 + kRowPitch * i;
+        const int top = kOutputsTop + kRowPitch * i;
         QPushButton *button = add(cmdOUT, i, {120, top, kButtonWidth, kButtonHeight}, FrameOUTS);
         button->setIconSize(
             Forms::toPixels(Forms::TwipsRect{0, 0, kButtonWidth - 90, kButtonHeight - 90}).size());
@@ -116,8 +119,9 @@ void frmMAIN::createWindowArea() {
     labWIN_FULLSCREEN = heading("labWIN_FULLSCREEN", "Полноэкранный режим выхода");
     labWIN_VW = heading("labWIN_VW", "Режим видеостены");
     labWIN_SELECTOUT = heading("labWIN_SELECTOUT", "Выберите один из выходов");
+    // The window buttons span the preview's width below them, clear of the frame's border.
     for (int i = 0; i <= 3; ++i) {
-        QPushButton *button = add(cmdWIN, i, {240 + 990 * i, 540, 855, 330}, FrameWIN);
+        QPushButton *button = add(cmdWIN, i, {240 + 940 * i, 540, 795, 330}, FrameWIN);
         button->setText(QStringLiteral("F%1").arg(i + 1));
         setBackColor(button, kNormalColor);
     }
@@ -288,7 +292,8 @@ void frmMAIN::createTestAndPresetPanels() {
     labPRESETS->setToolTip(
         QStringLiteral("Вызов предварительно настроенной раскладки и коммутации входов на окна"));
     lstPRESETS = add<QComboBox>(QStringLiteral("lstPRESETS"), {1710, 120, 1770, 315}, FramePRESETS);
-    cmdPRESETS = add<QPushButton>(QStringLiteral("cmdPRESETS"), {3540, 90, 1155, 375}, FramePRESETS);
+    // The button keeps clear of the frame's border, which runs a few pixels under the frame's top.
+    cmdPRESETS = add<QPushButton>(QStringLiteral("cmdPRESETS"), {3540, 120, 1155, 360}, FramePRESETS);
     cmdPRESETS->setText(QStringLiteral("Пересеты..."));
     cmdPRESETS->setToolTip(QStringLiteral("Настройки прибора и программы"));
     // In a narrow window the settings row runs behind this frame: the frame hides what lies under it.

@@ -127,7 +127,10 @@ void frmSETTINGS::placeRightHead() {
     cmdCOMMSETUP->setVisible(model.ComBauds.size() > 2);
     if (!cmdCOMMSETUP->isHidden()) {
         // The button takes the width its caption needs in the language in use (the status box
-        // beside it keeps a third of the row); the box stands after it.
+        // beside it keeps a third of the row); the box stands after it.  It starts from its design
+        // place: fitted before the row was built, it may have grown to the left, up to the divider.
+        Forms::setLeft(cmdCOMMSETUP, Forms::Left(labSETUP));
+        Forms::setWidth(cmdCOMMSETUP, kBigButtonWidth);
         Forms::WidenForCaption(cmdCOMMSETUP, labSETUP->width() * 2 / 3);
         Forms::setLeft(txtSTATE, Forms::Left(cmdCOMMSETUP) + Forms::Width(cmdCOMMSETUP) + 100);
         Forms::setWidth(txtSTATE, Forms::Width(labSETUP) - Forms::Width(cmdCOMMSETUP) - 100);

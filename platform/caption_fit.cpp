@@ -72,6 +72,14 @@ Lines measureLines(const QFontMetrics &fm, const QString &text) {
     return m;
 }
 
+// The width the widest line's letters cover.
+int inkWidth(const QFontMetrics &fm, const QString &text) {
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, fm.tightBoundingRect(line).width());
+    return width;
+}
+
 TextFit fitIn(const QRect &room, const Lines &text, Qt::Alignment alignment) {
     TextFit fit;
     fit.hasText = true;
@@ -136,8 +144,16 @@ TextFit measureButton(const QAbstractButton *button) {
     if (!button->icon().isNull())
         lines.width += button->iconSize().width() + 4;
     TextFit fit = fitIn(room, lines, alignment);
-    if (contents == QStyle::SE_PushButtonContents)
+    if (contents == QStyle::SE_PushButtonContents) {
         fit.needed += textMargin(button);
+        // What the caption draws (its letters, without the blank their advance leaves around a
+        // symbol) keeps kButtonTextRoom pixels of the button on either side.
+        if (const auto *push = qobject_cast<const QPushButton *>(button); push && !push->isFlat()) {
+            const int drawn =
+                button->icon().isNull() ? inkWidth(QFontMetrics(button->font()), text) : lines.width;
+            fit.needed = std::max(fit.needed, drawn + 2 * kButtonTextRoom - (button->width() - room.width()));
+        }
+    }
     return fit;
 }
 
@@ -260,10 +276,12 @@ bool sharesRows(const QRect &a, const QRect &b) {
     return a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
-// The room of the container: a frame keeps its border.
+// The room of the container: a frame keeps its border, and a frame that draws one its gap from it.
 QRect roomOf(const QWidget *container) {
-    if (qobject_cast<const QGroupBox *>(container))
-        return container->rect().adjusted(1, 0, -1, -1);
+    if (const auto *frame = qobject_cast<const QGroupBox *>(container)) {
+        const int gap = frame->isFlat() ? 0 : kFrameGap;
+        return container->rect().adjusted(1 + gap, 0, -1 - gap, -1 - gap);
+    }
     return container->rect();
 }
 

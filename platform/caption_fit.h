@@ -5,15 +5,16 @@
 // or a list's shown entry.  The width it needs is the text's advance in the control's own font;
 // the width it has is what the control's decoration (frame, indicator, drop-down arrow) leaves.
 // A push button's caption and a list's entry also need the style's button margin, so that they
-// keep clear of the button's frame and the drop-down arrow.
+// keep clear of the button's frame and the drop-down arrow; a push button's caption, besides,
+// keeps kButtonTextRoom pixels of the button on either side of what it draws.
 //
 // FitCaptions makes every text of a window fit where the designed places are too small for the
 // installed fonts or a translation: a control grows into free room of its container (to the left
 // for a right-aligned label, else to the right; a label stops kLabelGap short of a field it
-// names); a frame whose title does not fit and a window grow likewise when nothing stands beside
-// them; only where no room exists is the text elided, and the control's tool tip then shows it
-// whole.  It may run again after the window changed: an elided text is fitted anew from its whole
-// text.
+// names, and a control kFrameGap short of the border of the frame it stands in); a frame whose
+// title does not fit and a window grow likewise when nothing stands beside them; only where no room
+// exists is the text elided, and the control's tool tip then shows it whole.  It may run again after
+// the window changed: an elided text is fitted anew from its whole text.
 //
 // User-interface thread only.
 #include <QRect>
@@ -41,6 +42,15 @@ TextFit MeasureText(const QWidget *control);
 /// The gap, in pixels, a label's text keeps from the field it names beside it; closer, the two
 /// seem to run together (the programs' designed forms keep at least this much).
 inline constexpr int kLabelGap = 3;
+
+/// The clear pixels a control keeps from the border lines of the frame it stands in, and a frame's
+/// title from any border line beside it: at one or two, the line seems to run into the text or
+/// into the control's own outline, and the two read as one double line.
+inline constexpr int kFrameGap = 3;
+
+/// The pixels a push button keeps between each side of its outline and what its caption draws:
+/// at three or four the caption seems pressed against the outline, which takes one of them.
+inline constexpr int kButtonTextRoom = 6;
 
 /// Whether the control is a field a label names: an edit, a list, a spin box, a slider, a text or
 /// item view, or a field made of several (an address edit, which hands its focus on).

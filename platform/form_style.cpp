@@ -21,7 +21,9 @@ class FormStyle : public QProxyStyle {
                        QPainter *painter,
                        const QWidget *widget) const override {
         const auto *box = qobject_cast<const QGroupBox *>(widget);
-        if (element != PE_FrameGroupBox || !box || box->title().isEmpty() || box->isFlat()) {
+        if (element == PE_FrameGroupBox && box && box->isFlat())
+            return; // a plain container
+        if (element != PE_FrameGroupBox || !box || box->title().isEmpty()) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
@@ -46,6 +48,21 @@ class FormStyle : public QProxyStyle {
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(border);
         painter->restore();
+    }
+
+    QRect subControlRect(ComplexControl control,
+                         const QStyleOptionComplex *option,
+                         SubControl part,
+                         const QWidget *widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        // The title (and a frame's check box) stands in from the left border; a centred or
+        // right-aligned title keeps its place.
+        const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control == CC_GroupBox && box && (part == SC_GroupBoxLabel || part == SC_GroupBoxCheckBox) &&
+            !(box->features & QStyleOptionFrame::Flat) &&
+            !(box->textAlignment & (Qt::AlignHCenter | Qt::AlignRight)))
+            rect.translate(kTitleIndent, 0);
+        return rect;
     }
 };
 

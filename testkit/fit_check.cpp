@@ -1,4 +1,5 @@
 #include "testkit/fit_check.h"
+#include "testkit/fit_check_frames.h"
 
 #include "platform/caption_fit.h"
 #include "platform/form.h"
@@ -206,6 +207,7 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                        .arg(describe(field), placeOf(field->geometry()))
                        .arg(Forms::kLabelGap));
     }
+    CheckFrames(client, controls, report, describe);
     return defects;
 }
 

@@ -1,7 +1,8 @@
 // Every window of the multiviewer, for every shipped device model and in every shipped language,
 // shows each text whole, each control inside its window, and no text over another
-// (testkit/fit_check.h).  The main window starts as the program starts it; its About box opens from
-// its button; the other forms are those of the language template, loaded as the program loads them.  A
+// (testkit/fit_check.h).  The main window starts as the program starts it, and is checked again with
+// the output's state read and with each layout slot's layout drawn; its About box opens from its
+// button; the other forms are those of the language template, loaded as the program loads them.  A
 // picture of each window is saved into the build tree (pictures/multiviewer).
 #include "multiviewer/language_template.h"
 #include "multiviewer/tests/frm_main_test_support.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QListView>
+#include <QPushButton>
 
 namespace {
 
@@ -69,6 +71,22 @@ class MultiviewerFit : public MainWindow {
         return start(switches);
     }
 
+    /// The main window with the output's state read, then with the layout of each slot drawn, as
+    /// its button (Q, W, E, R) draws it.
+    QStringList checkEveryLayout(frmMAIN &main, const QString &variant) {
+        readBack();
+        QStringList defects = check(&main, main.Name(), variant + QStringLiteral("_read"));
+        for (int slot = 0; slot <= 3; ++slot) {
+            QPushButton *button = main.cmdLAYOUT(slot);
+            if (button->isHidden())
+                continue;
+            button->click();
+            readBack();
+            defects += check(&main, main.Name(), variant + QStringLiteral("_layout_") + button->text());
+        }
+        return defects;
+    }
+
     /// The fit check of the window, with its picture saved.
     static QStringList check(QWidget *window, const QString &name, const QString &variant) {
         FitCheck::SavePicture(window, QStringLiteral("multiviewer"), name + QLatin1Char('_') + variant);
@@ -91,6 +109,7 @@ TEST_F(MultiviewerFit, everyFormOfEveryModelInEveryLanguageShowsItsTextsWholeAnd
             const QString variant =
                 (code.isEmpty() ? QStringLiteral("built-in") : code) + QLatin1Char('_') + model;
             defects += check(&main, main.Name(), variant);
+            defects += checkEveryLayout(main, variant);
             defects += FitCheck::CheckModal(
                 [&] { main.cmdABOUT_Click(); },
                 [&](QWidget *about) { return check(about, about->objectName(), variant); });

@@ -147,6 +147,35 @@ TEST(FitCheck, aButtonOrListTextTouchingItsEdgesLacksRoomUntilFitted) {
         << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
 }
 
+// A button grown for its caption keeps room on either side of what the caption draws, and stops
+// short of its frame's border; a symbol's blank advance counts as room.
+TEST(FitCaptions, aGrownButtonKeepsRoomBesideItsCaptionAndClearOfItsFrame) {
+    Window w;
+    w.window.setFixedSize(400, 200);
+    const QString caption = QStringLiteral("Настроить параметры связи в приборе...");
+    const int text = w.textWidth(caption);
+    auto *frame = w.add<QGroupBox>("FrameHEAD", QStringLiteral("Head"), {10, 10, 80 + text, 80});
+    // As wide as the caption with the style's margin (four pixels a side), its outline three
+    // pixels clear of the frame's right border.
+    auto *button =
+        w.add<QPushButton>("cmdLINK", caption, {frame->width() - 5 - (text + 8), 30, text + 8, 40}, frame);
+    auto *symbol = w.add<QPushButton>("cmdUP", QStringLiteral("▲"), {10, 30, 20, 20}, frame);
+    const QStringList before = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+    EXPECT_TRUE(anyContains(before, QStringLiteral("cmdLINK \"%1\": text needs").arg(caption)))
+        << before.join('\n').toStdString();
+
+    Forms::FitCaptions(&w.window);
+
+    EXPECT_EQ(button->text(), caption);
+    const int room = (button->width() - QFontMetrics(button->font()).tightBoundingRect(caption).width()) / 2;
+    EXPECT_GE(room, Forms::kButtonTextRoom);
+    EXPECT_GE(frame->width() - 1 - (button->geometry().right() + 1), Forms::kFrameGap)
+        << "clear pixels between the button and the frame's right border";
+    EXPECT_EQ(symbol->width(), 20);
+    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
+        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+}
+
 // A label's text keeps a gap from the field it names beside it: the check names one whose text
 // ends closer, and FitCaptions grows a label towards its field only up to that gap.
 TEST(FitCheck, aLabelsTextKeepsItsGapFromTheFieldItNames) {
@@ -214,7 +243,7 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
     auto *right = w.add<QPushButton>("cmdRIGHT", QStringLiteral(">"), {70, 76, 30, 24});
     boxed->setToolTip(QStringLiteral("Design tip"));
     auto *frame = w.add<QGroupBox>("FrameEDGE", QStringLiteral("Frame"), {100, 120, 190, 60});
-    auto *atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 20, 170, 24}, frame);
+    auto *atEdge = w.add<QPushButton>("cmdEDGE", kLong + kLong, {10, 26, 170, 24}, frame);
 
     Forms::FitCaptions(&w.window);
 
@@ -268,7 +297,8 @@ TEST(FitCaptions, aFrameGrowingLeftKeepsWhatItHoldsWhereItShowed) {
     Window w;
     const int missing = 30;
     auto *frame = w.add<QGroupBox>("FrameRIGHT", QString(), {100, 20, 190, 60});
-    auto *label = w.add<QLabel>("labRIGHT", kLong, {1, 20, w.textWidth(kLong) - missing, 16}, frame);
+    auto *label =
+        w.add<QLabel>("labRIGHT", kLong, {1 + Forms::kFrameGap, 20, w.textWidth(kLong) - missing, 16}, frame);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *button = w.add<QPushButton>(
         "cmdAFTER", QStringLiteral("Go"), {label->geometry().right() + 4, 16, 40, 24}, frame);

@@ -1,5 +1,5 @@
 // The forms' frames: a titled frame's border runs through the middle of its title's line and stops
-// on either side of the title.
+// on either side of the title, which stands in from the left border; a flat frame draws no border.
 #include "platform/form_style.h"
 
 #include <QGroupBox>
@@ -31,6 +31,42 @@ TEST(FormStyle, aFramesBorderStopsOnEitherSideOfItsTitle) {
         << "the border's top line beyond the title";
     for (int x = title.left(); x <= title.right(); ++x)
         ASSERT_EQ(picture.pixel(x, middle), background) << "the border crosses the title at x = " << x;
+}
+
+// The title keeps clear of the frame's left border and of a neighbour's border just beside it.
+TEST(FormStyle, aFramesTitleStandsInFromItsLeftBorder) {
+    Forms::UseFormStyle();
+    QGroupBox box(QStringLiteral("Windows"));
+    box.resize(200, 100);
+    const QImage picture = box.grab().toImage();
+    const QRgb background = picture.pixel(picture.width() / 2, picture.height() / 2);
+    // Where the title's line of text runs, the first columns show nothing but the border's top
+    // line, which runs through the middle of that line, and the left border.
+    const int middle = box.fontMetrics().height() / 2;
+    int firstLetter = -1;
+    for (int x = 1; x < picture.width() && firstLetter < 0; ++x) {
+        for (int y = 0; y < box.fontMetrics().height() + 2; ++y) {
+            if (y != middle && picture.pixel(x, y) != background)
+                firstLetter = x;
+        }
+    }
+    EXPECT_GE(firstLetter, Forms::kTitleIndent) << "the title's first letter";
+    EXPECT_LE(firstLetter, Forms::kTitleIndent + 2) << "the title's first letter";
+}
+
+TEST(FormStyle, aFlatFrameIsAPlainContainer) {
+    Forms::UseFormStyle();
+    QWidget window;
+    window.resize(200, 100);
+    QGroupBox box(&window);
+    box.setFlat(true);
+    box.setGeometry(10, 10, 150, 60);
+    const QImage picture = window.grab().toImage();
+    const QRgb background = picture.pixel(2, 2);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.pixel(x, y), background) << "drawn at " << x << "," << y;
+    }
 }
 
 } // namespace

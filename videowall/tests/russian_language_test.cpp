@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -175,11 +176,14 @@ TEST_F(RussianLanguageTest, LongerCaptionsKeepClearOfTheirButtonsEdges) {
         ASSERT_NE(page, nullptr) << descriptor;
         for (const QPushButton *button : page->findChildren<QPushButton *>()) {
             const Forms::TextFit fit = Forms::MeasureText(button);
-            if (button->isVisibleTo(page) && fit.hasText && fit.available - fit.needed < kRoom)
+            // The room beyond the caption's width and the style's margin around it.
+            const int spare = fit.available - QFontMetrics(button->font()).horizontalAdvance(button->text()) -
+                              button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            if (button->isVisibleTo(page) && fit.hasText && spare < kRoom)
                 tight << QStringLiteral("%1: %2 has %3 px to spare")
                              .arg(descriptor)
                              .arg(button->text())
-                             .arg(fit.available - fit.needed);
+                             .arg(spare);
         }
     }
     EXPECT_EQ(tight, QStringList());
