@@ -3,6 +3,7 @@
 #include "common/bas_dunce2.h"
 #include "common/ini_files_api.h"
 #include "platform/app_folders.h"
+#include "platform/caption_fit.h"
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
 #include "platform/version_info.h"
@@ -124,7 +125,8 @@ void frmABOUT::Form_Activate() {
     labMID->setText(Forms::toQtLineBreaks(about.gAboutMiddle));
     txtOTHER->setPlainText(Forms::toQtLineBreaks(IniFilesAPI::state().gIniKey));
     cmdEULA->setVisible(!about.gEulaPath.isEmpty());
-    ShowCountdown(); // the count as it stands: the button shows it until the next tick
+    Forms::FitCaptions(this); // the texts just given
+    ShowCountdown();          // the count as it stands: the button shows it until the next tick
     OkCountdown = kCountdownSeconds;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/caption_fit.h"
 
 #include "platform/screen_fit.h"
+#include "platform/text_box_trim.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -455,6 +456,8 @@ void FitCaptions(QWidget *window) {
     collect(root, controls);
     for (QWidget *control : controls)
         fitControl(control, root);
+    for (QWidget *control : controls)
+        TrimUnderNeighbours(control);
 }
 
 void FitCaptionsIn(QWidget *container, QWidget *window) {
@@ -462,6 +465,8 @@ void FitCaptionsIn(QWidget *container, QWidget *window) {
     collect(container, controls);
     for (QWidget *control : controls)
         fitControl(control, window);
+    for (QWidget *control : controls)
+        TrimUnderNeighbours(control);
 }
 
 void WidenForCaption(QWidget *control, int maxWidth) {

@@ -13,8 +13,9 @@
 // for a right-aligned label, else to the right; a label stops kLabelGap short of a field it
 // names, and a control kFrameGap short of the border of the frame it stands in); a frame whose
 // title does not fit and a window grow likewise when nothing stands beside them; only where no room
-// exists is the text elided, and the control's tool tip then shows it whole.  It may run again after
-// the window changed: an elided text is fitted anew from its whole text.
+// exists is the text elided, and the control's tool tip then shows it whole.  Then a box that
+// reaches under a neighbour's beyond the text it shows gives way (text_box_trim.h).  It may run
+// again after the window changed: an elided text is fitted anew from its whole text.
 //
 // User-interface thread only.
 #include <QRect>

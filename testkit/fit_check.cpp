@@ -1,6 +1,8 @@
 #include "testkit/fit_check.h"
 #include "testkit/fit_check_frames.h"
 
+#include "testkit/fit_check_overlap.h"
+
 #include "platform/caption_fit.h"
 #include "platform/form.h"
 #include "platform/screen_fit.h"
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +47,15 @@ struct Shown {
 };
 
 void collect(QWidget *container, const QRect &area, QList<Shown> &controls) {
+    // A scroll area shows its contents, each part of them in turn.
+    if (auto *scroll = qobject_cast<QScrollArea *>(container)) {
+        QWidget *contents = scroll->widget();
+        if (contents != nullptr && !contents->isHidden()) {
+            controls.append({contents, contents->geometry()});
+            collect(contents, contents->rect(), controls);
+        }
+        return;
+    }
     for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden() || Forms::IsInnerPart(child) || child->size().isEmpty())
             continue;
@@ -193,6 +205,13 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
             }
         }
     }
+    QList<ShownBox> boxes;
+    for (const auto &[control, area] : shown)
+        boxes.append(
+            {control,
+             (control->geometry() & area).translated(control->parentWidget()->mapTo(client, QPoint()))});
+    for (const Overlap &o : OverlappingBoxes(boxes))
+        report(o.one, QStringLiteral("box overlaps %1 at %2").arg(describe(o.other), placeOf(o.common)));
     // A label's text keeps its gap from the field it names where the layout puts them side by
     // side (a text running into the field is told above).
     for (const QWidget *control : std::as_const(controls)) {

@@ -6,8 +6,9 @@
 // lies under the whole of the text's control (a band, a background picture, a frame drawn around
 // it); and no two shown buttons or drop-down lists stand closer than 2 px, where their outlines
 // would run together; and a label's text keeps Forms::kLabelGap pixels from the field it names
-// beside it (Forms::FieldBeside); and frame titles and buttons keep clear of border lines, and
-// buttons keep room around their captions (testkit/fit_check_frames.h).  Each defect is one line
+// beside it (Forms::FieldBeside); frame titles and buttons keep clear of border lines, and buttons
+// keep room around their captions (testkit/fit_check_frames.h); and no shown control's box lies
+// over another's unless it holds it or stands on it (fit_check_overlap.h).  Each defect is one line
 // that names the window, the control and the widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object

@@ -24,6 +24,16 @@ void ClickTab(QTabBar *bar, int index) {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
+void ClickAt(QWidget *control, QPoint at) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible()) << "a user cannot click a hidden control";
+    ASSERT_TRUE(control->rect().contains(at)) << "the point lies outside the control";
+    QWidget *window = control->window();
+    QWindow *handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the control's window is not on the screen";
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, control->mapTo(window, at));
+}
+
 void ChooseListEntry(QComboBox *box, const QString &text) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible()) << "a user cannot reach a hidden list";

@@ -1,7 +1,8 @@
 #pragma once
-// Input as a user gives it: a click on a tab of a tab strip, an entry chosen in a drop-down list
-// by clicking the list open and clicking the entry, an entry chosen in a context menu opened by a
-// right click, keys to the widget that has the keyboard.
+// Input as a user gives it: a click on a tab of a tab strip, a click at a point of a control as
+// the window takes it, an entry chosen in a drop-down list by clicking the list open and clicking
+// the entry, an entry chosen in a context menu opened by a right click, keys to the widget that has
+// the keyboard.
 // Each ends in a fatal test failure where a user could not have given that input.
 #include <Qt>
 
@@ -13,6 +14,10 @@ class QWidget;
 
 /// A left click on the tab at index, as a user clicks the tab strip.
 void ClickTab(QTabBar *bar, int index);
+
+/// A left click at `at` (in the control's coordinates) given to the control's window there: the
+/// control the window shows on top at that point takes it, as it takes a person's click.
+void ClickAt(QWidget *control, QPoint at);
 
 /// A click on the list, which drops it down (a list that fills itself as it drops down does so
 /// now), then a click on the entry with this text; returns once the list has closed again.

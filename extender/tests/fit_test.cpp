@@ -3,6 +3,7 @@
 // window starts as the program starts it, with the language chosen on the command line; a picture
 // of each page is saved into the build tree (pictures/extender).  A language chosen in the running
 // window fits at once, a language of the test's own with a longer caption among them.
+#include "extender/tests/fit_exceptions.h"
 #include "extender/tests/main_window_fixture.h"
 
 #include "platform/caption_fit.h"
@@ -12,14 +13,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The window's deliberate cases, each with its reason.
-constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN",
-     "cmdTONGUE",
-     "the language-template button lies beyond the window's right edge on purpose: "
-     "only its keyboard path reaches it"},
-};
 
 class ExtenderFit : public MainWindowTest {
   protected:
@@ -66,8 +59,9 @@ class ExtenderFit : public MainWindowTest {
                 FitCheck::SavePicture(window.get(),
                                       QStringLiteral("extender"),
                                       QStringLiteral("frmMAIN_%1_%2").arg(page.Name(), variant));
-            defects += FitCheck::Check(
-                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(variant, page.Name()), kExceptions);
+            defects += FitCheck::Check(window.get(),
+                                       QStringLiteral("frmMAIN [%1, %2]").arg(variant, page.Name()),
+                                       kExtenderFitExceptions);
         }
         return defects;
     }

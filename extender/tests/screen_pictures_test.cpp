@@ -3,6 +3,7 @@
 // (1600 x 1000), with the values the fake extender pair reported.  Each page is checked to lie inside
 // the screen and to show its texts whole (testkit/fit_check.h).  The pictures go into the build
 // tree: pictures/extender-<width>x<height>/<language>_<page>.png.
+#include "extender/tests/fit_exceptions.h"
 #include "extender/tests/main_window_fixture.h"
 
 #include "testkit/fit_check.h"
@@ -13,13 +14,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN",
-     "cmdTONGUE",
-     "the language-template button lies beyond the window's right edge on purpose: "
-     "only its keyboard path reaches it"},
-};
 
 class ExtenderPictures : public MainWindowTest {
   protected:
@@ -53,7 +47,7 @@ class ExtenderPictures : public MainWindowTest {
             const QString name = (*page)->objectName();
             FitCheck::SavePicture(window.get(), folder, code + QLatin1Char('_') + name);
             defects += FitCheck::Check(
-                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, name), kExceptions);
+                window.get(), QStringLiteral("frmMAIN [%1, %2]").arg(code, name), kExtenderFitExceptions);
         }
         FitCheck::CheckModal([&] { window->cmdABOUT_Click(); },
                              [&](QWidget *about) {

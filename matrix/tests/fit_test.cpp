@@ -53,10 +53,10 @@ class MatrixFit : public SwitchingTest {
                         .arg(advanced ? QStringLiteral("advanced") : QStringLiteral("basic"))
                         .arg(window().languageCombo()->itemText(language));
                 defects += check(&window(), QStringLiteral("main window"), variant);
-                // The pages the main window shows were checked with it; the others on their own.
+                // Each page on its own: the main window holds the one it shows in its scrolled area.
                 for (int d = 1; d < int(app->program.descriptors.size()); ++d) {
                     QWidget *page = app->window(d);
-                    if (!page || page->isVisible())
+                    if (!page)
                         continue;
                     const QString title = app->program.descriptors.at(d).title(app->store.language);
                     defects +=

@@ -1,7 +1,7 @@
 // Every page and window of the matrix program as a user meets them on a laptop's screen and on a
 // larger one, for a 4 x 4, an 8 x 8 and a 16 x 16 device, in English and in the shipped Russian:
-// each tab shown in the main window, the Switch page in each of its three layouts, the EDID window
-// and the console.  Each shows its texts whole and its controls inside its window
+// each tab shown in the main window with its page, the Switch page in each of its three layouts, the
+// EDID window and the console.  Each shows its texts whole and its controls inside its window
 // (testkit/fit_check.h); a picture of each is saved into the build tree (pictures/matrix-screens)
 // for a person to look at.
 #include "matrix/tests/switching_test_support.h"
@@ -26,6 +26,7 @@ constexpr FitCheck::Exception kExceptions[] = {
     {"GUI-CTRL-UI",
      "QPlainTextEdit 3507",
      "the port information window scrolls its contents with its own scroll bar"},
+    {"Switch page", "QPlainTextEdit 3507", "the port information window it shows, as above"},
 };
 
 class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface<ScreenCase> {
@@ -40,6 +41,22 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
             QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language);
         // A window reaches no further than the screen's available area.
         return FitCheck::Check(shown, window, kExceptions) + FitCheck::BeyondScreen(shown, window);
+    }
+
+    /// The main window with its current tab, and the tab's page on its own (the window holds it in
+    /// its scrolled area), named `page` with `variant`.
+    QStringList checkWithPage(const QString &name, const QString &page, const QString &variant) {
+        QStringList defects = check(&window(), name);
+        const int tab = window().currentPage();
+        QWidget *shown = app->window(app->program.tabPages.at(std::size_t(tab)).descriptor);
+        if (shown != nullptr && !shown->isWindow()) {
+            const ScreenCase &c = GetParam();
+            defects += FitCheck::Check(
+                shown,
+                QStringLiteral("%1 [%2%3 %4]").arg(page, variant, QString::fromLatin1(c.name), m_language),
+                kExceptions);
+        }
+        return defects;
     }
 
     /// Every tab, the three layouts of the Switch page, the EDID window, in the language shown.
@@ -57,7 +74,7 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
             QCoreApplication::processEvents();
             const QString tab =
                 window().tabControl()->tabBar()->tabText(window().tabControl()->tabBar()->currentIndex());
-            defects += check(&window(), QStringLiteral("tab %1 %2").arg(page).arg(tab));
+            defects += checkWithPage(QStringLiteral("tab %1 %2").arg(page).arg(tab), tab, QString());
             if (page == MatrixTab::Debug) {
                 defects += check(app->window(MatrixWindow::Debug), QStringLiteral("console"));
                 consoleShown = true;
@@ -70,9 +87,9 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         for (int layout = 1; layout <= 3; ++layout) {
             clickPage(SwitchPage::SwitchUi);
             QCoreApplication::processEvents();
-            defects +=
-                check(&window(),
-                      QStringLiteral("Switch layout %1 (mode %2)").arg(layout).arg(context().gi_LayoutMode));
+            const QString name =
+                QStringLiteral("Switch layout %1 (mode %2)").arg(layout).arg(context().gi_LayoutMode);
+            defects += checkWithPage(name, QStringLiteral("Switch page"), name + QLatin1Char(' '));
         }
         clickPage(SwitchPage::Edid);
         if (EdidWindow *edid = app->tools->edid().window()) {

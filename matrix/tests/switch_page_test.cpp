@@ -8,12 +8,14 @@
 #include "switcher/toolkit/page_scroll_area.h"
 #include "testkit/pty_pair.h"
 #include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -378,6 +380,32 @@ TEST_F(SwitchingTest, ChoosingTheConnectedLinkAgainReadsTheDeviceAtOnce) {
         input3Everywhere << qMakePair(output, 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return litCells() == input3Everywhere; }, 5000))
         << "the device kept input 3 on every output";
+}
+
+// A click on an option button's mark chooses that link type, in either language: no neighbour's box
+// lies over the mark, at the left edge of "RS-232" or of "Network".
+TEST_F(SwitchingTest, AClickOnTheMarkOfALinkTypeChoosesIt) {
+    installShippedLanguages();
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    for (const char *language : {"Русский", "English"}) {
+        SCOPED_TRACE(language);
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(QString::fromUtf8(language)));
+        auto *rs232 = qobject_cast<QRadioButton *>(page().control(SwitchPage::Rs232));
+        auto *network = qobject_cast<QRadioButton *>(page().control(SwitchPage::Network));
+        ASSERT_TRUE(rs232 && network);
+        ASSERT_TRUE(network->isChecked());
+        waitForGate();
+        ClickAt(rs232, QPoint(3, rs232->height() / 2));
+        EXPECT_TRUE(rs232->isChecked());
+        EXPECT_EQ(app->store.userData.matrix_info.ctrl_mode, 0);
+        EXPECT_TRUE(page().control(SwitchPage::FindViaRs232)->isVisible());
+
+        waitForGate();
+        ClickAt(network, QPoint(3, network->height() / 2));
+        EXPECT_TRUE(network->isChecked());
+        EXPECT_EQ(app->store.userData.matrix_info.ctrl_mode, 1);
+    }
 }
 
 TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {

@@ -5,6 +5,7 @@
 // button; the other forms are those of the language template, loaded as the program loads them.  A
 // picture of each window is saved into the build tree (pictures/multiviewer).
 #include "multiviewer/language_template.h"
+#include "multiviewer/tests/fit_exceptions.h"
 #include "multiviewer/tests/frm_main_test_support.h"
 
 #include "testkit/fit_check.h"
@@ -19,17 +20,6 @@
 namespace {
 
 using MainTest::MainWindow;
-
-// The windows' deliberate cases, each with its reason.
-constexpr const char *kDeveloperButton =
-    "a developer button, kept right of the window's width so that no user sees it";
-constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN", "Command2", kDeveloperButton},
-    {"frmMAIN", "Command3", kDeveloperButton},
-    {"frmMAIN", "Command4", kDeveloperButton},
-    {"frmMAIN", "Command5", kDeveloperButton},
-    {"frmMAIN", "cmdTONGUE", kDeveloperButton},
-};
 
 // The language files shipped in resources/ or a folder of it ("Veltaro Multiviewer_<code>.lng").
 QFileInfoList shippedLanguageFiles() {
@@ -90,7 +80,8 @@ class MultiviewerFit : public MainWindow {
     /// The fit check of the window, with its picture saved.
     static QStringList check(QWidget *window, const QString &name, const QString &variant) {
         FitCheck::SavePicture(window, QStringLiteral("multiviewer"), name + QLatin1Char('_') + variant);
-        return FitCheck::Check(window, QStringLiteral("%1 [%2]").arg(name, variant), kExceptions);
+        return FitCheck::Check(
+            window, QStringLiteral("%1 [%2]").arg(name, variant), kMultiviewerFitExceptions);
     }
 };
 

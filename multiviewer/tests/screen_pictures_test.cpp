@@ -10,6 +10,7 @@
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_vw_setup.h"
 #include "multiviewer/language_template.h"
+#include "multiviewer/tests/fit_exceptions.h"
 #include "multiviewer/tests/frm_main_test_support.h"
 
 #include "testkit/fit_check.h"
@@ -23,16 +24,6 @@
 namespace {
 
 using MainTest::MainWindow;
-
-constexpr const char *kDeveloperButton =
-    "a developer button, kept right of the window's width so that no user sees it";
-constexpr FitCheck::Exception kExceptions[] = {
-    {"frmMAIN", "Command2", kDeveloperButton},
-    {"frmMAIN", "Command3", kDeveloperButton},
-    {"frmMAIN", "Command4", kDeveloperButton},
-    {"frmMAIN", "Command5", kDeveloperButton},
-    {"frmMAIN", "cmdTONGUE", kDeveloperButton},
-};
 
 // Runs a dialog's poll handler until its read-back is over (idle again); a read-back that has not
 // ended by the deadline fails the test, since the picture would show a window still reading.
@@ -105,7 +96,7 @@ class MultiviewerPictures : public MainWindow {
                 FitCheck::SavePicture(window, folder, variant + QLatin1Char('_') + name);
                 const QString named = QStringLiteral("%1 [%2]").arg(name, variant);
                 defects += FitCheck::BeyondScreen(window, named);
-                defects += FitCheck::Check(window, named, kExceptions);
+                defects += FitCheck::Check(window, named, kMultiviewerFitExceptions);
             };
             main.show();
             picture(&main, main.Name());

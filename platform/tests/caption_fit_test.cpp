@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -97,7 +99,13 @@ TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
     EXPECT_TRUE(
         anyContains(defects, QStringLiteral("cmdBELOW \"B\": stands close to cmdNEAR \"N\" at 100,59 50x24")))
         << defects.join('\n').toStdString();
-    EXPECT_EQ(defects.size(), 7) << defects.join('\n').toStdString();
+    // The boxes of the two pairs whose texts meet overlap as well.
+    EXPECT_TRUE(anyContains(
+        defects, QStringLiteral("labFIRST \"Port\": box overlaps labSECOND \"Network\" at 20,102 50x14")))
+        << defects.join('\n').toStdString();
+    EXPECT_TRUE(anyContains(defects, QStringLiteral("labCOUNT \"%1\": box overlaps cboCOUNT").arg(count)))
+        << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.size(), 9) << defects.join('\n').toStdString();
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labFITS")));
     EXPECT_FALSE(anyContains(defects, QStringLiteral("labHIDDEN")));
 }
@@ -113,6 +121,51 @@ TEST(FitCheck, leavesOutTheExceptionsAndLooksIntoFrames) {
 
     ASSERT_EQ(defects.size(), 1) << defects.join('\n').toStdString();
     EXPECT_TRUE(defects.first().startsWith(QStringLiteral("frmSAMPLE: labIN")));
+}
+
+// A click on a part of a control's box that another's box covers reaches the one on top: no box
+// lies over another's, unless one holds the other (a frame around it, a band it stands on, its
+// container).  Where two frames overlap, the controls they hold are not named again; a scroll
+// area's contents are looked into, and weighed against each other only.
+TEST(FitCheck, namesEachControlWhoseBoxLiesOverAnothers) {
+    Window w;
+    // The box of the first option button reaches over the mark of the second.
+    w.add<QRadioButton>("optNETWORK", QStringLiteral("Network"), {10, 10, 98, 20});
+    w.add<QRadioButton>("optSERIAL", QStringLiteral("RS-232"), {100, 10, 88, 20});
+    auto *frame = w.add<QGroupBox>("FrameA", QStringLiteral("A"), {10, 60, 120, 80});
+    w.add<QCheckBox>("chkIN", QStringLiteral("In"), {10, 45, 100, 20}, frame);
+    // A second frame over the first one's edge; its button meets the first one's check box.
+    auto *second = w.add<QGroupBox>("FrameB", QStringLiteral("B"), {100, 100, 60, 60});
+    w.add<QPushButton>("cmdB", QStringLiteral("B"), {0, 0, 40, 24}, second);
+    // A band with a label on it, and a label whose box its container cuts off at the edge.
+    w.add<QLabel>("labBAND", QString(), {180, 60, 110, 40})->setAutoFillBackground(true);
+    w.add<QLabel>("labON", QStringLiteral("On"), {190, 70, 40, 16});
+    auto *third = w.add<QGroupBox>("FrameC", QString(), {180, 110, 110, 50});
+    w.add<QLabel>("labCUT", QStringLiteral("Cut"), {80, 10, 60, 16}, third);
+    w.add<QLabel>("labBESIDE", QStringLiteral("Beside"), {292, 120, 8, 16});
+    // Contents larger than their scroll area, which reach past a label beside it; two of their
+    // option buttons overlap.
+    auto *scroll = new QScrollArea(&w.window);
+    scroll->setGeometry(10, 160, 150, 36);
+    auto *contents = new QWidget;
+    contents->resize(300, 100);
+    w.add<QRadioButton>("optIN1", QStringLiteral("In 1"), {0, 0, 98, 20}, contents);
+    w.add<QRadioButton>("optIN2", QStringLiteral("In 2"), {90, 0, 88, 20}, contents);
+    scroll->setWidget(contents);
+    w.add<QLabel>("labAFTER", QStringLiteral("After"), {170, 165, 100, 16});
+
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+
+    const QStringList overlaps = defects.filter(QStringLiteral(": box overlaps "));
+    ASSERT_EQ(overlaps.size(), 3) << defects.join('\n').toStdString();
+    EXPECT_EQ(overlaps.at(0),
+              QStringLiteral("frmSAMPLE: optNETWORK \"Network\": box overlaps optSERIAL \"RS-232\" at "
+                             "100,10 8x20"));
+    EXPECT_EQ(overlaps.at(1),
+              QStringLiteral("frmSAMPLE: FrameA \"A\": box overlaps FrameB \"B\" at 100,100 30x40"));
+    EXPECT_TRUE(overlaps.at(2).startsWith(
+        QStringLiteral("frmSAMPLE: optIN1 \"In 1\": box overlaps optIN2 \"In 2\" at ")))
+        << overlaps.at(2).toStdString();
 }
 
 // A caption that fills its button edge to edge, or a list entry that runs up to the drop-down

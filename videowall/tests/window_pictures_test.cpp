@@ -75,9 +75,18 @@ class WindowPicturesTest : public VideoWallProgramTest {
         FitCheck::SavePicture(w, QStringLiteral("videowall"), m_prefix + name);
     }
 
-    /// The main window with a tab page, scrolled to its top and, where it scrolls, to its end.
+    /// The window passes the fit check.
+    void check(QWidget *w, const QString &name) {
+        EXPECT_EQ(FitCheck::Check(w, QStringLiteral("%1 [%2]").arg(name, m_prefix)), QStringList());
+    }
+
+    /// The main window with a tab page, scrolled to its top and, where it scrolls, to its end; the
+    /// window and the page on its own (the window holds it in its scrolled area) pass the fit check.
     void pagePictures(int tab, const QString &name) {
         ASSERT_TRUE(window().selectPage(tab)) << name.toStdString();
+        check(&window(), name);
+        check(app->window(app->program.tabPages.at(std::size_t(tab)).descriptor),
+              name + QStringLiteral(" page"));
         PageScrollArea *pages = window().pageArea();
         pages->verticalScrollBar()->setValue(0);
         pages->horizontalScrollBar()->setValue(0);
@@ -144,6 +153,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
         if (QWidget *debug = app->window(VideoWallWindow::Debug)) {
             EXPECT_TRUE(debug->isVisible());
             picture(debug, QStringLiteral("debug"));
+            check(debug, QStringLiteral("debug"));
         }
         window().ToggleAdvancedMode();
 
@@ -159,6 +169,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
                     shownRight = std::max(shownRight, control->geometry().right() + 1);
             EXPECT_LE(edid->width(), std::max(VideoWallEdidPage::kMinimumSize.width(), shownRight + 40));
             picture(edid, QStringLiteral("edid"));
+            check(edid, QStringLiteral("edid"));
             edid->close();
         } else {
             ADD_FAILURE() << "no EDID window";
@@ -167,6 +178,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
         QTimer::singleShot(0, [this] {
             if (SaveLoadDialog *dialog = SaveLoadDialog::current()) {
                 picture(dialog, QStringLiteral("layout_dialog"));
+                check(dialog, QStringLiteral("layout dialog"));
                 dialog->reject();
             }
         });
@@ -177,6 +189,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
         pressCtrlShift(Qt::Key_F4); // closes the serial link: the last picture
         if (QWidget *chainMode = app->window(VideoWallWindow::ChainMode)) {
             picture(chainMode, QStringLiteral("chain_mode"));
+            check(chainMode, QStringLiteral("chain mode"));
             chainMode->close();
         } else {
             ADD_FAILURE() << "no chain-mode window";
