@@ -186,6 +186,8 @@ class frmMAIN : public Forms::Form {
     int AudioMuted = 0;
     int MainAudioOn = 1;
     int InitialLayoutWidth = 0;
+    int InputColumnPitch = 0;             ///< a column of input buttons with their names, as designed (twips)
+    int InputLabelWidth = 0;              ///< a name's width as designed (twips)
     std::array<int, 9> OutputOfButton{};  ///< output behind cmdOUT(k); 0 = none
     std::array<int, 4> SlotLayout{};      ///< layout index each slot shows; 0 = none
     std::array<QString, 4> SlotDefaultId; ///< default layout id of each slot

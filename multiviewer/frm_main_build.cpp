@@ -135,7 +135,7 @@ void frmMAIN::placePanels() {
 void frmMAIN::layOutInputButtons() {
     const MAIN::DeviceModel &m = MAIN::CurrentModel();
     const int rowPitch = Forms::Top(cmdOUT(1)) - Forms::Top(cmdOUT(0));
-    const int columnPitch = Forms::Width(labSRC(0)) + Forms::Width(cmdSRC(0));
+    const int columnPitch = InputColumnPitch;
     const int labelOffset = Forms::Left(labSRC(0)) - Forms::Left(cmdSRC(0));
     const QList<Geo::GridSpot> spots = Geo::InputButtonSpots(qMin(m.inputCount(), 9), m.ShowInputsInARow);
     for (int i = 1; i < spots.size(); ++i) {
@@ -144,6 +144,12 @@ void frmMAIN::layOutInputButtons() {
                     Forms::Left(cmdSRC(0)) + columnPitch * spots[i].column,
                     Forms::Top(cmdSRC(0)) + rowPitch * spots[i].row);
         Forms::Move(labSRC(i), Forms::Left(button) + labelOffset, Forms::Top(button) + 80);
+    }
+    // A name as designed reaches under the button of the next column on its row, where a click
+    // aimed at that button would find the name: its box ends where that button begins.
+    for (int i = 0; i < spots.size(); ++i) {
+        const Geo::GridSpot next{spots[i].row, spots[i].column + 1};
+        Forms::setWidth(labSRC(i), spots.contains(next) ? columnPitch - labelOffset : InputLabelWidth);
     }
 }
 

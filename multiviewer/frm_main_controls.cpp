@@ -168,6 +168,9 @@ void frmMAIN::createInputPanel() {
     QPushButton *swap = add(cmdSRC, 100, {120, 3540, kButtonWidth, kButtonHeight}, FrameSRC);
     swap->setText(QStringLiteral("0"));
     add(labSRC, 100, {900, 3620, 3900, 255}, FrameSRC)->setText(QStringLiteral("Обмен с окном 1"));
+    // Measured before any fit: a name trimmed to clear the next column must not narrow the columns.
+    InputColumnPitch = Forms::Width(labSRC(0)) + Forms::Width(cmdSRC(0));
+    InputLabelWidth = Forms::Width(labSRC(0));
     for (const auto &[index, button] : cmdSRC)
         setBackColor(button, kNormalColor);
 }

@@ -5,6 +5,7 @@
 #include "multiviewer/tests/frm_main_test_support.h"
 
 #include "common/ini_files_api.h"
+#include "platform/caption_fit.h"
 #include "testkit/qstring_printer.h"
 
 #include <QMenu>
@@ -333,3 +334,32 @@ TEST_F(WindowLayouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheM
 }
 
 } // namespace
+
+// Nine inputs stand in two columns.  An input's name ends where the button of the next column on
+// its row begins, so a click on that button finds the button; and fitting the names, as every
+// return from the settings does, never narrows the columns.
+TEST_F(WindowLayouts, InputNamesEndWhereTheNextColumnBeginsAndTheColumnsStay) {
+    writeSettings({"selectedmodel=VMV-91K"});
+    frmMAIN &f = start();
+    sent();
+    QList<QRect> designed;
+    for (int i = 0; i <= 8; ++i)
+        designed.append(f.cmdSRC(i)->geometry());
+    for (int round = 0; round < 3; ++round) {
+        // What a return from the settings does.
+        f.RebuildForModel();
+        f.FillLayoutSlots();
+        f.ApplyLayout(0, 0);
+        f.SelectOutput(1);
+        f.ApplyLayout(1, 1); // and the layout the device reports
+        Forms::FitCaptions(&f);
+        for (int i = 0; i <= 8; ++i) {
+            ASSERT_FALSE(f.labSRC(i)->isHidden()) << i;
+            EXPECT_EQ(f.cmdSRC(i)->geometry(), designed[i]) << "button " << i << ", round " << round;
+            for (int k = 0; k <= 8; ++k) {
+                EXPECT_FALSE(f.labSRC(i)->geometry().intersects(f.cmdSRC(k)->geometry()))
+                    << "name " << i << " over button " << k << ", round " << round;
+            }
+        }
+    }
+}

@@ -137,7 +137,10 @@ TEST(FitCheckFrames, onlyTheBordersAroundAControlCount) {
     QGroupBox *flat = w.frame("FramePLAIN", QString(), {10, 100, 200, 60});
     flat->setFlat(true);
     w.add<QPushButton>("cmdPLAIN", {0, 0, 60, 24}, flat);
-    const QStringList defects = w.defects();
+    // The two frames overlap on purpose: that is the overlap rule's to name, not a border rule's.
+    QStringList defects = w.defects();
+    defects.removeIf(
+        [](const QString &line) { return line.contains(u"FrameUNDER: box overlaps FrameOVER"); });
     EXPECT_TRUE(defects.isEmpty()) << defects.join('\n').toStdString();
 }
 
