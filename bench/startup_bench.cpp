@@ -62,13 +62,16 @@ int main(int argc, char **argv) {
             const Bench::ChildRun f =
                 Bench::runUntilLine(Bench::bareProgram(), form, environment, kTimeoutMs);
             // The current program and the reference take turns at going first.
+            const auto start = [&](const QString &program) {
+                return Bench::runUntilLine(program, {}, environment, kTimeoutMs);
+            };
             const bool referenceFirst = !reference.isEmpty() && round % 2 == 1;
             Bench::ChildRun p, r;
             if (referenceFirst)
-                r = Bench::runUntilLine(reference, {}, environment, kTimeoutMs);
-            p = Bench::runUntilLine(setup.program(), {}, environment, kTimeoutMs);
+                r = start(reference);
+            p = start(setup.program());
             if (!reference.isEmpty() && !referenceFirst)
-                r = Bench::runUntilLine(reference, {}, environment, kTimeoutMs);
+                r = start(reference);
             if (!f.ok || !p.ok || (!reference.isEmpty() && !r.ok)) {
                 std::printf("start-up %s: round %d failed (%s | %s | %s)\n",
                             qPrintable(name),
