@@ -107,12 +107,20 @@ int main(int argc, char **argv) {
         Bench::printRatio(memory, Bench::statsOf(current.memory), kMemoryTarget);
         if (earlier.ms.empty())
             continue;
+        std::vector<double> paired;
+        for (std::size_t i = 0; i < current.ms.size(); ++i)
+            paired.push_back(current.ms[i] / earlier.ms[i]);
+        const Bench::Stats pair = Bench::statsOf(paired);
         std::printf("start-up %s of the reference build (%s): median %.1f ms; CPU time against the "
-                    "form's: median %.3f\n",
+                    "form's: median %.3f; the current build's time against the reference's in the same "
+                    "round: median %.3f (min %.3f, max %.3f)\n",
                     qPrintable(name),
                     qPrintable(reference),
                     Bench::statsOf(earlier.ms).median,
-                    Bench::statsOf(earlier.cpu).median);
+                    Bench::statsOf(earlier.cpu).median,
+                    pair.median,
+                    pair.min,
+                    pair.max);
         Bench::printReference(startUp, Bench::statsOf(earlier.ratios));
         Bench::printReference(memory, Bench::statsOf(earlier.memory));
     }
