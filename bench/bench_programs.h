@@ -3,6 +3,13 @@
 // its own, settings that point its serial link at a fake device over a pseudo-terminal (the fake
 // lives in the benchmark's process), and the port pinned with VELTARO_SERIAL_PORTS, as a person
 // starts it with a device attached.
+//
+// Two variables of the environment (set by scripts/bench) choose what is measured:
+//   VELTARO_BENCH_PROGRAMS    the programs by name ("multiviewer extender"); all that were built
+//                             when unset;
+//   VELTARO_BENCH_REFERENCE   the build tree of an earlier version of the programs: each program
+//                             is then also started from there, on the same fake and folders, in
+//                             the same rounds, so that the two figures meet the same load.
 #include "bench/bench_support.h"
 
 #include "switcher/link/frame_codec.h"
@@ -71,6 +78,12 @@ class ProgramSetup {
 
     QString name() const { return m_name; }
     QString program() const { return binFolder() + u'/' + m_binary; }
+    /// The program of the reference build; empty without one, or when it was not built there.
+    QString referenceProgram() const {
+        const QString tree = qEnvironmentVariable("VELTARO_BENCH_REFERENCE");
+        const QString program = tree + QStringLiteral("/bin/") + m_binary;
+        return !tree.isEmpty() && QFileInfo(program).isExecutable() ? program : QString();
+    }
     /// How many different things the program has asked its device so far: a read-all asks each
     /// thing once, the steady poll that follows asks the same ones again.  The matrix's OSD clock
     /// sends the time, a frame that differs every second, for a while: those frames are left out.
@@ -132,14 +145,15 @@ class ProgramSetup {
     qsizetype m_seen = 0;
 };
 
-/// The programs that were built, in a fixed order.
+/// The programs that were built and are to be measured, in a fixed order.
 inline QStringList builtPrograms() {
+    const QStringList chosen = qEnvironmentVariable("VELTARO_BENCH_PROGRAMS").split(u' ', Qt::SkipEmptyParts);
     QStringList names;
     for (const QString &name : {QStringLiteral("multiviewer"),
                                 QStringLiteral("matrix"),
                                 QStringLiteral("extender"),
                                 QStringLiteral("videowall")})
-        if (ProgramSetup::isBuilt(name))
+        if (ProgramSetup::isBuilt(name) && (chosen.isEmpty() || chosen.contains(name)))
             names << name;
     return names;
 }

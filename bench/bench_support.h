@@ -6,7 +6,10 @@
 // Each benchmark prints, per measure, a line that says what was timed, from which event to which,
 // and against which reference, and one machine-readable line
 //     ratio <TAB> <measure> <TAB> <min> <TAB> <median> <TAB> <max> <TAB> <target>
-// from which scripts/bench makes its table.
+// from which scripts/bench makes its table.  A measure taken of an earlier build of the programs
+// too (VELTARO_BENCH_REFERENCE, see bench_programs.h) adds the line
+//     reference <TAB> <measure> <TAB> <min> <TAB> <median> <TAB> <max>
+// of that build, which the table shows beside the current figure.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -47,9 +50,19 @@ inline Stats statsOf(std::vector<double> values) {
     return {values.front(), median, values.back()};
 }
 
-/// The table line of one measure; target is the highest ratio the measure may reach.
+/// The table line of one measure; target is the highest ratio the measure may reach (0: none, the
+/// figure is shown for information).
 inline void printRatio(const std::string &measure, const Stats &s, double target) {
-    std::printf("ratio\t%s\t%.3f\t%.3f\t%.3f\t%.2f\n", measure.c_str(), s.min, s.median, s.max, target);
+    char limit[32] = "-";
+    if (target > 0)
+        std::snprintf(limit, sizeof limit, "%.2f", target);
+    std::printf("ratio\t%s\t%.3f\t%.3f\t%.3f\t%s\n", measure.c_str(), s.min, s.median, s.max, limit);
+    std::fflush(stdout);
+}
+
+/// The table line of a measure taken of the reference build.
+inline void printReference(const std::string &measure, const Stats &s) {
+    std::printf("reference\t%s\t%.3f\t%.3f\t%.3f\n", measure.c_str(), s.min, s.median, s.max);
     std::fflush(stdout);
 }
 

@@ -3,12 +3,15 @@
 // pseudo-terminal, the fake living in this process).  Its read-all is over when the device has been
 // asked nothing new for longer than any designed wait between two frames (the steady poll asks the
 // same things again; the OSD clock's time sync is left out): then the window probe is told
-// (SIGUSR1), and it counts, for 20 s, the paint events of all its widgets and the process's CPU time
-// (all threads, as the kernel accounts it).  Each program is sampled at least three times and the
-// median taken; the target is 0.3 % of one core, 0.5 % for the extender, which asks its device
-// three times a second and shows each exchange.  The peak memory of the whole run, read-all
-// included, is weighed against the plain form of the program's window size (bare_qt_window --form,
-// sampled the same way once it has painted nothing for 3 s): the target is 1.2.
+// (SIGUSR1), and it counts, for 20 s, the paint events of all its widgets, the process's CPU time
+// and its wake-ups (all threads, as the kernel accounts them).  Each program is sampled at least
+// three times and the median taken; the target is 0.3 % of one core, 0.5 % for the extender, which
+// asks its device three times a second and shows each exchange.  The wake-ups a second are weighed
+// against what the program's own pacing asks for, where that is known here (targetWakeUps).  The
+// peak memory of the whole run, read-all included, is weighed against the plain form of the
+// program's window size (bare_qt_window --form, sampled the same way once it has painted nothing
+// for 3 s): the target is 1.2.  With a reference build (bench_programs.h) its program is sampled in
+// every round too, in turn before and after the current one.
 #include "bench/bench_programs.h"
 
 #include <cstdio>
@@ -21,6 +24,9 @@ constexpr int kTimeoutMs = 30000;
 constexpr double kTargetPercent = 0.3;
 constexpr double kExtenderTargetPercent = 0.5;
 constexpr double kMemoryTarget = 1.2;
+/// The multiviewer's poll timer ticks every 50 ms, and every 32nd tick (1.6 s) its keep-alive query
+/// brings an answer: 20.6 wake-ups a second.
+constexpr double kMultiviewerWakeUps = 21;
 /// Nothing new asked for this long: the read-all is over (longer than an unanswered command's wait).
 constexpr int kDeviceQuietMs = 2500;
 
@@ -30,13 +36,18 @@ struct Idle {
     double cpuMs = 0;
     double wallMs = 1;
     double settledAfterMs = 0;
+    double wakeUps = 0;
     long maxRssKb = 0;
     QString busiest;
     double percent() const { return cpuMs / wallMs * 100; }
+    double wakeUpsPerSecond() const { return wakeUps / wallMs * 1000; }
 };
 
 /// One sample of a program on its device, or, without a setup, of the plain form.
-Idle measure(Bench::ProgramSetup *setup, int idleMs, const QStringList &formArguments = {}) {
+Idle measure(Bench::ProgramSetup *setup,
+             const QString &program,
+             int idleMs,
+             const QStringList &formArguments = {}) {
     std::function<void(pid_t)> watchDevice;
     int heard = 0;
     bool signalled = false;
@@ -56,22 +67,23 @@ Idle measure(Bench::ProgramSetup *setup, int idleMs, const QStringList &formArgu
     }
     const QString probe =
         QStringLiteral("VELTARO_PROBE=idle:%1").arg(idleMs) + (setup ? QStringLiteral(":signal") : QString());
-    const Bench::ChildRun run = Bench::runUntilLine(setup ? setup->program() : Bench::bareProgram(),
+    const Bench::ChildRun run = Bench::runUntilLine(program,
                                                     formArguments,
                                                     (setup ? setup->environment() : QStringList()) << probe,
                                                     idleMs + 120000,
                                                     watchDevice);
     const QStringList words = QString::fromStdString(run.line).split(u' ');
     Idle idle;
-    if (!run.ok || words.size() < 5 || words[0] != u"idle")
+    if (!run.ok || words.size() < 6 || words[0] != u"idle")
         return idle;
     idle.ok = true;
     idle.paints = words[1].toInt();
     idle.cpuMs = words[2].toDouble();
     idle.wallMs = words[3].toDouble();
     idle.settledAfterMs = words[4].toDouble();
+    idle.wakeUps = words[5].toDouble();
     idle.maxRssKb = run.maxRssKb;
-    idle.busiest = words.mid(5).join(u' ');
+    idle.busiest = words.mid(6).join(u' ');
     return idle;
 }
 
@@ -86,6 +98,44 @@ double targetPercent(const QString &program) {
     return program == u"extender" ? kExtenderTargetPercent : kTargetPercent;
 }
 
+/// The wake-ups a second a program's own pacing asks for while it idles, where this benchmark knows
+/// it (0: the figure is shown without a target).
+double targetWakeUps(const QString &program) {
+    return program == u"multiviewer" ? kMultiviewerWakeUps : 0;
+}
+
+/// A build's samples of one program.
+struct Samples {
+    std::vector<double> percents, wakeUps, memory;
+    Idle last;
+
+    void add(const Idle &idle, const Idle &form) {
+        last = idle;
+        percents.push_back(idle.percent());
+        wakeUps.push_back(idle.wakeUpsPerSecond());
+        memory.push_back(double(idle.maxRssKb) / double(form.maxRssKb));
+    }
+};
+
+void printSample(const char *build, const QString &name, int i, const Idle &idle, const Idle &form) {
+    std::printf("  idle %s%s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %.1f "
+                "wake-ups a second, %d paint events in %.0f ms (busiest: %s), the plain form idle "
+                "%.2f %% with %.1f wake-ups a second; peak memory %ld kB, the plain form's %ld kB\n",
+                qPrintable(name),
+                build,
+                i,
+                idle.settledAfterMs / 1000,
+                idle.percent(),
+                idle.wakeUpsPerSecond(),
+                idle.paints,
+                idle.wallMs,
+                qPrintable(idle.busiest),
+                form.percent(),
+                form.wakeUpsPerSecond(),
+                idle.maxRssKb,
+                form.maxRssKb);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -95,58 +145,62 @@ int main(int argc, char **argv) {
     for (const QString &name : Bench::builtPrograms()) {
         Bench::ProgramSetup setup(name);
         const QString size = windowSize(setup);
-        std::vector<double> percents, memory;
-        Idle last;
+        const QString reference = setup.referenceProgram();
+        Samples current, earlier;
         for (int i = 0; i < samples; ++i) {
-            const Idle idle = measure(&setup, idleMs);
-            const Idle form =
-                measure(nullptr, idleMs, {QStringLiteral("--size"), size, QStringLiteral("--form")});
-            if (!idle.ok || !form.ok) {
+            // The current program and the reference take turns at going first.
+            const bool referenceFirst = !reference.isEmpty() && i % 2 == 1;
+            Idle idle, referenceIdle;
+            if (referenceFirst)
+                referenceIdle = measure(&setup, reference, idleMs);
+            idle = measure(&setup, setup.program(), idleMs);
+            if (!reference.isEmpty() && !referenceFirst)
+                referenceIdle = measure(&setup, reference, idleMs);
+            const Idle form = measure(nullptr,
+                                      Bench::bareProgram(),
+                                      idleMs,
+                                      {QStringLiteral("--size"), size, QStringLiteral("--form")});
+            if (!idle.ok || !form.ok || (!reference.isEmpty() && !referenceIdle.ok)) {
                 std::printf("idle %s: sample %d did not report\n", qPrintable(name), i);
                 continue;
             }
-            last = idle;
-            percents.push_back(idle.percent());
-            memory.push_back(double(idle.maxRssKb) / double(form.maxRssKb));
-            std::printf(
-                "  idle %s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %d paint "
-                "events in %.0f ms (busiest: %s), the plain form idle %.2f %%; peak memory %ld kB, the plain "
-                "form's "
-                "%ld kB\n",
-                qPrintable(name),
-                i,
-                idle.settledAfterMs / 1000,
-                idle.percent(),
-                idle.paints,
-                idle.wallMs,
-                qPrintable(idle.busiest),
-                form.percent(),
-                idle.maxRssKb,
-                form.maxRssKb);
+            current.add(idle, form);
+            printSample("", name, i, idle, form);
+            if (!reference.isEmpty()) {
+                earlier.add(referenceIdle, form);
+                printSample(" (reference build)", name, i, referenceIdle, form);
+            }
         }
-        if (percents.empty())
+        if (current.percents.empty())
             continue;
         std::printf(
             "idle %s: CPU time over %d ms once the read-all settled, polling its fake device, median of %zu "
-            "samples: %.2f %% of one core (target %.1f %%); counting began (nothing new asked for %d ms) "
-            "%.1f s after "
-            "the first drawing; peak memory over the run, read-all included, "
-            "against the plain form of its %s size: median %.3f (target %.2f)\n",
+            "samples: %.2f %% of one core (target %.1f %%), %.1f wake-ups a second; "
+            "counting began (nothing new asked for %d ms) %.1f s after the first drawing; peak memory "
+            "over the run, read-all included, against the plain form of its %s size: median %.3f "
+            "(target %.2f)\n",
             qPrintable(name),
             idleMs,
-            percents.size(),
-            Bench::statsOf(percents).median,
+            current.percents.size(),
+            Bench::statsOf(current.percents).median,
             targetPercent(name),
+            Bench::statsOf(current.wakeUps).median,
             kDeviceQuietMs,
-            last.settledAfterMs / 1000,
+            current.last.settledAfterMs / 1000,
             qPrintable(size),
-            Bench::statsOf(memory).median,
+            Bench::statsOf(current.memory).median,
             kMemoryTarget);
-        Bench::printRatio(
-            ("idle CPU % of a core " + name).toStdString(), Bench::statsOf(percents), targetPercent(name));
-        Bench::printRatio(("peak memory after read-all / form " + name).toStdString(),
-                          Bench::statsOf(memory),
-                          kMemoryTarget);
+        const std::string cpu = "idle CPU % of a core " + name.toStdString();
+        const std::string wakeUps = "idle wake-ups a second " + name.toStdString();
+        const std::string memory = "peak memory after read-all / form " + name.toStdString();
+        Bench::printRatio(cpu, Bench::statsOf(current.percents), targetPercent(name));
+        Bench::printRatio(wakeUps, Bench::statsOf(current.wakeUps), targetWakeUps(name));
+        Bench::printRatio(memory, Bench::statsOf(current.memory), kMemoryTarget);
+        if (earlier.percents.empty())
+            continue;
+        Bench::printReference(cpu, Bench::statsOf(earlier.percents));
+        Bench::printReference(wakeUps, Bench::statsOf(earlier.wakeUps));
+        Bench::printReference(memory, Bench::statsOf(earlier.memory));
     }
     return 0;
 }

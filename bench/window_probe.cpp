@@ -8,10 +8,11 @@
 //                               "first-paint <class> <width>x<height> <title>" and ends.
 //   VELTARO_PROBE=idle:<ms>     from the first paint on, lets the program settle (no widget
 //                               painted for 3 s, or at the latest 90 s after the first paint), then
-//                               for <ms> milliseconds counts paint events and the process's CPU time
-//                               (all threads, from the kernel's accounting); prints "idle <paint
-//                               events> <cpu ms> <wall ms> <settled after ms> <busiest widgets>" and
-//                               ends.
+//                               for <ms> milliseconds counts paint events, the process's CPU time and
+//                               its wake-ups (all threads, from the kernel's accounting: a wake-up is
+//                               a thread that went to sleep, waiting for an event, a timer or a lock,
+//                               and was woken); prints "idle <paint events> <cpu ms> <wall ms>
+//                               <settled after ms> <wake-ups> <busiest widgets>" and ends.
 //   VELTARO_PROBE=idle:<ms>:signal
 //                               the same, but the program has settled when the process receives
 //                               SIGUSR1 (its read-all is over, as the device that answered it
@@ -46,9 +47,13 @@ void onSettleSignal(int) {
     settleSignalled = 1;
 }
 
-double cpuMs() {
+rusage usageNow() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+double cpuMs(const rusage &usage) {
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
@@ -109,7 +114,7 @@ class Probe : public QObject {
             m_settleCheck.stop();
             m_settledAfterMs = m_sinceFirstPaint.elapsed();
             m_counting = true;
-            m_cpuStart = cpuMs();
+            m_start = usageNow();
             m_clock.start();
             QTimer::singleShot(m_idleMs, this, [this] { idleDone(); });
         });
@@ -117,8 +122,10 @@ class Probe : public QObject {
     }
 
     void idleDone() {
-        const double cpu = cpuMs() - m_cpuStart;
+        const rusage end = usageNow();
+        const double cpu = cpuMs(end) - cpuMs(m_start);
         const double wall = double(m_clock.nsecsElapsed()) / 1e6;
+        const long wakeUps = end.ru_nvcsw - m_start.ru_nvcsw;
         int total = 0;
         std::vector<std::pair<int, std::string>> busiest;
         for (const Count &count : std::as_const(m_paints)) {
@@ -127,7 +134,8 @@ class Probe : public QObject {
         }
         std::sort(busiest.rbegin(), busiest.rend());
         std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' +
-                           std::to_string(wall) + ' ' + std::to_string(m_settledAfterMs);
+                           std::to_string(wall) + ' ' + std::to_string(m_settledAfterMs) + ' ' +
+                           std::to_string(wakeUps);
         for (std::size_t i = 0; i < busiest.size() && i < 4; ++i)
             line += ' ' + busiest[i].second + '=' + std::to_string(busiest[i].first);
         reportAndEnd(line);
@@ -137,7 +145,7 @@ class Probe : public QObject {
     bool m_settleOnSignal;
     bool m_painted = false;
     bool m_counting = false;
-    double m_cpuStart = 0;
+    rusage m_start{};
     QElapsedTimer m_clock;
     QElapsedTimer m_sinceFirstPaint;
     QElapsedTimer m_sinceLastPaint;
