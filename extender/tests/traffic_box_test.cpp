@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -175,6 +176,27 @@ TEST_F(TrafficBoxTest, ASelectionHoldsTheBoxWhileThePollGoesOnAndCopiesItsLinesW
         EXPECT_NE(shownTraffic(), before);
         EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
     }
+}
+
+// A drag cut short by a box that opens over the window, which takes the button's release, holds
+// the traffic box no longer once that box has closed.
+TEST_F(TrafficBoxTest, ADragCutShortByABoxHoldsTheBoxNoLonger) {
+    openOnDevice();
+    TrafficView *box = window->labX;
+    ASSERT_TRUE(tickAndAwaitReply());
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, linePoint(box, 0, false));
+    QDialog over(window.get());
+    over.setModal(true);
+    over.show();
+    over.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&over));
+    QTest::mouseRelease(&over, Qt::LeftButton);
+    over.close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, kWaitMs));
+    const QString before = shownTraffic();
+    ASSERT_TRUE(tickAndAwaitReply());
+    EXPECT_NE(shownTraffic(), before);
+    EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
 }
 
 // The box shows the traffic and takes no text from the user: keys typed into it, with and without
