@@ -2,7 +2,9 @@
 
 #include "platform/form_control.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
+#include <QTextCursor>
 
 TrafficView::TrafficView(QWidget *parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -29,6 +31,13 @@ void TrafficView::mouseReleaseEvent(QMouseEvent *event) {
 void TrafficView::focusOutEvent(QFocusEvent *event) {
     // A box that opens during a drag takes the release with it: the button is no longer held here.
     m_leftButton = false;
+    // The user who goes on elsewhere in the window leaves no selection behind to hold the box; a
+    // context menu or another window keeps it for the copy, as a line edit's does.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
     QPlainTextEdit::focusOutEvent(event);
     showLatest();
 }

@@ -2,7 +2,8 @@
 // The traffic box as the extender's window shows it (labX): a locked text box the user can select
 // lines in and copy them while the device is polled.  While the user holds a selection in it, or
 // the left mouse button is down in it, the box keeps what it shows; as soon as the selection is
-// gone it shows the traffic as it then stands.  A text equal to the shown one changes nothing, so
+// gone it shows the traffic as it then stands.  The keyboard going to another control of the
+// window takes the selection away.  A text equal to the shown one changes nothing, so
 // nothing is repainted; a different one replaces the whole text.
 //
 // User-interface thread only.

@@ -8,12 +8,10 @@
 #include "platform/screen_fit.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -81,22 +79,8 @@ bool excepted(std::span<const Exception> exceptions, const QString &window, cons
 }
 
 // The gap, in pixels, that two buttons or lists keep: at one pixel their outlines seem to touch.
+// Edit boxes may stand edge to edge as the cells of a column.
 constexpr int kMinimumGap = 2;
-
-// A button or a drop-down list: each draws its own raised outline, and two of them side by side
-// need a gap between them, else their outlines run together.  Edit boxes may stand edge to edge as
-// the cells of a column.
-bool standsApart(const QWidget *control) {
-    if (const auto *button = qobject_cast<const QPushButton *>(control))
-        return !button->isFlat();
-    if (const auto *list = qobject_cast<const QComboBox *>(control))
-        return list->hasFrame();
-    return false;
-}
-
-QString placeOf(const QRect &r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 } // namespace
 
@@ -195,13 +179,14 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
             // where only their corners meet; one drawn around the other is a frame, no neighbour.
             const QRect one = first->geometry();
             const QRect other = second->geometry();
-            if (standsApart(first) && standsApart(second) && !one.contains(other) && !other.contains(one) &&
+            if (DrawsRaisedOutline(first) && DrawsRaisedOutline(second) && !one.contains(other) &&
+                !other.contains(one) &&
                 one.adjusted(-kMinimumGap, -kMinimumGap, kMinimumGap, kMinimumGap).intersects(other)) {
                 const QString how = one.intersects(other) ? QStringLiteral("overlaps")
                                     : one.adjusted(-1, -1, 1, 1).intersects(other)
                                         ? QStringLiteral("touches")
                                         : QStringLiteral("stands close to");
-                report(first, QStringLiteral("%1 %2 at %3").arg(how, describe(second), placeOf(other)));
+                report(first, QStringLiteral("%1 %2 at %3").arg(how, describe(second), PlaceOf(other)));
             }
         }
     }
@@ -211,7 +196,7 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
             {control,
              (control->geometry() & area).translated(control->parentWidget()->mapTo(client, QPoint()))});
     for (const Overlap &o : OverlappingBoxes(boxes))
-        report(o.one, QStringLiteral("box overlaps %1 at %2").arg(describe(o.other), placeOf(o.common)));
+        report(o.one, QStringLiteral("box overlaps %1 at %2").arg(describe(o.other), PlaceOf(o.common)));
     // A label's text keeps its gap from the field it names where the layout puts them side by
     // side (a text running into the field is told above).
     for (const QWidget *control : std::as_const(controls)) {
@@ -223,7 +208,7 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
             report(control,
                    QStringLiteral("text ends %1 px before %2 at %3, closer than %4 px")
                        .arg(gap)
-                       .arg(describe(field), placeOf(field->geometry()))
+                       .arg(describe(field), PlaceOf(field->geometry()))
                        .arg(Forms::kLabelGap));
     }
     CheckFrames(client, controls, report, describe);
@@ -231,14 +216,11 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
 }
 
 QStringList BeyondScreen(const QWidget *window, const QString &windowName) {
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
     const QRect available = window->screen()->availableGeometry();
     if (!window->isWindow() || available.contains(window->frameGeometry()))
         return {};
     return {QStringLiteral("%1: the window (%2) reaches beyond the screen (%3)")
-                .arg(windowName, text(window->frameGeometry()), text(available))};
+                .arg(windowName, PlaceOf(window->frameGeometry()), PlaceOf(available))};
 }
 
 QStringList CheckModal(const std::function<void()> &open,

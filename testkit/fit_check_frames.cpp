@@ -49,18 +49,9 @@ std::optional<QRect> borderOf(QGroupBox *frame) {
     return drawn;
 }
 
-// A button or a drop-down list: it keeps off the lines around it.
-bool keepsOffLines(const QWidget *control) {
-    if (const auto *button = qobject_cast<const QPushButton *>(control))
-        return !button->isFlat();
-    if (const auto *list = qobject_cast<const QComboBox *>(control))
-        return list->hasFrame();
-    return false;
-}
-
 // A control that draws an outline around itself.
 bool outlined(const QWidget *control) {
-    if (keepsOffLines(control))
+    if (DrawsRaisedOutline(control))
         return true;
     if (const auto *edit = qobject_cast<const QLineEdit *>(control))
         return edit->hasFrame();
@@ -108,10 +99,6 @@ std::optional<int> gapBeside(const QRect &r, const Line &line) {
     return l.top() > r.bottom() ? l.top() - r.bottom() - 1 : l.top() < r.top() ? r.top() - l.top() - 1 : -1;
 }
 
-QString placeOf(const QRect &r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 class FrameRules {
   public:
     FrameRules(QWidget *client,
@@ -146,12 +133,12 @@ class FrameRules {
                         continue;
                     m_report(frame,
                              QStringLiteral("title at %1 %2 the %3 line of %4 at %5")
-                                 .arg(placeOf(text),
+                                 .arg(PlaceOf(text),
                                       *gap < 0 ? QStringLiteral("lies on")
                                                : QStringLiteral("stands %1 px from").arg(*gap),
                                       QLatin1String(line.side),
                                       other == frame ? QStringLiteral("its frame") : m_describe(other),
-                                      placeOf(line.place)));
+                                      PlaceOf(line.place)));
                     break;
                 }
             }
@@ -173,7 +160,7 @@ class FrameRules {
                     tellClosest(
                         control, *outline, sidesOf(border), QStringLiteral("border of ") + m_describe(frame));
             }
-            if (!keepsOffLines(control))
+            if (!DrawsRaisedOutline(control))
                 continue;
             for (const QWidget *divider : m_controls) {
                 if (isDivider(divider) && divider->parentWidget()->isAncestorOf(control))
@@ -214,7 +201,7 @@ class FrameRules {
 
     // What keeps off the lines: a button's or a list's outline, a frame's border.
     std::optional<QRect> outlineOf(const QWidget *control) const {
-        return keepsOffLines(control) ? inClient(control) : borderIn(control);
+        return DrawsRaisedOutline(control) ? inClient(control) : borderIn(control);
     }
 
     // Tells the line closest to the control's outline, when it is closer than the gap.
@@ -232,11 +219,11 @@ class FrameRules {
             return;
         const auto &[gap, line] = *closest;
         const QString where = QStringLiteral("the %1 line of the %2 at %3")
-                                  .arg(QLatin1String(line.side), what, placeOf(line.place));
+                                  .arg(QLatin1String(line.side), what, PlaceOf(line.place));
         m_report(control,
-                 gap < 0 ? QStringLiteral("outline at %1 meets %2").arg(placeOf(outline), where)
+                 gap < 0 ? QStringLiteral("outline at %1 meets %2").arg(PlaceOf(outline), where)
                          : QStringLiteral("outline at %1 stands %2 px from %3, closer than %4 px")
-                               .arg(placeOf(outline))
+                               .arg(PlaceOf(outline))
                                .arg(gap)
                                .arg(where)
                                .arg(kFrameGap));
@@ -251,6 +238,18 @@ class FrameRules {
 };
 
 } // namespace
+
+bool DrawsRaisedOutline(const QWidget *control) {
+    if (const auto *button = qobject_cast<const QPushButton *>(control))
+        return !button->isFlat();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        return list->hasFrame();
+    return false;
+}
+
+QString PlaceOf(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 void CheckFrames(QWidget *client,
                  const QList<QWidget *> &controls,

@@ -10,6 +10,7 @@
 //    button or a list keeps it from a divider line beside it too.
 // A frame's border is where it draws one: a frame drawn as a plain container has none.
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -24,5 +25,12 @@ void CheckFrames(QWidget *client,
                  const QList<QWidget *> &controls,
                  const std::function<void(const QWidget *, const QString &)> &report,
                  const std::function<QString(const QWidget *)> &describe);
+
+/// A button or a drop-down list that draws its own raised outline: it keeps off the lines around
+/// it, and two of them side by side keep a gap between them (fit_check.cpp).
+bool DrawsRaisedOutline(const QWidget *control);
+
+/// A rectangle as the defect lines give it: "x,y wxh".
+QString PlaceOf(const QRect &r);
 
 } // namespace FitCheck

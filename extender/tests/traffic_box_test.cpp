@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -175,6 +176,59 @@ TEST_F(TrafficBoxTest, ASelectionHoldsTheBoxWhileThePollGoesOnAndCopiesItsLinesW
         EXPECT_NE(shownTraffic(), before);
         EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
     }
+}
+
+// A selection left in the box when the user goes on elsewhere in the window (another page and
+// back, or a list on the same page) holds the box no longer: the traffic shows again as it stands.
+TEST_F(TrafficBoxTest, TheBoxLetsGoOnceTheUserGoesOnElsewhere) {
+    installLanguageFiles(); // entries for the language list
+    openOnDevice();
+    TrafficView *box = window->labX;
+    const auto selectAndGoOn = [&](const std::function<void()> &goOn) {
+        ASSERT_TRUE(tickAndAwaitReply());
+        drag(box, linePoint(box, 0, false), linePoint(box, 1, true));
+        ASSERT_TRUE(box->textCursor().hasSelection());
+        const QString held = shownTraffic();
+        ASSERT_TRUE(tickAndAwaitReply());
+        ASSERT_EQ(shownTraffic(), held) << "the selection holds the box";
+        goOn();
+        ASSERT_TRUE(tickAndAwaitReply());
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
+        EXPECT_NE(shownTraffic(), held);
+    };
+    {
+        SCOPED_TRACE("another page and back");
+        selectAndGoOn([&] {
+            ClickAt(window->cmdGO_SETTINGS, window->cmdGO_SETTINGS->rect().center());
+            ClickAt(window->cmdGO_STATUS, window->cmdGO_STATUS->rect().center());
+        });
+    }
+    {
+        SCOPED_TRACE("the language list on the same page");
+        selectAndGoOn([&] { ChooseListEntry(window->lstTONGUE, window->lstTONGUE->currentText()); });
+    }
+}
+
+// A drag cut short by a box that opens over the window, which takes the button's release, holds
+// the traffic box no longer once that box has closed.
+TEST_F(TrafficBoxTest, ADragCutShortByABoxHoldsTheBoxNoLonger) {
+    openOnDevice();
+    TrafficView *box = window->labX;
+    ASSERT_TRUE(tickAndAwaitReply());
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, linePoint(box, 0, false));
+    QDialog over(window.get());
+    over.setModal(true);
+    over.show();
+    over.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&over));
+    QTest::mouseRelease(&over, Qt::LeftButton);
+    over.close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, kWaitMs));
+    const QString before = shownTraffic();
+    ASSERT_TRUE(tickAndAwaitReply());
+    EXPECT_NE(shownTraffic(), before);
+    EXPECT_EQ(shownTraffic(), Forms::toQtLineBreaks(IO::state().labX.Text()));
 }
 
 // The box shows the traffic and takes no text from the user: keys typed into it, with and without

@@ -15,6 +15,7 @@
 
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -112,6 +113,13 @@ class MultiviewerPictures : public MainWindow {
                 dialog->Show();
                 settle(*dialog);
                 picture(dialog.get(), dialog->Name());
+                // The video-wall editor shows an output's settings once its cell is clicked.
+                if (auto *wall = dynamic_cast<frmVWSETUP *>(dialog.get());
+                    wall && !wall->labCELL(1)->isHidden()) {
+                    ClickAt(wall->labCELL(1), QPoint(5, 5));
+                    EXPECT_TRUE(wall->FrameOUT->isEnabled()) << variant.toStdString();
+                    picture(dialog.get(), dialog->Name() + QStringLiteral("_selected"));
+                }
                 dialog->Unload();
             }
         }
