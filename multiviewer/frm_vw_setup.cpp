@@ -6,6 +6,7 @@
 
 #include "common/bas_tongue.h"
 
+#include "platform/caption_fit.h"
 #include "platform/designed_fonts.h"
 #include "platform/do_events.h"
 #include "platform/picture_box.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -30,6 +32,8 @@ namespace {
 constexpr int kClientWidth = 13365;
 constexpr int kClientHeight = 10365;
 constexpr int kMaxMenuInputs = 8;
+/// Pixels between the display picture's left or right edge and the side name beside it.
+constexpr int kSideNameInset = 4;
 
 // Free outputs, then walls 1..4.
 const std::array<QColor, 5> kWallColours{QColor(150, 150, 150),
@@ -266,8 +270,11 @@ void frmVWSETUP::createWallPanel() {
         caption(add<QLabel>(QStringLiteral("labVWNAME"), {60, 90, 1500, 255}, FrameVW), "Имя видеостены:");
     labVWNAME->setToolTip(QStringLiteral("Условное название выбранной видеостены"));
     txtVWNAME = add<QLineEdit>(QStringLiteral("txtVWNAME"), {1620, 60, 2520, 315}, FrameVW);
-    labVIRTROT = caption(add<QLabel>(QStringLiteral("labVIRTROT"), {60, 480, 1500, 255}, FrameVW),
+    // The caption takes two lines where one is too short for it: the rows above and below the list
+    // leave room for the second.
+    labVIRTROT = caption(add<QLabel>(QStringLiteral("labVIRTROT"), {60, 390, 1500, 450}, FrameVW),
                          "Виртуальный поворот:");
+    labVIRTROT->setWordWrap(true);
     labVIRTROT->setToolTip(
         QStringLiteral("Определяет порядок подключения квадрантов по выходам прибора (может быть "
                        "полезно при повороте дисплеев)"));
@@ -287,7 +294,10 @@ void frmVWSETUP::createBezelFields(QWidget *panel) {
     Image1->setScaledContents(true);
     const auto sideName = [&](const char *name, const char *text, Forms::TwipsRect where) {
         QLabel *label = caption(add<QLabel>(QLatin1String(name), where, panel), text);
-        label->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        label->setStyleSheet(QStringLiteral("color: white;"));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
@@ -321,9 +331,24 @@ void frmVWSETUP::createBezelFields(QWidget *panel) {
             QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_UP"), {1530, top, 300, 300}, panel);
         (*side.up)->setText(QStringLiteral("▲"));
         *side.down = add<QPushButton>(
-            QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_DN"), {1830, top, 300, 300}, panel);
+            QStringLiteral("cmdBEZEL_") + suffix + QStringLiteral("_DN"), {1860, top, 300, 300}, panel);
         (*side.down)->setText(QStringLiteral("▼"));
     }
+}
+
+/// The wall panel is hidden when the dialog gets its texts fitted: they get their room as it shows.
+/// The side names over the display picture are as wide as their texts; the left and the right one
+/// keep kSideNameInset pixels inside the picture's edges, the top and the bottom one are centred.
+void frmVWSETUP::fitWallPanel() {
+    const QRect picture = Image1->geometry().adjusted(kSideNameInset, 0, -kSideNameInset, 0);
+    for (QLabel *name : {labNADP_L, labNADP_R, labNADP_T, labNADP_B}) {
+        const int width = std::min(name->fontMetrics().horizontalAdvance(name->text()), picture.width());
+        const int left = name == labNADP_L   ? picture.left()
+                         : name == labNADP_R ? picture.right() + 1 - width
+                                             : picture.left() + (picture.width() - width) / 2;
+        name->setGeometry(left, name->y(), width, name->height());
+    }
+    Forms::FitCaptionsIn(FrameVW, this);
 }
 
 void frmVWSETUP::createMenu() {

@@ -196,6 +196,7 @@ class frmVWSETUP : public Forms::Form {
     void createPanel();
     void createWallPanel();
     void createBezelFields(QWidget *panel);
+    void fitWallPanel();
     void createMenu();
     void connectSignals();
     void fillLists();

@@ -182,6 +182,7 @@ void frmVWSETUP::lstVW_Click() {
     }
     Busy = wasBusy;
     FrameVW->show();
+    fitWallPanel();
 }
 
 void frmVWSETUP::txtVWNAME_Change() {

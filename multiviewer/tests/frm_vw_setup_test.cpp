@@ -6,7 +6,9 @@
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/editor_test_support.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/user_input.h"
 
+#include "platform/caption_fit.h"
 #include "platform/picture_box.h"
 
 #include <QComboBox>
@@ -381,6 +383,22 @@ TEST_F(VideoWallEditor, TheWallPanelNamesTheWallAndChoosesItsVirtualRotation) {
     f.lstVIRTROT->setCurrentIndex(1);
     EXPECT_EQ(g().gVWVirtRot.at(2), 90);
     EXPECT_FALSE(f.imgLOAD->isHidden());
+}
+
+TEST_F(VideoWallEditor, TheSideNamesStandWholeInsideTheDisplayPicture) {
+    frmVWSETUP &f = open(2, 2, {1, 1, 0, 0});
+    ChooseListEntry(f.lstVW, f.lstVW->itemText(0));
+    ASSERT_TRUE(f.FrameVW->isVisible());
+    // White letters reaching the picture's edge run into the panel's background.
+    const QRect inside = f.Image1->geometry().adjusted(2, 2, -2, -2);
+    for (const QLabel *name : {f.labNADP_L, f.labNADP_R, f.labNADP_T, f.labNADP_B}) {
+        const Forms::TextFit fit = Forms::MeasureText(name);
+        EXPECT_TRUE(fit.fits()) << name->text().toStdString();
+        const QRect text = fit.textRect.translated(name->pos());
+        EXPECT_TRUE(inside.contains(text))
+            << name->text().toStdString() << " at " << text.left() << ".." << text.right() + 1 << " in "
+            << inside.left() << ".." << inside.right() + 1;
+    }
 }
 
 TEST_F(VideoWallEditor, BezelFieldsClampTypedValuesAndTheArrowsRepeat) {

@@ -17,10 +17,15 @@
 #include "testkit/screen_child.h"
 #include "testkit/user_input.h"
 
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -62,6 +67,22 @@ void settle(Forms::Form &dialog) {
             wall->TimerREDRAW_Timer();
     }
     QCoreApplication::processEvents();
+}
+
+// The video-wall editor with a wall chosen, as a user gets there from a selected output: the
+// output joins wall 1 (the field is drawn again a second later), and the wall is chosen in the wall
+// list, which shows the wall's panel: its name, virtual rotation and bezel fields.
+void pictureWall(frmVWSETUP &wall,
+                 const QString &variant,
+                 const std::function<void(const QString &)> &picture) {
+    QRadioButton *join = wall.selVW(1);
+    ASSERT_FALSE(join->isHidden()) << variant.toStdString();
+    ClickAt(join, QPoint(5, join->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !wall.TimerREDRAW->isActive(); }, 5000))
+        << variant.toStdString();
+    ChooseListEntry(wall.lstVW, wall.lstVW->itemText(0));
+    EXPECT_TRUE(wall.FrameVW->isVisible()) << variant.toStdString();
+    picture(QStringLiteral("_wall"));
 }
 
 class MultiviewerPictures : public MainWindow {
@@ -119,6 +140,9 @@ class MultiviewerPictures : public MainWindow {
                     ClickAt(wall->labCELL(1), QPoint(5, 5));
                     EXPECT_TRUE(wall->FrameOUT->isEnabled()) << variant.toStdString();
                     picture(dialog.get(), dialog->Name() + QStringLiteral("_selected"));
+                    pictureWall(*wall, variant, [&](const QString &state) {
+                        picture(dialog.get(), dialog->Name() + state);
+                    });
                 }
                 dialog->Unload();
             }
