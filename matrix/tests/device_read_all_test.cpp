@@ -288,9 +288,10 @@ struct FirstKeysCase {
 
 class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithParamInterface<FirstKeysCase> {
   protected:
-    /// Down, Up, Right and Left typed to the widget with the keyboard: the crosspoint turns to the
-    /// next block of outputs and back, then of inputs and back; the Switch tab stays, and so does
-    /// the language.
+    /// Right, Left, Down and Up typed to the widget with the keyboard: the crosspoint turns to the
+    /// next block of inputs and back, then of outputs and back; the Switch tab stays, and so does
+    /// the language.  Right comes first: a key the tab strip would take for itself, where a first
+    /// Down would reach the page through the window and hand it the keyboard.
     void expectArrowsTurnTheCrosspoint(const char *when, const QString &language) {
         const int next = GetParam().nextBlock;
         const struct {
@@ -298,7 +299,7 @@ class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithPara
             int inputBlock;
             int outputBlock;
         } steps[] = {
-            {Qt::Key_Down, 0, next}, {Qt::Key_Up, 0, 0}, {Qt::Key_Right, next, 0}, {Qt::Key_Left, 0, 0}};
+            {Qt::Key_Right, next, 0}, {Qt::Key_Left, 0, 0}, {Qt::Key_Down, 0, next}, {Qt::Key_Up, 0, 0}};
         for (const auto &step : steps) {
             waitForGate();
             typeKey(step.key);

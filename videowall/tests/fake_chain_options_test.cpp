@@ -220,7 +220,7 @@ TEST_F(FakeChainOptionsTest, AfterARunOfFiberReportsTheWindowIsFreeARouteGoesOut
     ASSERT_TRUE(hdB.button && hdB.button->isVisible());
     passBusyGate();
     const int before = fake.receivedCount();
-    QTest::mouseClick(hdB.button, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ClickAt(hdB.button, hdB.button->rect().center()));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<QByteArray> since = fake.received().mid(before);
