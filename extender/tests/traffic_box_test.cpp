@@ -1,5 +1,6 @@
 // The traffic box of the extender's window as a user meets it: what a poll tick paints, a
-// selection made with the mouse and copied while the poll goes on, and keys typed into it.
+// selection made with the mouse and copied while the poll goes on, keys typed into it, and the box
+// as the page shows it.
 #include "main_window_fixture.h"
 
 #include "testkit/paint_counter.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -263,4 +265,34 @@ TEST_F(TrafficBoxTest, KeysTypedIntoTheBoxChangeNothing) {
             EXPECT_EQ(shownTraffic(), shown);
         }
     }
+}
+
+// The box lies on the page as the window's own text: no border line drawn around it, the window's
+// colour up to its edges, with the traffic in it.
+TEST_F(TrafficBoxTest, TheBoxIsDrawnWithoutABorderInTheWindowColour) {
+    openOnDevice();
+    const TrafficView *box = window->labX;
+    ASSERT_TRUE(box->isVisible());
+    const QRect where(box->mapTo(window.get(), QPoint(0, 0)), box->size());
+    const QImage shown = window->grab(where).toImage();
+    ASSERT_EQ(shown.size(), box->size());
+    // Two pixels in from each edge: a frame's line, sunken or plain, is drawn there; the text
+    // keeps its margin clear.
+    constexpr int kEdge = 2;
+    QStringList edgePixels;
+    int textPixels = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            if (colour == frmMAIN::kWindowColour)
+                continue;
+            if (x < kEdge || y < kEdge || x >= shown.width() - kEdge || y >= shown.height() - kEdge)
+                edgePixels << QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(colour.name());
+            else
+                ++textPixels;
+        }
+    }
+    EXPECT_TRUE(edgePixels.isEmpty()) << edgePixels.size() << " edge pixels in another colour, first "
+                                      << edgePixels.mid(0, 4).join(u' ').toStdString();
+    EXPECT_GT(textPixels, 0) << "the traffic is drawn in the box";
 }

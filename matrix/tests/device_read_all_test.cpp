@@ -288,11 +288,16 @@ struct FirstKeysCase {
 
 class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithParamInterface<FirstKeysCase> {
   protected:
-    /// Right, Left, Down and Up typed to the widget with the keyboard: the crosspoint turns to the
-    /// next block of inputs and back, then of outputs and back; the Switch tab stays, and so does
-    /// the language.  Right comes first: a key the tab strip would take for itself, where a first
-    /// Down would reach the page through the window and hand it the keyboard.
+    /// The Switch page holds the keyboard, and Right, Left, Down and Up typed to the widget with the
+    /// keyboard turn the crosspoint to the next block of inputs and back, then of outputs and back;
+    /// the Switch tab stays, and so does the language.  Right comes first: a key the tab strip
+    /// would take for itself, where a first Down would reach the page through the window and hand
+    /// it the keyboard.  The holder is looked at before any key: arrows that the main window or
+    /// the language list leave reach the page through the window all the same.
     void expectArrowsTurnTheCrosspoint(const char *when, const QString &language) {
+        const QWidget *holder = QApplication::focusWidget();
+        EXPECT_TRUE(holder == &page() || page().isAncestorOf(holder))
+            << when << ": the keyboard is with " << (holder ? holder->metaObject()->className() : "nothing");
         const int next = GetParam().nextBlock;
         const struct {
             Qt::Key key;
@@ -314,7 +319,7 @@ class FirstKeysAfterStart : public DeviceReadAllTest, public ::testing::WithPara
     }
 };
 
-TEST_P(FirstKeysAfterStart, TurnTheCrosspointFromTheStartAndAfterEachRebuild) {
+TEST_P(FirstKeysAfterStart, TurnTheCrosspointFromTheStartAndAfterEachRebuildOrList) {
     installShippedLanguages();
     fake.setMatrixSize(GetParam().size, GetParam().size);
     startConnected(); // the read-all of a device larger than the 8 x 8 start builds the pages again
@@ -327,6 +332,18 @@ TEST_P(FirstKeysAfterStart, TurnTheCrosspointFromTheStartAndAfterEachRebuild) {
     const QString russian = QStringLiteral("Русский");
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(russian));
     expectArrowsTurnTheCrosspoint("after a language was chosen in its list", russian);
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(russian));
+    expectArrowsTurnTheCrosspoint("after the list closed on the language already chosen", russian);
+
+    // Advanced mode ends while its Firmware tab is current: the tab list is filled again without
+    // that tab, and the Switch page shows.
+    const auto toggleAdvancedMode = [] { TypeKey(Qt::Key_F2, Qt::ControlModifier | Qt::ShiftModifier); };
+    ASSERT_NO_FATAL_FAILURE(toggleAdvancedMode());
+    ASSERT_NO_FATAL_FAILURE(clickTab(MatrixTab::Firmware));
+    ASSERT_NO_FATAL_FAILURE(toggleAdvancedMode());
+    ASSERT_EQ(window().currentPage(), MatrixTab::Switch);
+    expectArrowsTurnTheCrosspoint("after the tab list was filled again without the tab shown", russian);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices,

@@ -243,6 +243,16 @@ TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
     EXPECT_EQ(refreshes, 2) << "only the changed route refreshed the text";
 }
 
+// A name config.ini holds shows on its port; an empty one, as a save stores a name the user
+// emptied, leaves the port its label.
+TEST_F(PortPanelTest, NamesConfigIniHoldsShowOnTheirPortsAndAnEmptyOneLeavesTheLabel) {
+    startOnTcp(8, 8, "Output 2=Stage\r\nInput 3=\r\n");
+    ASSERT_TRUE(connectAndRead());
+    EXPECT_EQ(view().nameEdit(1)->text(), "Stage");
+    EXPECT_EQ(view().nameEdit(Crosspoint::kPageSize + 2)->text(), "Input 3");
+    EXPECT_EQ(view().nameEdit(Crosspoint::kPageSize + 1)->text(), "Input 2");
+}
+
 TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
     startOnButtons(8, 8);
     click(button(false, 1));

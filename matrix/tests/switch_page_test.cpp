@@ -4,6 +4,8 @@
 // text, and a picture of the page for a person to look at.
 #include "matrix/tests/switching_test_support.h"
 
+#include "matrix/port_button_layout.h"
+
 #include "platform/serial_port_list.h"
 #include "switcher/toolkit/page_scroll_area.h"
 #include "testkit/pty_pair.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -245,6 +248,34 @@ TEST_F(SwitchingTest, ArrowKeysTurnTheCrosspointPagesRightAfterTheTabIsClicked) 
     press(Qt::Key_Left);
     EXPECT_EQ(context().gi_InputPage, 0);
     EXPECT_EQ(context().gi_OutputPage, 0);
+}
+
+// While "Switch UI" shows the port buttons, the crosspoint is hidden and the arrows leave its
+// blocks alone; back on the crosspoint they turn it again.
+TEST_F(SwitchingTest, ArrowKeysLeaveTheCrosspointPagesAloneWhileThePortButtonsShow) {
+    startOnTcp(20, 20);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kIcons);
+    // Every name is its port's label: the small buttons, the large ones, then the crosspoint again.
+    for (int layouts = 0; context().gi_LayoutMode != LayoutMode::kCrosspoint; ++layouts) {
+        ASSERT_LT(layouts, LayoutMode::kCount);
+        ASSERT_TRUE(panel().isVisible());
+        const int mode = context().gi_LayoutMode;
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+            waitForGate();
+            typeKey(key);
+            const std::string typed =
+                "layout " + std::to_string(mode) + ", key " + QKeySequence(key).toString().toStdString();
+            EXPECT_EQ(std::pair(context().gi_InputPage, context().gi_OutputPage), std::pair(0, 0)) << typed;
+            EXPECT_EQ(window().currentPage(), MatrixTab::Switch) << typed;
+        }
+        clickPage(SwitchPage::SwitchUi);
+    }
+    waitForGate();
+    typeKey(Qt::Key_Right);
+    EXPECT_EQ(context().gi_InputPage, 1);
 }
 
 TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {

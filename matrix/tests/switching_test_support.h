@@ -51,11 +51,12 @@ class SwitchingTest : public MatrixProgramTest {
     PortButtonPanel &panel() { return *context().panel; }
 
     /// Starts the program on the network link to the fake device (a loopback TCP server), found
-    /// in the Switch page's device list as its network module reports itself.
-    void startOnTcp(int outputs, int inputs) {
+    /// in the Switch page's device list as its network module reports itself; config.ini holds
+    /// the lines given besides.
+    void startOnTcp(int outputs, int inputs, const QByteArray &configLines = {}) {
         fake.setMatrixSize(outputs, inputs);
         const quint16 port = fake.startTcpServer();
-        writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+        writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n" + configLines);
         start();
         reportFoundDevice(port);
     }

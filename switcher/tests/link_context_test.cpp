@@ -135,12 +135,15 @@ TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyI
     link.push(kStatus, nullptr, 0);
     link.push(kStatus, nullptr, 0);
     link.push(read, nullptr, 0, true);
-    ASSERT_TRUE(fake.waitForFrames(4, 5000));
-    EXPECT_FALSE(fake.waitForFrames(5, 300));
-    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30, 0xB7, 0x12, 0x12}));
+    // The queue sends in order: once the command queued behind them all has reached the device,
+    // whatever was queued before it has gone out.
+    const QByteArray behind = BuildFrame(0x31, hex("02"));
+    link.push(behind, nullptr, 0);
+    ASSERT_TRUE(eventually([&] { return fake.received().contains(behind); }));
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30, 0xB7, 0x12, 0x12, 0x31}));
 
     link.push(read, nullptr, 0, true);
-    ASSERT_TRUE(fake.waitForFrames(5, 5000));
+    ASSERT_TRUE(fake.waitForFrames(6, 5000));
     EXPECT_EQ(fake.received().last(), read);
 }
 

@@ -1,15 +1,20 @@
 // The status box of both switcher programs' Switch page: each line goes on at the end of what the
-// box holds (its text is never set again as a whole), the newest line stays in view, and the box
-// holds at most its limit, starting afresh when a line would pass it.
+// box holds (its text is never set again as a whole), also where the user clicked into the box or
+// selected in it; the newest line stays in view, and the box holds at most its limit, starting
+// afresh when a line would pass it.
 #include "switcher/toolkit/status_box.h"
+
+#include "testkit/qstring_printer.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -57,6 +62,37 @@ TEST_F(StatusBoxTest, EachLineGoesOnAtTheEndAndTheNewestStaysInView) {
     const QScrollBar *bar = box.verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum()) << "the newest line is in view";
+}
+
+// The user may click into the box or select a part of it (to copy a line) while the read goes on:
+// the next line still goes on at the end, and what the box held stays as it was.
+TEST_F(StatusBoxTest, ALineGoesOnAtTheEndWhereverTheUserClickedOrSelected) {
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // Where the box shows the character at a position, in its viewport.
+    const auto pointAt = [this](int position) {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(position);
+        return box.cursorRect(cursor).center();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } acts[] = {
+        {"a click into the first line",
+         [&] { QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, pointAt(4)); }},
+        {"a word of the first line selected",
+         [&] { QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, pointAt(2)); }},
+    };
+    for (const auto &act : acts) {
+        SCOPED_TRACE(act.what);
+        AppendToStatusBox(&box, QStringLiteral("Reading...\r\nReading: Matrix Size 16x16 OK"), true);
+        const QString held = box.toPlainText();
+        act.act();
+        ASSERT_NE(box.textCursor().position(), held.size()) << "the user's act moved the cursor";
+        AppendToStatusBox(&box, QStringLiteral("\r\nReading: Matrix Route OK"), false);
+        EXPECT_EQ(box.toPlainText(), held + QStringLiteral("\nReading: Matrix Route OK"));
+    }
 }
 
 TEST_F(StatusBoxTest, TheBoxHoldsAtMostItsLimitAndALineThatWouldPassItStartsItAfresh) {

@@ -140,6 +140,35 @@ TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
         EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
 }
 
+// "Connect" twice on the Switch page closes the line and opens it again: the new read-all starts
+// the status box afresh, with "Reading..." and nothing of the last read's report above it.
+TEST_F(ChainReadAllTest, ANewReadAllStartsTheStatusBoxAfresh) {
+    startConnected();
+    const QString firstReport = statusBoxText();
+    const QString firstLine = firstReport.section(u'\n', 0, 0);
+    ASSERT_FALSE(firstLine.startsWith("Reading")) << firstReport.toStdString();
+    ASSERT_EQ(window().currentPage(), VideoWallTab::Switch);
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    QWidget *connect = page->control(VideoWallSwitchPage::Connect);
+    const int before = fake.receivedCount();
+    for (int click = 0; click < 2; ++click) {
+        passBusyGate();
+        ASSERT_NO_FATAL_FAILURE(ClickAt(connect, connect->rect().center()));
+    }
+    ASSERT_TRUE(app->links.isSerialOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().startsWith("Reading..."); }, 5000))
+        << statusBoxText().toStdString();
+    EXPECT_FALSE(statusBoxText().contains(firstLine)) << statusBoxText().toStdString();
+
+    // The new report, once the chain was read again, is that read's alone.
+    detectChain(fake, kUnits, before);
+    readAllEnds();
+    const QString report = statusBoxText();
+    EXPECT_TRUE(report.startsWith("Reading...\n")) << report.toStdString();
+    EXPECT_EQ(report.count("Reading: Matrix Size 6x16 OK"), 1) << report.toStdString();
+}
+
 TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
     startConnected();
     const int before = fake.receivedCount();

@@ -410,11 +410,14 @@ TEST_F(VideoWallWindowSizeTest, OnALargerScreen) {
         sizesOnThisScreen();
 }
 
+// A name config.ini holds shows in its port's field; an empty one (a field the user emptied before
+// the last save) shows the port's label, which the next save stores.
 TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {
-    writeConfig("matrix_info.ctrl_mode=1\r\nHDMI 6=Lobby\r\n");
+    writeConfig("matrix_info.ctrl_mode=1\r\nHDMI 6=Lobby\r\nHDMI 2=\r\n");
     start();
     ASSERT_NE(page()->nameField(5), nullptr);
     EXPECT_EQ(page()->nameField(5)->text(), "Lobby");
+    EXPECT_EQ(page()->nameField(1)->text(), "HDMI 2");
     EXPECT_EQ(page()->nameField(0)->text(), "HDMI 1");
     EXPECT_FALSE(page()->nameField(0)->isReadOnly());
     page()->nameField(0)->setText("Foyer");
@@ -422,6 +425,7 @@ TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {
     const QByteArray config = fileBytes(userFile("config.ini"));
     EXPECT_TRUE(config.contains("HDMI 6=Lobby")) << config.constData();
     EXPECT_TRUE(config.contains("HDMI 1=Foyer"));
+    EXPECT_TRUE(config.contains("HDMI 2=HDMI 2\r\n"));
 }
 
 // Two units of four outputs each: the page as a user sees it, checked for cut or misplaced texts
