@@ -8,6 +8,7 @@
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
+#include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -219,6 +220,42 @@ TEST_F(PortPanelTest, RoutesMadeOnThePortButtonsShowAsTheDeviceTookThem) {
     for (const auto &[output, input] : {std::pair{0, 0}, {1, 0}, {2, 4}, {3, 3}, {9, 0}, {10, 10}})
         EXPECT_EQ(litColumns(output), QList<int>{input}) << "output " << output + 1;
 }
+
+// "All Outputs to" chosen on the Switch page: the device confirms the route of one input to every
+// output (by mask up to 8 outputs, by the output number 0xFF beyond), and every view shows all
+// outputs on that input at once: the port buttons, the port status and the crosspoint.
+class AllOutputsTo : public PortPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AllOutputsTo, EveryViewShowsEveryOutputOnTheChosenInput) {
+    const int outputs = GetParam();
+    startOnButtons(outputs, outputs);
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kLabels);
+    click(button(true, 1));
+    ASSERT_EQ(statusText(), "Input 2\n--->\nOutput 2\n");
+
+    ChooseListEntry(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList)), "Input 2");
+    ASSERT_TRUE(received(FakeMatrix::frame(0x01, Hex("01ff"))));
+    QString everyOutput = QStringLiteral("Input 2\n--->\n");
+    for (int output = 0; output < outputs; ++output)
+        everyOutput += QStringLiteral("Output %1\n").arg(output + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusText() == everyOutput; }, 5000))
+        << statusText().toStdString();
+    const QColor linked(128, 255, 0);
+    for (int output = 0; output < outputs; ++output)
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return ShownColour(button(false, output), QPoint(4, 4)) == linked; }, 2000))
+            << "output " << output + 1;
+
+    clickPage(SwitchPage::SwitchUi); // the names are the default ones: back to the crosspoint view
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
+    QList<QPair<int, int>> input2Everywhere;
+    for (int output = 0; output < outputs; ++output)
+        input2Everywhere << qMakePair(output, 1);
+    EXPECT_EQ(litCells(), input2Everywhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AllOutputsTo, ::testing::Values(8, 16));
 
 TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
     startOnButtons(16, 16);
