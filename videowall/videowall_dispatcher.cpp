@@ -63,7 +63,8 @@ bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {
 
 bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &d, int unit) {
     const int count = m_state.chain.count;
-    if (unit > count || (unit == count && command != kCmdChain))
+    const bool everyUnit = unit == ChainTable::kAllUnits && command == kCmdRoute && count > 0;
+    if (!everyUnit && (unit > count || (unit == count && command != kCmdChain)))
         return false;
     const int n = int(d.size());
     switch (command) {
@@ -144,17 +145,24 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
 
 // ---- cases ----------------------------------------------------------------------------------
 
+// The route-to-all names unit 255 (every unit) and output 255 (every output of the unit).
 void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
-    const int first = m_state.chain.firstOutput(unit);
-    if (m_state.gb_RouteByNumber) {
-        if (d.size() >= 2)
+    const ChainTable &chain = m_state.chain;
+    const bool everyUnit = unit == ChainTable::kAllUnits;
+    for (int u = everyUnit ? 0 : unit; u < (everyUnit ? chain.count : unit + 1); ++u) {
+        const int first = chain.firstOutput(u);
+        if (!m_state.gb_RouteByNumber) {
+            for (int i = 0; i + 1 < d.size(); i += 2)
+                for (int k = 0; k < 8; ++k)
+                    if (byteAt(d, i + 1) & (1 << k))
+                        invalidate(first + k, byteAt(d, i), 0);
+        } else if (d.size() >= 2 && byteAt(d, 1) == ChainTable::kAllOutputs) {
+            for (int k = 0; k < int(chain.units[std::size_t(u)].outputCount); ++k)
+                invalidate(first + k, byteAt(d, 0), 0);
+        } else if (d.size() >= 2) {
             invalidate(first + byteAt(d, 1), byteAt(d, 0), 0);
-        return;
+        }
     }
-    for (int i = 0; i + 1 < d.size(); i += 2)
-        for (int k = 0; k < 8; ++k)
-            if (byteAt(d, i + 1) & (1 << k))
-                invalidate(first + k, byteAt(d, i), 0);
 }
 
 void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {

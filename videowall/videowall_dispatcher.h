@@ -66,7 +66,8 @@ class VideoWallDispatcher {
     bool HandleFrame(const QByteArray &frame);
 
     /// One reply: data are the bytes after the unit byte.  False, and nothing changes, for a unit
-    /// beyond the chain table, and for the unit at its count unless the reply registers it (0x95).
+    /// beyond the chain table, and for the unit at its count unless the reply registers it (0x95);
+    /// a route (0x01) of unit 255 is every unit's.
     bool DispatchReply(std::uint8_t command, const QByteArray &data, int unit);
 
   private:

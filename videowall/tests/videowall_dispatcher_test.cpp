@@ -108,6 +108,38 @@ TEST_F(VideoWallDispatcherTest, AStatusReportSelectsTheUnitsOutputsAndTheLastSta
     EXPECT_EQ(commands.size(), 3); // once per read-all
 }
 
+// A route names the unit's local output; output 255 is every output of the unit, and unit 255
+// (the route-to-all's echo) every unit.
+TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutput) {
+    walk({4, 8, 4});
+    const auto rows = [](int first, int count, int column) {
+        std::vector<Cell> selected;
+        for (int row = first; row < first + count; ++row)
+            selected.push_back({row, column, 0});
+        return selected;
+    };
+    struct Case {
+        const char *data;
+        int unit;
+        std::vector<Cell> selected;
+    };
+    const Case cases[] = {
+        {"0102", 1, {{6, 1, 0}}},
+        {"01FF", 1, rows(4, 8, 1)},
+        {"00FF", 255, rows(0, 16, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        cells.clear();
+        EXPECT_TRUE(d.DispatchReply(0x01, hex(c.data), c.unit));
+        EXPECT_EQ(cells, c.selected);
+    }
+    // Unit 255 names no unit of an empty chain.
+    VideoWallState empty;
+    VideoWallDispatcher fresh(empty, {});
+    EXPECT_FALSE(fresh.DispatchReply(0x01, hex("00FF"), 255));
+}
+
 TEST_F(VideoWallDispatcherTest, RepliesFromBeyondTheChainChangeNothing) {
     walk({4, 8, 4});
     cells.clear();
