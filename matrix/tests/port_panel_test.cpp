@@ -47,6 +47,20 @@ class PortPanelTest : public SwitchingTest {
     }
 };
 
+/// What a port button shows on the screen: in the icon layout its connector plate is coloured while
+/// the port has a signal and grey without one.
+bool ShowsSignal(QWidget *button) {
+    QWidget *top = button->window();
+    const QPoint at = button->mapTo(top, QPoint(0, 0));
+    const QImage shown =
+        top->screen()->grabWindow(top->winId(), at.x(), at.y(), button->width(), button->height()).toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QColor c = shown.pixelColor(x, y); c.blue() - c.red() > 80)
+                return true;
+    return false;
+}
+
 // Scrolled to its end, the port information window shows the whole "Port status" box, in each
 // layout that shows the window, for small and large devices.
 class StatusBoxEnd : public PortPanelTest, public ::testing::WithParamInterface<int> {};
@@ -256,6 +270,33 @@ TEST_P(AllOutputsTo, EveryViewShowsEveryOutputOnTheChosenInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AllOutputsTo, ::testing::Values(8, 16));
+
+// On a 4 x 4 device each "Switch UI" clears the routes shown and reads the routes again: the port
+// buttons keep the signals the device reported, as the crosspoint's headers show them.
+TEST_F(PortPanelTest, OnA4x4DeviceThePortButtonsShowTheSignalsTheHeadersShow) {
+    realSignalPage = true;
+    startOnTcp(4, 4);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    for (int port = 0; port < 4; ++port) {
+        ASSERT_TRUE(view().FindCrosspointCell(Crosspoint::kFirstHeaderId + port)->lit) << "output " << port;
+        ASSERT_TRUE(view().FindCrosspointCell(Crosspoint::kFirstHeaderId + Crosspoint::kPageSize + port)->lit)
+            << "input " << port;
+    }
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int k = 0; k < LayoutMode::kCount && context().gi_LayoutMode != LayoutMode::kIcons; ++k)
+            clickPage(SwitchPage::SwitchUi);
+        ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kIcons);
+        settle(); // the routes read again
+        for (const bool isInput : {true, false})
+            for (int port = 0; port < 4; ++port)
+                EXPECT_TRUE(ShowsSignal(button(isInput, port)))
+                    << "pass " << pass << (isInput ? ": input " : ": output ") << port + 1;
+        if (pass == 1)
+            ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_4x4.png"))));
+        clickPage(SwitchPage::SwitchUi); // on through the other layouts
+    }
+}
 
 TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
     startOnButtons(16, 16);
