@@ -19,6 +19,8 @@ constexpr std::uint8_t kCmdOsdFirst = 0x80;
 constexpr std::uint8_t kCmdOsdLast = 0x89;
 constexpr std::uint8_t kCmdOsdText = 0xBB;
 constexpr std::uint8_t kLayoutMarker = 0xAF;
+constexpr int kReadFlag = 0x80;
+constexpr int kInputFlag = 0x40;
 
 int byteAt(const QByteArray &d, int i) {
     return static_cast<std::uint8_t>(d.at(i));
@@ -302,6 +304,31 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
                      text("Hint_NetworkModuleError_Reason3",
                           "3. The firmware of the network module not supported, please contact the "
                           "manufacturer for updates")));
+    }
+}
+
+void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+    // Data: the unit, its local port (0 for the wall), the flags with the read bit.
+    const QByteArray d = FrameData(frame);
+    if (frame.size() < FrameCodec::kOverhead || d.size() < 3 || !(byteAt(d, 2) & kReadFlag))
+        return;
+    const QString reading = text("Hint_ReadInfo", "Reading");
+    const QString failed = text("String_Failed", "failed");
+    const std::uint8_t command = FrameCommand(frame);
+    if (command == Commands::kCmdOutputStatus) {
+        const bool isInput = (byteAt(d, 2) & kInputFlag) != 0;
+        const std::optional<int> port = m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0));
+        if (!port)
+            return;
+        status(QStringLiteral("\r\n%1: %2%3 %4")
+                   .arg(reading,
+                        isInput ? text("String_InputBoard", "Input Information")
+                                : text("String_OutputBoard", "Output Information"))
+                   .arg(*port + 1)
+                   .arg(failed));
+    } else if (command == kCmdWallConfig) {
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), failed));
     }
 }
 

@@ -70,6 +70,10 @@ class VideoWallDispatcher {
     /// a route (0x01) of unit 255 is every unit's.
     bool DispatchReply(std::uint8_t command, const QByteArray &data, int unit);
 
+    /// A command the link gave up unanswered: a port status read (0xB7) or a wall configuration
+    /// read (0x93) writes its failure to the status box, in the words of its answer's line.
+    void ReadUnanswered(const QByteArray &frame);
+
   private:
     void onRoute(const QByteArray &d, int unit);
     void onStatusReport(const QByteArray &d, int unit);
