@@ -308,9 +308,11 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
 }
 
 void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+    if (frame.size() < FrameCodec::kOverhead)
+        return;
     // Data: the unit, its local port (0 for the wall), the flags with the read bit.
     const QByteArray d = FrameData(frame);
-    if (frame.size() < FrameCodec::kOverhead || d.size() < 3 || !(byteAt(d, 2) & kReadFlag))
+    if (d.size() < 3 || !(byteAt(d, 2) & kReadFlag))
         return;
     const QString reading = text("Hint_ReadInfo", "Reading");
     const QString failed = text("String_Failed", "failed");
@@ -320,12 +322,7 @@ void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
         const std::optional<int> port = m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0));
         if (!port)
             return;
-        status(QStringLiteral("\r\n%1: %2%3 %4")
-                   .arg(reading,
-                        isInput ? text("String_InputBoard", "Input Information")
-                                : text("String_OutputBoard", "Output Information"))
-                   .arg(*port + 1)
-                   .arg(failed));
+        status(QStringLiteral("\r\n%1: %2 %3").arg(reading, portWords(isInput, *port), failed));
     } else if (command == kCmdWallConfig) {
         status(QStringLiteral("\r\n%1: %2 %3")
                    .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), failed));

@@ -85,6 +85,8 @@ class VideoWallDispatcher {
     void onError(const QByteArray &d);
     // videowall_dispatcher_ports.cpp
     std::optional<int> globalPort(const QByteArray &d, int unit) const;
+    /// "Output Information7": a port as the status lines name it.
+    QString portWords(bool isInput, int port) const;
     void portStatusLine(bool isInput, int port, const char *key, const char *english);
     void onPortType(const QByteArray &d, int unit);
     void onPortFormat(std::uint8_t command, const QByteArray &d, int unit);

@@ -214,6 +214,32 @@ TEST_F(VideoWallDispatcherTest, DeviceErrorsAndModuleReplies) {
     EXPECT_EQ(boxes.size(), shown);
 }
 
+// A read the link gave up unanswered is named in the status box as its answer's line names it;
+// what is no read of a port's status or of the wall passes unnoticed.
+TEST_F(VideoWallDispatcherTest, AnUnansweredReadIsNamedFailed) {
+    walk({4, 8, 4});
+    struct Case {
+        std::uint8_t command;
+        const char *data;
+        const char *line;
+    };
+    const Case cases[] = {
+        {0xB7, "0102800000000000", "\r\nReading: Output Information7 failed"},
+        {0xB7, "0201C00000000000", "\r\nReading: Input Information6 failed"},
+        {0x93, "020080000000", "\r\nReading: Screen Combine failed"},
+        {0x93, "0000000101010000", ""}, // a write
+        {0xB7, "0102000000000000", ""}, // no read
+        {0xB2, "010280000000", ""},
+        {0x12, "0000", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        status.clear();
+        d.ReadUnanswered(BuildFrame(c.command, hex(c.data), ChecksumRule::Plain));
+        EXPECT_EQ(status, c.line);
+    }
+}
+
 TEST_F(VideoWallDispatcherTest, TheLayoutListCountsTheDevicesLayouts) {
     walk({4});
     EXPECT_TRUE(d.DispatchReply(0x99, hex("05AF"), 0));
