@@ -140,6 +140,26 @@ TEST_F(ChainReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheChain) {
         EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
 }
 
+TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
+    startConnected();
+    const int before = fake.receivedCount();
+    spliceScreens1To6();
+    const QList<QByteArray> writes = CommandData(fake.received().mid(before), kWallConfig);
+    for (int u = 0; u < kUnits; ++u)
+        EXPECT_EQ(chain.wallConfig(u), writes[u].mid(3)) << "unit " << u << " keeps its part";
+    const QStringList written = WallScreens(wall());
+
+    // "Read": the units give their parts back, and the wall is made again from them.
+    wall().CreatePanels(1, 1, 1, 16, QStringLiteral("Screen"), nullptr);
+    QTest::mouseClick(wallPage().control(VideoWallPage::Read), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == int(written.size()); }, 5000));
+    EXPECT_EQ(WallScreens(wall()), written);
+    EXPECT_TRUE(wall().panels()[6].spliced);
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok"))
+        << dialogs.requests().last().prompt.toStdString();
+}
+
 // Reads a unit leaves unanswered: after the last attempt of each, the status box names it failed,
 // and the read-all goes on; the frames are those of a read-all answered in full, the unanswered
 // port read sent once more as its second attempt.
@@ -178,26 +198,6 @@ TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
         VideoWallCommands::PortStatus(app->state.chain, 6, true, false, false).frame;
     EXPECT_EQ(frames.count(unanswered), 2);
     EXPECT_TRUE(dialogs.requests().isEmpty()) << "the read-all says it in its status box, no box";
-}
-
-TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
-    startConnected();
-    const int before = fake.receivedCount();
-    spliceScreens1To6();
-    const QList<QByteArray> writes = CommandData(fake.received().mid(before), kWallConfig);
-    for (int u = 0; u < kUnits; ++u)
-        EXPECT_EQ(chain.wallConfig(u), writes[u].mid(3)) << "unit " << u << " keeps its part";
-    const QStringList written = WallScreens(wall());
-
-    // "Read": the units give their parts back, and the wall is made again from them.
-    wall().CreatePanels(1, 1, 1, 16, QStringLiteral("Screen"), nullptr);
-    QTest::mouseClick(wallPage().control(VideoWallPage::Read), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wall().panelCount() == int(written.size()); }, 5000));
-    EXPECT_EQ(WallScreens(wall()), written);
-    EXPECT_TRUE(wall().panels()[6].spliced);
-    ASSERT_FALSE(dialogs.requests().isEmpty());
-    EXPECT_TRUE(dialogs.requests().last().prompt.startsWith("Reading data ok"))
-        << dialogs.requests().last().prompt.toStdString();
 }
 
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
