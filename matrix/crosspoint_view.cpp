@@ -234,8 +234,7 @@ bool CrosspointView::RefreshPortState(int output, int input) {
 }
 
 bool CrosspointView::ClearCrosspointRoutes() {
-    for (PortRecord &r : m_context.records.all())
-        r.signalValid = 0;
+    m_context.CopyShownSignals();
     bool unlit = false;
     for (CrosspointCell &cell : m_cells) {
         if (!cell.lit)
@@ -280,15 +279,8 @@ CrosspointCell *CrosspointView::cellById(int controlId) {
 const CrosspointCell *CrosspointView::FindCrosspointCell(int controlId) {
     CrosspointCell *cell = cellById(controlId);
     if (cell && !cell->isGridCell && cell->headerKind != 0 && controlId < kFirstNameEditId) {
-        // A header shows the port's signal only while the device is identified.
         const bool isInput = cell->headerKind == kColumnHeaderKind;
-        const int port = isInput ? cell->input : cell->output;
-        const std::uint8_t *signal = nullptr;
-        if (const InputPortRecord *in = isInput ? m_context.tables.input(port) : nullptr)
-            signal = &in->signalValid;
-        if (const OutputPortRecord *out = isInput ? nullptr : m_context.tables.output(port))
-            signal = &out->signalValid;
-        cell->lit = m_context.state.gb_DeviceIdentified && signal && *signal;
+        cell->lit = m_context.ShownSignal(isInput ? cell->input : cell->output, isInput);
     }
     return cell;
 }

@@ -53,8 +53,8 @@ class CrosspointView : public QWidget {
     /// RefreshPortState: records a route the device reported; true when the output's row is on the
     /// page shown (its row is then relit).
     bool RefreshPortState(int output, int input);
-    /// ClearCrosspointRoutes: every signal copy cleared and every lit cell unlit; true when a cell
-    /// was unlit.
+    /// ClearCrosspointRoutes: every lit cell unlit, the port records keeping the signals the headers
+    /// show; true when a cell was unlit.
     bool ClearCrosspointRoutes();
     /// InvalidatePortCell: repaints a port's header cell when it is on the page shown.
     void InvalidatePortCell(int port, bool isInput);

@@ -187,7 +187,12 @@ void ReplyDispatcher::onRoute(const QByteArray &d) {
     if (m_state.gb_AudioControl || d.size() < 2)
         return;
     if (m_state.largeMatrix) {
-        refreshRoute(B(d, 1), B(d, 0));
+        // The output's number; the route-to-all names no output but stands for every one.
+        if (B(d, 1) != FrameCodec::kRouteAllOutputs)
+            refreshRoute(B(d, 1), B(d, 0));
+        else
+            for (int output = 0; output < m_tables.outputCount(); ++output)
+                refreshRoute(output, B(d, 0));
         return;
     }
     // Pairs of input and output mask: bit k stands for output k.

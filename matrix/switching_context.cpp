@@ -83,9 +83,28 @@ void SwitchingContext::RefreshPortSelection() {
 bool SwitchingContext::ClearCrosspointRoutes() {
     if (crosspoint)
         return crosspoint->ClearCrosspointRoutes();
-    for (PortRecord &r : records.all())
-        r.signalValid = 0;
+    CopyShownSignals();
     return false;
+}
+
+bool SwitchingContext::ShownSignal(int port, bool isInput) const {
+    if (!state.gb_DeviceIdentified)
+        return false;
+    if (isInput)
+        return tables.input(port) && tables.input(port)->signalValid;
+    return tables.output(port) && tables.output(port)->signalValid;
+}
+
+// Clearing the routes shown must not take the signals the device reported off the port buttons:
+// the 4 x 4 step of "Switch UI" clears the routes and reads only the routes again.
+void SwitchingContext::CopyShownSignals() {
+    for (PortRecord &r : records.all()) {
+        const std::uint8_t shown = ShownSignal(r.portIndex, r.isInput) ? 1 : 0;
+        if (r.signalValid != shown) {
+            r.signalValid = shown;
+            RepaintPortButton(records.indexOf(r.isInput, r.portIndex));
+        }
+    }
 }
 
 void SwitchingContext::UpdatePortSignalFlag(int port, bool isInput) {

@@ -143,8 +143,13 @@ class SwitchingContext : public PortPanelContext {
     /// RefreshPortSelection: the selection restarts from the chosen port, so the port panel's
     /// marks follow the routes.  Once per route report, after all its routes.
     void RefreshPortSelection();
-    /// ClearCrosspointRoutes.
+    /// ClearCrosspointRoutes: the routes shown go; the signals stay as the headers show them.
     bool ClearCrosspointRoutes();
+    /// The signal a port shows, on its crosspoint header and its port button alike: its port
+    /// table's signalValid while the device is identified, else none.
+    bool ShownSignal(int port, bool isInput) const;
+    /// Every port record takes the signal its port shows (ShownSignal); buttons that change repaint.
+    void CopyShownSignals();
     /// UpdatePortSignalFlag and UpdatePortFormat: copies of the port state tables' values.
     void UpdatePortSignalFlag(int port, bool isInput);
     void UpdatePortFormat(int port, bool isInput);

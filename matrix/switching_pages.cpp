@@ -95,6 +95,8 @@ void AddReplyHooks(SwitchingContext &context, MatrixApp &app) {
     t.UpdatePortSignalFlag = [c](int port, bool isInput) { c->UpdatePortSignalFlag(port, isInput); };
     t.UpdatePortFormat = [c](int port, bool isInput) { c->UpdatePortFormat(port, isInput); };
     t.InvalidateSwitchPage = [c] {
+        // The tables were reset: the port buttons show their signals as the headers do.
+        c->CopyShownSignals();
         if (c->switchPage)
             c->switchPage->update();
     };

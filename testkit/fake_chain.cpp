@@ -50,6 +50,11 @@ void FakeChain::setFault(Fault fault, int command) {
     m_state->faultCommand = command;
 }
 
+void FakeChain::leaveUnanswered(std::uint8_t command, int unit, int port) {
+    std::lock_guard lock(m_state->lock);
+    m_state->unanswered.insert({command, unit, port});
+}
+
 bool FakeChain::setFiberOutputs(const std::set<int> &outputs) {
     std::lock_guard lock(m_state->lock);
     if (std::any_of(outputs.begin(), outputs.end(), [this](int output) { return unitOfOutput(output) < 0; }))
@@ -147,6 +152,8 @@ std::optional<QList<QByteArray>> FakeChain::answer(const QByteArray &frame) {
     const std::uint8_t command = FakeFrame::command(frame);
     const QByteArray data = FakeFrame::data(frame);
     std::lock_guard lock(m_state->lock);
+    if (leftUnanswered(command, data))
+        return QList<QByteArray>{};
     if (std::optional<QList<QByteArray>> fault = faultAnswer(command, data))
         return fault;
     std::optional<QList<QByteArray>> answered = m_ports->answer(frame);
@@ -210,6 +217,16 @@ std::optional<QList<QByteArray>> FakeChain::faultAnswer(std::uint8_t command, co
         break;
     }
     return std::nullopt;
+}
+
+// Under the lock.
+bool FakeChain::leftUnanswered(std::uint8_t command, const QByteArray &data) const {
+    if (data.isEmpty())
+        return false;
+    const std::set<std::tuple<int, int, int>> &unanswered = m_state->unanswered;
+    const int unit = byteAt(data, 0);
+    return unanswered.count({command, unit, kAnyPort}) ||
+           (data.size() > 1 && unanswered.count({command, unit, byteAt(data, 1)}));
 }
 
 QList<QByteArray> FakeChain::registration(const QByteArray &frame) const {

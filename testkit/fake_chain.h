@@ -37,7 +37,8 @@
 //   0x90 to 0x92, 0xC2, 0xC5, 0xC6, 0xD7 and 0xD8 of two bytes: echoed
 //   anything else       no answer (noted as unknown)
 //
-// Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage.
+// Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage;
+// and a unit that leaves one read unanswered (leaveUnanswered).
 #include "testkit/fake_chain_ports.h"
 #include "testkit/fake_edid.h"
 #include "testkit/fake_matrix.h"
@@ -51,6 +52,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 class FakeChain {
@@ -65,6 +67,10 @@ class FakeChain {
 
     /// Answers to frames with this command (-1: every command) are replaced by the fault.
     void setFault(Fault fault, int command = -1);
+    static constexpr int kAnyPort = -1;
+    /// Unit u answers no frame of this command addressed to it (data byte 0), or, with a port, none
+    /// addressed to that unit-local port (data byte 1): as a unit that does not answer a read.
+    void leaveUnanswered(std::uint8_t command, int unit, int port = kAnyPort);
     /// The board types, formats and timings of the chain's ports.
     FakeChainPorts &ports() { return *m_ports; }
     /// Makes these outputs (counted over the chain from 0) fiber boards; false, changing nothing,
@@ -113,12 +119,14 @@ class FakeChain {
         std::map<int, Layout> layouts;
         QList<QByteArray> unknown;
         std::set<int> fiberOutputs;
+        std::set<std::tuple<int, int, int>> unanswered; ///< command, unit, port (kAnyPort: any)
         Fault fault = Fault::None;
         int faultCommand = -1;
     };
 
     std::optional<QList<QByteArray>> answer(const QByteArray &frame);
     std::optional<QList<QByteArray>> faultAnswer(std::uint8_t command, const QByteArray &data) const;
+    bool leftUnanswered(std::uint8_t command, const QByteArray &data) const;
     std::optional<QList<QByteArray>> unitAnswer(std::uint8_t command, const QByteArray &frame);
     std::optional<QList<QByteArray>> globalPortAnswer(std::uint8_t command, const QByteArray &data);
     std::optional<QList<QByteArray>> routeAnswer(std::uint8_t command, const QByteArray &frame);

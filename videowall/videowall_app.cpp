@@ -112,6 +112,7 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
         CallHook(pageHooks.AppendDebugLog, side, text);
     };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
+    seams.commandUnanswered = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadUnanswered(frame); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
     return seams;
 }

@@ -19,6 +19,8 @@ constexpr std::uint8_t kCmdOsdFirst = 0x80;
 constexpr std::uint8_t kCmdOsdLast = 0x89;
 constexpr std::uint8_t kCmdOsdText = 0xBB;
 constexpr std::uint8_t kLayoutMarker = 0xAF;
+constexpr int kReadFlag = 0x80;
+constexpr int kInputFlag = 0x40;
 
 int byteAt(const QByteArray &d, int i) {
     return static_cast<std::uint8_t>(d.at(i));
@@ -63,7 +65,8 @@ bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {
 
 bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &d, int unit) {
     const int count = m_state.chain.count;
-    if (unit > count || (unit == count && command != kCmdChain))
+    const bool everyUnit = unit == ChainTable::kAllUnits && command == kCmdRoute && count > 0;
+    if (!everyUnit && (unit > count || (unit == count && command != kCmdChain)))
         return false;
     const int n = int(d.size());
     switch (command) {
@@ -144,17 +147,24 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
 
 // ---- cases ----------------------------------------------------------------------------------
 
+// The route-to-all names unit 255 (every unit) and output 255 (every output of the unit).
 void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
-    const int first = m_state.chain.firstOutput(unit);
-    if (m_state.gb_RouteByNumber) {
-        if (d.size() >= 2)
+    const ChainTable &chain = m_state.chain;
+    const bool everyUnit = unit == ChainTable::kAllUnits;
+    for (int u = everyUnit ? 0 : unit; u < (everyUnit ? chain.count : unit + 1); ++u) {
+        const int first = chain.firstOutput(u);
+        if (!m_state.gb_RouteByNumber) {
+            for (int i = 0; i + 1 < d.size(); i += 2)
+                for (int k = 0; k < 8; ++k)
+                    if (byteAt(d, i + 1) & (1 << k))
+                        invalidate(first + k, byteAt(d, i), 0);
+        } else if (d.size() >= 2 && byteAt(d, 1) == ChainTable::kAllOutputs) {
+            for (int k = 0; k < int(chain.units[std::size_t(u)].outputCount); ++k)
+                invalidate(first + k, byteAt(d, 0), 0);
+        } else if (d.size() >= 2) {
             invalidate(first + byteAt(d, 1), byteAt(d, 0), 0);
-        return;
+        }
     }
-    for (int i = 0; i + 1 < d.size(); i += 2)
-        for (int k = 0; k < 8; ++k)
-            if (byteAt(d, i + 1) & (1 << k))
-                invalidate(first + k, byteAt(d, i), 0);
 }
 
 void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
@@ -294,6 +304,28 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
                      text("Hint_NetworkModuleError_Reason3",
                           "3. The firmware of the network module not supported, please contact the "
                           "manufacturer for updates")));
+    }
+}
+
+void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+    if (frame.size() < FrameCodec::kOverhead)
+        return;
+    // Data: the unit, its local port (0 for the wall), the flags with the read bit.
+    const QByteArray d = FrameData(frame);
+    if (d.size() < 3 || !(byteAt(d, 2) & kReadFlag))
+        return;
+    const QString reading = text("Hint_ReadInfo", "Reading");
+    const QString failed = text("String_Failed", "failed");
+    const std::uint8_t command = FrameCommand(frame);
+    if (command == Commands::kCmdOutputStatus) {
+        const bool isInput = (byteAt(d, 2) & kInputFlag) != 0;
+        const std::optional<int> port = m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0));
+        if (!port)
+            return;
+        status(QStringLiteral("\r\n%1: %2 %3").arg(reading, portWords(isInput, *port), failed));
+    } else if (command == kCmdWallConfig) {
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), failed));
     }
 }
 

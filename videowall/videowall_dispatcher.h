@@ -66,8 +66,13 @@ class VideoWallDispatcher {
     bool HandleFrame(const QByteArray &frame);
 
     /// One reply: data are the bytes after the unit byte.  False, and nothing changes, for a unit
-    /// beyond the chain table, and for the unit at its count unless the reply registers it (0x95).
+    /// beyond the chain table, and for the unit at its count unless the reply registers it (0x95);
+    /// a route (0x01) of unit 255 is every unit's.
     bool DispatchReply(std::uint8_t command, const QByteArray &data, int unit);
+
+    /// A command the link gave up unanswered: a port status read (0xB7) or a wall configuration
+    /// read (0x93) writes its failure to the status box, in the words of its answer's line.
+    void ReadUnanswered(const QByteArray &frame);
 
   private:
     void onRoute(const QByteArray &d, int unit);
@@ -80,6 +85,8 @@ class VideoWallDispatcher {
     void onError(const QByteArray &d);
     // videowall_dispatcher_ports.cpp
     std::optional<int> globalPort(const QByteArray &d, int unit) const;
+    /// "Output Information7": a port as the status lines name it.
+    QString portWords(bool isInput, int port) const;
     void portStatusLine(bool isInput, int port, const char *key, const char *english);
     void onPortType(const QByteArray &d, int unit);
     void onPortFormat(std::uint8_t command, const QByteArray &d, int unit);

@@ -41,13 +41,18 @@ std::optional<int> VideoWallDispatcher::globalPort(const QByteArray &d, int unit
     return m_state.chain.ToGlobalPortIndex((byteAt(d, 1) & kInputBit) != 0, byteAt(d, 0), unit);
 }
 
+QString VideoWallDispatcher::portWords(bool isInput, int port) const {
+    return (isInput ? text("String_InputBoard", "Input Information")
+                    : text("String_OutputBoard", "Output Information")) +
+           QString::number(port + 1);
+}
+
 void VideoWallDispatcher::portStatusLine(bool isInput, int port, const char *key, const char *english) {
-    status(QStringLiteral("\r\n%1: %2%3 ->%4 %5")
+    status(QStringLiteral("\r\n%1: %2 ->%3 %4")
                .arg(text("Hint_ReadInfo", "Reading"),
-                    isInput ? text("String_InputBoard", "Input Information")
-                            : text("String_OutputBoard", "Output Information"))
-               .arg(port + 1)
-               .arg(text(key, english), text("String_Success", "OK")));
+                    portWords(isInput, port),
+                    text(key, english),
+                    text("String_Success", "OK")));
 }
 
 void VideoWallDispatcher::onPortType(const QByteArray &d, int unit) {

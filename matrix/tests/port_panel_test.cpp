@@ -8,6 +8,7 @@
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
+#include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -45,6 +46,20 @@ class PortPanelTest : public SwitchingTest {
         ASSERT_EQ(context().gi_LayoutMode, 1);
     }
 };
+
+/// What a port button shows on the screen: in the icon layout its connector plate is coloured while
+/// the port has a signal and grey without one.
+bool ShowsSignal(QWidget *button) {
+    QWidget *top = button->window();
+    const QPoint at = button->mapTo(top, QPoint(0, 0));
+    const QImage shown =
+        top->screen()->grabWindow(top->winId(), at.x(), at.y(), button->width(), button->height()).toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QColor c = shown.pixelColor(x, y); c.blue() - c.red() > 80)
+                return true;
+    return false;
+}
 
 // Scrolled to its end, the port information window shows the whole "Port status" box, in each
 // layout that shows the window, for small and large devices.
@@ -218,6 +233,69 @@ TEST_F(PortPanelTest, RoutesMadeOnThePortButtonsShowAsTheDeviceTookThem) {
     ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
     for (const auto &[output, input] : {std::pair{0, 0}, {1, 0}, {2, 4}, {3, 3}, {9, 0}, {10, 10}})
         EXPECT_EQ(litColumns(output), QList<int>{input}) << "output " << output + 1;
+}
+
+// "All Outputs to" chosen on the Switch page: the device confirms the route of one input to every
+// output (by mask up to 8 outputs, by the output number 0xFF beyond), and every view shows all
+// outputs on that input at once: the port buttons, the port status and the crosspoint.
+class AllOutputsTo : public PortPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AllOutputsTo, EveryViewShowsEveryOutputOnTheChosenInput) {
+    const int outputs = GetParam();
+    startOnButtons(outputs, outputs);
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kLabels);
+    click(button(true, 1));
+    ASSERT_EQ(statusText(), "Input 2\n--->\nOutput 2\n");
+
+    ChooseListEntry(qobject_cast<QComboBox *>(page().control(SwitchPage::InputList)), "Input 2");
+    ASSERT_TRUE(received(FakeMatrix::frame(0x01, Hex("01ff"))));
+    QString everyOutput = QStringLiteral("Input 2\n--->\n");
+    for (int output = 0; output < outputs; ++output)
+        everyOutput += QStringLiteral("Output %1\n").arg(output + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusText() == everyOutput; }, 5000))
+        << statusText().toStdString();
+    const QColor linked(128, 255, 0);
+    for (int output = 0; output < outputs; ++output)
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return ShownColour(button(false, output), QPoint(4, 4)) == linked; }, 2000))
+            << "output " << output + 1;
+
+    clickPage(SwitchPage::SwitchUi); // the names are the default ones: back to the crosspoint view
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
+    QList<QPair<int, int>> input2Everywhere;
+    for (int output = 0; output < outputs; ++output)
+        input2Everywhere << qMakePair(output, 1);
+    EXPECT_EQ(litCells(), input2Everywhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AllOutputsTo, ::testing::Values(8, 16));
+
+// On a 4 x 4 device each "Switch UI" clears the routes shown and reads the routes again: the port
+// buttons keep the signals the device reported, as the crosspoint's headers show them.
+TEST_F(PortPanelTest, OnA4x4DeviceThePortButtonsShowTheSignalsTheHeadersShow) {
+    realSignalPage = true;
+    startOnTcp(4, 4);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    for (int port = 0; port < 4; ++port) {
+        ASSERT_TRUE(view().FindCrosspointCell(Crosspoint::kFirstHeaderId + port)->lit) << "output " << port;
+        ASSERT_TRUE(view().FindCrosspointCell(Crosspoint::kFirstHeaderId + Crosspoint::kPageSize + port)->lit)
+            << "input " << port;
+    }
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int k = 0; k < LayoutMode::kCount && context().gi_LayoutMode != LayoutMode::kIcons; ++k)
+            clickPage(SwitchPage::SwitchUi);
+        ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kIcons);
+        settle(); // the routes read again
+        for (const bool isInput : {true, false})
+            for (int port = 0; port < 4; ++port)
+                EXPECT_TRUE(ShowsSignal(button(isInput, port)))
+                    << "pass " << pass << (isInput ? ": input " : ": output ") << port + 1;
+        if (pass == 1)
+            ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_4x4.png"))));
+        clickPage(SwitchPage::SwitchUi); // on through the other layouts
+    }
 }
 
 TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {

@@ -442,6 +442,11 @@ TEST(ReplyDispatcher, RouteAnswers) {
     h.reply(0x01, "0502");
     h.reply(0x01, "0510"); // output 16 does not exist
     EXPECT_EQ(h.takeEvents(), QStringList({"RefreshPortState(2,5)"}));
+    h.reply(0x01, "03FF"); // output 0xFF: input 3 to every output
+    QStringList everyOutput;
+    for (int output = 0; output < 16; ++output)
+        everyOutput << QStringLiteral("RefreshPortState(%1,3)").arg(output);
+    EXPECT_EQ(h.takeEvents(), everyOutput);
 
     // A multi-route comes back in the form it was sent.
     h.reply(0x94, "000402");         // one route: input 4 to output 2

@@ -27,6 +27,8 @@ inline constexpr int kMaxData = kFrameBufferSize - kOverhead;
 inline constexpr int kAccumulatorSize = 2048;
 
 inline constexpr std::uint8_t kCmdRoute = 0x01;
+/// The output number of a route (0x01) that stands for every output: route one input to all.
+inline constexpr std::uint8_t kRouteAllOutputs = 0xFF;
 inline constexpr std::uint8_t kCmdStatus = 0x12;
 inline constexpr std::uint8_t kCmdMultiRoute = 0x94;
 /// The device expects the checksum of this command one higher than the plain rule.

@@ -295,15 +295,20 @@ void LinkContext::sendOne(QueueNode &node) {
         if (m_stopRequested)
             break;
         SendStep step;
+        bool heard = false; // a frame ended the wait
         {
             std::lock_guard lock(m_currentLock);
             step = StepAfterWait(m_current);
+            heard = m_released;
         }
         sending = step == SendStep::SendAgain;
         if (step == SendStep::GiveUpAndClear) {
             clearSendQueue();
             if (m_events.commandGivenUp)
                 post([givenUp = m_events.commandGivenUp, frame = node.data] { givenUp(frame); });
+        } else if (step == SendStep::GiveUp || (step == SendStep::Done && !node.reply.pending && !heard)) {
+            if (m_events.commandUnanswered)
+                post([unanswered = m_events.commandUnanswered, frame = node.data] { unanswered(frame); });
         }
     }
     std::lock_guard lock(m_currentLock);

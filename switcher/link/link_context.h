@@ -50,6 +50,9 @@ struct LinkEvents {
     std::function<void(TrafficSide side, const QString &hexText)> trafficLogged;
     /// A command with clear-on-failure used up its attempts; the send queue has been emptied.
     std::function<void(const QByteArray &frame)> commandGivenUp;
+    /// A command's last wait ended unanswered and the queue goes on: its awaited answer never came
+    /// (without clear-on-failure), or, awaiting nothing, no frame at all arrived while it waited.
+    std::function<void(const QByteArray &frame)> commandUnanswered;
     /// Reported once per run.
     std::function<void(const LinkFault &fault)> failed;
 };

@@ -37,7 +37,7 @@ std::optional<QByteArray> RequestFrame(int id, int parameter) {
     case REQ_C6:
         return BuildFrame(FrameCodec::kCmdChecksumPlusOne, bytes({parameter}));
     case REQ_ROUTE_TO_ALL:
-        return BuildRouteFrame(bytes({parameter, 0xFF}));
+        return BuildRouteFrame(bytes({parameter, FrameCodec::kRouteAllOutputs}));
     case REQ_RECALL_PRESET:
         return BuildFrame(kCmdRecallPreset, bytes({parameter}));
     case REQ_SAVE_PRESET:

@@ -31,6 +31,10 @@ LinkEvents SwitcherLinks::eventsFor(LinkKind kind) {
         // Both links tell the user: a transfer dropped on the network link must not end silently.
         postMessage(LinkMessage::Icon::Warning, texts().Hint_DeviceResponseTimeout);
     };
+    if (m_seams.commandUnanswered)
+        events.commandUnanswered = [this, kind](const QByteArray &frame) {
+            m_seams.commandUnanswered(kind, frame);
+        };
     events.failed = [this, kind](const LinkFault &fault) { onFault(kind, fault); };
     return events;
 }

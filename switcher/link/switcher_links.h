@@ -37,6 +37,9 @@ struct SwitcherLinkSeams {
     std::function<void(LinkKind kind, bool connected)> connectedState;
     /// A command with clear-on-failure used up its attempts (the EDID and firmware pages report it).
     std::function<void(LinkKind kind, const QByteArray &frame)> commandGivenUp;
+    /// A command went unanswered after its last attempt and the queue goes on (LinkEvents).
+    /// Empty: nobody is told.
+    std::function<void(LinkKind kind, const QByteArray &frame)> commandUnanswered;
     /// The read-all request was queued: the dispatcher's first-report flags and the Switch page's
     /// "Reading..." line are reset here.
     std::function<void()> readAllStarted;

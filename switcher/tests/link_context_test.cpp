@@ -92,6 +92,7 @@ TEST_F(SerialLinkTest, SendsInOrderAndHandsEveryAnswerToTheUserInterfaceInOrder)
     // The device took the route: output 3 shows input 4.
     EXPECT_EQ(delivered.frames,
               QList<QByteArray>({kRoute, FakeMatrix::frame(0x11, hex("0001030304050607")), unsolicited}));
+    EXPECT_TRUE(delivered.unanswered.isEmpty()) << "an answer came while each waited";
     ASSERT_GE(delivered.traffic.size(), 4);
     EXPECT_EQ(delivered.traffic[0],
               std::pair(TrafficSide::Sent, QStringLiteral("7B 7B 01 02 03 04 FA 7D 7D\r\n")));
@@ -103,6 +104,7 @@ class PacedSerialLinkTest : public SerialLinkTest {
     PacedSerialLinkTest() : SerialLinkTest(20) {}
 };
 
+// Each command whose last wait ended without an answer is reported unanswered, after that wait.
 TEST_F(PacedSerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
     fake.answerNothing();
     ASSERT_TRUE(startLink());
@@ -111,6 +113,8 @@ TEST_F(PacedSerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
     const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
     link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);
     link.push(kStatus, nullptr, 0);
+    ASSERT_TRUE(eventually([&] { return delivered.unanswered.size() == 3; }));
+    EXPECT_EQ(delivered.unanswered, QList<QByteArray>({kRoute, BuildFrame(0x30, hex("01")), kStatus}));
 
     ASSERT_TRUE(fake.waitForFrames(5, 5000));
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x01, 0x30, 0x30, 0x30, 0x12}));
@@ -159,6 +163,7 @@ TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
 
     ASSERT_TRUE(eventually([&] { return delivered.givenUp.size() == 1; }));
     EXPECT_EQ(delivered.givenUp[0], edid);
+    EXPECT_TRUE(delivered.unanswered.isEmpty()) << "given up with the queue, not left unanswered";
     EXPECT_EQ(link.queuedCommands(), 0);
     EXPECT_EQ(fake.received(), QList<QByteArray>({edid, edid}));
     EXPECT_GE(fake.receivedAtMs()[1] - pushedAt, 200);

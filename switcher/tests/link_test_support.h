@@ -12,6 +12,7 @@ struct Delivered {
     QList<QByteArray> frames;
     QList<std::pair<TrafficSide, QString>> traffic;
     QList<QByteArray> givenUp;
+    QList<QByteArray> unanswered;
     QList<LinkFault> faults;
 
     LinkEvents events() {
@@ -19,6 +20,7 @@ struct Delivered {
         e.frameReceived = [this](const QByteArray &f) { frames << f; };
         e.trafficLogged = [this](TrafficSide side, const QString &text) { traffic << std::pair(side, text); };
         e.commandGivenUp = [this](const QByteArray &f) { givenUp << f; };
+        e.commandUnanswered = [this](const QByteArray &f) { unanswered << f; };
         e.failed = [this](const LinkFault &fault) { faults << fault; };
         return e;
     }

@@ -189,6 +189,46 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
         << dialogs.requests().last().prompt.toStdString();
 }
 
+// Reads a unit leaves unanswered: after the last attempt of each, the status box names it failed,
+// and the read-all goes on; the frames are those of a read-all answered in full, the unanswered
+// port read sent once more as its second attempt.
+TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
+    chain.leaveUnanswered(Commands::kCmdOutputStatus, 1, 2); // unit 1's third output: output 7
+    chain.leaveUnanswered(kWallConfig, 0);
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    const QByteArray lastWallRead = VideoWallCommands::WallConfig(QByteArray::fromHex("020080000000")).frame;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(lastWallRead); }, 20000));
+    sync(fake);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("All Information"); }, 5000))
+        << statusBoxText().toStdString();
+
+    const QStringList lines = statusBoxText().split('\n');
+    const auto first = [&](const QString &start) {
+        return int(
+            std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }) -
+            lines.begin());
+    };
+    const int failedAt = int(lines.indexOf("Reading: Output Information7 failed"));
+    ASSERT_GE(failedAt, 0) << statusBoxText().toStdString();
+    EXPECT_GT(failedAt, first("Reading: Output Information6 ")) << statusBoxText().toStdString();
+    EXPECT_EQ(first("Reading: Output Information7 "), failedAt) << "nothing was read of output 7";
+    EXPECT_LT(failedAt, first("Reading: Output Information8 ")) << "the outputs after it are read";
+    EXPECT_EQ(lines.mid(lines.indexOf("Reading: Screen Combine failed")),
+              (QStringList{"Reading: Screen Combine failed",
+                           "Reading: Screen Combine OK",
+                           "Reading: All Information OK",
+                           "Reading: Screen Combine OK"}))
+        << statusBoxText().toStdString();
+
+    const QList<QByteArray> frames = DeviceSync::WithoutMarkers(fake.received());
+    EXPECT_EQ(frames.size(), 34) << "the 33 of a read-all answered in full, one port read twice";
+    const QByteArray unanswered =
+        VideoWallCommands::PortStatus(app->state.chain, 6, true, false, false).frame;
+    EXPECT_EQ(frames.count(unanswered), 2);
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << "the read-all says it in its status box, no box";
+}
+
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
 TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     startConnected();

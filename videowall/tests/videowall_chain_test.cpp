@@ -17,6 +17,7 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -259,13 +260,26 @@ TEST_F(VideoWallSwitchPageTest, ARouteReportSelectsItsCellAndAClickRoutesAndBlin
     app->links.CloseSerialLink();
 }
 
+// "All Outputs to" goes to every unit, which echo it: every output of the chain shows that input
+// at once.
 TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
     connectAndDetect();
     auto *inputs = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::AllOutputsTo));
     ASSERT_NE(inputs, nullptr);
-    inputs->setCurrentIndex(1);
-    emit inputs->activated(1);
+    ChooseListEntry(inputs, QStringLiteral("HD B"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(hex("7B7B0103FF01FFF37D7D")); }, 3000));
+    const auto everyOutputOnHdB = [this] {
+        for (int output = 0; output < 16; ++output)
+            if (cell(RouteGrid::VideoOutputs, output, 1).state != SwitchButton::Selected ||
+                cell(RouteGrid::VideoOutputs, output, 0).state != SwitchButton::NotSelected)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(everyOutputOnHdB, 3000));
+    for (int output = 0; output < 16; ++output) {
+        const QColor hdB = shownColour(cell(RouteGrid::VideoOutputs, output, 1));
+        EXPECT_GT(hdB.red(), 2 * hdB.green()) << "output " << output + 1 << ": red";
+    }
 
     dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
     page()->Command(VideoWallSwitchPage::FactoryReset, -1);

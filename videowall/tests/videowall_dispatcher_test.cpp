@@ -108,6 +108,38 @@ TEST_F(VideoWallDispatcherTest, AStatusReportSelectsTheUnitsOutputsAndTheLastSta
     EXPECT_EQ(commands.size(), 3); // once per read-all
 }
 
+// A route names the unit's local output; output 255 is every output of the unit, and unit 255
+// (the route-to-all's echo) every unit.
+TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutput) {
+    walk({4, 8, 4});
+    const auto rows = [](int first, int count, int column) {
+        std::vector<Cell> selected;
+        for (int row = first; row < first + count; ++row)
+            selected.push_back({row, column, 0});
+        return selected;
+    };
+    struct Case {
+        const char *data;
+        int unit;
+        std::vector<Cell> selected;
+    };
+    const Case cases[] = {
+        {"0102", 1, {{6, 1, 0}}},
+        {"01FF", 1, rows(4, 8, 1)},
+        {"00FF", 255, rows(0, 16, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        cells.clear();
+        EXPECT_TRUE(d.DispatchReply(0x01, hex(c.data), c.unit));
+        EXPECT_EQ(cells, c.selected);
+    }
+    // Unit 255 names no unit of an empty chain.
+    VideoWallState empty;
+    VideoWallDispatcher fresh(empty, {});
+    EXPECT_FALSE(fresh.DispatchReply(0x01, hex("00FF"), 255));
+}
+
 TEST_F(VideoWallDispatcherTest, RepliesFromBeyondTheChainChangeNothing) {
     walk({4, 8, 4});
     cells.clear();
@@ -180,6 +212,32 @@ TEST_F(VideoWallDispatcherTest, DeviceErrorsAndModuleReplies) {
     const int shown = int(boxes.size());
     EXPECT_TRUE(d.DispatchReply(0xFF, hex("0083"), 0));
     EXPECT_EQ(boxes.size(), shown);
+}
+
+// A read the link gave up unanswered is named in the status box as its answer's line names it;
+// what is no read of a port's status or of the wall passes unnoticed.
+TEST_F(VideoWallDispatcherTest, AnUnansweredReadIsNamedFailed) {
+    walk({4, 8, 4});
+    struct Case {
+        std::uint8_t command;
+        const char *data;
+        const char *line;
+    };
+    const Case cases[] = {
+        {0xB7, "0102800000000000", "\r\nReading: Output Information7 failed"},
+        {0xB7, "0201C00000000000", "\r\nReading: Input Information6 failed"},
+        {0x93, "020080000000", "\r\nReading: Screen Combine failed"},
+        {0x93, "0000000101010000", ""}, // a write
+        {0xB7, "0102000000000000", ""}, // no read
+        {0xB2, "010280000000", ""},
+        {0x12, "0000", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        status.clear();
+        d.ReadUnanswered(BuildFrame(c.command, hex(c.data), ChecksumRule::Plain));
+        EXPECT_EQ(status, c.line);
+    }
 }
 
 TEST_F(VideoWallDispatcherTest, TheLayoutListCountsTheDevicesLayouts) {
