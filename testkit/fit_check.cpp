@@ -1,6 +1,6 @@
 #include "testkit/fit_check.h"
-#include "testkit/fit_check_frames.h"
 
+#include "testkit/fit_check_frames.h"
 #include "testkit/fit_check_overlap.h"
 
 #include "platform/caption_fit.h"
@@ -196,7 +196,11 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
             {control,
              (control->geometry() & area).translated(control->parentWidget()->mapTo(client, QPoint()))});
     for (const Overlap &o : OverlappingBoxes(boxes))
-        report(o.one, QStringLiteral("box overlaps %1 at %2").arg(describe(o.other), PlaceOf(o.common)));
+        report(o.one,
+               QStringLiteral("%1 %2 at %3")
+                   .arg(o.wholly ? QStringLiteral("lies wholly under") : QStringLiteral("box overlaps"),
+                        describe(o.other),
+                        PlaceOf(o.common)));
     // A label's text keeps its gap from the field it names where the layout puts them side by
     // side (a text running into the field is told above).
     for (const QWidget *control : std::as_const(controls)) {

@@ -168,6 +168,44 @@ TEST(FitCheck, namesEachControlWhoseBoxLiesOverAnothers) {
         << overlaps.at(2).toStdString();
 }
 
+// A control drawn below another whose box covers the whole of its own takes no click at all: it
+// lies wholly under it.  A frame drawn below what it holds, and a mark that lets the clicks through,
+// cover nothing; where a frame lies under a band, the controls it holds are not named again.
+TEST(FitCheck, namesEachControlLyingWhollyUnderAnothersBox) {
+    Window w;
+    // A frame made after the button is drawn over it; one made before is drawn around it.
+    auto *under = w.add<QPushButton>("cmdUNDER", QStringLiteral("Apply"), {15, 25, 80, 24});
+    w.add<QGroupBox>("FrameOVER", QStringLiteral("Over"), {5, 5, 110, 55});
+    w.add<QGroupBox>("FrameAROUND", QStringLiteral("Around"), {150, 5, 110, 50});
+    w.add<QPushButton>("cmdAROUND", QStringLiteral("Go"), {160, 20, 80, 24});
+    w.add<QPushButton>("cmdMARKED", QStringLiteral("Marked"), {10, 70, 80, 24});
+    w.add<QLabel>("labMARK", QString(), {5, 65, 90, 34})->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *page = w.add<QGroupBox>("FramePAGE", QString(), {150, 70, 110, 50});
+    w.add<QPushButton>("cmdPAGE", QStringLiteral("Go"), {10, 15, 80, 24}, page);
+    w.add<QLabel>("labBAND", QString(), {140, 65, 150, 60})->setAutoFillBackground(true);
+    // Two buttons in the same place: the one below is covered whole.
+    w.add<QPushButton>("cmdFIRST", QStringLiteral("1"), {10, 150, 60, 24});
+    w.add<QPushButton>("cmdSECOND", QStringLiteral("2"), {10, 150, 60, 24});
+
+    const QStringList covered = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"))
+                                    .filter(QStringLiteral(": lies wholly under "));
+
+    EXPECT_EQ(
+        covered,
+        QStringList({QStringLiteral("frmSAMPLE: cmdUNDER \"Apply\": lies wholly under FrameOVER \"Over\" "
+                                    "at 15,25 80x24"),
+                     QStringLiteral("frmSAMPLE: FramePAGE: lies wholly under labBAND at 150,70 110x50"),
+                     QStringLiteral("frmSAMPLE: cmdFIRST \"1\": lies wholly under cmdSECOND \"2\" at "
+                                    "10,150 60x24")}));
+
+    // Raised over the frame, the button takes its clicks again.
+    under->raise();
+    EXPECT_EQ(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"))
+                  .filter(QStringLiteral(": lies wholly under "))
+                  .filter(QStringLiteral("cmdUNDER")),
+              QStringList());
+}
+
 // A caption that fills its button edge to edge, or a list entry that runs up to the drop-down
 // arrow, touches the control's frame: it needs the style's button margin besides its width.
 TEST(FitCheck, aButtonOrListTextTouchingItsEdgesLacksRoomUntilFitted) {
