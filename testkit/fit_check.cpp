@@ -2,6 +2,7 @@
 
 #include "testkit/fit_check_frames.h"
 #include "testkit/fit_check_overlap.h"
+#include "testkit/fit_check_shortened.h"
 
 #include "platform/caption_fit.h"
 #include "platform/form.h"
@@ -216,6 +217,7 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                        .arg(Forms::kLabelGap));
     }
     CheckFrames(client, controls, report, describe);
+    CheckShortened(controls, report);
     return defects;
 }
 
