@@ -1,7 +1,8 @@
 #include "testkit/fit_check.h"
-#include "testkit/fit_check_frames.h"
 
+#include "testkit/fit_check_frames.h"
 #include "testkit/fit_check_overlap.h"
+#include "testkit/fit_check_shortened.h"
 
 #include "platform/caption_fit.h"
 #include "platform/form.h"
@@ -196,7 +197,11 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
             {control,
              (control->geometry() & area).translated(control->parentWidget()->mapTo(client, QPoint()))});
     for (const Overlap &o : OverlappingBoxes(boxes))
-        report(o.one, QStringLiteral("box overlaps %1 at %2").arg(describe(o.other), PlaceOf(o.common)));
+        report(o.one,
+               QStringLiteral("%1 %2 at %3")
+                   .arg(o.wholly ? QStringLiteral("lies wholly under") : QStringLiteral("box overlaps"),
+                        describe(o.other),
+                        PlaceOf(o.common)));
     // A label's text keeps its gap from the field it names where the layout puts them side by
     // side (a text running into the field is told above).
     for (const QWidget *control : std::as_const(controls)) {
@@ -212,6 +217,7 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
                        .arg(Forms::kLabelGap));
     }
     CheckFrames(client, controls, report, describe);
+    CheckShortened(controls, report);
     return defects;
 }
 

@@ -8,8 +8,10 @@
 // would run together; and a label's text keeps Forms::kLabelGap pixels from the field it names
 // beside it (Forms::FieldBeside); frame titles and buttons keep clear of border lines, and buttons
 // keep room around their captions (testkit/fit_check_frames.h); and no shown control's box lies
-// over another's unless it holds it or stands on it (fit_check_overlap.h).  Each defect is one line
-// that names the window, the control and the widths.
+// over another's unless it holds it or stands on it, nor wholly over one drawn below it
+// (fit_check_overlap.h); and no caption, table or tree entry or column title shows shortened
+// (fit_check_shortened.h).  Each defect is one line that names the window, the control and the
+// widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object
 // name or control id, and their text.  A deliberate case (a control placed outside its window on

@@ -13,6 +13,20 @@ bool overlapOpenly(const QRect &one, const QRect &other) {
     return one.intersects(other) && !one.contains(other) && !other.contains(one);
 }
 
+// A control that hands every click to what lies under it, as do the controls it holds.
+bool letsClicksThrough(const QWidget *control) {
+    for (const QWidget *w = control; w != nullptr; w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return true;
+    }
+    return false;
+}
+
+// The box `under`, drawn below `over`, lies wholly inside it.
+bool liesWhollyUnder(const QRect &under, const QWidget *over, const QRect &overBox) {
+    return overBox.contains(under) && !letsClicksThrough(over);
+}
+
 // The control and its shown containers that do not hold `other` too, innermost first.
 QList<const QWidget *>
 branchOf(const QWidget *control, const QWidget *other, const QHash<const QWidget *, QRect> &boxes) {
@@ -40,28 +54,32 @@ QList<Overlap> OverlappingBoxes(const QList<ShownBox> &shown) {
     for (const ShownBox &s : shown)
         boxes.insert(s.control, s.box);
     // Where two containers overlap, each control of one lies over those of the other it meets:
-    // the containers' overlap is the one told.
+    // the containers' overlap is the one told.  Each of `other`'s branch is drawn over each of
+    // `one`'s, as `other` is over `one`.
     const auto toldAbove = [&](const QWidget *one, const QWidget *other) {
         const QList<const QWidget *> ones = branchOf(one, other, boxes);
         const QList<const QWidget *> others = branchOf(other, one, boxes);
         for (const QWidget *a : ones) {
             for (const QWidget *b : others) {
-                if ((a != one || b != other) && overlapOpenly(boxes.value(a), boxes.value(b)))
+                if ((a != one || b != other) && (overlapOpenly(boxes.value(a), boxes.value(b)) ||
+                                                 liesWhollyUnder(boxes.value(a), b, boxes.value(b))))
                     return true;
             }
         }
         return false;
     };
+    // A control listed later, none holding the other, is drawn over the earlier one.
     QList<Overlap> overlaps;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const auto &[one, box] = shown.at(i);
         for (qsizetype j = i + 1; j < shown.size(); ++j) {
             const auto &[other, otherBox] = shown.at(j);
-            if (one->isAncestorOf(other) || other->isAncestorOf(one) ||
-                scrolledIn(one) != scrolledIn(other) || !overlapOpenly(box, otherBox) ||
-                toldAbove(one, other))
+            if (one->isAncestorOf(other) || other->isAncestorOf(one) || scrolledIn(one) != scrolledIn(other))
                 continue;
-            overlaps.append({one, other, box & otherBox});
+            const bool open = overlapOpenly(box, otherBox);
+            const bool under = !open && liesWhollyUnder(box, other, otherBox);
+            if ((open || under) && !toldAbove(one, other))
+                overlaps.append({one, other, box & otherBox, under});
         }
     }
     return overlaps;

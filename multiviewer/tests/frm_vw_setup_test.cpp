@@ -5,6 +5,7 @@
 
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/editor_test_support.h"
+#include "testkit/fit_check.h"
 #include "testkit/qstring_printer.h"
 #include "testkit/user_input.h"
 
@@ -399,6 +400,22 @@ TEST_F(VideoWallEditor, TheSideNamesStandWholeInsideTheDisplayPicture) {
             << name->text().toStdString() << " at " << text.left() << ".." << text.right() + 1 << " in "
             << inside.left() << ".." << inside.right() + 1;
     }
+}
+
+// "Виртуальный поворот:" is longer than the caption column beside its list: it wraps onto a second
+// line in its box, shown whole, and starts where the panel's other captions start.
+TEST_F(VideoWallEditor, TheVirtualRotationCaptionWrapsWholeInsideTheCaptionColumn) {
+    frmVWSETUP &f = open(2, 2, {1, 1, 0, 0});
+    ChooseListEntry(f.lstVW, f.lstVW->itemText(0));
+    ASSERT_TRUE(f.labVIRTROT->isVisible());
+    EXPECT_EQ(f.labVIRTROT->text(), "Виртуальный поворот:");
+    EXPECT_EQ(Forms::WholeText(f.labVIRTROT), QString());
+    EXPECT_EQ(f.labVIRTROT->x(), f.labVWNAME->x());
+    const Forms::TextFit fit = Forms::MeasureText(f.labVIRTROT);
+    EXPECT_TRUE(fit.fits());
+    EXPECT_GE(fit.textRect.height(), 2 * f.labVIRTROT->fontMetrics().height()) << "two lines";
+    EXPECT_EQ(FitCheck::Check(&f, QStringLiteral("frmVWSETUP")).filter(QStringLiteral("labVIRTROT")),
+              QStringList());
 }
 
 TEST_F(VideoWallEditor, BezelFieldsClampTypedValuesAndTheArrowsRepeat) {

@@ -8,12 +8,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,7 +35,13 @@ struct Window {
     }
     template <class W>
     W *add(const char *name, const QString &text, const QRect &place, QWidget *container = nullptr) {
-        auto *control = new W(text, container ? container : &window);
+        return placed(new W(text, container ? container : &window), name, place);
+    }
+    /// A control made without a text (a table, a list).
+    template <class W> W *add(const char *name, const QRect &place) {
+        return placed(new W(&window), name, place);
+    }
+    template <class W> static W *placed(W *control, const char *name, const QRect &place) {
         control->setObjectName(QLatin1String(name));
         control->setGeometry(place);
         return control;
@@ -42,6 +53,12 @@ struct Window {
 
 bool anyContains(const QStringList &defects, const QString &part) {
     return std::any_of(defects.begin(), defects.end(), [&](const QString &d) { return d.contains(part); });
+}
+
+// The defects of the window that tell a text shown shortened.
+QStringList shortened(Window &w) {
+    static const QRegularExpression told(QStringLiteral(" shortened with \"…\"| cut off: "));
+    return FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).filter(told);
 }
 
 TEST(FitCheck, namesEachControlThatIsTooNarrowOutsideOrOverlapping) {
@@ -166,6 +183,123 @@ TEST(FitCheck, namesEachControlWhoseBoxLiesOverAnothers) {
     EXPECT_TRUE(overlaps.at(2).startsWith(
         QStringLiteral("frmSAMPLE: optIN1 \"In 1\": box overlaps optIN2 \"In 2\" at ")))
         << overlaps.at(2).toStdString();
+}
+
+// A control drawn below another whose box covers the whole of its own takes no click at all: it
+// lies wholly under it.  A frame drawn below what it holds, and a mark that lets the clicks through,
+// cover nothing; where a frame lies under a band, the controls it holds are not named again.
+TEST(FitCheck, namesEachControlLyingWhollyUnderAnothersBox) {
+    Window w;
+    // A frame made after the button is drawn over it; one made before is drawn around it.
+    auto *under = w.add<QPushButton>("cmdUNDER", QStringLiteral("Apply"), {15, 25, 80, 24});
+    w.add<QGroupBox>("FrameOVER", QStringLiteral("Over"), {5, 5, 110, 55});
+    w.add<QGroupBox>("FrameAROUND", QStringLiteral("Around"), {150, 5, 110, 50});
+    w.add<QPushButton>("cmdAROUND", QStringLiteral("Go"), {160, 20, 80, 24});
+    w.add<QPushButton>("cmdMARKED", QStringLiteral("Marked"), {10, 70, 80, 24});
+    w.add<QLabel>("labMARK", QString(), {5, 65, 90, 34})->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *page = w.add<QGroupBox>("FramePAGE", QString(), {150, 70, 110, 50});
+    w.add<QPushButton>("cmdPAGE", QStringLiteral("Go"), {10, 15, 80, 24}, page);
+    w.add<QLabel>("labBAND", QString(), {140, 65, 150, 60})->setAutoFillBackground(true);
+    // Two buttons in the same place: the one below is covered whole.
+    w.add<QPushButton>("cmdFIRST", QStringLiteral("1"), {10, 150, 60, 24});
+    w.add<QPushButton>("cmdSECOND", QStringLiteral("2"), {10, 150, 60, 24});
+
+    const QStringList covered = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"))
+                                    .filter(QStringLiteral(": lies wholly under "));
+
+    EXPECT_EQ(
+        covered,
+        QStringList({QStringLiteral("frmSAMPLE: cmdUNDER \"Apply\": lies wholly under FrameOVER \"Over\" "
+                                    "at 15,25 80x24"),
+                     QStringLiteral("frmSAMPLE: FramePAGE: lies wholly under labBAND at 150,70 110x50"),
+                     QStringLiteral("frmSAMPLE: cmdFIRST \"1\": lies wholly under cmdSECOND \"2\" at "
+                                    "10,150 60x24")}));
+
+    // Raised over the frame, the button takes its clicks again.
+    under->raise();
+    EXPECT_EQ(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"))
+                  .filter(QStringLiteral(": lies wholly under "))
+                  .filter(QStringLiteral("cmdUNDER")),
+              QStringList());
+}
+
+// A label, a button, a check box and a frame, each `width` wide with a neighbour right after it:
+// where the fitting finds no room it shortens the text, and the check tells each of them once.
+TEST(FitCheck, namesEachCaptionTheFittingShortened) {
+    for (const bool room : {false, true}) {
+        Window w;
+        w.window.setFixedSize(400, 300);
+        const int width = room ? 300 : 60;
+        w.add<QLabel>("labNAME", kLong, {10, 10, width, 18});
+        w.add<QPushButton>("cmdNAME", kLong, {10, 40, width, 24});
+        w.add<QCheckBox>("chkNAME", kLong, {10, 80, width, 18});
+        w.add<QGroupBox>("FrameNAME", kLong, {10, 110, width, 60});
+        for (const auto &[name, y] : {std::pair{"cmdNEXT1", 10},
+                                      std::pair{"cmdNEXT2", 40},
+                                      std::pair{"cmdNEXT3", 77},
+                                      std::pair{"cmdNEXT4", 110}})
+            w.add<QPushButton>(name, QStringLiteral("Go"), {10 + width + 4, y, 60, 24});
+
+        Forms::FitCaptions(&w.window);
+
+        const QStringList told = shortened(w);
+        EXPECT_EQ(told.size(), room ? 0 : 4) << told.join('\n').toStdString();
+        for (const char *name : {"labNAME", "cmdNAME", "chkNAME", "FrameNAME"}) {
+            const QStringList lines =
+                told.filter(QStringLiteral("frmSAMPLE: %1 \"").arg(QLatin1String(name)));
+            EXPECT_EQ(lines.size(), room ? 0 : 1) << name << "\n" << told.join('\n').toStdString();
+            if (!lines.isEmpty()) {
+                EXPECT_TRUE(lines.first().contains(
+                    QStringLiteral("…\": text shortened with \"…\" from \"%1\", which takes ").arg(kLong)))
+                    << lines.first().toStdString();
+            }
+        }
+    }
+}
+
+// A table whose cells wrap their text, a tree with column titles and a list, each column `width`
+// wide: an entry or a title wider than its column is told, drawn shortened with "…" where the
+// view elides and cut off where it does not (a header elides nothing).  A list's entries take the
+// width they need, and the list scrolls sideways.
+TEST(FitCheck, namesEachViewEntryAndColumnTitleDrawnShortened) {
+    for (const int width : {60, 260}) {
+        Window w;
+        w.window.setFixedSize(600, 300);
+        auto *table = w.add<QTableWidget>("gridNAMES", {10, 10, width + 30, 60});
+        table->setRowCount(1);
+        table->setColumnCount(1);
+        table->horizontalHeader()->hide();
+        table->verticalHeader()->hide();
+        table->setColumnWidth(0, width);
+        table->setRowHeight(0, table->fontMetrics().height() + 4);
+        table->setItem(0, 0, new QTableWidgetItem(kLong));
+        auto *tree = w.add<QTreeWidget>("treeNAMES", {10, 80, 2 * width + 30, 100});
+        tree->setRootIsDecorated(false);
+        tree->header()->setStretchLastSection(false);
+        tree->setHeaderLabels({QStringLiteral("Имя"), kLong});
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1"), kLong}));
+        tree->setColumnWidth(0, width);
+        tree->setColumnWidth(1, width);
+        auto *list = w.add<QListWidget>("lstNAMES", {10, 190, width + 30, 60});
+        list->addItems({QStringLiteral("OK"), kLong});
+
+        const QStringList told = shortened(w);
+
+        const QStringList expected =
+            width == 60
+                ? QStringList{QStringLiteral("gridNAMES: entry \"%1\" at row 0, column 0 drawn "
+                                             "shortened with \"…\": needs ")
+                                  .arg(kLong),
+                              QStringLiteral("treeNAMES: column title \"%1\" cut off: needs ").arg(kLong),
+                              QStringLiteral("treeNAMES: entry \"%1\" at row 0, column 1 drawn "
+                                             "shortened with \"…\": needs ")
+                                  .arg(kLong)}
+                : QStringList();
+        ASSERT_EQ(told.size(), expected.size()) << width << "\n" << told.join('\n').toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(told.at(i).startsWith(QStringLiteral("frmSAMPLE: ") + expected.at(i)))
+                << told.at(i).toStdString();
+    }
 }
 
 // A caption that fills its button edge to edge, or a list entry that runs up to the drop-down
@@ -315,8 +449,13 @@ TEST(FitCaptions, growsIntoFreeRoomTheWindowWhereItMustAndElidesOnlyWithoutRoom)
         EXPECT_FALSE(neighbour->text().endsWith(QChar(0x2026))) << neighbour->text().toStdString();
     }
     EXPECT_EQ(boxed->toolTip(), kLong + QStringLiteral("\nDesign tip"));
-    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
-        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+    // The fit check names the one text shortened.
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+    ASSERT_EQ(defects.size(), 1) << defects.join('\n').toStdString();
+    EXPECT_TRUE(defects.first().startsWith(
+        QStringLiteral("frmSAMPLE: labBOXED \"%1\": text shortened with \"…\" from \"%2\"")
+            .arg(boxed->text(), kLong)))
+        << defects.first().toStdString();
 
     // Room that comes free later gives an elided text back whole, with its own tool tip.
     right->move(260, 76);
@@ -395,8 +534,11 @@ TEST(FitCaptions, anElidedTextKeepsRoomForAFrameTitlesMarginsAndAnIcon) {
         EXPECT_EQ(control->geometry().width(), 150) << FitCheck::ControlName(control).toStdString();
         EXPECT_TRUE(Forms::MeasureText(control).fits()) << FitCheck::ControlName(control).toStdString();
     }
-    EXPECT_TRUE(FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).isEmpty())
-        << FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE")).join('\n').toStdString();
+    // The fit check names the two texts shortened, and nothing else.
+    const QStringList defects = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+    EXPECT_EQ(defects.size(), 2) << defects.join('\n').toStdString();
+    EXPECT_EQ(defects.filter(QStringLiteral(": text shortened with \"…\" from ")).size(), 2)
+        << defects.join('\n').toStdString();
 }
 
 // Hidden controls are left as they are: nothing grows for them, and their texts stay whole.

@@ -28,8 +28,13 @@ QWidget *MakeButton(QWidget *parent, uint32_t style, uint32_t, void *) {
     case ControlStyle::kRadioButton:
     case ControlStyle::kAutoRadioButton:
         return new QRadioButton(parent);
-    case ControlStyle::kGroupBox:
-        return new QGroupBox(parent);
+    case ControlStyle::kGroupBox: {
+        // A group box is a frame drawn around controls that are its siblings, some made before it:
+        // it takes no click, and a click inside it reaches the control it frames there.
+        auto *box = new QGroupBox(parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return box;
+    }
     default: {
         auto *button = new QPushButton(parent);
         button->setDefault((style & 0x0F) == ControlStyle::kDefPushButton);
