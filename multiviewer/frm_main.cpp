@@ -124,7 +124,7 @@ void frmMAIN::Form_Load() {
     CloseLink();
     basDunce2::state().gDecodeKey.clear();
     w.gProgramTitle = basDunce2::DecodeText(QString::fromLatin1(AboutTexts::kMultiviewerTitle));
-    w.gSwapCaption = labSRC(100)->text();
+    w.gSwapCaption = labSRC(100)->text();        // as designed; each language load gives its own
     w.gInitialHeight = Forms::toTwips(height()); // the client area, as the window's designed size counts it
     NormalColor = MainPictures::BackColor(cmdWIN(0));
     SelectedColor = MainPictures::BackColor(cmdS);

@@ -4,8 +4,11 @@
 #include "multiviewer/main_globals.h"
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/main_messages.h"
+#include "multiviewer/window_state.h"
 
 #include "common/bas_tongue.h"
+
+#include <QLabel>
 
 void frmMAIN::LoadLanguage() {
     MAIN::Globals &s = MAIN::g();
@@ -22,5 +25,11 @@ void frmMAIN::LoadLanguage() {
     basTONGUE::LoadLanguage(s.gTongue);
     MAIN::InitMessages();
     MAIN::FindLanguageIndex();
+    // The swap hint is its caption plus the windows swapped: the label gets its bare caption back
+    // for the language to replace, and the hint is built from what it shows then.  A language
+    // without a record for it leaves the caption of the language before, as it leaves every text.
+    WindowState::Globals &w = WindowState::g();
+    labSRC(100)->setText(w.gSwapCaption);
     basTONGUE::ApplyToForm(this);
+    w.gSwapCaption = labSRC(100)->text();
 }

@@ -16,7 +16,7 @@ struct Globals {
     int gDialogIndex = 0;  ///< layout index handed to and chosen in the variant chooser
 
     QString gProgramTitle;  ///< follows the model name in the main window's caption
-    QString gSwapCaption;   ///< the swap button's label as designed, before any language file
+    QString gSwapCaption;   ///< the swap button's label in the interface's language, without windows
     int gInitialHeight = 0; ///< the main window's client height as designed, in twips
 };
 

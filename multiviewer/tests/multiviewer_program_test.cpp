@@ -16,6 +16,7 @@
 #include "testkit/first_drawn_wait.h"
 #include "testkit/qstring_printer.h"
 #include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 #include "testkit/window_size_watch.h"
 
 #include <QAbstractButton>
@@ -291,6 +292,40 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
         "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
     EXPECT_EQ(settings.cmdEDID->text(), "Set up EDID...");
     savePicture(settings, QStringLiteral("multiviewer_settings_en.png"));
+}
+
+TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) {
+    // Started in English: the four-window layout drawn with its slot button, window 4 chosen with a
+    // click on it and given input 4, which offers the swap with window 1 (input 1); then the same
+    // after each change of the language in the settings, as a user changes it there.
+    writeSettings({"selectedmodel=VMV-41", "Tongue=EN"});
+    frmMAIN &f = start();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    readBack();
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    const auto swapHint = [&] {
+        click(f.cmdLAYOUT(3)); // R: four windows
+        readBack();
+        ClickAt(f.boxWIN(3), QPoint(5, 5));
+        click(f.cmdSRC(3));
+        EXPECT_EQ(WindowState::g().gCurWindow, 4);
+        return f.labSRC(100)->isVisible() ? f.labSRC(100)->text() : QStringLiteral("(no hint)");
+    };
+    EXPECT_EQ(swapHint(), "Swap with window 1 (1<>4)");
+
+    for (const auto &[language, hint] : {std::pair{"RU Русский", "Обмен с окном 1 (1<>4)"},
+                                         std::pair{"EN English", "Swap with window 1 (1<>4)"}}) {
+        SCOPED_TRACE(language);
+        OnModal<frmSETTINGS> dialog([&click, entry = QString::fromUtf8(language)](frmSETTINGS &d) {
+            ChooseListEntry(d.lstTONGUE, entry);
+            click(d.cmdAPPLY_TONGUE);
+        });
+        click(f.cmdSETTINGS);
+        ASSERT_EQ(dialog.handled, 1);
+        f.Timer_POLL->stop(); // the ticks are given by hand again
+        EXPECT_EQ(swapHint(), QString::fromUtf8(hint));
+    }
 }
 
 TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords) {
