@@ -328,6 +328,34 @@ TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) 
     }
 }
 
+TEST_F(ProgramStart, UnderTheCommandLinesLanguageTheSettingsListNamesTheLanguageInForce) {
+    // Started with /l:EN over a stored Russian: Russian chosen and applied in the settings leaves
+    // every window English, and the settings opened again name English, not the choice.
+    writeSettings({"selectedmodel=VMV-41", "Tongue=RU"});
+    frmMAIN &f = start({QStringLiteral("/s"), QStringLiteral("/l:EN")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    QString listed, done;
+    const auto settings = [&](const std::function<void(frmSETTINGS &)> &handler) {
+        OnModal<frmSETTINGS> dialog(handler);
+        click(f.cmdSETTINGS);
+        ASSERT_EQ(dialog.handled, 1);
+    };
+    settings([&](frmSETTINGS &d) {
+        ChooseListEntry(d.lstTONGUE, QString::fromUtf8("RU Русский"));
+        click(d.cmdAPPLY_TONGUE);
+    });
+    EXPECT_EQ(MAIN::g().gTongue, "EN");
+    EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
+    settings([&](frmSETTINGS &d) {
+        listed = d.lstTONGUE->currentText();
+        done = d.cmdDONE->text();
+    });
+    EXPECT_EQ(listed, "EN English");
+    EXPECT_EQ(done, "Done");
+}
+
 TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords) {
     // The close button of a dialog is "Выход" in its sense of exit, never the output; in Russian no
     // dialog title and no microphone label is left in English.
