@@ -34,6 +34,8 @@
 
 namespace {
 
+using MainTest::OnModal;
+
 const QString kReadDone = QString::fromUtf8("Параметры считаны");
 constexpr int kReadMs = 20000;
 
@@ -59,30 +61,6 @@ QImage savePicture(QWidget &widget, const QString &name) {
     EXPECT_TRUE(image.save(picturePath(name))) << name.toStdString();
     return image;
 }
-
-/// While it lives, hands each modal dialog of type D to the handler as soon as it shows, and closes
-/// it when the handler returns.
-template <class D> class OnModal {
-  public:
-    explicit OnModal(std::function<void(D &)> handler) : m_handler(std::move(handler)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = dynamic_cast<D *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_handler(*dialog);
-            ++handled;
-            dialog->close();
-            m_timer.start();
-        });
-        m_timer.start(10);
-    }
-    int handled = 0;
-
-  private:
-    std::function<void(D &)> m_handler;
-    QTimer m_timer;
-};
 
 /// What the settings dialog and the EDID manager showed once their read-backs ended.
 struct ReadBackSeen {
