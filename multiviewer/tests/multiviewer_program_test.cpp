@@ -9,6 +9,7 @@
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_variant.h"
 #include "multiviewer/language_template.h"
+#include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/main_window_over_serial.h"
 
 #include "platform/grid.h"
@@ -332,6 +333,27 @@ TEST_F(ProgramStart, UnderTheCommandLinesLanguageTheSettingsListNamesTheLanguage
     });
     EXPECT_EQ(listed, "EN English");
     EXPECT_EQ(done, "Done");
+}
+
+TEST_F(ProgramStart, EnterAfterTypingAnInputsNameKeepsTheSettingsOpen) {
+    // The name typed into its box and ended with Enter, as a user ends a text: the settings stay
+    // open with the name, and no button of theirs is pressed.
+    writeSettings({"selectedmodel=VMV-41"});
+    frmMAIN &f = start({QStringLiteral("/s")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    bool openAfterEnter = false;
+    OnModal<frmSETTINGS> dialog([&](frmSETTINGS &d) {
+        ClickAt(d.txtINPUT, d.txtINPUT->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), d.txtINPUT);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Camera"));
+        TypeKey(Qt::Key_Return);
+        openAfterEnter = d.isVisible();
+    });
+    ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+    ASSERT_EQ(dialog.handled, 1);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(MAIN::GetInputName(1, 0), "Camera");
 }
 
 TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords) {
