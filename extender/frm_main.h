@@ -308,6 +308,7 @@ class frmMAIN : public Forms::Form {
     void applyOrderingRule(QScrollBar *changed);
     void fillPortList();
     void fillLanguageList();
+    void selectLanguageInForce();
     void splitLanguageItem();
 
     std::optional<QStringList> m_commandLine;

@@ -39,6 +39,12 @@ void frmMAIN::fillLanguageList() {
     lstTONGUE->clear();
     for (qsizetype i = 1; i < tongue.gTongueCodes.size(); ++i)
         lstTONGUE->addItem(tongue.gTongueCodes[i] + u' ' + tongue.gTongueNames[i]);
+    selectLanguageInForce();
+}
+
+// The item of the language the window speaks; none when that language is not listed.
+void frmMAIN::selectLanguageInForce() {
+    const basTONGUE::State &tongue = basTONGUE::state();
     lstTONGUE->setCurrentIndex(-1);
     for (int i = 0; i < lstTONGUE->count(); ++i) {
         if (tongue.gTongueCodes[i + 1] == basMAIN::state().gTongue) {
@@ -67,6 +73,9 @@ void frmMAIN::cmdAPPLY_TONGUE_Click() {
     splitLanguageItem();
     basMAIN::state().gTongue = IniFilesAPI::state().gIniValue.toUpper();
     LoadLanguage();
+    // The command line's language stays in force whatever was chosen: the list shows what the
+    // window speaks, not a choice that changed nothing.
+    selectLanguageInForce();
     showValuesInTheNewLanguage();
     showBarValues();
     cmdAPPLY_TONGUE->setVisible(false);

@@ -281,7 +281,8 @@ class frmMAIN : public Forms::Form {
     // The modal dialogs the window opens; each returns when the dialog has closed.
     virtual void ShowSettingsDialog();
     virtual void ShowVariantDialog();
-    virtual void ShowPresetDialog();
+    /// True when a preset was recalled in the dialog.
+    virtual bool ShowPresetDialog();
     virtual void ShowAboutDialog();
     virtual void ShowVideoWallDialog();
     /// Writes the language template of every form and ends the program.
@@ -333,6 +334,8 @@ class frmMAIN : public Forms::Form {
     void showInputButtons(bool outputMode);
     void showFreezeControls(bool outputMode);
     bool wallMode() const;
+
+    void readRecalledPreset(); // frm_main_presets.cpp
 
     // Poll timer (frm_main_poll.cpp)
     void refreshPolledPanels();

@@ -22,10 +22,12 @@ void frmMAIN::ShowVariantDialog() {
     chooser.ShowModal();
 }
 
-void frmMAIN::ShowPresetDialog() {
+bool frmMAIN::ShowPresetDialog() {
     auto *dialog = new frmPRESETSETUP(this);
     dialog->ShowModal();
+    const bool recalled = dialog->Recalled();
     Forms::deleteAfterWaits(dialog);
+    return recalled;
 }
 
 void frmMAIN::ShowAboutDialog() {

@@ -59,6 +59,15 @@ void frmMAIN::lstPRESETS_Click() {
     if (FillingControls != 0 || position < 0 || position >= MAIN::CurrentModel().Presets)
         return;
     SendCommandList(QStringLiteral("SET LOAD SCENE ") + presetNumber(MAIN::ItemText(*lstPRESETS, position)));
+    readRecalledPreset();
+}
+
+// A recalled preset changes the device's layouts and routing: the current output is read again,
+// as after its selection, so that the window shows what the preset brought rather than what it
+// showed before.  A one-output model is not read (its window shows the layout chosen in it).
+void frmMAIN::readRecalledPreset() {
+    if (MAIN::CurrentModel().outputCount() > 1)
+        Poll.Start();
 }
 
 void frmMAIN::RecallPresetByNumber(int n) {
@@ -76,7 +85,8 @@ void frmMAIN::RecallPresetByNumber(int n) {
 }
 
 void frmMAIN::cmdPRESETS_Click() {
-    ShowPresetDialog();
+    if (ShowPresetDialog())
+        readRecalledPreset();
     FillPresetList();
 }
 

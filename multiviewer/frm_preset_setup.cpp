@@ -141,6 +141,7 @@ void frmPRESETSETUP::sendScene(const char *command) {
 
 void frmPRESETSETUP::cmdLOAD_Click() {
     sendScene("SET LOAD SCENE ");
+    m_recalled = m_recalled || selectedPreset() != 0;
 }
 
 void frmPRESETSETUP::cmdSAVE_Click() {

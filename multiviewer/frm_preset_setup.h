@@ -37,6 +37,9 @@ class frmPRESETSETUP : public Forms::Form {
     void cmdSAVE_Click();
     void cmdOK_Click() { Unload(); }
 
+    /// Whether a preset was recalled in the device since the dialog opened.
+    bool Recalled() const { return m_recalled; }
+
   protected:
     void Form_Load() override;
 
@@ -50,4 +53,5 @@ class frmPRESETSETUP : public Forms::Form {
     void setOptions(bool active);
 
     bool m_filling = false;
+    bool m_recalled = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -210,6 +211,17 @@ bool Form::event(QEvent *event) {
     return QDialog::event(event);
 }
 
+void Form::keyPressEvent(QKeyEvent *event) {
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (enter && button && button->isEnabled() && button->window() == this) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event); // Enter: the default button, if the form has one; Escape: reject
+}
+
 void Form::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // Shown, the window may know its frame: it fits its screen with that.
@@ -236,6 +248,11 @@ void Form::reject() {
 
 void Form::registerControl(QObject *object, const QString &name, int index, ControlKind kind) {
     object->setObjectName(name);
+    // A dialog makes the first button that takes the keyboard its default for good: Enter in any
+    // list or text box would press it, and it would be drawn as the default.  A form's only default
+    // is the one it sets; Enter on a button that has the keyboard is keyPressEvent's.
+    if (auto *button = qobject_cast<QPushButton *>(object))
+        button->setAutoDefault(false);
     m_controls.emplace_back(object, name, index, kind);
 }
 

@@ -45,6 +45,19 @@ QString wallFieldWithoutWalls(int outputs) {
     return text;
 }
 
+// A parameter of an output's layout or routing: its mode, a mode's parameters, a window's input
+// ("OUT2 WINDOW1 IN"; without "OUTn" on a one-output device).
+bool isLayoutParameter(QString parameter) {
+    static const QStringList kLayoutWords{"MULTIVIEW", "WINDOW", "PIP", "PBP", "3xWIN", "4xWIN"};
+    if (parameter.startsWith(u"OUT"))
+        CutCommandWord(parameter);
+    for (const QString &word : kLayoutWords) {
+        if (parameter.startsWith(word))
+            return true;
+    }
+    return false;
+}
+
 // "address,mask,gateway,port" as the device reports it: address, port, mask, gateway.
 QString networkReport(const QString &parameters) {
     const QStringList parts = parameters.split(u',');
@@ -305,9 +318,33 @@ QStringList FakeMultiviewer::answerSet(QString rest) {
         parameter = lastBlank < 0 ? rest : rest.left(lastBlank);
     }
     const QString value = rest.mid(parameter.size()).trimmed();
-    m_values.insert(parameter, value);
-    routeInput(parameter, value);
+    if (!keepScene(parameter, value)) {
+        m_values.insert(parameter, value);
+        routeInput(parameter, value);
+    }
     return {rest};
+}
+
+// A preset ("scene"): "SAVE SCENE n" keeps the layout and the routing of every output, "LOAD SCENE
+// n" puts them back as they were kept.  False for any other parameter.
+bool FakeMultiviewer::keepScene(const QString &parameter, const QString &value) {
+    if (parameter != u"SAVE SCENE" && parameter != u"LOAD SCENE")
+        return false;
+    const bool save = parameter == u"SAVE SCENE";
+    if (!save && !m_scenes.contains(value))
+        return true; // a preset never stored changes nothing
+    QMap<QString, QString> &scene = m_scenes[value];
+    if (save) {
+        scene.clear();
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+            if (isLayoutParameter(it.key()))
+                scene.insert(it.key(), it.value());
+        }
+        return true;
+    }
+    m_values.removeIf([](const auto &entry) { return isLayoutParameter(entry.key()); });
+    m_values.insert(scene);
+    return true;
 }
 
 // What a routing command changes besides its own parameter: "IN SOURCE code" puts the input on a

@@ -13,6 +13,8 @@
 //   "SET IN2 EDID-USER 00 FF ..." CR  -> "IN2 EDID-USER OK" CR for an image of 256 byte values
 //   "GET OUT2 OUTPORT-EDID" CR   -> "OUT2 OUTPORT-EDID 00 FF FF ..." CR: the 256 bytes of the EDID
 //                                   of the display on output 2 (FakeEdid::DisplayImage)
+//   "SET SAVE SCENE 3" CR        -> keeps every output's layout and routing as preset 3, and
+//                                   echoes the setting; "SET LOAD SCENE 3" CR puts them back
 //
 // A request can be given a script of its own (setReply); an explicit value (setValue) wins over
 // what the fake would work out.  The faults are those of FakeTextDevice.
@@ -65,6 +67,7 @@ class FakeMultiviewer : public FakeTextDevice {
     QStringList answerUpload(const QString &rest);
     QStringList displayEDID(const QString &outputWord) const;
     void routeInput(const QString &parameter, const QString &value);
+    bool keepScene(const QString &parameter, const QString &value);
     QString layoutReport(const QString &prefix) const;
     QString matrixRoute() const;
     QString valueOr(const QString &parameter, const QString &fallback) const;
@@ -74,5 +77,6 @@ class FakeMultiviewer : public FakeTextDevice {
     FakeMultiviewerModel m_model;
     QMap<QString, QString> m_values;
     QMap<QString, QStringList> m_replies;
+    QMap<QString, QMap<QString, QString>> m_scenes; // preset number -> the layout and routing values
     QString m_userEDID;
 };

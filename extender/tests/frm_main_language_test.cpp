@@ -7,6 +7,7 @@
 #include "extender/clickable_picture.h"
 #include "extender/io.h"
 #include "platform/version_info.h"
+#include "testkit/user_input.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -304,7 +305,9 @@ TEST_F(LanguageTest, AfterASwitchEveryTextIsInTheNewLanguageWithTheDevicesValues
     EXPECT_EQ(shownTexts(window.get()), russian);
 }
 
-TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow) {
+TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindowAndTheListShowsIt) {
+    // Russian chosen in the list and applied, as a user does: the window stays English, and the
+    // list names English again rather than the choice that changed nothing.
     installLanguageFiles();
     writeSettings("Tongue=RU\r\n");
     openWindow({"/l:\"en\""});
@@ -313,12 +316,14 @@ TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindow) {
     EXPECT_EQ(window->cmdGO_SETTINGS->text(), "Settings");
 
     QComboBox *list = window->lstTONGUE;
-    choose(list, list->findText("RU Русский"));
-    EXPECT_TRUE(window->cmdAPPLY_TONGUE->isVisible());
-    window->cmdAPPLY_TONGUE->click();
+    ChooseListEntry(list, "RU Русский");
+    ASSERT_TRUE(window->cmdAPPLY_TONGUE->isVisible());
+    ClickAt(window->cmdAPPLY_TONGUE, window->cmdAPPLY_TONGUE->rect().center());
     EXPECT_EQ(basMAIN::state().gTongue, "EN");
     EXPECT_EQ(window->cmdGO_SETTINGS->text(), "Settings");
-    choose(list, list->findText("EN English"));
+    EXPECT_EQ(list->currentText(), "EN English");
+    EXPECT_FALSE(window->cmdAPPLY_TONGUE->isVisible());
+    ChooseListEntry(list, "EN English");
     EXPECT_FALSE(window->cmdAPPLY_TONGUE->isVisible());
 }
 

@@ -3,7 +3,9 @@
 #include "main_window_fixture.h"
 
 #include "extender/form_look.h"
+#include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -212,5 +214,21 @@ TEST_F(ApplyTest, APageButtonShowsItsPageAloneAndMarksItself) {
             EXPECT_EQ(FormLook::BackColor(other.button), colour) << other.button->objectName().toStdString();
         }
     }
+    EXPECT_TRUE(device->received().isEmpty());
+}
+
+TEST_F(ApplyTest, EnterInAListOfTheSettingsPageNeitherLeavesThePageNorSendsAnything) {
+    // The page chosen with its button, an entry chosen in a list, then Enter to the list, as a
+    // user ends a choice: the page stays, nothing goes to the device, no page button is drawn as
+    // the one Enter would press.
+    frmMAIN &w = *window;
+    ClickAt(w.cmdGO_SETTINGS, w.cmdGO_SETTINGS->rect().center());
+    ChooseListEntry(w.lstVKA, w.lstVKA->itemText(0));
+    ASSERT_EQ(QApplication::focusWidget(), w.lstVKA);
+    TypeKey(Qt::Key_Return);
+    EXPECT_TRUE(w.page_SETTINGS->isVisible());
+    EXPECT_FALSE(w.page_STATUS->isVisible());
+    for (QPushButton *button : {w.cmdGO_STATUS, w.cmdGO_SETTINGS})
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
     EXPECT_TRUE(device->received().isEmpty());
 }

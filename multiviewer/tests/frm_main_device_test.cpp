@@ -2,6 +2,7 @@
 // own poll timer runs, reaches the device, and the window follows the device's answers.  And the
 // window's TCP link to a device that never accepts the connection.
 #include "multiviewer/frm_main.h"
+#include "multiviewer/frm_preset_setup.h"
 
 #include "multiviewer/tests/main_window_over_serial.h"
 
@@ -12,7 +13,9 @@
 #include "testkit/full_backlog_listener.h"
 #include "testkit/paint_counter.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/user_input.h"
 
+#include <QListWidget>
 #include <QMap>
 #include <QTest>
 
@@ -101,6 +104,59 @@ TEST_F(OverSerial, WhileTheDeviceStaysTheSameOnlyTheTrafficLineRepaints) {
               0)
         << paints.painted().toStdString();
     EXPECT_EQ(f.pictCOMM->Picture().toImage(), f.picLEDGreenBase->Picture().toImage());
+}
+
+TEST_F(OverSerial, ARecalledPresetShowsTheLayoutAndInputsItBrings) {
+    // Four windows with input 3 in window 2, stored as preset 1 in the dialog; then full screen.
+    // Recalled from the list, and again from the dialog, the preset's layout and inputs are shown.
+    frmMAIN &f = startRunning();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs));
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    // The layout shown, once the poll's next ticks have taken the report of the change.
+    int ticks = 0;
+    QObject::connect(f.Timer_POLL, &QTimer::timeout, [&ticks] { ++ticks; });
+    const auto shows = [&](const char *layout) {
+        const int from = ticks;
+        return QTest::qWaitFor([&] { return ticks > from + 2 && window().gCurLayout == layoutIndex(layout); },
+                               kWaitMs);
+    };
+    const auto window2Badge = [&f] { return f.labNUM(1)->isVisible() ? f.labNUM(1)->text() : "(none)"; };
+    const auto deviceReceives = [&](const char *line) {
+        return QTest::qWaitFor([&] { return device.received().contains(QLatin1String(line)); }, kWaitMs);
+    };
+    click(f.cmdLAYOUT(3));
+    ASSERT_TRUE(shows("4-1"));
+    click(f.boxWIN(1));
+    click(f.cmdSRC(2));
+    ASSERT_EQ(window2Badge(), "3");
+    const auto presetDialog = [&](QPushButton *frmPRESETSETUP::*button) {
+        MainTest::OnModal<frmPRESETSETUP> dialog([&](frmPRESETSETUP &d) {
+            QListWidget *list = d.lstPRESETS;
+            ClickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+            click(d.*button);
+        });
+        click(f.cmdPRESETS);
+        ASSERT_EQ(dialog.handled, 1);
+    };
+    presetDialog(&frmPRESETSETUP::cmdSAVE);
+    ASSERT_TRUE(deviceReceives("SET SAVE SCENE 1"));
+
+    click(f.cmdLAYOUT(0));
+    ASSERT_TRUE(shows("1-1"));
+    ChooseListEntry(f.lstPRESETS, f.lstPRESETS->itemText(0));
+    ASSERT_TRUE(deviceReceives("SET LOAD SCENE 1"));
+    EXPECT_TRUE(shows("4-1"));
+    EXPECT_EQ(window2Badge(), "3");
+
+    click(f.cmdLAYOUT(0));
+    ASSERT_TRUE(shows("1-1"));
+    device.clearReceived();
+    presetDialog(&frmPRESETSETUP::cmdLOAD);
+    ASSERT_TRUE(deviceReceives("SET LOAD SCENE 1"));
+    EXPECT_TRUE(shows("4-1"));
+    EXPECT_EQ(window2Badge(), "3");
 }
 
 using OverTcp = MainTest::MainWindow;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace MainTest {
@@ -35,6 +36,30 @@ class ModalDialogCloser {
     }
 
   private:
+    QTimer m_timer;
+};
+
+/// While it lives, hands each modal dialog of type D to the handler as soon as it shows, and closes
+/// it when the handler returns.
+template <class D> class OnModal {
+  public:
+    explicit OnModal(std::function<void(D &)> handler) : m_handler(std::move(handler)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = dynamic_cast<D *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_timer.stop();
+            m_handler(*dialog);
+            ++handled;
+            dialog->close();
+            m_timer.start();
+        });
+        m_timer.start(10);
+    }
+    int handled = 0;
+
+  private:
+    std::function<void(D &)> m_handler;
     QTimer m_timer;
 };
 

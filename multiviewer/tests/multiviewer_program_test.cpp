@@ -9,6 +9,7 @@
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_variant.h"
 #include "multiviewer/language_template.h"
+#include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/main_window_over_serial.h"
 
 #include "platform/grid.h"
@@ -33,6 +34,8 @@
 #include <functional>
 
 namespace {
+
+using MainTest::OnModal;
 
 const QString kReadDone = QString::fromUtf8("Параметры считаны");
 constexpr int kReadMs = 20000;
@@ -59,30 +62,6 @@ QImage savePicture(QWidget &widget, const QString &name) {
     EXPECT_TRUE(image.save(picturePath(name))) << name.toStdString();
     return image;
 }
-
-/// While it lives, hands each modal dialog of type D to the handler as soon as it shows, and closes
-/// it when the handler returns.
-template <class D> class OnModal {
-  public:
-    explicit OnModal(std::function<void(D &)> handler) : m_handler(std::move(handler)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = dynamic_cast<D *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_handler(*dialog);
-            ++handled;
-            dialog->close();
-            m_timer.start();
-        });
-        m_timer.start(10);
-    }
-    int handled = 0;
-
-  private:
-    std::function<void(D &)> m_handler;
-    QTimer m_timer;
-};
 
 /// What the settings dialog and the EDID manager showed once their read-backs ended.
 struct ReadBackSeen {
@@ -326,6 +305,55 @@ TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) 
         f.Timer_POLL->stop(); // the ticks are given by hand again
         EXPECT_EQ(swapHint(), QString::fromUtf8(hint));
     }
+}
+
+TEST_F(ProgramStart, UnderTheCommandLinesLanguageTheSettingsListNamesTheLanguageInForce) {
+    // Started with /l:EN over a stored Russian: Russian chosen and applied in the settings leaves
+    // every window English, and the settings opened again name English, not the choice.
+    writeSettings({"selectedmodel=VMV-41", "Tongue=RU"});
+    frmMAIN &f = start({QStringLiteral("/s"), QStringLiteral("/l:EN")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    QString listed, done;
+    const auto settings = [&](const std::function<void(frmSETTINGS &)> &handler) {
+        OnModal<frmSETTINGS> dialog(handler);
+        click(f.cmdSETTINGS);
+        ASSERT_EQ(dialog.handled, 1);
+    };
+    settings([&](frmSETTINGS &d) {
+        ChooseListEntry(d.lstTONGUE, QString::fromUtf8("RU Русский"));
+        click(d.cmdAPPLY_TONGUE);
+    });
+    EXPECT_EQ(MAIN::g().gTongue, "EN");
+    EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
+    settings([&](frmSETTINGS &d) {
+        listed = d.lstTONGUE->currentText();
+        done = d.cmdDONE->text();
+    });
+    EXPECT_EQ(listed, "EN English");
+    EXPECT_EQ(done, "Done");
+}
+
+TEST_F(ProgramStart, EnterAfterTypingAnInputsNameKeepsTheSettingsOpen) {
+    // The name typed into its box and ended with Enter, as a user ends a text: the settings stay
+    // open with the name, and no button of theirs is pressed.
+    writeSettings({"selectedmodel=VMV-41"});
+    frmMAIN &f = start({QStringLiteral("/s")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    bool openAfterEnter = false;
+    OnModal<frmSETTINGS> dialog([&](frmSETTINGS &d) {
+        ClickAt(d.txtINPUT, d.txtINPUT->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), d.txtINPUT);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Camera"));
+        TypeKey(Qt::Key_Return);
+        openAfterEnter = d.isVisible();
+    });
+    ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+    ASSERT_EQ(dialog.handled, 1);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(MAIN::GetInputName(1, 0), "Camera");
 }
 
 TEST_F(ProgramStart, EachShippedLanguageNamesTheDialogsAndTheirCloseButtonsInItsOwnWords) {

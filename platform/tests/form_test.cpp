@@ -214,6 +214,51 @@ TEST(Form, EnterPressesTheDefaultButtonAndEscapeWithoutCancelButtonDoesNothing) 
     form.Unload();
 }
 
+// A form without a default button: a text box and two buttons.
+class frmPLAIN : public Forms::Form {
+  public:
+    frmPLAIN() : Form("frmPLAIN") {
+        setClientSize(4800, 1800);
+        txtNAME = add<QLineEdit>("txtNAME", {120, 120, 2000, 315});
+        for (int i = 0; i < 2; ++i) {
+            add(cmdGO, i, {120 + 1200 * i, 900, 1000, 400});
+            connect(cmdGO(i), &QPushButton::clicked, this, [this, i] { ++clicks[i]; });
+        }
+    }
+    QLineEdit *txtNAME;
+    Forms::ControlArray<QPushButton> cmdGO{"cmdGO"};
+    QList<int> clicks{0, 0};
+};
+
+TEST(Form, EnterPressesTheButtonWithTheKeyboardAndNoButtonBecomesTheDefaultByHavingHadIt) {
+    // The first button took the keyboard once (a click), then the text box: Enter there presses
+    // nothing, and no button is drawn as the default.  Enter on a button presses that one; on the
+    // sample form's cancel button, the cancel button, not the default OK.
+    frmPLAIN form;
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.cmdGO(0), Qt::LeftButton);
+    ASSERT_EQ(form.clicks, (QList<int>{1, 0}));
+    QTest::mouseClick(form.txtNAME, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form.txtNAME);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form.clicks, (QList<int>{1, 0}));
+    EXPECT_FALSE(form.cmdGO(0)->isDefault());
+
+    form.cmdGO(1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form.clicks, (QList<int>{1, 1}));
+    form.Unload();
+
+    frmSAMPLE sample;
+    sample.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sample));
+    sample.cmdCANCEL->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sample.okClicks, 0);
+    EXPECT_FALSE(sample.isVisible()); // the cancel button unloads
+}
+
 TEST(Twips, ControlsAndWindowsAreMeasuredInTwips) {
     EXPECT_EQ(Forms::toPixels(4635), 309);
     EXPECT_EQ(Forms::toPixels(7), 0);
