@@ -664,7 +664,7 @@ QString VideoWallSwitchPage::text(const char *key, const char *english) const {
     return m_app.languageText(QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
-/// Name field k: the user's name when config.ini was read, else "HDMI n", "B/MAIN n", "Audio
+/// Name field k: the user's name once config.ini was read or written, else "HDMI n", "B/MAIN n", "Audio
 /// Output n" (in the current language) or "HD A"/"HD B".
 QString VideoWallSwitchPage::defaultName(int k) const {
     if (m_app.store.gb_ConfigLoaded && m_app.store.names.hasOwnName(k))

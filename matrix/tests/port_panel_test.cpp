@@ -8,7 +8,9 @@
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
+#include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -362,6 +364,58 @@ TEST_F(RoutePresets, APresetSavedAndRecalledBringsBackTheSameRoutes) {
     EXPECT_TRUE(received(FakeMatrix::frame(0x03, Hex("01"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(1, 3).lit; }, 5000));
     EXPECT_FALSE(view().gridCell(1, 5).lit);
+}
+
+// A first day: no config.ini yet, the program as it is installed (the English language file is
+// written at its start).  The name a user types for a preset goes into config.ini, and from then on
+// the dialog offers it, as it would after a restart.
+TEST_F(RoutePresets, ANameTypedOnTheFirstDayIsOfferedAtOnce) {
+    installShippedLanguages();
+    fake.setAnswerer([this](const QByteArray &f) { return device.answer(f); });
+    fake.setMatrixSize(8, 8);
+    const quint16 port = fake.startTcpServer();
+    usePlaceholderPage(MatrixWindow::Signal);
+    ASSERT_TRUE(program->start());
+    waitUntilDrawn();
+    reportFoundDevice(port);
+    ASSERT_TRUE(connectAndRead());
+
+    const auto openFromPage = [this](const std::function<void(SaveLoadDialog &)> &use) {
+        waitForGate();
+        bool used = false;
+        QTimer::singleShot(0, [&] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the dialog takes the keys as it opens";
+            use(*dialog);
+            used = true;
+            if (dialog->isVisible())
+                dialog->cancelButton()->click();
+        });
+        QWidget *save = page().control(SwitchPage::SavePreset);
+        ClickAt(save, save->rect().center());
+        EXPECT_TRUE(used);
+    };
+    openFromPage([](SaveLoadDialog &dialog) {
+        ChooseListEntry(dialog.idList(), QStringLiteral("2  Preset 2"));
+        // A desktop leaves the dialog active under the list it dropped down; offscreen, it is
+        // given back.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ClickAt(dialog.nameEdit(), dialog.nameEdit()->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Morning"));
+        ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+    });
+    ASSERT_TRUE(received(FakeMatrix::frame(0x02, Hex("01"))));
+    ASSERT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nRouteMode 2=Morning\r\n"));
+
+    QString offered;
+    openFromPage([&](SaveLoadDialog &dialog) {
+        ChooseListEntry(dialog.idList(), QStringLiteral("2  Morning"));
+        offered = dialog.nameEdit()->text();
+    });
+    EXPECT_EQ(offered, "Morning");
 }
 
 TEST_F(RoutePresets, PresetsWaitForAnIdentifiedDevice) {

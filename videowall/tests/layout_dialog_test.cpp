@@ -158,6 +158,51 @@ TEST_F(LayoutDialogTest, ALayoutNobodyNamedIsOfferedByTheNamesTableOnceConfigWas
     }
 }
 
+// A first day: no config.ini yet.  The name a user types for a layout goes into config.ini, and from
+// then on the dialog offers it, as it would after a restart.
+TEST_F(LayoutDialogTest, ANameTypedBeforeAnyConfigIsOfferedAtOnce) {
+    start();
+    ASSERT_FALSE(QFile::exists(userFile(QStringLiteral("config.ini"))));
+    pressCtrlShift(Qt::Key_F2); // advanced mode: the Video Wall tab without a device
+    clickTab(VideoWallTab::Wall);
+    auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(page, nullptr);
+    const auto openFromPage = [page](const std::function<void(SaveLoadDialog &)> &use) {
+        bool used = false;
+        QTimer::singleShot(0, [&] {
+            SaveLoadDialog *dialog = SaveLoadDialog::current();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the dialog takes the keys as it opens";
+            use(*dialog);
+            used = true;
+            if (dialog->isVisible())
+                dialog->cancelButton()->click();
+        });
+        ClickAt(page->control(VideoWallPage::SaveLayout),
+                page->control(VideoWallPage::SaveLayout)->rect().center());
+        EXPECT_TRUE(used);
+    };
+    openFromPage([](SaveLoadDialog &dialog) {
+        ChooseListEntry(dialog.idList(), QStringLiteral("2"));
+        // A desktop leaves the dialog active under the list it dropped down; offscreen, it is
+        // given back.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ClickAt(dialog.nameEdit(), dialog.nameEdit()->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lobby"));
+        ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+    });
+    ASSERT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 2=Lobby\r\n"));
+
+    QString offered;
+    openFromPage([&](SaveLoadDialog &dialog) {
+        ChooseListEntry(dialog.idList(), QStringLiteral("2"));
+        offered = dialog.nameEdit()->text();
+    });
+    EXPECT_EQ(offered, "Lobby");
+}
+
 TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled) {
     start();
     app->state.gbLayoutMarkerAF = true; // an empty list from the device: the layouts stay in the file
