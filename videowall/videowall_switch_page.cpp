@@ -424,6 +424,12 @@ void VideoWallSwitchPage::SizeSwitchPageToWorkArea() {
     m_app.mainWindow->FitWindowToPages();
 }
 
+// The page never scrolls itself: the keys with which a scroll area scrolls (Page Up, Page Down, the
+// arrows) pass on to the main window's page area, which scrolls the page.
+void VideoWallSwitchPage::keyPressEvent(QKeyEvent *event) {
+    QWidget::keyPressEvent(event);
+}
+
 QSize VideoWallSwitchPage::WindowSizeForPage(int chromeHeight) const {
     constexpr int kMargin = 10;
     constexpr int kFewOutputs = 8;

@@ -1,6 +1,7 @@
 #include "switcher/toolkit/page_scroll_area.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -69,6 +70,8 @@ void PageScrollArea::updateRanges() {
     }
     horizontalScrollBar()->setPageStep(qMax(1, width));
     verticalScrollBar()->setPageStep(qMax(1, height));
+    horizontalScrollBar()->setSingleStep(lineStep());
+    verticalScrollBar()->setSingleStep(lineStep());
     horizontalScrollBar()->setRange(0, qMax(0, right - width));
     verticalScrollBar()->setRange(0, qMax(0, bottom - height));
     placeHost();
@@ -79,8 +82,36 @@ void PageScrollArea::resizeEvent(QResizeEvent *event) {
     updateRanges();
 }
 
+int PageScrollArea::lineStep() const {
+    return qMax(1, QFontMetrics(m_page ? m_page->font() : font()).lineSpacing());
+}
+
 void PageScrollArea::keyPressEvent(QKeyEvent *event) {
-    event->ignore();
+    if (!scrollByKey(event))
+        event->ignore();
+}
+
+// A control that uses these keys itself (a text box, a list) has taken them before they get here.
+bool PageScrollArea::scrollByKey(const QKeyEvent *event) {
+    QScrollBar *bar = verticalScrollBar();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || bar->maximum() <= bar->minimum())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void PageScrollArea::scrollContentsBy(int, int) {

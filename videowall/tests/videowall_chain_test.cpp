@@ -17,9 +17,13 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -335,6 +339,38 @@ TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
     EXPECT_TRUE(scrolls(Qt::Vertical)) << "the page area scrolls the page";
     EXPECT_EQ(page()->verticalScrollBar()->maximum(), 0) << "no bar of the page's own";
     EXPECT_GE(page()->height(), page()->content()->height());
+}
+
+// A large chain's Switch page, taller than the window, scrolls by lines of its text with the wheel
+// over its bar (three notches, the lines the system sets each) and by pages from the keyboard with
+// Page Down, End and Home, which the page leaves.
+TEST_F(VideoWallProgramTest, ALargeChainsSwitchPageScrollsByLinesAndByThePageKeys) {
+    FakeChain chain(std::vector<int>(10, 9));
+    FakeMatrix fake;
+    startOnChain(fake, chain);
+    detectChain(fake, 10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->state.gi_OutputNum == 90; }, 5000));
+    settle(fake);
+    activate();
+    clickTab(VideoWallTab::Settings);
+    clickTab(VideoWallTab::Switch);
+    QScrollBar *bar = window().pageArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000));
+    ASSERT_GT(bar->maximum(), bar->pageStep()) << "a page more than a window taller than the window";
+    const QWidget *page = app->window(VideoWallWindow::Switch);
+    const int notch = QApplication::wheelScrollLines() * QFontMetrics(page->font()).lineSpacing();
+    TurnWheel(bar, bar->rect().center(), 3);
+    EXPECT_EQ(bar->value(), 3 * notch);
+
+    const struct {
+        Qt::Key key;
+        int value;
+    } keys[] = {{Qt::Key_Home, 0}, {Qt::Key_PageDown, bar->pageStep()}, {Qt::Key_End, bar->maximum()}};
+    for (const auto &k : keys) {
+        ASSERT_NO_FATAL_FAILURE(TypeKey(k.key));
+        EXPECT_EQ(bar->value(), k.value) << QKeySequence(k.key).toString().toStdString();
+    }
+    app.reset(); // before the device goes
 }
 
 // The window of chains of eight outputs (one unit, four units) and of 1, 2, 3 and 10 units of nine:
