@@ -519,10 +519,19 @@ void MainWindow::OnLanguageSelected(int index) {
         else if (ShellPage *state = m_program.pageState(descriptor))
             state->RefreshTexts();
     }
+    TitleWindowPages();
     PaintCaption();
     if (m_program.hooks.languageLoaded)
         m_program.hooks.languageLoaded();
     FitPageTexts();
+}
+
+void MainWindow::TitleWindowPages() {
+    for (std::size_t d = 1; d < m_program.descriptors.size(); ++d) {
+        const PageDescriptor &descriptor = m_program.descriptors[d];
+        if (QWidget *window = descriptor.window; window != nullptr && window->isWindow())
+            window->setWindowTitle(descriptor.title(m_language));
+    }
 }
 
 void MainWindow::FitPageTexts() {

@@ -162,6 +162,9 @@ class MainWindow : public QWidget {
     void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();
     void FillLanguageList();
+    /// The windows of their own (the debug console, the chain-mode window) take their titles in
+    /// the language in use, as at a start in it.
+    void TitleWindowPages();
     /// Gives every page's texts the room they need (Forms::FitCaptions), after the pages were
     /// built, their language changed or advanced mode showed other controls.
     void FitPageTexts();
