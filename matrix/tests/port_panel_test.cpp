@@ -4,6 +4,7 @@
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/port_button_layout.h"
+#include "matrix/port_name_edit.h"
 
 #include "switcher/wall/save_load_dialog.h"
 
@@ -287,6 +288,44 @@ TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
     EXPECT_EQ(record(true, 2).name, "");
     EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage")
         << "config.ini takes the names from the records";
+}
+
+// A name wider than its crosspoint header's edit or its port button shows its start, shortened at
+// its end with "…" (whole while it is typed); a name that fits shows whole.
+TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    const QString wide = QStringLiteral("Projector Left Wall");
+    const QString narrow = QStringLiteral("Cam");
+    const auto name = [this](int input, const QString &text) {
+        QLineEdit *edit = view().nameEdit(Crosspoint::kPageSize + input);
+        ClickAt(edit, edit->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        return static_cast<PortNameEdit *>(edit);
+    };
+    PortNameEdit *wideEdit = name(0, wide);
+    EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
+    PortNameEdit *narrowEdit = name(1, narrow);
+    ASSERT_EQ(record(true, 0).name, wide);
+    ASSERT_EQ(record(true, 1).name, narrow);
+    const auto startAndEllipsis = [&wide](const QString &shown, const QWidget *where) {
+        return shown.size() > 1 && shown.endsWith(QChar(0x2026)) && wide.startsWith(shown.chopped(1)) &&
+               where->fontMetrics().horizontalAdvance(shown) < where->width();
+    };
+    EXPECT_TRUE(startAndEllipsis(wideEdit->shownText(), wideEdit)) << wideEdit->shownText().toStdString();
+    EXPECT_EQ(wideEdit->text(), wide) << "the edit still holds the whole name";
+    TypeKey(Qt::Key_Tab);
+    EXPECT_EQ(narrowEdit->shownText(), narrow);
+
+    // With names of their own the name modes are offered: 1 -> 2 -> 3, the names alone.
+    for (int mode = 1; mode <= 3; ++mode)
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, 3);
+    EXPECT_TRUE(startAndEllipsis(button(true, 0)->shownText(), button(true, 0)))
+        << button(true, 0)->shownText().toStdString();
+    EXPECT_EQ(button(true, 1)->shownText(), narrow);
 }
 
 // ---- route presets ------------------------------------------------------------------------------
