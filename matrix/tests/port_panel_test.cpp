@@ -6,6 +6,7 @@
 #include "matrix/port_button_layout.h"
 #include "matrix/port_name_edit.h"
 
+#include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
@@ -419,41 +420,18 @@ TEST_F(RoutePresets, ANameTypedOnTheFirstDayIsOfferedAtOnce) {
     reportFoundDevice(port);
     ASSERT_TRUE(connectAndRead());
 
-    const auto openFromPage = [this](const std::function<void(SaveLoadDialog &)> &use) {
-        waitForGate();
-        bool used = false;
-        QTimer::singleShot(0, [&] {
-            SaveLoadDialog *dialog = SaveLoadDialog::current();
-            ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the dialog takes the keys as it opens";
-            use(*dialog);
-            used = true;
-            if (dialog->isVisible())
-                dialog->cancelButton()->click();
-        });
-        QWidget *save = page().control(SwitchPage::SavePreset);
-        ClickAt(save, save->rect().center());
-        EXPECT_TRUE(used);
-    };
-    openFromPage([](SaveLoadDialog &dialog) {
-        ChooseListEntry(dialog.idList(), QStringLiteral("2  Preset 2"));
-        // A desktop leaves the dialog active under the list it dropped down; offscreen, it is
-        // given back.
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        ClickAt(dialog.nameEdit(), dialog.nameEdit()->rect().center());
-        TypeKey(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Morning"));
-        ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+    QWidget *save = page().control(SwitchPage::SavePreset);
+    waitForGate();
+    UseDialogOpenedBy(save, [](SaveLoadDialog &dialog) {
+        SaveUnderName(dialog, QStringLiteral("2  Preset 2"), QStringLiteral("Morning"));
     });
     ASSERT_TRUE(received(FakeMatrix::frame(0x02, Hex("01"))));
     ASSERT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nRouteMode 2=Morning\r\n"));
 
     QString offered;
-    openFromPage([&](SaveLoadDialog &dialog) {
-        ChooseListEntry(dialog.idList(), QStringLiteral("2  Morning"));
-        offered = dialog.nameEdit()->text();
-    });
+    waitForGate();
+    UseDialogOpenedBy(
+        save, [&](SaveLoadDialog &dialog) { offered = OfferedName(dialog, QStringLiteral("2  Morning")); });
     EXPECT_EQ(offered, "Morning");
 }
 

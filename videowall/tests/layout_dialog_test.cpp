@@ -8,6 +8,8 @@
 
 #include "matrix/video_wall_page.h"
 
+#include "switcher/tests/save_load_dialog_input.h"
+
 #include "platform/box_owner.h"
 
 #include "testkit/fit_check.h"
@@ -167,39 +169,15 @@ TEST_F(LayoutDialogTest, ANameTypedBeforeAnyConfigIsOfferedAtOnce) {
     clickTab(VideoWallTab::Wall);
     auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
     ASSERT_NE(page, nullptr);
-    const auto openFromPage = [page](const std::function<void(SaveLoadDialog &)> &use) {
-        bool used = false;
-        QTimer::singleShot(0, [&] {
-            SaveLoadDialog *dialog = SaveLoadDialog::current();
-            ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the dialog takes the keys as it opens";
-            use(*dialog);
-            used = true;
-            if (dialog->isVisible())
-                dialog->cancelButton()->click();
-        });
-        ClickAt(page->control(VideoWallPage::SaveLayout),
-                page->control(VideoWallPage::SaveLayout)->rect().center());
-        EXPECT_TRUE(used);
-    };
-    openFromPage([](SaveLoadDialog &dialog) {
-        ChooseListEntry(dialog.idList(), QStringLiteral("2"));
-        // A desktop leaves the dialog active under the list it dropped down; offscreen, it is
-        // given back.
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        ClickAt(dialog.nameEdit(), dialog.nameEdit()->rect().center());
-        TypeKey(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lobby"));
-        ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+    QWidget *save = page->control(VideoWallPage::SaveLayout);
+    UseDialogOpenedBy(save, [](SaveLoadDialog &dialog) {
+        SaveUnderName(dialog, QStringLiteral("2"), QStringLiteral("Lobby"));
     });
     ASSERT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 2=Lobby\r\n"));
 
     QString offered;
-    openFromPage([&](SaveLoadDialog &dialog) {
-        ChooseListEntry(dialog.idList(), QStringLiteral("2"));
-        offered = dialog.nameEdit()->text();
-    });
+    UseDialogOpenedBy(save,
+                      [&](SaveLoadDialog &dialog) { offered = OfferedName(dialog, QStringLiteral("2")); });
     EXPECT_EQ(offered, "Lobby");
 }
 
