@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <utility>
+
 PageScrollArea::PageScrollArea(QWidget *parent)
     : QAbstractScrollArea(parent), m_host(new QWidget(viewport())) {
     setFrameShape(QFrame::NoFrame);
@@ -93,25 +95,22 @@ void PageScrollArea::keyPressEvent(QKeyEvent *event) {
 
 // A control that uses these keys itself (a text box, a list) has taken them before they get here.
 bool PageScrollArea::scrollByKey(const QKeyEvent *event) {
+    static constexpr std::pair<int, QAbstractSlider::SliderAction> kKeyActions[] = {
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
     QScrollBar *bar = verticalScrollBar();
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || bar->maximum() <= bar->minimum())
         return false;
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        return true;
-    case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        return true;
-    default:
-        return false;
+    for (const auto &[key, action] : kKeyActions) {
+        if (event->key() == key) {
+            bar->triggerAction(action);
+            return true;
+        }
     }
+    return false;
 }
 
 void PageScrollArea::scrollContentsBy(int, int) {
