@@ -1,5 +1,6 @@
 #include "matrix/crosspoint_view.h"
 
+#include "matrix/port_name_edit.h"
 #include "matrix/switching_context.h"
 
 #include "switcher/device/command_set.h"
@@ -124,7 +125,7 @@ void CrosspointView::BuildShownCells() {
         header.window->setGeometry(header.rect);
 
         CrosspointCell &edit = m_edits[std::size_t(i)];
-        auto *lineEdit = new QLineEdit(this);
+        auto *lineEdit = new PortNameEdit(this);
         lineEdit->setAlignment(Qt::AlignCenter);
         lineEdit->setMaxLength(kMaxNameLength);
         connect(lineEdit, &QLineEdit::textEdited, this, [this, i] { RenamePortFromHeader(i); });

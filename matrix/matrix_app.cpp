@@ -287,11 +287,7 @@ void MatrixApp::wireDispatcher() {
 }
 
 void MatrixApp::wireStore() {
-    store.hooks.showMessage = [](const StoreMessage &message) {
-        const Forms::MsgIcon icon = message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical
-                                                                              : Forms::MsgIcon::Exclamation;
-        Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption);
-    };
+    store.hooks.showMessage = ShowStoreMessage;
 }
 
 QString MatrixApp::languageText(const QString &key, const QString &english) const {

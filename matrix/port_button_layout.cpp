@@ -126,3 +126,13 @@ QString PortButtonText(const PortRecord &r, int mode, const QString &label) {
         return label;
     }
 }
+
+QString FitPortButtonLines(const QString &text, const QFontMetrics &metrics, int width) {
+    // A shortened line keeps clear of the button's outline and a pixel beside it on each side.
+    constexpr int kOutlineRoom = 4;
+    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (QString &line : lines)
+        if (metrics.horizontalAdvance(line) > width)
+            line = metrics.elidedText(line, Qt::ElideRight, width - kOutlineRoom);
+    return lines.join(u'\n');
+}

@@ -5,6 +5,7 @@
 #include "matrix/port_record.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
 
 /// gi_LayoutMode: 0 crosspoint view; 1 small icon buttons; 2 large buttons with "Output n" /
@@ -66,3 +67,6 @@ int PortKindIconId(const PortRecord &r);
 QString PortButtonText(const PortRecord &r, int mode, const PortLabelWords &words);
 /// The same with the record's default caption given.
 QString PortButtonText(const PortRecord &r, int mode, const QString &caption);
+/// A button's text as it shows on a button `width` pixels wide: each line that does not fit shows
+/// its start, shortened at its end with "…" clear of the outline; lines that fit stay as they are.
+QString FitPortButtonLines(const QString &text, const QFontMetrics &metrics, int width);

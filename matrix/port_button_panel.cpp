@@ -114,7 +114,6 @@ void PortButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QRect area = rect();
     painter.fillRect(area, PortButtonBackground(*r, mode));
-    const QString text = PortButtonText(*r, mode, m_context.caption(*r));
     painter.setPen(PortButtonTextColour(*r, mode));
     if (mode == LayoutMode::kIcons) {
         // The picture stretched over the whole button, the number on its dark foot.
@@ -123,14 +122,21 @@ void PortButton::paintEvent(QPaintEvent *) {
             const QList<QSize> sizes = icon.availableSizes();
             painter.drawPixmap(area, icon.pixmap(sizes.isEmpty() ? area.size() : sizes.constFirst()));
         }
-        painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, shownText());
     } else {
-        const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const bool fits = painter.fontMetrics().boundingRect(area, 0, shown).width() <= area.width();
-        const QRect inner = fits ? area : area.adjusted(1, 0, 0, 0);
-        painter.drawText(inner, (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, shown);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, shownText());
     }
     paintOutline(painter, *r, mode);
+}
+
+QString PortButton::shownText() const {
+    const PortRecord *r = m_context.records.at(m_index);
+    if (!r)
+        return {};
+    const int mode = m_context.gi_LayoutMode;
+    const QString text = PortButtonText(*r, mode, m_context.caption(*r));
+    // Mode 1's number stands on its picture.
+    return mode == LayoutMode::kIcons ? text : FitPortButtonLines(text, fontMetrics(), width());
 }
 
 void PortButton::paintOutline(QPainter &painter, const PortRecord &r, int mode) {

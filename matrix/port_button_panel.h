@@ -57,6 +57,9 @@ class PortButton : public QAbstractButton {
     PortButton(PortPanelContext &context, int index, QWidget *parent);
 
     int recordIndex() const { return m_index; }
+    /// The text the button shows at its size: a line too wide for it shows its start, shortened
+    /// at its end with "…".
+    QString shownText() const;
 
   protected:
     void paintEvent(QPaintEvent *event) override;

@@ -119,7 +119,7 @@ class SwitchingContext : public PortPanelContext {
 
     /// The text of a language key in the current language.
     QString text(QStringView key) const;
-    /// The name a port record starts with: the names table's while config.ini was read, else the
+    /// The name a port record starts with: the names table's once config.ini was read or written, else the
     /// default label.
     QString initialPortName(bool isInput, int n) const;
 

@@ -7,9 +7,12 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -102,4 +105,26 @@ void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget *focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keyClick(focus, key, modifiers);
+}
+
+void TurnWheel(QWidget *control, QPoint at, int notches) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible()) << "a user cannot reach a hidden control";
+    ASSERT_TRUE(control->rect().contains(at)) << "the point lies outside the control";
+    QWidget *window = control->window();
+    QWindow *handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the control's window is not on the screen";
+    const QPointF local = control->mapTo(window, QPointF(at));
+    constexpr int kNotch = 120; // eighths of a degree
+    for (int n = 0; n < std::abs(notches); ++n) {
+        QWheelEvent notch(local,
+                          window->mapToGlobal(local),
+                          QPoint(),
+                          QPoint(0, notches > 0 ? -kNotch : kNotch),
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(handle, &notch);
+    }
 }

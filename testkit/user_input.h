@@ -31,3 +31,9 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
 
 /// A key (with modifiers) to the widget that has the keyboard.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// The mouse wheel turned by `notches` (positive: towards the user, which scrolls down) with the
+/// pointer at `at` (in the control's coordinates), a notch at a time, given to the control's
+/// window there: the widget the window shows at that point takes each notch.  (A widget that
+/// leaves a notch does not hand it on to its parents, as it would a person's.)
+void TurnWheel(QWidget *control, QPoint at, int notches);

@@ -35,7 +35,7 @@ QStringList LayoutNumberItems(int deviceLayoutCount, bool markerAF) {
 }
 
 QString LayoutName(const VideoWallStore &store, int index) {
-    // Once config.ini was read the names table names every layout, one nobody named by the
+    // Once config.ini was read or written the names table names every layout, one nobody named by the
     // table's own word ("Scenario 2"); an empty name there gives nothing to show.
     const QString stored = store.gb_ConfigLoaded ? store.GetSceneName(index) : QString();
     if (!stored.isEmpty())

@@ -270,11 +270,7 @@ void VideoWallApp::makeNetworkModule() {
 }
 
 void VideoWallApp::wireStore() {
-    store.hooks.showMessage = [this](const StoreMessage &message) {
-        const Forms::MsgIcon icon = message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical
-                                                                              : Forms::MsgIcon::Exclamation;
-        Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption, 1, mainWindow.get());
-    };
+    store.hooks.showMessage = ShowStoreMessage;
     store.hooks.portLabel = [this](int k) -> std::optional<QString> {
         return pageHooks.PortLabel ? pageHooks.PortLabel(k) : std::nullopt;
     };

@@ -151,6 +151,8 @@ bool VideoWallStore::SaveConfigFiles() {
         else
             failures << fileFailureLine(path);
     }
+    if (written)
+        gb_ConfigLoaded = true;
     if (!failures.isEmpty())
         show(StoreMessage::Icon::Error, UnsavedConfigText(language, failures), appName());
     return written;

@@ -424,6 +424,12 @@ void VideoWallSwitchPage::SizeSwitchPageToWorkArea() {
     m_app.mainWindow->FitWindowToPages();
 }
 
+// The page never scrolls itself: the keys with which a scroll area scrolls (Page Up, Page Down, the
+// arrows) pass on to the main window's page area, which scrolls the page.
+void VideoWallSwitchPage::keyPressEvent(QKeyEvent *event) {
+    QWidget::keyPressEvent(event);
+}
+
 QSize VideoWallSwitchPage::WindowSizeForPage(int chromeHeight) const {
     constexpr int kMargin = 10;
     constexpr int kFewOutputs = 8;
@@ -664,7 +670,7 @@ QString VideoWallSwitchPage::text(const char *key, const char *english) const {
     return m_app.languageText(QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
-/// Name field k: the user's name when config.ini was read, else "HDMI n", "B/MAIN n", "Audio
+/// Name field k: the user's name once config.ini was read or written, else "HDMI n", "B/MAIN n", "Audio
 /// Output n" (in the current language) or "HD A"/"HD B".
 QString VideoWallSwitchPage::defaultName(int k) const {
     if (m_app.store.gb_ConfigLoaded && m_app.store.names.hasOwnName(k))

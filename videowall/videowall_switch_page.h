@@ -94,6 +94,9 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     static constexpr int kLeastWindowHeight = 625;
     static constexpr int kMostWindowHeight = 740;
 
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
   private:
     void BuildControlGroups();
     void BuildSwitchControls(std::vector<ControlPlace> &statics, std::vector<ControlPlace> &edits);

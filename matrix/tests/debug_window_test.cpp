@@ -227,4 +227,22 @@ TEST_P(ConsoleOnALaptop, OpensWithItsWholeFrameOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleOnALaptop, ::testing::Values(4, 8, 16));
 
+// The console's title is a text of the language in use: after a language chosen while the program
+// runs, as at a start in that language.
+TEST_F(DebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns) {
+    installShippedLanguages();
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    clickTab(MatrixTab::Debug);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console().isVisible(); }, 2000));
+    EXPECT_EQ(console().windowTitle(), "String_Debug");
+    clickTab(MatrixTab::Switch);
+    chooseLanguage(QStringLiteral("Русский"));
+    clickTab(MatrixTab::Debug);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console().isVisible(); }, 2000));
+    EXPECT_EQ(console().windowTitle(), "Отладка");
+}
+
 } // namespace

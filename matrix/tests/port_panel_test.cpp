@@ -4,12 +4,15 @@
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/port_button_layout.h"
+#include "matrix/port_name_edit.h"
 
+#include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
 #include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -375,6 +378,44 @@ TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
         << "config.ini takes the names from the records";
 }
 
+// A name wider than its crosspoint header's edit or its port button shows its start, shortened at
+// its end with "…" (whole while it is typed); a name that fits shows whole.
+TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    const QString wide = QStringLiteral("Projector Left Wall");
+    const QString narrow = QStringLiteral("Cam");
+    const auto name = [this](int input, const QString &text) {
+        QLineEdit *edit = view().nameEdit(Crosspoint::kPageSize + input);
+        ClickAt(edit, edit->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        return static_cast<PortNameEdit *>(edit);
+    };
+    PortNameEdit *wideEdit = name(0, wide);
+    EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
+    PortNameEdit *narrowEdit = name(1, narrow);
+    ASSERT_EQ(record(true, 0).name, wide);
+    ASSERT_EQ(record(true, 1).name, narrow);
+    const auto startAndEllipsis = [&wide](const QString &shown, const QWidget *where) {
+        return shown.size() > 1 && shown.endsWith(QChar(0x2026)) && wide.startsWith(shown.chopped(1)) &&
+               where->fontMetrics().horizontalAdvance(shown) < where->width();
+    };
+    EXPECT_TRUE(startAndEllipsis(wideEdit->shownText(), wideEdit)) << wideEdit->shownText().toStdString();
+    EXPECT_EQ(wideEdit->text(), wide) << "the edit still holds the whole name";
+    TypeKey(Qt::Key_Tab);
+    EXPECT_EQ(narrowEdit->shownText(), narrow);
+
+    // With names of their own the name modes are offered: 1 -> 2 -> 3, the names alone.
+    for (int mode = 1; mode <= 3; ++mode)
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, 3);
+    EXPECT_TRUE(startAndEllipsis(button(true, 0)->shownText(), button(true, 0)))
+        << button(true, 0)->shownText().toStdString();
+    EXPECT_EQ(button(true, 1)->shownText(), narrow);
+}
+
 // ---- route presets ------------------------------------------------------------------------------
 
 /// A small matrix that keeps its routes and stores them as presets.
@@ -450,6 +491,35 @@ TEST_F(RoutePresets, APresetSavedAndRecalledBringsBackTheSameRoutes) {
     EXPECT_TRUE(received(FakeMatrix::frame(0x03, Hex("01"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(1, 3).lit; }, 5000));
     EXPECT_FALSE(view().gridCell(1, 5).lit);
+}
+
+// A first day: no config.ini yet, the program as it is installed (the English language file is
+// written at its start).  The name a user types for a preset goes into config.ini, and from then on
+// the dialog offers it, as it would after a restart.
+TEST_F(RoutePresets, ANameTypedOnTheFirstDayIsOfferedAtOnce) {
+    installShippedLanguages();
+    fake.setAnswerer([this](const QByteArray &f) { return device.answer(f); });
+    fake.setMatrixSize(8, 8);
+    const quint16 port = fake.startTcpServer();
+    usePlaceholderPage(MatrixWindow::Signal);
+    ASSERT_TRUE(program->start());
+    waitUntilDrawn();
+    reportFoundDevice(port);
+    ASSERT_TRUE(connectAndRead());
+
+    QWidget *save = page().control(SwitchPage::SavePreset);
+    waitForGate();
+    UseDialogOpenedBy(save, [](SaveLoadDialog &dialog) {
+        SaveUnderName(dialog, QStringLiteral("2  Preset 2"), QStringLiteral("Morning"));
+    });
+    ASSERT_TRUE(received(FakeMatrix::frame(0x02, Hex("01"))));
+    ASSERT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nRouteMode 2=Morning\r\n"));
+
+    QString offered;
+    waitForGate();
+    UseDialogOpenedBy(
+        save, [&](SaveLoadDialog &dialog) { offered = OfferedName(dialog, QStringLiteral("2  Morning")); });
+    EXPECT_EQ(offered, "Morning");
 }
 
 TEST_F(RoutePresets, PresetsWaitForAnIdentifiedDevice) {

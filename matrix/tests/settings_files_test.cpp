@@ -3,9 +3,11 @@
 // temporary file of a save that was killed part-way, and a box where the end cannot save it.
 #include "matrix/tests/matrix_test_support.h"
 
+#include "switcher/tests/end_by_window_close.h"
 #include "switcher/toolkit/caption_frame.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -86,4 +88,18 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
         quits = 0;
         c.mend();
     }
+}
+
+// The program ended as a user ends it, its window closed while the application runs: where
+// config.ini cannot be written (read-only, in a read-only folder), the box that tells so shows
+// before the program ends.
+TEST_F(MatrixProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgramEnds) {
+    writeConfig("g_AppAutoConnectFlag=0\r\n");
+    start();
+    app->quit = [] { QCoreApplication::quit(); }; // as the program has it
+    const QString path = userFile(QStringLiteral("config.ini"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_user.path()).constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(QFile::encodeName(m_user.path()).constData(), 0755); });
+    EXPECT_EQ(BoxShownAsTheWindowCloses(window()), "Save config file fail!\n" + path + ": read-only");
 }

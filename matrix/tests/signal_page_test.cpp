@@ -9,10 +9,14 @@
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/toolkit/page_scroll_area.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -299,6 +303,48 @@ TEST_P(SignalArrowKeys, TurnTheBlocksRightAfterTheTabIsClicked) {
 INSTANTIATE_TEST_SUITE_P(Sizes,
                          SignalArrowKeys,
                          ::testing::Values(ArrowDevice{16, 16, false}, ArrowDevice{8, 16, true}));
+
+// The page turns its blocks with the wheel; a page taller than the window still scrolls with the
+// wheel over its bar, a notch by the lines the system sets of the page's text, and from the
+// keyboard with Page Down, End, Page Up and Home, which the page leaves and a text box keeps.
+TEST_F(SignalPageTest, ATallPageScrollsByLinesOverItsBarAndByPagesWithThePageKeys) {
+    connectToDevice(8, 16);
+    activate();
+    clickTab(MatrixTab::Signal);
+    QScrollBar *bar = window().pageArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000)) << "a page taller than the window";
+    const int notch = QApplication::wheelScrollLines() * QFontMetrics(signal().font()).lineSpacing();
+    ASSERT_GT(bar->maximum(), 2 * notch) << "room for two notches";
+    const auto wheelOverBar = [bar](int notches) { TurnWheel(bar, bar->rect().center(), notches); };
+    wheelOverBar(2);
+    EXPECT_EQ(bar->value(), 2 * notch);
+    wheelOverBar(-1);
+    EXPECT_EQ(bar->value(), notch);
+
+    const struct {
+        Qt::Key key;
+        int value;
+    } keys[] = {{Qt::Key_Home, 0},
+                {Qt::Key_PageDown, std::min(bar->pageStep(), bar->maximum())},
+                {Qt::Key_End, bar->maximum()},
+                {Qt::Key_PageUp, std::max(bar->maximum() - bar->pageStep(), 0)},
+                {Qt::Key_Home, 0}};
+    for (const auto &k : keys) {
+        typeKey(k.key);
+        EXPECT_EQ(bar->value(), k.value) << QKeySequence(k.key).toString().toStdString();
+    }
+    EXPECT_EQ(signal().inputPage(), 0) << "neither the wheel over the bar nor the keys turn the blocks";
+    EXPECT_EQ(signal().outputPage(), 0);
+
+    // A text box with the keyboard keeps the keys it uses.
+    auto *text = qobject_cast<QLineEdit *>(signal().control(SignalPage::InputText1Id(0)));
+    ASSERT_NE(text, nullptr);
+    ClickAt(text, QPoint(2, text->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    typeKey(Qt::Key_End);
+    EXPECT_EQ(text->cursorPosition(), text->text().size());
+    EXPECT_EQ(bar->value(), 0) << "the text box took End";
+}
 
 TEST_F(SignalPageTest, TheSelectBoxOfRowThreeOnTheSecondPageSetsOnlyItsBit) {
     connectToDevice(8, 16);

@@ -60,7 +60,9 @@ class ConfigStore {
     OsdSettings osd;
     PasswordData passwords;
     LanguageTable language;
-    /// Result of the config.ini read made last; pages show the names table's names only while set.
+    /// Whether the names table holds what config.ini holds: the result of the config.ini read made
+    /// last, set as well once the store has written config.ini (its names are then what a start
+    /// would read).  Pages show the names table's names only while set.
     bool gb_ConfigLoaded = false;
     /// Chooses the language tried when config.ini names none that exists ("Русский" or "English").
     bool systemLanguageIsRussian = false;

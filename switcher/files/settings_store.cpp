@@ -58,8 +58,10 @@ bool SettingsStore::WriteConfigFile() {
     if (unreadFiles.contains(path))
         return false; // left as it was found, as the user was told
     const std::array<IniSection, 1> sections{configSection()};
-    if (IniStore::WriteIniFile(path, sections))
+    if (IniStore::WriteIniFile(path, sections)) {
+        gb_ConfigLoaded = true;
         return true;
+    }
     show(StoreMessage::Icon::Error, UnsavedConfigText(language, {fileFailureLine(path)}), appName());
     return false;
 }

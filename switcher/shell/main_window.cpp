@@ -334,6 +334,7 @@ bool MainWindow::isPageWaiting(int descriptor) const {
 }
 
 void MainWindow::ApplyAdvancedModeToPages() {
+    m_pagesAdvanced = gb_AdvancedMode;
     for (int descriptor : m_program.advancedModeOrder) {
         if (ShellPage *page = AsShellPage(m_program.builtWindow(descriptor)))
             page->ApplyAdvancedMode(gb_AdvancedMode);
@@ -398,10 +399,7 @@ bool MainWindow::isTimerRunning(int id) const {
 
 void MainWindow::ToggleAdvancedMode() {
     gb_AdvancedMode = !gb_AdvancedMode;
-    FillMainTabItems();
-    if (m_program.hooks.advancedModeChanged)
-        m_program.hooks.advancedModeChanged(gb_AdvancedMode);
-    ApplyAdvancedModeToPages();
+    FillMainTabItems(); // the pages take the mode's layout with its tabs
     FitPageTexts();
     update();
     if (m_program.followerShowsInAdvancedMode)
@@ -438,6 +436,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
 void MainWindow::FillMainTabItems() {
     const int before = m_tabs->currentPage();
     m_tabs->FillMainTabItems(gb_AdvancedMode);
+    // Pages that kept the other mode's layout (closing the console ends advanced mode and leaves
+    // them as they are) take this mode's with its tabs: the advanced tabs and layouts go together.
+    if (m_pagesAdvanced != gb_AdvancedMode) {
+        if (m_program.hooks.advancedModeChanged)
+            m_program.hooks.advancedModeChanged(gb_AdvancedMode);
+        ApplyAdvancedModeToPages();
+    }
     m_languageCombo->setVisible(m_tabs->currentPage() == m_program.languagePage);
     FollowCurrentPage();
     // A page that lost its tab took the keyboard with it when it hid.
@@ -519,10 +524,19 @@ void MainWindow::OnLanguageSelected(int index) {
         else if (ShellPage *state = m_program.pageState(descriptor))
             state->RefreshTexts();
     }
+    TitleWindowPages();
     PaintCaption();
     if (m_program.hooks.languageLoaded)
         m_program.hooks.languageLoaded();
     FitPageTexts();
+}
+
+void MainWindow::TitleWindowPages() {
+    for (std::size_t d = 1; d < m_program.descriptors.size(); ++d) {
+        const PageDescriptor &descriptor = m_program.descriptors[d];
+        if (QWidget *window = descriptor.window; window != nullptr && window->isWindow())
+            window->setWindowTitle(descriptor.title(m_language));
+    }
 }
 
 void MainWindow::FitPageTexts() {

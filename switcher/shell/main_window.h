@@ -94,10 +94,11 @@ class MainWindow : public QWidget {
     void ToggleAdvancedMode();
     bool advancedMode() const { return gb_AdvancedMode; }
     /// Leaves advanced mode without touching the tabs or the pages: they keep their layout until
-    /// the mode is toggled again (the string-debug console's close).
+    /// the tabs are filled again (the string-debug console's close).
     void ClearAdvancedMode() { gb_AdvancedMode = false; }
 
-    /// Refills the tab items for the current rules (model, matrix size, advanced mode).
+    /// Refills the tab items for the current rules (model, matrix size, advanced mode); pages laid
+    /// out for the other mode take this one's layout.
     void FillMainTabItems();
     /// Makes a tab page current as a click on its tab does; false when refused or not shown.
     bool selectPage(int page);
@@ -162,6 +163,9 @@ class MainWindow : public QWidget {
     void ShowFollowerForMode();
     void ApplyAdvancedModeToPages();
     void FillLanguageList();
+    /// The windows of their own (the debug console, the chain-mode window) take their titles in
+    /// the language in use, as at a start in it.
+    void TitleWindowPages();
     /// Gives every page's texts the room they need (Forms::FitCaptions), after the pages were
     /// built, their language changed or advanced mode showed other controls.
     void FitPageTexts();
@@ -201,6 +205,8 @@ class MainWindow : public QWidget {
     CharMetrics m_charMetrics;
     CaptionHitTracker m_captionButtons;
     bool gb_AdvancedMode = false;
+    /// The mode whose layout the pages were given last.
+    bool m_pagesAdvanced = false;
     bool m_busyGate = false;
     bool m_rebuilding = false;
     bool m_shutDown = false;

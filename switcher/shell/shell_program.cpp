@@ -1,5 +1,8 @@
 #include "switcher/shell/shell_program.h"
 
+#include "switcher/files/config_store.h"
+
+#include "platform/dialogs.h"
 #include "platform/screen_fit.h"
 
 #include <QWidget>
@@ -54,4 +57,10 @@ void ReapplyLayoutMode(int32_t &mode, const std::function<void()> &applyLayoutMo
         return;
     mode = mode < 1 ? 5 : mode - 1;
     applyLayoutMode();
+}
+
+void ShowStoreMessage(const StoreMessage &message) {
+    const Forms::MsgIcon icon =
+        message.icon == StoreMessage::Icon::Error ? Forms::MsgIcon::Critical : Forms::MsgIcon::Exclamation;
+    Forms::MsgBox(message.text, Forms::MsgButtons::Ok, icon, message.caption);
 }

@@ -23,6 +23,7 @@
 class MainWindow;
 class QKeyEvent;
 class QWheelEvent;
+struct StoreMessage;
 
 /// An accelerator of the main window: keys and the command id it sends.
 struct Accelerator {
@@ -159,6 +160,12 @@ template <typename Store> void PlugLanguageHooks(ShellHooks &hooks, Store &store
         return store.LoadLanguageBySelection(language);
     };
 }
+
+/// How a program's settings store tells the user something (its showMessage hook): a box with an
+/// OK button over the window the user works in (the topmost modal dialog, else the active window),
+/// with the error icon for a failure and the warning icon otherwise.  The box at the program's end
+/// (config.ini could not be written) is one of these.
+void ShowStoreMessage(const StoreMessage &message);
 
 /// Re-applies the port panel's stored layout mode after a page build: the panel steps the mode
 /// forward when it applies it, so the stored mode is stepped back first (mode 0, or anything

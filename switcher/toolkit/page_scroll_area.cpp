@@ -1,8 +1,11 @@
 #include "switcher/toolkit/page_scroll_area.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
+
+#include <utility>
 
 PageScrollArea::PageScrollArea(QWidget *parent)
     : QAbstractScrollArea(parent), m_host(new QWidget(viewport())) {
@@ -69,6 +72,8 @@ void PageScrollArea::updateRanges() {
     }
     horizontalScrollBar()->setPageStep(qMax(1, width));
     verticalScrollBar()->setPageStep(qMax(1, height));
+    horizontalScrollBar()->setSingleStep(lineStep());
+    verticalScrollBar()->setSingleStep(lineStep());
     horizontalScrollBar()->setRange(0, qMax(0, right - width));
     verticalScrollBar()->setRange(0, qMax(0, bottom - height));
     placeHost();
@@ -79,8 +84,33 @@ void PageScrollArea::resizeEvent(QResizeEvent *event) {
     updateRanges();
 }
 
+int PageScrollArea::lineStep() const {
+    return qMax(1, QFontMetrics(m_page ? m_page->font() : font()).lineSpacing());
+}
+
 void PageScrollArea::keyPressEvent(QKeyEvent *event) {
-    event->ignore();
+    if (!scrollByKey(event))
+        event->ignore();
+}
+
+// A control that uses these keys itself (a text box, a list) has taken them before they get here.
+bool PageScrollArea::scrollByKey(const QKeyEvent *event) {
+    static constexpr std::pair<int, QAbstractSlider::SliderAction> kKeyActions[] = {
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    QScrollBar *bar = verticalScrollBar();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || bar->maximum() <= bar->minimum())
+        return false;
+    for (const auto &[key, action] : kKeyActions) {
+        if (event->key() == key) {
+            bar->triggerAction(action);
+            return true;
+        }
+    }
+    return false;
 }
 
 void PageScrollArea::scrollContentsBy(int, int) {

@@ -2,9 +2,10 @@
 // The place of the tab pages below the tab strip.  A page whose controls reach beyond what the main
 // window shows of it gets scroll bars; a page that fits shows none.  The pages keep the positions
 // the page build gives them (their tops at the page top of the main window's client area): the
-// area lays them out in that frame, offset by the page top and the scroll position.  The keys a
-// page leaves pass on to the main window, which hands them to the page's own commands: the area
-// scrolls by none.
+// area lays them out in that frame, offset by the page top and the scroll position.  The bars step
+// by lines of the page's text: an arrow of a bar one line, a wheel notch three (or what the system
+// sets).  Of the keys a page leaves, Page Up, Page Down, Home and End scroll a page taller than the
+// area; the others pass on to the main window, which hands them to the page's own commands.
 //
 // User-interface thread only.
 #include <QAbstractScrollArea>
@@ -39,6 +40,10 @@ class PageScrollArea : public QAbstractScrollArea {
 
   private:
     void placeHost();
+    /// One line of the shown page's text: the bars' single step.
+    int lineStep() const;
+    /// Page Up, Page Down, Home or End on a page taller than the area: true when it scrolled.
+    bool scrollByKey(const QKeyEvent *event);
 
     QWidget *m_host;
     QPointer<QWidget> m_page;

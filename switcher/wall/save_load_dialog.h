@@ -67,8 +67,8 @@ struct SaveLoadMemory {
     int lastRoutePreset = 0;
 };
 
-/// The name shown for a slot: the names table's while config.ini was read, else "Scenario n" or
-/// "Preset n" in the current language.
+/// The name shown for a slot: the names table's once config.ini was read or written, else
+/// "Scenario n" or "Preset n" in the current language.
 QString GetSaveLoadItemName(const SettingsStore &store, int index, SaveLoadKind kind);
 
 inline constexpr int kMaxRoutePresets = 35;

@@ -64,4 +64,20 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
     debug->grab().save(QStringLiteral("videowall_debug_window.png"));
 }
 
+// The window's title is a text of the language in use: after a language chosen while the program
+// runs, as at a start in that language.
+TEST_F(VideoWallDebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    start();
+    activate();
+    pressCtrlShift(Qt::Key_F2);
+    DebugWindow *debug = app->toolPages->debugWindow();
+    ASSERT_NE(debug, nullptr);
+    ASSERT_TRUE(debug->isVisible());
+    EXPECT_EQ(debug->windowTitle(), "String_Debug");
+    chooseLanguage(QStringLiteral("Русский"));
+    EXPECT_EQ(debug->windowTitle(), "Отладка");
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "matrix/video_wall_page.h"
 
+#include "switcher/tests/save_load_dialog_input.h"
+
 #include "platform/box_owner.h"
 
 #include "testkit/fit_check.h"
@@ -156,6 +158,27 @@ TEST_F(LayoutDialogTest, ALayoutNobodyNamedIsOfferedByTheNamesTableOnceConfigWas
         EXPECT_EQ(offered, QStringList({QString::fromUtf8(c.first), QString::fromUtf8(c.third)}))
             << what.toStdString();
     }
+}
+
+// A first day: no config.ini yet.  The name a user types for a layout goes into config.ini, and from
+// then on the dialog offers it, as it would after a restart.
+TEST_F(LayoutDialogTest, ANameTypedBeforeAnyConfigIsOfferedAtOnce) {
+    start();
+    ASSERT_FALSE(QFile::exists(userFile(QStringLiteral("config.ini"))));
+    pressCtrlShift(Qt::Key_F2); // advanced mode: the Video Wall tab without a device
+    clickTab(VideoWallTab::Wall);
+    auto *page = dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall));
+    ASSERT_NE(page, nullptr);
+    QWidget *save = page->control(VideoWallPage::SaveLayout);
+    UseDialogOpenedBy(save, [](SaveLoadDialog &dialog) {
+        SaveUnderName(dialog, QStringLiteral("2"), QStringLiteral("Lobby"));
+    });
+    ASSERT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 2=Lobby\r\n"));
+
+    QString offered;
+    UseDialogOpenedBy(save,
+                      [&](SaveLoadDialog &dialog) { offered = OfferedName(dialog, QStringLiteral("2")); });
+    EXPECT_EQ(offered, "Lobby");
 }
 
 TEST_F(LayoutDialogTest, LoadModeListsTheDevicesLayoutsWithTheNameEntryDisabled) {

@@ -3,6 +3,10 @@
 // file of a save that was killed part-way; and one box for a save that neither copy took.
 #include "videowall/tests/videowall_test_support.h"
 
+#include "switcher/tests/end_by_window_close.h"
+
+#include <QScopeGuard>
+
 #include <sys/stat.h>
 
 namespace {
@@ -60,5 +64,28 @@ TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) 
     window().close();
     ASSERT_EQ(dialogs.requests().size(), before + 1);
     EXPECT_EQ(dialogs.requests().constLast().prompt,
+              "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
+}
+
+// The program ended as a user ends it, its window closed while the application runs: where neither
+// copy of config.ini can be written (read-only, in read-only folders), the box that tells so shows
+// before the program ends.
+TEST_F(VideoWallProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgramEnds) {
+    const QString folders[] = {m_user.path(), m_program.path()};
+    const QString copies[] = {userFile(QStringLiteral("config.ini")),
+                              programFile(QStringLiteral("config.ini"))};
+    for (const QString &path : copies)
+        writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
+    start();
+    app->quit = [] { QCoreApplication::quit(); }; // as the program has it
+    for (const QString &path : copies)
+        setMode(path, 0444);
+    for (const QString &folder : folders)
+        setMode(folder, 0555);
+    const auto writable = qScopeGuard([&] {
+        for (const QString &folder : folders)
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+    });
+    EXPECT_EQ(BoxShownAsTheWindowCloses(window()),
               "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
 }

@@ -6,6 +6,7 @@
 
 #include "videowall/route_grid.h"
 #include "videowall/videowall_switch_page.h"
+#include "videowall/videowall_tool_pages.h"
 
 #include "switcher/toolkit/caption_frame.h"
 #include "switcher/toolkit/page_scroll_area.h"
@@ -19,13 +20,18 @@
 #include "testkit/screen_child.h"
 #include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <numeric>
+#include <optional>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -349,6 +355,90 @@ TEST_F(VideoWallSwitchPageTest, TheWindowFitsThePageWithinTheScreensArea) {
     EXPECT_TRUE(scrolls(Qt::Vertical)) << "the page area scrolls the page";
     EXPECT_EQ(page()->verticalScrollBar()->maximum(), 0) << "no bar of the page's own";
     EXPECT_GE(page()->height(), page()->content()->height());
+}
+
+/// The program connected to a chain of the fake's, which the test gives; the program goes before the
+/// device.
+class VideoWallOnFakeChainTest : public VideoWallProgramTest {
+  protected:
+    ~VideoWallOnFakeChainTest() override { app.reset(); }
+
+    /// Starts on the chain of these units' output counts and waits until the program has applied
+    /// what its walk found.
+    void startOnChainOf(const std::vector<int> &units) {
+        chain.emplace(units);
+        startOnChain(fake, *chain);
+        detectChain(fake, int(units.size()));
+        const int outputs = std::accumulate(units.begin(), units.end(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == outputs; }, 5000));
+        settle(fake);
+    }
+
+    std::optional<FakeChain> chain;
+    FakeMatrix fake;
+};
+
+// A large chain's Switch page, taller than the window, scrolls by lines of its text with the wheel
+// over its bar (three notches, the lines the system sets each) and by pages from the keyboard with
+// Page Down, End and Home, which the page leaves.
+TEST_F(VideoWallOnFakeChainTest, ALargeChainsSwitchPageScrollsByLinesAndByThePageKeys) {
+    startOnChainOf(std::vector<int>(10, 9));
+    activate();
+    clickTab(VideoWallTab::Settings);
+    clickTab(VideoWallTab::Switch);
+    QScrollBar *bar = window().pageArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000));
+    ASSERT_GT(bar->maximum(), bar->pageStep()) << "a page more than a window taller than the window";
+    const QWidget *page = app->window(VideoWallWindow::Switch);
+    const int notch = QApplication::wheelScrollLines() * QFontMetrics(page->font()).lineSpacing();
+    TurnWheel(bar, bar->rect().center(), 3);
+    EXPECT_EQ(bar->value(), 3 * notch);
+
+    const struct {
+        Qt::Key key;
+        int value;
+    } keys[] = {{Qt::Key_Home, 0}, {Qt::Key_PageDown, bar->pageStep()}, {Qt::Key_End, bar->maximum()}};
+    for (const auto &k : keys) {
+        ASSERT_NO_FATAL_FAILURE(TypeKey(k.key));
+        EXPECT_EQ(bar->value(), k.value) << QKeySequence(k.key).toString().toStdString();
+    }
+}
+
+// Closing the console ends advanced mode and leaves the pages as they are until the tabs are filled
+// again, here by a language change: the advanced tabs and the advanced Settings page go together,
+// and the window is as wide again as its pages, with no band beside them and none scrolling sideways.
+TEST_F(VideoWallOnFakeChainTest, AfterTheAdvancedTabsGoTheWindowIsAsWideAsItsPagesAgain) {
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral(
+                "VideoWallOnFakeChainTest.AfterTheAdvancedTabsGoTheWindowIsAsWideAsItsPagesAgain")))
+        return;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    startOnChainOf({4, 8, 4});
+    activate();
+    clickTab(VideoWallTab::Settings);
+    clickTab(VideoWallTab::Switch);
+    const int basic = window().width();
+    pressCtrlShift(Qt::Key_F2);
+    clickTab(VideoWallTab::Settings);
+    ASSERT_GT(window().width(), basic) << "the advanced Settings page widens the window";
+
+    QWidget *console = app->toolPages->debugWindow();
+    ASSERT_NE(console, nullptr);
+    console->windowHandle()->close(); // as its frame's close button does: it hides
+    ASSERT_FALSE(console->isVisible());
+    ASSERT_FALSE(window().advancedMode());
+    clickTab(VideoWallTab::Switch);
+    chooseLanguage(QStringLiteral("Русский"));
+    EXPECT_EQ(tabs().size(), 4) << "the advanced tabs went";
+    EXPECT_EQ(window().width(), basic);
+    const QScrollBar *sideways = window().pageArea()->horizontalScrollBar();
+    for (const int tab :
+         {VideoWallTab::Switch, VideoWallTab::Settings, VideoWallTab::Picture, VideoWallTab::Wall}) {
+        clickTab(tab);
+        EXPECT_EQ(sideways->maximum(), 0) << "tab " << tab;
+    }
 }
 
 // The window of chains of eight outputs (one unit, four units) and of 1, 2, 3 and 10 units of nine:

@@ -1,0 +1,43 @@
+#include "matrix/port_name_edit.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+/// What a text box keeps between its frame's contents and its text on either side.
+constexpr int kTextMargin = 2;
+
+} // namespace
+
+PortNameEdit::PortNameEdit(QWidget *parent) : QLineEdit(parent) {}
+
+QRect PortNameEdit::textRoom() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).adjusted(kTextMargin, 0, -kTextMargin, 0);
+}
+
+QString PortNameEdit::shownText() const {
+    const QString whole = text();
+    const int room = textRoom().width();
+    if (hasFocus() || fontMetrics().horizontalAdvance(whole) <= room)
+        return whole;
+    return fontMetrics().elidedText(whole, Qt::ElideRight, room);
+}
+
+void PortNameEdit::paintEvent(QPaintEvent *event) {
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textRoom(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The name edit of a crosspoint header: a text box holding a port's name.  While it does not have
+// the keyboard, a name wider than the box shows its start, shortened at its end with "…", rather
+// than the part a text box scrolls to; a name that fits, and any name being typed, shows as in
+// any text box.  Its text is always the whole name.
+//
+// User-interface thread only.
+#include <QLineEdit>
+
+class PortNameEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit PortNameEdit(QWidget *parent);
+
+    /// What the box shows now: the whole name, or its start with "…" while it does not fit and
+    /// the box does not have the keyboard.
+    QString shownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    /// Where a text box draws its text: inside its frame, its text margins and its own margin.
+    QRect textRoom() const;
+};
