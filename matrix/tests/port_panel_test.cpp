@@ -378,6 +378,32 @@ TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
         << "config.ini takes the names from the records";
 }
 
+// Names typed since the last save stay when the program adapts itself to a device of another size:
+// the ports both sizes have keep them, in the headers and in what the next save writes.
+TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    const auto rename = [](QLineEdit *edit, const QString &name) {
+        ClickAt(edit, edit->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+    };
+    rename(view().nameEdit(1), QStringLiteral("Stage"));
+    rename(view().nameEdit(Crosspoint::kPageSize + 2), QStringLiteral("Camera"));
+    ASSERT_EQ(record(false, 1).name, "Stage");
+
+    fake.setMatrixSize(16, 16);
+    clickPage(SwitchPage::Connect); // closes the link
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->links.isNetworkOpen(); }, 5000));
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_EQ(app->tables.gi_OutputNum, 16);
+    EXPECT_EQ(view().nameEdit(1)->text(), "Stage");
+    EXPECT_EQ(view().nameEdit(Crosspoint::kPageSize + 2)->text(), "Camera");
+    EXPECT_EQ(view().nameEdit(10)->text(), "Output 11") << "a port the 8 x 8 device had not";
+    EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage") << "what config.ini takes";
+}
+
 // A name wider than its crosspoint header's edit or its port button shows its start, shortened at
 // its end with "…" (whole while it is typed); a name that fits shows whole.
 TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
