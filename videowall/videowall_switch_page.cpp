@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -297,6 +298,14 @@ void VideoWallSwitchPage::BuildControlGroups() {
     for (std::size_t k = 1; k < m_names.size(); ++k)
         if (m_names[k])
             m_names[k]->setReadOnly(true);
+    rememberGivenNames();
+}
+
+void VideoWallSwitchPage::rememberGivenNames() {
+    m_givenNames.assign(m_names.size(), QString());
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (m_names[k])
+            m_givenNames[k] = m_names[k]->text();
 }
 
 // The grid's name fields, section titles and hidden input names, in the names table's order.
@@ -661,7 +670,17 @@ void VideoWallSwitchPage::ResetSwitchButtons() {
 void VideoWallSwitchPage::RefreshTexts() {
     if (QPlainTextEdit *box = qobject_cast<QPlainTextEdit *>(control(StatusBox)))
         box->clear();
+    // A name given since the page showed its names (typed, or stored with Modify) lives only in
+    // its field until config.ini is written: it stays; the names the page gave follow the language.
+    std::vector<std::optional<QString>> given(m_names.size());
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (m_names[k] && m_names[k]->text() != m_givenNames[k])
+            given[k] = m_names[k]->text();
     SetControlGroupTexts(m_groups);
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (given[k])
+            m_names[k]->setText(*given[k]);
+    rememberGivenNames();
     FillSwitchCombos();
     setConnected(m_app.commandLinkOpen());
 }

@@ -103,6 +103,7 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     void createGrid();
     void placeSectionLabels();
     void FillSwitchCombos();
+    void rememberGivenNames();
     void showLinkButtons();
     void plugHooks();
     void handSerialSettingsToLink(const QString &port);
@@ -126,6 +127,7 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     std::unique_ptr<RouteGrid> m_grid;
     std::array<ControlGroup, 5> m_groups;
     std::vector<QLineEdit *> m_names;
+    std::vector<QString> m_givenNames;         ///< what the page last put into each name field
     DeviceListBinding *m_deviceList = nullptr; ///< a child of the list
     int m_units = 1;
     int m_gridBottom = 0;
