@@ -64,27 +64,25 @@ bool ShowsSignal(QWidget *button) {
     return false;
 }
 
-// Scrolled to its end, the port information window shows the whole "Port status" box, in each
-// layout that shows the window, for small and large devices.
+// The port information window shows its whole "Port status" box without scrolling, in each layout
+// that shows the window, for small and large devices: where the window is lower than the box would
+// reach, the box ends inside it (with room for a few lines) and scrolls its own text.
 class StatusBoxEnd : public PortPanelTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StatusBoxEnd, ScrolledToItsEndTheWindowShowsTheWholeStatusBox) {
+TEST_P(StatusBoxEnd, TheWindowShowsTheWholeStatusBoxWithoutScrolling) {
     startOnButtons(GetParam(), GetParam());
     for (int layout = 1; layout <= 2; ++layout) {
         if (layout == 2)
             clickPage(SwitchPage::SwitchUi);
         ASSERT_TRUE(portInfo().isVisible());
-        QScrollBar *bar = portInfo().scrollBar();
-        bar->setValue(bar->maximum());
+        EXPECT_FALSE(portInfo().scrollBar()->isVisibleTo(&portInfo()))
+            << "layout " << context().gi_LayoutMode;
         const QWidget *box = portInfo().control(PortInfoWindow::StatusBox);
         const QRect shown(box->mapTo(&portInfo(), QPoint(0, 0)), box->size());
         EXPECT_TRUE(portInfo().rect().contains(shown))
             << "layout " << context().gi_LayoutMode << ": box " << shown.y() << "+" << shown.height()
             << " in a window " << portInfo().height() << " high";
-        bar->setValue(bar->minimum());
-        EXPECT_GE(portInfo().control(PortInfoWindow::PortStatusLabel)->mapTo(&portInfo(), QPoint(0, 0)).y(),
-                  0)
-            << "the label shows at the start";
+        EXPECT_GE(box->height(), 3 * box->fontMetrics().height());
     }
 }
 
