@@ -10,6 +10,7 @@
 
 #include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
+#include "matrix/port_name_edit.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -446,6 +447,34 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
     app->program.hooks.saveConfig();
     EXPECT_TRUE(fileBytes(userFile("config.ini")).contains("HDMI 2=Stage"));
     app.reset(); // before the chain the fake answers with
+}
+
+// A name wider than its name field shows its start, shortened at its end with "…" (whole while it is
+// typed), as a crosspoint header of the matrix shows it; a name that fits shows whole.
+TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis) {
+    startOnChain({4, 4}, 2);
+    activate();
+    const QString wide = QStringLiteral("Projector on the left wall of the hall");
+    clickPort(false, 1);
+    nameBox()->setText(wide);
+    clickInfo(PortInfoWindow::ModifyButton);
+    auto *field = qobject_cast<PortNameEdit *>(page()->nameField(1));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->text(), wide);
+    const QString shown = field->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && wide.startsWith(shown.chopped(1)) && shown.size() > 4)
+        << shown.toStdString();
+    EXPECT_LT(field->fontMetrics().horizontalAdvance(shown), field->width());
+
+    auto *first = qobject_cast<PortNameEdit *>(page()->nameField(0));
+    ASSERT_NE(first, nullptr);
+    ClickAt(first, first->rect().center());
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), wide);
+    EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
+    TypeKey(Qt::Key_Tab);
+    EXPECT_TRUE(first->shownText().endsWith(QChar(0x2026))) << first->shownText().toStdString();
+    EXPECT_EQ(qobject_cast<PortNameEdit *>(page()->nameField(2))->shownText(), "HDMI 3");
 }
 
 // As a new user would: a route made on the icon buttons, the wall saved as "Lobby" in layout 3 with
