@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kStatusWidth = 184;
+constexpr int kMargin = 10;          // below the contents, inside the window
+constexpr int kLeastStatusLines = 3; // a status box made to fit its window shows at least these
 constexpr int kMaxNameLength = 260;
 constexpr int kWheelDelta = 120;
 const QString kPanelClass = QStringLiteral("GUI_SUB_WIN");
@@ -178,8 +180,20 @@ void PortInfoWindow::LayoutPortInfoWindow() {
     extent.controlsRight = std::max(cancel->left + buttonWidth, status->left + status->width);
     if (const ControlRect *name = rectOf(NameBox))
         extent.controlsRight = std::max(extent.controlsRight, name->left + name->width);
-    extent.contentHeight = std::max(p->top + p->height, status->top + status->height) + 10;
-    const QRect place = m_context.portInfoGeometry(extent);
+    const int panelBottom = p->top + p->height;
+    extent.contentHeight = std::max(panelBottom, status->top + status->height) + kMargin;
+    QRect place = m_context.portInfoGeometry(extent);
+    // A window lower than the status box reaches (the matrix's, as low as the crosspoint view of a
+    // device of at most 8 outputs) would cut the box off: where the panel fits the window, the box
+    // ends inside it and scrolls its own text.
+    const int room = place.height() - kMargin - status->top;
+    const int leastRoom = kLeastStatusLines * m_context.panelLook().cyChar + kMargin;
+    if (panelBottom + kMargin <= place.height() && room < status->height && room >= leastRoom) {
+        status->height = room;
+        MoveControlGroups(m_groups);
+        extent.contentHeight = std::max(panelBottom, status->top + status->height) + kMargin;
+        place = m_context.portInfoGeometry(extent);
+    }
     setGeometry(place);
     m_content->resize(place.width(), extent.contentHeight);
     resetScroll();

@@ -38,7 +38,7 @@ class PortInfoWindow : public QWidget, public ShellPage {
         NameBox = 3508,
     };
 
-    /// The status box is never lower than this.
+    /// The status box is never lower than this, but in a window lower than it reaches.
     static constexpr int kMinStatusHeight = 136;
 
     PortInfoWindow(PortPanelContext &context, QWidget *parent);

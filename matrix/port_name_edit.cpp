@@ -1,5 +1,7 @@
 #include "matrix/port_name_edit.h"
 
+#include "switcher/toolkit/control_groups.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -10,6 +12,17 @@ namespace {
 constexpr int kTextMargin = 2;
 
 } // namespace
+
+void RegisterPortNameEditClass() {
+    if (IsControlClassRegistered(kPortNameEditClass))
+        return;
+    RegisterControlClass(kPortNameEditClass,
+                         [](QWidget *parent, uint32_t style, uint32_t, void *) -> QWidget * {
+                             auto *edit = new PortNameEdit(parent);
+                             ApplyEditStyle(edit, style);
+                             return edit;
+                         });
+}
 
 PortNameEdit::PortNameEdit(QWidget *parent) : QLineEdit(parent) {}
 

@@ -1,11 +1,17 @@
 #pragma once
-// The name edit of a crosspoint header: a text box holding a port's name.  While it does not have
-// the keyboard, a name wider than the box shows its start, shortened at its end with "…", rather
-// than the part a text box scrolls to; a name that fits, and any name being typed, shows as in
-// any text box.  Its text is always the whole name.
+// The name edit of a port: a text box holding a port's name (a crosspoint header's, a name field of
+// the video wall's Switch page).  While it does not have the keyboard, a name wider than the box
+// shows its start, shortened at its end with "…", rather than the part a text box scrolls to; a
+// name that fits, and any name being typed, shows as in any text box.  Its text is always the
+// whole name.  Pages made of control groups make it as the class kPortNameEditClass.
 //
 // User-interface thread only.
 #include <QLineEdit>
+
+/// The control class of the control groups (switcher/toolkit/control_groups.h) that makes a
+/// PortNameEdit with the style bits of the class "Edit"; RegisterPortNameEditClass adds it.
+inline const QString kPortNameEditClass = QStringLiteral("PortNameEdit");
+void RegisterPortNameEditClass();
 
 class PortNameEdit : public QLineEdit {
     Q_OBJECT

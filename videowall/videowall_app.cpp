@@ -446,6 +446,8 @@ void VideoWallApp::DetectModel() {
     const InstallationState &next = outcome.next;
     state.gi_ModelIndex = next.modelIndex;
     if (outcome.rebuild) {
+        // Names given since the last save are on the Switch page only; the table keeps them.
+        store.CollectPortNames();
         store.settings.gi_SavedDevNUM = next.savedUnits;
         state.gi_OutputNum = next.outputs;
         state.gi_InputNum = next.inputs;

@@ -4,6 +4,8 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_panel.h"
 
+#include "matrix/port_name_edit.h"
+
 #include "switcher/link/com_port_list.h"
 #include "switcher/network/device_list_binding.h"
 #include "switcher/pages/factory_reset_question.h"
@@ -22,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -42,6 +45,7 @@ int SectionX(int group) {
 }
 
 void RegisterPageClasses() {
+    RegisterPortNameEditClass();
     if (IsControlClassRegistered(kDeviceListClass))
         return;
     RegisterControlClass(kDeviceListClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
@@ -145,7 +149,8 @@ void VideoWallSwitchPage::BuildControlGroups() {
     std::vector<ControlPlace> edits = {
         {StatusBox, 0, kAbsolute, 580, y2, 450, 95, v | kBorder | kVScroll | kEditMultiline | kEditReadOnly},
     };
-    BuildSwitchControls(statics, edits);
+    std::vector<ControlPlace> names;
+    BuildSwitchControls(statics, names);
 
     std::vector<ControlPlace> buttons = {
         {Edid, 0, kAbsolute, 260, y0, 120, buttonHeight, push, 0, key("Button_EDID", "EDID")},
@@ -272,6 +277,7 @@ void VideoWallSwitchPage::BuildControlGroups() {
     FillControlGroup(m_groups[2], QStringLiteral("ComboBox"), combos, {});
     FillControlGroup(m_groups[3], kDeviceListClass, lists, {});
     FillControlGroup(m_groups[4], QStringLiteral("Edit"), edits, {});
+    FillControlGroup(m_groups[5], kPortNameEditClass, names, {});
     GroupSetting setting{
         m_content, 6 * fontMetrics().averageCharWidth(), line + 10, font(), [this](int32_t id, int32_t code) {
             if (code == ControlNotify::kClicked)
@@ -297,11 +303,19 @@ void VideoWallSwitchPage::BuildControlGroups() {
     for (std::size_t k = 1; k < m_names.size(); ++k)
         if (m_names[k])
             m_names[k]->setReadOnly(true);
+    rememberGivenNames();
+}
+
+void VideoWallSwitchPage::rememberGivenNames() {
+    m_givenNames.assign(m_names.size(), QString());
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (m_names[k])
+            m_givenNames[k] = m_names[k]->text();
 }
 
 // The grid's name fields, section titles and hidden input names, in the names table's order.
 void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics,
-                                              std::vector<ControlPlace> &edits) {
+                                              std::vector<ControlPlace> &names) {
     const int o = m_app.state.gi_OutputNum;
     const int u = m_units;
     const int count = o + 2 * u + 6;
@@ -311,7 +325,7 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
     for (int group = 0; group < 3; ++group) {
         const int x = SectionX(group);
         for (int row = 0; row < sectionRows[group]; ++row, ++k)
-            edits.push_back({FirstNameField + k,
+            names.push_back({FirstNameField + k,
                              0,
                              kAbsolute,
                              x - kNameWidth - 4,
@@ -322,7 +336,7 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
                              0,
                              [this, k] { return defaultName(k); }});
         for (int input = 0; input < 2; ++input, ++k)
-            edits.push_back({FirstNameField + k,
+            names.push_back({FirstNameField + k,
                              0,
                              kAbsolute,
                              x + (input + 1) * RouteCell::kWidth,
@@ -661,7 +675,17 @@ void VideoWallSwitchPage::ResetSwitchButtons() {
 void VideoWallSwitchPage::RefreshTexts() {
     if (QPlainTextEdit *box = qobject_cast<QPlainTextEdit *>(control(StatusBox)))
         box->clear();
+    // A name given since the page showed its names (typed, or stored with Modify) lives only in
+    // its field until config.ini is written: it stays; the names the page gave follow the language.
+    std::vector<std::optional<QString>> given(m_names.size());
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (m_names[k] && m_names[k]->text() != m_givenNames[k])
+            given[k] = m_names[k]->text();
     SetControlGroupTexts(m_groups);
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (given[k])
+            m_names[k]->setText(*given[k]);
+    rememberGivenNames();
     FillSwitchCombos();
     setConnected(m_app.commandLinkOpen());
 }
@@ -724,7 +748,7 @@ int VideoWallSwitchPage::buttonCount() const {
 }
 
 int VideoWallSwitchPage::editCount() const {
-    return m_groups[4].count;
+    return m_groups[4].count + m_groups[5].count;
 }
 
 std::optional<QString> VideoWallSwitchPage::GetLabelText(int index) const {

@@ -99,10 +99,11 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
 
   private:
     void BuildControlGroups();
-    void BuildSwitchControls(std::vector<ControlPlace> &statics, std::vector<ControlPlace> &edits);
+    void BuildSwitchControls(std::vector<ControlPlace> &statics, std::vector<ControlPlace> &names);
     void createGrid();
     void placeSectionLabels();
     void FillSwitchCombos();
+    void rememberGivenNames();
     void showLinkButtons();
     void plugHooks();
     void handSerialSettingsToLink(const QString &port);
@@ -124,8 +125,9 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     VideoWallApp &m_app;
     QWidget *m_content;
     std::unique_ptr<RouteGrid> m_grid;
-    std::array<ControlGroup, 5> m_groups;
+    std::array<ControlGroup, 6> m_groups; ///< statics, buttons, lists, device list, edits, names
     std::vector<QLineEdit *> m_names;
+    std::vector<QString> m_givenNames;         ///< what the page last put into each name field
     DeviceListBinding *m_deviceList = nullptr; ///< a child of the list
     int m_units = 1;
     int m_gridBottom = 0;

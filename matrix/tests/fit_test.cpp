@@ -9,13 +9,6 @@
 
 namespace {
 
-// The windows' deliberate cases, each with its reason.
-constexpr FitCheck::Exception kExceptions[] = {
-    {"GUI-CTRL-UI",
-     "QPlainTextEdit 3507",
-     "the port information window scrolls its contents with its own scroll bar"},
-};
-
 class MatrixFit : public SwitchingTest {
   protected:
     QStringList check(QWidget *window, const QString &name, const QString &variant) {
@@ -23,7 +16,7 @@ class MatrixFit : public SwitchingTest {
             window,
             QStringLiteral("matrix"),
             QString(name + QLatin1Char('_') + variant).replace(QLatin1Char(' '), QLatin1Char('_')));
-        return FitCheck::Check(window, QStringLiteral("%1 [%2]").arg(name, variant), kExceptions);
+        return FitCheck::Check(window, QStringLiteral("%1 [%2]").arg(name, variant));
     }
 
     /// The Save/Load dialog of the route presets or the scenarios, checked while it shows.

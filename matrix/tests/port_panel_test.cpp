@@ -64,27 +64,25 @@ bool ShowsSignal(QWidget *button) {
     return false;
 }
 
-// Scrolled to its end, the port information window shows the whole "Port status" box, in each
-// layout that shows the window, for small and large devices.
+// The port information window shows its whole "Port status" box without scrolling, in each layout
+// that shows the window, for small and large devices: where the window is lower than the box would
+// reach, the box ends inside it (with room for a few lines) and scrolls its own text.
 class StatusBoxEnd : public PortPanelTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StatusBoxEnd, ScrolledToItsEndTheWindowShowsTheWholeStatusBox) {
+TEST_P(StatusBoxEnd, TheWindowShowsTheWholeStatusBoxWithoutScrolling) {
     startOnButtons(GetParam(), GetParam());
     for (int layout = 1; layout <= 2; ++layout) {
         if (layout == 2)
             clickPage(SwitchPage::SwitchUi);
         ASSERT_TRUE(portInfo().isVisible());
-        QScrollBar *bar = portInfo().scrollBar();
-        bar->setValue(bar->maximum());
+        EXPECT_FALSE(portInfo().scrollBar()->isVisibleTo(&portInfo()))
+            << "layout " << context().gi_LayoutMode;
         const QWidget *box = portInfo().control(PortInfoWindow::StatusBox);
         const QRect shown(box->mapTo(&portInfo(), QPoint(0, 0)), box->size());
         EXPECT_TRUE(portInfo().rect().contains(shown))
             << "layout " << context().gi_LayoutMode << ": box " << shown.y() << "+" << shown.height()
             << " in a window " << portInfo().height() << " high";
-        bar->setValue(bar->minimum());
-        EXPECT_GE(portInfo().control(PortInfoWindow::PortStatusLabel)->mapTo(&portInfo(), QPoint(0, 0)).y(),
-                  0)
-            << "the label shows at the start";
+        EXPECT_GE(box->height(), 3 * box->fontMetrics().height());
     }
 }
 
@@ -376,6 +374,32 @@ TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
     EXPECT_EQ(record(true, 2).name, "");
     EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage")
         << "config.ini takes the names from the records";
+}
+
+// Names typed since the last save stay when the program adapts itself to a device of another size:
+// the ports both sizes have keep them, in the headers and in what the next save writes.
+TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    const auto rename = [](QLineEdit *edit, const QString &name) {
+        ClickAt(edit, edit->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+    };
+    rename(view().nameEdit(1), QStringLiteral("Stage"));
+    rename(view().nameEdit(Crosspoint::kPageSize + 2), QStringLiteral("Camera"));
+    ASSERT_EQ(record(false, 1).name, "Stage");
+
+    fake.setMatrixSize(16, 16);
+    clickPage(SwitchPage::Connect); // closes the link
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->links.isNetworkOpen(); }, 5000));
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_EQ(app->tables.gi_OutputNum, 16);
+    EXPECT_EQ(view().nameEdit(1)->text(), "Stage");
+    EXPECT_EQ(view().nameEdit(Crosspoint::kPageSize + 2)->text(), "Camera");
+    EXPECT_EQ(view().nameEdit(10)->text(), "Output 11") << "a port the 8 x 8 device had not";
+    EXPECT_EQ(app->store.hooks.GetPortName(true, 1), "Stage") << "what config.ini takes";
 }
 
 // A name wider than its crosspoint header's edit or its port button shows its start, shortened at

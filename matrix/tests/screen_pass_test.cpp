@@ -22,13 +22,6 @@ struct ScreenCase {
     const char *language;
 };
 
-constexpr FitCheck::Exception kExceptions[] = {
-    {"GUI-CTRL-UI",
-     "QPlainTextEdit 3507",
-     "the port information window scrolls its contents with its own scroll bar"},
-    {"Switch page", "QPlainTextEdit 3507", "the port information window it shows, as above"},
-};
-
 class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface<ScreenCase> {
   protected:
     QStringList check(QWidget *shown, const QString &name) {
@@ -40,7 +33,7 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         const QString window =
             QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language);
         // A window reaches no further than the screen's available area.
-        return FitCheck::Check(shown, window, kExceptions) + FitCheck::BeyondScreen(shown, window);
+        return FitCheck::Check(shown, window) + FitCheck::BeyondScreen(shown, window);
     }
 
     /// The main window with its current tab, and the tab's page on its own (the window holds it in
@@ -53,8 +46,7 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
             const ScreenCase &c = GetParam();
             defects += FitCheck::Check(
                 shown,
-                QStringLiteral("%1 [%2%3 %4]").arg(page, variant, QString::fromLatin1(c.name), m_language),
-                kExceptions);
+                QStringLiteral("%1 [%2%3 %4]").arg(page, variant, QString::fromLatin1(c.name), m_language));
         }
         return defects;
     }

@@ -93,6 +93,9 @@ bool SettingsStore::RenameOsdMode(const QString &name, int index) {
 }
 
 void SettingsStore::ResizeNamesTable(int outputs, int inputs) {
+    // A port renamed since the last save holds its name only on its button until then.
+    if (hooks.GetPortName)
+        names.CopyPortNamesToTable(hooks.GetPortName);
     const NamesTable kept = names;
     names.BuildNamesTable(outputs, inputs, language);
     std::array<IniSection, 1> sections{IniSection{QStringLiteral("[USER-DATA]"), {}, names.keys()}};

@@ -51,8 +51,9 @@ class SettingsStore : public ConfigStore {
     bool RenameRoutePreset(const QString &name, int index);
     bool RenameOsdMode(const QString &name, int index);
 
-    /// Rebuilds the names table for a new matrix size keeping every name held in memory; ports
-    /// that are new take their names from config.ini, or their default names.
+    /// Rebuilds the names table for a new matrix size keeping every name held in memory, the port
+    /// buttons' names among them; ports that are new take their names from config.ini, or their
+    /// default names.
     void ResizeNamesTable(int outputs, int inputs);
 
     /// The [USER-DATA] section over this store's variables.

@@ -1,7 +1,7 @@
 // The status box of both switcher programs' Switch page: each line goes on at the end of what the
 // box holds (its text is never set again as a whole), also where the user clicked into the box or
-// selected in it; the newest line stays in view, and the box holds at most its limit, starting
-// afresh when a line would pass it.
+// selected in it; the newest line stays in view unless the user holds a selection, which stays as
+// it is, and the box holds at most its limit, starting afresh when a line would pass it.
 #include "switcher/toolkit/status_box.h"
 
 #include "testkit/qstring_printer.h"
@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,63 @@ TEST_F(StatusBoxTest, ALineGoesOnAtTheEndWhereverTheUserClickedOrSelected) {
         ASSERT_NE(box.textCursor().position(), held.size()) << "the user's act moved the cursor";
         AppendToStatusBox(&box, QStringLiteral("\r\nReading: Matrix Route OK"), false);
         EXPECT_EQ(box.toPlainText(), held + QStringLiteral("\nReading: Matrix Route OK"));
+    }
+}
+
+// A user who selects a part of the box to copy it keeps that selection, and the view where it is,
+// while lines go on at the end: a word selected, a selection that reaches the end of the text, and a
+// selection the user is still dragging when the line comes.
+TEST_F(StatusBoxTest, WhatTheUserSelectsStaysSelectedWhileLinesGoOn) {
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QWindow *window = box.windowHandle();
+    // Where the window shows the character at a position of the text.
+    const auto pointAt = [this](int position) {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(position);
+        return box.viewport()->mapTo(&box, box.cursorRect(cursor).center());
+    };
+    const QString first = QStringLiteral("Reading...");
+    const QString last = QStringLiteral("Reading: Matrix Size 16x16 OK");
+    const int lastStart = int(first.size()) + 1;
+    const int end = lastStart + int(last.size());
+    const struct {
+        const char *what;
+        std::function<void()> select;
+        QString selected;
+    } cases[] = {
+        {"a word of the first line",
+         [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, pointAt(2)); },
+         QStringLiteral("Reading")},
+        {"the last line to the end of the text",
+         [&] {
+             QTest::mousePress(window, Qt::LeftButton, {}, pointAt(lastStart));
+             QTest::mouseMove(window, pointAt(end) + QPoint(30, 0));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, pointAt(end) + QPoint(30, 0));
+         },
+         last},
+        {"a drag under way when the line comes",
+         [&] {
+             QTest::mousePress(window, Qt::LeftButton, {}, pointAt(lastStart));
+             AppendToStatusBox(&box, QStringLiteral("\r\nReading: Matrix Route OK"), false);
+             QTest::mouseMove(window, pointAt(lastStart + 7));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, pointAt(lastStart + 7));
+         },
+         QStringLiteral("Reading")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppendToStatusBox(&box, first + QStringLiteral("\r\n") + last, true);
+        c.select();
+        ASSERT_EQ(box.textCursor().selectedText(), c.selected);
+        const int shownFrom = box.verticalScrollBar()->value();
+        for (int port = 1; port <= 20; ++port)
+            AppendToStatusBox(&box, QStringLiteral("\r\nReading: Output Information%1 OK").arg(port), false);
+        EXPECT_EQ(box.textCursor().selectedText(), c.selected);
+        EXPECT_TRUE(box.toPlainText().endsWith(QStringLiteral("\nReading: Output Information20 OK")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.verticalScrollBar()->value(), shownFrom) << "the view stays where the user reads";
     }
 }
 

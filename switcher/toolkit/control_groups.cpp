@@ -69,10 +69,7 @@ QWidget *MakeEdit(QWidget *parent, uint32_t style, uint32_t, void *) {
         return edit;
     }
     auto *edit = new QLineEdit(parent);
-    edit->setReadOnly(readOnly);
-    edit->setAlignment(HorizontalAlignment(style) | Qt::AlignVCenter);
-    if (style & ControlStyle::kEditPassword)
-        edit->setEchoMode(QLineEdit::Password);
+    ApplyEditStyle(edit, style);
     return edit;
 }
 
@@ -162,6 +159,13 @@ bool CreateControl(ControlGroup &group, int32_t i) {
 }
 
 } // namespace
+
+void ApplyEditStyle(QLineEdit *edit, uint32_t style) {
+    edit->setReadOnly(style & ControlStyle::kEditReadOnly);
+    edit->setAlignment(HorizontalAlignment(style) | Qt::AlignVCenter);
+    if (style & ControlStyle::kEditPassword)
+        edit->setEchoMode(QLineEdit::Password);
+}
 
 void RegisterControlClass(const QString &name, ControlFactory factory) {
     ClassTable().insert(name.toLower(), std::move(factory));

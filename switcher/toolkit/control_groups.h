@@ -17,6 +17,7 @@
 #include <functional>
 #include <span>
 
+class QLineEdit;
 class QWidget;
 
 namespace ControlStyle {
@@ -65,6 +66,10 @@ inline constexpr int32_t kEditChange = 0x300; ///< the user changed an edit's te
 /// when the control cannot be made.
 using ControlFactory =
     std::function<QWidget *(QWidget *parent, uint32_t style, uint32_t extendedStyle, void *parameter)>;
+
+/// Gives a one-line edit what the style bits of the class "Edit" ask: read-only, alignment,
+/// password; for a registered class whose controls are edits of their own kind.
+void ApplyEditStyle(QLineEdit *edit, uint32_t style);
 
 /// Adds (or replaces) a control class; names compare without regard to case.
 void RegisterControlClass(const QString &name, ControlFactory factory);

@@ -15,4 +15,6 @@ inline constexpr int kStatusTextLimit = 30000;
 
 /// Appends text at the end of box, its CR LF line ends shown as line breaks, and keeps the end in
 /// view; the box is emptied first when clear is set or when the text would pass kStatusTextLimit.
+/// While the user holds text in the box (a selection, or the left button pressed in it) the
+/// selection and the view stay as they are, so that the user can copy what they chose.
 void AppendToStatusBox(QPlainTextEdit *box, const QString &text, bool clear);

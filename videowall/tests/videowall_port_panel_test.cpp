@@ -10,6 +10,7 @@
 
 #include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
+#include "matrix/port_name_edit.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -21,7 +22,9 @@
 #include "switcher/toolkit/page_scroll_area.h"
 #include "switcher/wall/save_load_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -401,6 +404,77 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
     EXPECT_EQ(record(false, 1).name, "Stage");
     EXPECT_EQ(record(true, 1).name, "Camera");
     EXPECT_EQ(PortButtonText(record(false, 1), LayoutMode::kNames, QStringLiteral("Output2")), "Stage");
+}
+
+// Names given since the last save (with Modify, or typed into the first name field) are held by the
+// Switch page until config.ini is written: a language change and a chain of another size keep them.
+TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageChangeAndANewChain) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    startOnChain({4, 4}, 2);
+    activate();
+    clickPort(false, 1);
+    nameBox()->setText("Stage");
+    clickInfo(PortInfoWindow::ModifyButton);
+    QLineEdit *first = page()->nameField(0);
+    ClickAt(first, first->rect().center());
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Lobby");
+    const auto namesKept = [this] {
+        EXPECT_EQ(page()->nameField(0)->text(), "Lobby");
+        EXPECT_EQ(page()->nameField(1)->text(), "Stage");
+        EXPECT_EQ(record(false, 1).name, "Stage");
+    };
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
+    ASSERT_EQ(tabs().value(0), "Коммутация");
+    {
+        SCOPED_TRACE("after the language change");
+        namesKept();
+    }
+
+    FakeChain larger({4, 4, 4});
+    fake->setAnswerer(larger.answerer());
+    const int sent = int(fake->received().size());
+    click(page()->control(VideoWallSwitchPage::Connect)); // the link closes
+    click(page()->control(VideoWallSwitchPage::Connect)); // and opens again: the chain is read
+    detectChain(*fake, 3, sent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gi_OutputNum == 12 && panel() != nullptr; }, 10000));
+    {
+        SCOPED_TRACE("with the chain of three units");
+        namesKept();
+    }
+    app->program.hooks.saveConfig();
+    EXPECT_TRUE(fileBytes(userFile("config.ini")).contains("HDMI 2=Stage"));
+    app.reset(); // before the chain the fake answers with
+}
+
+// A name wider than its name field shows its start, shortened at its end with "…" (whole while it is
+// typed), as a crosspoint header of the matrix shows it; a name that fits shows whole.
+TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis) {
+    startOnChain({4, 4}, 2);
+    activate();
+    const QString wide = QStringLiteral("Projector on the left wall of the hall");
+    clickPort(false, 1);
+    nameBox()->setText(wide);
+    clickInfo(PortInfoWindow::ModifyButton);
+    auto *field = qobject_cast<PortNameEdit *>(page()->nameField(1));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->text(), wide);
+    const QString shown = field->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && wide.startsWith(shown.chopped(1)) && shown.size() > 4)
+        << shown.toStdString();
+    EXPECT_LT(field->fontMetrics().horizontalAdvance(shown), field->width());
+
+    auto *first = qobject_cast<PortNameEdit *>(page()->nameField(0));
+    ASSERT_NE(first, nullptr);
+    ClickAt(first, first->rect().center());
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), wide);
+    EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
+    TypeKey(Qt::Key_Tab);
+    EXPECT_TRUE(first->shownText().endsWith(QChar(0x2026))) << first->shownText().toStdString();
+    EXPECT_EQ(qobject_cast<PortNameEdit *>(page()->nameField(2))->shownText(), "HDMI 3");
 }
 
 // As a new user would: a route made on the icon buttons, the wall saved as "Lobby" in layout 3 with
