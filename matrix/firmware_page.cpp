@@ -38,7 +38,7 @@ const char *const kParityKeys[] = {"Parity_None", "Parity_Odd", "Parity_Even", "
 const char *const kStopBits[] = {"1", "1.5", "2"};
 const char *const kTargets[] = {"MainBoard", "KeyBoard", "OutPutBoard", "InPutBoard-ExceptV56"};
 const char *const kVersionKinds[] = {
-    "Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
+    "String_MainBoard", "String_KeyBoard", "String_OutputBoard", "String_Output_KDMCU", "String_InputBoard"};
 constexpr int kInputBoardKind = 4;
 
 } // namespace
@@ -201,7 +201,7 @@ void FirmwarePage::FillFirmwareCombos() {
     };
     QStringList kinds, bauds, dataBits, parities, stopBits, targets, cards;
     for (const char *k : kVersionKinds)
-        kinds << QString::fromLatin1(k);
+        kinds << text(k);
     for (int b : kSerialBaudRates)
         bauds << QString::number(b);
     for (int d : kSerialDataBits)

@@ -251,7 +251,7 @@ void SignalPage::FillSignalRowLists() {
               {{text("String_MainBoard", "Main Board"),
                 text("String_KeyBoard", "Key Board"),
                 text("String_OutputBoard", "Output Board"),
-                QStringLiteral("Output KDMCU"),
+                text("String_Output_KDMCU", "Output KDMCU"),
                 text("String_InputBoard", "Input Board")},
                -1,
                true,
@@ -261,9 +261,9 @@ void SignalPage::FillSignalRowLists() {
     for (int k = 1; k <= kRows; ++k)
         inputs << QStringLiteral("Input-%1").arg(k);
     applyList(NPlusOneInputList, {inputs, -1, true, false});
-    const QString blue = QStringLiteral("Blue Screen");
-    const QString black = QStringLiteral("Black Screen");
-    const QString off = QStringLiteral("Switch off The Output");
+    const QString blue = text("String_Blue_Screen", "Blue Screen");
+    const QString black = text("String_Black_Screen", "Black Screen");
+    const QString off = text("String_Switch_Off_Output", "Switch off The Output");
     applyList(InputNoSignalList, {{blue, black, off}, -1, true, false});
     applyList(OutputNoSignalList, {{black, blue, off}, -1, true, false});
     applyList(NoSignalList, {{blue, black, off}, -1, true, false});

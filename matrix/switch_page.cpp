@@ -247,7 +247,7 @@ void SwitchPage::ShowSwitchPagePart() {
 
 QString SwitchPage::routingModeWord() const {
     const QString word =
-        m_context.state.gb_AudioControl ? QStringLiteral("Audio control") : QStringLiteral("Video");
+        m_context.text(m_context.state.gb_AudioControl ? u"String_Audio_Control_Mode" : u"String_Video");
     return QString((kRoutingWordWidth - word.size()) / 2, QLatin1Char(' ')) + word;
 }
 

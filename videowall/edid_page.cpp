@@ -51,16 +51,15 @@ const char *const kModeNames[] = {"4K60-2.0CH",
                                   "1440x900-2.0CH",
                                   "1400x1050-2.0CH",
                                   "1360x768-2.0CH",
-                                  "1280x1024-2.0CH",
-                                  "MANUAL"};
+                                  "1280x1024-2.0CH"};
 
 } // namespace
 
-QStringList VideoWallEdidPage::EdidModeNames() {
+QStringList VideoWallEdidPage::EdidModeNames() const {
     QStringList names;
     for (const char *name : kModeNames)
         names << QString::fromLatin1(name);
-    return names;
+    return names << m_session.text(QStringLiteral("String_EDID_Manual"));
 }
 
 VideoWallEdidPage::VideoWallEdidPage(EdidSession &session, int outputs, int inputs, QWidget *parent)
@@ -273,7 +272,7 @@ void VideoWallEdidPage::FillEdidPageLabels() {
         list->clear();
         list->addItems(EdidModeNames());
         list->setCurrentIndex(-1);
-        list->setMaxVisibleItems(int(std::size(kModeNames)));
+        list->setMaxVisibleItems(list->count());
     }
     if (auto *bar = qobject_cast<QProgressBar *>(control(ProgressBar))) {
         bar->setRange(0, EdidTransfer::kBlocks);

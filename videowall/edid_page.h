@@ -45,8 +45,8 @@ class VideoWallEdidPage : public QWidget, public ShellPage, public EdidPageCommo
     static constexpr int kHeight = 600;
     static constexpr int kMostWidth = 450;
 
-    /// The EDID mode presets, in the order of their values.
-    static QStringList EdidModeNames();
+    /// The EDID mode presets, in the order of their values; the last, "MANUAL", in the language.
+    QStringList EdidModeNames() const;
 
     /// outputs and inputs: gi_OutputNum and gi_InputNum when the page is made.
     VideoWallEdidPage(EdidSession &session, int outputs, int inputs, QWidget *parent);

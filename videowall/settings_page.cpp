@@ -205,10 +205,10 @@ void SettingsPage::ResetSettingsRows() {
         fillRowList(InputAudioId(r), VideoWallProgram::InputAudioList({}, true));
     }
     FillPortCombo(combo(BoardKindList),
-                  {QStringLiteral("Main Board"),
-                   QStringLiteral("Keyboard"),
+                  {text("String_MainBoard", "Main Board"),
+                   text("String_Board_Keyboard", "Keyboard"),
                    text("String_OutputBoard", "Output Information"),
-                   QStringLiteral("Output KDMCU"),
+                   text("String_Output_KDMCU", "Output KDMCU"),
                    text("String_InputBoard", "Input Information")},
                   -1,
                   true,

@@ -3,8 +3,12 @@
 // in the same language as the program.
 #include "matrix/tests/switching_test_support.h"
 
+#include "matrix/firmware_page.h"
 #include "matrix/signal_page.h"
 #include "matrix/signal_pages.h"
+#include "matrix/tool_pages.h"
+
+#include "switcher/network/network_settings_page.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -38,6 +42,13 @@ class LanguageTexts : public SwitchingTest {
         return {question.button(QMessageBox::Yes)->text(),
                 question.button(QMessageBox::No)->text(),
                 chooser.labelText(QFileDialog::FileName)};
+    }
+    static QStringList items(const QWidget *list) {
+        QStringList texts;
+        if (const auto *combo = qobject_cast<const QComboBox *>(list))
+            for (int k = 0; k < combo->count(); ++k)
+                texts << combo->itemText(k);
+        return texts;
     }
     QString readAllText() {
         SignalPage *page = app->signalPages->page();
@@ -74,6 +85,39 @@ TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
     EXPECT_TRUE(labelTexts(app->window(MatrixWindow::Network)).contains("Чётность/Биты данных/Стоп-биты"));
     chooseLanguage(QStringLiteral("English"));
     EXPECT_EQ(qtTexts(), QStringList({"&Yes", "&No", "File &name:"}));
+}
+
+// Lists whose entries follow the language read in English as they always did, the same words in
+// both the list and wherever else the program words the same thing.
+TEST_F(LanguageTexts, ListsThatFollowTheLanguageReadInEnglishAsTheyAlwaysDid) {
+    startIn("English");
+    SignalPage *signal = app->signalPages->page();
+    ASSERT_NE(signal, nullptr);
+    auto *network = dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
+    ASSERT_NE(network, nullptr);
+    FirmwarePage *firmware = app->tools->firmwarePage();
+    ASSERT_NE(firmware, nullptr);
+    const QStringList boards = {"Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
+    const struct {
+        const char *what;
+        const QWidget *list;
+        QStringList english;
+    } cases[] = {
+        {"no signal at an input",
+         signal->control(SignalPage::InputNoSignalList),
+         {"Blue Screen", "Black Screen", "Switch off The Output"}},
+        {"no signal at an output",
+         signal->control(SignalPage::OutputNoSignalList),
+         {"Black Screen", "Blue Screen", "Switch off The Output"}},
+        {"board of a version read", signal->control(SignalPage::BoardKindList), boards},
+        {"board of the firmware version", firmware->control(FirmwarePage::VersionKindList), boards},
+        {"IP type", network->control(NetworkSettingsPage::IDC_IP_TYPE), {"Auto IP (DHCP)", "Static IP"}},
+        {"TCP server style",
+         network->control(NetworkSettingsPage::IDC_TCP_STYLE),
+         {"Transparent transmission", "As ID (No ID Discard)", "As ID (No ID Broadcast)"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(items(c.list), c.english) << c.what;
 }
 
 } // namespace

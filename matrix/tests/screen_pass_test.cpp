@@ -1,12 +1,15 @@
 // Every page and window of the matrix program as a user meets them on a laptop's screen and on a
 // larger one, for a 4 x 4, an 8 x 8 and a 16 x 16 device, in English and in the shipped Russian:
-// each tab shown in the main window with its page, the Switch page in each of its three layouts, the
-// EDID window and the console.  Each shows its texts whole and its controls inside its window
-// (testkit/fit_check.h); a picture of each is saved into the build tree (pictures/matrix-screens)
-// for a person to look at.
+// each tab shown in the main window with its page, the Switch page in each of its three layouts (and
+// on a 4 x 4 device routing the audio alone), the EDID window and the console.  Each shows its texts
+// whole and its controls inside its window (testkit/fit_check.h), in Russian with no text left in
+// English; a picture of each is saved into the build tree (pictures/matrix-screens) for a person to
+// look at.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/tool_pages.h"
+
+#include "switcher/tests/untranslated_texts.h"
 
 #include "switcher/pages/edid_window.h"
 
@@ -33,7 +36,12 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         const QString window =
             QStringLiteral("%1 [%2 %3]").arg(name, QString::fromLatin1(c.name), m_language);
         // A window reaches no further than the screen's available area.
-        return FitCheck::Check(shown, window) + FitCheck::BeyondScreen(shown, window);
+        QStringList defects = FitCheck::Check(shown, window) + FitCheck::BeyondScreen(shown, window);
+        // Nothing in another language than the one chosen.
+        if (m_language != QStringLiteral("English"))
+            for (const QString &text : UntranslatedTexts(shown))
+                defects << QStringLiteral("%1 shows a text in English: %2").arg(window, text);
+        return defects;
     }
 
     /// The main window with its current tab, and the tab's page on its own (the window holds it in
@@ -51,7 +59,8 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         return defects;
     }
 
-    /// Every tab, the three layouts of the Switch page, the EDID window, in the language shown.
+    /// Every tab, the three layouts of the Switch page, the EDID window and, on a 4 x 4 device, the
+    /// Switch page routing the audio alone, in the language shown.
     QStringList checkEverything() {
         QStringList defects;
         const std::vector<int> tabs = window().tabControl()->tabMap();
@@ -90,6 +99,16 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
             edid->close();
         } else {
             defects << QStringLiteral("the EDID window did not open");
+        }
+        // A 4 x 4 device's audio controls and routing word, with the audio routed on its own.
+        if (context().state.gb_Matrix4x4 && context().gi_LayoutMode == LayoutMode::kCrosspoint) {
+            clickPage(SwitchPage::AudioFollowsVideo);
+            clickPage(SwitchPage::ControlTheAudio);
+            QCoreApplication::processEvents();
+            if (!context().state.gb_AudioControl)
+                defects << QStringLiteral("\"Control the audio\" could not be checked");
+            defects += checkWithPage(
+                QStringLiteral("Switch audio control"), QStringLiteral("Switch page"), QString());
         }
         return defects;
     }

@@ -213,7 +213,8 @@ void NetworkSettingsPage::createProfileControls() {
 
 void NetworkSettingsPage::fillCombos() {
     const auto combo = [this](int id) { return qobject_cast<QComboBox *>(control(id)); };
-    Refill(combo(IDC_IP_TYPE), {QStringLiteral("Auto IP (DHCP)"), QStringLiteral("Static IP")});
+    Refill(combo(IDC_IP_TYPE),
+           {text("String_Auto_IP_DHCP", "Auto IP (DHCP)"), text("String_Static_IP", "Static IP")});
     QStringList bauds;
     for (const std::uint32_t baud : kModuleBaudRates)
         bauds << QString::number(baud);
@@ -238,9 +239,9 @@ void NetworkSettingsPage::fillCombos() {
             text("String_TCP_Auto", "TCP Auto")});
     Refill(combo(IDC_TCP_COUNT), {"1", "2", "3", "4", "5", "6", "7", "8"});
     Refill(combo(IDC_TCP_STYLE),
-           {QStringLiteral("Transparent transmission"),
-            QStringLiteral("As ID (No ID Discard)"),
-            QStringLiteral("As ID (No ID Broadcast)")});
+           {text("String_TCP_Style_Transparent", "Transparent transmission"),
+            text("String_TCP_Style_No_Discard", "As ID (No ID Discard)"),
+            text("String_TCP_Style_No_Broadcast", "As ID (No ID Broadcast)")});
     Refill(combo(IDC_MODBUS_TCP), {text("String_None", "None"), QStringLiteral("ModbusTCP")});
 }
 

@@ -4,15 +4,16 @@
 // in the main window at the size the program gives it (the Switch page's port panel in its icon
 // mode, the Settings page in its normal and advanced layout), the windows of their own (EDID,
 // string debug, chain mode) and the Layout dialog.  Each window lies on the screen's available
-// area, passes the fit check where its texts are the program's own, and is saved as a picture
-// (pictures/videowall/<screen>_<units>u_[ru_]<name>.png beside the test program) for a person to
-// look at.
+// area, passes the fit check where its texts are the program's own (in Russian, with no text left
+// in English), and is saved as a picture (pictures/videowall/<screen>_<units>u_[ru_]<name>.png
+// beside the test program) for a person to look at.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/edid_page.h"
 #include "videowall/layout_dialog.h"
 #include "videowall/videowall_switch_page.h"
 
+#include "switcher/tests/untranslated_texts.h"
 #include "switcher/toolkit/page_scroll_area.h"
 #include "switcher/wall/save_load_dialog.h"
 
@@ -75,9 +76,12 @@ class WindowPicturesTest : public VideoWallProgramTest {
         FitCheck::SavePicture(w, QStringLiteral("videowall"), m_prefix + name);
     }
 
-    /// The window passes the fit check.
+    /// The window passes the fit check and, in Russian, shows no text left in English.
     void check(QWidget *w, const QString &name) {
         EXPECT_EQ(FitCheck::Check(w, QStringLiteral("%1 [%2]").arg(name, m_prefix)), QStringList());
+        if (m_russian)
+            EXPECT_EQ(UntranslatedTexts(w), QStringList())
+                << name.toStdString() << " [" << m_prefix.toStdString() << "]";
     }
 
     /// The main window with a tab page, scrolled to its top and, where it scrolls, to its end; the
@@ -133,6 +137,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
     void allPictures(const QString &screen, int units, bool russian = false) {
         startOnChain(units, russian);
         m_prefix = QStringLiteral("%1_%2u_%3").arg(screen).arg(units).arg(russian ? "ru_" : "");
+        m_russian = russian;
         pagePictures(VideoWallTab::Switch, QStringLiteral("switch"));
         // The window is as wide as the Switch page with the bar that scrolls it, where the screen
         // has room: the page does not scroll sideways.
@@ -199,6 +204,7 @@ class WindowPicturesTest : public VideoWallProgramTest {
     std::unique_ptr<FakeMatrix> fake;
     std::unique_ptr<FakeChain> chain;
     QString m_prefix;
+    bool m_russian = false;
 };
 
 // The same in Russian, a suite of its own (each suite has a time limit).
