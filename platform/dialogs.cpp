@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
@@ -103,11 +104,51 @@ QString titleOr(const QString &title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// A box that opens in answer to keys the user still holds (Alt+F4 closing the main window, which
+// then says its settings could not be saved) would take the keys' repeat for itself: the window
+// manager closes the window that now has the keyboard, the box, which vanishes unread.  While the
+// modifier keys held as the box opened stay held, and no key has been pressed in the box since, a
+// close of the box is ignored; its buttons, Enter and Escape answer it as ever.
+class HeldKeysCloseGuard : public QObject {
+  public:
+    explicit HeldKeysCloseGuard(QWidget *box)
+        : QObject(box), m_held(QGuiApplication::queryKeyboardModifiers()) {
+        box->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                m_held = Qt::NoModifier; // a key pressed anew: the user acts on the box
+            break;
+        case QEvent::KeyRelease:
+            m_held &= QGuiApplication::queryKeyboardModifiers();
+            break;
+        case QEvent::Close:
+            m_held &= QGuiApplication::queryKeyboardModifiers();
+            if (m_held != Qt::NoModifier) {
+                event->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    Qt::KeyboardModifiers m_held;
+};
+
 MsgAnswer showMessageBox(const DialogRequest &request, int defaultButton, QWidget *owner) {
     // The box lives on the heap: the dialog it opens over may end while the box waits.
     QPointer<QMessageBox> box = new QMessageBox(
         messageIcon(request.icon), titleOr(request.title), request.prompt, QMessageBox::NoButton);
     SetBoxOwner(box, owner);
+    new HeldKeysCloseGuard(box);
     const std::vector<MsgAnswer> answers = answersOf(request.buttons);
     for (MsgAnswer answer : answers)
         box->addButton(standardButton(answer));

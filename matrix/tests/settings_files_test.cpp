@@ -92,14 +92,28 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
 
 // The program ended as a user ends it, its window closed while the application runs: where
 // config.ini cannot be written (read-only, in a read-only folder), the box that tells so shows
-// before the program ends.
+// before the program ends, however the window was closed.  Alt+F4 held until the key repeats must
+// not close the box the first press opened.
 TEST_F(MatrixProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgramEnds) {
-    writeConfig("g_AppAutoConnectFlag=0\r\n");
-    start();
-    app->quit = [] { QCoreApplication::quit(); }; // as the program has it
     const QString path = userFile(QStringLiteral("config.ini"));
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(m_user.path()).constData(), 0555), 0);
-    const auto writable = qScopeGuard([&] { ::chmod(QFile::encodeName(m_user.path()).constData(), 0755); });
-    EXPECT_EQ(BoxShownAsTheWindowCloses(window()), "Save config file fail!\n" + path + ": read-only");
+    const struct {
+        const char *what;
+        WindowClose how;
+    } closes[] = {{"through its close", WindowClose::ThroughItsClose},
+                  {"Alt+F4 held", WindowClose::AltF4Held}};
+    for (const auto &close : closes) {
+        writeConfig("g_AppAutoConnectFlag=0\r\n");
+        start();
+        app->quit = [] { QCoreApplication::quit(); }; // as the program has it
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(m_user.path()).constData(), 0555), 0);
+        const auto writable = qScopeGuard([&] {
+            ::chmod(QFile::encodeName(m_user.path()).constData(), 0755);
+            ::chmod(QFile::encodeName(path).constData(), 0644);
+        });
+        EXPECT_EQ(BoxShownAsTheWindowCloses(window(), close.how),
+                  "Save config file fail!\n" + path + ": read-only")
+            << close.what;
+        endProgram();
+    }
 }

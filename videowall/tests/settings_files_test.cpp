@@ -69,23 +69,35 @@ TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) 
 
 // The program ended as a user ends it, its window closed while the application runs: where neither
 // copy of config.ini can be written (read-only, in read-only folders), the box that tells so shows
-// before the program ends.
+// before the program ends, however the window was closed.  Alt+F4 held until the key repeats must
+// not close the box the first press opened.
 TEST_F(VideoWallProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgramEnds) {
     const QString folders[] = {m_user.path(), m_program.path()};
     const QString copies[] = {userFile(QStringLiteral("config.ini")),
                               programFile(QStringLiteral("config.ini"))};
-    for (const QString &path : copies)
-        writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
-    start();
-    app->quit = [] { QCoreApplication::quit(); }; // as the program has it
-    for (const QString &path : copies)
-        setMode(path, 0444);
-    for (const QString &folder : folders)
-        setMode(folder, 0555);
-    const auto writable = qScopeGuard([&] {
+    const struct {
+        const char *what;
+        WindowClose how;
+    } closes[] = {{"through its close", WindowClose::ThroughItsClose},
+                  {"Alt+F4 held", WindowClose::AltF4Held}};
+    for (const auto &close : closes) {
+        for (const QString &path : copies)
+            writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
+        start();
+        app->quit = [] { QCoreApplication::quit(); }; // as the program has it
+        for (const QString &path : copies)
+            setMode(path, 0444);
         for (const QString &folder : folders)
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
-    });
-    EXPECT_EQ(BoxShownAsTheWindowCloses(window()),
-              "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
+            setMode(folder, 0555);
+        const auto writable = qScopeGuard([&] {
+            for (const QString &folder : folders)
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+            for (const QString &path : copies)
+                ::chmod(QFile::encodeName(path).constData(), 0644);
+        });
+        EXPECT_EQ(BoxShownAsTheWindowCloses(window(), close.how),
+                  "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only")
+            << close.what;
+        app.reset();
+    }
 }
