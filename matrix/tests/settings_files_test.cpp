@@ -96,12 +96,7 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
 // not close the box the first press opened.
 TEST_F(MatrixProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgramEnds) {
     const QString path = userFile(QStringLiteral("config.ini"));
-    const struct {
-        const char *what;
-        WindowClose how;
-    } closes[] = {{"through its close", WindowClose::ThroughItsClose},
-                  {"Alt+F4 held", WindowClose::AltF4Held}};
-    for (const auto &close : closes) {
+    for (const auto &close : kWindowCloses) {
         writeConfig("g_AppAutoConnectFlag=0\r\n");
         start();
         app->quit = [] { QCoreApplication::quit(); }; // as the program has it

@@ -17,6 +17,14 @@
 /// window, and at the repeat the window that has the keyboard then, the box.
 enum class WindowClose { ThroughItsClose, AltF4Held };
 
+/// A way of closing, with the words a failing case names it by.
+struct NamedWindowClose {
+    const char *what;
+    WindowClose how;
+};
+inline constexpr NamedWindowClose kWindowCloses[] = {{"through its close", WindowClose::ThroughItsClose},
+                                                     {"Alt+F4 held", WindowClose::AltF4Held}};
+
 /// Ends the program so and returns the text of the box it showed before the application's loop
 /// ended (empty: none showed).  The program's quit must end that loop; after a deadline the
 /// test ends it.

@@ -75,12 +75,7 @@ TEST_F(VideoWallProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgram
     const QString folders[] = {m_user.path(), m_program.path()};
     const QString copies[] = {userFile(QStringLiteral("config.ini")),
                               programFile(QStringLiteral("config.ini"))};
-    const struct {
-        const char *what;
-        WindowClose how;
-    } closes[] = {{"through its close", WindowClose::ThroughItsClose},
-                  {"Alt+F4 held", WindowClose::AltF4Held}};
-    for (const auto &close : closes) {
+    for (const auto &close : kWindowCloses) {
         for (const QString &path : copies)
             writeFile(path, "[USER-DATA]\r\ng_iIndex_BaudRate=3\r\n");
         start();
