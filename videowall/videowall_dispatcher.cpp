@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_state.h"
 
+#include "switcher/link/device_command.h"
 #include "switcher/link/frame_codec.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr std::uint8_t kCmdOsdFirst = 0x80;
 constexpr std::uint8_t kCmdOsdLast = 0x89;
 constexpr std::uint8_t kCmdOsdText = 0xBB;
 constexpr std::uint8_t kLayoutMarker = 0xAF;
-constexpr int kReadFlag = 0x80;
-constexpr int kInputFlag = 0x40;
 
 int byteAt(const QByteArray &d, int i) {
     return static_cast<std::uint8_t>(d.at(i));
@@ -312,13 +311,13 @@ void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
         return;
     // Data: the unit, its local port (0 for the wall), the flags with the read bit.
     const QByteArray d = FrameData(frame);
-    if (d.size() < 3 || !(byteAt(d, 2) & kReadFlag))
+    if (d.size() < 3 || !(byteAt(d, 2) & CommandBytes::kPortRead))
         return;
     const QString reading = text("Hint_ReadInfo", "Reading");
     const QString failed = text("String_Failed", "failed");
     const std::uint8_t command = FrameCommand(frame);
     if (command == Commands::kCmdOutputStatus) {
-        const bool isInput = (byteAt(d, 2) & kInputFlag) != 0;
+        const bool isInput = (byteAt(d, 2) & CommandBytes::kPortInput) != 0;
         const std::optional<int> port = m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0));
         if (!port)
             return;

@@ -12,9 +12,6 @@ namespace {
 
 using namespace VideoWallCommands;
 
-constexpr int kReadBit = 0x80;
-constexpr int kInputBit = 0x40;
-constexpr int kFieldBit = 0x20;
 constexpr int kShortReply = 3;
 constexpr int kTimingReply = 8;
 constexpr int kTimingWithType = 9;
@@ -38,7 +35,8 @@ QByteArray Bytes(std::initializer_list<int> values) {
 } // namespace
 
 std::optional<int> VideoWallDispatcher::globalPort(const QByteArray &d, int unit) const {
-    return m_state.chain.ToGlobalPortIndex((byteAt(d, 1) & kInputBit) != 0, byteAt(d, 0), unit);
+    return m_state.chain.ToGlobalPortIndex(
+        (byteAt(d, 1) & CommandBytes::kPortInput) != 0, byteAt(d, 0), unit);
 }
 
 QString VideoWallDispatcher::portWords(bool isInput, int port) const {
@@ -63,8 +61,8 @@ void VideoWallDispatcher::onPortType(const QByteArray &d, int unit) {
         return;
     const int flags = byteAt(d, 1);
     const int type = byteAt(d, 2);
-    const bool isInput = (flags & kInputBit) != 0;
-    const bool field = (flags & kFieldBit) != 0;
+    const bool isInput = (flags & CommandBytes::kPortInput) != 0;
+    const bool field = (flags & CommandBytes::kPortAlternate) != 0;
     VideoWallProgram::PortTables &ports = m_state.ports;
     if (d.size() == kShortReply && !isInput && !field &&
         ports.OutputBoardTypeModulo(*global) == BoardType::kHdbt) {
@@ -83,7 +81,7 @@ void VideoWallDispatcher::onPortType(const QByteArray &d, int unit) {
         else
             CallHook(hooks.signalPage.ShowOutputInterfaceRow, *global);
     }
-    if ((flags & kReadBit) == 0 && isInput && *global < ports.inputCount())
+    if ((flags & CommandBytes::kPortRead) == 0 && isInput && *global < ports.inputCount())
         CallHook(hooks.picturePage.ShowPictureBoardControls, *global, type);
     portStatusLine(isInput, *global, "Hint_SignalType", "Signal Type");
 }
@@ -94,8 +92,8 @@ void VideoWallDispatcher::onPortFormat(std::uint8_t command, const QByteArray &d
     const std::optional<int> global = globalPort(d, unit);
     if (!global)
         return;
-    const bool isInput = (byteAt(d, 1) & kInputBit) != 0;
-    const bool field = (byteAt(d, 1) & kFieldBit) != 0;
+    const bool isInput = (byteAt(d, 1) & CommandBytes::kPortInput) != 0;
+    const bool field = (byteAt(d, 1) & CommandBytes::kPortAlternate) != 0;
     VideoWallProgram::PortTables &ports = m_state.ports;
     if (command == Commands::kCmdPortFormat) {
         ports.SetOutputResolution(*global, byteAt(d, 2), field, isInput);
@@ -117,10 +115,10 @@ void VideoWallDispatcher::onPortFormat(std::uint8_t command, const QByteArray &d
 }
 
 void VideoWallDispatcher::onPictureValue(std::uint8_t command, const QByteArray &d) {
-    if (d.size() < kShortReply || (byteAt(d, 1) & kReadBit) == 0)
+    if (d.size() < kShortReply || (byteAt(d, 1) & CommandBytes::kPortRead) == 0)
         return;
     const int position =
-        (byteAt(d, 1) & kInputBit) ? byteAt(d, 0) : m_state.ports.inputCount() + byteAt(d, 0);
+        (byteAt(d, 1) & CommandBytes::kPortInput) ? byteAt(d, 0) : m_state.ports.inputCount() + byteAt(d, 0);
     const int index = byteAt(d, 1) & 0x0F;
     if (command == Commands::kCmdInputPicture)
         CallHook(hooks.picturePage.SetInputPictureValue, position, index, byteAt(d, 2));
@@ -129,7 +127,9 @@ void VideoWallDispatcher::onPictureValue(std::uint8_t command, const QByteArray 
 }
 
 void VideoWallDispatcher::onSignalTiming(const QByteArray &d, int unit) {
-    if (d.size() < kTimingReply || (byteAt(d, 1) & (kReadBit | kFieldBit)) != (kReadBit | kFieldBit))
+    if (d.size() < kTimingReply ||
+        (byteAt(d, 1) & (CommandBytes::kPortRead | CommandBytes::kPortAlternate)) !=
+            (CommandBytes::kPortRead | CommandBytes::kPortAlternate))
         return;
     if (d.size() == kTimingWithType) {
         const int type = byteAt(d, 8) != 0 ? kTypeOfTimingWithTypeOn : kTypeOfTimingWithTypeOff;
@@ -139,7 +139,7 @@ void VideoWallDispatcher::onSignalTiming(const QByteArray &d, int unit) {
     const std::optional<int> global = globalPort(d, unit);
     if (!global)
         return;
-    const bool isInput = (byteAt(d, 1) & kInputBit) != 0;
+    const bool isInput = (byteAt(d, 1) & CommandBytes::kPortInput) != 0;
     VideoWallProgram::SignalInfo signal;
     signal.width = byteAt(d, 2) * 256 + byteAt(d, 3);
     signal.height = byteAt(d, 4) * 256 + byteAt(d, 5);
@@ -157,8 +157,8 @@ void VideoWallDispatcher::onSignalTiming(const QByteArray &d, int unit) {
 void VideoWallDispatcher::onPortStatus(const QByteArray &d, int unit) {
     if (d.size() < kTimingReply)
         return;
-    const bool isInput = (byteAt(d, 1) & kInputBit) != 0;
-    if (byteAt(d, 1) & kFieldBit) {
+    const bool isInput = (byteAt(d, 1) & CommandBytes::kPortInput) != 0;
+    if (byteAt(d, 1) & CommandBytes::kPortAlternate) {
         QByteArray timing = d.left(kTimingReply);
         timing[1] = char(isInput ? 0xE0 : 0xA0);
         timing[6] = char((byteAt(d, 6) >> 7) & 1);

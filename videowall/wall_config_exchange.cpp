@@ -11,7 +11,6 @@ Q_LOGGING_CATEGORY(lcWallConfig, "veltaro.videowall.wallconfig")
 using namespace WallConfigFormat;
 
 constexpr int kReplyCounts = 3;
-constexpr std::uint8_t kReadFlag = 0x80;
 constexpr int kByteMax = 255;
 
 bool isByte(int value) {
@@ -82,7 +81,7 @@ std::optional<DeviceCommands> WallConfigWrites(const WallGroupTable &config, con
 DeviceCommands WallConfigReads(const ChainTable &chain) {
     DeviceCommands reads;
     for (int k = 0; k < chain.count; ++k) {
-        const char data[] = {char(chain.unitIdOf(k)), 0, char(kReadFlag), 0, 0, 0};
+        const char data[] = {char(chain.unitIdOf(k)), 0, char(CommandBytes::kPortRead), 0, 0, 0};
         reads.append(VideoWallCommands::WallConfig(QByteArray(data, sizeof data)));
     }
     return reads;

@@ -73,9 +73,15 @@ DeviceCommand WithReply(std::uint8_t command,
 /// from offset 0, accepted at the frame's own length; one attempt, no clearing on failure.
 ExpectedReply EchoOf(const QByteArray &frame, int timeoutMs);
 
+/// The bits of a port flags byte: a read, the input side, the alternate value.
+inline constexpr std::uint8_t kPortRead = 0x80;
+inline constexpr std::uint8_t kPortInput = 0x40;
+inline constexpr std::uint8_t kPortAlternate = 0x20;
+
 /// A port flags byte: bit 7 read, bit 6 input side, bit 5 alternate value.
 inline std::uint8_t PortFlags(bool read, bool input, bool alternate) {
-    return static_cast<std::uint8_t>((read ? 0x80 : 0) | (input ? 0x40 : 0) | (alternate ? 0x20 : 0));
+    return static_cast<std::uint8_t>((read ? kPortRead : 0) | (input ? kPortInput : 0) |
+                                     (alternate ? kPortAlternate : 0));
 }
 
 } // namespace CommandBytes
