@@ -682,10 +682,10 @@ void VideoWallSwitchPage::RefreshTexts() {
         if (m_names[k] && m_names[k]->text() != m_givenNames[k])
             given[k] = m_names[k]->text();
     SetControlGroupTexts(m_groups);
+    rememberGivenNames(); // what the page gave, before the user's names go back
     for (std::size_t k = 0; k < m_names.size(); ++k)
         if (given[k])
             m_names[k]->setText(*given[k]);
-    rememberGivenNames();
     FillSwitchCombos();
     setConnected(m_app.commandLinkOpen());
 }

@@ -407,7 +407,7 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
 }
 
 // Names given since the last save (with Modify, or typed into the first name field) are held by the
-// Switch page until config.ini is written: a language change and a chain of another size keep them.
+// Switch page until config.ini is written: language changes and a chain of another size keep them.
 TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageChangeAndANewChain) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
                             programFile(QStringLiteral("Language-Русский.ini"))));
@@ -430,6 +430,12 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
     ASSERT_EQ(tabs().value(0), "Коммутация");
     {
         SCOPED_TRACE("after the language change");
+        namesKept();
+    }
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("English")));
+    ASSERT_EQ(tabs().value(0), "Switch");
+    {
+        SCOPED_TRACE("after a second language change");
         namesKept();
     }
 
