@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -441,7 +442,8 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
         SCOPED_TRACE("with the chain of three units");
         namesKept();
     }
-    app->program.hooks.saveConfig();
+    window().windowHandle()->close(); // the program ends, as its frame's close button ends it
+    EXPECT_EQ(quits, 1);
     EXPECT_TRUE(fileBytes(userFile("config.ini")).contains("HDMI 2=Stage"));
     app.reset(); // before the chain the fake answers with
 }
