@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -18,6 +19,19 @@ namespace {
 
 constexpr int kPopupWaitMs = 5000;
 
+// The pointer can reach that point of the control: the control shows, on a window on the screen.
+::testing::AssertionResult Reachable(const QWidget *control, QPoint at) {
+    if (control == nullptr)
+        return ::testing::AssertionFailure() << "no control";
+    if (!control->isVisible())
+        return ::testing::AssertionFailure() << "a user cannot reach a hidden control";
+    if (!control->rect().contains(at))
+        return ::testing::AssertionFailure() << "the point lies outside the control";
+    if (control->window()->windowHandle() == nullptr)
+        return ::testing::AssertionFailure() << "the control's window is not on the screen";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 void ClickTab(QTabBar *bar, int index) {
@@ -28,13 +42,9 @@ void ClickTab(QTabBar *bar, int index) {
 }
 
 void ClickAt(QWidget *control, QPoint at) {
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isVisible()) << "a user cannot click a hidden control";
-    ASSERT_TRUE(control->rect().contains(at)) << "the point lies outside the control";
+    ASSERT_TRUE(Reachable(control, at));
     QWidget *window = control->window();
-    QWindow *handle = window->windowHandle();
-    ASSERT_NE(handle, nullptr) << "the control's window is not on the screen";
-    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, control->mapTo(window, at));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(window, at));
 }
 
 void ChooseListEntry(QComboBox *box, const QString &text) {
@@ -107,13 +117,17 @@ void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(focus, key, modifiers);
 }
 
+void ReplaceText(QLineEdit *field, const QString &text) {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(field, field->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), field) << "the click gave the field the keyboard";
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
 void TurnWheel(QWidget *control, QPoint at, int notches) {
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isVisible()) << "a user cannot reach a hidden control";
-    ASSERT_TRUE(control->rect().contains(at)) << "the point lies outside the control";
+    ASSERT_TRUE(Reachable(control, at));
     QWidget *window = control->window();
     QWindow *handle = window->windowHandle();
-    ASSERT_NE(handle, nullptr) << "the control's window is not on the screen";
     const QPointF local = control->mapTo(window, QPointF(at));
     constexpr int kNotch = 120; // eighths of a degree
     for (int n = 0; n < std::abs(notches); ++n) {

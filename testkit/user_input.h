@@ -7,6 +7,7 @@
 #include <Qt>
 
 class QComboBox;
+class QLineEdit;
 class QPoint;
 class QString;
 class QTabBar;
@@ -31,6 +32,9 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
 
 /// A key (with modifiers) to the widget that has the keyboard.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
+void ReplaceText(QLineEdit *field, const QString &text);
 
 /// The mouse wheel turned by `notches` (positive: towards the user, which scrolls down) with the
 /// pointer at `at` (in the control's coordinates), a notch at a time, given to the control's

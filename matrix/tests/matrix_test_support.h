@@ -139,9 +139,8 @@ class MatrixProgramTest : public ::testing::Test {
     void chooseLanguage(const QString &language) { ChooseLanguage(window(), language); }
     /// A key as a user types it: to the widget that has the keyboard.
     static void typeKey(Qt::Key key) { TypeKey(key); }
-    void pressCtrlShift(Qt::Key key) {
-        QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);
-    }
+    /// The key with Ctrl and Shift held, as a user presses them: to the widget that has the keyboard.
+    static void pressCtrlShift(Qt::Key key) { TypeKey(key, Qt::ControlModifier | Qt::ShiftModifier); }
 
     /// The texts of the boxes the program asked for, oldest first.
     QStringList dialogTexts() const {

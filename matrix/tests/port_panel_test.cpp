@@ -382,13 +382,8 @@ TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
     activate();
-    const auto rename = [](QLineEdit *edit, const QString &name) {
-        ClickAt(edit, edit->rect().center());
-        TypeKey(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), name);
-    };
-    rename(view().nameEdit(1), QStringLiteral("Stage"));
-    rename(view().nameEdit(Crosspoint::kPageSize + 2), QStringLiteral("Camera"));
+    ReplaceText(view().nameEdit(1), QStringLiteral("Stage"));
+    ReplaceText(view().nameEdit(Crosspoint::kPageSize + 2), QStringLiteral("Camera"));
     ASSERT_EQ(record(false, 1).name, "Stage");
 
     fake.setMatrixSize(16, 16);
@@ -412,9 +407,7 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     const QString narrow = QStringLiteral("Cam");
     const auto name = [this](int input, const QString &text) {
         QLineEdit *edit = view().nameEdit(Crosspoint::kPageSize + input);
-        ClickAt(edit, edit->rect().center());
-        TypeKey(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        ReplaceText(edit, text);
         return static_cast<PortNameEdit *>(edit);
     };
     PortNameEdit *wideEdit = name(0, wide);

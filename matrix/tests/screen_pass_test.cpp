@@ -104,8 +104,7 @@ class MatrixScreens : public SwitchingTest, public ::testing::WithParamInterface
         if (context().state.gb_Matrix4x4 && context().gi_LayoutMode == LayoutMode::kCrosspoint) {
             clickPage(SwitchPage::AudioFollowsVideo);
             clickPage(SwitchPage::ControlTheAudio);
-            QCoreApplication::processEvents();
-            if (!context().state.gb_AudioControl)
+            if (!QTest::qWaitFor([this] { return context().state.gb_AudioControl; }, 2000))
                 defects << QStringLiteral("\"Control the audio\" could not be checked");
             defects += checkWithPage(
                 QStringLiteral("Switch audio control"), QStringLiteral("Switch page"), QString());

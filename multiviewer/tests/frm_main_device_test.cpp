@@ -17,6 +17,7 @@
 
 #include <QListWidget>
 #include <QMap>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,12 +116,11 @@ TEST_F(OverSerial, ARecalledPresetShowsTheLayoutAndInputsItBrings) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs));
     const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
     // The layout shown, once the poll's next ticks have taken the report of the change.
-    int ticks = 0;
-    QObject::connect(f.Timer_POLL, &QTimer::timeout, [&ticks] { ++ticks; });
+    const QSignalSpy ticks(f.Timer_POLL, &QTimer::timeout);
     const auto shows = [&](const char *layout) {
-        const int from = ticks;
-        return QTest::qWaitFor([&] { return ticks > from + 2 && window().gCurLayout == layoutIndex(layout); },
-                               kWaitMs);
+        const qsizetype from = ticks.size();
+        return QTest::qWaitFor(
+            [&] { return ticks.size() > from + 2 && window().gCurLayout == layoutIndex(layout); }, kWaitMs);
     };
     const auto window2Badge = [&f] { return f.labNUM(1)->isVisible() ? f.labNUM(1)->text() : "(none)"; };
     const auto deviceReceives = [&](const char *line) {

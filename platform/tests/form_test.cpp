@@ -245,7 +245,9 @@ TEST(Form, EnterPressesTheButtonWithTheKeyboardAndNoButtonBecomesTheDefaultByHav
     EXPECT_EQ(form.clicks, (QList<int>{1, 0}));
     EXPECT_FALSE(form.cmdGO(0)->isDefault());
 
-    form.cmdGO(1)->setFocus();
+    for (int tab = 0; tab < 2; ++tab) // on past the first button to the second
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.cmdGO(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(form.clicks, (QList<int>{1, 1}));
     form.Unload();
@@ -253,7 +255,10 @@ TEST(Form, EnterPressesTheButtonWithTheKeyboardAndNoButtonBecomesTheDefaultByHav
     frmSAMPLE sample;
     sample.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sample));
-    sample.cmdCANCEL->setFocus();
+    QTest::mouseClick(sample.txtNAME, Qt::LeftButton);
+    for (int tab = 0; tab < 2; ++tab) // on past OK to Cancel
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), sample.cmdCANCEL);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(sample.okClicks, 0);
     EXPECT_FALSE(sample.isVisible()); // the cancel button unloads

@@ -42,9 +42,7 @@ inline void SaveUnderName(SaveLoadDialog &dialog, const QString &entry, const QS
     // back.
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    ClickAt(dialog.nameEdit(), dialog.nameEdit()->rect().center());
-    TypeKey(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), name);
+    ReplaceText(dialog.nameEdit(), name);
     ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
 }
 

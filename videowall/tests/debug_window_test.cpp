@@ -26,15 +26,19 @@ class VideoWallDebugWindowTest : public VideoWallProgramTest {
         qunsetenv(SerialPortList::kPinsVariable);
     }
     QRect at(int id) const { return app->toolPages->debugWindow()->control(id)->geometry(); }
+    /// The program started, then advanced mode turned on from the keyboard, which shows the window.
+    DebugWindow *startAndShowDebugWindow() {
+        start();
+        activate();
+        pressCtrlShift(Qt::Key_F2);
+        return app->toolPages->debugWindow();
+    }
 
     FakeMatrix fake;
 };
 
 TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReachesTheDevice) {
-    start();
-    activate();
-    pressCtrlShift(Qt::Key_F2);
-    DebugWindow *debug = app->toolPages->debugWindow();
+    DebugWindow *debug = startAndShowDebugWindow();
     ASSERT_NE(debug, nullptr);
     EXPECT_TRUE(debug->isVisible());
 
@@ -69,10 +73,7 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
 TEST_F(VideoWallDebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
                             programFile(QStringLiteral("Language-Русский.ini"))));
-    start();
-    activate();
-    pressCtrlShift(Qt::Key_F2);
-    DebugWindow *debug = app->toolPages->debugWindow();
+    DebugWindow *debug = startAndShowDebugWindow();
     ASSERT_NE(debug, nullptr);
     ASSERT_TRUE(debug->isVisible());
     EXPECT_EQ(debug->windowTitle(), "String_Debug");

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -414,12 +415,9 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
     startOnChain({4, 4}, 2);
     activate();
     clickPort(false, 1);
-    nameBox()->setText("Stage");
+    ReplaceText(nameBox(), "Stage");
     clickInfo(PortInfoWindow::ModifyButton);
-    QLineEdit *first = page()->nameField(0);
-    ClickAt(first, first->rect().center());
-    TypeKey(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "Lobby");
+    ReplaceText(page()->nameField(0), "Lobby");
     const auto namesKept = [this] {
         EXPECT_EQ(page()->nameField(0)->text(), "Lobby");
         EXPECT_EQ(page()->nameField(1)->text(), "Stage");
@@ -450,7 +448,8 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
         SCOPED_TRACE("with the chain of three units");
         namesKept();
     }
-    app->program.hooks.saveConfig();
+    window().windowHandle()->close(); // the program ends, as its frame's close button ends it
+    EXPECT_EQ(quits, 1);
     EXPECT_TRUE(fileBytes(userFile("config.ini")).contains("HDMI 2=Stage"));
     app.reset(); // before the chain the fake answers with
 }
@@ -462,7 +461,7 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
     activate();
     const QString wide = QStringLiteral("Projector on the left wall of the hall");
     clickPort(false, 1);
-    nameBox()->setText(wide);
+    ReplaceText(nameBox(), wide);
     clickInfo(PortInfoWindow::ModifyButton);
     auto *field = qobject_cast<PortNameEdit *>(page()->nameField(1));
     ASSERT_NE(field, nullptr);
@@ -474,9 +473,7 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
 
     auto *first = qobject_cast<PortNameEdit *>(page()->nameField(0));
     ASSERT_NE(first, nullptr);
-    ClickAt(first, first->rect().center());
-    TypeKey(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), wide);
+    ReplaceText(first, wide);
     EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
     TypeKey(Qt::Key_Tab);
     EXPECT_TRUE(first->shownText().endsWith(QChar(0x2026))) << first->shownText().toStdString();

@@ -150,9 +150,8 @@ class VideoWallProgramTest : public ::testing::Test {
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
-    void pressCtrlShift(Qt::Key key) {
-        QTest::keyClick(&window(), key, Qt::ControlModifier | Qt::ShiftModifier);
-    }
+    /// The key with Ctrl and Shift held, as a user presses them: to the widget that has the keyboard.
+    static void pressCtrlShift(Qt::Key key) { TypeKey(key, Qt::ControlModifier | Qt::ShiftModifier); }
     /// A left click on a page's tab, as a user clicks the tab strip.
     void clickTab(int page) { ClickPageTab(window(), page); }
     /// The language chosen in the list on the Switch tab, as a user picks it there.
