@@ -293,8 +293,9 @@ TEST_F(PortPanelTest, OnA4x4DeviceThePortButtonsShowTheSignalsTheHeadersShow) {
             for (int port = 0; port < 4; ++port)
                 EXPECT_TRUE(ShowsSignal(button(isInput, port)))
                     << "pass " << pass << (isInput ? ": input " : ": output ") << port + 1;
-        if (pass == 1)
+        if (pass == 1) {
             ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_4x4.png"))));
+        }
         clickPage(SwitchPage::SwitchUi); // on through the other layouts
     }
 }

@@ -79,9 +79,10 @@ class WindowPicturesTest : public VideoWallProgramTest {
     /// The window passes the fit check and, in Russian, shows no text left in English.
     void check(QWidget *w, const QString &name) {
         EXPECT_EQ(FitCheck::Check(w, QStringLiteral("%1 [%2]").arg(name, m_prefix)), QStringList());
-        if (m_russian)
+        if (m_russian) {
             EXPECT_EQ(UntranslatedTexts(w), QStringList())
                 << name.toStdString() << " [" << m_prefix.toStdString() << "]";
+        }
     }
 
     /// The main window with a tab page, scrolled to its top and, where it scrolls, to its end; the
