@@ -9,6 +9,20 @@ program_matrix=Veltaro_Matrix
 program_extender=Veltaro_QLXx-300HB
 program_videowall=Veltaro_Video_Wall
 
+# program_target <name>: prints the build target of a program (its executable with its data files).
+program_target() {
+    case $1 in
+    multiviewer | matrix | videowall) echo "veltaro_$1" ;;
+    extender) echo extender_program ;;
+    *) return 1 ;;
+    esac
+}
+
+# The release tree a user runs the programs from (scripts/run) and scripts/start-check starts them
+# from: clang with precompiled headers, the fakes' programs, no tests.  One set of options, so that
+# both scripts build into the same tree without configuring it afresh.
+run_tree_options=(-DCMAKE_CXX_COMPILER=clang++ -DVELTARO_TESTS=OFF -DVELTARO_FAKES=ON)
+
 # program_executable <name>: prints the executable of a program; fails for a name that is none.
 program_executable() {
     [[ $1 =~ ^[a-z]+$ ]] || return 1

@@ -70,7 +70,7 @@ bool ShowsSignal(QWidget *button) {
 class StatusBoxEnd : public PortPanelTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StatusBoxEnd, TheWindowShowsTheWholeStatusBoxWithoutScrolling) {
-    startOnButtons(GetParam(), GetParam());
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(GetParam(), GetParam()));
     for (int layout = 1; layout <= 2; ++layout) {
         if (layout == 2)
             clickPage(SwitchPage::SwitchUi);
@@ -116,7 +116,7 @@ TEST_F(PortPanelTest, PortButtonsMadeAfterTheReadAllShowTheRoutesItRead) {
 }
 
 TEST_F(PortPanelTest, SelectionsSendTheMultiRouteFramesAndTheAnswerReMarksThePanel) {
-    startOnButtons(16, 16);
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(16, 16));
     EXPECT_TRUE(portInfo().isVisible());
     EXPECT_FALSE(view().isVisible());
 
@@ -206,7 +206,7 @@ TEST_F(PortPanelTest, TheMarksOnScreenFollowTheSwitchAndTheClickedOutputsRoute) 
 // The device applies a route made on the port buttons and sends the multi-route back: both forms
 // show on the port buttons, in the port status and on the crosspoint, as the device took them.
 TEST_F(PortPanelTest, RoutesMadeOnThePortButtonsShowAsTheDeviceTookThem) {
-    startOnButtons(16, 16);
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(16, 16));
     // Input 1, then outputs 2 and 10: one input to a mask of outputs.
     click(button(true, 0));
     click(button(false, 1));
@@ -243,7 +243,7 @@ class AllOutputsTo : public PortPanelTest, public ::testing::WithParamInterface<
 
 TEST_P(AllOutputsTo, EveryViewShowsEveryOutputOnTheChosenInput) {
     const int outputs = GetParam();
-    startOnButtons(outputs, outputs);
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(outputs, outputs));
     clickPage(SwitchPage::SwitchUi);
     ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kLabels);
     click(button(true, 1));
@@ -301,7 +301,7 @@ TEST_F(PortPanelTest, OnA4x4DeviceThePortButtonsShowTheSignalsTheHeadersShow) {
 }
 
 TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
-    startOnButtons(16, 16);
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(16, 16));
     click(button(false, 2));
     auto *status = qobject_cast<QPlainTextEdit *>(portInfo().control(PortInfoWindow::StatusBox));
     int refreshes = 0;
@@ -334,7 +334,7 @@ TEST_F(PortPanelTest, NamesConfigIniHoldsShowOnTheirPortsAndAnEmptyOneLeavesTheL
 }
 
 TEST_F(PortPanelTest, ModifyRestoreAndTheNameEditsRenamePorts) {
-    startOnButtons(8, 8);
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(8, 8));
     click(button(false, 1));
     EXPECT_EQ(nameBox()->text(), "Output 2");
     EXPECT_EQ(statusText(), "Output 2\n<---\nInput 2\n");
