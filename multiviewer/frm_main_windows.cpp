@@ -27,6 +27,14 @@ QString onOff(int state) {
     return state != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
+/// Shows a freeze mark while its window is frozen.  A shown mark is brought to the front: the
+/// video-wall preview's cells, drawn after the marks, would otherwise cover it and take its click.
+void showFreezeMark(QLabel *mark, int state) {
+    mark->setVisible(state != 0);
+    if (state != 0)
+        mark->raise();
+}
+
 } // namespace
 
 void frmMAIN::boxWIN_Click(int Index) {
@@ -85,7 +93,7 @@ void frmMAIN::cmdFREEZE_Click() {
         for (int i = 2; i <= 4; ++i)
             FreezeState[i] = FreezeState[1];
         for (int i = 1; i <= 4; ++i)
-            imgSTOP(i - 1)->setVisible(i <= w.gCurLayoutWindows && FreezeState[i] != 0);
+            showFreezeMark(imgSTOP(i - 1), i <= w.gCurLayoutWindows ? FreezeState[i] : 0);
         return;
     }
     const int window = w.gCurWindow;
@@ -93,8 +101,7 @@ void frmMAIN::cmdFREEZE_Click() {
         return;
     FreezeState[window] = FreezeState[window] != 0 ? 0 : -1;
     SendCommandList(QStringLiteral("SET FREEZE-WIN%1 ").arg(window) + onOff(FreezeState[window]));
-    QLabel *mark = w.gCurLayoutWindows < 2 ? imgSTOP(100) : imgSTOP(window - 1);
-    mark->setVisible(FreezeState[window] != 0);
+    showFreezeMark(w.gCurLayoutWindows < 2 ? imgSTOP(100) : imgSTOP(window - 1), FreezeState[window]);
 }
 
 void frmMAIN::imgSTOP_Click(int Index) {
@@ -106,5 +113,5 @@ void frmMAIN::imgSTOP_Click(int Index) {
         return;
     FreezeState[Index + 1] = FreezeState[Index + 1] != 0 ? 0 : -1;
     SendCommandList(QStringLiteral("SET FREEZE-WIN%1 ").arg(Index + 1) + onOff(FreezeState[Index + 1]));
-    imgSTOP(Index)->setVisible(FreezeState[Index + 1] != 0);
+    showFreezeMark(imgSTOP(Index), FreezeState[Index + 1]);
 }

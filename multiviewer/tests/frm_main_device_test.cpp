@@ -15,12 +15,16 @@
 #include "testkit/qstring_printer.h"
 #include "testkit/user_input.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -157,6 +161,42 @@ TEST_F(OverSerial, ARecalledPresetShowsTheLayoutAndInputsItBrings) {
     ASSERT_TRUE(deviceReceives("SET LOAD SCENE 1"));
     EXPECT_TRUE(shows("4-1"));
     EXPECT_EQ(window2Badge(), "3");
+}
+
+TEST_F(OverSerial, InAVideoWallTheFreezeMarkStandsOverTheWallAndItsClickEndsTheFreeze) {
+    // The device keeps outputs 1 and 2 as wall 1 of its 2 x 2 field, as a load of the video-wall
+    // editor leaves it: the window shows output 1 in video-wall mode, the whole wall drawn.
+    device.setValue(QStringLiteral("TVWALL-INFO"),
+                    QStringLiteral("4 2 2 1 0 0 0 0 0 0 1 1 0 1 0 0 0 0 1 0 0 2 0 0 0 0 2 0 0 3 0 0 0 0 3"));
+    frmMAIN &f = startRunning();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.labWIN_VW->isVisible() && f.Poll.PollStep == 0; }, kWaitMs));
+    ASSERT_FALSE(f.imgCELL(1)->isHidden());
+    QLabel *mark = f.imgSTOP(100);
+    const auto deviceReceives = [&](const char *line) {
+        return QTest::qWaitFor([&] { return device.received().contains(QLatin1String(line)); }, kWaitMs);
+    };
+    const std::pair<const char *, std::function<void()>> freezes[] = {
+        {"Space", [] { TypeKey(Qt::Key_Space); }},
+        {"the Freeze button", [&f] { ClickAt(f.cmdFREEZE, f.cmdFREEZE->rect().center()); }},
+    };
+    for (const auto &[how, freeze] : freezes) {
+        SCOPED_TRACE(how);
+        device.clearReceived();
+        freeze();
+        ASSERT_TRUE(deviceReceives("SET FREEZE-WIN1 ON"));
+        ASSERT_TRUE(mark->isVisible());
+        const QPoint centre = mark->mapTo(&f, mark->rect().center());
+        const QWidget *top = f.childAt(centre);
+        EXPECT_EQ(top, mark) << "the mark lies under " << (top ? top->objectName().toStdString() : "nothing");
+
+        ClickAt(mark, mark->rect().center());
+        ASSERT_TRUE(deviceReceives("SET FREEZE-WIN1 OFF"));
+        EXPECT_TRUE(mark->isHidden());
+        EXPECT_EQ(f.FreezeState[1], 0);
+    }
 }
 
 using OverTcp = MainTest::MainWindow;
