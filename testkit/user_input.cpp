@@ -117,6 +117,25 @@ void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(focus, key, modifiers);
 }
 
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+    QTest::keyPress(focus, key, modifiers);
+}
+
+void RepeatKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+    QTest::simulateEvent(focus, true, key, modifiers, QString(), true);
+}
+
+void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+    // One release, of this key alone: the modifiers held on are not let go with it.
+    QTest::simulateEvent(focus, false, key, stillHeld, QString(), false);
+}
+
 void ReplaceText(QLineEdit *field, const QString &text) {
     ASSERT_NO_FATAL_FAILURE(ClickAt(field, field->rect().center()));
     ASSERT_EQ(QApplication::focusWidget(), field) << "the click gave the field the keyboard";

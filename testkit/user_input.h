@@ -1,8 +1,8 @@
 #pragma once
 // Input as a user gives it: a click on a tab of a tab strip, a click at a point of a control as
 // the window takes it, an entry chosen in a drop-down list by clicking the list open and clicking
-// the entry, an entry chosen in a context menu opened by a right click, keys to the widget that has
-// the keyboard.
+// the entry, an entry chosen in a context menu opened by a right click, keys (typed, held, repeated
+// and let go) to the widget that has the keyboard.
 // Each ends in a fatal test failure where a user could not have given that input.
 #include <Qt>
 
@@ -32,6 +32,17 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
 
 /// A key (with modifiers) to the widget that has the keyboard.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// A key pressed down (its modifiers pressed before it) and held, at the widget that has the
+/// keyboard.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// The press the keyboard repeats while a key is held down (auto-repeat), to the widget that has
+/// the keyboard.
+void RepeatKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// A held key let go, the modifiers `stillHeld` held on, at the widget that has the keyboard.
+void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld = Qt::NoModifier);
 
 /// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
 void ReplaceText(QLineEdit *field, const QString &text);

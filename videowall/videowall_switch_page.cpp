@@ -676,10 +676,11 @@ void VideoWallSwitchPage::RefreshTexts() {
     if (QPlainTextEdit *box = qobject_cast<QPlainTextEdit *>(control(StatusBox)))
         box->clear();
     // A name given since the page showed its names (typed, or stored with Modify) lives only in
-    // its field until config.ini is written: it stays; the names the page gave follow the language.
+    // its field until config.ini is written: it stays; the names the page gave follow the language,
+    // and so does an emptied field, which holds no name (none is stored from it).
     std::vector<std::optional<QString>> given(m_names.size());
     for (std::size_t k = 0; k < m_names.size(); ++k)
-        if (m_names[k] && m_names[k]->text() != m_givenNames[k])
+        if (GetLabelText(int(k)) && m_names[k]->text() != m_givenNames[k])
             given[k] = m_names[k]->text();
     SetControlGroupTexts(m_groups);
     rememberGivenNames(); // what the page gave, before the user's names go back

@@ -454,6 +454,50 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
     app.reset(); // before the chain the fake answers with
 }
 
+// The names the Switch page gives follow every language change, there and back: a field the user
+// never touched, and one the user emptied (typed away, or renamed to nothing with Modify), which
+// holds no name, show the port's default name in the language chosen; a name the user gave stays.
+TEST_F(VideoWallPortPanelTest, FieldsWithoutAGivenNameShowTheDefaultNamesOfEachLanguageChosen) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    startOnChain({4, 4}, 2);
+    activate();
+    ReplaceText(page()->nameField(0), QString());
+    TypeKey(Qt::Key_Delete);
+    clickPort(false, 1);
+    ReplaceText(nameBox(), QString());
+    TypeKey(Qt::Key_Delete);
+    clickInfo(PortInfoWindow::ModifyButton);
+    clickPort(true, 0);
+    ReplaceText(nameBox(), "Camera");
+    clickInfo(PortInfoWindow::ModifyButton);
+    ASSERT_EQ(page()->nameField(0)->text(), "");
+    ASSERT_EQ(page()->nameField(1)->text(), "");
+
+    // Two units of four outputs: HDMI 1 … 8, the inputs' HD A and HD B, B/MAIN 1 and 2, HD A and
+    // HD B, Audio Output 1 and 2, HD A and HD B.
+    const struct {
+        int field;
+        const char *english;
+        const char *russian;
+    } fields[] = {
+        {0, "HDMI 1", "HDMI 1"},                // typed away
+        {1, "HDMI 2", "HDMI 2"},                // renamed to nothing
+        {2, "HDMI 3", "HDMI 3"},                // untouched
+        {8, "Camera", "Camera"},                // given with Modify
+        {14, "Audio Output 1", "Звук Выход 1"}, // untouched, in words of the language
+        {15, "Audio Output 2", "Звук Выход 2"},
+    };
+    for (const QString &language : {QStringLiteral("Русский"), QStringLiteral("English")}) {
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
+        const bool russian = language != "English";
+        ASSERT_EQ(tabs().value(0), russian ? "Коммутация" : "Switch");
+        for (const auto &f : fields)
+            EXPECT_EQ(page()->nameField(f.field)->text(), QString::fromUtf8(russian ? f.russian : f.english))
+                << "field " << f.field << " in " << language.toStdString();
+    }
+}
+
 // A name wider than its name field shows its start, shortened at its end with "…" (whole while it is
 // typed), as a crosspoint header of the matrix shows it; a name that fits shows whole.
 TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis) {
