@@ -100,6 +100,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
     seams.commandGivenUp = [this](LinkKind kind, const QByteArray &frame) {
         CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
+    seams.commandUnanswered = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadUnanswered(frame); };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
     seams.prepareNetworkEndpoint = [this] {
         return !discovery.SelectDeviceEndpoint || discovery.SelectDeviceEndpoint();

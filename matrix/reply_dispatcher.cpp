@@ -68,18 +68,28 @@ ReplyDispatcher::ReplyDispatcher(MatrixState &state, PortTables &tables, Command
 bool ReplyDispatcher::DispatchReply(const QByteArray &frame) {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
-    m_backlog.enqueue(frame);
+    m_backlog.enqueue({frame});
     if (!m_draining && !m_held)
         drain();
     return true;
 }
 
+void ReplyDispatcher::ReadUnanswered(const QByteArray &frame) {
+    m_backlog.enqueue({frame, true});
+    if (!m_draining && !m_held)
+        drain();
+}
+
 void ReplyDispatcher::drain() {
     m_draining = true;
     while (!m_held && !m_backlog.isEmpty()) {
-        const QByteArray frame = m_backlog.dequeue();
-        if (IsWholeFrame(frame))
-            dispatch(FrameCommand(frame), FrameData(frame));
+        const Pending next = m_backlog.dequeue();
+        if (!IsWholeFrame(next.frame))
+            continue;
+        if (next.unanswered)
+            onReadUnanswered(FrameCommand(next.frame), FrameData(next.frame));
+        else
+            dispatch(FrameCommand(next.frame), FrameData(next.frame));
     }
     m_draining = false;
 }

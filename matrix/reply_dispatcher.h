@@ -2,7 +2,8 @@
 // Turns every frame the device sends into program state: a switch on the frame's command that updates
 // the port tables, calls the page concerned (ReplyHooks), writes progress lines into the Switch page's
 // status box and queues follow-up requests through the CommandSet.  It also drives the read-all sequence
-// (matrix size 0x95, route report 0x11, wall groups 0x93) and handles the device's error answer 0xFF.
+// (matrix size 0x95, route report 0x11, wall groups 0x93), names the reads of ports and of the wall that
+// went unanswered, and handles the device's error answer 0xFF.
 //
 // User-interface thread only: the link hands over each received frame in order.  Answers without a
 // case, answers shorter than the bytes their case reads and answers about a port at or above the count
@@ -45,10 +46,22 @@ class ReplyDispatcher {
     bool DispatchReply(const QByteArray &frame);
 
     /// A read-all request was queued: the next route report is the first again, the device's scenario
-    /// count is unknown, and the status box shows "Reading...".
+    /// count is unknown, no read of it has failed yet, and the status box shows "Reading...".
     void ReadAllStarted();
 
+    /// A command the link gave up unanswered after its last attempt.  A port's read (an input's type
+    /// 0xB0, a port's status 0xB7) or the wall-group read (0x93) writes its failure to the status box
+    /// in the words of its answer's line, and the read-all ends without its success line.  Handled in
+    /// turn with the frames received before it.
+    void ReadUnanswered(const QByteArray &frame);
+
   private:
+    /// A received frame, or a sent one whose read went unanswered.
+    struct Pending {
+        QByteArray frame;
+        bool unanswered = false;
+    };
+
     void drain();
     void dispatch(std::uint8_t command, const QByteArray &data);
 
@@ -60,6 +73,8 @@ class ReplyDispatcher {
     void finishFirstRouteReport();
     void refreshRoutes(const QByteArray &d);
     void onWallGroups(const QByteArray &d);
+    void onReadUnanswered(std::uint8_t command, const QByteArray &d);
+    void allInformationLine();
 
     // Port state answers (reply_dispatcher_ports.cpp).
     void markPowerOnRead(std::uint8_t command, const QByteArray &d);
@@ -101,7 +116,7 @@ class ReplyDispatcher {
     Wait m_wait;
     QTimer m_waitTimer;
     std::function<void()> m_waitDone;
-    QQueue<QByteArray> m_backlog;
+    QQueue<Pending> m_backlog;
     bool m_draining = false;
     bool m_held = false;
     bool m_routesRefreshed = false; ///< a route of the answer being handled was refreshed

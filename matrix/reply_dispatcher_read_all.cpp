@@ -1,14 +1,16 @@
 // The answers of the read-all sequence that follows every connection: the matrix size (0x95) adapts the
 // program to the device and asks for the option bits, the input-select mask and the route report; the
 // first route report (0x11) marks the device as identified and starts the pages' reads; the wall-group
-// answer (0x93) completes the sequence.
+// answer (0x93) completes the sequence.  A port or wall read of it that goes unanswered is named failed.
 #include "matrix/model_table.h"
 #include "matrix/reply_dispatcher.h"
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
+#include "switcher/device/port_commands.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/link/frame_codec.h"
+#include "switcher/wall/osd_wall_commands.h"
 
 #include <algorithm>
 
@@ -37,6 +39,7 @@ int PresetCount(const QByteArray &d) {
 
 void ReplyDispatcher::ReadAllStarted() {
     m_state.gb_DeviceIdentified = false;
+    m_state.readAllFailed = false;
     m_state.giDeviceScenarioCount = 0;
     status(QStringLiteral("%1...").arg(text("Hint_ReadInfo", "Reading")), true);
 }
@@ -170,9 +173,41 @@ void ReplyDispatcher::onWallGroups(const QByteArray &d) {
     const QString succeeded = text("String_Success", "Succeeded");
     status(QStringLiteral("\r\n%1: %2 %3")
                .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), succeeded));
-    if (m_state.allInfoPending) {
-        m_state.allInfoPending = false;
-        status(QStringLiteral("\r\n%1: %2 %3!")
-                   .arg(reading, text("Hint_AllInformation", "All Information"), succeeded));
+    allInformationLine();
+}
+
+// The read-all's last line, once: "All Information Succeeded!", or "failed!" when one of its reads
+// went unanswered.
+void ReplyDispatcher::allInformationLine() {
+    if (!m_state.allInfoPending)
+        return;
+    m_state.allInfoPending = false;
+    const QString outcome =
+        m_state.readAllFailed ? text("String_Failed", "failed") : text("String_Success", "Succeeded");
+    status(
+        QStringLiteral("\r\n%1: %2 %3!")
+            .arg(text("Hint_ReadInfo", "Reading"), text("Hint_AllInformation", "All Information"), outcome));
+}
+
+void ReplyDispatcher::onReadUnanswered(std::uint8_t command, const QByteArray &d) {
+    // The port (0 for the wall), then the flags: bit 7 a read, bit 6 the input side.
+    if (d.size() < 2 || !(B(d, 1) & CommandBytes::kPortRead))
+        return;
+    QString what;
+    if (command == Commands::kCmdPortType || command == Commands::kCmdOutputStatus) {
+        const bool input = B(d, 1) & CommandBytes::kPortInput;
+        what =
+            (input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board")) +
+            QString::number(B(d, 0) + 1);
+    } else if (command == Commands::kCmdWallConfig) {
+        what = text("Hint_ScreenCombine", "Screen Combine");
+    } else {
+        return;
     }
+    m_state.readAllFailed = true;
+    status(QStringLiteral("\r\n%1: %2 %3")
+               .arg(text("Hint_ReadInfo", "Reading"), what, text("String_Failed", "failed")));
+    // The wall groups end the read-all: without them it ends here.
+    if (command == Commands::kCmdWallConfig)
+        allInformationLine();
 }

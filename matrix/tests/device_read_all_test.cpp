@@ -127,6 +127,40 @@ TEST_F(DeviceReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheDevice) {
         EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
 }
 
+// A device whose output 3 answers no read: after its status read's time-out the status box names
+// it failed, between outputs 2 and 4, the outputs after it are read, and the read-all ends without
+// saying it succeeded.  The frames are those of a read-all answered in full.
+TEST_F(DeviceReadAllTest, AnOutputThatAnswersNoReadIsNamedFailedAndTheReadAllDoesNotSucceed) {
+    fake.device().setSilentOutputs({2});
+    startConnected();
+    const QString text = page().statusBox()->toPlainText();
+    const QStringList lines = text.split('\n');
+    // The first and the last line starting so (-1 for none).
+    const auto lineRange = [&](const QString &start) {
+        QList<int> found;
+        for (int k = 0; k < lines.size(); ++k)
+            if (lines[k].startsWith(start))
+                found << k;
+        return found.isEmpty() ? std::pair(-1, -1) : std::pair(found.first(), found.last());
+    };
+    const int failedAt = int(lines.indexOf("Reading: Output Board3 failed"));
+    ASSERT_GE(failedAt, 0) << text.toStdString();
+    EXPECT_EQ(lineRange("Reading: Output Board3 "), std::pair(failedAt, failedAt))
+        << "nothing was read of it";
+    EXPECT_GT(failedAt, lineRange("Reading: Output Board2 ").second) << text.toStdString();
+    EXPECT_LT(failedAt, lineRange("Reading: Output Board4 ").first) << "the outputs after it are read";
+    EXPECT_GE(lineRange("Reading: Output Board16 ").first, 0);
+    EXPECT_FALSE(text.contains("All Information Succeeded")) << text.toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"Reading: Screen Combine Succeeded", "Reading: All Information failed!"}))
+        << text.toStdString();
+
+    const QList<QByteArray> frames = readAllFrames();
+    EXPECT_EQ(frames.size(), 79) << "the reads of a device answering all, output 3's sent once";
+    EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size());
+    EXPECT_TRUE(dialogTexts().isEmpty()) << "the read-all says it in its status box, no box";
+}
+
 TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     startConnected();
     ASSERT_TRUE(window().selectPage(MatrixTab::Wall));

@@ -1,9 +1,12 @@
 #include "matrix/model_table.h"
 #include "matrix/reply_dispatcher.h"
 
+#include "switcher/device/port_commands.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/network/module_settings_report.h"
 #include "switcher/tests/command_recorder.h"
+#include "switcher/wall/osd_wall_commands.h"
+#include "switcher/wall/wall_state.h"
 
 #include <QStringList>
 
@@ -242,6 +245,89 @@ TEST(ReplyDispatcher, ScriptedReadAllExchange) {
     h.takeEvents();
     h.reply(0x11, "00");
     EXPECT_EQ(h.takeFrames(), QStringList({"99 00"}));
+}
+
+// A read the link gave up unanswered is named in the status box as its answer's line names its port
+// or the wall; any other command passes unnoticed.  The frames are those the program sends.
+TEST(ReplyDispatcher, AnUnansweredReadIsNamedFailed) {
+    struct Case {
+        const char *name;
+        QByteArray frame;
+        const char *line;
+    } cases[] = {
+        {"output status",
+         Commands::QueryOutputStatus(2, false, false, false).frame,
+         "Reading: Output Board3 failed"},
+        {"small model's output status",
+         Commands::QueryOutputStatus(15, false, false, true).frame,
+         "Reading: Output Board16 failed"},
+        {"input type", Commands::PortType(0, true, true, true, 0).frame, "Reading: Input Board1 failed"},
+        {"wall groups", Commands::WallConfig(WallStateRequest()).frame, "Reading: Screen Combine failed"},
+        {"type write", Commands::PortType(0, false, true, true, 3).frame, ""},
+        {"port option", Commands::QueryPortOption(2).frame, ""},
+        {"format read", Commands::PortFormat(2, true, false, false, 0).frame, ""},
+        {"input EDID mode", Commands::CmdC4(2, true, 0).frame, ""},
+        {"route report", BuildStatusQueryFrame(), ""},
+        {"matrix size", Commands::ChainSetting(true, 0, 0).frame, ""},
+        {"option bits", Commands::BuildPortOptionBitsRequest().frame, ""},
+        {"not a frame", Hex("7B7BB7"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.dispatcher.ReadUnanswered(c.frame);
+        EXPECT_EQ(h.takeStatus().join(u'|'), *c.line ? "\r\n" + QString::fromLatin1(c.line) : QString());
+        EXPECT_TRUE(h.takeEvents().isEmpty());
+        EXPECT_TRUE(h.takeFrames().isEmpty()) << "nothing is asked again";
+    }
+}
+
+// The read-all ends "All Information Succeeded!" only when none of its reads failed; its wall read
+// unanswered ends it there.  A new read-all starts with a clean slate.
+TEST(ReplyDispatcher, AReadAllWithAFailedReadDoesNotEndInSuccess) {
+    const QByteArray outputRead = Commands::QueryOutputStatus(2, false, false, false).frame;
+    const QByteArray wallRead = Commands::WallConfig(WallStateRequest()).frame;
+    Harness h;
+    h.readAll16();
+    h.dispatcher.ReadUnanswered(outputRead);
+    h.reply(0x93, "0001");
+    EXPECT_EQ(h.takeStatus(),
+              QStringList({"\r\nReading: Output Board3 failed",
+                           "\r\nReading: Screen Combine Succeeded",
+                           "\r\nReading: All Information failed!"}));
+
+    h.dispatcher.ReadAllStarted();
+    h.readAll16();
+    h.dispatcher.ReadUnanswered(wallRead);
+    EXPECT_EQ(h.takeStatus(),
+              QStringList({"\r\nReading: Screen Combine failed", "\r\nReading: All Information failed!"}));
+    h.reply(0x93, "0001"); // late: the read-all has ended
+    EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine Succeeded"}));
+    h.dispatcher.ReadUnanswered(wallRead); // a later read of the wall alone
+    EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine failed"}));
+
+    h.dispatcher.ReadAllStarted();
+    h.readAll16();
+    h.reply(0x93, "0001");
+    EXPECT_EQ(
+        h.takeStatus(),
+        QStringList({"\r\nReading: Screen Combine Succeeded", "\r\nReading: All Information Succeeded!"}));
+}
+
+// While the answers wait for the device to settle after a factory reset, a read left unanswered
+// waits with them: the status box tells what happened in the order it happened.
+TEST(ReplyDispatcher, AnUnansweredReadWaitsItsTurnBehindTheAnswersBeforeIt) {
+    Harness h;
+    h.reply(0x95, "000404");
+    h.takeStatus();
+    h.state.gb_FactoryResetPending = true;
+    h.reply(0x11, "00010203");
+    h.dispatcher.ReadUnanswered(Commands::QueryOutputStatus(3, false, false, true).frame);
+    EXPECT_TRUE(h.takeStatus().isEmpty());
+    ASSERT_TRUE(h.finishWait);
+    h.finishWait();
+    EXPECT_EQ(h.takeStatus(),
+              QStringList({"\r\nReading: Matrix Route Succeeded", "\r\nReading: Output Board4 failed"}));
 }
 
 TEST(ReplyDispatcher, StatusOfTheLastOutputFillsTheTablesAndOpensTheOsd) {

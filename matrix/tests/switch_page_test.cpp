@@ -169,6 +169,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "097d7d"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A reply whose length byte is damaged (255 data bytes announced, 3 sent) comes right before the
+// device's answer to a cell click: the damaged frame is given up once the line has been quiet a
+// moment, and the answer behind it lights the cell well inside the route's reply time-out; the
+// clicks after it work as ever.
+TEST_F(SwitchingTest, ARouteAnswerBehindADamagedReplyLightsItsCell) {
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
+    const QByteArray damaged = QByteArray::fromHex("7b7b01ff0001007d7d");
+    const QByteArray route = FakeMatrix::frame(0x01, QByteArray::fromHex("0502")); // input 6 to output 3
+    fake.setAnswer(0x01, {damaged, route});
+    clickCell(2, 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view().gridCell(2, 5).lit; }, 4000))
+        << "the answer behind the damaged reply is shown";
+
+    const QByteArray next = FakeMatrix::frame(0x01, QByteArray::fromHex("0703")); // input 8 to output 4
+    fake.setAnswer(0x01, {next});
+    clickCell(3, 7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view().gridCell(3, 7).lit; }, 4000));
+    EXPECT_EQ(context().records.output(2)->routedInput, 5);
+    EXPECT_EQ(context().records.output(3)->routedInput, 7);
+}
+
 TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
     fake.setMatrixSize(8, 8);
     PinnedPort pin(fake.startPty());

@@ -111,7 +111,22 @@ QList<QByteArray> FrameCutter::feed(const char *bytes, int count) {
     }
     std::memcpy(m_buffer.data() + m_stored, bytes, count);
     m_stored += count;
+    cut(frames);
+    return frames;
+}
 
+QList<QByteArray> FrameCutter::giveUpPartial() {
+    QList<QByteArray> frames;
+    while (m_stored > 0) {
+        drop(1);
+        cut(frames);
+    }
+    return frames;
+}
+
+// Cuts every complete frame at the front; stops at a frame that waits for more bytes, or with two
+// bytes or fewer left.
+void FrameCutter::cut(QList<QByteArray> &frames) {
     while (m_stored > 2) {
         int start = -1;
         for (int i = 0; i + 1 < m_stored; ++i) {
@@ -138,10 +153,12 @@ QList<QByteArray> FrameCutter::feed(const char *bytes, int count) {
             break;
         const QByteArray frame(reinterpret_cast<const char *>(m_buffer.data()), n + kOverhead);
         if (m_buffer[n + 5] == kEndByte && m_buffer[n + 6] == kEndByte &&
-            m_buffer[n + 4] == FrameChecksum(frame))
+            m_buffer[n + 4] == FrameChecksum(frame)) {
             frames.append(frame);
-        // A bad frame takes all of its n + 7 bytes with it, as the device's own receivers do.
-        drop(n + kOverhead);
+            drop(n + kOverhead);
+        } else {
+            // Not a frame after all: its start marker may have been data, or its length byte damaged.
+            drop(1);
+        }
     }
-    return frames;
 }

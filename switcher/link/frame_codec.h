@@ -82,6 +82,11 @@ inline QByteArray FrameData(const QByteArray &frame) {
 
 /// Receive accumulator of one link: bytes go in as they arrive, in chunks split anywhere; whole frames
 /// with the right markers and checksum come out in order.  Not thread-safe: the link guards it.
+///
+/// A frame that proves bad (its end marker or checksum is wrong) gives up only the first byte of its
+/// start marker: the search goes on from the next byte, so a valid frame that starts inside the bad
+/// one (after a damaged length byte, say) is still found.  A frame still unfinished when its link
+/// has been quiet for a while is given up the same way (giveUpPartial).
 class FrameCutter {
   public:
     /// Appends count bytes and returns the valid frames now complete.  When the stored bytes plus the
@@ -90,10 +95,17 @@ class FrameCutter {
     QList<QByteArray> feed(const char *bytes, int count);
     QList<QByteArray> feed(const QByteArray &bytes) { return feed(bytes.constData(), int(bytes.size())); }
 
+    /// No more bytes are coming for what is stored: each unfinished frame gives up its first byte
+    /// and the search goes on, until nothing is stored.  Returns the valid frames found meanwhile.
+    QList<QByteArray> giveUpPartial();
+
+    /// Bytes wait for the rest of their frame.
+    bool holdsPartial() const { return m_stored > 0; }
     int stored() const { return m_stored; }
     void clear();
 
   private:
+    void cut(QList<QByteArray> &frames);
     void drop(int count);
 
     std::array<std::uint8_t, FrameCodec::kAccumulatorSize> m_buffer{};

@@ -89,17 +89,51 @@ TEST(FrameCutter, ALoneOpeningByteAfterNoiseWaitsForTheRestOfItsFrame) {
     }
 }
 
-TEST(FrameCutter, DropsBadFramesWhole) {
-    FrameCutter cutter;
-    QByteArray badSum = BuildFrame(0x01, hex("0304"));
-    badSum[6] = char(badSum.at(6) + 1);
-    QByteArray badEnd = BuildFrame(0x01, hex("0304"));
+QByteArray withChecksumOff(QByteArray frame) {
+    frame[frame.size() - 3] = char(frame.at(frame.size() - 3) + 1);
+    return frame;
+}
+
+// Byte streams, each in the chunks it arrives in: the frames the chunks give, then the frames found
+// when the link has gone quiet and what is still stored is given up.  Every valid frame is found,
+// also one that starts inside a frame that proves bad or never ends.
+TEST(FrameCutter, FindsEveryValidFrameOfAStream) {
+    const QByteArray route = BuildFrame(0x01, hex("0304"));
+    const QByteArray status = BuildFrame(0x12, hex("00"));
+    QByteArray badEnd = route;
     badEnd[7] = 0x00;
-    const QByteArray sentC6 = BuildFrame(0xC6, hex("01")); // sender's +1 rule is wrong for a receiver
-    const QByteArray good = BuildFrame(0x12, hex("00"));
-    const auto frames = cutter.feed(badSum + badEnd + sentC6 + good);
-    ASSERT_EQ(frames.size(), 1);
-    EXPECT_EQ(frames[0], good);
+    const QByteArray sentC6 = BuildFrame(0xC6, hex("01")); // the sender's +1 rule is wrong for a receiver
+    const QByteArray damagedLength = hex("7B7B01FF0001007D7D"); // announces 255 data bytes, brings 3
+    const QByteArray carrier = BuildFrame(0x20, status);        // a frame whose data look like a frame
+    struct Case {
+        const char *name;
+        QList<QByteArray> chunks;
+        QList<QByteArray> cut;         ///< the frames the chunks give, in order
+        QList<QByteArray> whenQuiet{}; ///< then the frames the give-up finds
+    } cases[] = {
+        {"bad frames, then a good one", {withChecksumOff(route) + badEnd + sentC6 + status}, {status}},
+        {"a valid frame whose data look like a frame is cut whole", {carrier + route}, {carrier, route}},
+        {"a frame inside one with a wrong checksum", {withChecksumOff(carrier)}, {status}},
+        {"a frame right after a cut-off one", {route.left(6) + status}, {status}},
+        {"a damaged length, then frames, in one chunk",
+         {damagedLength + route + status},
+         {},
+         {route, status}},
+        {"a damaged length, then a frame later", {damagedLength, route}, {}, {route}},
+        {"a damaged length inside a frame's reach", {hex("7B7B") + damagedLength + route}, {}, {route}},
+        {"a frame, then one cut off", {status + route.left(5)}, {status}},
+        {"a lone opening byte", {status + hex("7B")}, {status}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameCutter cutter;
+        QList<QByteArray> cut;
+        for (const QByteArray &chunk : c.chunks)
+            cut += cutter.feed(chunk);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(cutter.giveUpPartial(), c.whenQuiet);
+        EXPECT_EQ(cutter.stored(), 0) << "nothing waits once the link went quiet";
+    }
 }
 
 TEST(FrameCutter, OverflowDropsStoredBytesAndTheChunk) {

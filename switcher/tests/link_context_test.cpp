@@ -151,6 +151,28 @@ TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyI
     EXPECT_EQ(fake.received().last(), read);
 }
 
+// A reply whose length byte is damaged announces 255 data bytes and brings 3.  The answer the device
+// sends right after it is found once the line has been quiet for a moment, and releases its command
+// within its time-out; a frame sent unasked behind one is delivered as well.
+TEST_F(SerialLinkTest, AnAnswerBehindADamagedReplyIsFoundOnceTheLineGoesQuiet) {
+    const QByteArray damaged = hex("7B7B01FF0001007D7D");
+    const QByteArray echo = BuildFrame(0x30, hex("01"));
+    fake.setAnswer(0x30, {damaged, echo});
+    ASSERT_TRUE(startLink());
+    const ExpectedReply once = awaiting(0x30, 1, kPatientMs);
+    link.push(echo, &once, 0);
+    ASSERT_TRUE(eventually([&] { return !delivered.frames.isEmpty() || !delivered.unanswered.isEmpty(); }));
+    EXPECT_EQ(delivered.frames, QList<QByteArray>({echo}));
+    EXPECT_TRUE(delivered.unanswered.isEmpty()) << "answered within its time-out";
+
+    fake.send(damaged);
+    const QByteArray report = FakeMatrix::frame(0x11, hex("0001"));
+    fake.send(report);
+    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 2; }));
+    EXPECT_EQ(delivered.frames.last(), report);
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30}));
+}
+
 TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
     fake.answerNothing();
     ASSERT_TRUE(startLink());
