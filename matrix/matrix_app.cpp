@@ -308,7 +308,8 @@ QString MatrixApp::captionTitle() const {
                               model,
                               brand,
                               tables.gi_InputNum,
-                              tables.gi_OutputNum);
+                              tables.gi_OutputNum,
+                              store.language.text(kDeviceNotSupportedKey));
 }
 
 // ---- what the shell's hooks do in this program -------------------------------------------------

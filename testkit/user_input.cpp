@@ -1,10 +1,12 @@
 #include "testkit/user_input.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +111,21 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
         ASSERT_TRUE(QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); },
                                     kPopupWaitMs));
     }
+}
+
+void ClickBoxOk(const QString &boxText) {
+    const auto shownBox = [&boxText]() -> QMessageBox * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text() == boxText)
+                return box;
+        return nullptr;
+    };
+    QMessageBox *box = shownBox();
+    ASSERT_NE(box, nullptr) << "no box shows: " << boxText.toStdString();
+    QAbstractButton *ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr) << "the box has no OK";
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ok, ok->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBox() == nullptr; }, kPopupWaitMs)) << "the box stayed";
 }
 
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {

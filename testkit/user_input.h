@@ -2,7 +2,7 @@
 // Input as a user gives it: a click on a tab of a tab strip, a click at a point of a control as
 // the window takes it, an entry chosen in a drop-down list by clicking the list open and clicking
 // the entry, an entry chosen in a context menu opened by a right click, keys (typed, held, repeated
-// and let go) to the widget that has the keyboard.
+// and let go) to the widget that has the keyboard, the OK of a message box.
 // Each ends in a fatal test failure where a user could not have given that input.
 #include <Qt>
 
@@ -29,6 +29,10 @@ void ChooseListEntry(QComboBox *box, const QString &text);
 /// object name (Qt's text boxes name theirs "edit-copy", "select-all", ...).  Returns once the
 /// menu has closed again.
 void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName);
+
+/// A click on the button of the shown message box with this text that answers OK; returns once the
+/// box has closed.
+void ClickBoxOk(const QString &boxText);
 
 /// A key (with modifiers) to the widget that has the keyboard.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -341,8 +341,13 @@ QString VideoWallApp::captionTitle() const {
         model = CaptionModel{
             KnownModelName(state.gi_ModelIndex), models[std::size_t(state.gi_ModelIndex)].supported, true};
     const QString brand = DescrambleString(kStoredBrandPrefix, kScrambleKey).value_or(QString());
-    return FormatCaptionTitle(
-        text("String_AppName"), state.gi_ModelIndex, model, brand, state.gi_InputNum, state.gi_OutputNum);
+    return FormatCaptionTitle(text("String_AppName"),
+                              state.gi_ModelIndex,
+                              model,
+                              brand,
+                              state.gi_InputNum,
+                              state.gi_OutputNum,
+                              store.language.text(kDeviceNotSupportedKey));
 }
 
 // ---- accelerators, timers, hooks ---------------------------------------------------------------

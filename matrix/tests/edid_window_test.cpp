@@ -11,6 +11,7 @@
 #include "testkit/started_processes.h"
 
 #include "testkit/fake_edid.h"
+#include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -126,17 +127,21 @@ TEST_P(EdidRead, SixteenBlocksFillTheViewAndTheVerdictAgreesWithEdidDecode) {
     // The view keeps the bytes whatever the verdict.
     EXPECT_EQ(edid_window()->view()->toPlainText(), EdidFile::bytesToViewText(edid).replace("\r\n", "\n"));
     EXPECT_EQ(barSteps, 16);
-    EXPECT_EQ(edid_window()->progressBar()->value(), 0);
-    EXPECT_TRUE(OpenBoxes().contains(verdicts.first()));
     EXPECT_FALSE(session().transfer().busy());
+    // While the verdict shows, the bar shows the whole read; once the user closed the box, it is
+    // ready for the next one.
+    EXPECT_TRUE(OpenBoxes().contains(verdicts.first()));
+    EXPECT_EQ(edid_window()->progressBar()->value(), edid_window()->progressBar()->maximum());
+    if (GetParam().verdict == QStringLiteral("Reading EDID done")) {
+        const QString path = picturePath(QStringLiteral("edid_window_after_read.png"));
+        ASSERT_TRUE(edid_window()->grab().save(path)) << path.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.first()));
+    EXPECT_EQ(edid_window()->progressBar()->value(), 0);
 
     if (kProcessesCanStart) {
         EXPECT_EQ(EdidDecodeAccepts(edid, scratch.path()),
                   GetParam().verdict == QStringLiteral("Reading EDID done"));
-    }
-    if (GetParam().verdict == QStringLiteral("Reading EDID done")) {
-        const QString path = picturePath(QStringLiteral("edid_window_after_read.png"));
-        ASSERT_TRUE(edid_window()->grab().save(path)) << path.toStdString();
     }
 }
 

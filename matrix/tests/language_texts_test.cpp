@@ -87,6 +87,24 @@ TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
     EXPECT_EQ(qtTexts(), QStringList({"&Yes", "&No", "File &name:"}));
 }
 
+// A device the program does not support (a matrix of 1 x 1) is named so in the caption in the
+// language chosen, and again when the user chooses another.
+TEST_F(LanguageTexts, TheCaptionOfADeviceNotSupportedIsInTheLanguageChosen) {
+    installShippedLanguages();
+    startOnTcp(1, 1);
+    clickPage(SwitchPage::Connect);
+    const auto captionBecomes = [this](const QString &title) {
+        return QTest::qWaitFor([&] { return window().captionTitle() == title; }, 10000);
+    };
+    EXPECT_TRUE(captionBecomes(QStringLiteral("Matrix Switcher - Device is not supported")))
+        << window().captionTitle().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
+    EXPECT_TRUE(captionBecomes(QStringLiteral("Матричный коммутатор - Прибор не поддерживается")))
+        << window().captionTitle().toStdString();
+    EXPECT_EQ(window().windowTitle(), window().captionTitle());
+}
+
 // Lists whose entries follow the language read in English as they always did, the same words in
 // both the list and wherever else the program words the same thing.
 TEST_F(LanguageTexts, ListsThatFollowTheLanguageReadInEnglishAsTheyAlwaysDid) {

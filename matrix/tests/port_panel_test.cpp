@@ -10,10 +10,13 @@
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
+#include "testkit/fit_check.h"
 #include "testkit/user_input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -538,6 +541,57 @@ TEST_F(RoutePresets, ANameTypedOnTheFirstDayIsOfferedAtOnce) {
     UseDialogOpenedBy(
         save, [&](SaveLoadDialog &dialog) { offered = OfferedName(dialog, QStringLiteral("2  Morning")); });
     EXPECT_EQ(offered, "Morning");
+}
+
+// Names of 30 characters, the longest a user commonly gives: in either language the dialog keeps
+// its ID list and the label before it as they are laid out, shows the list's entries cut at its
+// edge (whole when it drops down), and shows a name from its start in the name field, read-only
+// there.
+TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
+    const QString names[] = {QStringLiteral("Conference room A evening show"),
+                             QStringLiteral("Большой зал, вечерний концерт!")};
+    ASSERT_EQ(names[0].size(), 30);
+    ASSERT_EQ(names[1].size(), 30);
+    installShippedLanguages();
+    startOnTcp(8, 8, ("RouteMode 1=" + names[0] + "\r\nRouteMode 2=" + names[1] + "\r\n").toUtf8());
+    ASSERT_TRUE(connectAndRead());
+    // The list keeps its text out of the fit check: the user's names are cut at its edge on purpose.
+    const FitCheck::Exception cutNames[] = {{"Load dialog of presets", "QComboBox 204", "the user's names"}};
+    for (const QString &language : {QStringLiteral("English"), QStringLiteral("Русский")}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
+        waitForGate();
+        UseDialogOpenedBy(page().control(SwitchPage::RecallPreset), [&](SaveLoadDialog &dialog) {
+            const SaveLoadLayout designed = CalcSaveLoadLayout(dialog.idList()->height());
+            EXPECT_EQ(dialog.idList()->geometry(), designed.controls[SaveLoadDialog::IdList - 200]);
+            const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+            const auto idLabel = std::find_if(labels.begin(), labels.end(), [](const QLabel *label) {
+                return label->property("controlId").toInt() == SaveLoadDialog::IdLabel;
+            });
+            ASSERT_NE(idLabel, labels.end());
+            EXPECT_EQ((*idLabel)->geometry(), designed.controls[SaveLoadDialog::IdLabel - 200])
+                << "its text keeps clear of the list: " << (*idLabel)->text().toStdString();
+            EXPECT_EQ(dialog.idList()->currentText(), "1  " + names[0]);
+            EXPECT_FALSE(dialog.nameEdit()->isEnabled()) << "read-only when loading";
+            EXPECT_EQ(dialog.nameEdit()->text(), names[0]);
+            EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0) << "the name shows from its start";
+            // Dropped down, the list is as wide as its longest entry.
+            QTest::mouseClick(dialog.idList(), Qt::LeftButton);
+            QAbstractItemView *dropped = dialog.idList()->view();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dropped->isVisible(); }, 5000));
+            EXPECT_GE(dropped->viewport()->width(), dropped->sizeHintForColumn(0));
+            TypeKey(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped->isVisible(); }, 5000));
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(OfferedName(dialog, "2  " + names[1]), names[1]);
+            EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0);
+            EXPECT_EQ(dialog.idList()->geometry(), designed.controls[SaveLoadDialog::IdList - 200]);
+            const QString name = QStringLiteral("Load dialog of presets [%1]").arg(language);
+            EXPECT_EQ(FitCheck::Check(&dialog, name, cutNames), QStringList());
+            FitCheck::SavePicture(&dialog, QStringLiteral("matrix"), "load_dialog_long_names_" + language);
+        });
+    }
 }
 
 TEST_F(RoutePresets, PresetsWaitForAnIdentifiedDevice) {

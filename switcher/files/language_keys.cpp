@@ -53,7 +53,7 @@ const SharedLanguageText kMatrixCtrl[] = {
     {u"String_Port", u"Port"},
     {u"String_Status", u"Status"},
     {u"String_Overall", u"Overall", kVideoWallOnly},
-    {u"String_Overall0", u"Device is not supported", kVideoWallOnly},
+    {u"String_Overall0", u"Device is not supported"},
     {u"String_Overall1", u"Overall1", kVideoWallOnly},
     {u"String_Format", u"Format"},
     {u"String_HDMI", u"HDMI"},

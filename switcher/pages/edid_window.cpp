@@ -119,24 +119,21 @@ void EdidSession::ReportEdidWriteResult(int input, int offset, const QByteArray 
         false, verdict == EdidTransfer::Verdict::Good, text(QStringLiteral("String_Input")), input, showBox);
 }
 
-// The verdict "Output 1 Reading EDID done"; a good one after a pause that blocks nothing.  The bar
-// goes back to 0 when the verdict shows, unless another transfer has started meanwhile.
+// The verdict "Output 1 Reading EDID done"; a good one after a pause that blocks nothing.
 void EdidSession::finish(bool read, bool good, const QString &side, int port, bool showBox) {
     const QString key =
         QString::fromLatin1(read ? (good ? "Info_ReadEDID_Success" : "Info_ReadEDID_Failed")
                                  : (good ? "Info_WriteEDID_Success" : "Info_WriteEDID_Failed"));
     const QString message = QStringLiteral("%1 %2 %3").arg(side).arg(port + 1).arg(text(key));
-    const auto show = [this, message, showBox] {
-        if (!m_transfer.busy() && m_bar)
-            m_bar->setValue(0);
-        showVerdict(message, showBox);
-    };
     if (good)
-        QTimer::singleShot(kGoodVerdictDelayMs, this, show);
+        QTimer::singleShot(
+            kGoodVerdictDelayMs, this, [this, message, showBox] { showVerdict(message, showBox); });
     else
-        show();
+        showVerdict(message, showBox);
 }
 
+// The bar keeps showing how far the transfer came while its verdict's box is open, and goes back to
+// 0 when the user closes the box (at once when there is none).
 void EdidSession::showVerdict(const QString &message, bool showBox) {
     if (showBox) {
         QWidget *owner = m_shown ? m_shown.data() : (m_setup.mainWindow ? m_setup.mainWindow() : nullptr);
@@ -144,9 +141,17 @@ void EdidSession::showVerdict(const QString &message, bool showBox) {
         Forms::SetBoxOwner(box, owner);
         Forms::WidenBoxForCaption(box);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, this, &EdidSession::clearProgress);
         box->open();
+    } else {
+        clearProgress();
     }
     emit verdictShown(message);
+}
+
+void EdidSession::clearProgress() {
+    if (!m_transfer.busy() && m_bar)
+        m_bar->setValue(0);
 }
 
 void EdidSession::ShowTransfersIn(QWidget *window, QProgressBar *bar, QPlainTextEdit *view) {

@@ -100,6 +100,8 @@ class EdidSession : public QObject {
     friend class EdidWindow;
     void finish(bool read, bool good, const QString &side, int port, bool showBox);
     void showVerdict(const QString &text, bool showBox);
+    /// The bar back to 0, unless another transfer has started.
+    void clearProgress();
 
     void fileBox(const QString &key, bool critical);
 

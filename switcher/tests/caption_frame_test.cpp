@@ -52,16 +52,16 @@ TEST(CaptionFrame, TitleNamesTheModelAndTheMatrixSize) {
     const CaptionModel old{QStringLiteral("Old Matrix"), false, false};
     const QString app = QStringLiteral("Matrix Switcher");
     const QString brand = QStringLiteral("Veltaro");
-    EXPECT_EQ(FormatCaptionTitle(app, -1, std::nullopt, brand, 8, 8), "Matrix Switcher");
-    EXPECT_EQ(FormatCaptionTitle(app, -2, std::nullopt, brand, 8, 8),
-              "Matrix Switcher - Device is not supported");
-    EXPECT_EQ(FormatCaptionTitle(app, 2, modular, brand, 8, 8),
-              "Matrix Switcher - Veltaro Modular Matrix 8 x 8");
-    EXPECT_EQ(FormatCaptionTitle(app, 2, modular, brand, 16, 32),
-              "Matrix Switcher - Veltaro Modular Matrix 16 x 32");
-    EXPECT_EQ(FormatCaptionTitle(app, 1, hidden, brand, 8, 8), "Matrix Switcher - Veltaro Wall Matrix");
-    EXPECT_EQ(FormatCaptionTitle(app, 3, old, brand, 8, 8),
-              "Matrix Switcher - Veltaro Old Matrix - Device is not supported");
+    const QString unsupported = QStringLiteral("Device is not supported");
+    const auto title = [&](int index, const std::optional<CaptionModel> &model, int inputs, int outputs) {
+        return FormatCaptionTitle(app, index, model, brand, inputs, outputs, unsupported);
+    };
+    EXPECT_EQ(title(-1, std::nullopt, 8, 8), "Matrix Switcher");
+    EXPECT_EQ(title(-2, std::nullopt, 8, 8), "Matrix Switcher - Device is not supported");
+    EXPECT_EQ(title(2, modular, 8, 8), "Matrix Switcher - Veltaro Modular Matrix 8 x 8");
+    EXPECT_EQ(title(2, modular, 16, 32), "Matrix Switcher - Veltaro Modular Matrix 16 x 32");
+    EXPECT_EQ(title(1, hidden, 8, 8), "Matrix Switcher - Veltaro Wall Matrix");
+    EXPECT_EQ(title(3, old, 8, 8), "Matrix Switcher - Veltaro Old Matrix - Device is not supported");
 }
 
 TEST(CaptionFrame, DescramblingKeepsEachCharactersClass) {

@@ -39,14 +39,15 @@ QString FormatCaptionTitle(const QString &appName,
                            const std::optional<CaptionModel> &model,
                            const QString &brand,
                            int inputs,
-                           int outputs) {
+                           int outputs,
+                           const QString &notSupported) {
     if (modelIndex == -2)
-        return appName + QStringLiteral(" - ") + kDeviceNotSupported;
+        return appName + QStringLiteral(" - ") + notSupported;
     if (modelIndex < 0 || !model)
         return appName;
     QString title = appName + QStringLiteral(" - ") + brand + u' ' + model->name;
     if (!model->supported)
-        title += QStringLiteral(" - ") + kDeviceNotSupported;
+        title += QStringLiteral(" - ") + notSupported;
     else if (!model->hideSize)
         title += QStringLiteral(" %1 x %2").arg(inputs).arg(outputs);
     return title;

@@ -60,18 +60,21 @@ struct CaptionModel {
     bool hideSize = false; ///< the matrix size is left out of the title
 };
 
-inline const QString kDeviceNotSupported = QStringLiteral("Device is not supported");
+/// The language key of the words the title adds for a device the program does not support
+/// ("Device is not supported").
+inline constexpr char16_t kDeviceNotSupportedKey[] = u"String_Overall0";
 
-/// The title text: the program name; for model index -2 " - Device is not supported"; for a
-/// model of the table " - ", the brand, " ", its name, then " - Device is not supported" when it is
-/// not supported, else " %d x %d" (inputs, outputs) unless its size is hidden.  Any other index
-/// (-1: no device identified yet) adds nothing.
+/// The title text: the program name; for model index -2 " - " and notSupported; for a model of the
+/// table " - ", the brand, " ", its name, then " - " and notSupported when it is not supported,
+/// else " %d x %d" (inputs, outputs) unless its size is hidden.  Any other index (-1: no device
+/// identified yet) adds nothing.  appName and notSupported are the texts of the program's language.
 QString FormatCaptionTitle(const QString &appName,
                            int modelIndex,
                            const std::optional<CaptionModel> &model,
                            const QString &brand,
                            int inputs,
-                           int outputs);
+                           int outputs,
+                           const QString &notSupported);
 
 /// Turns a stored scrambled text into its readable text with the key; none when the text has
 /// 260 characters or more (the 260-character buffer) or the key is empty.

@@ -122,8 +122,10 @@ SaveLoadDialog::SaveLoadDialog(SettingsStore *store,
     setFont(Forms::DesignedFont(family.isEmpty() ? QStringLiteral("Consolas") : family, 10));
     createControls();
     placeControls();
-    fillIdList();
+    // The captions are fitted before the ID list is filled: its entries are the user's names, which
+    // it shows at its own width however long they are (whole in the list it drops down).
     Forms::FitCaptions(this);
+    fillIdList();
     gOpenDialog = this;
 }
 
@@ -161,7 +163,7 @@ void SaveLoadDialog::createControls() {
 
     connect(m_idList, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
-            m_nameEdit->setText(itemName(index));
+            showName(itemName(index));
     });
     connect(m_saveLoad, &QPushButton::clicked, this, &SaveLoadDialog::onSaveLoad);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(0); });
@@ -222,8 +224,13 @@ void SaveLoadDialog::fillIdList() {
     const int count = m_idList->count();
     m_idList->setMaxVisibleItems(std::max(10, m_idList->maxVisibleItems()));
     m_idList->setCurrentIndex(count > 0 ? selected : -1);
-    m_nameEdit->setText(count > 0 ? itemName(selected) : QString());
+    showName(count > 0 ? itemName(selected) : QString());
     m_nameEdit->setFocus();
+}
+
+void SaveLoadDialog::showName(const QString &name) {
+    m_nameEdit->setText(name);
+    m_nameEdit->setCursorPosition(0); // a name longer than the field shows its start
 }
 
 QString SaveLoadDialog::defaultName(const char *wordKey, int index) const {

@@ -129,6 +129,8 @@ class SaveLoadDialog : public QDialog {
     void createControls();
     void placeControls();
     void fillIdList();
+    /// The name field shows this name from its start.
+    void showName(const QString &name);
     int itemCount() const;
     int preselection() const;
     void onSaveLoad();

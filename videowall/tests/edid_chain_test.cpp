@@ -84,7 +84,9 @@ TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
     read(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !verdicts.isEmpty(); }, 8000));
     EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID done"});
-    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 0) << "back to 0 after the verdict";
+    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 16) << "the whole read, while its verdict shows";
+    ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.first()));
+    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 0) << "back to 0 once the verdict is closed";
     const QByteArray first = fake.received().value(fake.received().indexOf(
         FakeMatrix::frame(0xB8, QByteArray::fromHex("0002800000000000000000000000000000000000"))));
     EXPECT_FALSE(first.isEmpty()) << "unit 0, local output 2, block 0";

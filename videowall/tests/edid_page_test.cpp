@@ -123,8 +123,10 @@ TEST_F(EdidPageTest, ReportsOfARead) {
     QObject::connect(&session(), &EdidSession::verdictShown, [&](const QString &text) { verdict = text; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !verdict.isEmpty(); }, 2000));
     EXPECT_EQ(verdict, "Output 3 Reading EDID done");
-    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 0);
+    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 16) << "the whole read, while its verdict shows";
     page->grab().save(QStringLiteral("videowall_edid_page.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdict));
+    EXPECT_EQ(get<QProgressBar>(Page::ProgressBar)->value(), 0);
 }
 
 } // namespace

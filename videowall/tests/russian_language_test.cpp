@@ -90,6 +90,16 @@ TEST_F(RussianLanguageTest, TheChooserOffersBothAndASwitchShowsRussianTexts) {
     }
 }
 
+TEST_F(RussianLanguageTest, TheCaptionOfAnInstallationNotSupportedIsRussian) {
+    installRussian();
+    start();
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(kRussian));
+    chainFound({2, 2}, 4); // a VWC-404, which the program does not support
+    app->DetectModel();
+    EXPECT_EQ(window().captionTitle(), "Управление видеостеной - Veltaro VWC-404 - Прибор не поддерживается");
+    EXPECT_EQ(window().windowTitle(), window().captionTitle());
+}
+
 TEST_F(RussianLanguageTest, ARussianSystemStartsInRussianAndStillOffersEnglish) {
     installRussian();
     make();
