@@ -43,6 +43,15 @@ const ValueControl kControls[] = {
          return list;
      },
      [](const QWidget *w) { return static_cast<const QComboBox *>(w)->currentIndex(); }},
+    {"EditableList",
+     [](QWidget *parent) {
+         auto *list = new QComboBox(parent);
+         list->setEditable(true);
+         list->addItems({"COM1", "COM2", "COM3"});
+         list->setCurrentIndex(1);
+         return list;
+     },
+     [](const QWidget *w) { return static_cast<const QComboBox *>(w)->currentIndex(); }},
     {"SpinBox",
      [](QWidget *parent) {
          auto *spin = new QSpinBox(parent);
