@@ -3,6 +3,7 @@
 #include "platform/font_warm_up.h"
 #include "platform/form_style.h"
 #include "platform/malloc_arenas.h"
+#include "platform/wheel_guard.h"
 
 namespace Forms {
 
@@ -13,6 +14,7 @@ void BeforeApplicationObject() {
 void AfterApplicationObject(const QStringList &faces) {
     StartFontWarmUp(faces);
     UseFormStyle();
+    PassWheelOverUnchosenControls();
 }
 
 } // namespace Forms

@@ -8,9 +8,10 @@ namespace Forms {
 /// Called once, first thing in a program's start-up function.
 void BeforeApplicationObject();
 
-/// Starts reading the fonts in the background with the program's designed faces (font_warm_up.h)
-/// and gives the application the forms' look (form_style.h).  Called first by each program's
-/// start-up once the application object exists.
+/// Starts reading the fonts in the background with the program's designed faces (font_warm_up.h),
+/// gives the application the forms' look (form_style.h) and passes a wheel turn over a list, spin
+/// box or slider the user has not chosen on to what lies under it (wheel_guard.h).  Called first by
+/// each program's start-up once the application object exists.
 void AfterApplicationObject(const QStringList &faces);
 
 } // namespace Forms

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +176,9 @@ void TurnWheel(QWidget *control, QPoint at, int notches) {
                           Qt::NoModifier,
                           Qt::NoScrollPhase,
                           false);
-        QCoreApplication::sendEvent(handle, &notch);
+        // From the window system, as a person's notch comes: Qt gives the keyboard to what takes
+        // it by wheel, and hands a notch the widget under the pointer leaves on to its parents.
+        QSpontaneKeyEvent::setSpontaneous(&notch);
+        QApplication::instance()->notify(handle, &notch);
     }
 }

@@ -52,7 +52,7 @@ void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld = Qt::NoModifier);
 void ReplaceText(QLineEdit *field, const QString &text);
 
 /// The mouse wheel turned by `notches` (positive: towards the user, which scrolls down) with the
-/// pointer at `at` (in the control's coordinates), a notch at a time, given to the control's
-/// window there: the widget the window shows at that point takes each notch.  (A widget that
-/// leaves a notch does not hand it on to its parents, as it would a person's.)
+/// pointer resting at `at` (in the control's coordinates), a notch at a time, given to the
+/// control's window there as the window system gives it: the widget the window shows at that point
+/// when the notch comes takes it, or hands it on to its parents when it leaves it.
 void TurnWheel(QWidget *control, QPoint at, int notches);

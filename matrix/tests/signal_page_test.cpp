@@ -346,6 +346,31 @@ TEST_F(SignalPageTest, ATallPageScrollsByLinesOverItsBarAndByPagesWithThePageKey
     EXPECT_EQ(bar->value(), 0) << "the text box took End";
 }
 
+// Wheel notches over a row's list the user has not chosen turn the blocks as over the page, and
+// change no setting: "Input Bind" and "Output Format" show what they showed, and nothing is sent.
+TEST_F(SignalPageTest, WheelNotchesOverAnUnchosenListTurnTheBlocksAndSendNothing) {
+    connectToDevice(16, 16);
+    activate();
+    clickTab(MatrixTab::Signal);
+    for (const auto &[column, id] : {std::pair{"Input Bind", SignalPage::InputEdidId(0)},
+                                     {"Output Format", SignalPage::OutputFormatId(0)}}) {
+        SCOPED_TRACE(column);
+        QComboBox *box = list(id);
+        ASSERT_GT(box->count(), 1) << "a list a notch could change";
+        ASSERT_FALSE(box->hasFocus());
+        const QString before = box->currentText();
+        const int sent = int(fake.received().size());
+        TurnWheel(box, box->rect().center(), 1);
+        EXPECT_EQ(signal().inputPage(), 1) << "a notch towards the user: the next inputs";
+        TurnWheel(box, box->rect().center(), -1);
+        EXPECT_EQ(signal().inputPage(), 0);
+        sync();
+        EXPECT_EQ(receivedSince(sent), QList<QByteArray>());
+        EXPECT_EQ(box->currentText(), before);
+    }
+    EXPECT_EQ(dialogTexts(), QStringList());
+}
+
 TEST_F(SignalPageTest, TheSelectBoxOfRowThreeOnTheSecondPageSetsOnlyItsBit) {
     connectToDevice(8, 16);
     app->state.inputSelectMask[0] = 0x81;

@@ -342,6 +342,37 @@ TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
     EXPECT_EQ(context().gi_InputPage, 0);
 }
 
+// Wheel notches over "All Outputs to", a list the user has not chosen, turn the crosspoint's pages
+// as over the page (the outputs beyond 16 outputs, else the inputs) and send nothing; once an
+// input is chosen in the list, a notch over it chooses the next input for every output.
+class WheelOverAllOutputsTo : public SwitchingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WheelOverAllOutputsTo, TurnsThePagesUntilTheListIsChosen) {
+    const int ports = GetParam();
+    startOnTcp(ports, ports);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    auto *list = qobject_cast<QComboBox *>(page().control(SwitchPage::InputList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->hasFocus());
+    settle();
+    const int before = int(fake.received().size());
+    TurnWheel(list, list->rect().center(), 3);
+    sync();
+    EXPECT_EQ(receivedSince(before), QList<QByteArray>{});
+    EXPECT_EQ(list->currentText(), "Input 1");
+    EXPECT_FALSE(list->hasFocus());
+    EXPECT_EQ(context().gi_OutputPage, ports > Crosspoint::kPageSize ? 1 : 0) << "three pages turned";
+
+    ChooseListEntry(list, "Input 2");
+    ASSERT_TRUE(received(FakeMatrix::frame(0x01, QByteArray::fromHex("01ff"))));
+    TurnWheel(list, list->rect().center(), 1);
+    EXPECT_EQ(list->currentText(), "Input 3");
+    EXPECT_TRUE(received(FakeMatrix::frame(0x01, QByteArray::fromHex("02ff"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WheelOverAllOutputsTo, ::testing::Values(16, 24));
+
 TEST_F(SwitchingTest, AnEightByEightDeviceShowsNoPagingAndNoAudioControls) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());

@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -333,6 +335,52 @@ TEST_F(ProgramStart, UnderTheCommandLinesLanguageTheSettingsListNamesTheLanguage
     });
     EXPECT_EQ(listed, "EN English");
     EXPECT_EQ(done, "Done");
+}
+
+TEST_F(ProgramStart, AWheelNotchOverAnUnchosenListOfTheSettingsScrollsThemAndChangesNothing) {
+    // On a netbook's screen the settings of the nine-input model are taller than the screen: they
+    // scroll.  A notch over a closed list the user has not chosen scrolls them, and the list keeps
+    // what it shows: the parameter's value, and the input whose parameters are read.  Once the
+    // user chose in the list, a notch over it changes it.
+    if (!ScreenChild::On(
+            QSize(1024, 600),
+            QStringLiteral(
+                "ProgramStart.AWheelNotchOverAnUnchosenListOfTheSettingsScrollsThemAndChangesNothing")))
+        return;
+    QString error;
+    ASSERT_TRUE(device.configure(
+        {"--model", "VMV-91K", "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"}, error))
+        << error.toStdString();
+    writeSettings({"selectedmodel=VMV-91K", "communicationtype=serial", "comport=3", "combaud=115200"});
+    frmMAIN &f = startRunning();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    OnModal<frmSETTINGS> dialog([&](frmSETTINGS &d) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs));
+        auto *area = d.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(area, nullptr) << "the settings scroll";
+        QScrollBar *bar = area->verticalScrollBar();
+        for (QComboBox *list : {d.lstVKA, d.lstINPUTS}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            area->ensureWidgetVisible(list);
+            ASSERT_FALSE(list->hasFocus());
+            const QString shown = list->currentText();
+            const int scrolled = bar->value();
+            sent();
+            TurnWheel(list, list->rect().center(), scrolled < bar->maximum() ? 1 : -1);
+            EXPECT_EQ(list->currentText(), shown);
+            EXPECT_NE(bar->value(), scrolled) << "the settings scrolled";
+            EXPECT_EQ(sent(), QStringList()) << "nothing sent";
+            EXPECT_EQ(d.txtSTATE->toPlainText(), kReadDone);
+        }
+
+        area->ensureWidgetVisible(d.lstVKA);
+        ChooseListEntry(d.lstVKA, d.lstVKA->itemText(0));
+        TurnWheel(d.lstVKA, d.lstVKA->rect().center(), 1);
+        EXPECT_EQ(d.lstVKA->currentIndex(), 1) << "the chosen list takes the notch";
+    });
+    ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+    ASSERT_EQ(dialog.handled, 1);
 }
 
 TEST_F(ProgramStart, EnterAfterTypingAnInputsNameKeepsTheSettingsOpen) {

@@ -2,6 +2,7 @@
 // pseudo-terminal and over loopback TCP (client and server) and UDP: the chain walk unit by unit,
 // the status query of each unit once the walk has ended, the layout list after the first report,
 // and what the program then shows and stores.
+#include "videowall/tests/received_frames.h"
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/route_grid.h"
@@ -402,6 +403,38 @@ TEST_F(VideoWallOnFakeChainTest, ALargeChainsSwitchPageScrollsByLinesAndByThePag
         ASSERT_NO_FATAL_FAILURE(TypeKey(k.key));
         EXPECT_EQ(bar->value(), k.value) << QKeySequence(k.key).toString().toStdString();
     }
+}
+
+// The wheel turned with the pointer resting on a large chain's Switch page scrolls it to its end,
+// where "All Outputs to" has slid under the pointer: the notches that come over the list, which the
+// user never chose, go on to the page and send no route.
+TEST_F(VideoWallOnFakeChainTest, TheWheelScrollsThePageToItsEndOverAListThatSlidUnderThePointer) {
+    startOnChainOf(std::vector<int>(10, 4));
+    activate();
+    clickTab(VideoWallTab::Settings);
+    clickTab(VideoWallTab::Switch);
+    QScrollBar *bar = window().pageArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000)) << "a page taller than the window";
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->page(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    auto *list = qobject_cast<QComboBox *>(page->control(VideoWallSwitchPage::AllOutputsTo));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->hasFocus());
+    const QString chosen = list->currentText();
+    // The point of the page area where the list shows once the page is scrolled to its end.
+    QWidget *area = window().pageArea()->viewport();
+    const QPoint rest = list->mapTo(area, list->rect().center()) - QPoint(0, bar->maximum());
+    ASSERT_TRUE(area->rect().contains(rest));
+    ASSERT_NE(window().childAt(area->mapTo(&window(), rest)), list) << "the pointer rests elsewhere at first";
+    ReceivedFrames frames(fake);
+    frames.rest(app->links);
+
+    const int notch = QApplication::wheelScrollLines() * QFontMetrics(page->font()).lineSpacing();
+    TurnWheel(area, rest, bar->maximum() / notch + 4);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(window().childAt(area->mapTo(&window(), rest)), list) << "the list slid under the pointer";
+    EXPECT_EQ(list->currentText(), chosen);
+    EXPECT_EQ(frames.rest(app->links), QStringList{});
 }
 
 // Closing the console ends advanced mode and leaves the pages as they are until the tabs are filled

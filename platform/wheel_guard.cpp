@@ -1,0 +1,53 @@
+#include "platform/wheel_guard.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace Forms {
+
+namespace {
+
+// A control whose value a wheel turn changes.  A scroll bar only moves what it scrolls.
+bool SetsValueByWheel(const QObject *object) {
+    return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object) ||
+           (qobject_cast<const QAbstractSlider *>(object) && !qobject_cast<const QScrollBar *>(object));
+}
+
+class WheelGuard : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Polish && type != QEvent::Wheel) || !SetsValueByWheel(watched))
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        if (type == QEvent::Polish) {
+            // Qt gives the keyboard to a widget of this policy under a turning wheel before the
+            // widget sees the turn; a click or Tab still gives it.
+            if (control->focusPolicy() == Qt::WheelFocus)
+                control->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (control->hasFocus())
+            return false;
+        // Left to the control's parents, as Qt hands on a wheel turn a widget ignores.
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+void PassWheelOverUnchosenControls() {
+    static QPointer<WheelGuard> guard;
+    if (guard || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    guard = new WheelGuard;
+    guard->setParent(qApp);
+    qApp->installEventFilter(guard);
+}
+
+} // namespace Forms

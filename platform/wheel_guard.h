@@ -1,0 +1,19 @@
+#pragma once
+// The mouse wheel and the controls that set a value: drop-down lists, spin boxes, sliders and dials.
+// Qt lets such a control take every wheel turn over it and change its value, and gives it the
+// keyboard for it, even when the user never chose it; on a page that scrolls, a list sliding under a
+// resting pointer would then change a device setting.  Here a wheel turn over such a control that
+// does not have the keyboard goes on to what lies under it (the page or dialog scrolls, a page turns
+// its port pages), and the control neither changes nor takes the keyboard.  Once the user clicked
+// the control or reached it with Tab, the wheel works on it as usual; an open drop-down list
+// scrolls as usual, and scroll bars, which only scroll, keep the wheel always.
+//
+// User-interface thread only.
+
+namespace Forms {
+
+/// Makes the whole application pass a wheel turn over an unchosen value control on (see above).
+/// Once; a later call keeps it.  Called by each program's start-up (program_start.h).
+void PassWheelOverUnchosenControls();
+
+} // namespace Forms
