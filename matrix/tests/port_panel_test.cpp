@@ -9,6 +9,7 @@
 #include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
 
+#include "testkit/drawn_text.h"
 #include "testkit/fake_matrix_device.h"
 #include "testkit/user_input.h"
 
@@ -399,7 +400,9 @@ TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
 }
 
 // A name wider than its crosspoint header's edit or its port button shows its start, shortened at
-// its end with "…" (whole while it is typed); a name that fits shows whole.
+// its end with "…" (whole while it is typed); a name that fits shows whole.  What the edit and the
+// button draw says so too: the "…" inside the edit's border and clear of the button's outline,
+// and while the name is typed its end with the text cursor after it.
 TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
@@ -413,6 +416,13 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     };
     PortNameEdit *wideEdit = name(0, wide);
     EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
+    const std::optional<DrawnText> typing = WaitForCaret(wideEdit);
+    EXPECT_TRUE(typing) << "no text cursor while the name is typed";
+    if (typing) {
+        EXPECT_EQ(typing->ink().right(), typing->caret()->right())
+            << "the cursor stands after the last letter";
+        EXPECT_FALSE(typing->endsWithEllipsis()) << "the name typed, not shortened";
+    }
     PortNameEdit *narrowEdit = name(1, narrow);
     ASSERT_EQ(record(true, 0).name, wide);
     ASSERT_EQ(record(true, 1).name, narrow);
@@ -422,8 +432,13 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     };
     EXPECT_TRUE(startAndEllipsis(wideEdit->shownText(), wideEdit)) << wideEdit->shownText().toStdString();
     EXPECT_EQ(wideEdit->text(), wide) << "the edit still holds the whole name";
+    const DrawnText shortened = ReadDrawnText(wideEdit);
+    EXPECT_TRUE(shortened.endsWithEllipsis()) << "the edit draws the shortened name";
+    EXPECT_GE(shortened.sideMargin(), 1) << "the name keeps clear of the edit's border";
+    EXPECT_FALSE(shortened.caret()) << "no text cursor once the keyboard has left";
     TypeKey(Qt::Key_Tab);
     EXPECT_EQ(narrowEdit->shownText(), narrow);
+    EXPECT_FALSE(ReadDrawnText(narrowEdit).endsWithEllipsis());
 
     // With names of their own the name modes are offered: 1 -> 2 -> 3, the names alone.
     for (int mode = 1; mode <= 3; ++mode)
@@ -432,6 +447,50 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     EXPECT_TRUE(startAndEllipsis(button(true, 0)->shownText(), button(true, 0)))
         << button(true, 0)->shownText().toStdString();
     EXPECT_EQ(button(true, 1)->shownText(), narrow);
+    const DrawnText onButton = ReadDrawnText(button(true, 0));
+    EXPECT_TRUE(onButton.endsWithEllipsis());
+    EXPECT_GE(onButton.sideMargin(), 1);
+}
+
+// Whatever its name, a port button draws its text clear of its outline, black or (chosen) red, in
+// the layouts of names and of labels with names: a name that reaches the outline is shortened,
+// also where the button itself would hold it, and its "…" keeps clear of the outline too.
+TEST_F(PortPanelTest, APortButtonDrawsItsNameClearOfItsOutline) {
+    startOnButtons(8, 8);
+    activate();
+    const struct {
+        const char *name;
+        bool shortened;
+    } names[] = {
+        {"Training Room", true}, // shortened, its "T" standing at the very start of its room
+        {"Test Screen", true},   // as wide as the button
+        {"Projector Left Wall", true},
+        {"Stage", false},
+    };
+    for (int k = 0; k < int(std::size(names)); ++k) {
+        click(button(true, k));
+        ReplaceText(nameBox(), QString::fromUtf8(names[k].name));
+        clickInfo(PortInfoWindow::ModifyButton);
+    }
+    for (const int mode : {3, 4}) {
+        while (context().gi_LayoutMode != mode)
+            clickPage(SwitchPage::SwitchUi);
+        for (int k = 0; k < int(std::size(names)); ++k) {
+            for (const bool chosen : {true, false}) {
+                if (chosen)
+                    click(button(true, k));
+                else
+                    clickInfo(PortInfoWindow::CancelButton);
+                ASSERT_EQ(bool(record(true, k).chosen), chosen);
+                const DrawnText drawn = ReadDrawnText(button(true, k));
+                SCOPED_TRACE(::testing::Message()
+                             << names[k].name << ", layout " << mode << (chosen ? ", chosen" : "") << ": "
+                             << button(true, k)->shownText().toStdString());
+                EXPECT_GE(drawn.sideMargin(), 1);
+                EXPECT_EQ(drawn.endsWithEllipsis(), names[k].shortened);
+            }
+        }
+    }
 }
 
 // ---- route presets ------------------------------------------------------------------------------
