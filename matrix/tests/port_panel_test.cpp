@@ -3,14 +3,17 @@
 // its routes, and renaming a port with "Modify", "Restore" and the crosspoint's name edits.
 #include "matrix/tests/switching_test_support.h"
 
+#include "matrix/firmware_page.h"
 #include "matrix/port_button_layout.h"
 #include "matrix/port_name_edit.h"
+#include "matrix/tool_pages.h"
 
 #include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/drawn_text.h"
 #include "testkit/fake_matrix_device.h"
+#include "testkit/paint_counter.h"
 #include "testkit/user_input.h"
 
 #include <QApplication>
@@ -298,6 +301,47 @@ TEST_F(PortPanelTest, OnA4x4DeviceThePortButtonsShowTheSignalsTheHeadersShow) {
             ASSERT_TRUE(window().grab().save(picturePath(QStringLiteral("port_buttons_4x4.png"))));
         }
         clickPage(SwitchPage::SwitchUi); // on through the other layouts
+    }
+}
+
+// "Disconnect" on the Firmware upgrade page forgets the device and empties the port tables: back on
+// the Switch page the port buttons show no signal, as the crosspoint's headers show none.  The
+// device stays connected over the network, so no report of a closed link clears them instead.
+TEST_F(PortPanelTest, AfterTheFirmwarePagesDisconnectThePortButtonsShowNoSignal) {
+    realSignalPage = true;
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    activate();
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kIcons);
+    FlushPaints();
+    for (const bool isInput : {true, false})
+        for (int port = 0; port < 8; ++port)
+            ASSERT_TRUE(ShowsSignal(button(isInput, port))) << (isInput ? "input " : "output ") << port + 1;
+
+    pressCtrlShift(Qt::Key_F2); // the advanced mode shows the Firmware upgrade tab
+    clickTab(MatrixTab::Firmware);
+    FirmwarePage *firmware = app->tools->firmwarePage();
+    ASSERT_NE(firmware, nullptr);
+    click(firmware->control(FirmwarePage::DisconnectButton));
+    EXPECT_EQ(dialogTexts().last(), "COM port not opened!");
+    clickTab(MatrixTab::Switch);
+    ASSERT_TRUE(button(true, 0)->isVisible());
+    FlushPaints();
+    for (const bool isInput : {true, false})
+        for (int port = 0; port < 8; ++port)
+            EXPECT_FALSE(ShowsSignal(button(isInput, port))) << (isInput ? "input " : "output ") << port + 1;
+
+    for (int k = 0; k < LayoutMode::kCount && context().gi_LayoutMode != LayoutMode::kCrosspoint; ++k)
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_TRUE(view().isVisible());
+    for (int header = 0; header < 8; ++header) {
+        EXPECT_FALSE(view().FindCrosspointCell(Crosspoint::kFirstHeaderId + header)->lit)
+            << "output " << header + 1;
+        EXPECT_FALSE(
+            view().FindCrosspointCell(Crosspoint::kFirstHeaderId + Crosspoint::kPageSize + header)->lit)
+            << "input " << header + 1;
     }
 }
 
