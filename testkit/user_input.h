@@ -33,8 +33,15 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
 /// A key (with modifiers) to the widget that has the keyboard.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+/// The text typed, key by key, to the widget that has the keyboard.
+void TypeText(const QString &text);
+
 /// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
 void ReplaceText(QLineEdit *field, const QString &text);
+
+/// A click into the text field and the keys that change what a field that takes typing holds: all
+/// of it selected and typed over, then Backspace and Delete.
+void TryToEdit(QLineEdit *field);
 
 /// The mouse wheel turned by `notches` (positive: towards the user, which scrolls down) with the
 /// pointer at `at` (in the control's coordinates), a notch at a time, given to the control's
