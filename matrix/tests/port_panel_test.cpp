@@ -1,6 +1,7 @@
 // The port-button panel and the port information window in the running program: the multi-route
 // frames of the panel's selections, the device's answer re-marking the panel, the port shown with
-// its routes, and renaming a port with "Modify", "Restore" and the crosspoint's name edits.
+// its routes, the signals the buttons show, renaming a port with "Modify", "Restore" and the
+// crosspoint's name edits, and how a name too wide for its edit or button is drawn.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/firmware_page.h"
