@@ -128,11 +128,13 @@ QString PortButtonText(const PortRecord &r, int mode, const QString &label) {
 }
 
 QString FitPortButtonLines(const QString &text, const QFontMetrics &metrics, int width) {
-    // A shortened line keeps clear of the button's outline and a pixel beside it on each side.
-    constexpr int kOutlineRoom = 4;
+    // On each side the button's edge and outline take two pixels (the chosen port's outline is two
+    // pixels wide), and a pixel of background stands between the outline and the text.
+    constexpr int kOutlineRoom = 2 * (2 + 1);
+    const int room = width - kOutlineRoom;
     QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (QString &line : lines)
-        if (metrics.horizontalAdvance(line) > width)
-            line = metrics.elidedText(line, Qt::ElideRight, width - kOutlineRoom);
+        if (metrics.horizontalAdvance(line) > room)
+            line = metrics.elidedText(line, Qt::ElideRight, room);
     return lines.join(u'\n');
 }

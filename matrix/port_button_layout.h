@@ -67,6 +67,7 @@ int PortKindIconId(const PortRecord &r);
 QString PortButtonText(const PortRecord &r, int mode, const PortLabelWords &words);
 /// The same with the record's default caption given.
 QString PortButtonText(const PortRecord &r, int mode, const QString &caption);
-/// A button's text as it shows on a button `width` pixels wide: each line that does not fit shows
-/// its start, shortened at its end with "…" clear of the outline; lines that fit stay as they are.
+/// A button's text as it shows on a button `width` pixels wide: each line that does not fit inside
+/// the outline, with a pixel to spare on each side, shows its start, shortened at its end with "…";
+/// lines that fit stay as they are.
 QString FitPortButtonLines(const QString &text, const QFontMetrics &metrics, int width);

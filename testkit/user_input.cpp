@@ -154,11 +154,25 @@ void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld) {
     QTest::simulateEvent(focus, false, key, stillHeld, QString(), false);
 }
 
+void TypeText(const QString &text) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+    QTest::keyClicks(focus, text);
+}
+
 void ReplaceText(QLineEdit *field, const QString &text) {
     ASSERT_NO_FATAL_FAILURE(ClickAt(field, field->rect().center()));
     ASSERT_EQ(QApplication::focusWidget(), field) << "the click gave the field the keyboard";
     TypeKey(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    TypeText(text);
+}
+
+void TryToEdit(QLineEdit *field) {
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(field, QStringLiteral("x7")));
+    TypeKey(Qt::Key_Home);
+    TypeKey(Qt::Key_Delete);
+    TypeKey(Qt::Key_End);
+    TypeKey(Qt::Key_Backspace);
 }
 
 void TurnWheel(QWidget *control, QPoint at, int notches) {

@@ -48,8 +48,15 @@ void RepeatKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 /// A held key let go, the modifiers `stillHeld` held on, at the widget that has the keyboard.
 void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld = Qt::NoModifier);
 
+/// The text typed, key by key, to the widget that has the keyboard.
+void TypeText(const QString &text);
+
 /// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
 void ReplaceText(QLineEdit *field, const QString &text);
+
+/// A click into the text field and the keys that change what a field that takes typing holds: all
+/// of it selected and typed over, then Backspace and Delete.
+void TryToEdit(QLineEdit *field);
 
 /// The mouse wheel turned by `notches` (positive: towards the user, which scrolls down) with the
 /// pointer resting at `at` (in the control's coordinates), a notch at a time, given to the

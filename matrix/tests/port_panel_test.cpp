@@ -1,16 +1,21 @@
 // The port-button panel and the port information window in the running program: the multi-route
 // frames of the panel's selections, the device's answer re-marking the panel, the port shown with
-// its routes, and renaming a port with "Modify", "Restore" and the crosspoint's name edits.
+// its routes, the signals the buttons show, renaming a port with "Modify", "Restore" and the
+// crosspoint's name edits, and how a name too wide for its edit or button is drawn.
 #include "matrix/tests/switching_test_support.h"
 
+#include "matrix/firmware_page.h"
 #include "matrix/port_button_layout.h"
 #include "matrix/port_name_edit.h"
+#include "matrix/tool_pages.h"
 
 #include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
 
+#include "testkit/drawn_text.h"
 #include "testkit/fake_matrix_device.h"
 #include "testkit/fit_check.h"
+#include "testkit/paint_counter.h"
 #include "testkit/user_input.h"
 
 #include <QAbstractItemView>
@@ -303,6 +308,47 @@ TEST_F(PortPanelTest, OnA4x4DeviceThePortButtonsShowTheSignalsTheHeadersShow) {
     }
 }
 
+// "Disconnect" on the Firmware upgrade page forgets the device and empties the port tables: back on
+// the Switch page the port buttons show no signal, as the crosspoint's headers show none.  The
+// device stays connected over the network, so no report of a closed link clears them instead.
+TEST_F(PortPanelTest, AfterTheFirmwarePagesDisconnectThePortButtonsShowNoSignal) {
+    realSignalPage = true;
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    activate();
+    clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kIcons);
+    FlushPaints();
+    for (const bool isInput : {true, false})
+        for (int port = 0; port < 8; ++port)
+            ASSERT_TRUE(ShowsSignal(button(isInput, port))) << (isInput ? "input " : "output ") << port + 1;
+
+    pressCtrlShift(Qt::Key_F2); // the advanced mode shows the Firmware upgrade tab
+    clickTab(MatrixTab::Firmware);
+    FirmwarePage *firmware = app->tools->firmwarePage();
+    ASSERT_NE(firmware, nullptr);
+    click(firmware->control(FirmwarePage::DisconnectButton));
+    EXPECT_EQ(dialogTexts().last(), "COM port not opened!");
+    clickTab(MatrixTab::Switch);
+    ASSERT_TRUE(button(true, 0)->isVisible());
+    FlushPaints();
+    for (const bool isInput : {true, false})
+        for (int port = 0; port < 8; ++port)
+            EXPECT_FALSE(ShowsSignal(button(isInput, port))) << (isInput ? "input " : "output ") << port + 1;
+
+    for (int k = 0; k < LayoutMode::kCount && context().gi_LayoutMode != LayoutMode::kCrosspoint; ++k)
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_TRUE(view().isVisible());
+    for (int header = 0; header < 8; ++header) {
+        EXPECT_FALSE(view().FindCrosspointCell(Crosspoint::kFirstHeaderId + header)->lit)
+            << "output " << header + 1;
+        EXPECT_FALSE(
+            view().FindCrosspointCell(Crosspoint::kFirstHeaderId + Crosspoint::kPageSize + header)->lit)
+            << "input " << header + 1;
+    }
+}
+
 TEST_F(PortPanelTest, ARouteReportRefreshesTheChosenPortOnce) {
     ASSERT_NO_FATAL_FAILURE(startOnButtons(16, 16));
     click(button(false, 2));
@@ -402,7 +448,9 @@ TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
 }
 
 // A name wider than its crosspoint header's edit or its port button shows its start, shortened at
-// its end with "…" (whole while it is typed); a name that fits shows whole.
+// its end with "…" (whole while it is typed); a name that fits shows whole.  What the edit and the
+// button draw says so too: the "…" inside the edit's border and clear of the button's outline,
+// and while the name is typed its end with the text cursor after it.
 TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
@@ -416,6 +464,13 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     };
     PortNameEdit *wideEdit = name(0, wide);
     EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
+    const std::optional<DrawnText> typing = WaitForCaret(wideEdit);
+    EXPECT_TRUE(typing) << "no text cursor while the name is typed";
+    if (typing) {
+        EXPECT_EQ(typing->ink().right(), typing->caret()->right())
+            << "the cursor stands after the last letter";
+        EXPECT_FALSE(typing->endsWithEllipsis()) << "the name typed, not shortened";
+    }
     PortNameEdit *narrowEdit = name(1, narrow);
     ASSERT_EQ(record(true, 0).name, wide);
     ASSERT_EQ(record(true, 1).name, narrow);
@@ -425,8 +480,13 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     };
     EXPECT_TRUE(startAndEllipsis(wideEdit->shownText(), wideEdit)) << wideEdit->shownText().toStdString();
     EXPECT_EQ(wideEdit->text(), wide) << "the edit still holds the whole name";
+    const DrawnText shortened = ReadDrawnText(wideEdit);
+    EXPECT_TRUE(shortened.endsWithEllipsis()) << "the edit draws the shortened name";
+    EXPECT_GE(shortened.sideMargin(), 1) << "the name keeps clear of the edit's border";
+    EXPECT_FALSE(shortened.caret()) << "no text cursor once the keyboard has left";
     TypeKey(Qt::Key_Tab);
     EXPECT_EQ(narrowEdit->shownText(), narrow);
+    EXPECT_FALSE(ReadDrawnText(narrowEdit).endsWithEllipsis());
 
     // With names of their own the name modes are offered: 1 -> 2 -> 3, the names alone.
     for (int mode = 1; mode <= 3; ++mode)
@@ -435,6 +495,50 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     EXPECT_TRUE(startAndEllipsis(button(true, 0)->shownText(), button(true, 0)))
         << button(true, 0)->shownText().toStdString();
     EXPECT_EQ(button(true, 1)->shownText(), narrow);
+    const DrawnText onButton = ReadDrawnText(button(true, 0));
+    EXPECT_TRUE(onButton.endsWithEllipsis());
+    EXPECT_GE(onButton.sideMargin(), 1);
+}
+
+// Whatever its name, a port button draws its text clear of its outline, black or (chosen) red, in
+// the layouts of names and of labels with names: a name that reaches the outline is shortened,
+// also where the button itself would hold it, and its "…" keeps clear of the outline too.
+TEST_F(PortPanelTest, APortButtonDrawsItsNameClearOfItsOutline) {
+    startOnButtons(8, 8);
+    activate();
+    const struct {
+        const char *name;
+        bool shortened;
+    } names[] = {
+        {"Training Room", true}, // shortened, its "T" standing at the very start of its room
+        {"Test Screen", true},   // as wide as the button
+        {"Projector Left Wall", true},
+        {"Stage", false},
+    };
+    for (int k = 0; k < int(std::size(names)); ++k) {
+        click(button(true, k));
+        ReplaceText(nameBox(), QString::fromUtf8(names[k].name));
+        clickInfo(PortInfoWindow::ModifyButton);
+    }
+    for (const int mode : {3, 4}) {
+        while (context().gi_LayoutMode != mode)
+            clickPage(SwitchPage::SwitchUi);
+        for (int k = 0; k < int(std::size(names)); ++k) {
+            for (const bool chosen : {true, false}) {
+                if (chosen)
+                    click(button(true, k));
+                else
+                    clickInfo(PortInfoWindow::CancelButton);
+                ASSERT_EQ(bool(record(true, k).chosen), chosen);
+                const DrawnText drawn = ReadDrawnText(button(true, k));
+                SCOPED_TRACE(::testing::Message()
+                             << names[k].name << ", layout " << mode << (chosen ? ", chosen" : "") << ": "
+                             << button(true, k)->shownText().toStdString());
+                EXPECT_GE(drawn.sideMargin(), 1);
+                EXPECT_EQ(drawn.endsWithEllipsis(), names[k].shortened);
+            }
+        }
+    }
 }
 
 // ---- route presets ------------------------------------------------------------------------------

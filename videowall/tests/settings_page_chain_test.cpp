@@ -1,7 +1,7 @@
 // The Settings and Picture Settings pages as a user meets them: the program connects over a
 // pseudo-terminal to a fake chain of units with 4, 8 and 4 outputs, the Settings page reads every
-// port by itself and shows what the units answer, a changed type comes back on "Read", and the
-// pictures of both pages are saved for a person to look at.
+// port by itself and shows what the units answer, a changed type comes back on "Read", the value
+// boxes take no typing, and the pictures of both pages are saved for a person to look at.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/tests/open_boxes.h"
@@ -19,11 +19,15 @@
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
+#include "testkit/user_input.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +111,59 @@ TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedTyp
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputTypeId(6)) == "VGA"; }, 3000));
     EXPECT_EQ(app->state.ports.output(6)->boardType, BoardType::kVga);
     EXPECT_EQ(text(S::OutputTypeId(5)), "HDMI");
+}
+
+// The value boxes of the Picture Settings page and of the Settings page (each of a row's four,
+// which the advanced layout shows) hold what the units reported; a user's click and keys change none
+// of them.
+TEST_F(SettingsPageChainTest, TypingChangesNoValueBox) {
+    connectAndRead();
+    activate();
+    clickTab(VideoWallTab::Settings);
+    pressCtrlShift(Qt::Key_F2);
+    ASSERT_TRUE(window().advancedMode());
+    const auto settingsBox = [this](int id) { return qobject_cast<QLineEdit *>(page()->control(id)); };
+    const auto picture = [this] {
+        return dynamic_cast<VideoWallPicturePage *>(app->page(VideoWallWindow::Picture));
+    };
+    const struct {
+        const char *name;
+        int tab;
+        std::function<QLineEdit *()> box;
+    } boxes[] = {
+        {"brightness", VideoWallTab::Picture, [&] { return picture()->valueEdit(0); }},
+        {"sharpness",
+         VideoWallTab::Picture,
+         [&] { return picture()->valueEdit(PicturePageBase::kQualityBars - 1); }},
+        {"input 1's signal", VideoWallTab::Settings, [&] { return settingsBox(S::InputSignalBase); }},
+        {"input 1's HDMI", VideoWallTab::Settings, [&] { return settingsBox(S::InputHdmiBase); }},
+        {"output 1's HDMI", VideoWallTab::Settings, [&] { return settingsBox(S::OutputHdmiBase); }},
+        {"output 1's signal", VideoWallTab::Settings, [&] { return settingsBox(S::OutputSignalBase); }},
+    };
+
+    // The Picture page shows output 1's quality, read from its unit (until the tab is shown again,
+    // which reads the page's ports afresh).
+    int tab = VideoWallTab::Picture;
+    clickTab(tab);
+    passBusyGate();
+    QWidget *readAll = picture()->button(PicturePageBase::QualityReadAll);
+    ClickAt(readAll, readAll->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture()->valueEdit(0)->text().isEmpty(); }, 5000));
+    settle(fake);
+
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.name);
+        if (b.tab != tab)
+            clickTab(tab = b.tab);
+        QLineEdit *box = b.box();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        const QString shown = box->text();
+        EXPECT_FALSE(shown.isEmpty()) << "the unit's value";
+        TryToEdit(box);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the keys went to the box";
+        EXPECT_EQ(box->text(), shown);
+    }
 }
 
 /// The OSD frames the fake received from the index mark on, as "command data" in hex.

@@ -12,6 +12,7 @@
 #include "matrix/port_info_window.h"
 #include "matrix/port_name_edit.h"
 
+#include "testkit/drawn_text.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
@@ -499,7 +500,9 @@ TEST_F(VideoWallPortPanelTest, FieldsWithoutAGivenNameShowTheDefaultNamesOfEachL
 }
 
 // A name wider than its name field shows its start, shortened at its end with "…" (whole while it is
-// typed), as a crosspoint header of the matrix shows it; a name that fits shows whole.
+// typed), as a crosspoint header of the matrix shows it; a name that fits shows whole.  What the
+// field draws says so too: the "…" inside its border, and while the name is typed its end with the
+// text cursor after it.
 TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis) {
     startOnChain({4, 4}, 2);
     activate();
@@ -514,14 +517,29 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && wide.startsWith(shown.chopped(1)) && shown.size() > 4)
         << shown.toStdString();
     EXPECT_LT(field->fontMetrics().horizontalAdvance(shown), field->width());
+    const DrawnText drawn = ReadDrawnText(field);
+    EXPECT_TRUE(drawn.endsWithEllipsis()) << "the field draws the shortened name";
+    EXPECT_GE(drawn.sideMargin(), 1) << "the name keeps clear of the field's border";
 
     auto *first = qobject_cast<PortNameEdit *>(page()->nameField(0));
     ASSERT_NE(first, nullptr);
     ReplaceText(first, wide);
     EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
+    const std::optional<DrawnText> typing = WaitForCaret(first);
+    EXPECT_TRUE(typing) << "no text cursor while the name is typed";
+    if (typing) {
+        EXPECT_EQ(typing->ink().right(), typing->caret()->right())
+            << "the cursor stands after the last letter";
+        EXPECT_FALSE(typing->endsWithEllipsis()) << "the name typed, not shortened";
+    }
     TypeKey(Qt::Key_Tab);
     EXPECT_TRUE(first->shownText().endsWith(QChar(0x2026))) << first->shownText().toStdString();
+    const DrawnText typed = ReadDrawnText(first);
+    EXPECT_TRUE(typed.endsWithEllipsis());
+    EXPECT_GE(typed.sideMargin(), 1);
+    EXPECT_FALSE(typed.caret()) << "no text cursor once the keyboard has left";
     EXPECT_EQ(qobject_cast<PortNameEdit *>(page()->nameField(2))->shownText(), "HDMI 3");
+    EXPECT_FALSE(ReadDrawnText(page()->nameField(2)).endsWithEllipsis());
 }
 
 // As a new user would: a route made on the icon buttons, the wall saved as "Lobby" in layout 3 with
