@@ -504,7 +504,7 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
 // the layouts of names and of labels with names: a name that reaches the outline is shortened,
 // also where the button itself would hold it, and its "…" keeps clear of the outline too.
 TEST_F(PortPanelTest, APortButtonDrawsItsNameClearOfItsOutline) {
-    startOnButtons(8, 8);
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(8, 8));
     activate();
     const struct {
         const char *name;
