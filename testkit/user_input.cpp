@@ -167,12 +167,18 @@ void ReplaceText(QLineEdit *field, const QString &text) {
     TypeText(text);
 }
 
-void TryToEdit(QLineEdit *field) {
-    ASSERT_NO_FATAL_FAILURE(ReplaceText(field, QStringLiteral("x7")));
+void ExpectTypingChangesNothing(QLineEdit *box) {
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    const QString shown = box->text();
+    EXPECT_FALSE(shown.isEmpty()) << "the box shows the device's value";
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(box, QStringLiteral("x7")));
     TypeKey(Qt::Key_Home);
     TypeKey(Qt::Key_Delete);
     TypeKey(Qt::Key_End);
     TypeKey(Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keys went to the box";
+    EXPECT_EQ(box->text(), shown);
 }
 
 void TurnWheel(QWidget *control, QPoint at, int notches) {

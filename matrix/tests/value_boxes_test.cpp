@@ -7,7 +7,6 @@
 
 #include "testkit/user_input.h"
 
-#include <QApplication>
 
 #include <functional>
 
@@ -53,14 +52,7 @@ TEST_F(ValueBoxTest, TypingChangesNoValueBox) {
         SCOPED_TRACE(b.name);
         if (b.tab != tab)
             clickTab(tab = b.tab);
-        QLineEdit *box = b.box();
-        ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(box->isVisible() && box->isEnabled());
-        const QString shown = box->text();
-        EXPECT_FALSE(shown.isEmpty()) << "the device's value";
-        TryToEdit(box);
-        EXPECT_EQ(QApplication::focusWidget(), box) << "the keys went to the box";
-        EXPECT_EQ(box->text(), shown);
+        ExpectTypingChangesNothing(b.box());
     }
 }
 

@@ -155,14 +155,7 @@ TEST_F(SettingsPageChainTest, TypingChangesNoValueBox) {
         SCOPED_TRACE(b.name);
         if (b.tab != tab)
             clickTab(tab = b.tab);
-        QLineEdit *box = b.box();
-        ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(box->isVisible() && box->isEnabled());
-        const QString shown = box->text();
-        EXPECT_FALSE(shown.isEmpty()) << "the unit's value";
-        TryToEdit(box);
-        EXPECT_EQ(QApplication::focusWidget(), box) << "the keys went to the box";
-        EXPECT_EQ(box->text(), shown);
+        ExpectTypingChangesNothing(b.box());
     }
 }
 
