@@ -113,6 +113,9 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
 
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget *focus = QApplication::focusWidget();
+    // An open pop-up (a drop-down list, a menu) takes the keys, as the window system gives them.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        focus = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keyClick(focus, key, modifiers);
 }

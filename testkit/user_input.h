@@ -2,7 +2,7 @@
 // Input as a user gives it: a click on a tab of a tab strip, a click at a point of a control as
 // the window takes it, an entry chosen in a drop-down list by clicking the list open and clicking
 // the entry, an entry chosen in a context menu opened by a right click, keys to the widget that has
-// the keyboard.
+// the keyboard (an open pop-up's before the focus widget).
 // Each ends in a fatal test failure where a user could not have given that input.
 #include <Qt>
 
@@ -30,7 +30,8 @@ void ChooseListEntry(QComboBox *box, const QString &text);
 /// menu has closed again.
 void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName);
 
-/// A key (with modifiers) to the widget that has the keyboard.
+/// A key (with modifiers) to the widget that has the keyboard: that of the pop-up open (a drop-down
+/// list, a menu), else the focus widget.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 /// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
