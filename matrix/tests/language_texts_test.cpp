@@ -18,6 +18,22 @@
 
 namespace {
 
+// The Switch page's texts that have a language key of their own, with their English words.
+struct PageWord {
+    int control;
+    const char *english;
+};
+const PageWord kSwitchPageWords[] = {
+    {SwitchPage::RecallPresetLabel, "Recall preset"},
+    {SwitchPage::SavePresetLabel, "Save preset"},
+    {SwitchPage::RecallPreset, "Recall preset"},
+    {SwitchPage::SavePreset, "Save preset"},
+    {SwitchPage::ScrollNote, "Scroll via inputs and outputs"},
+    {SwitchPage::AudioFollowsVideo, "Audio Follows Video"},
+    {SwitchPage::ControlTheAudio, "Control the audio"},
+    {SwitchPage::RoutingModeWord, "Video"},
+};
+
 class LanguageTexts : public SwitchingTest {
   protected:
     /// The shipped languages beside the program, the program started in one of them.
@@ -49,6 +65,58 @@ class LanguageTexts : public SwitchingTest {
             for (int k = 0; k < combo->count(); ++k)
                 texts << combo->itemText(k);
         return texts;
+    }
+    /// What a label or a button shows, without the blanks that centre it.
+    static QString shownText(const QWidget *control) {
+        if (const auto *label = qobject_cast<const QLabel *>(control))
+            return label->text().trimmed();
+        const auto *button = qobject_cast<const QAbstractButton *>(control);
+        return button ? button->text().trimmed() : QStringLiteral("<no text>");
+    }
+    /// The Switch page's keyed texts, each with what it shows now.
+    QStringList switchPageWordsNotShown() {
+        QStringList wrong;
+        for (const PageWord &word : kSwitchPageWords) {
+            const QString shown = shownText(page().control(word.control));
+            if (shown != QLatin1String(word.english))
+                wrong << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(word.english), shown);
+        }
+        return wrong;
+    }
+    struct KeyedList {
+        const char *what;
+        QStringList shown;
+        QStringList english;
+    };
+    /// The lists whose entries follow the language, with what they show now and their English
+    /// entries.
+    std::vector<KeyedList> keyedLists() {
+        SignalPage *signal = app->signalPages->page();
+        auto *network = dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
+        FirmwarePage *firmware = app->tools->firmwarePage();
+        if (signal == nullptr || network == nullptr || firmware == nullptr) {
+            ADD_FAILURE() << "a page with lists is missing";
+            return {};
+        }
+        const QStringList boards = {"Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
+        return {
+            {"no signal at an input",
+             items(signal->control(SignalPage::InputNoSignalList)),
+             {"Blue Screen", "Black Screen", "Switch off The Output"}},
+            {"no signal at an output",
+             items(signal->control(SignalPage::OutputNoSignalList)),
+             {"Black Screen", "Blue Screen", "Switch off The Output"}},
+            {"board of a version read", items(signal->control(SignalPage::BoardKindList)), boards},
+            {"board of the firmware version",
+             items(firmware->control(FirmwarePage::VersionKindList)),
+             boards},
+            {"IP type",
+             items(network->control(NetworkSettingsPage::IDC_IP_TYPE)),
+             {"Auto IP (DHCP)", "Static IP"}},
+            {"TCP server style",
+             items(network->control(NetworkSettingsPage::IDC_TCP_STYLE)),
+             {"Transparent transmission", "As ID (No ID Discard)", "As ID (No ID Broadcast)"}},
+        };
     }
     QString readAllText() {
         SignalPage *page = app->signalPages->page();
@@ -91,33 +159,14 @@ TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
 // both the list and wherever else the program words the same thing.
 TEST_F(LanguageTexts, ListsThatFollowTheLanguageReadInEnglishAsTheyAlwaysDid) {
     startIn("English");
-    SignalPage *signal = app->signalPages->page();
-    ASSERT_NE(signal, nullptr);
-    auto *network = dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
-    ASSERT_NE(network, nullptr);
-    FirmwarePage *firmware = app->tools->firmwarePage();
-    ASSERT_NE(firmware, nullptr);
-    const QStringList boards = {"Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
-    const struct {
-        const char *what;
-        const QWidget *list;
-        QStringList english;
-    } cases[] = {
-        {"no signal at an input",
-         signal->control(SignalPage::InputNoSignalList),
-         {"Blue Screen", "Black Screen", "Switch off The Output"}},
-        {"no signal at an output",
-         signal->control(SignalPage::OutputNoSignalList),
-         {"Black Screen", "Blue Screen", "Switch off The Output"}},
-        {"board of a version read", signal->control(SignalPage::BoardKindList), boards},
-        {"board of the firmware version", firmware->control(FirmwarePage::VersionKindList), boards},
-        {"IP type", network->control(NetworkSettingsPage::IDC_IP_TYPE), {"Auto IP (DHCP)", "Static IP"}},
-        {"TCP server style",
-         network->control(NetworkSettingsPage::IDC_TCP_STYLE),
-         {"Transparent transmission", "As ID (No ID Discard)", "As ID (No ID Broadcast)"}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(items(c.list), c.english) << c.what;
+    for (const KeyedList &list : keyedLists())
+        EXPECT_EQ(list.shown, list.english) << list.what;
+}
+
+// The same for the Switch page's texts that follow the language.
+TEST_F(LanguageTexts, TheSwitchPagesTextsReadInEnglishAsTheyAlwaysDid) {
+    startIn("English");
+    EXPECT_EQ(switchPageWordsNotShown(), QStringList());
 }
 
 } // namespace
