@@ -8,6 +8,8 @@
 #include "matrix/signal_pages.h"
 #include "matrix/tool_pages.h"
 
+#include "switcher/files/language_files.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/network/network_settings_page.h"
 
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -167,6 +170,61 @@ TEST_F(LanguageTexts, ListsThatFollowTheLanguageReadInEnglishAsTheyAlwaysDid) {
 TEST_F(LanguageTexts, TheSwitchPagesTextsReadInEnglishAsTheyAlwaysDid) {
     startIn("English");
     EXPECT_EQ(switchPageWordsNotShown(), QStringList());
+}
+
+// An English file written by the version before, which gave these texts no key yet, in the per-user
+// folder where a user's program keeps it, one text of it reworded by the user.  At the next start
+// it gains the texts it lacks, and a switch from Russian to English shows each of them in English.
+TEST_F(LanguageTexts, AnOlderEnglishFileGainsTheNewTextsSoASwitchFromRussianShowsEnglish) {
+    const QSet<QByteArray> keysAddedSince = {"String_Video",
+                                             "String_Recall_Preset",
+                                             "String_Save_Preset",
+                                             "String_Scroll_Ports",
+                                             "String_Audio_Control_Mode",
+                                             "String_Audio_Follows_Video",
+                                             "String_Control_The_Audio",
+                                             "String_Output_KDMCU",
+                                             "String_Blue_Screen",
+                                             "String_Switch_Off_Output",
+                                             "String_Auto_IP_DHCP",
+                                             "String_TCP_Style_Transparent",
+                                             "String_TCP_Style_No_Discard",
+                                             "String_TCP_Style_No_Broadcast"};
+    const QString path = userFile(LanguageFiles::fileName(LanguageFiles::english()));
+    ASSERT_TRUE(LanguageFiles::writeEnglish(path, matrixLanguageDefinition()));
+    const auto keyOf = [](const QByteArray &line) { return line.left(line.indexOf('=')); };
+    QByteArray older;
+    for (const QByteArray &line : fileBytes(path).split('\n')) {
+        if (!keysAddedSince.contains(keyOf(line)))
+            older +=
+                (line == "String_Status=Status\r" ? QByteArray("String_Status=Link state\r") : line) + '\n';
+    }
+    older.chop(1); // the last line end was the file's own
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(older);
+    file.close();
+
+    startIn("Русский");
+    ASSERT_EQ(shownText(page().control(SwitchPage::RecallPreset)), "Вызвать пресет");
+    chooseLanguage(LanguageFiles::english());
+    EXPECT_EQ(switchPageWordsNotShown(), QStringList());
+    for (const KeyedList &list : keyedLists())
+        EXPECT_EQ(list.shown, list.english) << list.what;
+    EXPECT_EQ(shownText(page().control(SwitchPage::StatusLabel)), "Link state") << "the user's own text";
+
+    // The file holds every line it held, in its order, and a line of each text it lacked.
+    QByteArray kept;
+    QSet<QByteArray> added;
+    for (const QByteArray &line : fileBytes(path).split('\n')) {
+        if (keysAddedSince.contains(keyOf(line)))
+            added << keyOf(line);
+        else
+            kept += line + '\n';
+    }
+    kept.chop(1);
+    EXPECT_EQ(kept, older);
+    EXPECT_EQ(added, keysAddedSince);
 }
 
 } // namespace
