@@ -114,6 +114,8 @@ bool MatrixApp::WinMain() {
     Forms::AfterApplicationObject(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.folders().removeStaleTemporaries({LanguageFiles::fileName(QStringLiteral("*"))});
+    // An English file an earlier version wrote gains the texts added since.
+    LanguageFiles::completeEnglish(store.folders(), store.language.definition());
     store.LoadLanguageAndConfig(tables.gi_OutputNum, tables.gi_InputNum);
     applyLinkSettings();
     mainWindow = StartMainWindow(program,

@@ -22,6 +22,14 @@ namespace {
 
 constexpr int kPopupWaitMs = 5000;
 
+// The widget the window system gives the keys to: that of an open pop-up (a drop-down list, a
+// menu), else the focus widget.
+QWidget *KeyboardWidget() {
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
 // The pointer can reach that point of the control: the control shows, on a window on the screen.
 ::testing::AssertionResult Reachable(const QWidget *control, QPoint at) {
     if (control == nullptr)
@@ -130,32 +138,32 @@ void ClickBoxOk(const QString &boxText) {
 }
 
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = KeyboardWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keyClick(focus, key, modifiers);
 }
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = KeyboardWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keyPress(focus, key, modifiers);
 }
 
 void RepeatKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = KeyboardWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::simulateEvent(focus, true, key, modifiers, QString(), true);
 }
 
 void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld) {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = KeyboardWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     // One release, of this key alone: the modifiers held on are not let go with it.
     QTest::simulateEvent(focus, false, key, stillHeld, QString(), false);
 }
 
 void TypeText(const QString &text) {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = KeyboardWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keyClicks(focus, text);
 }

@@ -2,7 +2,8 @@
 // Input as a user gives it: a click on a tab of a tab strip, a click at a point of a control as
 // the window takes it, an entry chosen in a drop-down list by clicking the list open and clicking
 // the entry, an entry chosen in a context menu opened by a right click, keys (typed, held, repeated
-// and let go) to the widget that has the keyboard, the OK of a message box.
+// and let go) to the widget that has the keyboard (an open pop-up before the focus widget), the OK
+// of a message box.
 // Each ends in a fatal test failure where a user could not have given that input.
 #include <Qt>
 
@@ -34,7 +35,8 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
 /// box has closed.
 void ClickBoxOk(const QString &boxText);
 
-/// A key (with modifiers) to the widget that has the keyboard.
+/// A key (with modifiers) to the widget that has the keyboard: that of the pop-up open (a drop-down
+/// list, a menu), else the focus widget.
 void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 /// A key pressed down (its modifiers pressed before it) and held, at the widget that has the

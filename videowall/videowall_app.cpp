@@ -286,6 +286,8 @@ bool VideoWallApp::WinMain() {
     Forms::AfterApplicationObject(GuiFontFaces());
     SerialPortList::StartReading(); // the Switch page lists the ports while it is built
     store.folders().removeStaleTemporaries({kConfigFileName, LanguageFiles::fileName(QStringLiteral("*"))});
+    // An English file an earlier version wrote gains the texts added since.
+    LanguageFiles::completeEnglish(store.folders(), store.language.definition());
     store.LoadLanguageAndConfig(state.gi_OutputNum);
     state.chain.count = store.settings.gi_SavedDevNUM; // the last known units, not yet resolved
     links.setCtrlMode(store.settings.ctrl_mode);

@@ -1,10 +1,12 @@
 // The matrix program started as main() starts it (MatrixProgram) with each of the table's bad files
 // in place of config.ini or the language file it names.  The window shows on the fallback for a
-// missing file within ordinary time, the entry is never changed: a config.ini that cannot be read
-// is told once at start and left as it is at the end, and the save at the end that cannot replace
-// a config.ini it read is told in a message box naming the file.
+// missing file within ordinary time, the entry is never changed (an English language file the
+// program reads only gains the texts it lacks): a config.ini that cannot be read is told once at
+// start and left as it is at the end, and the save at the end that cannot replace a config.ini it
+// read is told in a message box naming the file.
 #include "matrix/tests/matrix_test_support.h"
 
+#include "platform/file_layer.h"
 #include "testkit/bad_files.h"
 
 namespace {
@@ -70,11 +72,19 @@ TEST_P(MatrixBadFiles, LanguageFile) {
     language.close();
     writeConfig("g_AppAutoConnectFlag=0\r\nCurrentLanguage=English\r\n");
     const QByteArray before = spoil(path);
+    const QByteArray held = GetParam().readable ? fileBytes(path) : QByteArray();
     startTimed();
     // The file's title, else the built-in English.
     EXPECT_EQ(window().captionTitle(), GetParam().readable ? "Custom Matrix" : "Matrix Switcher");
     window().close();
-    EXPECT_EQ(BadFiles::fingerprint(path), before);
+    if (GetParam().readable && GetParam().writable) {
+        // It gains the texts it lacks after all it held, and stays within what can be read.
+        const QByteArray now = fileBytes(path);
+        EXPECT_TRUE(now.startsWith(held));
+        EXPECT_LE(now.size(), FileLayer::kMaxReadBytes);
+    } else {
+        EXPECT_EQ(BadFiles::fingerprint(path), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MatrixBadFiles, ::testing::ValuesIn(BadFiles::cases()), [](const auto &info) {

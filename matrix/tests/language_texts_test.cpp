@@ -8,6 +8,8 @@
 #include "matrix/signal_pages.h"
 #include "matrix/tool_pages.h"
 
+#include "switcher/files/language_files.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/network/network_settings_page.h"
 
 #include <QComboBox>
@@ -15,8 +17,25 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
+
+// The Switch page's texts that have a language key of their own, with their English words.
+struct PageWord {
+    int control;
+    const char *english;
+};
+const PageWord kSwitchPageWords[] = {
+    {SwitchPage::RecallPresetLabel, "Recall preset"},
+    {SwitchPage::SavePresetLabel, "Save preset"},
+    {SwitchPage::RecallPreset, "Recall preset"},
+    {SwitchPage::SavePreset, "Save preset"},
+    {SwitchPage::ScrollNote, "Scroll via inputs and outputs"},
+    {SwitchPage::AudioFollowsVideo, "Audio Follows Video"},
+    {SwitchPage::ControlTheAudio, "Control the audio"},
+    {SwitchPage::RoutingModeWord, "Video"},
+};
 
 class LanguageTexts : public SwitchingTest {
   protected:
@@ -49,6 +68,58 @@ class LanguageTexts : public SwitchingTest {
             for (int k = 0; k < combo->count(); ++k)
                 texts << combo->itemText(k);
         return texts;
+    }
+    /// What a label or a button shows, without the blanks that centre it.
+    static QString shownText(const QWidget *control) {
+        if (const auto *label = qobject_cast<const QLabel *>(control))
+            return label->text().trimmed();
+        const auto *button = qobject_cast<const QAbstractButton *>(control);
+        return button ? button->text().trimmed() : QStringLiteral("<no text>");
+    }
+    /// The Switch page's keyed texts, each with what it shows now.
+    QStringList switchPageWordsNotShown() {
+        QStringList wrong;
+        for (const PageWord &word : kSwitchPageWords) {
+            const QString shown = shownText(page().control(word.control));
+            if (shown != QLatin1String(word.english))
+                wrong << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(word.english), shown);
+        }
+        return wrong;
+    }
+    struct KeyedList {
+        const char *what;
+        QStringList shown;
+        QStringList english;
+    };
+    /// The lists whose entries follow the language, with what they show now and their English
+    /// entries.
+    std::vector<KeyedList> keyedLists() {
+        SignalPage *signal = app->signalPages->page();
+        auto *network = dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
+        FirmwarePage *firmware = app->tools->firmwarePage();
+        if (signal == nullptr || network == nullptr || firmware == nullptr) {
+            ADD_FAILURE() << "a page with lists is missing";
+            return {};
+        }
+        const QStringList boards = {"Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
+        return {
+            {"no signal at an input",
+             items(signal->control(SignalPage::InputNoSignalList)),
+             {"Blue Screen", "Black Screen", "Switch off The Output"}},
+            {"no signal at an output",
+             items(signal->control(SignalPage::OutputNoSignalList)),
+             {"Black Screen", "Blue Screen", "Switch off The Output"}},
+            {"board of a version read", items(signal->control(SignalPage::BoardKindList)), boards},
+            {"board of the firmware version",
+             items(firmware->control(FirmwarePage::VersionKindList)),
+             boards},
+            {"IP type",
+             items(network->control(NetworkSettingsPage::IDC_IP_TYPE)),
+             {"Auto IP (DHCP)", "Static IP"}},
+            {"TCP server style",
+             items(network->control(NetworkSettingsPage::IDC_TCP_STYLE)),
+             {"Transparent transmission", "As ID (No ID Discard)", "As ID (No ID Broadcast)"}},
+        };
     }
     QString readAllText() {
         SignalPage *page = app->signalPages->page();
@@ -109,33 +180,69 @@ TEST_F(LanguageTexts, TheCaptionOfADeviceNotSupportedIsInTheLanguageChosen) {
 // both the list and wherever else the program words the same thing.
 TEST_F(LanguageTexts, ListsThatFollowTheLanguageReadInEnglishAsTheyAlwaysDid) {
     startIn("English");
-    SignalPage *signal = app->signalPages->page();
-    ASSERT_NE(signal, nullptr);
-    auto *network = dynamic_cast<NetworkSettingsPage *>(app->window(MatrixWindow::Network));
-    ASSERT_NE(network, nullptr);
-    FirmwarePage *firmware = app->tools->firmwarePage();
-    ASSERT_NE(firmware, nullptr);
-    const QStringList boards = {"Main Board", "Key Board", "Output Board", "Output KDMCU", "Input Board"};
-    const struct {
-        const char *what;
-        const QWidget *list;
-        QStringList english;
-    } cases[] = {
-        {"no signal at an input",
-         signal->control(SignalPage::InputNoSignalList),
-         {"Blue Screen", "Black Screen", "Switch off The Output"}},
-        {"no signal at an output",
-         signal->control(SignalPage::OutputNoSignalList),
-         {"Black Screen", "Blue Screen", "Switch off The Output"}},
-        {"board of a version read", signal->control(SignalPage::BoardKindList), boards},
-        {"board of the firmware version", firmware->control(FirmwarePage::VersionKindList), boards},
-        {"IP type", network->control(NetworkSettingsPage::IDC_IP_TYPE), {"Auto IP (DHCP)", "Static IP"}},
-        {"TCP server style",
-         network->control(NetworkSettingsPage::IDC_TCP_STYLE),
-         {"Transparent transmission", "As ID (No ID Discard)", "As ID (No ID Broadcast)"}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(items(c.list), c.english) << c.what;
+    for (const KeyedList &list : keyedLists())
+        EXPECT_EQ(list.shown, list.english) << list.what;
+}
+
+// The same for the Switch page's texts that follow the language.
+TEST_F(LanguageTexts, TheSwitchPagesTextsReadInEnglishAsTheyAlwaysDid) {
+    startIn("English");
+    EXPECT_EQ(switchPageWordsNotShown(), QStringList());
+}
+
+// An English file written by the version before, which gave these texts no key yet, in the per-user
+// folder where a user's program keeps it, one text of it reworded by the user.  At the next start
+// it gains the texts it lacks, and a switch from Russian to English shows each of them in English.
+TEST_F(LanguageTexts, AnOlderEnglishFileGainsTheNewTextsSoASwitchFromRussianShowsEnglish) {
+    const QSet<QByteArray> keysAddedSince = {"String_Video",
+                                             "String_Recall_Preset",
+                                             "String_Save_Preset",
+                                             "String_Scroll_Ports",
+                                             "String_Audio_Control_Mode",
+                                             "String_Audio_Follows_Video",
+                                             "String_Control_The_Audio",
+                                             "String_Output_KDMCU",
+                                             "String_Blue_Screen",
+                                             "String_Switch_Off_Output",
+                                             "String_Auto_IP_DHCP",
+                                             "String_TCP_Style_Transparent",
+                                             "String_TCP_Style_No_Discard",
+                                             "String_TCP_Style_No_Broadcast"};
+    const QString path = userFile(LanguageFiles::fileName(LanguageFiles::english()));
+    ASSERT_TRUE(LanguageFiles::writeEnglish(path, matrixLanguageDefinition()));
+    const auto keyOf = [](const QByteArray &line) { return line.left(line.indexOf('=')); };
+    QByteArray older;
+    for (const QByteArray &line : fileBytes(path).split('\n')) {
+        if (!keysAddedSince.contains(keyOf(line)))
+            older +=
+                (line == "String_Status=Status\r" ? QByteArray("String_Status=Link state\r") : line) + '\n';
+    }
+    older.chop(1); // the last line end was the file's own
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(older);
+    file.close();
+
+    startIn("Русский");
+    ASSERT_EQ(shownText(page().control(SwitchPage::RecallPreset)), "Вызвать пресет");
+    chooseLanguage(LanguageFiles::english());
+    EXPECT_EQ(switchPageWordsNotShown(), QStringList());
+    for (const KeyedList &list : keyedLists())
+        EXPECT_EQ(list.shown, list.english) << list.what;
+    EXPECT_EQ(shownText(page().control(SwitchPage::StatusLabel)), "Link state") << "the user's own text";
+
+    // The file holds every line it held, in its order, and a line of each text it lacked.
+    QByteArray kept;
+    QSet<QByteArray> added;
+    for (const QByteArray &line : fileBytes(path).split('\n')) {
+        if (keysAddedSince.contains(keyOf(line)))
+            added << keyOf(line);
+        else
+            kept += line + '\n';
+    }
+    kept.chop(1);
+    EXPECT_EQ(kept, older);
+    EXPECT_EQ(added, keysAddedSince);
 }
 
 } // namespace

@@ -15,12 +15,15 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/window_size_watch.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -331,6 +334,71 @@ TEST_F(MatrixProgramTest, ARebuildDeletesTheOldPagesBeforeItMakesTheNewOnes) {
     oldPagesAtBuild.clear();
     window().RebuildPages();
     EXPECT_EQ(oldPagesAtBuild, QList<int>{0});
+}
+
+// The pages a device of another size replaces while a box or list is open wait for it, and go once
+// nothing of theirs can be running any more.
+class PagesReplacedUnderABox : public IdentifiedDevice {
+  protected:
+    void SetUp() override {
+        fake.setMatrixSize(8, 8);
+        writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+        start();
+        ASSERT_TRUE(identify());
+        for (const PageDescriptor &page : app->program.descriptors) {
+            if (page.window != nullptr && page.window != &window())
+                oldPages << page.window;
+        }
+        ASSERT_GE(oldPages.size(), 3); // Switch, Network, Debug
+    }
+    /// The device reports another size, as after a change of its boards: the pages are rebuilt.
+    bool rebuildForAnotherSize() {
+        QPointer<QWidget> switchPage = app->window(MatrixWindow::Switch);
+        fake.setMatrixSize(16, 16);
+        return app->links.SendRequest(REQ_READ_ALL, 0) &&
+               QTest::qWaitFor([&] { return app->window(MatrixWindow::Switch) != switchPage.data(); }, 15000);
+    }
+    qsizetype oldPagesLeft() const {
+        return std::count_if(
+            oldPages.begin(), oldPages.end(), [](const QPointer<QWidget> &page) { return !page.isNull(); });
+    }
+
+    QList<QPointer<QWidget>> oldPages;
+};
+
+TEST_F(PagesReplacedUnderABox, TheyGoOnceTheLanguageListThatWasOpenHasClosed) {
+    QComboBox *languages = window().languageCombo();
+    QTest::mouseClick(languages, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return languages->view()->isVisible(); }, 5000))
+        << "the list dropped down";
+    ASSERT_TRUE(rebuildForAnotherSize());
+    ASSERT_TRUE(languages->view()->isVisible()) << "the list is still open";
+
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(languages->view()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return oldPagesLeft() == 0; }, 5000)) << oldPagesLeft() << " left";
+}
+
+// The Switch page's "Save preset" waits for its answer in the dialog's own event loop, the page's
+// code below it: the page outlives the dialog and goes once that code has ended.
+TEST_F(PagesReplacedUnderABox, APageWhoseDialogIsOpenGoesOnceTheDialogHasClosed) {
+    QPointer<QWidget> switchPage = app->window(MatrixWindow::Switch);
+    bool rebuilt = false;
+    qsizetype leftWhileOpen = 0;
+    QTimer::singleShot(0, [&] {
+        // In the dialog's loop.
+        if (!QTest::qWaitFor([] { return SaveLoadDialog::current() != nullptr; }, 5000))
+            return;
+        rebuilt = rebuildForAnotherSize();
+        leftWhileOpen = oldPagesLeft();
+        typeKey(Qt::Key_Escape);
+    });
+    QWidget *save = app->switching->switchPage->control(SwitchPage::SavePreset);
+    QTest::mouseClick(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
+    EXPECT_EQ(SaveLoadDialog::current(), nullptr) << "the dialog has closed";
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(leftWhileOpen, oldPages.size()) << "no old page goes while the dialog is open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return oldPagesLeft() == 0; }, 5000)) << oldPagesLeft() << " left";
 }
 
 TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {

@@ -156,12 +156,13 @@ class KeyIndex {
     mutable QString m_name; // the name looked up, folded (kept to spare an allocation per line)
 };
 
-IniSection *sectionOfHeader(QStringView line, std::span<IniSection> sections) {
-    for (IniSection &section : sections) {
-        if (line.startsWith(section.name, Qt::CaseInsensitive))
-            return &section;
+// The first section whose header the line begins with, or none.
+std::optional<size_t> sectionOfHeader(QStringView line, std::span<const IniSection> sections) {
+    for (size_t s = 0; s < sections.size(); ++s) {
+        if (line.startsWith(sections[s].name, Qt::CaseInsensitive))
+            return s;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // How much of a text value the store keeps: kMaxValueLength units, without splitting a surrogate pair.
@@ -249,6 +250,76 @@ template <typename Handle> void forEachLine(const QByteArray &fileBytes, bool bl
         handle(all.sliced(start));
 }
 
+// One line of a file's bytes as the readers cut it: its text from start to end, the next line from
+// next (end itself when the line is the last and has no line end).
+struct ByteLine {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+// Calls handle with every line of the bytes from `from` on, cut where the readers cut them.
+template <typename Handle> void forEachByteLine(QByteArrayView bytes, qsizetype from, Handle &&handle) {
+    for (qsizetype start = from; start < bytes.size();) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+        handle(ByteLine{start, end, next});
+        start = next;
+    }
+}
+
+// The line end a file uses: that of its first line, CR LF (the writer's) when it has none.
+QByteArray lineEndOf(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return QByteArrayLiteral("\n");
+        if (bytes[i] == '\r')
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? QByteArrayLiteral("\r\n")
+                                                                : QByteArrayLiteral("\r");
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+// What a file holds of one section: which of its keys the file gives a value (by the position of
+// the first key of each name, integer keys first) and the last line read in it.
+struct SectionInFile {
+    std::shared_ptr<const FoldedNames> names;
+    std::vector<bool> given;
+    std::optional<ByteLine> last;
+};
+
+// The key lines, each ended by lineEnd, of the section's keys whose name the file gives no value,
+// every name once, in table order.  A text key without a text is left out: its line would give
+// none either.
+QByteArray missingKeyLines(const IniSection &section, SectionInFile &inFile, const QByteArray &lineEnd) {
+    QString lines;
+    QString folded;
+    size_t position = 0;
+    for (const std::vector<IniKey> *keys : {&section.integerKeys, &section.textKeys}) {
+        for (const IniKey &key : *keys) {
+            ++position;
+            folded.truncate(0);
+            appendFolded(folded, key.name);
+            const std::optional<size_t> first = inFile.names->find(folded);
+            if (!first || inFile.given[*first] || (key.text != nullptr && key.text->isEmpty()))
+                continue;
+            inFile.given[*first] = true;
+            lines += key.name;
+            lines += u'=';
+            if (key.integer != nullptr)
+                lines += QString::number(*key.integer);
+            else
+                IniStore::appendIniText(lines, *key.text);
+            lines += QString::fromLatin1(lineEnd);
+        }
+    }
+    return lines.toUtf8();
+}
+
 } // namespace
 
 namespace IniStore {
@@ -328,8 +399,8 @@ void parseIni(const QByteArray &fileBytes, std::span<IniSection> sections, const
             return;
         if (trimmed.front() == u'[') {
             // A header that names no section of the table leaves the current section as it was.
-            if (IniSection *section = sectionOfHeader(trimmed, sections))
-                current = static_cast<size_t>(section - sections.data());
+            if (const std::optional<size_t> section = sectionOfHeader(trimmed, sections))
+                current = *section;
             return;
         }
         if (current < indexes.size())
@@ -363,6 +434,86 @@ QByteArray serializeIni(std::span<const IniSection> sections) {
         }
     }
     return kUtf8Bom + text.toUtf8();
+}
+
+QByteArray withMissingKeys(const QByteArray &fileBytes, std::span<const IniSection> sections) {
+    const QByteArrayView bytes(fileBytes);
+    const qsizetype from = bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    const QByteArray lineEnd = lineEndOf(bytes.sliced(from));
+
+    // Which keys the file gives a value and where each section's lines end, read as parseIni reads.
+    std::vector<SectionInFile> inFile;
+    for (const IniSection &section : sections) {
+        SectionInFile &found = inFile.emplace_back();
+        found.names = foldedNamesOf(section);
+        found.given.assign(section.integerKeys.size() + section.textKeys.size(), false);
+    }
+    size_t current = sections.size();
+    QString folded;
+    forEachByteLine(bytes, from, [&](const ByteLine &line) {
+        QString text = QString::fromUtf8(bytes.sliced(line.start, line.end - line.start));
+        blankControlsInLines(text);
+        const QStringView trimmed = trimBlanks(text);
+        if (trimmed.isEmpty())
+            return;
+        if (trimmed.front() == u'[') {
+            if (const std::optional<size_t> section = sectionOfHeader(trimmed, sections)) {
+                current = *section;
+                inFile[current].last = line;
+            }
+            return;
+        }
+        const qsizetype equals = trimmed.indexOf(u'=');
+        if (current == sections.size() || equals < 0)
+            return;
+        SectionInFile &found = inFile[current];
+        found.last = line;
+        const QStringView name = trimBlanks(trimmed.left(equals));
+        if (name.isEmpty() || trimBlanks(trimmed.mid(equals + 1)).isEmpty())
+            return; // gives no value
+        folded.truncate(0);
+        appendFolded(folded, name);
+        if (const std::optional<size_t> key = found.names->find(folded))
+            found.given[*key] = true;
+    });
+
+    // The missing lines of a section go after its last line; a section the file lacks goes at its
+    // end with its header.
+    std::vector<std::pair<qsizetype, QByteArray>> insertions;
+    QByteArray appended;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const QByteArray lines = missingKeyLines(sections[s], inFile[s], lineEnd);
+        if (lines.isEmpty())
+            continue;
+        if (const std::optional<ByteLine> &last = inFile[s].last) {
+            const bool ended = last->next > last->end;
+            insertions.emplace_back(ended ? last->next : last->end, ended ? lines : lineEnd + lines);
+        } else {
+            appended +=
+                (appended.isEmpty() ? QByteArray() : lineEnd) + sections[s].name.toUtf8() + lineEnd + lines;
+        }
+    }
+    if (insertions.empty() && appended.isEmpty())
+        return fileBytes;
+    std::sort(
+        insertions.begin(), insertions.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QByteArray out;
+    qsizetype copied = 0;
+    for (const auto &[at, lines] : insertions) {
+        out += bytes.sliced(copied, at - copied);
+        out += lines;
+        copied = at;
+    }
+    out += bytes.sliced(copied);
+    if (!appended.isEmpty()) {
+        if (out.size() > from) {
+            if (!out.endsWith('\n') && !out.endsWith('\r'))
+                out += lineEnd;
+            out += lineEnd; // an empty line before the header, as the writer puts it
+        }
+        out += appended;
+    }
+    return out;
 }
 
 bool ReadIniFile(const QString &path, std::span<IniSection> sections) {

@@ -80,6 +80,12 @@ void appendIniText(QString &out, QStringView value);
 /// per text key in table order.
 QByteArray serializeIni(std::span<const IniSection> sections);
 
+/// The file with a key line added for every key of the sections it gives no value: the lines of a
+/// section after its last line in the file, a section the file lacks at the end with its header;
+/// each line "key=value" with the table's value, ended as the file's first line is.  Every byte the
+/// file holds stays as it was.  The file itself when it gives every key a value.
+QByteArray withMissingKeys(const QByteArray &fileBytes, std::span<const IniSection> sections);
+
 /// Reads a file into the sections.  False (and no variable changed) when the file cannot be read
 /// (missing, not a regular file, larger than FileLayer::kMaxReadBytes ...); true otherwise,
 /// whatever the file contains.  Keys the file does not name keep their values, so reading a

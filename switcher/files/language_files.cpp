@@ -1,7 +1,12 @@
 #include "switcher/files/language_files.h"
 
+#include "platform/file_layer.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLanguageFiles, "veltaro.switcher.language", QtInfoMsg)
 
 namespace {
 const QString kPrefix = QStringLiteral("Language-");
@@ -76,6 +81,28 @@ bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &def
     if (!findFile(folders, english()).isEmpty())
         return true;
     return writeEnglish(folders.fileToWrite(fileName(english())), definition);
+}
+
+bool completeEnglish(const SettingsFolders &folders, const LanguageDefinition &definition) {
+    const QString path = findFile(folders, english());
+    QByteArray bytes;
+    if (path.isEmpty() || !FileLayer::readWholeFile(path, bytes))
+        return true;
+    LanguageTable builtIn(definition);
+    const QByteArray completed = IniStore::withMissingKeys(bytes, builtIn.sections());
+    if (completed == bytes)
+        return true;
+    if (completed.size() > FileLayer::kMaxReadBytes) {
+        qCWarning(lcLanguageFiles) << "leaves" << path << "as it is: with the texts it lacks it would be"
+                                   << "too large to read";
+        return false;
+    }
+    const QString target = folders.fileToWrite(fileName(english()));
+    if (FileLayer::writeWholeFile(target, completed))
+        return true;
+    qCWarning(lcLanguageFiles) << "cannot add the texts it lacks to" << target << ":"
+                               << FileLayer::lastErrorReason();
+    return false;
 }
 
 int loadBySelection(const SettingsFolders &folders,

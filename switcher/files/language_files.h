@@ -42,6 +42,15 @@ QString languageToUse(const SettingsFolders &folders, const QString &current, co
 /// file, the template of translations, is never replaced); false when it could not be written.
 bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition);
 
+/// The English file read (the per-user copy, else the program folder's) gains a line for every text
+/// of the definition it gives none, with its English text: a file an earlier version wrote lacks the
+/// texts added since, which would otherwise keep the previous language's words after a switch to
+/// English.  Everything the file holds stays as it is; the completed file goes where the program's
+/// files are written.  True when there was nothing to add, no file or one that cannot be read (it is
+/// left alone), or the completed file was written; false, the file left as it is, when the
+/// completed file would be too large to read or could not be written.
+bool completeEnglish(const SettingsFolders &folders, const LanguageDefinition &definition);
+
 /// The language switch: 0 when the language's file is missing or unreadable, 2 when it is
 /// `current` already (nothing is read), 1 when its texts were read over the table (texts the file
 /// lacks keep theirs); `current` becomes the language whenever its file exists.

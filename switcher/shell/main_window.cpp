@@ -18,11 +18,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -70,8 +70,6 @@ MainWindow::MainWindow(ShellProgram &program,
     setWindowIcon(QIcon(DrawIconResource(kProgramIconId)));
     m_program.descriptors.at(0).window = this;
     m_program.buildWaitingPage = [this](int descriptor) { return BuildWaitingPage(descriptor); };
-    m_reapTimer.setSingleShot(true);
-    connect(&m_reapTimer, &QTimer::timeout, this, &MainWindow::ReapRetiredPages);
     BuildContents();
     // Registered before any work of the program that follows the first paint, so it runs first.
     Forms::AfterFirstDrawn(this, [this] { BuildPagesAfterFirstPaint(); });
@@ -80,11 +78,9 @@ MainWindow::MainWindow(ShellProgram &program,
 MainWindow::~MainWindow() {
     m_program.buildWaitingPage = nullptr;
     m_waitingPages.clear();
-    // Pages may reach back into the program while they go; they go first.
+    // Pages may reach back into the program while they go; they go first, with m_retiredPages,
+    // before the window's own parts.
     DestroyPages();
-    for (const RetiredPage &retired : std::as_const(m_retiredPages))
-        delete retired.window.data();
-    m_retiredPages.clear();
 }
 
 // ---- creation (WM_CREATE) ---------------------------------------------------------------------
@@ -150,8 +146,9 @@ void MainWindow::RebuildPages() {
     DestroyPages();
     // The old set goes before the new one is made, so the two are never held together: a rebuild
     // runs from the event loop (a reply, a timer), where no code of an old page is running unless
-    // it waits in a box of its own; then that page stays until its box has closed.
-    ReapRetiredPages();
+    // it waits in a box of its own; then the old set stays until the boxes and lists open now
+    // have closed.
+    m_retiredPages.reap();
     m_gui.smallFont = CreateSmallFont();
     m_languageCombo->setFont(m_gui.smallFont);
     m_tabs->tabBar()->setFont(m_gui.smallFont);
@@ -177,12 +174,10 @@ void MainWindow::RebuildPages() {
 
 // A rebuild can run inside a page's own box (a timer fires in the box's loop): the page must outlive
 // that box.  Each old page lets go of its hooks now, before its successor plugs in, is hidden and
-// taken out of the window tree, and is deleted as soon as no box or menu of its own can be running
-// (ReapRetiredPages).
+// taken out of the window tree, and is deleted as soon as nothing of it can be running
+// (RetiredPages).
 void MainWindow::DestroyPages() {
-    const int loopLevel = QThread::currentThread()->loopLevel();
-    const bool insideBox =
-        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+    const RetiredPages::Boxes boxesOpen = RetiredPages::openBoxes();
     m_waitingPages.clear();
     for (int descriptor : m_program.destroyOrder) {
         PageDescriptor &page = m_program.descriptors.at(std::size_t(descriptor));
@@ -199,28 +194,8 @@ void MainWindow::DestroyPages() {
         old->hide();
         if (old->parentWidget() != nullptr)
             old->setParent(nullptr);
-        m_retiredPages.append({old, loopLevel, insideBox});
+        m_retiredPages.retire(old, boxesOpen);
     }
-}
-
-void MainWindow::ReapRetiredPages() {
-    constexpr int kRetryMs = 100;
-    const int loopLevel = QThread::currentThread()->loopLevel();
-    const bool boxOpen =
-        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
-    QList<RetiredPage> waiting;
-    for (const RetiredPage &retired : std::as_const(m_retiredPages)) {
-        // Retired inside a box's loop: only once that loop has ended.
-        const bool safe =
-            retired.insideBox ? loopLevel < retired.loopLevel : loopLevel <= retired.loopLevel && !boxOpen;
-        if (safe)
-            delete retired.window.data();
-        else if (!retired.window.isNull())
-            waiting.append(retired);
-    }
-    m_retiredPages = waiting;
-    if (!m_retiredPages.isEmpty() && !m_reapTimer.isActive())
-        m_reapTimer.start(kRetryMs);
 }
 
 // A page the program builds on demand waits unless it is the tab page shown now; a window inside a
@@ -304,6 +279,8 @@ QWidget *MainWindow::BuildWaitingPage(int descriptor) {
 
 void MainWindow::BuildPagesAfterFirstPaint() {
     m_drawn = true;
+    // This runs from the loop the window runs in, where no box's loop is running.
+    m_retiredPages.setWindowLoopLevel(QThread::currentThread()->loopLevel());
     for (int descriptor : m_program.builtAfterFirstPaint) {
         if (isPageWaiting(descriptor))
             BuildWaitingPage(descriptor);
@@ -323,8 +300,8 @@ void MainWindow::BuildWaitingPages() {
     };
     // Pages a rebuild retired go first where they may (as their own reaping would): the set built
     // now is not held beside them.
-    if (next() != m_waitingPages.end() && !m_retiredPages.isEmpty())
-        ReapRetiredPages();
+    if (next() != m_waitingPages.end() && m_retiredPages.waiting() > 0)
+        m_retiredPages.reap();
     for (auto step = next(); step != m_waitingPages.end(); step = next())
         BuildWaitingPage(step->descriptor);
 }

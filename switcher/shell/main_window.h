@@ -5,15 +5,13 @@
 // from their ShellProgram.
 //
 // User-interface thread only.  Worker threads reach it through queued calls of the program.
+#include "switcher/shell/retired_pages.h"
 #include "switcher/toolkit/caption_frame.h"
 #include "switcher/toolkit/gui_resources.h"
 
 #include "platform/dialogs.h"
 
 #include <QComboBox>
-#include <QList>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -155,7 +153,6 @@ class MainWindow : public QWidget {
     void CreateAccelerators();
     void CreateTimers();
     void DestroyPages();
-    void ReapRetiredPages();
     void CreatePages();
     QWidget *CreatePage(const PageBuildStep &step);
     QWidget *BuildWaitingPage(int descriptor);
@@ -191,14 +188,8 @@ class MainWindow : public QWidget {
     PageScrollArea *m_pageArea = nullptr;
     LanguageCombo *m_languageCombo = nullptr;
     std::map<int, std::unique_ptr<UiTimer>> m_timers;
-    /// Pages replaced by a rebuild, deleted once no box or menu of theirs can be running.
-    struct RetiredPage {
-        QPointer<QWidget> window;
-        int loopLevel = 0;      ///< event-loop depth when it was retired
-        bool insideBox = false; ///< a modal box or menu was open then
-    };
-    QList<RetiredPage> m_retiredPages;
-    QTimer m_reapTimer; ///< the next try while a retired page waits for its box
+    /// Pages replaced by a rebuild, deleted once nothing of theirs can be running.
+    RetiredPages m_retiredPages;
     /// Build steps of the pages not built yet, in build order.
     std::vector<PageBuildStep> m_waitingPages;
     bool m_drawn = false; ///< the window has been drawn once

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -229,4 +230,85 @@ TEST(IniStore, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(fileBytes(path), oldBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"}); // no temporary left
     EXPECT_FALSE(IniStore::WriteIniFile(dir.filePath("no/such/folder/config.ini"), table));
+}
+
+namespace {
+
+// A table in the shape of a language file: [A] with an integer key and texts, one of them listed
+// twice and one without a text, [B] with one text.
+struct Texts {
+    int32_t number = 7;
+    QString first = QStringLiteral("one");
+    QString second = QStringLiteral("two");
+    QString none;
+    QString third = QStringLiteral("three");
+};
+
+std::array<IniSection, 2> textTableOf(Texts &t) {
+    return {IniSection{QStringLiteral("[A]"),
+                       {{QStringLiteral("Number"), &t.number, nullptr}},
+                       {{QStringLiteral("First"), nullptr, &t.first},
+                        {QStringLiteral("Second"), nullptr, &t.second},
+                        {QStringLiteral("None"), nullptr, &t.none},
+                        {QStringLiteral("First"), nullptr, &t.first}}},
+            IniSection{QStringLiteral("[B]"), {}, {{QStringLiteral("Third"), nullptr, &t.third}}}};
+}
+
+// What a read of the file over the table's own values gives.
+std::tuple<int32_t, QString, QString, QString> readOverDefaults(const QByteArray &file) {
+    Texts t;
+    auto table = textTableOf(t);
+    IniStore::parseIni(file, table);
+    return {t.number, t.first, t.second, t.third};
+}
+
+} // namespace
+
+// A file written before keys were added to its table gains a line for each key it gives no value,
+// in its own line ends, and keeps every byte it held: read again, it gives the values it gave and
+// the table's for the rest, and it lacks nothing any more.
+TEST(IniStore, KeysAFileGivesNoValueAreAddedAndEverythingElseStays) {
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QByteArray completed;
+    };
+    const Case cases[] = {
+        {"nothing lacking (names in any case, blanks around them)",
+         "[a]\n  NUMBER = 1\nfirst=x\n second =y\n[b]\nthird=z\n",
+         "[a]\n  NUMBER = 1\nfirst=x\n second =y\n[b]\nthird=z\n"},
+        {"after the section's last line, byte-order mark and CR LF kept",
+         "\xEF\xBB\xBF[A]\r\nNumber=1\r\nFirst=x\r\n\r\n[B]\r\nThird=z\r\n",
+         "\xEF\xBB\xBF[A]\r\nNumber=1\r\nFirst=x\r\nSecond=two\r\n\r\n[B]\r\nThird=z\r\n"},
+        {"in table order, LF line ends",
+         "[A]\nFirst=x\n[B]\nThird=z\n",
+         "[A]\nFirst=x\nNumber=7\nSecond=two\n[B]\nThird=z\n"},
+        {"CR line ends",
+         "[B]\rThird=z\r[A]\rFirst=x\r",
+         "[B]\rThird=z\r[A]\rFirst=x\rNumber=7\rSecond=two\r"},
+        {"after a last line without a line end",
+         "[B]\nThird=z\n[A]\nFirst=x",
+         "[B]\nThird=z\n[A]\nFirst=x\nNumber=7\nSecond=two\n"},
+        {"a section the file lacks, at the end after an empty line",
+         "[A]\r\nNumber=1\r\nFirst=x\r\nSecond=y",
+         "[A]\r\nNumber=1\r\nFirst=x\r\nSecond=y\r\n\r\n[B]\r\nThird=three\r\n"},
+        {"an empty file", "", "[A]\r\nNumber=7\r\nFirst=one\r\nSecond=two\r\n\r\n[B]\r\nThird=three\r\n"},
+        {"a line without a value and a key of the other section give none",
+         "[A]\nNumber=\nFirst=x\nSecond=y\nThird=z\n[B]\n",
+         "[A]\nNumber=\nFirst=x\nSecond=y\nThird=z\nNumber=7\n[B]\nThird=three\n"},
+        {"lines after an unknown header are the section's",
+         "[A]\nFirst=x\n[Notes]\nSecond=y\n",
+         "[A]\nFirst=x\n[Notes]\nSecond=y\nNumber=7\n\n[B]\nThird=three\n"},
+        {"bytes that are no text stay as they were",
+         "[A]\nFirst=\xFF\xFE\nNumber=1\n\x01\xC0\n[B]",
+         "[A]\nFirst=\xFF\xFE\nNumber=1\nSecond=two\n\x01\xC0\n[B]\nThird=three\n"},
+    };
+    for (const Case &c : cases) {
+        Texts t;
+        const auto table = textTableOf(t);
+        const QByteArray completed = IniStore::withMissingKeys(c.file, table);
+        EXPECT_EQ(completed, c.completed) << c.what;
+        EXPECT_EQ(readOverDefaults(completed), readOverDefaults(c.file)) << c.what;
+        EXPECT_EQ(IniStore::withMissingKeys(completed, table), completed) << c.what;
+    }
 }

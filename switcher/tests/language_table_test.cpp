@@ -82,3 +82,33 @@ TEST(LanguageFiles, ListsTheLanguageFilesOfBothFoldersByTheirNames) {
     EXPECT_EQ(LanguageFiles::listLanguages(folders),
               (QStringList{"Dutchini", "German", "ini", "French", "English"}));
 }
+
+// An English file an earlier version wrote lacks the texts added since.  The copy the program reads
+// gains them with their English texts and keeps what it held; no English file is made where there
+// is none.
+TEST(LanguageFiles, TheEnglishFileReadGainsTheTextsItLacksAndKeepsItsOwn) {
+    QTemporaryDir program, user;
+    ASSERT_TRUE(program.isValid() && user.isValid());
+    const SettingsFolders folders{user.path(), program.path()};
+    const LanguageDefinition &definition = matrixLanguageDefinition();
+    EXPECT_TRUE(LanguageFiles::completeEnglish(folders, definition));
+    EXPECT_TRUE(QDir(user.path()).isEmpty());
+    EXPECT_TRUE(QDir(program.path()).isEmpty());
+
+    const QByteArray older = "\xEF\xBB\xBF[Matrix-Ctrl]\r\nString_Status=Link state\r\n";
+    const QString programCopy = program.filePath("Language-English.ini");
+    const QString userCopy = user.filePath("Language-English.ini");
+    writeFile(programCopy, older);
+    writeFile(userCopy, older);
+    EXPECT_TRUE(LanguageFiles::completeEnglish(folders, definition));
+    EXPECT_EQ(fileBytes(programCopy), older) << "the copy not read";
+    const QByteArray completed = fileBytes(userCopy);
+    EXPECT_TRUE(completed.startsWith(older));
+
+    LanguageTable table(definition);
+    ASSERT_TRUE(LanguageFiles::read(userCopy, table));
+    EXPECT_EQ(table.text(u"String_Status"), "Link state");
+    EXPECT_EQ(table.text(u"String_Recall_Preset"), "Recall preset");
+    EXPECT_EQ(table.text(u"String_TCP_Style_No_Broadcast"), "As ID (No ID Broadcast)");
+    EXPECT_EQ(IniStore::withMissingKeys(completed, table.sections()), completed) << "it lacks no text";
+}

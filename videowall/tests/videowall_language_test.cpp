@@ -13,6 +13,7 @@
 #include "switcher/files/language_table.h"
 
 #include <QComboBox>
+#include <QSet>
 
 namespace {
 
@@ -28,14 +29,28 @@ class VideoWallPagesLanguageTest : public VideoWallProgramTest {
         ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
         EXPECT_EQ(app->store.settings.CurrentLanguage, language);
     }
+    void installRussian() {
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                        programFile(QStringLiteral("Language-Русский.ini"))));
+    }
+    /// The keys whose text the program shows now is not its English one.
+    QStringList textsNotEnglish() const {
+        const LanguageTable english(videoWallLanguageDefinition());
+        QStringList differing;
+        for (const LanguageSectionDefinition &section : english.definition().sections)
+            for (const LanguageText &text : section.texts)
+                if (app->store.language.text(text.key) != english.text(text.key))
+                    differing << QString::fromUtf16(text.key);
+        return differing;
+    }
 };
 
 // The English file the program writes at its first start is the template of translations: it
 // holds this program's own wording, and read back after another language it brings every text of
 // the program back to English.
 TEST_F(VideoWallPagesLanguageTest, TheEnglishFileItWritesHoldsItsWordingAndBringsEveryTextBack) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
-                            programFile(QStringLiteral("Language-Русский.ini"))));
+    installRussian();
     start();
     const QString path = LanguageFiles::findFile(folders(), LanguageFiles::english());
     ASSERT_FALSE(path.isEmpty()) << "the English file is written at start";
@@ -63,20 +78,48 @@ TEST_F(VideoWallPagesLanguageTest, TheEnglishFileItWritesHoldsItsWordingAndBring
     }
 
     // Russian, then English again: every text is the program's English one once more.
-    const LanguageTable english(videoWallLanguageDefinition());
-    const auto textsNotEnglish = [&] {
-        QStringList differing;
-        for (const LanguageSectionDefinition &section : english.definition().sections)
-            for (const LanguageText &text : section.texts)
-                if (app->store.language.text(text.key) != english.text(text.key))
-                    differing << QString::fromUtf16(text.key);
-        return differing;
-    };
     choose(QStringLiteral("Русский"));
     EXPECT_GT(textsNotEnglish().size(), 400) << "the Russian file words nearly every text";
     choose(LanguageFiles::english());
     EXPECT_EQ(textsNotEnglish(), QStringList());
     EXPECT_EQ(tabs().value(0), "Switch");
+}
+
+// An English file the version before wrote, in the per-user folder, lacks the texts given a key of
+// their own since ("MANUAL", the board kinds, the network lists).  The next start adds them, so a
+// switch from Russian brings every text back to English; the file keeps every line it held.
+TEST_F(VideoWallPagesLanguageTest, AnOlderEnglishFileGainsTheNewTextsSoASwitchFromRussianIsWhollyEnglish) {
+    const QSet<QByteArray> keysAddedSince = {"String_Board_Keyboard",
+                                             "String_Output_KDMCU",
+                                             "String_EDID_Manual",
+                                             "String_Auto_IP_DHCP",
+                                             "String_TCP_Style_Transparent",
+                                             "String_TCP_Style_No_Discard",
+                                             "String_TCP_Style_No_Broadcast"};
+    const QString path = userFile(LanguageFiles::fileName(LanguageFiles::english()));
+    ASSERT_TRUE(LanguageFiles::writeEnglish(path, videoWallLanguageDefinition()));
+    const auto withoutAddedKeys = [&](const QByteArray &file) {
+        QByteArray kept;
+        for (const QByteArray &line : file.split('\n')) {
+            if (!keysAddedSince.contains(line.left(line.indexOf('='))))
+                kept += line + '\n';
+        }
+        kept.chop(1);
+        return kept;
+    };
+    const QByteArray older = withoutAddedKeys(fileBytes(path));
+    writeFile(path, older);
+    installRussian();
+    writeConfig("CurrentLanguage=Русский\r\n");
+
+    start();
+    ASSERT_EQ(app->store.settings.CurrentLanguage, "Русский");
+    choose(LanguageFiles::english());
+    EXPECT_EQ(textsNotEnglish(), QStringList());
+    const QByteArray completed = fileBytes(path);
+    EXPECT_EQ(withoutAddedKeys(completed), older);
+    for (const QByteArray &key : keysAddedSince)
+        EXPECT_TRUE(completed.contains("\r\n" + key + "=")) << key.toStdString();
 }
 
 TEST(VideoWallLanguage, TheMatrixProgramKeepsItsOwnWordingOfTheSameKeys) {
