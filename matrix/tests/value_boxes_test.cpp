@@ -7,7 +7,6 @@
 
 #include "testkit/user_input.h"
 
-
 #include <functional>
 
 namespace {
