@@ -1,5 +1,6 @@
 #include "platform/wheel_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,10 +12,21 @@ namespace Forms {
 
 namespace {
 
-// A control whose value a wheel turn changes.  A scroll bar only moves what it scrolls.
+// A scroll bar of a scrolled area (a page, a list, a text box) rather than one standing alone on a
+// form to set a value, as a time-out or a temperature is set.
+bool ScrollsAnArea(const QScrollBar *bar) {
+    for (const QObject *p = bar->parent(); p != nullptr; p = p->parent())
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(p))
+            return area->horizontalScrollBar() == bar || area->verticalScrollBar() == bar;
+    return false;
+}
+
+// A control whose value a wheel turn changes.  An area's scroll bar only moves what it scrolls.
 bool SetsValueByWheel(const QObject *object) {
+    if (const auto *bar = qobject_cast<const QScrollBar *>(object))
+        return !ScrollsAnArea(bar);
     return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object) ||
-           (qobject_cast<const QAbstractSlider *>(object) && !qobject_cast<const QScrollBar *>(object));
+           qobject_cast<const QAbstractSlider *>(object);
 }
 
 class WheelGuard : public QObject {

@@ -1,12 +1,14 @@
 #pragma once
-// The mouse wheel and the controls that set a value: drop-down lists, spin boxes, sliders and dials.
+// The mouse wheel and the controls that set a value: drop-down lists, spin boxes, sliders, dials and
+// scroll bars standing alone on a form (a time-out, a temperature).
 // Qt lets such a control take every wheel turn over it and change its value, and gives it the
 // keyboard for it, even when the user never chose it; on a page that scrolls, a list sliding under a
 // resting pointer would then change a device setting.  Here a wheel turn over such a control that
 // does not have the keyboard goes on to what lies under it (the page or dialog scrolls, a page turns
 // its port pages), and the control neither changes nor takes the keyboard.  Once the user clicked
 // the control or reached it with Tab, the wheel works on it as usual; an open drop-down list
-// scrolls as usual, and scroll bars, which only scroll, keep the wheel always.
+// scrolls as usual, and the scroll bars of a scrolled page, list or text box, which only scroll, keep
+// the wheel always.
 //
 // User-interface thread only.
 

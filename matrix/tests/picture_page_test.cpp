@@ -256,6 +256,29 @@ TEST_F(PicturePageTest, EveryQualityValueTheDeviceReportsShowsOnItsOwnBar) {
     EXPECT_EQ(p.list(PicturePage::TemperatureList)->currentIndex(), 0);
 }
 
+// A change of language refills the port lists and sets every bar's range anew, which moves the bar
+// to 0: its box then shows no value the bar does not show.
+TEST_F(PicturePageTest, AfterALanguageChangeEachBarAndItsBoxShowTheSame) {
+    installShippedLanguages();
+    connectAndShowPicture();
+    PicturePage &p = picture();
+    ASSERT_NO_FATAL_FAILURE(clickTab(MatrixTab::Picture));
+    clickButton(PicturePage::QualityReadAll);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.valueEdit(3)->text().isEmpty(); }, 5000)) << "sharpness read";
+    ASSERT_NE(p.trackBar(0)->value(), 0) << "the device's brightness";
+
+    ASSERT_NO_FATAL_FAILURE(clickTab(MatrixTab::Switch));
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Русский")));
+    ASSERT_NO_FATAL_FAILURE(clickTab(MatrixTab::Picture));
+    ASSERT_EQ(p.staticControl(PicturePage::QualityLabels)->property("text").toString(), "Яркость");
+    for (int bar = 0; bar < PicturePage::kTrackBars; ++bar) {
+        const QString box = p.valueEdit(bar)->text();
+        const int value = p.trackBar(bar)->value();
+        EXPECT_TRUE(box.isEmpty() ? value == 0 : box == QString::number(value))
+            << "bar " << bar << " at " << value << ", its box " << box.toStdString();
+    }
+}
+
 TEST_F(PicturePageTest, TheDevicesValuesMoveTheirBarsAndASmallMatrixKeepsThePositionHidden) {
     start();
     PicturePage &p = picture();

@@ -698,6 +698,35 @@ TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
     }
 }
 
+// Saving again under a long name: the dialog opens with the name in its field selected, to be typed
+// over, and shown from its start, as it is when another slot is chosen in the list; what the user
+// types then takes its place.
+TEST_F(RoutePresets, ALongNameOfferedForSavingShowsFromItsStartSelected) {
+    const QString names[] = {QStringLiteral("Conference room A evening show"),
+                             QStringLiteral("Conference room B morning news")};
+    fake.setAnswerer([this](const QByteArray &f) { return device.answer(f); });
+    startOnTcp(8, 8, ("RouteMode 1=" + names[0] + "\r\nRouteMode 2=" + names[1] + "\r\n").toUtf8());
+    ASSERT_TRUE(connectAndRead());
+    waitForGate();
+    UseDialogOpenedBy(page().control(SwitchPage::SavePreset), [&](SaveLoadDialog &dialog) {
+        QLineEdit *field = dialog.nameEdit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 5000))
+            << "the name field has the keyboard as the dialog opens";
+        EXPECT_EQ(field->selectedText(), names[0]);
+        EXPECT_EQ(field->cursorPosition(), 0) << "the name shows from its start";
+
+        EXPECT_EQ(OfferedName(dialog, "2  " + names[1]), names[1]);
+        EXPECT_EQ(field->cursorPosition(), 0);
+
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ClickAt(field, field->rect().center());
+        TypeKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(QStringLiteral("Late show"));
+        EXPECT_EQ(field->text(), "Late show");
+    });
+}
+
 TEST_F(RoutePresets, PresetsWaitForAnIdentifiedDevice) {
     startOnTcp(8, 8);
     clickPage(SwitchPage::SavePreset);

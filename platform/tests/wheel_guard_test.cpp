@@ -1,6 +1,7 @@
-// The wheel over a list, spin box, slider or dial in a scrolled window: a notch over one the user
-// has not chosen scrolls the window and leaves the control as it is, without the keyboard; once
-// the user tabbed to it, the notch changes it.  A scroll bar takes the wheel without the keyboard.
+// The wheel over a list, spin box, slider, dial or value scroll bar in a scrolled window: a notch
+// over one the user has not chosen scrolls the window and leaves the control as it is, without the
+// keyboard; once the user tabbed to it, the notch changes it.  The window's own scroll bar takes
+// the wheel without the keyboard.
 #include "platform/wheel_guard.h"
 
 #include "testkit/user_input.h"
@@ -76,6 +77,15 @@ const ValueControl kControls[] = {
          return dial;
      },
      [](const QWidget *w) { return static_cast<const QDial *>(w)->value(); }},
+    {"ValueScrollBar", // one standing alone on a form to set a value, as the extender's time-outs
+     [](QWidget *parent) {
+         auto *bar = new QScrollBar(Qt::Horizontal, parent);
+         bar->setRange(0, 10);
+         bar->setValue(5);
+         bar->setFocusPolicy(Qt::StrongFocus);
+         return bar;
+     },
+     [](const QWidget *w) { return static_cast<const QScrollBar *>(w)->value(); }},
 };
 
 /// A window taller than it shows, scrolled: a text box with the keyboard at its top and, below it,

@@ -373,6 +373,9 @@ void PicturePageBase::setRange(int bar, int maximum, int pageSize) {
     slider->setRange(0, maximum);
     slider->setPageStep(pageSize);
     slider->setValue(0);
+    // A new range starts the bar at 0: its box goes on showing no value the bar no longer shows.
+    if (QLineEdit *e = valueEdit(bar))
+        e->clear();
 }
 
 void PicturePageBase::InitPictureSliders(int variant) {

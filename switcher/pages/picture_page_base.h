@@ -88,7 +88,7 @@ class PicturePageBase : public QWidget, public ShellPage {
     /// Sizes and creates the five control groups; false when a control could not be made.
     bool CreatePictureControls();
     /// The ranges of variant 0 (at creation) or 1 (after the port lists are filled) for all
-    /// eighteen track bars; each starts at 0.
+    /// eighteen track bars; each starts at 0 with an empty edit.
     void InitPictureSliders(int variant);
     /// buttons: the position "+1"/"-1" buttons are shown and the position track bars and their
     /// edits hidden; else the reverse.
@@ -147,7 +147,8 @@ class PicturePageBase : public QWidget, public ShellPage {
     /// The main window, whose busy gate a click passes first (null: none yet).
     virtual MainWindow *mainWindow() const = 0;
 
-    /// The range of a bar: 0 to maximum with this page size; its position goes to 0.
+    /// The range of a bar: 0 to maximum with this page size; its position goes to 0 and its edit
+    /// is emptied.
     void setRange(int bar, int maximum, int pageSize);
     /// Every quality value to 0 with empty edits.
     void clearQualityValues();

@@ -230,7 +230,10 @@ void SaveLoadDialog::fillIdList() {
 
 void SaveLoadDialog::showName(const QString &name) {
     m_nameEdit->setText(name);
-    m_nameEdit->setCursorPosition(0); // a name longer than the field shows its start
+    // All of it selected, to be typed over, with the cursor at its start: a name longer than the
+    // field shows its start, and the field taking the keyboard as the dialog opens keeps this
+    // selection rather than selecting anew with the cursor at the end.
+    m_nameEdit->setSelection(name.size(), -name.size());
 }
 
 QString SaveLoadDialog::defaultName(const char *wordKey, int index) const {

@@ -129,7 +129,7 @@ class SaveLoadDialog : public QDialog {
     void createControls();
     void placeControls();
     void fillIdList();
-    /// The name field shows this name from its start.
+    /// The name field shows this name from its start, all of it selected.
     void showName(const QString &name);
     int itemCount() const;
     int preselection() const;
