@@ -12,12 +12,9 @@
 #include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/control_layout.h"
 
-#include <QIcon>
-#include <QStyle>
 #include <QWidget>
 
 #include <array>
-#include <map>
 #include <vector>
 
 class MatrixApp;
@@ -146,7 +143,6 @@ class SignalPage : public QWidget, public ShellPage {
     void FillAllOutputsTypeList(bool isInput, bool refillBoards);
     void FillAllOutputsFormatList(bool isInput);
     void hideNeverShown();
-    QIcon arrowIcon(QStyle::StandardPixmap arrow);
 
     // signal_page_actions.cpp
     void onRowCommand(int id);
@@ -182,5 +178,4 @@ class SignalPage : public QWidget, public ShellPage {
     SignalRows &m_rows;
     PowerOnRead &m_powerOn;
     std::array<ControlGroup, 4> m_groups;
-    std::map<QStyle::StandardPixmap, QIcon> m_arrowIcons; ///< read once: the style reads them slowly
 };

@@ -4,6 +4,7 @@
 #include "matrix/signal_page.h"
 
 #include "matrix/matrix_app.h"
+#include "matrix/paging_arrows.h"
 #include "matrix/power_on_read.h"
 #include "matrix/signal_rows.h"
 
@@ -11,8 +12,6 @@
 #include "switcher/toolkit/placed_controls.h"
 
 #include <QComboBox>
-#include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -338,21 +337,8 @@ void SignalPage::hideNeverShown() {
         show(id, m_app.tables.gi_InputNum > kRows);
     for (const int id : {int(PreviousOutputPage), int(NextOutputPage)})
         show(id, m_app.tables.gi_OutputNum > kRows);
-    // The arrows are the style's pictures, slow to read: each button takes its picture once, when it
-    // is first shown.
-    for (const auto &[id, arrow] : {std::pair{int(PreviousInputPage), QStyle::SP_ArrowLeft},
-                                    std::pair{int(PreviousOutputPage), QStyle::SP_ArrowLeft},
-                                    std::pair{int(NextInputPage), QStyle::SP_ArrowRight},
-                                    std::pair{int(NextOutputPage), QStyle::SP_ArrowRight}}) {
-        auto *button = qobject_cast<QPushButton *>(control(id));
-        if (button && !button->isHidden() && button->icon().isNull())
-            button->setIcon(arrowIcon(arrow));
-    }
-}
-
-QIcon SignalPage::arrowIcon(QStyle::StandardPixmap arrow) {
-    auto at = m_arrowIcons.find(arrow);
-    if (at == m_arrowIcons.end())
-        at = m_arrowIcons.emplace(arrow, style()->standardIcon(arrow)).first;
-    return at->second;
+    ShowPagingArrows({{control(PreviousInputPage), QStyle::SP_ArrowLeft},
+                      {control(PreviousOutputPage), QStyle::SP_ArrowLeft},
+                      {control(NextInputPage), QStyle::SP_ArrowRight},
+                      {control(NextOutputPage), QStyle::SP_ArrowRight}});
 }

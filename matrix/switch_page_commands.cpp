@@ -3,6 +3,7 @@
 #include "matrix/switch_page.h"
 
 #include "matrix/crosspoint_view.h"
+#include "matrix/paging_arrows.h"
 #include "matrix/port_button_layout.h"
 #include "matrix/switching_context.h"
 
@@ -295,6 +296,11 @@ void SwitchPage::ShowAudioControls(bool show) {
     showControl(NextOutputPage, show && outputs > page);
     showControl(PreviousInputPage, show && inputs > page);
     showControl(NextInputPage, show && inputs > page);
+    // Laid out as the arrow keys that turn the same pages.
+    ShowPagingArrows({{control(PreviousOutputPage), QStyle::SP_ArrowUp},
+                      {control(NextOutputPage), QStyle::SP_ArrowDown},
+                      {control(PreviousInputPage), QStyle::SP_ArrowLeft},
+                      {control(NextInputPage), QStyle::SP_ArrowRight}});
     showControl(AudioFollowsVideo, state.gb_Matrix4x4 && show);
     if (!state.gb_Matrix4x4 || !show) {
         m_context.gb_AudioFollowsVideo = true;

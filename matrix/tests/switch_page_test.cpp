@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 namespace {
@@ -307,6 +309,18 @@ TEST_F(SwitchingTest, PagesWrapAndARouteOnAnotherPageWaitsForItsPage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
     for (int id : {SwitchPage::ScrollNote, SwitchPage::PreviousOutputPage, SwitchPage::NextInputPage})
         EXPECT_TRUE(page().control(id)->isVisible()) << id;
+    // Each paging button shows the arrow of the key that turns the same pages.
+    for (const auto &[id, arrow] : {std::pair{SwitchPage::PreviousOutputPage, QStyle::SP_ArrowUp},
+                                    std::pair{SwitchPage::NextOutputPage, QStyle::SP_ArrowDown},
+                                    std::pair{SwitchPage::PreviousInputPage, QStyle::SP_ArrowLeft},
+                                    std::pair{SwitchPage::NextInputPage, QStyle::SP_ArrowRight}}) {
+        auto *button = qobject_cast<QPushButton *>(page().control(id));
+        ASSERT_NE(button, nullptr);
+        const QSize size = button->iconSize();
+        EXPECT_EQ(button->icon().pixmap(size).toImage(),
+                  button->style()->standardIcon(arrow).pixmap(size).toImage())
+            << "button " << id;
+    }
 
     clickPage(SwitchPage::NextOutputPage);
     EXPECT_EQ(context().gi_OutputPage, 1);

@@ -62,6 +62,9 @@ TEST(CaptionFrame, TitleNamesTheModelAndTheMatrixSize) {
     EXPECT_EQ(title(2, modular, 16, 32), "Matrix Switcher - Veltaro Modular Matrix 16 x 32");
     EXPECT_EQ(title(1, hidden, 8, 8), "Matrix Switcher - Veltaro Wall Matrix");
     EXPECT_EQ(title(3, old, 8, 8), "Matrix Switcher - Veltaro Old Matrix - Device is not supported");
+    // A size the table does not know ends at the table's end row, which has no name.
+    const CaptionModel endRow{QString(), false, false};
+    EXPECT_EQ(title(6, endRow, 24, 24), "Matrix Switcher - Veltaro - Device is not supported");
 }
 
 TEST(CaptionFrame, DescramblingKeepsEachCharactersClass) {

@@ -45,7 +45,10 @@ QString FormatCaptionTitle(const QString &appName,
         return appName + QStringLiteral(" - ") + notSupported;
     if (modelIndex < 0 || !model)
         return appName;
-    QString title = appName + QStringLiteral(" - ") + brand + u' ' + model->name;
+    // A device the table does not know stops the walk at its end row, which has no name.
+    QString title = appName + QStringLiteral(" - ") + brand;
+    if (!model->name.isEmpty())
+        title += u' ' + model->name;
     if (!model->supported)
         title += QStringLiteral(" - ") + notSupported;
     else if (!model->hideSize)
