@@ -1,24 +1,12 @@
 // The texts a language file lacks, added to it: any bytes, completed over the built-in table.  The
 // completed file holds every byte of the file in its order, reads as the file does (the file's
 // texts where it gives them, the built-in ones elsewhere) and lacks nothing any more.
-#include "switcher/files/ini_store.h"
-#include "switcher/files/language_keys.h"
+#include "fuzz/builtin_language.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-// The built-in table and its sections, built once and only read.
-struct BuiltIn {
-    LanguageTable table{matrixLanguageDefinition()};
-    std::vector<IniSection> sections = table.sections();
-};
-
-const BuiltIn &builtIn() {
-    static const BuiltIn instance;
-    return instance;
-}
 
 // The file read over the built-in texts, as the writer writes them.
 QByteArray readOverBuiltIn(const QByteArray &file) {

@@ -6,8 +6,7 @@
 // act on each other.  The property is therefore checked on the whole table once, for the built-in
 // texts (an empty file), and for each input on the names whose texts the input changed, each write
 // holding the lines of those names alone: the rest of the file is the built-in one, checked already.
-#include "switcher/files/ini_store.h"
-#include "switcher/files/language_keys.h"
+#include "fuzz/builtin_language.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,17 +14,6 @@
 #include <optional>
 
 namespace {
-
-// The built-in table and its sections, built once and only read.
-struct BuiltIn {
-    LanguageTable table{matrixLanguageDefinition()};
-    std::vector<IniSection> sections = table.sections();
-};
-
-const BuiltIn &builtIn() {
-    static const BuiltIn instance;
-    return instance;
-}
 
 // The text keys a check covers: [section][index in the section]; none means every key.
 using Kept = std::vector<std::vector<size_t>>;
