@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -200,4 +202,11 @@ std::optional<DrawnText> WaitForCaret(QWidget *box, int timeoutMs) {
         },
         timeoutMs);
     return shown ? drawn : std::nullopt;
+}
+
+void ExpectTypedTextWithCaretAtItsEnd(QWidget *box) {
+    const std::optional<DrawnText> typing = WaitForCaret(box);
+    ASSERT_TRUE(typing) << "no text cursor while the text is typed";
+    EXPECT_EQ(typing->ink().right(), typing->caret()->right()) << "the cursor stands after the last letter";
+    EXPECT_FALSE(typing->endsWithEllipsis()) << "the text typed, not shortened";
 }

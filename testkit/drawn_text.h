@@ -44,3 +44,7 @@ DrawnText ReadDrawnText(QWidget *widget);
 /// What a text box draws once it shows its text cursor, which blinks; none when no cursor showed
 /// before the deadline.
 std::optional<DrawnText> WaitForCaret(QWidget *box, int timeoutMs = 3000);
+
+/// A text box being typed in draws its whole text, not shortened, with the text cursor standing
+/// after the last letter.
+void ExpectTypedTextWithCaretAtItsEnd(QWidget *box);

@@ -464,13 +464,7 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     };
     PortNameEdit *wideEdit = name(0, wide);
     EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
-    const std::optional<DrawnText> typing = WaitForCaret(wideEdit);
-    EXPECT_TRUE(typing) << "no text cursor while the name is typed";
-    if (typing) {
-        EXPECT_EQ(typing->ink().right(), typing->caret()->right())
-            << "the cursor stands after the last letter";
-        EXPECT_FALSE(typing->endsWithEllipsis()) << "the name typed, not shortened";
-    }
+    ExpectTypedTextWithCaretAtItsEnd(wideEdit);
     PortNameEdit *narrowEdit = name(1, narrow);
     ASSERT_EQ(record(true, 0).name, wide);
     ASSERT_EQ(record(true, 1).name, narrow);

@@ -525,13 +525,7 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
     ASSERT_NE(first, nullptr);
     ReplaceText(first, wide);
     EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
-    const std::optional<DrawnText> typing = WaitForCaret(first);
-    EXPECT_TRUE(typing) << "no text cursor while the name is typed";
-    if (typing) {
-        EXPECT_EQ(typing->ink().right(), typing->caret()->right())
-            << "the cursor stands after the last letter";
-        EXPECT_FALSE(typing->endsWithEllipsis()) << "the name typed, not shortened";
-    }
+    ExpectTypedTextWithCaretAtItsEnd(first);
     TypeKey(Qt::Key_Tab);
     EXPECT_TRUE(first->shownText().endsWith(QChar(0x2026))) << first->shownText().toStdString();
     const DrawnText typed = ReadDrawnText(first);
