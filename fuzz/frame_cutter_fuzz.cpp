@@ -1,7 +1,7 @@
 // Fuzzes the receive side of the frame protocol: bytes from the device, split into reads of any
 // size, go through the frame cutter as the link feeds it, and every frame it returns must be whole
-// and valid.  The first input byte chooses how the rest is split into reads, and with its lowest
-// bit set the link goes quiet after each read: what is stored then is given up.
+// and valid, and what waits is never more than one unfinished frame.  The first input byte chooses
+// how the rest is split into reads.
 #include "switcher/link/expected_reply.h"
 #include "switcher/link/frame_codec.h"
 
@@ -41,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     // Read sizes from 1 to 4096 bytes: beyond the accumulator, as one serial read may bring.
     const size_t readSize = 1 + (size_t(data[0]) * size_t(data[0])) % 4096;
-    const bool quietAfterEachRead = (data[0] & 1) != 0;
     const char *bytes = reinterpret_cast<const char *>(data + 1);
     size_t left = size - 1;
     FrameCutter cutter;
@@ -52,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             const int slice = int(read - at < 1024 ? read - at : 1024);
             for (const QByteArray &frame : cutter.feed(bytes + at, slice))
                 checkFrame(frame);
-            check(cutter.stored() >= 0 && cutter.stored() < FrameCodec::kAccumulatorSize);
-        }
-        if (quietAfterEachRead) {
-            for (const QByteArray &frame : cutter.giveUpPartial())
-                checkFrame(frame);
-            check(cutter.stored() == 0);
+            check(cutter.stored() >= 0 && cutter.stored() < FrameCodec::kMaxFrameSize);
         }
         bytes += read;
         left -= read;

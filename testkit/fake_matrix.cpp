@@ -100,6 +100,14 @@ void FakeMatrix::onFrame(const QByteArray &f) {
                   m_delayMs,
                   std::max(1, m_pieces),
                   m_otherPeer};
+        if (m_pause.pauseMs > 0 &&
+            (m_pause.command == kAnyCommand || m_pause.command == std::uint8_t(f.at(2))) &&
+            ++m_pause.seen % m_pause.every == 0) {
+            faults.pauseMs = m_pause.pauseMs;
+            faults.cutAfter = m_pause.cutAfter;
+        }
+        // Nothing overtakes the tail of a paused answer.
+        faults.delayMs = int(std::max<qint64>(faults.delayMs, m_lineFreeAtMs - m_receivedAt.last()));
     }
     m_arrived.notify_all();
     if (answerer)
@@ -114,16 +122,30 @@ void FakeMatrix::onFrame(const QByteArray &f) {
             m_sent << r;
             m_sentAt << elapsedMs() + faults.delayMs;
         }
-        reply(r, faults);
-        if (faults.pieces > 1) // the next answer's pieces follow this one's, never between them
-            faults.delayMs += faults.pieces * kPieceGapMs;
+        const int lasting = reply(r, faults);
+        if (faults.pauseMs > 0) {
+            std::lock_guard lock(m_lock);
+            m_lineFreeAtMs = std::max(m_lineFreeAtMs, m_receivedAt.last() + faults.delayMs + lasting);
+        }
+        // The next answer's pieces follow this one's, never between them.
+        if (faults.pieces > 1 || faults.pauseMs > 0)
+            faults.delayMs += lasting + kPieceGapMs;
     }
 }
 
-void FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
+int FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
+    if (faults.pauseMs > 0 && r.size() > 1) {
+        const qsizetype cut =
+            faults.cutAfter > 0 && faults.cutAfter < r.size() ? faults.cutAfter : r.size() / 2;
+        m_channel.send(r.left(cut), faults.delayMs, faults.otherPeer);
+        m_channel.send(r.mid(cut), faults.delayMs + faults.pauseMs, faults.otherPeer);
+        return faults.pauseMs;
+    }
     const qsizetype step = std::max<qsizetype>(1, (r.size() + faults.pieces - 1) / faults.pieces);
-    for (qsizetype at = 0, piece = 0; at < r.size(); at += step, ++piece)
-        m_channel.send(r.mid(at, step), faults.delayMs + int(piece) * kPieceGapMs, faults.otherPeer);
+    int piece = 0;
+    for (qsizetype at = 0; at < r.size(); at += step, ++piece)
+        m_channel.send(r.mid(at, step), faults.delayMs + piece * kPieceGapMs, faults.otherPeer);
+    return std::max(0, piece - 1) * kPieceGapMs;
 }
 
 // ---- records ----------------------------------------------------------------------------------
@@ -198,6 +220,11 @@ void FakeMatrix::delayReplies(int ms) {
 void FakeMatrix::splitReplies(int pieces) {
     std::lock_guard lock(m_lock);
     m_pieces = pieces;
+}
+
+void FakeMatrix::pauseInsideReplies(int pauseMs, int command, int every, int cutAfter) {
+    std::lock_guard lock(m_lock);
+    m_pause = {std::max(0, pauseMs), command, std::max(1, every), cutAfter, 0};
 }
 
 void FakeMatrix::corruptChecksum() {

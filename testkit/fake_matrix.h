@@ -84,6 +84,13 @@ class FakeMatrix {
     void delayReplies(int ms);
     /// Sends each reply in pieces, a few milliseconds apart.
     void splitReplies(int pieces);
+    /// Answers to frames with any command, for pauseInsideReplies.
+    static constexpr int kAnyCommand = -1;
+    /// Sends every `every`-th answer to a frame with `command` in two parts, the second `pauseMs`
+    /// after the first, as a network module sends what it holds when its package time runs out and
+    /// the rest later: cut after `cutAfter` bytes (-1: in its middle).  The answers after it wait for
+    /// the line, as they do behind a device's serial port.  A pause of 0 ends the fault.
+    void pauseInsideReplies(int pauseMs, int command = kAnyCommand, int every = 1, int cutAfter = -1);
     /// The next reply carries a wrong checksum.
     void corruptChecksum();
     /// UDP: replies come from another loopback address.
@@ -108,11 +115,21 @@ class FakeMatrix {
         int delayMs = 0;
         int pieces = 1;
         bool otherPeer = false;
+        int pauseMs = 0;   ///< inside the frame, between its two parts
+        int cutAfter = -1; ///< the first part's length (-1: half)
+    };
+    struct MidFramePause {
+        int pauseMs = 0;
+        int command = kAnyCommand;
+        int every = 1;
+        int cutAfter = -1;
+        int seen = 0; ///< answers of the command so far
     };
 
     void onBytes(const QByteArray &bytes);
     void onFrame(const QByteArray &frame);
-    void reply(const QByteArray &bytes, const ReplyFaults &faults);
+    /// Sends one reply with the faults; returns how long after its delay its last byte is sent.
+    int reply(const QByteArray &bytes, const ReplyFaults &faults);
 
     FakeChannel m_channel;
     QByteArray m_pending; // bytes not yet cut into frames (channel thread only)
@@ -134,5 +151,7 @@ class FakeMatrix {
     int m_delayMs = 0;
     int m_pieces = 1;
     bool m_otherPeer = false;
+    MidFramePause m_pause;
+    qint64 m_lineFreeAtMs = 0; ///< when the last part of a paused answer goes out
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };

@@ -36,6 +36,16 @@ bool FakeMatrixSession::configure(QStringList &words, QString &error) {
     if (!m_faults.take(words, error))
         return false;
     m_trace = takeFlag(words, QStringLiteral("--trace"));
+    if (const std::optional<QString> pause = takeValue(words, QStringLiteral("--pause-inside"))) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(\\d{1,5})(?:,(\\d{1,4}))?$")).match(*pause);
+        m_pauseInside = {m.captured(1).toInt(), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
+        if (!m.hasMatch() || m_pauseInside.first < 1 || m_pauseInside.second < 1) {
+            error = QStringLiteral("--pause-inside takes the pause in milliseconds and, after a comma, "
+                                   "which answers pause (every N-th), as 1200 or 1200,3");
+            return false;
+        }
+    }
     if (const qsizetype at = words.indexOf(QStringLiteral("--chain")); at >= 0) {
         const bool listed = at + 1 < words.size() && !words.at(at + 1).startsWith(u'-') &&
                             !FakeChain::parseUnits(words.at(at + 1)).empty();
@@ -185,6 +195,8 @@ void FakeMatrixSession::apply() {
         m_fake.delayReplies(m_faults.slowMs);
     if (m_faults.pieces > 0)
         m_fake.splitReplies(m_faults.pieces);
+    if (m_pauseInside.first > 0)
+        m_fake.pauseInsideReplies(m_pauseInside.first, FakeMatrix::kAnyCommand, m_pauseInside.second);
 }
 
 const char *FakeMatrixSession::help() {
@@ -203,6 +215,8 @@ const char *FakeMatrixSession::help() {
            "                      e.g. 2,5 (each reports board type 0 and answers its signal read)\n"
            "  --fiber-burst SEC,COUNT,RATE  with --fiber-outputs: SEC seconds after the start, COUNT\n"
            "                      status reports of the fiber outputs sent unasked, RATE a second\n"
+           "  --pause-inside MS[,N]  sends every N-th answer (every answer without N) in two parts, the\n"
+           "                      second MS milliseconds after the first, as a network module may\n"
            "  --trace             also prints what it sends back and every frame it does not answer\n";
 }
 

@@ -19,6 +19,7 @@
 //   --fiber-burst SEC,COUNT,RATE  with --fiber-outputs: SEC seconds after the start the units send
 //                       COUNT status reports of the fiber outputs unasked, the outputs in turn,
 //                       RATE a second
+//   --pause-inside MS[,N]  sends every N-th answer in two parts, MS milliseconds apart
 //   --trace             also prints every frame sent back, and each frame not answered
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -27,6 +28,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class FakeMatrixSession {
   public:
@@ -70,6 +72,7 @@ class FakeMatrixSession {
     int m_osdRecallSeconds = 0;
     std::optional<Burst> m_fiberBurst;
     bool m_trace = false;
+    std::pair<int, int> m_pauseInside{0, 1}; ///< --pause-inside: milliseconds, every N-th answer
     qsizetype m_printedReceived = 0;
     qsizetype m_printedSent = 0;
     qsizetype m_printedUnknown = 0;

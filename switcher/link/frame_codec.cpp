@@ -86,6 +86,15 @@ void ReverseBytes(std::uint8_t *dest, const std::uint8_t *src, int count) {
         dest[i] = src[count - 1 - i];
 }
 
+bool IsValidFrame(const QByteArray &frame) {
+    const int n = int(frame.size()) - kOverhead;
+    if (n < 0)
+        return false;
+    const auto at = [&frame](int i) { return static_cast<std::uint8_t>(frame.at(i)); };
+    return at(0) == kStartByte && at(1) == kStartByte && at(3) == n && at(n + 5) == kEndByte &&
+           at(n + 6) == kEndByte && at(n + 4) == FrameChecksum(frame);
+}
+
 void FrameCutter::clear() {
     m_buffer.fill(0);
     m_stored = 0;
@@ -115,13 +124,20 @@ QList<QByteArray> FrameCutter::feed(const char *bytes, int count) {
     return frames;
 }
 
-QList<QByteArray> FrameCutter::giveUpPartial() {
-    QList<QByteArray> frames;
-    while (m_stored > 0) {
-        drop(1);
-        cut(frames);
+// Whether a whole valid frame lies inside the bytes stored after the frame that starts at the
+// front, which is still unfinished.
+bool FrameCutter::holdsWholeFrameAfterFront() const {
+    for (int at = 1; at + kOverhead <= m_stored; ++at) {
+        if (m_buffer[at] != kStartByte || m_buffer[at + 1] != kStartByte)
+            continue;
+        const int length = m_buffer[at + 3] + kOverhead;
+        if (at + length > m_stored)
+            continue;
+        const QByteArray frame(reinterpret_cast<const char *>(m_buffer.data() + at), length);
+        if (IsValidFrame(frame))
+            return true;
     }
-    return frames;
+    return false;
 }
 
 // Cuts every complete frame at the front; stops at a frame that waits for more bytes, or with two
@@ -146,16 +162,21 @@ void FrameCutter::cut(QList<QByteArray> &frames) {
             continue;
         }
         drop(start);
-        if (m_stored < 5)
-            break;
-        const int n = m_buffer[3];
-        if (m_stored < n + kOverhead)
-            break;
-        const QByteArray frame(reinterpret_cast<const char *>(m_buffer.data()), n + kOverhead);
-        if (m_buffer[n + 5] == kEndByte && m_buffer[n + 6] == kEndByte &&
-            m_buffer[n + 4] == FrameChecksum(frame)) {
+        const int length = m_stored < 4 ? kOverhead : m_buffer[3] + kOverhead;
+        if (m_stored < length) {
+            // Unfinished.  However long the line stays quiet, the rest may still come (a network
+            // module sends a frame's tail after a pause of its own).  But a whole valid frame
+            // after its start shows that this one was damaged (a wrong length byte, a frame cut
+            // off): the device has moved on to its next reply.
+            if (!holdsWholeFrameAfterFront())
+                break;
+            drop(1);
+            continue;
+        }
+        const QByteArray frame(reinterpret_cast<const char *>(m_buffer.data()), length);
+        if (IsValidFrame(frame)) {
             frames.append(frame);
-            drop(n + kOverhead);
+            drop(length);
         } else {
             // Not a frame after all: its start marker may have been data, or its length byte damaged.
             drop(1);

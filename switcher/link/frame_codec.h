@@ -24,6 +24,8 @@ inline constexpr std::uint8_t kEndByte = 0x7D;
 inline constexpr int kOverhead = 7;          // markers, command, length, checksum
 inline constexpr int kFrameBufferSize = 260; // every caller builds into a buffer of this size
 inline constexpr int kMaxData = kFrameBufferSize - kOverhead;
+/// The longest frame a device can send: 255 data bytes, all its length byte can give.
+inline constexpr int kMaxFrameSize = 255 + kOverhead;
 inline constexpr int kAccumulatorSize = 2048;
 
 inline constexpr std::uint8_t kCmdRoute = 0x01;
@@ -80,13 +82,18 @@ inline QByteArray FrameData(const QByteArray &frame) {
     return frame.mid(4, static_cast<std::uint8_t>(frame.at(3)));
 }
 
+/// Whether the bytes are one whole frame: both markers, the length byte giving the data's length, and
+/// the checksum of the plain rule.
+bool IsValidFrame(const QByteArray &frame);
+
 /// Receive accumulator of one link: bytes go in as they arrive, in chunks split anywhere; whole frames
 /// with the right markers and checksum come out in order.  Not thread-safe: the link guards it.
 ///
 /// A frame that proves bad (its end marker or checksum is wrong) gives up only the first byte of its
 /// start marker: the search goes on from the next byte, so a valid frame that starts inside the bad
-/// one (after a damaged length byte, say) is still found.  A frame still unfinished when its link
-/// has been quiet for a while is given up the same way (giveUpPartial).
+/// one (after a damaged length byte, say) is still found.  An unfinished frame waits for its rest
+/// however long it takes: a quiet line alone never gives it up.  It is given up the same way once a
+/// whole valid frame has arrived after its start, which shows that it was damaged or cut off.
 class FrameCutter {
   public:
     /// Appends count bytes and returns the valid frames now complete.  When the stored bytes plus the
@@ -95,17 +102,12 @@ class FrameCutter {
     QList<QByteArray> feed(const char *bytes, int count);
     QList<QByteArray> feed(const QByteArray &bytes) { return feed(bytes.constData(), int(bytes.size())); }
 
-    /// No more bytes are coming for what is stored: each unfinished frame gives up its first byte
-    /// and the search goes on, until nothing is stored.  Returns the valid frames found meanwhile.
-    QList<QByteArray> giveUpPartial();
-
-    /// Bytes wait for the rest of their frame.
-    bool holdsPartial() const { return m_stored > 0; }
     int stored() const { return m_stored; }
     void clear();
 
   private:
     void cut(QList<QByteArray> &frames);
+    bool holdsWholeFrameAfterFront() const;
     void drop(int count);
 
     std::array<std::uint8_t, FrameCodec::kAccumulatorSize> m_buffer{};

@@ -190,15 +190,6 @@ int LinkContext::ExtractFrames(const char *bytes, int count) {
     return int(frames.size());
 }
 
-void LinkContext::GiveUpPartialFrame() {
-    QList<QByteArray> frames;
-    {
-        std::lock_guard lock(m_receiveLock);
-        frames = m_cutter.giveUpPartial();
-    }
-    queueForDispatch(frames);
-}
-
 void LinkContext::queueForDispatch(const QList<QByteArray> &frames) {
     for (const QByteArray &frame : frames)
         m_dispatch.push({frame, {}});
@@ -222,27 +213,14 @@ bool LinkContext::connectPeer() {
     return true;
 }
 
-// Reads wait without limit unless an unfinished frame waits for its rest: then they wait for the
-// link's quiet gap, measured from the last bytes, and the frame is given up when it passes.
-QDeadlineTimer LinkContext::partialFrameDeadline() {
-    std::lock_guard lock(m_receiveLock);
-    if (!m_cutter.holdsPartial())
-        return QDeadlineTimer(QDeadlineTimer::Forever);
-    return QDeadlineTimer(
-        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.realSpan(kPartialFrameGapMs)),
-        Qt::PreciseTimer);
-}
-
 void LinkContext::receiveThread() {
     QByteArray bytes;
     bool running = connectPeer();
     while (running && !m_stopRequested) {
-        const IoStatus status = m_transport->read(bytes, partialFrameDeadline());
+        const IoStatus status = m_transport->read(bytes, QDeadlineTimer(QDeadlineTimer::Forever));
         if (status == IoStatus::Ok) {
             if (m_carriesCommands)
                 ExtractFrames(bytes.constData(), int(bytes.size()));
-        } else if (status == IoStatus::Timeout && !m_stopRequested) {
-            GiveUpPartialFrame();
         } else if (status == IoStatus::Woken || m_stopRequested) {
             running = false;
         } else if (status == IoStatus::Closed && m_options.deviceConnectsToUs) {

@@ -2,8 +2,7 @@
 // One device link: a transport driven by three worker threads.
 //
 //   receive thread   reads the transport, cuts frames out of the byte stream (ExtractFrames) and
-//                    queues them for the dispatch thread; while an unfinished frame waits, it reads
-//                    with a time-out and gives that frame up once the link has been quiet;
+//                    queues them for the dispatch thread;
 //   send thread      sends one queued command at a time, waits for its answer or its time-out,
 //                    sends again while attempts are left, and pauses between commands;
 //   dispatch thread  logs each frame, lets the matcher release the send thread, and hands the
@@ -77,9 +76,6 @@ class LinkContext {
     /// frame (at most 261 bytes), so a slice of this size can never reach its 2048-byte overflow
     /// rule, however much one read brings.
     static constexpr int kCutterSlice = 1024;
-    /// Link milliseconds without a byte after which a frame still unfinished is given up, so that
-    /// a reply behind a damaged frame is not held back: well inside the reply time-outs.
-    static constexpr int kPartialFrameGapMs = 300;
     /// How long stop() and start() wait for the threads of a stopping link.
     static constexpr int kJoinTimeoutMs = 2000;
     /// How long a command waits for the device to connect to our TCP server before the program is
@@ -135,10 +131,6 @@ class LinkContext {
     void resetForRun();
     bool spawnThreads();
     void receiveThread();
-    QDeadlineTimer partialFrameDeadline();
-    /// The link has been quiet for kPartialFrameGapMs: gives up the unfinished frame and queues
-    /// every valid frame found in its bytes.
-    void GiveUpPartialFrame();
     void queueForDispatch(const QList<QByteArray> &frames);
     void sendThread();
     void dispatchThread();

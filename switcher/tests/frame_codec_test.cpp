@@ -94,9 +94,10 @@ QByteArray withChecksumOff(QByteArray frame) {
     return frame;
 }
 
-// Byte streams, each in the chunks it arrives in: the frames the chunks give, then the frames found
-// when the link has gone quiet and what is still stored is given up.  Every valid frame is found,
-// also one that starts inside a frame that proves bad or never ends.
+// Byte streams, each in the chunks it arrives in: the frames the chunks give, in order, and how many
+// bytes still wait for the rest of their frame.  Every valid frame is found, also one that starts
+// inside a frame that proves bad or is never finished; a frame merely unfinished waits, however
+// long the line stays quiet.
 TEST(FrameCutter, FindsEveryValidFrameOfAStream) {
     const QByteArray route = BuildFrame(0x01, hex("0304"));
     const QByteArray status = BuildFrame(0x12, hex("00"));
@@ -105,24 +106,31 @@ TEST(FrameCutter, FindsEveryValidFrameOfAStream) {
     const QByteArray sentC6 = BuildFrame(0xC6, hex("01")); // the sender's +1 rule is wrong for a receiver
     const QByteArray damagedLength = hex("7B7B01FF0001007D7D"); // announces 255 data bytes, brings 3
     const QByteArray carrier = BuildFrame(0x20, status);        // a frame whose data look like a frame
+    const QByteArray longReport = BuildFrame(0x11, QByteArray(200, '\x05'));
     struct Case {
         const char *name;
         QList<QByteArray> chunks;
-        QList<QByteArray> cut;         ///< the frames the chunks give, in order
-        QList<QByteArray> whenQuiet{}; ///< then the frames the give-up finds
+        QList<QByteArray> cut; ///< the frames the chunks give, in order
+        int waiting = 0;       ///< bytes then still waiting for their frame's rest
     } cases[] = {
         {"bad frames, then a good one", {withChecksumOff(route) + badEnd + sentC6 + status}, {status}},
         {"a valid frame whose data look like a frame is cut whole", {carrier + route}, {carrier, route}},
         {"a frame inside one with a wrong checksum", {withChecksumOff(carrier)}, {status}},
         {"a frame right after a cut-off one", {route.left(6) + status}, {status}},
-        {"a damaged length, then frames, in one chunk",
-         {damagedLength + route + status},
-         {},
-         {route, status}},
-        {"a damaged length, then a frame later", {damagedLength, route}, {}, {route}},
-        {"a damaged length inside a frame's reach", {hex("7B7B") + damagedLength + route}, {}, {route}},
-        {"a frame, then one cut off", {status + route.left(5)}, {status}},
-        {"a lone opening byte", {status + hex("7B")}, {status}},
+        {"a damaged length, then frames, in one chunk", {damagedLength + route + status}, {route, status}},
+        {"a damaged length, then a frame later", {damagedLength, route}, {route}},
+        {"a damaged length inside a frame's reach", {hex("7B7B") + damagedLength + route}, {route}},
+        {"a damaged length, then a frame in two parts",
+         {damagedLength, route.left(4), route.mid(4)},
+         {route}},
+        {"a frame, then one cut off", {status + route.left(5)}, {status}, 5},
+        {"a lone opening byte", {status + hex("7B")}, {status}, 1},
+        {"a damaged length alone waits", {damagedLength}, {}, int(damagedLength.size())},
+        {"a long frame whose first part holds no whole frame waits", {longReport.left(150)}, {}, 150},
+        {"a long frame in three parts",
+         {longReport.left(3), longReport.mid(3, 200), longReport.mid(203)},
+         {longReport}},
+        {"a cut-off frame, then a frame after a pause", {status.left(5), route}, {route}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,9 +139,33 @@ TEST(FrameCutter, FindsEveryValidFrameOfAStream) {
         for (const QByteArray &chunk : c.chunks)
             cut += cutter.feed(chunk);
         EXPECT_EQ(cut, c.cut);
-        EXPECT_EQ(cutter.giveUpPartial(), c.whenQuiet);
-        EXPECT_EQ(cutter.stored(), 0) << "nothing waits once the link went quiet";
+        EXPECT_EQ(cutter.stored(), c.waiting);
     }
+}
+
+// A device's stream, split into two reads at every place and into single bytes: every frame comes
+// out once, whole and in order, wherever the reads end (just before a frame's last byte too), and
+// the damaged reply among them gives up nothing else.
+TEST(FrameCutter, CutsTheSameFramesWhereverTheReadsEnd) {
+    const QByteArray route = BuildFrame(0x01, hex("0304"));
+    const QByteArray report = BuildFrame(0x11, hex("000102030405060708090A0B0C0D0E0F"));
+    const QByteArray empty = BuildFrame(0x30, {});
+    const QByteArray damagedLength = hex("7B7B01FF0001007D7D");
+    const QList<QByteArray> frames = {route, report, empty, route};
+    const QByteArray stream = route + report + empty + damagedLength + route;
+    for (int at = 0; at <= stream.size(); ++at) {
+        SCOPED_TRACE(at);
+        FrameCutter cutter;
+        QList<QByteArray> cut = cutter.feed(stream.left(at));
+        cut += cutter.feed(stream.mid(at));
+        EXPECT_EQ(cut, frames);
+        EXPECT_EQ(cutter.stored(), 0);
+    }
+    FrameCutter bytewise;
+    QList<QByteArray> cut;
+    for (const char byte : stream)
+        cut += bytewise.feed(QByteArray(1, byte));
+    EXPECT_EQ(cut, frames);
 }
 
 TEST(FrameCutter, OverflowDropsStoredBytesAndTheChunk) {

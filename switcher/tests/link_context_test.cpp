@@ -152,9 +152,9 @@ TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyI
 }
 
 // A reply whose length byte is damaged announces 255 data bytes and brings 3.  The answer the device
-// sends right after it is found once the line has been quiet for a moment, and releases its command
-// within its time-out; a frame sent unasked behind one is delivered as well.
-TEST_F(SerialLinkTest, AnAnswerBehindADamagedReplyIsFoundOnceTheLineGoesQuiet) {
+// sends right after it is found as soon as it is whole, and releases its command within its
+// time-out; a frame sent unasked behind one is delivered as well.
+TEST_F(SerialLinkTest, AnAnswerBehindADamagedReplyIsFoundAsSoonAsItIsWhole) {
     const QByteArray damaged = hex("7B7B01FF0001007D7D");
     const QByteArray echo = BuildFrame(0x30, hex("01"));
     fake.setAnswer(0x30, {damaged, echo});
@@ -171,6 +171,25 @@ TEST_F(SerialLinkTest, AnAnswerBehindADamagedReplyIsFoundOnceTheLineGoesQuiet) {
     ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 2; }));
     EXPECT_EQ(delivered.frames.last(), report);
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30}));
+}
+
+// A network module sends what it holds when its package time runs out and the rest of a frame
+// later: an answer whose second part comes 1.2 s after its first (longer than a quiet line ever
+// lasted inside a frame before) is kept, releases its command and is delivered once, whole; the
+// commands after it go on as usual.
+TEST_F(SerialLinkTest, AnAnswerPausedInsideItsFrameIsKept) {
+    ASSERT_TRUE(startLink());
+    fake.pauseInsideReplies(1200, 0x12, 1, 5);
+    ExpectedReply report = awaiting(0x11, 1, 4 * kPatientMs);
+    report.acceptedLengths = {15, -1, -1, -1}; // the routes of 8 outputs
+    link.push(kStatus, &report, 0);
+    const ExpectedReply echo = awaiting(0x01, 1, kPatientMs);
+    link.push(kRoute, &echo, 0);
+    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 2; }, 8000)) << delivered.frames.size();
+    EXPECT_EQ(delivered.frames, fake.sent());
+    EXPECT_EQ(FrameCommand(delivered.frames.first()), 0x11);
+    EXPECT_TRUE(delivered.unanswered.isEmpty());
+    EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x12, 0x01})) << "each sent once";
 }
 
 TEST_F(SerialLinkTest, ClearOnFailureDropsTheQueueAndReportsTheCommand) {
