@@ -101,6 +101,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
     seams.commandUnanswered = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadUnanswered(frame); };
+    seams.sendQueueDrained = [this] { dispatcher.SendQueueDrained(); };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
     seams.prepareNetworkEndpoint = [this] {
         return !discovery.SelectDeviceEndpoint || discovery.SelectDeviceEndpoint();
@@ -251,6 +252,7 @@ void MatrixApp::wireDispatcher() {
         else if (links.ctrlMode() == 1)
             links.ClearNetworkTxQueue();
     };
+    dispatcher.hooks.link.CommandLinkIdle = [this] { return links.commandLinkIdle(); };
     MainWindowHooks &h = dispatcher.hooks.mainWindow;
     h.LanguageText = [this](const QString &key, const QString &english) {
         return languageText(key, english);

@@ -75,7 +75,13 @@ bool ReplyDispatcher::DispatchReply(const QByteArray &frame) {
 }
 
 void ReplyDispatcher::ReadUnanswered(const QByteArray &frame) {
-    m_backlog.enqueue({frame, true});
+    m_backlog.enqueue({frame, Pending::Kind::Unanswered});
+    if (!m_draining && !m_held)
+        drain();
+}
+
+void ReplyDispatcher::SendQueueDrained() {
+    m_backlog.enqueue({{}, Pending::Kind::Drained});
     if (!m_draining && !m_held)
         drain();
 }
@@ -84,9 +90,13 @@ void ReplyDispatcher::drain() {
     m_draining = true;
     while (!m_held && !m_backlog.isEmpty()) {
         const Pending next = m_backlog.dequeue();
+        if (next.kind == Pending::Kind::Drained) {
+            onSendQueueDrained();
+            continue;
+        }
         if (!IsWholeFrame(next.frame))
             continue;
-        if (next.unanswered)
+        if (next.kind == Pending::Kind::Unanswered)
             onReadUnanswered(FrameCommand(next.frame), FrameData(next.frame));
         else
             dispatch(FrameCommand(next.frame), FrameData(next.frame));
@@ -237,6 +247,7 @@ void ReplyDispatcher::onMultiRoute(const QByteArray &d) {
 void ReplyDispatcher::onInputSelectMask(const QByteArray &d) {
     if (d.size() < 2 + int(m_state.inputSelectMask.size()))
         return;
+    m_awaitingSelectMask = false;
     for (std::size_t i = 0; i < m_state.inputSelectMask.size(); ++i)
         m_state.inputSelectMask[i] = std::uint8_t(B(d, 2 + int(i)));
     for (int k = 0; k < m_tables.inputCount() && k < kInputSelectMaskBits; ++k)
@@ -246,6 +257,7 @@ void ReplyDispatcher::onInputSelectMask(const QByteArray &d) {
 void ReplyDispatcher::onPortOptionBits(const QByteArray &d) {
     if (d.size() < 6)
         return;
+    m_awaitingOptionBits = false;
     m_state.portOptionBits = std::uint32_t(B(d, 2)) << 24 | std::uint32_t(B(d, 3)) << 16 |
                              std::uint32_t(B(d, 4)) << 8 | std::uint32_t(B(d, 5));
     m_state.portOptionBitsValid = true;
@@ -317,6 +329,8 @@ void ReplyDispatcher::onError(const QByteArray &d) {
     status(
         QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
     CallHook(hooks.link.ClearCommandQueue);
+    // What was still queued is gone: a read-all running cannot go on.
+    m_readAll.cutShort();
     if (d.size() != 3)
         return;
     const int refused = B(d, 1);

@@ -2,12 +2,13 @@
 // Turns every frame the device sends into program state: a switch on the frame's command that updates
 // the port tables, calls the page concerned (ReplyHooks), writes progress lines into the Switch page's
 // status box and queues follow-up requests through the CommandSet.  It also drives the read-all sequence
-// (matrix size 0x95, route report 0x11, wall groups 0x93), names the reads of ports and of the wall that
-// went unanswered, and handles the device's error answer 0xFF.
+// (matrix size 0x95, route report 0x11, wall groups 0x93) to its closing line, names the reads that went
+// unanswered, and handles the device's error answer 0xFF.
 //
 // User-interface thread only: the link hands over each received frame in order.  Answers without a
 // case, answers shorter than the bytes their case reads and answers about a port at or above the count
 // of its side change nothing.
+#include "switcher/device/read_all_outcome.h"
 #include "switcher/device/reply_hooks.h"
 
 #include <QByteArray>
@@ -49,17 +50,25 @@ class ReplyDispatcher {
     /// count is unknown, no read of it has failed yet, and the status box shows "Reading...".
     void ReadAllStarted();
 
-    /// A command the link gave up unanswered after its last attempt.  A port's read (an input's type
-    /// 0xB0, a port's status 0xB7) or the wall-group read (0x93) writes its failure to the status box
-    /// in the words of its answer's line, and the read-all ends without its success line.  Handled in
-    /// turn with the frames received before it.
+    /// A command the link gave up unanswered after its last attempt.  A read writes its failure to the
+    /// status box in the words of what it reads: a port's (its type 0xB0, status 0xB7, option 0xC4 or
+    /// 0x49), the matrix size (0x95), the routes (0x12), the scenarios (0x99), the wall groups (0x93)
+    /// or the OSD (0x80 to 0x89); a read-all running then does not succeed (each thing named once in
+    /// it), and without the size or the routes it cannot go on and ends.  Handled in turn with the
+    /// frames received before it.
     void ReadUnanswered(const QByteArray &frame);
 
+    /// The link that carries commands sent everything queued and waited for it: a read-all whose
+    /// size or routes did not come by then names them failed and ends; one past its routes ends
+    /// (when the link is still idle once the frames received before are handled).
+    void SendQueueDrained();
+
   private:
-    /// A received frame, or a sent one whose read went unanswered.
+    /// A received frame, a sent one whose read went unanswered, or the link's queue run empty.
     struct Pending {
+        enum class Kind { Received, Unanswered, Drained };
         QByteArray frame;
-        bool unanswered = false;
+        Kind kind = Kind::Received;
     };
 
     void drain();
@@ -74,7 +83,9 @@ class ReplyDispatcher {
     void refreshRoutes(const QByteArray &d);
     void onWallGroups(const QByteArray &d);
     void onReadUnanswered(std::uint8_t command, const QByteArray &d);
-    void allInformationLine();
+    QString unansweredReadWords(std::uint8_t command, const QByteArray &d) const;
+    void onSendQueueDrained();
+    void allInformationLine(bool succeeded);
 
     // Port state answers (reply_dispatcher_ports.cpp).
     void markPowerOnRead(std::uint8_t command, const QByteArray &d);
@@ -120,4 +131,11 @@ class ReplyDispatcher {
     bool m_draining = false;
     bool m_held = false;
     bool m_routesRefreshed = false; ///< a route of the answer being handled was refreshed
+
+    // Read-all progress beyond MatrixState (reply_dispatcher_read_all.cpp).
+    ReadAllOutcome m_readAll{[this](bool succeeded) { allInformationLine(succeeded); }};
+    bool m_sizeAnswered = false; ///< the running read-all's size request was answered
+    /// Sent without a wait, these two are answered before the route report they go ahead of.
+    bool m_awaitingOptionBits = false;
+    bool m_awaitingSelectMask = false;
 };

@@ -1,7 +1,8 @@
 // The answers of the read-all sequence that follows every connection: the matrix size (0x95) adapts the
 // program to the device and asks for the option bits, the input-select mask and the route report; the
-// first route report (0x11) marks the device as identified and starts the pages' reads; the wall-group
-// answer (0x93) completes the sequence.  A port or wall read of it that goes unanswered is named failed.
+// first route report (0x11) marks the device as identified and starts the pages' reads, the wall groups
+// (0x93) among them; once the link has sent them all, the read-all's closing line says whether every
+// read was answered.  A read that goes unanswered is named failed.
 #include "matrix/model_table.h"
 #include "matrix/reply_dispatcher.h"
 
@@ -39,8 +40,9 @@ int PresetCount(const QByteArray &d) {
 
 void ReplyDispatcher::ReadAllStarted() {
     m_state.gb_DeviceIdentified = false;
-    m_state.readAllFailed = false;
     m_state.giDeviceScenarioCount = 0;
+    m_readAll.started();
+    m_sizeAnswered = m_awaitingOptionBits = m_awaitingSelectMask = false;
     status(QStringLiteral("%1...").arg(text("Hint_ReadInfo", "Reading")), true);
 }
 
@@ -49,6 +51,7 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
     if (d.size() < 3 || (B(d, 0) & 0x01) || B(d, 1) == 0 || B(d, 2) == 0)
         return;
     CallHook(hooks.mainWindow.ResetPictureTabCaption);
+    m_sizeAnswered = true;
     const int oldInputs = m_tables.gi_InputNum;
     const int oldOutputs = m_tables.gi_OutputNum;
     const int outputs = B(d, 1);
@@ -111,9 +114,10 @@ void ReplyDispatcher::rebuildForMatrix() {
 }
 
 void ReplyDispatcher::queueReadAllFollowUps() {
-    if (m_state.portSpan <= kMaxSpanForOptionBits)
-        m_commands.RequestPortOptionBits();
-    m_commands.RequestInputSelectMask();
+    const bool optionBits = m_state.portSpan <= kMaxSpanForOptionBits && m_commands.RequestPortOptionBits();
+    const bool selectMask = m_commands.RequestInputSelectMask();
+    m_awaitingOptionBits = optionBits && m_readAll.running();
+    m_awaitingSelectMask = selectMask && m_readAll.running();
     m_commands.queue({BuildStatusQueryFrame(), std::nullopt, CommandTimeout::kDefault});
 }
 
@@ -121,7 +125,6 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
     if (m_state.gb_AudioControl)
         return;
     if (!m_state.gb_DeviceIdentified) {
-        m_state.allInfoPending = true;
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
         if (m_state.smallMatrix && m_state.gb_FactoryResetPending) {
             // The device needs time after a factory reset; later answers wait in the backlog meanwhile.
@@ -146,6 +149,12 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
 }
 
 void ReplyDispatcher::finishFirstRouteReport() {
+    // The device answers in turn: what the two requests sent ahead of the route query did not bring
+    // by now never comes.
+    if (std::exchange(m_awaitingOptionBits, false))
+        onReadUnanswered(Commands::kCmdPortOptionBits, {});
+    if (std::exchange(m_awaitingSelectMask, false))
+        onReadUnanswered(Commands::kCmdInputSelectMask, {});
     m_commands.RequestScenarioList();
     CallHook(hooks.signalPage.Command, kSignalPageReadInputs);
     CallHook(hooks.signalPage.Command, kSignalPageReadOutputs);
@@ -169,45 +178,80 @@ void ReplyDispatcher::refreshRoutes(const QByteArray &d) {
 void ReplyDispatcher::onWallGroups(const QByteArray &d) {
     if (m_state.portSpan > 0)
         CallHook(hooks.wallPage.ParseWallGroupReply, d);
-    const QString reading = text("Hint_ReadInfo", "Reading");
-    const QString succeeded = text("String_Success", "Succeeded");
     status(QStringLiteral("\r\n%1: %2 %3")
-               .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), succeeded));
-    allInformationLine();
+               .arg(text("Hint_ReadInfo", "Reading"),
+                    text("Hint_ScreenCombine", "Screen Combine"),
+                    text("String_Success", "Succeeded")));
 }
 
-// The read-all's last line, once: "All Information Succeeded!", or "failed!" when one of its reads
-// went unanswered.
-void ReplyDispatcher::allInformationLine() {
-    if (!m_state.allInfoPending)
+// Everything the read-all asked for so far has been sent and waited for, and every answer that came
+// meanwhile has been handled: without the size or the routes by now, their reads went unanswered
+// (another frame may have ended their wait); after the routes every read of the read-all was asked
+// for, those that answers ask for included, so the read-all is over.  Commands queued since the link
+// said so (by the answers handled before this) are still to go.
+void ReplyDispatcher::onSendQueueDrained() {
+    if (!m_readAll.running() || (hooks.link.CommandLinkIdle && !hooks.link.CommandLinkIdle()))
         return;
-    m_state.allInfoPending = false;
-    const QString outcome =
-        m_state.readAllFailed ? text("String_Failed", "failed") : text("String_Success", "Succeeded");
+    if (!m_sizeAnswered)
+        onReadUnanswered(Commands::kCmdChainSetting, QByteArray(3, '\0'));
+    else if (!m_state.gb_DeviceIdentified)
+        onReadUnanswered(FrameCodec::kCmdStatus, QByteArray(1, '\0'));
+    else
+        m_readAll.finish();
+}
+
+// The read-all's last line: "All Information Succeeded!", or "failed!" when one of its reads failed.
+void ReplyDispatcher::allInformationLine(bool succeeded) {
+    const QString outcome = succeeded ? text("String_Success", "Succeeded") : text("String_Failed", "failed");
     status(
         QStringLiteral("\r\n%1: %2 %3!")
             .arg(text("Hint_ReadInfo", "Reading"), text("Hint_AllInformation", "All Information"), outcome));
 }
 
-void ReplyDispatcher::onReadUnanswered(std::uint8_t command, const QByteArray &d) {
-    // The port (0 for the wall), then the flags: bit 7 a read, bit 6 the input side.
-    if (d.size() < 2 || !(B(d, 1) & CommandBytes::kPortRead))
-        return;
-    QString what;
-    if (command == Commands::kCmdPortType || command == Commands::kCmdOutputStatus) {
-        const bool input = B(d, 1) & CommandBytes::kPortInput;
-        what =
-            (input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board")) +
-            QString::number(B(d, 0) + 1);
-    } else if (command == Commands::kCmdWallConfig) {
-        what = text("Hint_ScreenCombine", "Screen Combine");
-    } else {
-        return;
+// What an unanswered read reads, as the status lines name it; empty for a command that reads nothing
+// the status box names (a write, a command that is no read).
+QString ReplyDispatcher::unansweredReadWords(std::uint8_t command, const QByteArray &d) const {
+    // Port commands: the port, then the flags (bit 7 a read, bit 6 the input side).
+    const bool portRead = d.size() >= 2 && (B(d, 1) & CommandBytes::kPortRead);
+    const auto board = [&](bool input) {
+        return (input ? text("String_InputBoard", "Input Board")
+                      : text("String_OutputBoard", "Output Board")) +
+               QString::number(B(d, 0) + 1);
+    };
+    switch (command) {
+    case Commands::kCmdChainSetting:
+        return d.size() >= 1 && B(d, 0) == 0 ? text("Hint_MatrixSize", "Matrix Size") : QString();
+    case FrameCodec::kCmdStatus:
+        return text("Hint_MatrixRoute", "Matrix Route");
+    case Commands::kCmdPortOptionBits:
+        return text("String_BoardType", "Board Type");
+    case Commands::kCmdInputSelectMask:
+        return text("String_Input_Select", "Input Select");
+    case Commands::kCmdScenarioList:
+        return text("String_Scene", "Scenario");
+    case Commands::kCmdPortType:
+    case Commands::kCmdOutputStatus:
+    case Commands::kCmdPortOption:
+    case Commands::kCmdC4:
+        return portRead ? board(B(d, 1) & CommandBytes::kPortInput) : QString();
+    case Commands::kCmdWallConfig:
+        return portRead ? text("Hint_ScreenCombine", "Screen Combine") : QString();
+    default:
+        if (command >= Commands::kCmdOsdBkTransparent && command <= Commands::kCmdOsdSize && portRead)
+            return text("String_OSD_CTRL", "OSD CTRL");
+        return {};
     }
-    m_state.readAllFailed = true;
-    status(QStringLiteral("\r\n%1: %2 %3")
-               .arg(text("Hint_ReadInfo", "Reading"), what, text("String_Failed", "failed")));
-    // The wall groups end the read-all: without them it ends here.
-    if (command == Commands::kCmdWallConfig)
-        allInformationLine();
+}
+
+void ReplyDispatcher::onReadUnanswered(std::uint8_t command, const QByteArray &d) {
+    const QString what = unansweredReadWords(command, d);
+    if (what.isEmpty())
+        return;
+    if (m_readAll.readFailed(what))
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(text("Hint_ReadInfo", "Reading"), what, text("String_Failed", "failed")));
+    // Every later read of the read-all follows from the size and the routes.
+    const bool beforeRoutes = !m_state.gb_DeviceIdentified;
+    if (beforeRoutes && (command == Commands::kCmdChainSetting || command == FrameCodec::kCmdStatus))
+        m_readAll.cutShort();
 }

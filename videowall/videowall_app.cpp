@@ -113,6 +113,7 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
     seams.commandUnanswered = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadUnanswered(frame); };
+    seams.sendQueueDrained = [this] { dispatcher.SendQueueDrained(); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
     return seams;
 }
@@ -155,6 +156,7 @@ void VideoWallApp::wireDispatcher() {
         else if (store.settings.ctrl_mode == 1)
             links.ClearNetworkTxQueue();
     };
+    h.link.CommandLinkIdle = [this] { return links.commandLinkIdle(); };
     h.wallPage.Command = [this](int id) {
         if (id == VideoWallDispatcher::CMD_READ_WALL)
             wallConfig.RequestWallConfig();
@@ -218,6 +220,7 @@ void VideoWallApp::onReadAllStarted() {
     if (mainWindow)
         mainWindow->SetTimer(IDT_MODEL_DETECT);
     AppendStatusText(QStringLiteral("%1...").arg(text("Hint_ReadInfo")), true);
+    dispatcher.ReadAllStarted();
 }
 
 void VideoWallApp::onCommandGivenUp(const QByteArray &frame) {
@@ -438,6 +441,7 @@ void VideoWallApp::DetectModel() {
         DetectInstallation(state.chain.counts(), previous, state.gb_DeviceAnswered, commandLinkOpen());
     switch (outcome.kind) {
     case DetectionOutcome::Kind::DeviceSilent:
+        dispatcher.NoUnitAnswered();
         Forms::MsgBox(text("Hint_DeviceResponseTimeout"),
                       Forms::MsgButtons::Ok,
                       Forms::MsgIcon::Information,
@@ -483,6 +487,7 @@ void VideoWallApp::DetectModel() {
                      false);
     for (int unit : outcome.queriedUnits)
         SendRequest(VideoWallCommands::REQ_READ_ALL, unit + 1);
+    dispatcher.StatusQueriesSent();
     if (mainWindow) {
         mainWindow->PaintCaption();
         mainWindow->update();

@@ -5,6 +5,8 @@
 #include "switcher/link/device_command.h"
 #include "switcher/link/frame_codec.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace VideoWallCommands;
@@ -167,9 +169,10 @@ void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
 }
 
 void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
+    if (unit < int(m_unitsReported.size()))
+        m_unitsReported[std::size_t(unit)] = true;
     if (!m_state.gb_DeviceAnswered) {
         m_state.gbFirstReadPending = true;
-        m_state.gbAllInfoPending = true;
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
         if (m_state.giDevicePortCount < kLargeDevicePorts)
             send(RequestScenarioList());
@@ -184,6 +187,12 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
         invalidate(first + k, byteAt(d, k), 0);
     if (m_state.gbFirstReadPending && m_state.gb_DeviceAnswered && unit == m_state.chain.count - 1) {
         m_state.gbFirstReadPending = false;
+        // The units answer in turn: one whose routes did not come before the last unit's never
+        // answered.
+        if (m_readAll.running() && m_statusQueried &&
+            std::find(m_unitsReported.begin(), m_unitsReported.end(), false) != m_unitsReported.end())
+            readFailed(text("Hint_MatrixRoute", "Matrix Route"));
+        m_portsAsked = m_statusQueried;
         CallHook(pages.SettingsCommand, CMD_READ_INPUTS);
         CallHook(pages.SettingsCommand, CMD_READ_OUTPUTS);
         CallHook(hooks.wallPage.Command, CMD_READ_WALL);
@@ -228,14 +237,10 @@ void VideoWallDispatcher::onWallConfig(const QByteArray &d, int unit) {
     } else {
         CallHook(hooks.wallPage.ParseWallConfigReply, d, false, unit);
     }
-    const QString reading = text("Hint_ReadInfo", "Reading");
-    const QString ok = text("String_Success", "OK");
-    status(QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_ScreenCombine", "Screen Combine"), ok));
-    if (m_state.gbAllInfoPending) {
-        m_state.gbAllInfoPending = false;
-        status(
-            QStringLiteral("\r\n%1: %2 %3").arg(reading, text("Hint_AllInformation", "All Information"), ok));
-    }
+    status(QStringLiteral("\r\n%1: %2 %3")
+               .arg(text("Hint_ReadInfo", "Reading"),
+                    text("Hint_ScreenCombine", "Screen Combine"),
+                    text("String_Success", "OK")));
 }
 
 void VideoWallDispatcher::onEdidBlock(const QByteArray &d) {
@@ -267,6 +272,8 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
     status(
         QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
     CallHook(hooks.link.ClearCommandQueue);
+    // What was still queued is gone: a read-all running cannot go on.
+    m_readAll.cutShort();
     if (d.size() != 3)
         return;
     const int port = byteAt(d, 0);
@@ -309,23 +316,74 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
 void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
     if (frame.size() < FrameCodec::kOverhead)
         return;
-    // Data: the unit, its local port (0 for the wall), the flags with the read bit.
+    // Data: the unit, then for a port its local port (0 for the wall) and the flags with the read bit.
     const QByteArray d = FrameData(frame);
-    if (d.size() < 3 || !(byteAt(d, 2) & CommandBytes::kPortRead))
-        return;
-    const QString reading = text("Hint_ReadInfo", "Reading");
-    const QString failed = text("String_Failed", "failed");
-    const std::uint8_t command = FrameCommand(frame);
-    if (command == Commands::kCmdOutputStatus) {
-        const bool isInput = (byteAt(d, 2) & CommandBytes::kPortInput) != 0;
-        const std::optional<int> port = m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0));
-        if (!port)
-            return;
-        status(QStringLiteral("\r\n%1: %2 %3").arg(reading, portWords(isInput, *port), failed));
-    } else if (command == kCmdWallConfig) {
-        status(QStringLiteral("\r\n%1: %2 %3")
-                   .arg(reading, text("Hint_ScreenCombine", "Screen Combine"), failed));
+    const bool read = d.size() >= 3 && (byteAt(d, 2) & CommandBytes::kPortRead);
+    switch (FrameCommand(frame)) {
+    case Commands::kCmdOutputStatus:
+        if (read) {
+            const bool isInput = (byteAt(d, 2) & CommandBytes::kPortInput) != 0;
+            if (const std::optional<int> port =
+                    m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0)))
+                readFailed(portWords(isInput, *port));
+        }
+        break;
+    case kCmdWallConfig:
+        if (read)
+            readFailed(text("Hint_ScreenCombine", "Screen Combine"));
+        break;
+    case kCmdStatusQuery:
+        readFailed(text("Hint_MatrixRoute", "Matrix Route"));
+        break;
+    case Commands::kCmdScenarioList:
+        readFailed(text("String_Scene", "Layout"));
+        break;
+    default:
+        break;
     }
+}
+
+void VideoWallDispatcher::readFailed(const QString &what) {
+    if (m_readAll.readFailed(what))
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(text("Hint_ReadInfo", "Reading"), what, text("String_Failed", "failed")));
+}
+
+// ---- the read-all ---------------------------------------------------------------------------
+
+void VideoWallDispatcher::ReadAllStarted() {
+    m_readAll.started();
+    m_statusQueried = m_portsAsked = false;
+    m_unitsReported.clear();
+}
+
+void VideoWallDispatcher::NoUnitAnswered() {
+    readFailed(text("Hint_MatrixSize", "Matrix Size"));
+    m_readAll.cutShort();
+}
+
+void VideoWallDispatcher::StatusQueriesSent() {
+    m_statusQueried = m_readAll.running();
+    m_unitsReported.assign(std::size_t(std::max(0, m_state.chain.count)), false);
+}
+
+void VideoWallDispatcher::SendQueueDrained() {
+    if (!m_readAll.running() || !m_statusQueried ||
+        (hooks.link.CommandLinkIdle && !hooks.link.CommandLinkIdle()))
+        return;
+    if (m_portsAsked) {
+        m_readAll.finish();
+        return;
+    }
+    readFailed(text("Hint_MatrixRoute", "Matrix Route"));
+    m_readAll.cutShort();
+}
+
+void VideoWallDispatcher::allInformationLine(bool succeeded) {
+    status(QStringLiteral("\r\n%1: %2 %3")
+               .arg(text("Hint_ReadInfo", "Reading"),
+                    text("Hint_AllInformation", "All Information"),
+                    succeeded ? text("String_Success", "OK") : text("String_Failed", "failed")));
 }
 
 // ---- helpers --------------------------------------------------------------------------------

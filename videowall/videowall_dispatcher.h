@@ -12,6 +12,7 @@
 // own VideoWallReplyHooks.
 #include "videowall/videowall_commands.h"
 
+#include "switcher/device/read_all_outcome.h"
 #include "switcher/device/reply_hooks.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct VideoWallState;
 
@@ -70,9 +72,23 @@ class VideoWallDispatcher {
     /// a route (0x01) of unit 255 is every unit's.
     bool DispatchReply(std::uint8_t command, const QByteArray &data, int unit);
 
-    /// A command the link gave up unanswered: a port status read (0xB7) or a wall configuration
-    /// read (0x93) writes its failure to the status box, in the words of its answer's line.
+    /// A command the link gave up unanswered: a read writes its failure to the status box in the
+    /// words of what it reads: a port's status (0xB7), a unit's routes (0x12), the layouts (0x99) or
+    /// the wall configuration (0x93); a read-all running then does not succeed (each thing named
+    /// once in it).
     void ReadUnanswered(const QByteArray &frame);
+
+    // ---- the read-all: from its request to its closing line ----
+    /// The read-all was requested: the chain walk starts.
+    void ReadAllStarted();
+    /// The chain walk found no unit: the size is named failed and the read-all ends.
+    void NoUnitAnswered();
+    /// The walk is over and every unit was asked for its routes.
+    void StatusQueriesSent();
+    /// The link that carries commands sent everything queued and waited for it (and is still idle
+    /// now, CommandLinkIdle): without the last unit's routes by now the routes are named failed and
+    /// the read-all ends; once the reads the last unit's routes ask for are done, it ends.
+    void SendQueueDrained();
 
   private:
     void onRoute(const QByteArray &d, int unit);
@@ -83,6 +99,8 @@ class VideoWallDispatcher {
     void onEdidBlock(const QByteArray &d);
     void onUnitReport(const QByteArray &d, int unit);
     void onError(const QByteArray &d);
+    void readFailed(const QString &what);
+    void allInformationLine(bool succeeded);
     // videowall_dispatcher_ports.cpp
     std::optional<int> globalPort(const QByteArray &d, int unit) const;
     /// "Output Information7": a port as the status lines name it.
@@ -104,4 +122,8 @@ class VideoWallDispatcher {
 
     VideoWallState &m_state;
     Send m_send;
+    ReadAllOutcome m_readAll{[this](bool succeeded) { allInformationLine(succeeded); }};
+    bool m_statusQueried = false;      ///< the running read-all asked the units for their routes
+    bool m_portsAsked = false;         ///< the last unit's routes came: the ports and the wall were asked for
+    std::vector<bool> m_unitsReported; ///< which units' routes came since they were asked for
 };

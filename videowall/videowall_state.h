@@ -22,8 +22,6 @@ struct VideoWallState {
     VideoWallProgram::PortTables ports;
     /// Set by the first status report after a read-all, cleared by the last unit's report.
     bool gbFirstReadPending = false;
-    /// Set by the first status report after a read-all, cleared by the next wall configuration.
-    bool gbAllInfoPending = false;
     /// Layouts the device keeps (reply 0x99); 0 after a read-all.
     int giDeviceLayoutCount = 0;
     /// The last layout list had exactly two data bytes, the second 0xAF.

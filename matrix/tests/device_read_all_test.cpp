@@ -61,14 +61,15 @@ class DeviceReadAllTest : public SwitchingTest {
         sync();
     }
 
-    /// The read-all ends with the OSD settings of the first output, read after the last output's
-    /// status; it is over once that read is answered and the link has nothing left to send.
+    /// The read-all's last read is the OSD settings of the first output, read after the last
+    /// output's status; it is over once that read is answered and its closing line is shown.
     bool readAllDone() {
         const QList<QByteArray> answers = fake.sent().mid(m_answersBefore); // of this start
         return app->state.gb_DeviceIdentified && app->links.serialLink().queuedCommands() == 0 &&
-               std::any_of(answers.begin(), answers.end(), [](const QByteArray &f) {
-                   return FrameCommand(f) == kOsdSettingsRead;
-               });
+               std::any_of(answers.begin(),
+                           answers.end(),
+                           [](const QByteArray &f) { return FrameCommand(f) == kOsdSettingsRead; }) &&
+               page().statusBox()->toPlainText().contains("Reading: All Information");
     }
 
     /// The frames of the last read-all: from its size request to the OSD settings read.

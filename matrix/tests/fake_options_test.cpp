@@ -226,15 +226,17 @@ INSTANTIATE_TEST_SUITE_P(Faults,
                                            FaultCase{"Garbage", {"--garbage", "1"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(FakeOptionsTest, ASilentDeviceLeavesTheProgramReadingWithoutABox) {
+TEST_F(FakeOptionsTest, ASilentDeviceEndsTheReadingWithItsSizeNamedFailedWithoutABox) {
     makeFake({"--silent"});
     startOnSerial();
-    // The size request waits its 4 s; nothing follows it, and the Switch page still says so.
+    // The size request waits its 4 s; nothing follows it, and the Switch page says what failed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.fake().receivedCount() >= 1; }, 5000));
     EXPECT_FALSE(QTest::qWaitFor([&] { return session.fake().receivedCount() > 1; }, 4500));
     EXPECT_FALSE(app->state.gb_DeviceIdentified);
-    const QString status = page().statusBox()->toPlainText();
-    EXPECT_EQ(status, "Reading...");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return page().statusBox()->toPlainText().contains("All Information"); }, 1000));
+    EXPECT_EQ(page().statusBox()->toPlainText(),
+              "Reading...\nReading: Matrix Size failed\nReading: All Information failed!");
     EXPECT_TRUE(dialogTexts().isEmpty());
 }
 

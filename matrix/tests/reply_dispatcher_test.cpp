@@ -42,6 +42,7 @@ struct Harness : CommandRecorder {
     int ctrlMode = 1;
     bool powerOnLog = false;
     bool osdOpens = true;
+    bool linkIdle = true;
     int waitMs = 0;
     std::function<void()> finishWait;
 
@@ -129,6 +130,7 @@ struct Harness : CommandRecorder {
         dispatcher.hooks.cecPage.ShowAutoPowerOnState = Log<>(events, "ShowAutoPowerOnState");
         dispatcher.hooks.advancedSwitching.ShowLcmText = Log<const QByteArray &>(events, "ShowLcmText");
         dispatcher.hooks.link.ClearCommandQueue = Log<>(events, "ClearCommandQueue");
+        dispatcher.hooks.link.CommandLinkIdle = [this] { return linkIdle; };
         dispatcher.hooks.link.ModuleSettingsReceived = [this](const ModuleSettingsReport &r) {
             events << "ModuleSettingsReceived(" + QString::fromLatin1(r.deviceName) + ")";
         };
@@ -166,6 +168,8 @@ TEST(ReplyDispatcher, TheReadAllFollowUpsAreQueuedBeforeTheWindowAdaptsToTheDevi
 
 TEST(ReplyDispatcher, ScriptedReadAllExchange) {
     Harness h;
+    h.dispatcher.ReadAllStarted();
+    EXPECT_EQ(h.takeStatus(), QStringList({"[clear]Reading..."}));
     // The matrix size 16 x 16 (board id 0x10) on a program set up for 8 x 8: the pages are rebuilt.
     h.reply(0x95, "00101010");
     EXPECT_EQ(h.takeEvents(),
@@ -208,6 +212,9 @@ TEST(ReplyDispatcher, ScriptedReadAllExchange) {
                            "RepaintAll()"}));
     EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Matrix Size 16x16 Succeeded"}));
     EXPECT_EQ(h.takeFrames().size(), 3);
+    h.reply(0x46, "00F000FF00FF");
+    h.reply(0x45, "00F0" + QByteArray("00").repeated(10));
+    h.takeEvents();
 
     // The first route report identifies the device and starts the pages' reads.
     h.reply(0x11, "0001020304050607080900010203040506"); // one byte more than there are outputs
@@ -227,13 +234,14 @@ TEST(ReplyDispatcher, ScriptedReadAllExchange) {
     EXPECT_TRUE(h.takeStatus().isEmpty());
     EXPECT_TRUE(h.takeFrames().isEmpty());
 
-    // The wall groups complete the read-all, once.
+    // The wall groups come; once the link has sent all that was asked for, the read-all ends, once.
     h.reply(0x93, "0001");
     EXPECT_EQ(h.takeEvents(), QStringList({"ParseWallGroupReply(0001)"}));
-    EXPECT_EQ(
-        h.takeStatus(),
-        QStringList({"\r\nReading: Screen Combine Succeeded", "\r\nReading: All Information Succeeded!"}));
+    EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine Succeeded"}));
+    h.dispatcher.SendQueueDrained();
+    EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: All Information Succeeded!"}));
     h.reply(0x93, "0001");
+    h.dispatcher.SendQueueDrained();
     EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine Succeeded"}));
 
     // A new read-all makes the next route report the first again.
@@ -247,8 +255,8 @@ TEST(ReplyDispatcher, ScriptedReadAllExchange) {
     EXPECT_EQ(h.takeFrames(), QStringList({"99 00"}));
 }
 
-// A read the link gave up unanswered is named in the status box as its answer's line names its port
-// or the wall; any other command passes unnoticed.  The frames are those the program sends.
+// A read the link gave up unanswered is named in the status box as the status lines name what it
+// reads; any other command passes unnoticed.  The frames are those the program sends.
 TEST(ReplyDispatcher, AnUnansweredReadIsNamedFailed) {
     struct Case {
         const char *name;
@@ -263,13 +271,21 @@ TEST(ReplyDispatcher, AnUnansweredReadIsNamedFailed) {
          "Reading: Output Board16 failed"},
         {"input type", Commands::PortType(0, true, true, true, 0).frame, "Reading: Input Board1 failed"},
         {"wall groups", Commands::WallConfig(WallStateRequest()).frame, "Reading: Screen Combine failed"},
+        {"port option", Commands::QueryPortOption(2).frame, "Reading: Output Board3 failed"},
+        {"input EDID mode", Commands::CmdC4(2, true, 0).frame, "Reading: Input Board3 failed"},
+        {"route report", BuildStatusQueryFrame(), "Reading: Matrix Route failed"},
+        {"matrix size", Commands::ChainSetting(true, 0, 0).frame, "Reading: Matrix Size failed"},
+        {"option bits", Commands::BuildPortOptionBitsRequest().frame, "Reading: Board Type failed"},
+        {"input-select mask", Commands::BuildInputSelectMaskRequest().frame, "Reading: Input Select failed"},
+        {"scenario list", Commands::RequestScenarioList().frame, "Reading: Scenario failed"},
+        {"OSD settings", Commands::OsdConfigRead(0).frame, "Reading: OSD CTRL failed"},
         {"type write", Commands::PortType(0, false, true, true, 3).frame, ""},
-        {"port option", Commands::QueryPortOption(2).frame, ""},
-        {"format read", Commands::PortFormat(2, true, false, false, 0).frame, ""},
-        {"input EDID mode", Commands::CmdC4(2, true, 0).frame, ""},
-        {"route report", BuildStatusQueryFrame(), ""},
-        {"matrix size", Commands::ChainSetting(true, 0, 0).frame, ""},
-        {"option bits", Commands::BuildPortOptionBitsRequest().frame, ""},
+        {"format write", Commands::PortFormat(2, false, false, false, 1).frame, ""},
+        {"option write", Commands::SetPortOption5(2, 1).frame, ""},
+        {"EDID mode write", Commands::CmdC4(2, false, 1).frame, ""},
+        {"size write", Commands::ChainSetting(false, 0, 0).frame, ""},
+        {"OSD write", Commands::OsdAlpha(0, 3).frame, ""},
+        {"route", BuildRouteFrame(Hex("0304")), ""},
         {"not a frame", Hex("7B7BB7"), ""},
     };
     for (const Case &c : cases) {
@@ -282,36 +298,120 @@ TEST(ReplyDispatcher, AnUnansweredReadIsNamedFailed) {
     }
 }
 
-// The read-all ends "All Information Succeeded!" only when none of its reads failed; its wall read
-// unanswered ends it there.  A new read-all starts with a clean slate.
-TEST(ReplyDispatcher, AReadAllWithAFailedReadDoesNotEndInSuccess) {
+// The read-all ends once the link has sent and waited for all it asked for: "All Information
+// Succeeded!" only when none of its reads failed, each failure named once.  Without the size or the
+// routes by then it names them failed and ends, as it does at once after an error answer (the queue
+// is gone).  Once ended, late answers and later reads add no closing line; a new read-all starts
+// afresh.  Each case: the steps, then the status lines after "Reading...".
+TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithoutAFailure) {
     const QByteArray outputRead = Commands::QueryOutputStatus(2, false, false, false).frame;
+    const QByteArray optionRead = Commands::QueryPortOption(2).frame;
     const QByteArray wallRead = Commands::WallConfig(WallStateRequest()).frame;
-    Harness h;
-    h.readAll16();
-    h.dispatcher.ReadUnanswered(outputRead);
-    h.reply(0x93, "0001");
-    EXPECT_EQ(h.takeStatus(),
-              QStringList({"\r\nReading: Output Board3 failed",
-                           "\r\nReading: Screen Combine Succeeded",
-                           "\r\nReading: All Information failed!"}));
-
-    h.dispatcher.ReadAllStarted();
-    h.readAll16();
-    h.dispatcher.ReadUnanswered(wallRead);
-    EXPECT_EQ(h.takeStatus(),
-              QStringList({"\r\nReading: Screen Combine failed", "\r\nReading: All Information failed!"}));
-    h.reply(0x93, "0001"); // late: the read-all has ended
-    EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine Succeeded"}));
-    h.dispatcher.ReadUnanswered(wallRead); // a later read of the wall alone
-    EXPECT_EQ(h.takeStatus(), QStringList({"\r\nReading: Screen Combine failed"}));
-
-    h.dispatcher.ReadAllStarted();
-    h.readAll16();
-    h.reply(0x93, "0001");
-    EXPECT_EQ(
-        h.takeStatus(),
-        QStringList({"\r\nReading: Screen Combine Succeeded", "\r\nReading: All Information Succeeded!"}));
+    const QString route = "\r\nReading: Matrix Route Succeeded";
+    const QString wall = "\r\nReading: Screen Combine Succeeded";
+    const QString succeeded = "\r\nReading: All Information Succeeded!";
+    const QString failed = "\r\nReading: All Information failed!";
+    using Steps = std::function<void(Harness &)>;
+    const QStringList sized = {"[clear]Adjust UI for matrix Succeeded",
+                               "\r\nReading: Matrix Size 16x16 Succeeded"};
+    const auto size = [](Harness &h) { h.reply(0x95, "00101010"); };
+    const auto optionsAnswered = [](Harness &h) {
+        h.reply(0x46, "00F000FF00FF");
+        h.reply(0x45, "00F0" + QByteArray("00").repeated(10));
+    };
+    const auto routes = [](Harness &h) { h.reply(0x11, "00000000000000000000000000000000"); };
+    const auto drained = [](Harness &h) { h.dispatcher.SendQueueDrained(); };
+    const auto answeredUpToTheRoutes = [=](Harness &h) {
+        size(h);
+        optionsAnswered(h);
+        routes(h);
+    };
+    struct Case {
+        const char *name;
+        std::vector<Steps> steps;
+        QStringList lines;
+    } cases[] = {
+        {"every read answered",
+         {answeredUpToTheRoutes, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
+         sized + QStringList{route, wall, succeeded}},
+        {"the wall's answer is not the end: the link still has reads to send",
+         {answeredUpToTheRoutes,
+          [](Harness &h) {
+              h.linkIdle = false;
+              h.reply(0x93, "0001");
+              h.dispatcher.SendQueueDrained();
+          }},
+         sized + QStringList{route, wall}},
+        {"a read after the wall's fails: not a success",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.reply(0x93, "0001");
+              h.dispatcher.ReadUnanswered(Commands::CmdC4(4, true, 0).frame);
+          },
+          drained},
+         sized + QStringList{route, wall, "\r\nReading: Input Board5 failed", failed}},
+        {"an output whose reads all fail is named once",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.dispatcher.ReadUnanswered(outputRead);
+              h.dispatcher.ReadUnanswered(optionRead);
+              h.reply(0x93, "0001");
+          },
+          drained},
+         sized + QStringList{route, "\r\nReading: Output Board3 failed", wall, failed}},
+        {"the wall read unanswered",
+         {answeredUpToTheRoutes, [&](Harness &h) { h.dispatcher.ReadUnanswered(wallRead); }, drained},
+         sized + QStringList{route, "\r\nReading: Screen Combine failed", failed}},
+        {"the scenarios unanswered",
+         {answeredUpToTheRoutes,
+          [](Harness &h) {
+              h.dispatcher.ReadUnanswered(Commands::RequestScenarioList().frame);
+              h.reply(0x93, "0001");
+          },
+          drained},
+         sized + QStringList{route, "\r\nReading: Scenario failed", wall, failed}},
+        {"the option bits and the input-select mask never came before the routes",
+         {size, routes, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
+         sized +
+             QStringList{
+                 "\r\nReading: Board Type failed", "\r\nReading: Input Select failed", route, wall, failed}},
+        {"the size never came",
+         {drained, answeredUpToTheRoutes, drained},
+         QStringList{"\r\nReading: Matrix Size failed", failed} + sized + QStringList{route}},
+        {"the routes never came (another frame ended their wait)",
+         {size, optionsAnswered, drained, routes, drained},
+         sized + QStringList{"\r\nReading: Matrix Route failed", failed, route}},
+        {"the routes unanswered",
+         {size,
+          optionsAnswered,
+          [](Harness &h) { h.dispatcher.ReadUnanswered(BuildStatusQueryFrame()); },
+          drained},
+         sized + QStringList{"\r\nReading: Matrix Route failed", failed}},
+        {"an error answer to an output's read",
+         {answeredUpToTheRoutes, [](Harness &h) { h.reply(0xFF, "02B701"); }, drained},
+         sized + QStringList{route, "\r\nReading: failed", failed}},
+        {"a new read-all after a failed one",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.dispatcher.ReadUnanswered(wallRead);
+              h.dispatcher.SendQueueDrained();
+              h.dispatcher.ReadAllStarted();
+              h.takeStatus();
+          },
+          answeredUpToTheRoutes,
+          [](Harness &h) { h.reply(0x93, "0001"); },
+          drained},
+         QStringList{"\r\nReading: Matrix Size 16x16 Succeeded", route, wall, succeeded}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.dispatcher.ReadAllStarted();
+        h.takeStatus();
+        for (const Steps &step : c.steps)
+            step(h);
+        EXPECT_EQ(h.takeStatus(), c.lines);
+    }
 }
 
 // While the answers wait for the device to settle after a factory reset, a read left unanswered

@@ -31,8 +31,6 @@ struct MatrixState {
 
     // Read-all progress.
     bool gb_DeviceIdentified = false; ///< the first route report after a read-all was handled
-    bool allInfoPending = false;      ///< from that report to the next wall-group answer
-    bool readAllFailed = false;       ///< a read went unanswered since the read-all began
     bool gb_OsdReadPending = false;
 
     // Device values.

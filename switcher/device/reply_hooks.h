@@ -132,6 +132,9 @@ struct AdvancedSwitchingHooks {
 struct LinkHooks {
     /// Frees the send queue of the link that carries commands.
     std::function<void()> ClearCommandQueue;
+    /// The link that carries commands has nothing to send and no command in flight.  Empty: taken as
+    /// idle.
+    std::function<bool()> CommandLinkIdle;
     /// Answer 0x9A: the receiver fills the FoundDeviceRecord in use (found, recordValid, profileCount 1,
     /// module record and first profile cleared, then the report's values; selectedRow 1), adds the row
     /// to its device list and, off the Switch page, completes the Network Settings record and shows it.

@@ -177,6 +177,10 @@ void LinkContext::clearSendQueue() {
     m_send.clear();
 }
 
+bool LinkContext::sendIdle() const {
+    return m_send.idle();
+}
+
 int LinkContext::ExtractFrames(const char *bytes, int count) {
     if (count < 1)
         return 0;
@@ -273,8 +277,12 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
 void LinkContext::sendThread() {
     while (auto node = m_send.next()) {
         sendOne(*node);
-        if (!pause(m_pacing.pauseAfterMs))
+        const bool goOn = pause(m_pacing.pauseAfterMs);
+        const bool drained = m_send.finish();
+        if (!goOn)
             break;
+        if (drained && m_events.sendQueueDrained)
+            post(m_events.sendQueueDrained);
     }
     m_send.clear();
     threadEnded();
@@ -310,7 +318,8 @@ void LinkContext::sendOne(QueueNode &node) {
             clearSendQueue();
             if (m_events.commandGivenUp)
                 post([givenUp = m_events.commandGivenUp, frame = node.data] { givenUp(frame); });
-        } else if (step == SendStep::GiveUp || (step == SendStep::Done && !node.reply.pending && !heard)) {
+        } else if (step == SendStep::GiveUp ||
+                   (step == SendStep::Done && !node.reply.pending && node.reply.timeoutMs > 0 && !heard)) {
             if (m_events.commandUnanswered)
                 post([unanswered = m_events.commandUnanswered, frame = node.data] { unanswered(frame); });
         }

@@ -53,6 +53,9 @@ struct LinkEvents {
     /// A command's last wait ended unanswered and the queue goes on: its awaited answer never came
     /// (without clear-on-failure), or, awaiting nothing, no frame at all arrived while it waited.
     std::function<void(const QByteArray &frame)> commandUnanswered;
+    /// The send thread finished a command and no other waits to be sent: everything queued so far
+    /// has been sent and waited for.
+    std::function<void()> sendQueueDrained;
     /// Reported once per run.
     std::function<void(const LinkFault &fault)> failed;
 };
@@ -109,12 +112,15 @@ class LinkContext {
     quint64 run() const { return m_run.load(); }
 
     /// Any thread: queues a command (QueuePush).  With reply, its own time-out applies; without,
-    /// the command awaits nothing, is sent once and waits timeoutMs or until any frame arrives.
+    /// the command awaits nothing, is sent once and waits timeoutMs or until any frame arrives (a
+    /// time-out of 0: it is sent without waiting, and is never reported unanswered).
     /// With unlessWaiting nothing is queued while the same frame still waits to be sent.
     void push(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs, bool unlessWaiting = false);
     /// Any thread: drops every queued command.
     void clearSendQueue();
     int queuedCommands() const { return m_send.size(); }
+    /// Any thread: nothing waits to be sent and no command is in flight.
+    bool sendIdle() const;
 
     /// Any thread: whether received bytes go to the frame cutter (only the link that carries
     /// commands passes them on; the other drops them).

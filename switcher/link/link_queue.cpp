@@ -52,7 +52,19 @@ std::optional<QueueNode> WorkerSlot::next() {
         return std::nullopt;
     QueueNode node = std::move(m_queue.front());
     m_queue.pop_front();
+    m_working = true;
     return node;
+}
+
+bool WorkerSlot::finish() {
+    std::lock_guard lock(m_lock);
+    m_working = false;
+    return m_queue.empty();
+}
+
+bool WorkerSlot::idle() const {
+    std::lock_guard lock(m_lock);
+    return !m_working && m_queue.empty();
 }
 
 void WorkerSlot::stop() {
@@ -76,5 +88,6 @@ bool WorkerSlot::stopped() const {
 void WorkerSlot::restart() {
     std::lock_guard lock(m_lock);
     m_stopped = false;
+    m_working = false;
     m_queue.clear();
 }

@@ -33,6 +33,10 @@ class WorkerSlot {
 
     /// Owning worker: the oldest node, waiting for one; none once stop() was called.
     std::optional<QueueNode> next();
+    /// Owning worker: done with the node next() gave it; true when no other waits.
+    bool finish();
+    /// Any thread: nothing waits and the worker holds no node it took with next().
+    bool idle() const;
 
     /// Any thread: makes next() return none from now on (the stop event).
     void stop();
@@ -47,4 +51,5 @@ class WorkerSlot {
     std::condition_variable m_work;
     std::deque<QueueNode> m_queue;
     bool m_stopped = false;
+    bool m_working = false; ///< the worker holds a node from next()
 };

@@ -35,6 +35,11 @@ LinkEvents SwitcherLinks::eventsFor(LinkKind kind) {
         events.commandUnanswered = [this, kind](const QByteArray &frame) {
             m_seams.commandUnanswered(kind, frame);
         };
+    if (m_seams.sendQueueDrained)
+        events.sendQueueDrained = [this, kind] {
+            if (int(kind) == ctrlMode())
+                m_seams.sendQueueDrained();
+        };
     events.failed = [this, kind](const LinkFault &fault) { onFault(kind, fault); };
     return events;
 }
@@ -108,6 +113,17 @@ LinkTexts SwitcherLinks::texts() const {
 }
 
 // ---- sending ----------------------------------------------------------------------------------
+
+bool SwitcherLinks::commandLinkIdle() const {
+    switch (m_ctrlMode.load()) {
+    case 0:
+        return m_serial.sendIdle();
+    case 1:
+        return m_network.sendIdle();
+    default:
+        return true;
+    }
+}
 
 bool SwitcherLinks::isCommandLinkOpen() const {
     switch (m_ctrlMode.load()) {

@@ -40,6 +40,9 @@ struct SwitcherLinkSeams {
     /// A command went unanswered after its last attempt and the queue goes on (LinkEvents).
     /// Empty: nobody is told.
     std::function<void(LinkKind kind, const QByteArray &frame)> commandUnanswered;
+    /// The link that carries commands has sent everything queued and waits for nothing (it may
+    /// have been given more since: commandLinkIdle tells).  Empty: nobody is told.
+    std::function<void()> sendQueueDrained;
     /// The read-all request was queued: the dispatcher's first-report flags and the Switch page's
     /// "Reading..." line are reset here.
     std::function<void()> readAllStarted;
@@ -130,6 +133,9 @@ class SwitcherLinks {
     bool isNetworkOpen() const { return m_network.isRunning(); }
     /// The link that carries commands (setCtrlMode) is open; false for a mode that names none.
     bool isCommandLinkOpen() const;
+    /// Any thread: the link that carries commands has nothing to send and no command in flight
+    /// (true for a mode that names none).
+    bool commandLinkIdle() const;
     LinkContext &serialLink() { return m_serial; }
     LinkContext &networkLink() { return m_network; }
 

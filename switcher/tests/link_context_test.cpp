@@ -104,17 +104,18 @@ class PacedSerialLinkTest : public SerialLinkTest {
     PacedSerialLinkTest() : SerialLinkTest(20) {}
 };
 
-// Each command whose last wait ended without an answer is reported unanswered, after that wait.
+// Each command whose last wait ended without an answer is reported unanswered, after that wait; one
+// sent without a wait (a time-out of 0) never is.
 TEST_F(PacedSerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
     fake.answerNothing();
     ASSERT_TRUE(startLink());
     const qint64 pushedAt = fake.elapsedMs();
-    link.push(kRoute, nullptr, 0); // a node without a block is sent once
+    link.push(kRoute, nullptr, 0); // a node without a block is sent once, here without a wait
     const ExpectedReply threeTimes = awaiting(0x30, 3, 2000);
     link.push(BuildFrame(0x30, hex("01")), &threeTimes, 0);
-    link.push(kStatus, nullptr, 0);
-    ASSERT_TRUE(eventually([&] { return delivered.unanswered.size() == 3; }));
-    EXPECT_EQ(delivered.unanswered, QList<QByteArray>({kRoute, BuildFrame(0x30, hex("01")), kStatus}));
+    link.push(kStatus, nullptr, 200);
+    ASSERT_TRUE(eventually([&] { return delivered.unanswered.size() == 2; }));
+    EXPECT_EQ(delivered.unanswered, QList<QByteArray>({BuildFrame(0x30, hex("01")), kStatus}));
 
     ASSERT_TRUE(fake.waitForFrames(5, 5000));
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x01, 0x30, 0x30, 0x30, 0x12}));

@@ -190,8 +190,9 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
 }
 
 // Reads a unit leaves unanswered: after the last attempt of each, the status box names it failed,
-// and the read-all goes on; the frames are those of a read-all answered in full, the unanswered
-// port read sent once more as its second attempt.
+// and the read-all goes on to its last read, then ends without saying it succeeded; the frames are
+// those of a read-all answered in full, the unanswered port read sent once more as its second
+// attempt.
 TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
     chain.leaveUnanswered(Commands::kCmdOutputStatus, 1, 2); // unit 1's third output: output 7
     chain.leaveUnanswered(kWallConfig, 0);
@@ -217,8 +218,8 @@ TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
     EXPECT_EQ(lines.mid(lines.indexOf("Reading: Screen Combine failed")),
               (QStringList{"Reading: Screen Combine failed",
                            "Reading: Screen Combine OK",
-                           "Reading: All Information OK",
-                           "Reading: Screen Combine OK"}))
+                           "Reading: Screen Combine OK",
+                           "Reading: All Information failed"}))
         << statusBoxText().toStdString();
 
     const QList<QByteArray> frames = DeviceSync::WithoutMarkers(fake.received());

@@ -318,7 +318,9 @@ TEST_F(ScriptsRunFake, TheChainIsFoundWhereItsStartLineSays) {
         QTest::qWaitFor([&] { return statusBoxText().count(QStringLiteral("Screen Combine")) == 3; }, 20000))
         << statusBoxText().toStdString();
     EXPECT_EQ(app->state.gi_OutputNum, 16);
-    EXPECT_TRUE(statusBoxText().contains(QStringLiteral("All Information OK")));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return statusBoxText().contains(QStringLiteral("All Information OK")); }, 5000))
+        << statusBoxText().toStdString();
     EXPECT_FALSE(logs.text().contains(QStringLiteral("wall configuration"))) << logs.text().toStdString();
     EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
     clickTab(VideoWallTab::Wall);

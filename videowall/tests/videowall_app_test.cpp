@@ -176,7 +176,7 @@ TEST_F(VideoWallProgramTest, ADetectionWithoutOutputsBuildsEmptyPages) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(VideoWallProgramTest, ASilentDeviceOnAnOpenLinkOnlyReportsTheTimeout) {
+TEST_F(VideoWallProgramTest, ASilentDeviceOnAnOpenLinkReportsTheTimeoutAndNamesTheSizeFailed) {
     writeConfig("matrix_info.ctrl_mode=0\r\n");
     makeWithoutSwitchPage();
     start();
@@ -200,7 +200,7 @@ TEST_F(VideoWallProgramTest, ASilentDeviceOnAnOpenLinkOnlyReportsTheTimeout) {
     EXPECT_EQ(dialogs.requests()[0].prompt, "device response timeout");
     EXPECT_EQ(dialogs.requests()[0].title, "Video Wall Controller");
     EXPECT_EQ(app->state.gi_ModelIndex, -1);
-    EXPECT_TRUE(statusLines->isEmpty()) << statusLines->join(u'|').toStdString();
+    EXPECT_EQ(*statusLines, QStringList{"\r\nReading: Matrix Size failed"}) << "and nothing found";
     EXPECT_EQ(tabs(), QStringList{"Switch"});
     app->links.CloseSerialLink();
 }

@@ -214,8 +214,8 @@ TEST_F(VideoWallDispatcherTest, DeviceErrorsAndModuleReplies) {
     EXPECT_EQ(boxes.size(), shown);
 }
 
-// A read the link gave up unanswered is named in the status box as its answer's line names it;
-// what is no read of a port's status or of the wall passes unnoticed.
+// A read the link gave up unanswered is named in the status box as the status lines name what it
+// reads; what is no read passes unnoticed.
 TEST_F(VideoWallDispatcherTest, AnUnansweredReadIsNamedFailed) {
     walk({4, 8, 4});
     struct Case {
@@ -230,7 +230,9 @@ TEST_F(VideoWallDispatcherTest, AnUnansweredReadIsNamedFailed) {
         {0x93, "0000000101010000", ""}, // a write
         {0xB7, "0102000000000000", ""}, // no read
         {0xB2, "010280000000", ""},
-        {0x12, "0000", ""},
+        {0x12, "0100", "\r\nReading: Matrix Route failed"},
+        {0x99, "00", "\r\nReading: Layout failed"},
+        {0x95, "03000000", ""}, // the unit after the last: the chain walk ends there
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data);
