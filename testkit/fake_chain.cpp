@@ -55,6 +55,12 @@ void FakeChain::leaveUnanswered(std::uint8_t command, int unit, int port) {
     m_state->unanswered.insert({command, unit, port});
 }
 
+void FakeChain::answerAll() {
+    setFault(Fault::None);
+    std::lock_guard lock(m_state->lock);
+    m_state->unanswered.clear();
+}
+
 bool FakeChain::setFiberOutputs(const std::set<int> &outputs) {
     std::lock_guard lock(m_state->lock);
     if (std::any_of(outputs.begin(), outputs.end(), [this](int output) { return unitOfOutput(output) < 0; }))

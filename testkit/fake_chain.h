@@ -71,6 +71,8 @@ class FakeChain {
     /// Unit u answers no frame of this command addressed to it (data byte 0), or, with a port, none
     /// addressed to that unit-local port (data byte 1): as a unit that does not answer a read.
     void leaveUnanswered(std::uint8_t command, int unit, int port = kAnyPort);
+    /// Ends every fault and every read left unanswered: the chain answers as it should again.
+    void answerAll();
     /// The board types, formats and timings of the chain's ports.
     FakeChainPorts &ports() { return *m_ports; }
     /// Makes these outputs (counted over the chain from 0) fiber boards; false, changing nothing,

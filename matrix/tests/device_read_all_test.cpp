@@ -314,6 +314,136 @@ TEST_F(DeviceReadAllTest, APageOpenedAfterTheReadAllShowsWhatItShowsWhenRepliesF
         << opened[5].join(u'\n').toStdString();
 }
 
+// ---- a device that leaves a read of the read-all unanswered, or refuses one ----------------------
+
+struct ReadAllFaultCase {
+    const char *name;
+    /// Whether the fake leaves this frame unanswered (or answers it with frameAnswer).
+    std::function<bool(const QByteArray &frame)> struck;
+    QByteArray frameAnswer;    ///< what a struck frame is answered with (nothing when empty)
+    int pauseInsideSelectMask; ///< ms the input-select mask's answer pauses inside its frame
+    const char *failedLine;    ///< the status line that names the failure
+    bool goesOn;               ///< the reads after it are sent: the wall is read
+};
+
+bool Is(const QByteArray &frame, std::uint8_t command, int port = -1) {
+    return FrameCommand(frame) == command && (port < 0 || FrameData(frame).at(0) == char(port));
+}
+
+class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterface<ReadAllFaultCase> {
+  protected:
+    /// Starts the program connected at start over COM7, the fake answering as the case says, and
+    /// waits for the read-all's closing line.
+    void startStruck() {
+        const ReadAllFaultCase &c = GetParam();
+        realSignalPage = true;
+        pin = std::make_unique<PinnedPort>(fake.startPty());
+        fake.setAnswerer([this, c](const QByteArray &frame) {
+            if (!c.struck(frame))
+                return fake.device().answer(frame).value_or(QList<QByteArray>());
+            return c.frameAnswer.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{c.frameAnswer};
+        });
+        if (c.pauseInsideSelectMask > 0)
+            fake.pauseInsideReplies(c.pauseInsideSelectMask, 0x45);
+        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
+                    "BaudRate=8\r\n");
+        start();
+        ASSERT_TRUE(closingLineShown(25000)) << statusText().toStdString();
+    }
+
+    QString statusText() { return page().statusBox()->toPlainText(); }
+    bool closingLineShown(int timeoutMs) {
+        return QTest::qWaitFor([&] { return statusText().contains("Reading: All Information"); }, timeoutMs);
+    }
+};
+
+// The read left unanswered (or refused) is named in the status box, the read-all goes on where it
+// can, and it ends "All Information failed!" and never claims success; nothing stays "Reading..."
+// and no box opens.  Then the device answers again: a route click is shown, and a new read-all (the
+// link closed and opened again from the Switch page) ends "All Information Succeeded!".
+TEST_P(ReadAllFault, IsNamedAndTheReadAllEndsFailedThenTheProgramWorksOn) {
+    const ReadAllFaultCase &c = GetParam();
+    startStruck();
+    QStringList lines = statusText().split('\n');
+    EXPECT_TRUE(lines.contains(QString::fromLatin1(c.failedLine))) << statusText().toStdString();
+    EXPECT_EQ(lines.last(), "Reading: All Information failed!") << statusText().toStdString();
+    EXPECT_EQ(lines.count("Reading: All Information failed!"), 1);
+    EXPECT_FALSE(statusText().contains("Succeeded!")) << statusText().toStdString();
+    EXPECT_EQ(lines.contains("Reading: Screen Combine Succeeded"), c.goesOn) << statusText().toStdString();
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+
+    fake.setAnswerer({});
+    fake.pauseInsideReplies(0);
+    sync();
+    clickPage(SwitchPage::Connect); // the open port: closes the link
+    clickPage(SwitchPage::Connect); // and opens it again: a new read-all
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText().contains("All Information Succeeded!"); }, 25000))
+        << statusText().toStdString();
+    EXPECT_FALSE(statusText().contains("failed")) << statusText().toStdString();
+    sync();
+    clickCell(2, 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view().gridCell(2, 5).lit; }, 4000)) << "input 6 to output 3";
+    EXPECT_EQ(fake.device().route(2), 5);
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+const QByteArray kOutput3Refused = FakeMatrix::frame(0xFF, QByteArray::fromHex("02B701"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads,
+    ReadAllFault,
+    ::testing::Values(ReadAllFaultCase{"MatrixSize",
+                                       [](const QByteArray &f) { return Is(f, 0x95); },
+                                       {},
+                                       0,
+                                       "Reading: Matrix Size failed",
+                                       false},
+                      ReadAllFaultCase{"Routes",
+                                       [](const QByteArray &f) { return Is(f, 0x12); },
+                                       {},
+                                       0,
+                                       "Reading: Matrix Route failed",
+                                       false},
+                      // The answer sent ahead of the route query ends that query's wait: its failure is found
+                      // once the link has sent all it was asked to.
+                      ReadAllFaultCase{"RoutesWhileAnotherAnswerCame",
+                                       [](const QByteArray &f) { return Is(f, 0x12); },
+                                       {},
+                                       300,
+                                       "Reading: Matrix Route failed",
+                                       false},
+                      ReadAllFaultCase{"InputSelectMask",
+                                       [](const QByteArray &f) { return Is(f, 0x45); },
+                                       {},
+                                       0,
+                                       "Reading: Input Select failed",
+                                       true},
+                      ReadAllFaultCase{"Scenarios",
+                                       [](const QByteArray &f) { return Is(f, 0x99); },
+                                       {},
+                                       0,
+                                       "Reading: Scenario failed",
+                                       true},
+                      ReadAllFaultCase{"OutputOption",
+                                       [](const QByteArray &f) { return Is(f, 0x49, 4); },
+                                       {},
+                                       0,
+                                       "Reading: Output Board5 failed",
+                                       true},
+                      ReadAllFaultCase{"InputEdidMode",
+                                       [](const QByteArray &f) { return Is(f, 0xC4, 6); },
+                                       {},
+                                       0,
+                                       "Reading: Input Board7 failed",
+                                       true},
+                      ReadAllFaultCase{"ErrorAnswerToAnOutputsStatus",
+                                       [](const QByteArray &f) { return Is(f, 0xB7, 2); },
+                                       kOutput3Refused,
+                                       0,
+                                       "Reading: failed",
+                                       false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- the keyboard after start -------------------------------------------------------------------
 
 struct FirstKeysCase {

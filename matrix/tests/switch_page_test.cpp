@@ -194,6 +194,29 @@ TEST_F(SwitchingTest, ARouteAnswerBehindADamagedReplyLightsItsCell) {
     EXPECT_EQ(context().records.output(3)->routedInput, 7);
 }
 
+// A network module sends what it holds when its package length is reached and the rest after its
+// package time: a reply can reach the program in two parts a second apart.  The route report of the
+// read-all, held a second after its tenth byte, shows the 16 routes and the read-all succeeds; a
+// route click whose echo pauses a second inside its frame lights its cell.
+TEST_F(SwitchingTest, AReplyThatArrivesInTwoPartsASecondApartIsShown) {
+    startOnTcp(16, 16);
+    fake.pauseInsideReplies(1000, 0x12, 1, 10);
+    ASSERT_TRUE(connectAndRead());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page().statusBox()->toPlainText().contains("Reading: All Information"); }, 10000));
+    EXPECT_TRUE(page().statusBox()->toPlainText().endsWith("Reading: All Information Succeeded!"))
+        << page().statusBox()->toPlainText().toStdString();
+
+    fake.pauseInsideReplies(1000, 0x01);
+    clickCell(2, 5);
+    const auto lit = [&] { return view().gridCell(2, 5).lit; };
+    EXPECT_FALSE(QTest::qWaitFor(lit, 500)) << "the echo's second part is still on its way";
+    EXPECT_TRUE(QTest::qWaitFor(lit, 4000));
+    EXPECT_EQ(context().records.output(2)->routedInput, 5);
+    EXPECT_EQ(framesOf(0x01).size(), 1) << "sent once";
+}
+
 TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
     fake.setMatrixSize(8, 8);
     PinnedPort pin(fake.startPty());

@@ -272,6 +272,77 @@ TEST_F(ChainReadAllTest, AFirmwareFileOf300BytesGoesOutTo100Percent) {
     EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constLast().prompt.toStdString();
 }
 
+// ---- a chain that leaves a read of the read-all unanswered, or refuses one --------------------
+
+struct ChainFaultCase {
+    const char *name;
+    std::function<void(FakeChain &chain)> strike;
+    const char *failedLine; ///< the status line that names the failure
+    int wallLines;          ///< the units' wall replies the read-all still shows
+};
+
+class ChainReadAllFault : public ChainReadAllTest, public ::testing::WithParamInterface<ChainFaultCase> {};
+
+// The read left unanswered (or refused) is named in the status box, the read-all goes on where it
+// can, and it ends "All Information failed", never with its success line, and without a box; then
+// the chain answers again, and the next read-all (the link closed and opened again from the Switch
+// page) ends "All Information OK".
+TEST_P(ChainReadAllFault, IsNamedAndTheReadAllEndsFailedThenTheProgramWorksOn) {
+    const ChainFaultCase &c = GetParam();
+    c.strike(chain);
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 20000))
+        << statusBoxText().toStdString();
+    const QStringList lines = statusBoxText().split('\n');
+    EXPECT_TRUE(lines.contains(QString::fromLatin1(c.failedLine))) << statusBoxText().toStdString();
+    EXPECT_EQ(lines.last(), "Reading: All Information failed") << statusBoxText().toStdString();
+    EXPECT_FALSE(lines.contains("Reading: All Information OK")) << statusBoxText().toStdString();
+    EXPECT_EQ(lines.count("Reading: Screen Combine OK"), c.wallLines) << statusBoxText().toStdString();
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
+
+    chain.answerAll();
+    sync(fake);
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    QWidget *connect = page->control(VideoWallSwitchPage::Connect);
+    const int before = fake.receivedCount();
+    for (int click = 0; click < 2; ++click) { // the link closes, and opens again: a new read-all
+        passBusyGate();
+        ASSERT_NO_FATAL_FAILURE(ClickAt(connect, connect->rect().center()));
+    }
+    detectChain(fake, kUnits, before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("All Information OK"); }, 20000))
+        << statusBoxText().toStdString();
+    EXPECT_FALSE(statusBoxText().contains("failed")) << statusBoxText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads,
+    ChainReadAllFault,
+    ::testing::Values(ChainFaultCase{"LastUnitsRoutes",
+                                     [](FakeChain &chain) { chain.leaveUnanswered(0x12, kUnits - 1); },
+                                     "Reading: Matrix Route failed",
+                                     0},
+                      ChainFaultCase{"MiddleUnitsRoutes",
+                                     [](FakeChain &chain) { chain.leaveUnanswered(0x12, 1); },
+                                     "Reading: Matrix Route failed",
+                                     kUnits},
+                      ChainFaultCase{"Layouts",
+                                     [](FakeChain &chain) { chain.leaveUnanswered(0x99, 0); },
+                                     "Reading: Layout failed",
+                                     kUnits},
+                      ChainFaultCase{"LastUnitsWall",
+                                     [](FakeChain &chain) { chain.leaveUnanswered(kWallConfig, kUnits - 1); },
+                                     "Reading: Screen Combine failed",
+                                     kUnits - 1},
+                      ChainFaultCase{
+                          "ErrorAnswerToAPortsStatus",
+                          [](FakeChain &chain) { chain.setFault(FakeChain::Fault::ErrorAnswer, 0xB7); },
+                          "Reading: failed",
+                          0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 
 // The Settings, Picture Settings, Video Wall and UART Settings pages opened after the read-all show

@@ -267,6 +267,24 @@ TEST_F(VideoWallSwitchPageTest, ARouteReportSelectsItsCellAndAClickRoutesAndBlin
     app->links.CloseSerialLink();
 }
 
+// A unit behind a network module may send its echo in two parts a second apart: the click's cell
+// shows the route once the echo is whole, and the echo is the one frame the link delivers for it.
+TEST_F(VideoWallSwitchPageTest, ARouteEchoPausedASecondInsideItsFrameSelectsItsCell) {
+    connectAndDetect();
+    settle(fake);
+    SwitchButton &hdB = cell(RouteGrid::VideoOutputs, 5, 1);
+    ASSERT_EQ(hdB.state, SwitchButton::NotSelected);
+    fake.pauseInsideReplies(1000, 0x01);
+    const int before = fake.receivedCount();
+    click(hdB);
+    ASSERT_TRUE(fake.waitForFrames(before + 1, 3000));
+    const auto selected = [&] { return hdB.state == SwitchButton::Selected; };
+    EXPECT_FALSE(QTest::qWaitFor(selected, 500)) << "the echo's second part is still on its way";
+    EXPECT_TRUE(QTest::qWaitFor(selected, 4000));
+    EXPECT_EQ(cell(RouteGrid::VideoOutputs, 5, 0).state, SwitchButton::NotSelected);
+    app->links.CloseSerialLink();
+}
+
 // "All Outputs to" goes to every unit, which echo it: every output of the chain shows that input
 // at once.
 TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
