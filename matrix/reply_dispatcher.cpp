@@ -94,6 +94,10 @@ void ReplyDispatcher::drain() {
             onSendQueueDrained();
             continue;
         }
+        if (next.kind == Pending::Kind::GraceOver) {
+            onGraceOver(next);
+            continue;
+        }
         if (!IsWholeFrame(next.frame))
             continue;
         if (next.kind == Pending::Kind::Unanswered)

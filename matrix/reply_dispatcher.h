@@ -64,11 +64,17 @@ class ReplyDispatcher {
     void SendQueueDrained();
 
   private:
-    /// A received frame, a sent one whose read went unanswered, or the link's queue run empty.
+    /// Where a read-all has come: awaiting the size, awaiting the routes, or past them.
+    enum class ReadAllStage { Size, Routes, PastTheRoutes };
+
+    /// A received frame, a sent one whose read went unanswered, the link's queue run empty, or the
+    /// time an answer of the read-all got after that run out.
     struct Pending {
-        enum class Kind { Received, Unanswered, Drained };
+        enum class Kind { Received, Unanswered, Drained, GraceOver };
         QByteArray frame;
         Kind kind = Kind::Received;
+        ReadAllStage stage = ReadAllStage::Size; ///< GraceOver: the stage the time was given for
+        int readAll = 0;                         ///< GraceOver: the read-all it was given in
     };
 
     void drain();
@@ -85,6 +91,8 @@ class ReplyDispatcher {
     void onReadUnanswered(std::uint8_t command, const QByteArray &d);
     QString unansweredReadWords(std::uint8_t command, const QByteArray &d) const;
     void onSendQueueDrained();
+    void onGraceOver(const Pending &grace);
+    ReadAllStage readAllStage() const;
     void allInformationLine(bool succeeded);
 
     // Port state answers (reply_dispatcher_ports.cpp).
@@ -134,6 +142,7 @@ class ReplyDispatcher {
 
     // Read-all progress beyond MatrixState (reply_dispatcher_read_all.cpp).
     ReadAllOutcome m_readAll{[this](bool succeeded) { allInformationLine(succeeded); }};
+    int m_readAllCount = 0;      ///< read-alls started so far
     bool m_sizeAnswered = false; ///< the running read-all's size request was answered
     /// Sent without a wait, these two are answered before the route report they go ahead of.
     bool m_awaitingOptionBits = false;

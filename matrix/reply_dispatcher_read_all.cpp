@@ -10,6 +10,7 @@
 #include "switcher/device/matrix_state.h"
 #include "switcher/device/port_commands.h"
 #include "switcher/device/port_tables.h"
+#include "switcher/link/device_command.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/wall/osd_wall_commands.h"
 
@@ -42,6 +43,7 @@ void ReplyDispatcher::ReadAllStarted() {
     m_state.gb_DeviceIdentified = false;
     m_state.giDeviceScenarioCount = 0;
     m_readAll.started();
+    ++m_readAllCount;
     m_sizeAnswered = m_awaitingOptionBits = m_awaitingSelectMask = false;
     status(QStringLiteral("%1...").arg(text("Hint_ReadInfo", "Reading")), true);
 }
@@ -185,19 +187,41 @@ void ReplyDispatcher::onWallGroups(const QByteArray &d) {
 }
 
 // Everything the read-all asked for so far has been sent and waited for, and every answer that came
-// meanwhile has been handled: without the size or the routes by now, their reads went unanswered
-// (another frame may have ended their wait); after the routes every read of the read-all was asked
-// for, those that answers ask for included, so the read-all is over.  Commands queued since the link
-// said so (by the answers handled before this) are still to go.
+// meanwhile has been handled.  Past the routes every read of the read-all has been asked for (those
+// that answers ask for included), so the read-all is over.  Without the size or the routes by now,
+// their request went unanswered, unless another frame ended its wait early (an answer of a request
+// sent without a wait, late): the answer gets the rest of its time-out, measured afresh from here.
+// Commands queued since the link said so (by the answers handled before this) are still to go.
 void ReplyDispatcher::onSendQueueDrained() {
     if (!m_readAll.running() || (hooks.link.CommandLinkIdle && !hooks.link.CommandLinkIdle()))
         return;
-    if (!m_sizeAnswered)
-        onReadUnanswered(Commands::kCmdChainSetting, QByteArray(3, '\0'));
-    else if (!m_state.gb_DeviceIdentified)
-        onReadUnanswered(FrameCodec::kCmdStatus, QByteArray(1, '\0'));
-    else
+    const ReadAllStage stage = readAllStage();
+    if (stage == ReadAllStage::PastTheRoutes) {
         m_readAll.finish();
+        return;
+    }
+    const int graceMs =
+        stage == ReadAllStage::Size ? CommandTimeout::kChainSetting : CommandTimeout::kDefault;
+    m_wait(graceMs, [this, stage, readAll = m_readAllCount] {
+        m_backlog.enqueue({{}, Pending::Kind::GraceOver, stage, readAll});
+        if (!m_draining && !m_held)
+            drain();
+    });
+}
+
+void ReplyDispatcher::onGraceOver(const Pending &grace) {
+    if (!m_readAll.running() || grace.readAll != m_readAllCount || readAllStage() != grace.stage)
+        return; // the answer came meanwhile, or a new read-all began
+    if (grace.stage == ReadAllStage::Size)
+        onReadUnanswered(Commands::kCmdChainSetting, QByteArray(3, '\0'));
+    else
+        onReadUnanswered(FrameCodec::kCmdStatus, QByteArray(1, '\0'));
+}
+
+ReplyDispatcher::ReadAllStage ReplyDispatcher::readAllStage() const {
+    if (!m_sizeAnswered)
+        return ReadAllStage::Size;
+    return m_state.gb_DeviceIdentified ? ReadAllStage::PastTheRoutes : ReadAllStage::Routes;
 }
 
 // The read-all's last line: "All Information Succeeded!", or "failed!" when one of its reads failed.

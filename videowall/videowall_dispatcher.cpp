@@ -6,6 +6,7 @@
 #include "switcher/link/frame_codec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,19 @@ std::pair<const char *, const char *> OsdItem(int command) {
 }
 
 } // namespace
+
+VideoWallDispatcher::VideoWallDispatcher(VideoWallState &state, Send send)
+    : m_state(state), m_send(std::move(send)) {
+    m_waitTimer.setSingleShot(true);
+    QObject::connect(&m_waitTimer, &QTimer::timeout, [this] {
+        if (auto done = std::exchange(m_waitDone, nullptr))
+            done();
+    });
+    m_wait = [this](int ms, std::function<void()> done) {
+        m_waitDone = std::move(done);
+        m_waitTimer.start(ms);
+    };
+}
 
 bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {
     if (frame.size() < FrameCodec::kOverhead + 1)
@@ -334,6 +348,9 @@ void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
         break;
     case kCmdStatusQuery:
         readFailed(text("Hint_MatrixRoute", "Matrix Route"));
+        // The last unit's routes ask for every later read.
+        if (!d.isEmpty() && byteAt(d, 0) == m_state.chain.count - 1 && m_statusQueried && !m_portsAsked)
+            m_readAll.cutShort();
         break;
     case Commands::kCmdScenarioList:
         readFailed(text("String_Scene", "Layout"));
@@ -353,6 +370,7 @@ void VideoWallDispatcher::readFailed(const QString &what) {
 
 void VideoWallDispatcher::ReadAllStarted() {
     m_readAll.started();
+    ++m_readAllCount;
     m_statusQueried = m_portsAsked = false;
     m_unitsReported.clear();
 }
@@ -375,8 +393,12 @@ void VideoWallDispatcher::SendQueueDrained() {
         m_readAll.finish();
         return;
     }
-    readFailed(text("Hint_MatrixRoute", "Matrix Route"));
-    m_readAll.cutShort();
+    m_wait(CommandTimeout::kDefault, [this, readAll = m_readAllCount] {
+        if (!m_readAll.running() || readAll != m_readAllCount || m_portsAsked)
+            return; // the routes came meanwhile, or a new read-all began
+        readFailed(text("Hint_MatrixRoute", "Matrix Route"));
+        m_readAll.cutShort();
+    });
 }
 
 void VideoWallDispatcher::allInformationLine(bool succeeded) {

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +59,11 @@ class VideoWallDispatcher {
     /// The port count from which the device keeps its layouts and sends its wall per layout.
     static constexpr int kLargeDevicePorts = 36;
 
-    VideoWallDispatcher(VideoWallState &state, Send send) : m_state(state), m_send(std::move(send)) {}
+    /// Calls done after ms milliseconds without blocking (tests answer at once).
+    using Wait = std::function<void(int ms, std::function<void()> done)>;
+
+    VideoWallDispatcher(VideoWallState &state, Send send);
+    void setWait(Wait wait) { m_wait = std::move(wait); }
 
     ReplyHooks hooks;
     VideoWallReplyHooks pages;
@@ -86,8 +91,10 @@ class VideoWallDispatcher {
     /// The walk is over and every unit was asked for its routes.
     void StatusQueriesSent();
     /// The link that carries commands sent everything queued and waited for it (and is still idle
-    /// now, CommandLinkIdle): without the last unit's routes by now the routes are named failed and
-    /// the read-all ends; once the reads the last unit's routes ask for are done, it ends.
+    /// now, CommandLinkIdle): once the reads the last unit's routes ask for are done, the read-all
+    /// ends.  Without the last unit's routes by now they get the time of their request again
+    /// (another frame may have ended its wait); still missing then, they are named failed and the
+    /// read-all ends.
     void SendQueueDrained();
 
   private:
@@ -122,7 +129,11 @@ class VideoWallDispatcher {
 
     VideoWallState &m_state;
     Send m_send;
+    Wait m_wait;
+    QTimer m_waitTimer;
+    std::function<void()> m_waitDone;
     ReadAllOutcome m_readAll{[this](bool succeeded) { allInformationLine(succeeded); }};
+    int m_readAllCount = 0;            ///< read-alls started so far
     bool m_statusQueried = false;      ///< the running read-all asked the units for their routes
     bool m_portsAsked = false;         ///< the last unit's routes came: the ports and the wall were asked for
     std::vector<bool> m_unitsReported; ///< which units' routes came since they were asked for

@@ -216,6 +216,10 @@ TEST_P(Fault, TheReadAllStillEndsWithEveryPortRead) {
     EXPECT_TRUE(noFrameTwice()) << "nothing timed out and went again";
     EXPECT_EQ(ports(0xB7).size(), 16);
     EXPECT_EQ(shown(SignalPage::OutputTypeId(7)), "HDMI");
+    const QPlainTextEdit *status = page().statusBox();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->toPlainText().contains("All Information"); }, 3000));
+    EXPECT_TRUE(status->toPlainText().endsWith("Reading: All Information Succeeded!"))
+        << status->toPlainText().toStdString();
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
@@ -223,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Faults,
                          Fault,
                          ::testing::Values(FaultCase{"Slow", {"--slow", "150"}},
                                            FaultCase{"Partial", {"--partial", "4"}},
+                                           FaultCase{"PauseInside", {"--pause-inside", "300,5"}},
                                            FaultCase{"Garbage", {"--garbage", "1"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 

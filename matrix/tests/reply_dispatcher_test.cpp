@@ -300,9 +300,10 @@ TEST(ReplyDispatcher, AnUnansweredReadIsNamedFailed) {
 
 // The read-all ends once the link has sent and waited for all it asked for: "All Information
 // Succeeded!" only when none of its reads failed, each failure named once.  Without the size or the
-// routes by then it names them failed and ends, as it does at once after an error answer (the queue
-// is gone).  Once ended, late answers and later reads add no closing line; a new read-all starts
-// afresh.  Each case: the steps, then the status lines after "Reading...".
+// routes by then, they get the time of their request again (another frame may have ended its wait),
+// and still missing then they are named failed and the read-all ends, as it does at once after an
+// error answer (the queue is gone).  Once ended, late answers and later reads add no closing line; a new
+// read-all starts afresh.  Each case: the steps, then the status lines after "Reading...".
 TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithoutAFailure) {
     const QByteArray outputRead = Commands::QueryOutputStatus(2, false, false, false).frame;
     const QByteArray optionRead = Commands::QueryPortOption(2).frame;
@@ -321,6 +322,10 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
     };
     const auto routes = [](Harness &h) { h.reply(0x11, "00000000000000000000000000000000"); };
     const auto drained = [](Harness &h) { h.dispatcher.SendQueueDrained(); };
+    const auto timeUp = [](Harness &h) {
+        ASSERT_TRUE(h.finishWait);
+        std::exchange(h.finishWait, nullptr)();
+    };
     const auto answeredUpToTheRoutes = [=](Harness &h) {
         size(h);
         optionsAnswered(h);
@@ -376,11 +381,22 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
              QStringList{
                  "\r\nReading: Board Type failed", "\r\nReading: Input Select failed", route, wall, failed}},
         {"the size never came",
-         {drained, answeredUpToTheRoutes, drained},
+         {drained, timeUp, answeredUpToTheRoutes, drained},
          QStringList{"\r\nReading: Matrix Size failed", failed} + sized + QStringList{route}},
         {"the routes never came (another frame ended their wait)",
-         {size, optionsAnswered, drained, routes, drained},
+         {size, optionsAnswered, drained, timeUp, routes, drained},
          sized + QStringList{"\r\nReading: Matrix Route failed", failed, route}},
+        {"the routes come late, yet within their time",
+         {size, optionsAnswered, drained, routes, timeUp, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
+         sized + QStringList{route, wall, succeeded}},
+        {"the time given to a read-all before runs out in the next",
+         {drained,
+          [](Harness &h) { h.dispatcher.ReadAllStarted(); },
+          timeUp,
+          answeredUpToTheRoutes,
+          [](Harness &h) { h.reply(0x93, "0001"); },
+          drained},
+         QStringList{"[clear]Reading..."} + sized + QStringList{route, wall, succeeded}},
         {"the routes unanswered",
          {size,
           optionsAnswered,

@@ -8,7 +8,6 @@ namespace Commands {
 
 namespace {
 
-constexpr int kChainSettingTimeout = 2 * CommandTimeout::kDefault;
 constexpr int kPortTypeWriteTimeout = 1400;
 constexpr int kStatusTimeout = 500;
 constexpr int kPictureStepTimeout = 300;
@@ -92,7 +91,7 @@ DeviceCommand LcmText(const QByteArray &data) {
 }
 
 DeviceCommand ChainSetting(bool read, std::uint8_t a, std::uint8_t b) {
-    return NoReply(kCmdChainSetting, Data({read ? 0 : 1, b, a}), kChainSettingTimeout);
+    return NoReply(kCmdChainSetting, Data({read ? 0 : 1, b, a}), CommandTimeout::kChainSetting);
 }
 
 DeviceCommand RequestBoardVersion(std::uint8_t boardType, std::uint8_t index) {

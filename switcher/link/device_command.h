@@ -16,7 +16,8 @@ namespace CommandTimeout {
 inline constexpr int kDefault = 2000; ///< every command without a time-out of its own
 inline constexpr int kPort = 1000;    ///< port type, format, mirror, test pattern, status, picture
 inline constexpr int kOsd = 2000;
-inline constexpr int kWall = 40; ///< splice, bezel, sync lock
+inline constexpr int kWall = 40;                   ///< splice, bezel, sync lock
+inline constexpr int kChainSetting = 2 * kDefault; ///< the matrix-size request of the read-all
 } // namespace CommandTimeout
 
 struct DeviceCommand {

@@ -242,6 +242,56 @@ TEST_F(VideoWallDispatcherTest, AnUnansweredReadIsNamedFailed) {
     }
 }
 
+// The read-all on a chain of three units ends once the link has sent and waited for what the last
+// unit's routes asked for: "All Information OK" only when no read failed.  Without the last unit's
+// routes by then, they get their request's time again; still missing, they are named failed and
+// the read-all ends.  A unit whose routes did not come before the last one's is named failed.
+TEST_F(VideoWallDispatcherTest, TheReadAllEndsOnceWhatItAskedForIsDone) {
+    const QString route = "\r\nReading: Matrix Route OK";
+    const QString wall = "\r\nReading: Screen Combine OK";
+    std::function<void()> timeUp;
+    d.setWait([&](int, std::function<void()> done) { timeUp = std::move(done); });
+    const auto report = [&](int unit) { d.DispatchReply(0x11, hex("00"), unit); };
+    const auto start = [&] {
+        d.ReadAllStarted();
+        state.gb_DeviceAnswered = false;
+        d.StatusQueriesSent();
+        status.clear();
+    };
+    walk({4, 8, 4});
+
+    start();
+    for (int unit = 0; unit < 3; ++unit)
+        report(unit);
+    d.DispatchReply(0x93, hex("020101000000"), 0);
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route + wall + "\r\nReading: All Information OK");
+
+    start();
+    report(0);
+    report(2);
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route + "\r\nReading: Matrix Route failed" + "\r\nReading: All Information failed");
+
+    start();
+    report(0);
+    d.SendQueueDrained(); // another frame ended the wait: the last units' routes may still come
+    EXPECT_EQ(status, route);
+    report(1);
+    report(2);
+    ASSERT_TRUE(timeUp);
+    std::exchange(timeUp, nullptr)();
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route + "\r\nReading: All Information OK");
+
+    start();
+    report(0);
+    d.SendQueueDrained();
+    ASSERT_TRUE(timeUp);
+    std::exchange(timeUp, nullptr)();
+    EXPECT_EQ(status, route + "\r\nReading: Matrix Route failed" + "\r\nReading: All Information failed");
+}
+
 TEST_F(VideoWallDispatcherTest, TheLayoutListCountsTheDevicesLayouts) {
     walk({4});
     EXPECT_TRUE(d.DispatchReply(0x99, hex("05AF"), 0));
