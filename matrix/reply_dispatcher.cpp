@@ -54,15 +54,7 @@ constexpr TextKey kOsdOperations[] = {
 
 ReplyDispatcher::ReplyDispatcher(MatrixState &state, PortTables &tables, CommandSet &commands)
     : m_state(state), m_tables(tables), m_commands(commands) {
-    m_waitTimer.setSingleShot(true);
-    QObject::connect(&m_waitTimer, &QTimer::timeout, [this] {
-        if (auto done = std::exchange(m_waitDone, nullptr))
-            done();
-    });
-    m_wait = [this](int ms, std::function<void()> done) {
-        m_waitDone = std::move(done);
-        m_waitTimer.start(ms);
-    };
+    m_wait = [this](int ms, std::function<void()> done) { m_delayed.after(ms, std::move(done)); };
 }
 
 bool ReplyDispatcher::DispatchReply(const QByteArray &frame) {

@@ -8,13 +8,13 @@
 // User-interface thread only: the link hands over each received frame in order.  Answers without a
 // case, answers shorter than the bytes their case reads and answers about a port at or above the count
 // of its side change nothing.
+#include "switcher/device/delayed_calls.h"
 #include "switcher/device/read_all_outcome.h"
 #include "switcher/device/reply_hooks.h"
 
 #include <QByteArray>
 #include <QQueue>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -133,8 +133,7 @@ class ReplyDispatcher {
     PortTables &m_tables;
     CommandSet &m_commands;
     Wait m_wait;
-    QTimer m_waitTimer;
-    std::function<void()> m_waitDone;
+    DelayedCalls m_delayed;
     QQueue<Pending> m_backlog;
     bool m_draining = false;
     bool m_held = false;

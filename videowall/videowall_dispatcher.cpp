@@ -58,15 +58,7 @@ std::pair<const char *, const char *> OsdItem(int command) {
 
 VideoWallDispatcher::VideoWallDispatcher(VideoWallState &state, Send send)
     : m_state(state), m_send(std::move(send)) {
-    m_waitTimer.setSingleShot(true);
-    QObject::connect(&m_waitTimer, &QTimer::timeout, [this] {
-        if (auto done = std::exchange(m_waitDone, nullptr))
-            done();
-    });
-    m_wait = [this](int ms, std::function<void()> done) {
-        m_waitDone = std::move(done);
-        m_waitTimer.start(ms);
-    };
+    m_wait = [this](int ms, std::function<void()> done) { m_delayed.after(ms, std::move(done)); };
 }
 
 bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {

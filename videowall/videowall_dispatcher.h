@@ -12,12 +12,12 @@
 // own VideoWallReplyHooks.
 #include "videowall/videowall_commands.h"
 
+#include "switcher/device/delayed_calls.h"
 #include "switcher/device/read_all_outcome.h"
 #include "switcher/device/reply_hooks.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -130,8 +130,7 @@ class VideoWallDispatcher {
     VideoWallState &m_state;
     Send m_send;
     Wait m_wait;
-    QTimer m_waitTimer;
-    std::function<void()> m_waitDone;
+    DelayedCalls m_delayed;
     ReadAllOutcome m_readAll{[this](bool succeeded) { allInformationLine(succeeded); }};
     int m_readAllCount = 0;            ///< read-alls started so far
     bool m_statusQueried = false;      ///< the running read-all asked the units for their routes
