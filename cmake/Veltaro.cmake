@@ -69,6 +69,7 @@ function(veltaro_program target output main)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/bin
         COMMAND ${CMAKE_COMMAND} -E create_symlink ../lib/veltaro/${output}/${output}
                 ${PROJECT_BINARY_DIR}/bin/${output}
+        COMMENT "Making the link bin/${output} to the program"
         VERBATIM)
     add_dependencies(${target} ${target}_bin_link)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})

@@ -3,12 +3,18 @@
 // scroll bars standing alone on a form (a time-out, a temperature).
 // Qt lets such a control take every wheel turn over it and change its value, and gives it the
 // keyboard for it, even when the user never chose it; on a page that scrolls, a list sliding under a
-// resting pointer would then change a device setting.  Here a wheel turn over such a control that
-// does not have the keyboard goes on to what lies under it (the page or dialog scrolls, a page turns
-// its port pages), and the control neither changes nor takes the keyboard.  Once the user clicked
-// the control or reached it with Tab, the wheel works on it as usual; an open drop-down list
-// scrolls as usual, and the scroll bars of a scrolled page, list or text box, which only scroll, keep
-// the wheel always.
+// resting pointer would then change a device setting.  Here a wheel turn over such a control the
+// user has not chosen goes on to what lies under it (the page or dialog scrolls, a page turns its
+// port pages), and the control neither changes nor takes the keyboard.
+//
+// Having the keyboard is not having been chosen: the control a window gives the keyboard when it
+// opens, or one the program gives it, is the program's choice.  The user chooses a control by
+// clicking it, reaching it with Tab or Shift+Tab or a shortcut, or typing into it (a modifier key
+// alone is no typing); from then on the wheel works on it as usual.  It stays chosen while the
+// keyboard only goes away to come back: to another window (a window switch, a message box over its
+// own) or a pop-up (its own drop-down list, a menu).  The keyboard leaving it otherwise, or its window
+// closing, makes it unchosen again.  An open drop-down list scrolls as usual, and the scroll bars of
+// a scrolled page, list or text box, which only scroll, keep the wheel always.
 //
 // User-interface thread only.
 

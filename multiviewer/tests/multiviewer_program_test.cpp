@@ -383,6 +383,53 @@ TEST_F(ProgramStart, AWheelNotchOverAnUnchosenListOfTheSettingsScrollsThemAndCha
     ASSERT_EQ(dialog.handled, 1);
 }
 
+TEST_F(ProgramStart, TheSettingsFirstFocusTakesTheWheelOnlyOnceTheUserChoseIt) {
+    // On a laptop's screen, where they fit, the settings open with the keyboard on the language
+    // list, which the user never chose: a notch over it keeps the language.  Reached with the
+    // keyboard (Tab away and Shift+Tab back), or clicked in the settings opened again, the list
+    // takes the notch.
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral("ProgramStart.TheSettingsFirstFocusTakesTheWheelOnlyOnceTheUserChoseIt")))
+        return;
+    writeSettings({"selectedmodel=VMV-41"});
+    frmMAIN &f = start({QStringLiteral("/s")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QString russian = QString::fromUtf8("RU Русский");
+    QStringList shown;
+    const auto notch = [&shown](QComboBox *list) {
+        TurnWheel(list, list->rect().center(), -1); // away from the user: up the list, to English
+        shown << list->currentText();
+    };
+    const auto settings = [&f](const std::function<void(frmSETTINGS &)> &handler) {
+        OnModal<frmSETTINGS> dialog([&handler](frmSETTINGS &d) {
+            ASSERT_TRUE(QTest::qWaitFor([&d] { return d.isAncestorOf(QApplication::focusWidget()); }));
+            ASSERT_EQ(QApplication::focusWidget(), d.lstTONGUE) << "the settings' first focus";
+            handler(d);
+        });
+        ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+        ASSERT_EQ(dialog.handled, 1);
+    };
+    settings([&](frmSETTINGS &d) {
+        shown << d.lstTONGUE->currentText();
+        notch(d.lstTONGUE);
+        TypeKey(Qt::Key_Tab);
+        TypeKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), d.lstTONGUE);
+        notch(d.lstTONGUE);
+    });
+    settings([&](frmSETTINGS &d) {
+        notch(d.lstTONGUE);
+        ChooseListEntry(d.lstTONGUE, russian);
+        notch(d.lstTONGUE);
+    });
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+              QStringList({russian, russian, "EN English", "EN English", "EN English"})
+                  .join(QStringLiteral(" | "))
+                  .toStdString());
+}
+
 TEST_F(ProgramStart, EnterAfterTypingAnInputsNameKeepsTheSettingsOpen) {
     // The name typed into its box and ended with Enter, as a user ends a text: the settings stay
     // open with the name, and no button of theirs is pressed.

@@ -1,7 +1,9 @@
 // The wheel over a list, spin box, slider, dial or value scroll bar in a scrolled window: a notch
 // over one the user has not chosen scrolls the window and leaves the control as it is, without the
-// keyboard; once the user tabbed to it, the notch changes it.  The window's own scroll bar takes
-// the wheel without the keyboard.
+// keyboard; once the user tabbed to it, the notch changes it.  The window's own scroll bars take
+// the wheel without the keyboard.  In a dialog, a control with the keyboard the user did not give
+// it (the dialog's first focus, the program's) leaves the notch too; one the user clicked, tabbed
+// to, reached by its shortcut or typed into takes it.
 #include "platform/wheel_guard.h"
 
 #include "testkit/user_input.h"
@@ -9,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDial>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -140,12 +145,160 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WheelOverAValueControl, ::testing::ValuesIn(kCon
     return std::string(info.param.name);
 });
 
-TEST_F(ScrolledForm, AScrollBarTakesTheWheelWithoutTheKeyboard) {
+TEST_F(ScrolledForm, TheWindowsScrollBarsTakeTheWheelWithoutTheKeyboard) {
+    // Each bar scrolls its own way: a notch over the bar along the bottom scrolls sideways.
     show(kControls[0]);
-    QScrollBar *bar = area->verticalScrollBar();
-    TurnWheel(bar, bar->rect().center(), 2);
-    EXPECT_GT(bar->value(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), text);
+    area->widget()->resize(2000, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return area->horizontalScrollBar()->isVisible(); }));
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        SCOPED_TRACE(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal");
+        QScrollBar *other =
+            bar == area->verticalScrollBar() ? area->horizontalScrollBar() : area->verticalScrollBar();
+        other->setValue(0);
+        TurnWheel(bar, bar->rect().center(), 2);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_EQ(other->value(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), text);
+    }
 }
+
+class FirstFocus;
+
+/// How the control came to have the keyboard, and whether the user chose it so.
+struct FocusWay {
+    const char *name;
+    bool chosen;
+    std::function<void(FirstFocus &)> give;
+};
+
+void PrintTo(const FocusWay &w, std::ostream *out) {
+    *out << w.name;
+}
+
+/// A dialog that gives the control under test the keyboard when it opens: the control first in the
+/// order of Tab, labelled "&Value" (Alt+V), and a text box after it.
+class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, FocusWay>> {
+  protected:
+    void SetUp() override { Forms::PassWheelOverUnchosenControls(); }
+
+  public:
+    void open() {
+        dialog = std::make_unique<QDialog>();
+        dialog->resize(320, 200);
+        control = kind().make(dialog.get());
+        control->setGeometry(100, 10, 150, 60);
+        auto *label = new QLabel(QStringLiteral("&Value"), dialog.get());
+        label->setGeometry(10, 10, 80, 24);
+        label->setBuddy(control);
+        after = new QLineEdit(dialog.get());
+        after->setGeometry(10, 100, 150, 24);
+        showDialog();
+        ASSERT_EQ(QApplication::focusWidget(), control) << "the dialog's first focus";
+    }
+    void showDialog() {
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return dialog->isAncestorOf(QApplication::focusWidget()); }));
+    }
+    void click(QWidget *widget) {
+        ClickAt(widget, widget->rect().center());
+        if (QApplication::activePopupWidget() != nullptr) { // a list dropped down: closed again
+            TypeKey(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        }
+    }
+    static void activate(QWidget &window) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    const ValueControl &kind() const { return std::get<0>(GetParam()); }
+
+    std::unique_ptr<QDialog> dialog;
+    QWidget *control = nullptr;
+    QLineEdit *after = nullptr;
+};
+
+const FocusWay kWays[] = {
+    {"DialogOpens", false, [](FirstFocus &) {}},
+    {"ProgramSetsIt",
+     false,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         t.control->setFocus();
+     }},
+    {"Click",
+     true,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         t.click(t.control);
+     }},
+    {"ClickOnTheControlWithTheKeyboard", true, [](FirstFocus &t) { t.click(t.control); }},
+    {"Tab",
+     true,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         TypeKey(Qt::Key_Tab); // round to the first
+     }},
+    {"Backtab",
+     true,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         TypeKey(Qt::Key_Backtab, Qt::ShiftModifier);
+     }},
+    {"Shortcut",
+     true,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         TypeKey(Qt::Key_V, Qt::AltModifier);
+     }},
+    {"Typing", true, [](FirstFocus &) { TypeKey(Qt::Key_Up); }},
+    {"ControlKeyAlone", false, [](FirstFocus &) { TypeKey(Qt::Key_Control); }},
+    {"ClickedThenLeftAndSetAgainByTheProgram",
+     false,
+     [](FirstFocus &t) {
+         t.click(t.control);
+         t.click(t.after);
+         t.control->setFocus();
+     }},
+    {"ClickedThenAnotherWindowAndBack",
+     true,
+     [](FirstFocus &t) {
+         t.click(t.control);
+         QWidget other;
+         t.activate(other);
+         t.showDialog();
+     }},
+    {"ClickedThenTheDialogClosedAndOpenedAgain",
+     false,
+     [](FirstFocus &t) {
+         t.click(t.control);
+         t.dialog->hide();
+         QWidget beneath; // the window a desktop activates when the dialog closes
+         t.activate(beneath);
+         t.control->setFocus(); // where the dialog gives the keyboard when it opens
+         t.showDialog();
+     }},
+};
+
+TEST_P(FirstFocus, TheControlTakesTheWheelOnlyOnceTheUserChoseIt) {
+    const FocusWay &way = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(way.give(*this));
+    ASSERT_TRUE(control->hasFocus());
+    const int before = kind().value(control);
+    TurnWheel(control, control->rect().center(), 1);
+    EXPECT_EQ(kind().value(control) != before, way.chosen);
+    EXPECT_TRUE(control->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndWays,
+                         FirstFocus,
+                         ::testing::Combine(::testing::ValuesIn(kControls), ::testing::ValuesIn(kWays)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace
