@@ -423,7 +423,7 @@ void frmVWSETUP::Form_Load() {
     DragCell = -1;
     Busy = false;
     Loading = false;
-    ReselectOutput = 0;
+    reselectAfterChange(0);
     CurWall = 0;
     OutputCount = m.outputCount();
     WallCount = OutputCount > 4 ? 4 : 2;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -320,6 +321,38 @@ TEST_F(VideoWallEditor, JoiningAWallGivesTheNewMembersItsInputAndWaitsForALoad) 
     EXPECT_EQ(wallOf(1), 2);
     EXPECT_EQ(inputOf(1), 1);
     EXPECT_EQ(f.ReselectOutput, 1);
+}
+
+TEST_F(VideoWallEditor, TheRedrawAfterAChangeKeepsTheSelectionTheMouseMadeSinceThen) {
+    // Output 2 joins wall 1 (outputs 2 and 4 for the last case); then, before the redraw, the
+    // mouse makes a selection or not.  The redraw shows the mouse's selection, else the changed
+    // output alone, else nothing.
+    struct Case {
+        const char *what;
+        QList<int> changed;
+        std::function<void()> mouse;
+        QList<int> shown;
+    };
+    const QList<Case> cases{
+        {"no click", {2}, [] {}, {2}},
+        {"a click on another output", {2}, [&] { click(3); }, {3}},
+        {"a modifier click adding an output", {2}, [&] { click(3, Qt::ControlModifier); }, {2, 3}},
+        {"a modifier click taking the output off", {2}, [&] { click(2, Qt::ControlModifier); }, {}},
+        {"two outputs changed, no click", {2, 4}, [] {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        frmVWSETUP &f = open(2, 2, {0, 0, 0, 0});
+        click(c.changed.first());
+        for (int n : c.changed.mid(1))
+            click(n, Qt::ControlModifier);
+        f.selVW(1)->click();
+        c.mouse();
+        f.TimerREDRAW_Timer();
+        EXPECT_EQ(f.Selection(), c.shown);
+        EXPECT_EQ(f.FrameOUT->isEnabled(), !c.shown.isEmpty());
+    }
 }
 
 TEST_F(VideoWallEditor, AnInputChosenInsideAWallRoutesTheWholeWallAndAMixedSelectionCannotRoute) {
