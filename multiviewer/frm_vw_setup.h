@@ -206,6 +206,7 @@ class frmVWSETUP : public Forms::Form {
 
     void ResetPanel();
     void RedrawField();
+    void redrawKeepingChoices();
     void reselectAfterChange(int output);
     void keepClickedSelection();
     void placeCell(int n, int column, int row, QPoint offset);
@@ -232,5 +233,8 @@ class frmVWSETUP : public Forms::Form {
     /// The selection the user made with the mouse since the last change to the outputs, the cell
     /// pressed last at its end: a redraw selects it again in place of ReselectOutput.
     std::optional<QList<int>> m_clickedSelection;
+    /// The wall the user chose in lstVW since the last change or click on a cell (0 for none): a
+    /// redraw shows it again.
+    int m_chosenWall = 0;
     QPoint m_dragStartPixels;
 };

@@ -66,13 +66,11 @@ void frmVWSETUP::lstFIELD_Y_Click() {
 
 void frmVWSETUP::TimerREDRAW_Timer() {
     TimerREDRAW->stop();
-    ResetPanel();
-    RedrawField();
+    redrawKeepingChoices();
 }
 
 void frmVWSETUP::cmdAPPLY_FIELD_Click() {
-    ResetPanel();
-    RedrawField();
+    redrawKeepingChoices();
 }
 
 void frmVWSETUP::selVW_Click(int Index) {

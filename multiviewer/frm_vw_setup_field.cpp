@@ -11,10 +11,13 @@
 
 #include "platform/picture_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -64,10 +67,28 @@ void frmVWSETUP::ResetPanel() {
         frame->hide();
 }
 
+/// ResetPanel and RedrawField, keeping what the user did since the last change: a bezel value typed
+/// and not yet confirmed goes into its wall first; the selection, the wall chosen in the list and
+/// the control that had the keyboard come back.
+void frmVWSETUP::redrawKeepingChoices() {
+    for (int side = 0; side < 4; ++side) {
+        if (bezelBox(side)->isModified())
+            ApplyBezelText(bezelBox(side), bezelField(side));
+    }
+    const QPointer<QWidget> keyboard = QApplication::focusWidget();
+    ResetPanel();
+    RedrawField();
+    if (m_chosenWall > 0)
+        showWallChoice(m_chosenWall);
+    if (keyboard && keyboard->window() == this && keyboard->isVisible() && keyboard->isEnabled())
+        keyboard->setFocus();
+}
+
 /// A change to the outputs starts the delayed redraw, which selects `output` again (none for 0).
 void frmVWSETUP::reselectAfterChange(int output) {
     ReselectOutput = output;
     m_clickedSelection.reset();
+    m_chosenWall = 0;
 }
 
 /// The selection a click or a drag made is the user's latest choice: the next redraw keeps it, also
@@ -78,6 +99,7 @@ void frmVWSETUP::keepClickedSelection() {
     if (cells.removeOne(pressed))
         cells.append(pressed);
     m_clickedSelection = cells;
+    m_chosenWall = 0; // the selection shows its own wall
 }
 
 void frmVWSETUP::RedrawField() {
