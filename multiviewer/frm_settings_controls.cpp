@@ -10,16 +10,24 @@ namespace {
 
 // Design colour &H00E8DEDA& of the form, its frames, buttons and check boxes.
 const QColor kBackColor(0xDA, 0xDE, 0xE8);
-constexpr int kFormWidth = 13020;
+// The room the right half's lists take beyond the 2310 of their row's first layout, so that every
+// entry shows whole in both languages ("L/R (from the analogue input)", "Отключение сигнала") with
+// the margin before the drop-down arrow; the right half's frames, head and buttons widen with them.
+constexpr int kListWiden = 900;
+constexpr int kFormWidth = 13020 + kListWiden;
 constexpr int kDesignHeight = 9000;
-// The right half: frames 5895 wide at 7020; inside a frame the list stands at 2220.
+// The right half: frames at 7020; inside a frame the list stands at 2220.
 constexpr int kRightLeft = 7020;
-constexpr int kRightWidth = 5895;
+constexpr int kRightWidth = 5895 + kListWiden;
 constexpr int kListLeft = 2220;
-// A list is wide enough for its longest entry with the default mark ("Эмбедированный  *") and
-// the margin before the drop-down arrow; the Apply button stands after it, a gap between them.
-constexpr int kListWidth = 2310;
-constexpr int kApplyLeft = 4590;
+// A parameter list, the Apply button after it, a gap between them; the port lists and the name
+// boxes end where the Apply buttons end.
+constexpr int kListWidth = 2310 + kListWiden;
+constexpr int kApplyLeft = 4590 + kListWiden;
+constexpr int kPortListWidth = 3615 + kListWiden;
+// The head of the right half and the buttons at its foot, over the same width.
+constexpr int kRightHeadWidth = 5235 + kListWiden;
+constexpr int kRightButtonLeft = 10500 + kListWiden;
 constexpr int kLabelWidth = 2100;
 constexpr int kParamHeight = 615;
 constexpr int kPortFrameHeight = 975;
@@ -232,7 +240,7 @@ void frmSETTINGS::createUserRights() {
 }
 
 void frmSETTINGS::createRightHead() {
-    labSETUP = add<QLabel>(QStringLiteral("labSETUP"), {7440, 240, 5235, 255});
+    labSETUP = add<QLabel>(QStringLiteral("labSETUP"), {7440, 240, kRightHeadWidth, 255});
     labSETUP->setText(utf8("Настройка параметров прибора (при наличии связи)"));
     labSETUP->setToolTip(
         utf8("При нажатии \"Применить\" настройка сразу загружается в прибор - задайте правильные "
@@ -243,11 +251,12 @@ void frmSETTINGS::createRightHead() {
         add<QPushButton>(QStringLiteral("cmdCOMMSETUP"), {7440, 660, kBigButtonWidth, kBigButtonHeight});
     cmdCOMMSETUP->setText(utf8("Настроить параметры связи в приборе..."));
     cmdCOMMSETUP->setToolTip(utf8("Настроить параметры IP и com-порта в приборе"));
-    txtSTATE = add<QPlainTextEdit>(QStringLiteral("txtSTATE"), {9720, 660, 2955, kBigButtonHeight});
+    txtSTATE =
+        add<QPlainTextEdit>(QStringLiteral("txtSTATE"), {9720, 660, 2955 + kListWiden, kBigButtonHeight});
     makeReadOnlyText(txtSTATE, false);
     labVERSION = add<QLabel>(QStringLiteral("labVERSION"), {7440, 1470, 1695, 255});
     labVERSION->setText(utf8("Версия внтуреннего ПО:"));
-    txtVERSION = add<QPlainTextEdit>(QStringLiteral("txtVERSION"), {9240, 1440, 3435, 435});
+    txtVERSION = add<QPlainTextEdit>(QStringLiteral("txtVERSION"), {9240, 1440, 3435 + kListWiden, 435});
     makeReadOnlyText(txtVERSION, false);
 }
 
@@ -262,12 +271,13 @@ void frmSETTINGS::createPortFrames() {
     };
     FrameINPUTS = portFrame("FrameINPUTS", "labINPUTS", "Вход прибора:");
     labINPUTS = findChild<QLabel *>(QStringLiteral("labINPUTS"));
-    lstINPUTS = add<QComboBox>(QStringLiteral("lstINPUTS"), {kListLeft, 60, 3615, 315}, FrameINPUTS);
+    lstINPUTS =
+        add<QComboBox>(QStringLiteral("lstINPUTS"), {kListLeft, 60, kPortListWidth, 315}, FrameINPUTS);
     labINPUT = add<QLabel>(QStringLiteral("labINPUT"), kNameLabelPlace, FrameINPUTS);
     labINPUT->setText(utf8("Условное название входа:"));
     labINPUT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labINPUT->setWordWrap(true);
-    txtINPUT = add<QLineEdit>(QStringLiteral("txtINPUT"), {kListLeft, 510, 3615, 315}, FrameINPUTS);
+    txtINPUT = add<QLineEdit>(QStringLiteral("txtINPUT"), {kListLeft, 510, kPortListWidth, 315}, FrameINPUTS);
     Forms::setTag(txtINPUT, kEmptyTag);
     txtINPUT->setEnabled(false);
 
@@ -277,19 +287,22 @@ void frmSETTINGS::createPortFrames() {
     labIN_INFO->setText(utf8("Сигнал на входе:"));
     labIN_INFO->setToolTip(utf8("Текущее состояние входного сигнала"));
     labIN_INFO->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtIN_INFO = add<QLabel>(QStringLiteral("txtIN_INFO"), {kListLeft, 90, 3615, 255}, FrameIN_INFO);
+    txtIN_INFO =
+        add<QLabel>(QStringLiteral("txtIN_INFO"), {kListLeft, 90, kPortListWidth, 255}, FrameIN_INFO);
     txtIN_INFO->setToolTip(utf8("Разрешение сигнала, которое вход смог определить"));
     Forms::setTag(txtIN_INFO, kEmptyTag);
 
     FrameOUTPUTS = portFrame("FrameOUTPUTS", "labOUTPUTS", "Настройки выхода:");
     labOUTPUTS = findChild<QLabel *>(QStringLiteral("labOUTPUTS"));
     labOUTPUTS->setToolTip(utf8("Выберите выход, который нужно настроить"));
-    lstOUTPUTS = add<QComboBox>(QStringLiteral("lstOUTPUTS"), {kListLeft, 60, 3615, 315}, FrameOUTPUTS);
+    lstOUTPUTS =
+        add<QComboBox>(QStringLiteral("lstOUTPUTS"), {kListLeft, 60, kPortListWidth, 315}, FrameOUTPUTS);
     labOUTNAME = add<QLabel>(QStringLiteral("labOUTNAME"), kNameLabelPlace, FrameOUTPUTS);
     labOUTNAME->setText(utf8("Условное название выхода:"));
     labOUTNAME->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labOUTNAME->setWordWrap(true);
-    txtOUTNAME = add<QLineEdit>(QStringLiteral("txtOUTNAME"), {kListLeft, 510, 3615, 315}, FrameOUTPUTS);
+    txtOUTNAME =
+        add<QLineEdit>(QStringLiteral("txtOUTNAME"), {kListLeft, 510, kPortListWidth, 315}, FrameOUTPUTS);
     Forms::setTag(txtOUTNAME, kEmptyTag);
 }
 
@@ -406,7 +419,8 @@ void frmSETTINGS::createButtons() {
         setBackColor(b);
         return b;
     };
-    cmdEDID = button("cmdEDID", 10500, "Настроить EDID...", "Настроить работу входов с данными EDID");
+    cmdEDID =
+        button("cmdEDID", kRightButtonLeft, "Настроить EDID...", "Настроить работу входов с данными EDID");
     cmdPIP = button(
         "cmdPIP", 7440, "Настроить раскладки PIP...", "Настроить пользовательские раскладки для режима PIP");
     cmdVW =
@@ -415,7 +429,7 @@ void frmSETTINGS::createButtons() {
                          7440,
                          "Настроить параметры KVM/USB в приборе...",
                          "Настроить параметры KVM/портов USB в приборе");
-    cmdDONE = button("cmdDONE", 10500, "Готово", "Настройка окончена");
+    cmdDONE = button("cmdDONE", kRightButtonLeft, "Готово", "Настройка окончена");
     setCancelButton(cmdDONE);
 }
 

@@ -130,7 +130,12 @@ frmVWSETUP::frmVWSETUP(QWidget *owner) : Form(QStringLiteral("frmVWSETUP"), owne
     connectSignals();
 }
 
-frmVWSETUP::~frmVWSETUP() = default;
+frmVWSETUP::~frmVWSETUP() {
+    // A bezel box that has the keyboard confirms its text as it loses it: while the dialog is
+    // whole, not once its controls are being deleted.
+    if (QWidget *keyboard = focusWidget())
+        keyboard->clearFocus();
+}
 
 void frmVWSETUP::ShowDialog(QWidget *parent) {
     // The main window's poll reads the same reply slots: it stands still while the editor is open.
@@ -380,6 +385,7 @@ void frmVWSETUP::connectSignals() {
     connect(lstINPUT, &QComboBox::currentIndexChanged, this, &frmVWSETUP::lstINPUT_Click);
     connect(lstROT, &QComboBox::currentIndexChanged, this, &frmVWSETUP::lstROT_Click);
     connect(lstVW, &QComboBox::currentIndexChanged, this, &frmVWSETUP::lstVW_Click);
+    connect(lstVW, &QComboBox::activated, this, [this](int index) { m_chosenWall = index + 1; });
     connect(lstVIRTROT, &QComboBox::currentIndexChanged, this, &frmVWSETUP::lstVIRTROT_Click);
     connect(txtVWNAME, &QLineEdit::textChanged, this, &frmVWSETUP::txtVWNAME_Change);
     for (const auto &[i, option] : selVW)
@@ -423,7 +429,7 @@ void frmVWSETUP::Form_Load() {
     DragCell = -1;
     Busy = false;
     Loading = false;
-    ReselectOutput = 0;
+    reselectAfterChange(0);
     CurWall = 0;
     OutputCount = m.outputCount();
     WallCount = OutputCount > 4 ? 4 : 2;

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -148,7 +150,7 @@ class frmVWSETUP : public Forms::Form {
     QPoint DragStart; ///< press point in the preview, twips
     bool SameWall = true;
     int SelWall = -1;
-    int ReselectOutput = 0;
+    int ReselectOutput = 0; ///< the output a change selects again at the next redraw; 0 for none
     int PollStep = 0;
     int PollCountdown = 0;
     int PollOutput = 0;
@@ -204,6 +206,9 @@ class frmVWSETUP : public Forms::Form {
 
     void ResetPanel();
     void RedrawField();
+    void redrawKeepingChoices();
+    void reselectAfterChange(int output);
+    void keepClickedSelection();
     void placeCell(int n, int column, int row, QPoint offset);
     void SelectCell(int cell, bool extend, bool toggle);
     void showSelectionPanel(const QList<int> &selection, int input);
@@ -225,5 +230,11 @@ class frmVWSETUP : public Forms::Form {
     void setLoading(bool on);
 
     QHash<const QObject *, int> m_cellOf; ///< imgCELL(n) and labCELL(n) -> n
+    /// The selection the user made with the mouse since the last change to the outputs, the cell
+    /// pressed last at its end: a redraw selects it again in place of ReselectOutput.
+    std::optional<QList<int>> m_clickedSelection;
+    /// The wall the user chose in lstVW since the last change or click on a cell (0 for none): a
+    /// redraw shows it again.
+    int m_chosenWall = 0;
     QPoint m_dragStartPixels;
 };

@@ -46,7 +46,7 @@ void frmVWSETUP::lstFIELD_X_Click() {
         m.WallRows = FieldY;
     }
     m.WallColumns = FieldX;
-    ReselectOutput = 0;
+    reselectAfterChange(0);
 }
 
 void frmVWSETUP::lstFIELD_Y_Click() {
@@ -61,18 +61,16 @@ void frmVWSETUP::lstFIELD_Y_Click() {
         m.WallColumns = FieldX;
     }
     m.WallRows = FieldY;
-    ReselectOutput = 0;
+    reselectAfterChange(0);
 }
 
 void frmVWSETUP::TimerREDRAW_Timer() {
     TimerREDRAW->stop();
-    ResetPanel();
-    RedrawField();
+    redrawKeepingChoices();
 }
 
 void frmVWSETUP::cmdAPPLY_FIELD_Click() {
-    ResetPanel();
-    RedrawField();
+    redrawKeepingChoices();
 }
 
 void frmVWSETUP::selVW_Click(int Index) {
@@ -102,7 +100,7 @@ void frmVWSETUP::mnuVW_N_Click(int Index) {
         output(n).WindowInput[1] = input;
         MAIN::g().gCurOutput = n;
     }
-    ReselectOutput = selection.size() == 1 ? selection.first() : 0;
+    reselectAfterChange(selection.size() == 1 ? selection.first() : 0);
     imgLOAD->show();
     TimerREDRAW->start();
     Busy = false;
@@ -132,7 +130,7 @@ void frmVWSETUP::lstINPUT_Click() {
     const QString command = QStringLiteral("SET IN%1 VIDEO OUT%2").arg(input).arg(numbers.join(u','));
     appendSent(command);
     IO::SendCommandList(command, 0);
-    ReselectOutput = routed.size() == 1 ? routed.first() : 0;
+    reselectAfterChange(routed.size() == 1 ? routed.first() : 0);
     TimerREDRAW->start();
 }
 
@@ -151,7 +149,7 @@ void frmVWSETUP::lstROT_Click() {
     const int degrees = Qvo_add::ValLong(Qvo_add::Trim(QStringView(item).right(10)));
     IO::SendCommandList(QStringLiteral("SET OUT%1 ROTATION %2").arg(n).arg(degrees), 0);
     output(n).Rotation = degrees;
-    ReselectOutput = n;
+    reselectAfterChange(n);
     TimerREDRAW->start();
     Busy = false;
 }

@@ -11,10 +11,13 @@
 
 #include "platform/picture_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -64,6 +67,41 @@ void frmVWSETUP::ResetPanel() {
         frame->hide();
 }
 
+/// ResetPanel and RedrawField, keeping what the user did since the last change: a bezel value typed
+/// and not yet confirmed goes into its wall first; the selection, the wall chosen in the list and
+/// the control that had the keyboard come back.
+void frmVWSETUP::redrawKeepingChoices() {
+    for (int side = 0; side < 4; ++side) {
+        if (bezelBox(side)->isModified())
+            ApplyBezelText(bezelBox(side), bezelField(side));
+    }
+    const QPointer<QWidget> keyboard = QApplication::focusWidget();
+    ResetPanel();
+    RedrawField();
+    if (m_chosenWall > 0)
+        showWallChoice(m_chosenWall);
+    if (keyboard && keyboard->window() == this && keyboard->isVisible() && keyboard->isEnabled())
+        keyboard->setFocus();
+}
+
+/// A change to the outputs starts the delayed redraw, which selects `output` again (none for 0).
+void frmVWSETUP::reselectAfterChange(int output) {
+    ReselectOutput = output;
+    m_clickedSelection.reset();
+    m_chosenWall = 0;
+}
+
+/// The selection a click or a drag made is the user's latest choice: the next redraw keeps it, also
+/// one pending when the click came, and the next change applies to it.
+void frmVWSETUP::keepClickedSelection() {
+    QList<int> cells = Selection();
+    const int pressed = MAIN::g().gCurOutput;
+    if (cells.removeOne(pressed))
+        cells.append(pressed);
+    m_clickedSelection = cells;
+    m_chosenWall = 0; // the selection shows its own wall
+}
+
 void frmVWSETUP::RedrawField() {
     Busy = true;
     const MAIN::DeviceModel &m = MAIN::CurrentModel();
@@ -84,12 +122,12 @@ void frmVWSETUP::RedrawField() {
         }
         offset = QPoint(0, offset.y() + scale.gWallRowHeight.at(row) + kCellGap);
     }
-    if (ReselectOutput != 0) {
-        SelectCell(ReselectOutput, false, false);
-    } else {
-        for (const auto &[i, frame] : red_box)
-            frame->hide();
-    }
+    const QList<int> reselect =
+        m_clickedSelection.value_or(ReselectOutput != 0 ? QList<int>{ReselectOutput} : QList<int>{});
+    for (const auto &[i, frame] : red_box)
+        frame->hide();
+    for (int i = 0; i < reselect.size(); ++i)
+        SelectCell(reselect.at(i), i > 0, false);
     lstFIELD_X->setEnabled(true);
     lstFIELD_Y->setEnabled(true);
     cmdAPPLY_FIELD->setEnabled(true);
@@ -230,6 +268,7 @@ void frmVWSETUP::imgCELL_MouseDown(int Index,
     const bool selected = red_box.exists(Index) && !red_box(Index)->isHidden();
     if (Button == Qt::LeftButton || !selected) {
         SelectCell(Index, modifier, modifier);
+        keepClickedSelection();
         DragCell = Index;
         m_dragStartPixels = at;
         DragStart = QPoint(Forms::toTwips(at.x()), Forms::toTwips(at.y()));
@@ -262,8 +301,10 @@ void frmVWSETUP::imgCELL_MouseMove(int Index,
     lineDRAG->show();
     lineDRAG->raise();
     const int cell = cellAt(at);
-    if (cell != 0)
+    if (cell != 0) {
         SelectCell(cell, true, false);
+        keepClickedSelection();
+    }
 }
 
 void frmVWSETUP::imgCELL_MouseUp() {

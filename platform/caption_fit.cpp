@@ -186,8 +186,8 @@ TextFit measureGroupBox(const QGroupBox *box) {
     return fit;
 }
 
-TextFit measureComboBox(const QComboBox *combo) {
-    const QString text = combo->currentText();
+/// A text shown in the list's box, with the icon beside it when it has one.
+TextFit measureComboBox(const QComboBox *combo, const QString &text, bool withIcon) {
     if (text.isEmpty())
         return {};
     QStyleOptionComboBox option;
@@ -198,7 +198,7 @@ TextFit measureComboBox(const QComboBox *combo) {
     const QRect field =
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     Lines lines = measureLines(QFontMetrics(combo->font()), text);
-    if (!combo->itemIcon(combo->currentIndex()).isNull())
+    if (withIcon)
         lines.width += combo->iconSize().width() + 4;
     TextFit fit = fitIn(field, lines, Qt::AlignLeft | Qt::AlignVCenter);
     fit.needed += textMargin(combo);
@@ -215,8 +215,12 @@ TextFit MeasureText(const QWidget *control) {
     if (const auto *box = qobject_cast<const QGroupBox *>(control))
         return measureGroupBox(box);
     if (const auto *combo = qobject_cast<const QComboBox *>(control))
-        return measureComboBox(combo);
+        return measureComboBox(combo, combo->currentText(), !combo->itemIcon(combo->currentIndex()).isNull());
     return {};
+}
+
+TextFit MeasureListEntry(const QComboBox *list, int index) {
+    return measureComboBox(list, list->itemText(index), !list->itemIcon(index).isNull());
 }
 
 bool IsField(const QWidget *control) {

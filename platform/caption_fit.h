@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 namespace Forms {
@@ -39,6 +40,9 @@ struct TextFit {
 
 /// The text of a label, button, check box, option button, frame title or list entry.
 TextFit MeasureText(const QWidget *control);
+
+/// Entry `index` of the list as its box would show it once chosen.
+TextFit MeasureListEntry(const QComboBox *list, int index);
 
 /// The gap, in pixels, a label's text keeps from the field it names beside it; closer, the two
 /// seem to run together (the programs' designed forms keep at least this much).

@@ -79,6 +79,20 @@ bool excepted(std::span<const Exception> exceptions, const QString &window, cons
     });
 }
 
+// The controls the window shows, the exceptions left out.  A window that scrolls shows each part of
+// its client area in turn.
+QList<Shown>
+shownControls(QWidget *client, const QString &windowName, std::span<const Exception> exceptions) {
+    QList<Shown> shown;
+    collect(client, client->rect(), shown);
+    shown.removeIf([&](const Shown &s) { return excepted(exceptions, windowName, s.control); });
+    return shown;
+}
+
+QString defectLine(const QString &windowName, const QWidget *control, const QString &what) {
+    return QStringLiteral("%1: %2: %3").arg(windowName, describe(control), what);
+}
+
 // The gap, in pixels, that two buttons or lists keep: at one pixel their outlines seem to touch.
 // Edit boxes may stand edge to edge as the cells of a column.
 constexpr int kMinimumGap = 2;
@@ -101,18 +115,15 @@ QString ControlName(const QWidget *control) {
 }
 
 QStringList Check(QWidget *window, const QString &windowName, std::span<const Exception> exceptions) {
-    // A window that scrolls shows each part of its client area in turn.
     QWidget *client = Forms::ClientArea(window);
-    QList<Shown> shown;
-    collect(client, client->rect(), shown);
-    shown.removeIf([&](const Shown &s) { return excepted(exceptions, windowName, s.control); });
+    const QList<Shown> shown = shownControls(client, windowName, exceptions);
     QList<QWidget *> controls;
     for (const Shown &s : shown)
         controls.append(s.control);
 
     QStringList defects;
     const auto report = [&](const QWidget *control, const QString &what) {
-        defects.append(QStringLiteral("%1: %2: %3").arg(windowName, describe(control), what));
+        defects.append(defectLine(windowName, control, what));
     };
     for (const auto &[control, area] : shown) {
         const Forms::TextFit fit = Forms::MeasureText(control);
@@ -218,6 +229,18 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
     }
     CheckFrames(client, controls, report, describe);
     CheckShortened(controls, report);
+    return defects;
+}
+
+QStringList
+CheckListEntries(QWidget *window, const QString &windowName, std::span<const Exception> exceptions) {
+    QList<QWidget *> controls;
+    for (const Shown &s : shownControls(Forms::ClientArea(window), windowName, exceptions))
+        controls.append(s.control);
+    QStringList defects;
+    CheckDropDownEntries(controls, [&](const QWidget *control, const QString &what) {
+        defects.append(defectLine(windowName, control, what));
+    });
     return defects;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/caption_fit.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +76,24 @@ void tellShortenedEntries(const QAbstractItemView *view, const Report &report) {
     }
 }
 
+// The entries of a drop-down list, each as the closed list shows it once chosen; the entry it shows
+// now is the list's text, which the fit check measures with the other texts.
+void tellCutListEntries(const QComboBox *list, const Report &report) {
+    if (list->isEditable())
+        return; // what its box shows is typed
+    for (int i = 0; i < list->count(); ++i) {
+        const Forms::TextFit fit = Forms::MeasureListEntry(list, i);
+        if (i != list->currentIndex() && !fit.fits())
+            report(list,
+                   QStringLiteral("entry \"%1\" cut off once chosen: needs %2x%3 px, has %4x%5 px")
+                       .arg(list->itemText(i))
+                       .arg(fit.needed)
+                       .arg(fit.neededHeight)
+                       .arg(fit.available)
+                       .arg(fit.availableHeight));
+    }
+}
+
 void tellShortenedTitles(const QHeaderView *header, const QAbstractItemView *view, const Report &report) {
     if (header->isHidden() || header->orientation() != Qt::Horizontal)
         return;
@@ -111,6 +130,13 @@ void CheckShortened(const QList<QWidget *> &controls, const Report &report) {
             tellShortenedTitles(tree->header(), tree, report);
             tellShortenedEntries(tree, report);
         }
+    }
+}
+
+void CheckDropDownEntries(const QList<QWidget *> &controls, const Report &report) {
+    for (const QWidget *control : controls) {
+        if (const auto *list = qobject_cast<const QComboBox *>(control))
+            tellCutListEntries(list, report);
     }
 }
 

@@ -1,8 +1,8 @@
 // Every window of the multiviewer, for every shipped device model and in every shipped language,
-// shows each text whole, each control inside its window, and no text over another
-// (testkit/fit_check.h).  The main window starts as the program starts it, and is checked again with
-// the output's state read and with each layout slot's layout drawn; its About box opens from its
-// button; the other forms are those of the language template, loaded as the program loads them.  A
+// shows each text whole, each entry of its lists whole once chosen, each control inside its window,
+// and no text over another (testkit/fit_check.h).  The main window starts as the program starts it, and is
+// checked again with the output's state read and with each layout slot's layout drawn; its About box opens
+// from its button; the other forms are those of the language template, loaded as the program loads them.  A
 // picture of each window is saved into the build tree (pictures/multiviewer).
 #include "multiviewer/language_template.h"
 #include "multiviewer/tests/fit_exceptions.h"
@@ -77,11 +77,12 @@ class MultiviewerFit : public MainWindow {
         return defects;
     }
 
-    /// The fit check of the window, with its picture saved.
+    /// The fit check of the window and of every entry of its lists, with its picture saved.
     static QStringList check(QWidget *window, const QString &name, const QString &variant) {
         FitCheck::SavePicture(window, QStringLiteral("multiviewer"), name + QLatin1Char('_') + variant);
-        return FitCheck::Check(
-            window, QStringLiteral("%1 [%2]").arg(name, variant), kMultiviewerFitExceptions);
+        const QString named = QStringLiteral("%1 [%2]").arg(name, variant);
+        return FitCheck::Check(window, named, kMultiviewerFitExceptions) +
+               FitCheck::CheckListEntries(window, named, kMultiviewerFitExceptions);
     }
 };
 

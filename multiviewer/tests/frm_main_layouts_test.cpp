@@ -3,10 +3,12 @@
 #include "multiviewer/frm_main.h"
 
 #include "multiviewer/tests/frm_main_test_support.h"
+#include "multiviewer/window_state.h"
 
 #include "common/ini_files_api.h"
 #include "platform/caption_fit.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/user_input.h"
 
 #include <QMenu>
 #include <QTest>
@@ -162,6 +164,46 @@ TEST_F(WindowLayouts, FreezeAllWindowsAndOneWindow) {
     QTest::mouseClick(f.imgSTOP(2), Qt::LeftButton);
     EXPECT_EQ(sent(), QStringList{"SET FREEZE-WIN3 OFF"});
     EXPECT_TRUE(f.imgSTOP(2)->isHidden());
+}
+
+// With "all windows" ticked, the freeze button marks every window of the layout drawn, each in its
+// own window, and no window beyond them.  Another layout drawn while they are frozen shows no mark:
+// the redraw forgets the freeze, and the marks of the four-window layout drawn first stay hidden.
+TEST_F(WindowLayouts, FreezingAllWindowsMarksOnlyTheWindowsOfTheLayout) {
+    frmMAIN &f = startOneOutput();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    const auto marksShown = [&f] {
+        QList<int> windows;
+        for (int w = 0; w <= 3; ++w) {
+            if (f.imgSTOP(w)->isVisible())
+                windows.append(w + 1);
+        }
+        if (f.imgSTOP(100)->isVisible())
+            windows.append(100);
+        return windows;
+    };
+    for (const auto &[slot, windows] : {std::pair{3, 4}, std::pair{1, 2}, std::pair{2, 3}}) {
+        SCOPED_TRACE(slot);
+        click(f.cmdLAYOUT(slot));
+        ASSERT_EQ(WindowState::g().gCurLayoutWindows, windows);
+        EXPECT_EQ(marksShown(), QList<int>{});
+        sent(); // the layout's commands
+        ClickAt(f.chkFREEZE_ALL, QPoint(6, f.chkFREEZE_ALL->height() / 2));
+        ASSERT_TRUE(f.chkFREEZE_ALL->isChecked());
+        click(f.cmdFREEZE);
+        EXPECT_EQ(sent(), QStringList{"SET FREEZE-WINALL ON"});
+        QList<int> layoutWindows;
+        for (int w = 1; w <= windows; ++w) {
+            layoutWindows.append(w);
+            EXPECT_TRUE(f.boxWIN(w - 1)->geometry().contains(f.imgSTOP(w - 1)->geometry())) << "window " << w;
+        }
+        EXPECT_EQ(marksShown(), layoutWindows);
+    }
+    click(f.cmdFREEZE);
+    EXPECT_EQ(sent(), QStringList{"SET FREEZE-WINALL OFF"});
+    EXPECT_EQ(marksShown(), QList<int>{});
 }
 
 TEST_F(WindowLayouts, OnAOneWindowLayoutTheAllWindowsBoxIsIgnored) {

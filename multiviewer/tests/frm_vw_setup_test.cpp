@@ -12,6 +12,7 @@
 #include "platform/caption_fit.h"
 #include "platform/picture_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -320,6 +322,71 @@ TEST_F(VideoWallEditor, JoiningAWallGivesTheNewMembersItsInputAndWaitsForALoad) 
     EXPECT_EQ(wallOf(1), 2);
     EXPECT_EQ(inputOf(1), 1);
     EXPECT_EQ(f.ReselectOutput, 1);
+}
+
+TEST_F(VideoWallEditor, TheRedrawAfterAChangeKeepsWhatTheUserChoseSinceThen) {
+    // Output 2 joins wall 1 (outputs 2 and 4 for the last case); then, before the redraw, the user
+    // clicks or not.  The redraw shows the selection the mouse made, else the changed output
+    // alone, else nothing; and the wall chosen in the list since, else the selection's wall.
+    struct Case {
+        const char *what;
+        QList<int> changed;
+        std::function<void(frmVWSETUP &)> clicks;
+        QList<int> shown;
+        int wall; // shown in the wall list; 0 for none
+    };
+    const QList<Case> cases{
+        {"no click", {2}, [](frmVWSETUP &) {}, {2}, 1},
+        {"a click on another output", {2}, [&](frmVWSETUP &) { click(3); }, {3}, 0},
+        {"a modifier click adding an output",
+         {2},
+         [&](frmVWSETUP &) { click(3, Qt::ControlModifier); },
+         {2, 3},
+         0},
+        {"a modifier click taking the output off",
+         {2},
+         [&](frmVWSETUP &) { click(2, Qt::ControlModifier); },
+         {},
+         0},
+        {"another wall chosen in the list",
+         {2},
+         [](frmVWSETUP &f) { ChooseListEntry(f.lstVW, f.lstVW->itemText(1)); },
+         {2},
+         2},
+        {"two outputs changed, no click", {2, 4}, [](frmVWSETUP &) {}, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        frmVWSETUP &f = open(2, 2, {0, 0, 0, 0});
+        click(c.changed.first());
+        for (int n : c.changed.mid(1))
+            click(n, Qt::ControlModifier);
+        f.selVW(1)->click();
+        c.clicks(f);
+        f.TimerREDRAW_Timer();
+        EXPECT_EQ(f.Selection(), c.shown);
+        EXPECT_EQ(f.FrameOUT->isEnabled(), !c.shown.isEmpty());
+        EXPECT_EQ(f.lstVW->currentIndex() + 1, c.wall);
+        EXPECT_EQ(f.FrameVW->isVisible(), c.wall > 0);
+    }
+}
+
+// A bezel value being typed when the redraw comes goes into its wall, and the keyboard stays in its
+// box.
+TEST_F(VideoWallEditor, ABezelBeingTypedWhenTheRedrawComesIsKept) {
+    frmVWSETUP &f = open(2, 2, {0, 0, 0, 0});
+    click(2);
+    f.selVW(1)->click();
+    ChooseListEntry(f.lstVW, f.lstVW->itemText(1));
+    f.activateWindow(); // the dialog has the keyboard, as the one window on the screen
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ReplaceText(f.txtBEZEL_L, QStringLiteral("7"));
+    f.TimerREDRAW_Timer();
+    EXPECT_EQ(model().Walls.at(2).BezelLeft, 7);
+    EXPECT_EQ(f.lstVW->currentIndex(), 1);
+    EXPECT_EQ(f.txtBEZEL_L->text(), "7");
+    EXPECT_EQ(QApplication::focusWidget(), f.txtBEZEL_L);
 }
 
 TEST_F(VideoWallEditor, AnInputChosenInsideAWallRoutesTheWholeWallAndAMixedSelectionCannotRoute) {

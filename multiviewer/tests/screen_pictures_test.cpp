@@ -2,7 +2,7 @@
 // shipped device model, in Russian and in English, on a laptop's screen (1366 x 768) and on a
 // larger one (1600 x 1000).  Each window is shown on the simulator and its device read-back runs to
 // its end before the picture is taken; a window is checked to lie inside the screen and to show its
-// texts whole (testkit/fit_check.h).  The pictures go into the build tree:
+// texts, and every entry of its lists, whole (testkit/fit_check.h).  The pictures go into the build tree:
 // pictures/multiviewer-<width>x<height>/<language>_<model>_<window>.png.
 #include "multiviewer/frm_comm_setup.h"
 #include "multiviewer/frm_kvm_setup.h"
@@ -119,6 +119,7 @@ class MultiviewerPictures : public MainWindow {
                 const QString named = QStringLiteral("%1 [%2]").arg(name, variant);
                 defects += FitCheck::BeyondScreen(window, named);
                 defects += FitCheck::Check(window, named, kMultiviewerFitExceptions);
+                defects += FitCheck::CheckListEntries(window, named, kMultiviewerFitExceptions);
             };
             main.show();
             picture(&main, main.Name());

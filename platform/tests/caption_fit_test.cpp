@@ -302,6 +302,39 @@ TEST(FitCheck, namesEachViewEntryAndColumnTitleDrawnShortened) {
     }
 }
 
+// CheckListEntries: each entry of a drop-down list counts, as the list's box would show it once
+// chosen, also where the list shows a short one, or none yet.  A list the user types into is left
+// out.
+TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
+    for (const int width : {80, 300}) {
+        Window w;
+        w.window.setFixedSize(400, 200);
+        const auto list = [&](const char *name, int y, int shown, bool editable) {
+            auto *box = w.add<QComboBox>(name, {10, y, width, 22});
+            box->setEditable(editable);
+            box->addItems({QStringLiteral("Да"), kLong});
+            box->setCurrentIndex(shown);
+        };
+        list("lstSHORT", 10, 0, false);
+        list("lstNONE", 40, -1, false);
+        list("lstTYPED", 70, 0, true);
+
+        const QStringList told = FitCheck::CheckListEntries(&w.window, QStringLiteral("frmSAMPLE"));
+
+        const QStringList expected =
+            width == 80
+                ? QStringList{QStringLiteral("frmSAMPLE: lstSHORT \"Да\": entry \"%1\" cut off once chosen: "
+                                             "needs ")
+                                  .arg(kLong),
+                              QStringLiteral("frmSAMPLE: lstNONE: entry \"%1\" cut off once chosen: needs ")
+                                  .arg(kLong)}
+                : QStringList();
+        ASSERT_EQ(told.size(), expected.size()) << width << "\n" << told.join('\n').toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(told.at(i).startsWith(expected.at(i))) << told.at(i).toStdString();
+    }
+}
+
 // A caption that fills its button edge to edge, or a list entry that runs up to the drop-down
 // arrow, touches the control's frame: it needs the style's button margin besides its width.
 TEST(FitCheck, aButtonOrListTextTouchingItsEdgesLacksRoomUntilFitted) {
