@@ -641,20 +641,39 @@ TEST_F(RoutePresets, ANameTypedOnTheFirstDayIsOfferedAtOnce) {
     EXPECT_EQ(offered, "Morning");
 }
 
-// Names of 30 characters, the longest a user commonly gives: in either language the dialog keeps
-// its ID list and the label before it as they are laid out, shows the list's entries cut at its
-// edge (whole when it drops down), and shows a name from its start in the name field, read-only
-// there.
+// The closed list shows its entry's start shortened with "…", drawn clear of the field's edge,
+// rather than cut off there mid-letter.
+void ExpectShortenedInTheClosedList(ElidingComboBox *list) {
+    const QString whole = list->currentText();
+    const QString shown = list->shownText();
+    EXPECT_TRUE(shown.size() > 1 && shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)))
+        << shown.toStdString();
+    const DrawnText drawn = ReadDrawnText(list, list->textField());
+    EXPECT_TRUE(drawn.endsWithEllipsis()) << "the list draws the \"…\" of " << whole.toStdString();
+    EXPECT_GE(drawn.inside.right() - drawn.ink().right(), 1) << "the \"…\" keeps clear of the field's edge";
+}
+
+// Names of 30 and of 40 characters: in either language the dialog keeps its ID list and the label
+// before it as they are laid out, shows the list's entries shortened with "…" at its edge (whole
+// when it drops down), and shows a name from its start in the name field, read-only there.
 TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
     const QString names[] = {QStringLiteral("Conference room A evening show"),
-                             QStringLiteral("Большой зал, вечерний концерт!")};
+                             QStringLiteral("Большой зал, вечерний концерт!"),
+                             QStringLiteral("Conference room A evening show, 2nd part")};
     ASSERT_EQ(names[0].size(), 30);
     ASSERT_EQ(names[1].size(), 30);
+    ASSERT_EQ(names[2].size(), 40);
     installShippedLanguages();
-    startOnTcp(8, 8, ("RouteMode 1=" + names[0] + "\r\nRouteMode 2=" + names[1] + "\r\n").toUtf8());
+    startOnTcp(
+        8,
+        8,
+        ("RouteMode 1=" + names[0] + "\r\nRouteMode 2=" + names[1] + "\r\nRouteMode 3=" + names[2] + "\r\n")
+            .toUtf8());
     ASSERT_TRUE(connectAndRead());
-    // The list keeps its text out of the fit check: the user's names are cut at its edge on purpose.
-    const FitCheck::Exception cutNames[] = {{"Load dialog of presets", "QComboBox 204", "the user's names"}};
+    // The list keeps its text out of the fit check: the user's names are shortened at its edge on
+    // purpose.
+    const FitCheck::Exception cutNames[] = {
+        {"Load dialog of presets", "ElidingComboBox 204", "the user's names"}};
     for (const QString &language : {QStringLiteral("English"), QStringLiteral("Русский")}) {
         SCOPED_TRACE(language.toStdString());
         ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
@@ -670,6 +689,7 @@ TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
             EXPECT_EQ((*idLabel)->geometry(), designed.controls[SaveLoadDialog::IdLabel - 200])
                 << "its text keeps clear of the list: " << (*idLabel)->text().toStdString();
             EXPECT_EQ(dialog.idList()->currentText(), "1  " + names[0]);
+            ExpectShortenedInTheClosedList(dialog.idList());
             EXPECT_FALSE(dialog.nameEdit()->isEnabled()) << "read-only when loading";
             EXPECT_EQ(dialog.nameEdit()->text(), names[0]);
             EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0) << "the name shows from its start";
@@ -684,6 +704,9 @@ TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             EXPECT_EQ(OfferedName(dialog, "2  " + names[1]), names[1]);
             EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0);
+            ExpectShortenedInTheClosedList(dialog.idList());
+            EXPECT_EQ(OfferedName(dialog, "3  " + names[2]), names[2]);
+            ExpectShortenedInTheClosedList(dialog.idList());
             EXPECT_EQ(dialog.idList()->geometry(), designed.controls[SaveLoadDialog::IdList - 200]);
             const QString name = QStringLiteral("Load dialog of presets [%1]").arg(language);
             EXPECT_EQ(FitCheck::Check(&dialog, name, cutNames), QStringList());

@@ -5,6 +5,8 @@
 // name may be typed, which goes into the names table and config.ini before the page's save runs.
 //
 // User-interface thread only.  One dialog at a time (modal).
+#include "switcher/toolkit/eliding_combo_box.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -15,7 +17,6 @@
 #include <functional>
 
 class LanguageTable;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -108,7 +109,7 @@ class SaveLoadDialog : public QDialog {
     /// The dialog open now, or null (its owner for boxes shown while it is open).
     static SaveLoadDialog *current();
 
-    QComboBox *idList() const { return m_idList; }
+    ElidingComboBox *idList() const { return m_idList; }
     QLineEdit *nameEdit() const { return m_nameEdit; }
     QPushButton *saveLoadButton() const { return m_saveLoad; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -154,7 +155,7 @@ class SaveLoadDialog : public QDialog {
     QLabel *m_nameLabel = nullptr;
     QPushButton *m_saveLoad = nullptr;
     QPushButton *m_cancel = nullptr;
-    QComboBox *m_idList = nullptr;
+    ElidingComboBox *m_idList = nullptr;
     QLineEdit *m_nameEdit = nullptr;
 };
 
