@@ -52,5 +52,8 @@ void PortNameEdit::paintEvent(QPaintEvent *event) {
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
-    painter.drawText(textRoom(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // Where the box's own alignment puts a name that fits (a crosspoint header's in its middle).
+    const Qt::Alignment across =
+        QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    painter.drawText(textRoom(), int(across | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The name edit of a port: a text box holding a port's name (a crosspoint header's, a name field of
 // the video wall's Switch page).  While it does not have the keyboard, a name wider than the box
-// shows its start, shortened at its end with "…", rather than the part a text box scrolls to; a
-// name that fits, and any name being typed, shows as in any text box.  Its text is always the
+// shows its start, shortened at its end with "…", rather than the part a text box scrolls to, placed
+// as the box's alignment places a name that fits; a name that fits, and any name being typed, shows
+// as in any text box.  Its text is always the
 // whole name.  Pages made of control groups make it as the class kPortNameEditClass.
 //
 // User-interface thread only.

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -448,9 +449,9 @@ TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
 }
 
 // A name wider than its crosspoint header's edit or its port button shows its start, shortened at
-// its end with "…" (whole while it is typed); a name that fits shows whole.  What the edit and the
-// button draw says so too: the "…" inside the edit's border and clear of the button's outline,
-// and while the name is typed its end with the text cursor after it.
+// its end with "…" (whole while it is typed), centred in the header as a name that fits, which shows
+// whole.  What the edit and the button draw says so too: the "…" inside the edit's border and clear
+// of the button's outline, and while the name is typed its end with the text cursor after it.
 TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
@@ -481,6 +482,18 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     TypeKey(Qt::Key_Tab);
     EXPECT_EQ(narrowEdit->shownText(), narrow);
     EXPECT_FALSE(ReadDrawnText(narrowEdit).endsWithEllipsis());
+    // A shortened name stands in the middle of its header as a name that fits does: as much room on
+    // the left of what it draws as on the right.
+    PortNameEdit *centred = name(2, QStringLiteral("Wall Monitor"));
+    TypeKey(Qt::Key_Tab);
+    ASSERT_TRUE(centred->shownText().endsWith(QChar(0x2026))) << centred->shownText().toStdString();
+    for (PortNameEdit *edit : {narrowEdit, centred}) {
+        const DrawnText drawn = ReadDrawnText(edit);
+        const int left = drawn.ink().left() - drawn.inside.left();
+        const int right = drawn.inside.right() - drawn.ink().right();
+        EXPECT_LE(std::abs(left - right), 2) << edit->shownText().toStdString() << ": " << left
+                                             << " px on the left, " << right << " on the right";
+    }
 
     // With names of their own the name modes are offered: 1 -> 2 -> 3, the names alone.
     for (int mode = 1; mode <= 3; ++mode)
