@@ -6,8 +6,8 @@
 
 #include "matrix/firmware_page.h"
 #include "matrix/port_button_layout.h"
-#include "matrix/port_name_edit.h"
 #include "matrix/tool_pages.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
@@ -461,12 +461,12 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     const auto name = [this](int input, const QString &text) {
         QLineEdit *edit = view().nameEdit(Crosspoint::kPageSize + input);
         ReplaceText(edit, text);
-        return static_cast<PortNameEdit *>(edit);
+        return static_cast<NameEdit *>(edit);
     };
-    PortNameEdit *wideEdit = name(0, wide);
+    NameEdit *wideEdit = name(0, wide);
     EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
     ExpectTypedTextWithCaretAtItsEnd(wideEdit);
-    PortNameEdit *narrowEdit = name(1, narrow);
+    NameEdit *narrowEdit = name(1, narrow);
     ASSERT_EQ(record(true, 0).name, wide);
     ASSERT_EQ(record(true, 1).name, narrow);
     const auto startAndEllipsis = [&wide](const QString &shown, const QWidget *where) {
@@ -484,10 +484,10 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     EXPECT_FALSE(ReadDrawnText(narrowEdit).endsWithEllipsis());
     // A shortened name stands in the middle of its header as a name that fits does: as much room on
     // the left of what it draws as on the right.
-    PortNameEdit *centred = name(2, QStringLiteral("Wall Monitor"));
+    NameEdit *centred = name(2, QStringLiteral("Wall Monitor"));
     TypeKey(Qt::Key_Tab);
     ASSERT_TRUE(centred->shownText().endsWith(QChar(0x2026))) << centred->shownText().toStdString();
-    for (PortNameEdit *edit : {narrowEdit, centred}) {
+    for (NameEdit *edit : {narrowEdit, centred}) {
         const DrawnText drawn = ReadDrawnText(edit);
         const int left = drawn.ink().left() - drawn.inside.left();
         const int right = drawn.inside.right() - drawn.ink().right();
