@@ -668,7 +668,8 @@ void ExpectShortenedInTheClosedList(ElidingComboBox *list) {
 
 // Names of 30 and of 40 characters: in either language the dialog keeps its ID list and the label
 // before it as they are laid out, shows the list's entries shortened with "…" at its edge (whole
-// when it drops down), and shows a name from its start in the name field, read-only there.
+// when it drops down), and shows a name from its start in the name field, read-only there and
+// shortened with "…" at its edge too.
 TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
     const QString names[] = {QStringLiteral("Conference room A evening show"),
                              QStringLiteral("Большой зал, вечерний концерт!"),
@@ -706,6 +707,8 @@ TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
             EXPECT_FALSE(dialog.nameEdit()->isEnabled()) << "read-only when loading";
             EXPECT_EQ(dialog.nameEdit()->text(), names[0]);
             EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0) << "the name shows from its start";
+            EXPECT_TRUE(dialog.nameEdit()->shownText().endsWith(QChar(0x2026)))
+                << dialog.nameEdit()->shownText().toStdString();
             // Dropped down, the list is as wide as its longest entry.
             QTest::mouseClick(dialog.idList(), Qt::LeftButton);
             QAbstractItemView *dropped = dialog.idList()->view();

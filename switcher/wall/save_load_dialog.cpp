@@ -147,7 +147,7 @@ void SaveLoadDialog::createControls() {
     m_saveLoad->setDefault(true);
     m_cancel = new QPushButton(text("String_Cancel"), this);
     m_idList = new ElidingComboBox(this);
-    m_nameEdit = new QLineEdit(this);
+    m_nameEdit = new ::NameEdit(this);
     m_nameEdit->setMaxLength(kSaveLoadNameLength);
     const int ids[] = {IdLabel, NameLabel, SaveLoadButton, CancelButton, IdList, NameEdit};
     QWidget *controls[] = {m_idLabel, m_nameLabel, m_saveLoad, m_cancel, m_idList, m_nameEdit};

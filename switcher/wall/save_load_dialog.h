@@ -1,11 +1,13 @@
 #pragma once
 // The Save/Load dialog: saving and recalling numbered slots with the user's names for three pages:
 // video-wall scenarios (Video Wall page), route presets (Switch page) and OSD modes (OSD page).  It
-// shows the numbered names in an ID list and the chosen slot's name in an edit; in save mode a new
-// name may be typed, which goes into the names table and config.ini before the page's save runs.
+// shows the numbered names in an ID list and the chosen slot's name in an edit, each shortened with
+// "…" where it is too wide for it (a name being typed shows whole); in save mode a new name may be
+// typed, which goes into the names table and config.ini before the page's save runs.
 //
 // User-interface thread only.  One dialog at a time (modal).
 #include "switcher/toolkit/eliding_combo_box.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -18,7 +20,6 @@
 
 class LanguageTable;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class SettingsStore;
 
@@ -110,7 +111,7 @@ class SaveLoadDialog : public QDialog {
     static SaveLoadDialog *current();
 
     ElidingComboBox *idList() const { return m_idList; }
-    QLineEdit *nameEdit() const { return m_nameEdit; }
+    ::NameEdit *nameEdit() const { return m_nameEdit; }
     QPushButton *saveLoadButton() const { return m_saveLoad; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -156,7 +157,7 @@ class SaveLoadDialog : public QDialog {
     QPushButton *m_saveLoad = nullptr;
     QPushButton *m_cancel = nullptr;
     ElidingComboBox *m_idList = nullptr;
-    QLineEdit *m_nameEdit = nullptr;
+    ::NameEdit *m_nameEdit = nullptr;
 };
 
 /// ShowSaveLoadDialog: runs the dialog modally; 0 when it ends.
