@@ -1,7 +1,7 @@
 #include "matrix/crosspoint_view.h"
 
-#include "matrix/port_name_edit.h"
 #include "matrix/switching_context.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
@@ -125,7 +125,7 @@ void CrosspointView::BuildShownCells() {
         header.window->setGeometry(header.rect);
 
         CrosspointCell &edit = m_edits[std::size_t(i)];
-        auto *lineEdit = new PortNameEdit(this);
+        auto *lineEdit = new NameEdit(this);
         lineEdit->setAlignment(Qt::AlignCenter);
         lineEdit->setMaxLength(kMaxNameLength);
         connect(lineEdit, &QLineEdit::textEdited, this, [this, i] { RenamePortFromHeader(i); });

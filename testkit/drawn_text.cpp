@@ -87,8 +87,10 @@ QList<QRect> FindPatches(const std::vector<char> &marked, int w, int h) {
 
 } // namespace
 
-DrawnText ReadDrawnText(QWidget *widget) {
-    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+DrawnText ReadDrawnText(QWidget *widget, const QRect &part) {
+    const QImage image = (part.isValid() ? widget->grab(part) : widget->grab())
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     const QRgb background = Background(image);
     const int w = image.width();
     const int h = image.height();
@@ -107,8 +109,10 @@ DrawnText ReadDrawnText(QWidget *widget) {
     };
     DrawnText drawn;
     drawn.lineHeight = widget->fontMetrics().height();
-    drawn.inside = QRect(QPoint(FirstInside(0, 1, w, isColumn), FirstInside(0, 1, h, isRow)),
-                         QPoint(FirstInside(w - 1, -1, w, isColumn), FirstInside(h - 1, -1, h, isRow)));
+    drawn.inside = part.isValid()
+                       ? image.rect()
+                       : QRect(QPoint(FirstInside(0, 1, w, isColumn), FirstInside(0, 1, h, isRow)),
+                               QPoint(FirstInside(w - 1, -1, w, isColumn), FirstInside(h - 1, -1, h, isRow)));
 
     // The text: what stands out inside the frame, but for a frame's rounded corners.
     const QRect &in = drawn.inside;

@@ -38,8 +38,10 @@ struct DrawnText {
     std::optional<QRect> caret() const;
 };
 
-/// What the widget draws now, as its own painting renders it.
-DrawnText ReadDrawnText(QWidget *widget);
+/// What the widget draws now, as its own painting renders it.  With a part, what it draws there
+/// alone, in the part's coordinates, the part taken as the room of its text inside any frame (a
+/// drop-down list's text field, between its frame and its arrow).
+DrawnText ReadDrawnText(QWidget *widget, const QRect &part = QRect());
 
 /// What a text box draws once it shows its text cursor, which blinks; none when no cursor showed
 /// before the deadline.

@@ -368,8 +368,7 @@ void VideoWallEdidPage::read() {
         return;
     }
     transfer.readBusy = true;
-    if (auto *bar = qobject_cast<QProgressBar *>(control(ProgressBar)))
-        bar->setValue(0);
+    m_session.StartTransferProgress();
     const int output = chosenPort(OutputEntry, m_outputs, m_outputs, FirstRadio, m_outputs);
     if (output < 0)
         info("Info_EDID_Select_Read_Port");
@@ -386,8 +385,7 @@ void VideoWallEdidPage::write() {
         return;
     }
     transfer.writeBusy = true;
-    if (auto *bar = qobject_cast<QProgressBar *>(control(ProgressBar)))
-        bar->setValue(0);
+    m_session.StartTransferProgress();
     const int input = chosenPort(InputEntry, m_inputs, m_inputs / 2, FirstRadio + m_outputs, kMostInputs);
     if (input < 0) {
         info("Info_EDID_Select_Write_Port");

@@ -4,7 +4,7 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_panel.h"
 
-#include "matrix/port_name_edit.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include "switcher/link/com_port_list.h"
 #include "switcher/network/device_list_binding.h"
@@ -45,7 +45,7 @@ int SectionX(int group) {
 }
 
 void RegisterPageClasses() {
-    RegisterPortNameEditClass();
+    RegisterNameEditClass();
     if (IsControlClassRegistered(kDeviceListClass))
         return;
     RegisterControlClass(kDeviceListClass, [](QWidget *parent, uint32_t, uint32_t, void *) -> QWidget * {
@@ -277,7 +277,7 @@ void VideoWallSwitchPage::BuildControlGroups() {
     FillControlGroup(m_groups[2], QStringLiteral("ComboBox"), combos, {});
     FillControlGroup(m_groups[3], kDeviceListClass, lists, {});
     FillControlGroup(m_groups[4], QStringLiteral("Edit"), edits, {});
-    FillControlGroup(m_groups[5], kPortNameEditClass, names, {});
+    FillControlGroup(m_groups[5], kNameEditClass, names, {});
     GroupSetting setting{
         m_content, 6 * fontMetrics().averageCharWidth(), line + 10, font(), [this](int32_t id, int32_t code) {
             if (code == ControlNotify::kClicked)

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -343,8 +344,17 @@ class PagesReplacedUnderABox : public IdentifiedDevice {
     void SetUp() override {
         fake.setMatrixSize(8, 8);
         writeConfig("g_AppAutoConnectFlag=0\r\nmatrix_info.ctrl_mode=1\r\n");
+    }
+    /// Started as the other tests start it: its window drawn and the device read from outside the
+    /// application's loop.
+    void startAndIdentify() {
         start();
         ASSERT_TRUE(identify());
+        ASSERT_NO_FATAL_FAILURE(markOldPages());
+    }
+    /// The pages of the window now, to be told apart from those a rebuild makes.
+    void markOldPages() {
+        oldPages.clear();
         for (const PageDescriptor &page : app->program.descriptors) {
             if (page.window != nullptr && page.window != &window())
                 oldPages << page.window;
@@ -354,23 +364,35 @@ class PagesReplacedUnderABox : public IdentifiedDevice {
     /// The device reports another size, as after a change of its boards: the pages are rebuilt.
     bool rebuildForAnotherSize() {
         QPointer<QWidget> switchPage = app->window(MatrixWindow::Switch);
-        fake.setMatrixSize(16, 16);
+        const int size = app->tables.gi_OutputNum == 16 ? 8 : 16;
+        fake.setMatrixSize(size, size);
+        // The old page is replaced, or already gone (a new one may take its place in memory).
         return app->links.SendRequest(REQ_READ_ALL, 0) &&
-               QTest::qWaitFor([&] { return app->window(MatrixWindow::Switch) != switchPage.data(); }, 15000);
+               QTest::qWaitFor(
+                   [&] {
+                       return switchPage.isNull() || app->window(MatrixWindow::Switch) != switchPage.data();
+                   },
+                   15000);
     }
     qsizetype oldPagesLeft() const {
         return std::count_if(
             oldPages.begin(), oldPages.end(), [](const QPointer<QWidget> &page) { return !page.isNull(); });
+    }
+    /// Clicks the language list on the tab strip open.
+    void dropDownTheLanguages() {
+        QComboBox *languages = window().languageCombo();
+        QTest::mouseClick(languages, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return languages->view()->isVisible(); }, 5000))
+            << "the list dropped down";
     }
 
     QList<QPointer<QWidget>> oldPages;
 };
 
 TEST_F(PagesReplacedUnderABox, TheyGoOnceTheLanguageListThatWasOpenHasClosed) {
+    ASSERT_NO_FATAL_FAILURE(startAndIdentify());
     QComboBox *languages = window().languageCombo();
-    QTest::mouseClick(languages, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return languages->view()->isVisible(); }, 5000))
-        << "the list dropped down";
+    ASSERT_NO_FATAL_FAILURE(dropDownTheLanguages());
     ASSERT_TRUE(rebuildForAnotherSize());
     ASSERT_TRUE(languages->view()->isVisible()) << "the list is still open";
 
@@ -382,6 +404,7 @@ TEST_F(PagesReplacedUnderABox, TheyGoOnceTheLanguageListThatWasOpenHasClosed) {
 // The Switch page's "Save preset" waits for its answer in the dialog's own event loop, the page's
 // code below it: the page outlives the dialog and goes once that code has ended.
 TEST_F(PagesReplacedUnderABox, APageWhoseDialogIsOpenGoesOnceTheDialogHasClosed) {
+    ASSERT_NO_FATAL_FAILURE(startAndIdentify());
     QPointer<QWidget> switchPage = app->window(MatrixWindow::Switch);
     bool rebuilt = false;
     qsizetype leftWhileOpen = 0;
@@ -399,6 +422,38 @@ TEST_F(PagesReplacedUnderABox, APageWhoseDialogIsOpenGoesOnceTheDialogHasClosed)
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(leftWhileOpen, oldPages.size()) << "no old page goes while the dialog is open";
     EXPECT_TRUE(QTest::qWaitFor([&] { return oldPagesLeft() == 0; }, 5000)) << oldPagesLeft() << " left";
+}
+
+// The program as main() runs it (RunMatrix): started, then its window drawn, the device read and
+// the pages rebuilt inside the application's loop, which is the window's own.  Pages a rebuild
+// replaced with nothing open go at once; those it replaced while a list was open stay while it is
+// open, and go once it has closed.
+TEST_F(PagesReplacedUnderABox, InTheApplicationsLoopTheyGoOnceNothingOpenAtTheRebuildIsOpen) {
+    make();
+    ASSERT_TRUE(program->start());
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
+        ASSERT_TRUE(WaitUntilFirstDrawn(&window()));
+        ASSERT_TRUE(identify());
+        ASSERT_NO_FATAL_FAILURE(markOldPages());
+        ASSERT_TRUE(rebuildForAnotherSize());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return oldPagesLeft() == 0; }, 5000))
+            << oldPagesLeft() << " left of a rebuild with nothing open";
+
+        ASSERT_NO_FATAL_FAILURE(markOldPages());
+        ASSERT_NO_FATAL_FAILURE(dropDownTheLanguages());
+        ASSERT_TRUE(rebuildForAnotherSize());
+        QCoreApplication::processEvents(); // what the rebuild left queued
+        EXPECT_EQ(oldPagesLeft(), oldPages.size()) << "no old page goes while the list is open";
+        typeKey(Qt::Key_Escape);
+        ASSERT_FALSE(window().languageCombo()->view()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return oldPagesLeft() == 0; }, 5000))
+            << oldPagesLeft() << " left once the list has closed";
+        ran = true;
+    });
+    QApplication::exec();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(IdentifiedDevice, KeepAliveAsksForTheStatusOnlyOnceTheDeviceIsIdentified) {

@@ -6,8 +6,8 @@
 
 #include "matrix/firmware_page.h"
 #include "matrix/port_button_layout.h"
-#include "matrix/port_name_edit.h"
 #include "matrix/tool_pages.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/wall/save_load_dialog.h"
@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -448,9 +449,9 @@ TEST_F(PortPanelTest, NamesTypedSinceTheLastSaveStayWhenTheDeviceSizeChanges) {
 }
 
 // A name wider than its crosspoint header's edit or its port button shows its start, shortened at
-// its end with "…" (whole while it is typed); a name that fits shows whole.  What the edit and the
-// button draw says so too: the "…" inside the edit's border and clear of the button's outline,
-// and while the name is typed its end with the text cursor after it.
+// its end with "…" (whole while it is typed), centred in the header as a name that fits, which shows
+// whole.  What the edit and the button draw says so too: the "…" inside the edit's border and clear
+// of the button's outline, and while the name is typed its end with the text cursor after it.
 TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis) {
     startOnTcp(8, 8);
     ASSERT_TRUE(connectAndRead());
@@ -460,12 +461,12 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     const auto name = [this](int input, const QString &text) {
         QLineEdit *edit = view().nameEdit(Crosspoint::kPageSize + input);
         ReplaceText(edit, text);
-        return static_cast<PortNameEdit *>(edit);
+        return static_cast<NameEdit *>(edit);
     };
-    PortNameEdit *wideEdit = name(0, wide);
+    NameEdit *wideEdit = name(0, wide);
     EXPECT_EQ(wideEdit->shownText(), wide) << "whole while it is typed";
     ExpectTypedTextWithCaretAtItsEnd(wideEdit);
-    PortNameEdit *narrowEdit = name(1, narrow);
+    NameEdit *narrowEdit = name(1, narrow);
     ASSERT_EQ(record(true, 0).name, wide);
     ASSERT_EQ(record(true, 1).name, narrow);
     const auto startAndEllipsis = [&wide](const QString &shown, const QWidget *where) {
@@ -481,6 +482,18 @@ TEST_F(PortPanelTest, ANameTooWideForItsHeaderOrButtonShowsItsStartAndAnEllipsis
     TypeKey(Qt::Key_Tab);
     EXPECT_EQ(narrowEdit->shownText(), narrow);
     EXPECT_FALSE(ReadDrawnText(narrowEdit).endsWithEllipsis());
+    // A shortened name stands in the middle of its header as a name that fits does: as much room on
+    // the left of what it draws as on the right.
+    NameEdit *centred = name(2, QStringLiteral("Wall Monitor"));
+    TypeKey(Qt::Key_Tab);
+    ASSERT_TRUE(centred->shownText().endsWith(QChar(0x2026))) << centred->shownText().toStdString();
+    for (NameEdit *edit : {narrowEdit, centred}) {
+        const DrawnText drawn = ReadDrawnText(edit);
+        const int left = drawn.ink().left() - drawn.inside.left();
+        const int right = drawn.inside.right() - drawn.ink().right();
+        EXPECT_LE(std::abs(left - right), 2) << edit->shownText().toStdString() << ": " << left
+                                             << " px on the left, " << right << " on the right";
+    }
 
     // With names of their own the name modes are offered: 1 -> 2 -> 3, the names alone.
     for (int mode = 1; mode <= 3; ++mode)
@@ -641,20 +654,40 @@ TEST_F(RoutePresets, ANameTypedOnTheFirstDayIsOfferedAtOnce) {
     EXPECT_EQ(offered, "Morning");
 }
 
-// Names of 30 characters, the longest a user commonly gives: in either language the dialog keeps
-// its ID list and the label before it as they are laid out, shows the list's entries cut at its
-// edge (whole when it drops down), and shows a name from its start in the name field, read-only
-// there.
+// The closed list shows its entry's start shortened with "…", drawn clear of the field's edge,
+// rather than cut off there mid-letter.
+void ExpectShortenedInTheClosedList(ElidingComboBox *list) {
+    const QString whole = list->currentText();
+    const QString shown = list->shownText();
+    EXPECT_TRUE(shown.size() > 1 && shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)))
+        << shown.toStdString();
+    const DrawnText drawn = ReadDrawnText(list, list->textField());
+    EXPECT_TRUE(drawn.endsWithEllipsis()) << "the list draws the \"…\" of " << whole.toStdString();
+    EXPECT_GE(drawn.inside.right() - drawn.ink().right(), 1) << "the \"…\" keeps clear of the field's edge";
+}
+
+// Names of 30 and of 40 characters: in either language the dialog keeps its ID list and the label
+// before it as they are laid out, shows the list's entries shortened with "…" at its edge (whole
+// when it drops down), and shows a name from its start in the name field, read-only there and
+// shortened with "…" at its edge too.
 TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
     const QString names[] = {QStringLiteral("Conference room A evening show"),
-                             QStringLiteral("Большой зал, вечерний концерт!")};
+                             QStringLiteral("Большой зал, вечерний концерт!"),
+                             QStringLiteral("Conference room A evening show, 2nd part")};
     ASSERT_EQ(names[0].size(), 30);
     ASSERT_EQ(names[1].size(), 30);
+    ASSERT_EQ(names[2].size(), 40);
     installShippedLanguages();
-    startOnTcp(8, 8, ("RouteMode 1=" + names[0] + "\r\nRouteMode 2=" + names[1] + "\r\n").toUtf8());
+    startOnTcp(
+        8,
+        8,
+        ("RouteMode 1=" + names[0] + "\r\nRouteMode 2=" + names[1] + "\r\nRouteMode 3=" + names[2] + "\r\n")
+            .toUtf8());
     ASSERT_TRUE(connectAndRead());
-    // The list keeps its text out of the fit check: the user's names are cut at its edge on purpose.
-    const FitCheck::Exception cutNames[] = {{"Load dialog of presets", "QComboBox 204", "the user's names"}};
+    // The list keeps its text out of the fit check: the user's names are shortened at its edge on
+    // purpose.
+    const FitCheck::Exception cutNames[] = {
+        {"Load dialog of presets", "ElidingComboBox 204", "the user's names"}};
     for (const QString &language : {QStringLiteral("English"), QStringLiteral("Русский")}) {
         SCOPED_TRACE(language.toStdString());
         ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
@@ -670,9 +703,12 @@ TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
             EXPECT_EQ((*idLabel)->geometry(), designed.controls[SaveLoadDialog::IdLabel - 200])
                 << "its text keeps clear of the list: " << (*idLabel)->text().toStdString();
             EXPECT_EQ(dialog.idList()->currentText(), "1  " + names[0]);
+            ExpectShortenedInTheClosedList(dialog.idList());
             EXPECT_FALSE(dialog.nameEdit()->isEnabled()) << "read-only when loading";
             EXPECT_EQ(dialog.nameEdit()->text(), names[0]);
             EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0) << "the name shows from its start";
+            EXPECT_TRUE(dialog.nameEdit()->shownText().endsWith(QChar(0x2026)))
+                << dialog.nameEdit()->shownText().toStdString();
             // Dropped down, the list is as wide as its longest entry.
             QTest::mouseClick(dialog.idList(), Qt::LeftButton);
             QAbstractItemView *dropped = dialog.idList()->view();
@@ -684,6 +720,9 @@ TEST_F(RoutePresets, LongNamesLeaveTheListItsWidthAndShowFromTheirStart) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             EXPECT_EQ(OfferedName(dialog, "2  " + names[1]), names[1]);
             EXPECT_EQ(dialog.nameEdit()->cursorPosition(), 0);
+            ExpectShortenedInTheClosedList(dialog.idList());
+            EXPECT_EQ(OfferedName(dialog, "3  " + names[2]), names[2]);
+            ExpectShortenedInTheClosedList(dialog.idList());
             EXPECT_EQ(dialog.idList()->geometry(), designed.controls[SaveLoadDialog::IdList - 200]);
             const QString name = QStringLiteral("Load dialog of presets [%1]").arg(language);
             EXPECT_EQ(FitCheck::Check(&dialog, name, cutNames), QStringList());

@@ -13,7 +13,9 @@
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -266,6 +268,47 @@ TEST_F(SignalPageTest, PagesWrapAroundAndHideRowsBeyondTheCount) {
     // The power-on read is off: its wait stays out of sight and no log is made.
     EXPECT_FALSE(signal().control(SignalPage::PowerOnWaitEdit)->isVisible());
     EXPECT_FALSE(QFile::exists(app->signalPages->powerOn().logPath()));
+}
+
+// Each paging button shows the style's arrow of its way, left for the previous page and right for
+// the next, and a click turns its own block that way, round from the last page to the first: the
+// rows then number the ports of that page.
+TEST_F(SignalPageTest, ThePagingButtonsShowTheirArrowsAndTurnTheirOwnBlocks) {
+    connectToDevice(20, 20); // three pages of each
+    activate();
+    clickTab(MatrixTab::Signal);
+    const auto firstPorts = [&] {
+        const auto number = [&](int id) { return qobject_cast<QLabel *>(signal().control(id))->text(); };
+        return QStringList{number(SignalPage::InputNumberId(0)), number(SignalPage::OutputNumberId(0))};
+    };
+    const struct {
+        SignalPage::ControlId button;
+        QStyle::StandardPixmap arrow;
+        int inputPage;
+        int outputPage;
+        QStringList firstPorts; // of the input and the output rows
+    } clicks[] = {
+        {SignalPage::NextInputPage, QStyle::SP_ArrowRight, 1, 0, {"9", "1"}},
+        {SignalPage::NextInputPage, QStyle::SP_ArrowRight, 2, 0, {"17", "1"}},
+        {SignalPage::PreviousInputPage, QStyle::SP_ArrowLeft, 1, 0, {"9", "1"}},
+        {SignalPage::NextOutputPage, QStyle::SP_ArrowRight, 1, 1, {"9", "9"}},
+        {SignalPage::PreviousOutputPage, QStyle::SP_ArrowLeft, 1, 0, {"9", "1"}},
+        {SignalPage::PreviousOutputPage, QStyle::SP_ArrowLeft, 1, 2, {"9", "17"}},
+        {SignalPage::NextOutputPage, QStyle::SP_ArrowRight, 1, 0, {"9", "1"}},
+    };
+    ASSERT_EQ(firstPorts(), QStringList({"1", "1"}));
+    for (const auto &c : clicks) {
+        auto *button = qobject_cast<QPushButton *>(signal().control(c.button));
+        ASSERT_NE(button, nullptr);
+        const QSize size = button->iconSize();
+        EXPECT_TRUE(button->icon().pixmap(size).toImage() ==
+                    button->style()->standardIcon(c.arrow).pixmap(size).toImage())
+            << "button " << c.button << " shows the arrow " << c.arrow;
+        click(button);
+        EXPECT_EQ(signal().inputPage(), c.inputPage) << "after button " << c.button;
+        EXPECT_EQ(signal().outputPage(), c.outputPage) << "after button " << c.button;
+        EXPECT_EQ(firstPorts(), c.firstPorts) << "after button " << c.button;
+    }
 }
 
 // Right after the tab is clicked the arrows turn the blocks: on a device whose blocks have two

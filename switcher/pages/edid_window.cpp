@@ -125,32 +125,41 @@ void EdidSession::finish(bool read, bool good, const QString &side, int port, bo
         QString::fromLatin1(read ? (good ? "Info_ReadEDID_Success" : "Info_ReadEDID_Failed")
                                  : (good ? "Info_WriteEDID_Success" : "Info_WriteEDID_Failed"));
     const QString message = QStringLiteral("%1 %2 %3").arg(side).arg(port + 1).arg(text(key));
+    const int transfer = m_transfersStarted;
     if (good)
-        QTimer::singleShot(
-            kGoodVerdictDelayMs, this, [this, message, showBox] { showVerdict(message, showBox); });
+        QTimer::singleShot(kGoodVerdictDelayMs, this, [this, message, showBox, transfer] {
+            showVerdict(message, showBox, transfer);
+        });
     else
-        showVerdict(message, showBox);
+        showVerdict(message, showBox, transfer);
 }
 
 // The bar keeps showing how far the transfer came while its verdict's box is open, and goes back to
-// 0 when the user closes the box (at once when there is none).
-void EdidSession::showVerdict(const QString &message, bool showBox) {
+// 0 when the user closes the box (at once when there is none).  A transfer started meanwhile (in the
+// pause before a good verdict) keeps the bar: it shows that transfer's progress.
+void EdidSession::showVerdict(const QString &message, bool showBox, int transfer) {
     if (showBox) {
         QWidget *owner = m_shown ? m_shown.data() : (m_setup.mainWindow ? m_setup.mainWindow() : nullptr);
         auto *box = new QMessageBox(QMessageBox::Information, kCaption, message, QMessageBox::Ok);
         Forms::SetBoxOwner(box, owner);
         Forms::WidenBoxForCaption(box);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        connect(box, &QMessageBox::finished, this, &EdidSession::clearProgress);
+        connect(box, &QMessageBox::finished, this, [this, transfer] { clearProgress(transfer); });
         box->open();
     } else {
-        clearProgress();
+        clearProgress(transfer);
     }
     emit verdictShown(message);
 }
 
-void EdidSession::clearProgress() {
-    if (!m_transfer.busy() && m_bar)
+void EdidSession::clearProgress(int transfer) {
+    if (transfer == m_transfersStarted && m_bar)
+        m_bar->setValue(0);
+}
+
+void EdidSession::StartTransferProgress() {
+    ++m_transfersStarted;
+    if (m_bar)
         m_bar->setValue(0);
 }
 
@@ -499,8 +508,7 @@ void EdidWindow::read() {
         return;
     EdidTransfer &transfer = m_session.transfer();
     transfer.readBusy = true;
-    if (QProgressBar *bar = progressBar())
-        bar->setValue(0);
+    m_session.StartTransferProgress();
     if (!setup.sendRead || !setup.sendRead(n - 1))
         transfer.readBusy = false;
 }
@@ -518,8 +526,7 @@ void EdidWindow::write() {
     }
     EdidTransfer &transfer = m_session.transfer();
     transfer.writeBusy = true;
-    if (QProgressBar *bar = progressBar())
-        bar->setValue(0);
+    m_session.StartTransferProgress();
     if (!setup.sendWrite || !setup.sendWrite(edid, n - 1))
         transfer.writeBusy = false;
 }

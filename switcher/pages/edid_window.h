@@ -89,6 +89,9 @@ class EdidSession : public QObject {
     void SyncEdidPortSelection(int input, int mode);
     void ShowEdidModeControls(bool show);
     void ClearBusyFlags() { m_transfer.readBusy = m_transfer.writeBusy = false; }
+    /// A read or a write the user asked for starts: the bar goes back to 0 to show its progress,
+    /// and the verdicts of the transfers before it no longer touch the bar.
+    void StartTransferProgress();
     /// The text of a language key in the current language.
     QString text(const QString &key) const;
 
@@ -99,9 +102,10 @@ class EdidSession : public QObject {
   private:
     friend class EdidWindow;
     void finish(bool read, bool good, const QString &side, int port, bool showBox);
-    void showVerdict(const QString &text, bool showBox);
-    /// The bar back to 0, unless another transfer has started.
-    void clearProgress();
+    /// The verdict of the transfer that was the last one started when it ended.
+    void showVerdict(const QString &text, bool showBox, int transfer);
+    /// The bar back to 0, unless a transfer has started since that one.
+    void clearProgress(int transfer);
 
     void fileBox(const QString &key, bool critical);
 
@@ -111,6 +115,7 @@ class EdidSession : public QObject {
     QPointer<QWidget> m_shown; // the window showing the transfers (m_window or a program's page)
     QPointer<QProgressBar> m_bar;
     QPointer<QPlainTextEdit> m_view;
+    int m_transfersStarted = 0; ///< counts StartTransferProgress
 };
 
 /// What every EDID page has: a top-level window named "EDID", and four buttons under the same ids

@@ -9,7 +9,7 @@ void PageComboBox::setListMinimumWidth(int width) {
 void PageComboBox::showPopup() {
     if (m_listMinimumWidth >= 0)
         view()->setMinimumWidth(m_listMinimumWidth);
-    QComboBox::showPopup();
+    ElidingComboBox::showPopup();
 }
 
 void SetListMinimumWidth(QComboBox *combo, int width) {

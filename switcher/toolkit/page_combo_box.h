@@ -1,14 +1,15 @@
 #pragma once
 // The combo box of the pages' control groups (window class "combobox"): its drop-down list is made
 // only when it first drops down.  A page holds hundreds of these lists and most never drop down;
-// making each list at once would cost the program's start-up most of its time.
+// making each list at once would cost the program's start-up most of its time.  Closed, it shows an
+// entry too wide for it shortened with "…" (ElidingComboBox).
 // User-interface thread only.
-#include <QComboBox>
+#include "switcher/toolkit/eliding_combo_box.h"
 
-class PageComboBox : public QComboBox {
+class PageComboBox : public ElidingComboBox {
     Q_OBJECT
   public:
-    using QComboBox::QComboBox;
+    using ElidingComboBox::ElidingComboBox;
 
     /// The least width of the drop-down list, in pixels; applied when the list is made.
     void setListMinimumWidth(int width);

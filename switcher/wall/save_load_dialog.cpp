@@ -123,7 +123,8 @@ SaveLoadDialog::SaveLoadDialog(SettingsStore *store,
     createControls();
     placeControls();
     // The captions are fitted before the ID list is filled: its entries are the user's names, which
-    // it shows at its own width however long they are (whole in the list it drops down).
+    // it shows at its own width however long they are, shortened with "…" (whole in the list it drops
+    // down).
     Forms::FitCaptions(this);
     fillIdList();
     gOpenDialog = this;
@@ -145,8 +146,8 @@ void SaveLoadDialog::createControls() {
     m_saveLoad = new QPushButton(text(m_save ? "String_Save" : "String_Load"), this);
     m_saveLoad->setDefault(true);
     m_cancel = new QPushButton(text("String_Cancel"), this);
-    m_idList = new QComboBox(this);
-    m_nameEdit = new QLineEdit(this);
+    m_idList = new ElidingComboBox(this);
+    m_nameEdit = new ::NameEdit(this);
     m_nameEdit->setMaxLength(kSaveLoadNameLength);
     const int ids[] = {IdLabel, NameLabel, SaveLoadButton, CancelButton, IdList, NameEdit};
     QWidget *controls[] = {m_idLabel, m_nameLabel, m_saveLoad, m_cancel, m_idList, m_nameEdit};

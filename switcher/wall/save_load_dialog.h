@@ -1,10 +1,14 @@
 #pragma once
 // The Save/Load dialog: saving and recalling numbered slots with the user's names for three pages:
 // video-wall scenarios (Video Wall page), route presets (Switch page) and OSD modes (OSD page).  It
-// shows the numbered names in an ID list and the chosen slot's name in an edit; in save mode a new
-// name may be typed, which goes into the names table and config.ini before the page's save runs.
+// shows the numbered names in an ID list and the chosen slot's name in an edit, each shortened with
+// "…" where it is too wide for it (a name being typed shows whole); in save mode a new name may be
+// typed, which goes into the names table and config.ini before the page's save runs.
 //
 // User-interface thread only.  One dialog at a time (modal).
+#include "switcher/toolkit/eliding_combo_box.h"
+#include "switcher/toolkit/name_edit.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -15,9 +19,7 @@
 #include <functional>
 
 class LanguageTable;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class SettingsStore;
 
@@ -108,8 +110,8 @@ class SaveLoadDialog : public QDialog {
     /// The dialog open now, or null (its owner for boxes shown while it is open).
     static SaveLoadDialog *current();
 
-    QComboBox *idList() const { return m_idList; }
-    QLineEdit *nameEdit() const { return m_nameEdit; }
+    ElidingComboBox *idList() const { return m_idList; }
+    ::NameEdit *nameEdit() const { return m_nameEdit; }
     QPushButton *saveLoadButton() const { return m_saveLoad; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -154,8 +156,8 @@ class SaveLoadDialog : public QDialog {
     QLabel *m_nameLabel = nullptr;
     QPushButton *m_saveLoad = nullptr;
     QPushButton *m_cancel = nullptr;
-    QComboBox *m_idList = nullptr;
-    QLineEdit *m_nameEdit = nullptr;
+    ElidingComboBox *m_idList = nullptr;
+    ::NameEdit *m_nameEdit = nullptr;
 };
 
 /// ShowSaveLoadDialog: runs the dialog modally; 0 when it ends.

@@ -105,6 +105,39 @@ TEST_F(EdidChainTest, ReadFillsTheViewAndSavesTheImage) {
     page->grab().save(QStringLiteral("videowall_edid_after_read.png"));
 }
 
+// A read asked for again the moment the bar is full, in the pause before the first read's good
+// verdict, as an impatient user asks: the second read's bar starts from 0 and climbs block by block;
+// the first verdict's box, closed while the second read's verdict is still to come, leaves that bar
+// full; the bar stays full while the second verdict shows and is back to 0 once its box is closed.
+TEST_F(EdidChainTest, AReadAskedForBeforeTheLastVerdictShowsKeepsItsOwnBar) {
+    open();
+    auto *bar = get<QProgressBar>(Page::ProgressBar);
+    read(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 8000));
+    QList<int> secondBar; // the values the bar takes from the second read on
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { secondBar << value; });
+    read(4);
+    ASSERT_TRUE(verdicts.isEmpty()) << "asked for within the pause before the first verdict";
+
+    // The second read's last block is in, the first verdict shows.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !verdicts.isEmpty() && !secondBar.isEmpty() && bar->value() == bar->maximum(); }, 8000))
+        << "the second read's bar: " << ::testing::PrintToString(secondBar);
+    EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID done"});
+    ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.first()));
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the first verdict's box leaves the second read's bar";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return verdicts.size() == 2; }, 8000));
+    EXPECT_EQ(verdicts.last(), "Output 4 Reading EDID done");
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the whole second read, while its verdict shows";
+    QList<int> climb{0};
+    for (int block = 1; block <= EdidTransfer::kBlocks; ++block)
+        climb << block;
+    EXPECT_EQ(secondBar, climb) << "from 0, a step a block";
+    ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.last()));
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(EdidChainTest, EachOutputIsReadAtItsUnitAndLocalNumber) {
     open();
     // The first and last output of each unit (4, 8 and 4 outputs).

@@ -10,7 +10,7 @@
 
 #include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
-#include "matrix/port_name_edit.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include "testkit/drawn_text.h"
 #include "testkit/fake_chain.h"
@@ -510,7 +510,7 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
     clickPort(false, 1);
     ReplaceText(nameBox(), wide);
     clickInfo(PortInfoWindow::ModifyButton);
-    auto *field = qobject_cast<PortNameEdit *>(page()->nameField(1));
+    auto *field = qobject_cast<NameEdit *>(page()->nameField(1));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->text(), wide);
     const QString shown = field->shownText();
@@ -521,7 +521,7 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
     EXPECT_TRUE(drawn.endsWithEllipsis()) << "the field draws the shortened name";
     EXPECT_GE(drawn.sideMargin(), 1) << "the name keeps clear of the field's border";
 
-    auto *first = qobject_cast<PortNameEdit *>(page()->nameField(0));
+    auto *first = qobject_cast<NameEdit *>(page()->nameField(0));
     ASSERT_NE(first, nullptr);
     ReplaceText(first, wide);
     EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
@@ -532,7 +532,7 @@ TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis
     EXPECT_TRUE(typed.endsWithEllipsis());
     EXPECT_GE(typed.sideMargin(), 1);
     EXPECT_FALSE(typed.caret()) << "no text cursor once the keyboard has left";
-    EXPECT_EQ(qobject_cast<PortNameEdit *>(page()->nameField(2))->shownText(), "HDMI 3");
+    EXPECT_EQ(qobject_cast<NameEdit *>(page()->nameField(2))->shownText(), "HDMI 3");
     EXPECT_FALSE(ReadDrawnText(page()->nameField(2)).endsWithEllipsis());
 }
 

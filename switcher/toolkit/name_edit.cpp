@@ -1,4 +1,4 @@
-#include "matrix/port_name_edit.h"
+#include "switcher/toolkit/name_edit.h"
 
 #include "switcher/toolkit/control_groups.h"
 
@@ -13,27 +13,26 @@ constexpr int kTextMargin = 2;
 
 } // namespace
 
-void RegisterPortNameEditClass() {
-    if (IsControlClassRegistered(kPortNameEditClass))
+void RegisterNameEditClass() {
+    if (IsControlClassRegistered(kNameEditClass))
         return;
-    RegisterControlClass(kPortNameEditClass,
-                         [](QWidget *parent, uint32_t style, uint32_t, void *) -> QWidget * {
-                             auto *edit = new PortNameEdit(parent);
-                             ApplyEditStyle(edit, style);
-                             return edit;
-                         });
+    RegisterControlClass(kNameEditClass, [](QWidget *parent, uint32_t style, uint32_t, void *) -> QWidget * {
+        auto *edit = new NameEdit(parent);
+        ApplyEditStyle(edit, style);
+        return edit;
+    });
 }
 
-PortNameEdit::PortNameEdit(QWidget *parent) : QLineEdit(parent) {}
+NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {}
 
-QRect PortNameEdit::textRoom() const {
+QRect NameEdit::textRoom() const {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     return contents.marginsRemoved(textMargins()).adjusted(kTextMargin, 0, -kTextMargin, 0);
 }
 
-QString PortNameEdit::shownText() const {
+QString NameEdit::shownText() const {
     const QString whole = text();
     const int room = textRoom().width();
     if (hasFocus() || fontMetrics().horizontalAdvance(whole) <= room)
@@ -41,7 +40,7 @@ QString PortNameEdit::shownText() const {
     return fontMetrics().elidedText(whole, Qt::ElideRight, room);
 }
 
-void PortNameEdit::paintEvent(QPaintEvent *event) {
+void NameEdit::paintEvent(QPaintEvent *event) {
     const QString shown = shownText();
     if (shown == text()) {
         QLineEdit::paintEvent(event);
@@ -52,5 +51,8 @@ void PortNameEdit::paintEvent(QPaintEvent *event) {
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
-    painter.drawText(textRoom(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // Where the box's own alignment puts a name that fits (a crosspoint header's in its middle).
+    const Qt::Alignment across =
+        QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    painter.drawText(textRoom(), int(across | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
