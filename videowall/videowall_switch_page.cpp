@@ -677,11 +677,16 @@ void VideoWallSwitchPage::RefreshTexts() {
         box->clear();
     // A name given since the page showed its names (typed, or stored with Modify) lives only in
     // its field until config.ini is written: it stays; the names the page gave follow the language,
-    // and so does an emptied field, which holds no name (none is stored from it).
+    // and so do an emptied field, which holds no name (none is stored from it), and a name typed
+    // that is the field's default in a language the program offers.
     std::vector<std::optional<QString>> given(m_names.size());
-    for (std::size_t k = 0; k < m_names.size(); ++k)
-        if (GetLabelText(int(k)) && m_names[k]->text() != m_givenNames[k])
-            given[k] = m_names[k]->text();
+    for (std::size_t k = 0; k < m_names.size(); ++k) {
+        const QString shown = m_names[k] ? m_names[k]->text() : QString();
+        const std::optional<NamePlace> place = wordedPlace(int(k));
+        if (GetLabelText(int(k)) && shown != m_givenNames[k] &&
+            !(place && m_app.store.isDefaultName(*place, shown)))
+            given[k] = shown;
+    }
     SetControlGroupTexts(m_groups);
     rememberGivenNames(); // what the page gave, before the user's names go back
     for (std::size_t k = 0; k < m_names.size(); ++k)
@@ -696,7 +701,7 @@ QString VideoWallSwitchPage::text(const char *key, const char *english) const {
 }
 
 /// Name field k: the user's name once config.ini was read or written, else "HDMI n", "B/MAIN n", "Audio
-/// Output n" (in the current language) or "HD A"/"HD B".
+/// Output n" (in the language in force) or "HD A"/"HD B".
 QString VideoWallSwitchPage::defaultName(int k) const {
     if (m_app.store.gb_ConfigLoaded && m_app.store.names.hasOwnName(k))
         return m_app.store.names.portName(k);
@@ -711,11 +716,17 @@ QString VideoWallSwitchPage::defaultName(int k) const {
         return QStringLiteral("B/MAIN %1").arg(k - o - 1);
     if (k < o + u + 4)
         return letter(k - o - u - 2);
-    if (k < o + 2 * u + 4)
-        return QStringLiteral("%1 %2 %3")
-            .arg(text("String_Audio", "Audio"), text("String_Output", "Output"))
-            .arg(k - o - u - 3);
+    if (const std::optional<NamePlace> place = wordedPlace(k))
+        return m_app.store.defaultName(*place);
     return letter(k - o - 2 * u - 4);
+}
+
+std::optional<NamePlace> VideoWallSwitchPage::wordedPlace(int k) const {
+    const int o = m_app.state.gi_OutputNum;
+    const int u = m_units;
+    if (k >= o + u + 4 && k < o + 2 * u + 4)
+        return AudioOutputPlace(k - o - u - 4);
+    return std::nullopt;
 }
 
 // ---- the port information window below the controls ------------------------------------------

@@ -42,7 +42,8 @@ class SettingsStore : public ConfigStore {
     /// be read at start-up.
     bool WriteConfigFile();
 
-    /// Takes the port buttons' names into the names table, then writes config.ini.
+    /// Takes the port buttons' names into the names table, then writes config.ini (every default
+    /// name in the language in force).
     bool SaveConfig();
 
     /// Rename the scenario, route preset or OSD mode with that 0-based index, run the power-on
@@ -70,5 +71,6 @@ class SettingsStore : public ConfigStore {
     QString &currentLanguage() override { return userData.CurrentLanguage; }
     const QString &currentLanguage() const override { return userData.CurrentLanguage; }
     QString appName() const override;
+    void wordDefaultNames() override;
     bool saveAfterRename(bool renamed);
 };
