@@ -29,11 +29,11 @@ void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable &l
 }
 
 void NamesTable::addEntries(const QString &keyWord,
-                            const char16_t *wordKey,
+                            const char16_t *word,
                             int count,
                             const LanguageTable &language) {
     for (int n = 1; n <= count; ++n) {
-        const NamePlace place{wordKey, nullptr, n};
+        const NamePlace place{word, nullptr, n};
         m_entries.push_back({numbered(keyWord, n), IniStore::toIniText(WordName(language, place)), place});
     }
 }

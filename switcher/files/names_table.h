@@ -70,8 +70,7 @@ class NamesTable {
         QString value;
         NamePlace place; ///< where the program's default name stands
     };
-    void
-    addEntries(const QString &keyWord, const char16_t *wordKey, int count, const LanguageTable &language);
+    void addEntries(const QString &keyWord, const char16_t *word, int count, const LanguageTable &language);
     QString valueAt(int base, int count, int index) const;
     bool setValueAt(int base, int count, int index, const QString &name);
     int scenarioBase() const { return m_outputs + m_inputs; }
