@@ -5,6 +5,7 @@
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/video_wall_page.h"
+#include "matrix/video_wall_seams.h"
 
 #include "switcher/files/language_files.h"
 #include "switcher/files/language_keys.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWindow>
 
 namespace {
@@ -159,6 +161,42 @@ TEST_P(DefaultNamesAcrossARestart, FollowTheLanguageOfEachStartAndEachChange) {
     EXPECT_EQ(shown(), Expected(other)) << "at the next start, in " << other.toStdString();
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(first));
     EXPECT_EQ(shown(), Expected(first)) << "at the change back to " << first.toStdString();
+}
+
+// The scenario file keeps each screen's caption ("Экран 3") in the language the layout was saved
+// in, though no user names a screen: loaded after a change of language, the screens show the words of
+// the language in force.
+TEST_F(DefaultNamesTest, TheScreensOfALayoutLoadedFromTheFileShowTheLanguageInForce) {
+    ASSERT_TRUE(LanguageFiles::writeEnglish(programFile(QStringLiteral("Language-English.ini")),
+                                            matrixLanguageDefinition()));
+    ASSERT_NO_FATAL_FAILURE(firstStart("CurrentLanguage=" + kRussian.toUtf8() + "\r\n"));
+    const auto useLayoutButton = [this](int button) {
+        clickTab(MatrixTab::Wall);
+        auto *wall = dynamic_cast<VideoWallPage *>(app->window(MatrixWindow::Wall));
+        ASSERT_NE(wall, nullptr);
+        waitForGate();
+        UseDialogOpenedBy(wall->control(button), [](SaveLoadDialog &dialog) {
+            ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center()); // the first layout
+        });
+    };
+    const auto captions = [this] {
+        QStringList shown;
+        for (const PanelRecord &panel : app->videoWall->wall().panels())
+            shown << panel.caption;
+        return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !captions().isEmpty(); }, 5000)) << "the device's wall";
+    ASSERT_NO_FATAL_FAILURE(useLayoutButton(VideoWallPage::SaveLayout));
+    ASSERT_EQ(captions().first(), "Экран 1");
+
+    clickTab(MatrixTab::Switch);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(kEnglish));
+    ASSERT_NO_FATAL_FAILURE(useLayoutButton(VideoWallPage::LoadLayout));
+    ASSERT_TRUE(dialogTexts().last().startsWith("Layout loaded")) << dialogTexts().join(" / ").toStdString();
+    QStringList english;
+    for (int n = 1; n <= captions().size(); ++n)
+        english << QStringLiteral("Screen %1").arg(n);
+    EXPECT_EQ(captions(), english);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, DefaultNamesAcrossARestart, ::testing::Bool(), [](const auto &info) {

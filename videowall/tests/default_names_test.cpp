@@ -5,12 +5,14 @@
 #include "videowall/tests/videowall_test_support.h"
 
 #include "matrix/video_wall_page.h"
+#include "matrix/wall_page_program.h"
 
 #include "switcher/tests/save_load_dialog_input.h"
 
 #include "testkit/user_input.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWindow>
 
 namespace {
@@ -160,6 +162,39 @@ TEST_P(DefaultNamesAcrossARestart, FollowTheLanguageOfEachStartAndEachChange) {
     EXPECT_EQ(shown(), Expected(other)) << "at the next start, in " << other.toStdString();
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(first));
     EXPECT_EQ(shown(), Expected(first)) << "at the change back to " << first.toStdString();
+}
+
+// The layout file keeps each screen's caption ("Экран 3") in the language the layout was saved in,
+// though no user names a screen: loaded after a change of language, the screens show the words of the
+// language in force.
+TEST_F(DefaultNamesTest, TheScreensOfALayoutLoadedFromTheFileShowTheLanguageInForce) {
+    ASSERT_NO_FATAL_FAILURE(firstStart("CurrentLanguage=" + kRussian.toUtf8() + "\r\n"));
+    ASSERT_EQ(app->state.giDeviceLayoutCount, 0) << "the chain keeps no layouts: they go to the file";
+    const auto useLayoutButton = [this](int button) {
+        clickTab(VideoWallTab::Wall);
+        ASSERT_NE(wallPage(), nullptr);
+        passBusyGate();
+        UseDialogOpenedBy(wallPage()->control(button), [](SaveLoadDialog &dialog) {
+            ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center()); // the first layout
+        });
+    };
+    const auto captions = [this] {
+        QStringList shown;
+        for (const PanelRecord &panel : wallPage()->program().wall().panels())
+            shown << panel.caption;
+        return shown;
+    };
+    ASSERT_NO_FATAL_FAILURE(useLayoutButton(VideoWallPage::SaveLayout));
+    ASSERT_FALSE(captions().isEmpty());
+    ASSERT_EQ(captions().first(), "Экран 1");
+
+    clickTab(VideoWallTab::Switch);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(kEnglish));
+    ASSERT_NO_FATAL_FAILURE(useLayoutButton(VideoWallPage::LoadLayout));
+    QStringList english;
+    for (int n = 1; n <= captions().size(); ++n)
+        english << QStringLiteral("Screen %1").arg(n);
+    EXPECT_EQ(captions(), english);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, DefaultNamesAcrossARestart, ::testing::Bool(), [](const auto &info) {
