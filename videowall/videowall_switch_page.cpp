@@ -677,16 +677,11 @@ void VideoWallSwitchPage::RefreshTexts() {
         box->clear();
     // A name given since the page showed its names (typed, or stored with Modify) lives only in
     // its field until config.ini is written: it stays; the names the page gave follow the language,
-    // and so do an emptied field, which holds no name (none is stored from it), and a name typed
-    // that is the field's default in a language the program offers.
+    // and so does an emptied field, which holds no name (none is stored from it).
     std::vector<std::optional<QString>> given(m_names.size());
-    for (std::size_t k = 0; k < m_names.size(); ++k) {
-        const QString shown = m_names[k] ? m_names[k]->text() : QString();
-        const std::optional<NamePlace> place = wordedPlace(int(k));
-        if (GetLabelText(int(k)) && shown != m_givenNames[k] &&
-            !(place && m_app.store.isDefaultName(*place, shown)))
-            given[k] = shown;
-    }
+    for (std::size_t k = 0; k < m_names.size(); ++k)
+        if (GetLabelText(int(k)) && m_names[k]->text() != m_givenNames[k])
+            given[k] = m_names[k]->text();
     SetControlGroupTexts(m_groups);
     rememberGivenNames(); // what the page gave, before the user's names go back
     for (std::size_t k = 0; k < m_names.size(); ++k)
@@ -716,17 +711,9 @@ QString VideoWallSwitchPage::defaultName(int k) const {
         return QStringLiteral("B/MAIN %1").arg(k - o - 1);
     if (k < o + u + 4)
         return letter(k - o - u - 2);
-    if (const std::optional<NamePlace> place = wordedPlace(k))
-        return m_app.store.defaultName(*place);
+    if (k < o + 2 * u + 4)
+        return m_app.store.defaultName(AudioOutputPlace(k - o - u - 4));
     return letter(k - o - 2 * u - 4);
-}
-
-std::optional<NamePlace> VideoWallSwitchPage::wordedPlace(int k) const {
-    const int o = m_app.state.gi_OutputNum;
-    const int u = m_units;
-    if (k >= o + u + 4 && k < o + 2 * u + 4)
-        return AudioOutputPlace(k - o - u - 4);
-    return std::nullopt;
 }
 
 // ---- the port information window below the controls ------------------------------------------

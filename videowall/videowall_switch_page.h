@@ -9,7 +9,6 @@
 
 #include "matrix/control_place.h"
 
-#include "switcher/files/default_names.h"
 #include "switcher/pages/switch_page_base.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/control_layout.h"
@@ -18,7 +17,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class DeviceListBinding;
@@ -123,8 +121,6 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     void setConnected(bool connected);
     QString text(const char *key, const char *english) const;
     QString defaultName(int k) const;
-    /// Where the default name of field k is worded from the language (an audio output's), or none.
-    std::optional<NamePlace> wordedPlace(int k) const;
 
     VideoWallApp &m_app;
     QWidget *m_content;

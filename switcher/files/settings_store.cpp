@@ -70,7 +70,6 @@ bool SettingsStore::WriteConfigFile() {
 bool SettingsStore::SaveConfig() {
     if (hooks.GetPortName)
         names.CopyPortNamesToTable(hooks.GetPortName);
-    wordDefaultNames(); // a default typed in another language is stored as the one in force
     return WriteConfigFile();
 }
 
@@ -108,7 +107,7 @@ void SettingsStore::ResizeNamesTable(int outputs, int inputs) {
     if (!IniStore::ReadIniFile(m_folders.userFile(kConfigFileName), sections))
         IniStore::ReadIniFile(m_folders.programFile(kConfigFileName), sections);
     names.copyNamesFrom(kept);
-    wordDefaultNames();
+    wordDefaultNames(); // the new ports' names as config.ini holds them, in any language
 }
 
 void SettingsStore::show(StoreMessage::Icon icon, const QString &text, const QString &caption) const {

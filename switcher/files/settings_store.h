@@ -42,8 +42,7 @@ class SettingsStore : public ConfigStore {
     /// be read at start-up.
     bool WriteConfigFile();
 
-    /// Takes the port buttons' names into the names table, then writes config.ini (every default
-    /// name in the language in force).
+    /// Takes the port buttons' names into the names table, then writes config.ini.
     bool SaveConfig();
 
     /// Rename the scenario, route preset or OSD mode with that 0-based index, run the power-on

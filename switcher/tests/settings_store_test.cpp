@@ -1,6 +1,7 @@
 #include "switcher/files/settings_store.h"
 
 #include "switcher/files/language_files.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/tests/python_oracle.h"
 #include "switcher/tests/test_support.h"
 
@@ -304,17 +305,19 @@ TEST_F(SettingsStoreTest, RussianLanguageGivesRussianDefaultNames) {
 
 // A config.ini of an older version holds the names it made as text in the language its session
 // ended in.  A stored name that is exactly its place's default in a language the program offers is
-// a default name: shown, and saved, in the language in force, there and back; any other name is the
-// user's, a default of another place or a near miss among them.
+// a default name: shown, and saved, in the language in force, there and back, also when a larger
+// device's ports are read later; any other name is the user's, a default of another place or a near
+// miss among them.
 TEST_F(SettingsStoreTest, StoredDefaultsOfAnyOfferedLanguageFollowTheLanguageInForce) {
+    ASSERT_TRUE(LanguageFiles::writeEnglish(programFile("Language-English.ini"), matrixLanguageDefinition()));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/matrix/Language-Русский.ini"),
                             programFile("Language-Русский.ini")));
-    writeFile(
-        userFile("config.ini"),
-        QStringLiteral("[USER-DATA]\r\nCurrentLanguage=English\r\nOutput 1=Выход 1\r\nOutput 2=Stage\r\n"
-                       "Output 3=Выход 4\r\nInput 1=Input 1\r\nInput 2=Вход  2\r\nScenario 1=Сценарий 1\r\n"
-                       "RouteMode 1=Пресет 1\r\nRouteMode 2=Утро\r\nOSDMode 3=Пресет 3\r\n")
-            .toUtf8());
+    writeFile(userFile("config.ini"),
+              QStringLiteral(
+                  "[USER-DATA]\r\nCurrentLanguage=English\r\nOutput 1=Выход 1\r\nOutput 2=Stage\r\n"
+                  "Output 3=Выход 4\r\nInput 1=Input 1\r\nInput 2=Вход  2\r\nScenario 1=Сценарий 1\r\n"
+                  "RouteMode 1=Пресет 1\r\nRouteMode 2=Утро\r\nOSDMode 3=Пресет 3\r\nOutput 6=Выход 6\r\n")
+                  .toUtf8());
     const struct {
         const char *what;
         std::function<QString(const NamesTable &)> name;
@@ -340,6 +343,8 @@ TEST_F(SettingsStoreTest, StoredDefaultsOfAnyOfferedLanguageFollowTheLanguageInF
     SettingsStore store = started(4, 4);
     ASSERT_EQ(store.userData.CurrentLanguage, "English");
     expectNames(store.names, false, "read in English");
+    store.ResizeNamesTable(8, 4); // a larger device: its new ports' names are read then
+    EXPECT_EQ(store.names.outputName(5), "Output 6");
     ASSERT_EQ(store.LoadLanguageBySelection("Русский"), 1);
     expectNames(store.names, true, "in Russian");
     ASSERT_TRUE(store.SaveConfig());
