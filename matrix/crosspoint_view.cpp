@@ -74,7 +74,6 @@ void CrosspointView::CreateCrosspointCells() {
                       m_context.text(u"String_AppNameMatrix"));
         return;
     }
-    m_context.labelWords = m_context.words();
     for (int row = 0; row < kPageSize; ++row) {
         for (int column = 0; column < kPageSize; ++column) {
             CrosspointCell &cell = m_cells[std::size_t(Index(row, column))];
@@ -201,12 +200,7 @@ void CrosspointView::RefreshCrosspointCells() {
 }
 
 void CrosspointView::ResetPortLabels() {
-    const PortLabelWords before = m_context.labelWords;
-    const PortLabelWords now = m_context.words();
-    for (PortRecord &r : m_context.records.all())
-        if (r.name == DefaultPortLabel(before, r.isInput, r.portIndex))
-            r.name = DefaultPortLabel(now, r.isInput, r.portIndex);
-    m_context.labelWords = now;
+    m_context.WordDefaultPortNames();
     RefreshCrosspointHeaders();
 }
 

@@ -47,8 +47,8 @@ class CrosspointView : public QWidget {
     void ShowCrosspointPage();
     void RefreshCrosspointHeaders();
     void RefreshCrosspointCells();
-    /// ResetPortLabels: ports still named with the previous language's default label take the
-    /// current language's; then the headers are refreshed.
+    /// ResetPortLabels: ports named with a default label take the language in force's
+    /// (SwitchingContext::WordDefaultPortNames); then the headers are refreshed.
     void ResetPortLabels();
     /// RefreshPortState: records a route the device reported; true when the output's row is on the
     /// page shown (its row is then relit).

@@ -34,6 +34,14 @@ QString SwitchingContext::initialPortName(bool isInput, int n) const {
     return DefaultPortLabel(words(), isInput, n);
 }
 
+void SwitchingContext::WordDefaultPortNames() {
+    for (PortRecord &r : records.all()) {
+        const NamePlace place = PortNamePlace(r.isInput, r.portIndex);
+        if (store.isDefaultName(place, r.name))
+            r.name = store.defaultName(place);
+    }
+}
+
 bool SwitchingContext::busyGate() const {
     return !seams.BusyGate || seams.BusyGate();
 }

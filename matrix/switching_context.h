@@ -122,6 +122,9 @@ class SwitchingContext : public PortPanelContext {
     /// The name a port record starts with: the names table's once config.ini was read or written, else the
     /// default label.
     QString initialPortName(bool isInput, int n) const;
+    /// After a change of language: every port whose name is its default in a language the program
+    /// offers takes its default in the language in force.
+    void WordDefaultPortNames();
 
     // PortPanelContext
     QString panelText(const QString &key, const QString &english) const override;
@@ -155,7 +158,4 @@ class SwitchingContext : public PortPanelContext {
     void UpdatePortFormat(int port, bool isInput);
     /// ApplyLayoutMode: the next layout mode (the "Switch UI" command).
     void ApplyLayoutMode();
-
-    /// The words the records' default labels were last made with (for a language change).
-    PortLabelWords labelWords;
 };

@@ -61,6 +61,9 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
         information(m_app.switching->text(u"Notification_NoDataSavedBefore"));
         return false;
     }
+    // The file keeps each screen's caption in the language it was saved in; a screen is never
+    // named by the user.
+    loaded.RefreshWallScreenNames(m_app.switching->text(u"String_Screen"));
 
     // Routes where the stored inputs differ from what the outputs show.
     QList<Commands::RoutePair> pairs;

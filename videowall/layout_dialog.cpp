@@ -35,12 +35,9 @@ QStringList LayoutNumberItems(int deviceLayoutCount, bool markerAF) {
 }
 
 QString LayoutName(const VideoWallStore &store, int index) {
-    // Once config.ini was read or written the names table names every layout, one nobody named by the
-    // table's own word ("Scenario 2"); an empty name there gives nothing to show.
-    const QString stored = store.gb_ConfigLoaded ? store.GetSceneName(index) : QString();
-    if (!stored.isEmpty())
-        return stored;
-    return QStringLiteral("%1 %2").arg(store.language.text(u"String_Scene")).arg(index + 1);
+    if (store.gb_ConfigLoaded && store.names.hasOwnSceneName(index))
+        return store.GetSceneName(index);
+    return store.defaultName(LayoutPlace(index));
 }
 
 SaveLoadActions LayoutDialogActions(VideoWallApp &app) {

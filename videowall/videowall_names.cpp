@@ -1,5 +1,7 @@
 #include "videowall/videowall_names.h"
 
+#include "switcher/files/config_store.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,6 +15,14 @@ QString numberName(const QString &word, int index) {
 }
 
 } // namespace
+
+NamePlace AudioOutputPlace(int n) {
+    return {u"String_Audio", u"String_Output", n + 1};
+}
+
+NamePlace LayoutPlace(int n) {
+    return {u"String_Scene", nullptr, n + 1};
+}
 
 void VideoWallNames::add(Block block, int count, bool letters, const QString &word) {
     for (int i = 0; i < count; ++i) {
@@ -84,10 +94,38 @@ QString VideoWallNames::GetSceneName(int n) const {
     return n >= 0 && n < kSceneCount && at < m_entries.size() ? m_entries[at].value : QString();
 }
 
+bool VideoWallNames::hasOwnSceneName(int n) const {
+    return n >= 0 && n < kSceneCount && ownName(m_portCount + n);
+}
+
 bool VideoWallNames::setSceneName(int n, const QString &name) {
     const std::size_t at = std::size_t(m_portCount + n);
     if (n < 0 || n >= kSceneCount || at >= m_entries.size())
         return false;
     m_entries[at].value = IniStore::toIniText(name);
     return true;
+}
+
+std::optional<NamePlace> VideoWallNames::placeOf(const Entry &entry) {
+    switch (entry.block) {
+    case Block::Audio:
+        return AudioOutputPlace(entry.index);
+    case Block::Scene:
+        return LayoutPlace(entry.index);
+    case Block::Hdmi:
+    case Block::LettersA:
+    case Block::Main:
+    case Block::LettersB:
+    case Block::LettersC:
+        break;
+    }
+    return std::nullopt; // "HDMI 3", "B/MAIN 1", "HD A": the same in every language
+}
+
+void VideoWallNames::KeepDefaultsAsKeys(const ConfigStore &store) {
+    for (Entry &entry : m_entries) {
+        const std::optional<NamePlace> place = placeOf(entry);
+        if (place && store.isDefaultName(*place, entry.value))
+            entry.value = entry.key;
+    }
 }

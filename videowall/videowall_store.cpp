@@ -82,6 +82,8 @@ bool VideoWallStore::LoadLanguageAndConfig(int outputs) {
     const bool configOk = LoadConfig();
     const QString languageFile = LanguageFiles::findFile(m_folders, settings.CurrentLanguage);
     const bool languageOk = !languageFile.isEmpty() && LanguageFiles::read(languageFile, language);
+    // config.ini holds a default as the language its session ended in worded it.
+    names.KeepDefaultsAsKeys(*this);
     tellUnreadFiles(); // in the language just read
     return configOk && languageOk;
 }
@@ -165,6 +167,7 @@ void VideoWallStore::CollectPortNames() {
         if (const std::optional<QString> label = hooks.portLabel(k))
             names.setPortName(k, *label);
     }
+    names.KeepDefaultsAsKeys(*this); // the labels word the defaults in the language in force
 }
 
 bool VideoWallStore::SaveConfig() {
@@ -175,5 +178,6 @@ bool VideoWallStore::SaveConfig() {
 bool VideoWallStore::RenameScene(const QString &name, int n) {
     if (!names.setSceneName(n, name))
         return false;
+    names.KeepDefaultsAsKeys(*this); // saved under the name offered, "Layout 3"
     return SaveConfig();
 }

@@ -92,4 +92,6 @@ class VideoWallStore : public ConfigStore {
     const QString &currentLanguage() const override { return settings.CurrentLanguage; }
     bool writeConfig(const QString &path);
     QString appName() const override;
+    /// The names table holds its defaults as keys, which the pages word: nothing to change.
+    void wordDefaultNames() override {}
 };

@@ -696,7 +696,7 @@ QString VideoWallSwitchPage::text(const char *key, const char *english) const {
 }
 
 /// Name field k: the user's name once config.ini was read or written, else "HDMI n", "B/MAIN n", "Audio
-/// Output n" (in the current language) or "HD A"/"HD B".
+/// Output n" (in the language in force) or "HD A"/"HD B".
 QString VideoWallSwitchPage::defaultName(int k) const {
     if (m_app.store.gb_ConfigLoaded && m_app.store.names.hasOwnName(k))
         return m_app.store.names.portName(k);
@@ -712,9 +712,7 @@ QString VideoWallSwitchPage::defaultName(int k) const {
     if (k < o + u + 4)
         return letter(k - o - u - 2);
     if (k < o + 2 * u + 4)
-        return QStringLiteral("%1 %2 %3")
-            .arg(text("String_Audio", "Audio"), text("String_Output", "Output"))
-            .arg(k - o - u - 3);
+        return m_app.store.defaultName(AudioOutputPlace(k - o - u - 4));
     return letter(k - o - 2 * u - 4);
 }
 

@@ -61,6 +61,9 @@ int WallLayouts::LoadWallLayout(int n) {
         information(text("Notification_NoDataSavedBefore", "No data saved before"));
         return 0;
     }
+    // The file keeps each screen's caption in the language it was saved in; a screen is never
+    // named by the user.
+    loaded.RefreshWallScreenNames(text("String_Screen", "Screen"));
     const VideoWall previous = std::move(m_wall);
     m_wall = std::move(loaded);
     sendChangedRoutes();

@@ -18,7 +18,7 @@ QString UnsavedConfigText(const LanguageTable &language, const QStringList &line
 
 ConfigStore::ConfigStore(const SettingsFolders &folders, const LanguageDefinition &definition)
     : language(definition), systemLanguageIsRussian(QLocale::system().language() == QLocale::Russian),
-      m_folders(folders) {}
+      m_folders(folders), m_nameLanguages(definition, folders) {}
 
 bool ConfigStore::LoadConfig() {
     const bool result = ReadConfigCopies(
@@ -51,7 +51,9 @@ ConfigStore::LanguageList ConfigStore::FillLanguageList() const {
 
 int ConfigStore::LoadLanguageBySelection(const QString &languageName) {
     const int result = LanguageFiles::loadBySelection(m_folders, languageName, currentLanguage(), language);
-    if (result == 1)
+    if (result == 1) {
         SystemTexts::UseNamed(currentLanguage());
+        wordDefaultNames();
+    }
     return result;
 }

@@ -4,6 +4,7 @@
 // its language files, the copies that could not be read, and the boxes the store shows.  Each
 // program's store adds its own [USER-DATA] section, names table and way of writing config.ini.
 // User-interface thread only.
+#include "switcher/files/default_names.h"
 #include "switcher/files/language_table.h"
 #include "switcher/files/password_data.h"
 #include "switcher/files/settings_folders.h"
@@ -52,8 +53,16 @@ class ConfigStore {
 
     /// Switches to a listed language: 0 when its file cannot be read, 2 when it is the current
     /// language already (nothing is read), 1 when its texts were read (texts the file lacks keep
-    /// theirs) and Qt's own texts follow it.
+    /// theirs), Qt's own texts and the names the program made follow it.
     int LoadLanguageBySelection(const QString &language);
+
+    /// The name the program gives a place in the language in force ("Output 3", "Пресет 2").
+    QString defaultName(const NamePlace &place) const { return WordName(language, place); }
+    /// Whether a stored or typed name is one the program makes for the place: exactly its default
+    /// in the language in force, the built-in English or a language file the program offers.
+    bool isDefaultName(const NamePlace &place, QStringView name) const {
+        return m_nameLanguages.isDefaultName(language, place, name);
+    }
 
     const SettingsFolders &folders() const { return m_folders; }
 
@@ -85,6 +94,11 @@ class ConfigStore {
     /// The name of the language in use, as config.ini keeps it.
     virtual QString &currentLanguage() = 0;
     virtual const QString &currentLanguage() const = 0;
+    /// After a change of language: the names table holds the names the program made in the new one.
+    virtual void wordDefaultNames() = 0;
 
     SettingsFolders m_folders;
+
+  private:
+    NameLanguages m_nameLanguages;
 };

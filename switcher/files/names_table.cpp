@@ -1,5 +1,6 @@
 #include "switcher/files/names_table.h"
 
+#include "switcher/files/config_store.h"
 #include "switcher/files/language_table.h"
 
 #include <QHash>
@@ -10,24 +11,30 @@ QString numbered(const QString &word, int number) {
 }
 } // namespace
 
+NamePlace PortNamePlace(bool isInput, int index) {
+    return {isInput ? u"String_Input" : u"String_Output", nullptr, index + 1};
+}
+
 void NamesTable::BuildNamesTable(int outputs, int inputs, const LanguageTable &language) {
     m_outputs = std::max(outputs, 0);
     m_inputs = std::max(inputs, 0);
     m_entries.clear();
     m_entries.reserve(
         static_cast<size_t>(m_outputs + m_inputs + kScenarioCount + kRoutePresetCount + kOsdModeCount));
-    const QString preset = language.text(u"String_Mode");
-    addEntries(QStringLiteral("Output"), language.text(u"String_Output"), m_outputs);
-    addEntries(QStringLiteral("Input"), language.text(u"String_Input"), m_inputs);
-    addEntries(QStringLiteral("Scenario"), language.text(u"String_Scene"), kScenarioCount);
-    addEntries(QStringLiteral("RouteMode"), preset, kRoutePresetCount);
-    addEntries(QStringLiteral("OSDMode"), preset, kOsdModeCount);
+    addEntries(QStringLiteral("Output"), u"String_Output", m_outputs, language);
+    addEntries(QStringLiteral("Input"), u"String_Input", m_inputs, language);
+    addEntries(QStringLiteral("Scenario"), u"String_Scene", kScenarioCount, language);
+    addEntries(QStringLiteral("RouteMode"), u"String_Mode", kRoutePresetCount, language);
+    addEntries(QStringLiteral("OSDMode"), u"String_Mode", kOsdModeCount, language);
 }
 
-void NamesTable::addEntries(const QString &keyWord, const QString &defaultWord, int count) {
+void NamesTable::addEntries(const QString &keyWord,
+                            const char16_t *word,
+                            int count,
+                            const LanguageTable &language) {
     for (int n = 1; n <= count; ++n) {
-        const QString value = IniStore::toIniText(numbered(defaultWord, n));
-        m_entries.push_back({numbered(keyWord, n), value});
+        const NamePlace place{word, nullptr, n};
+        m_entries.push_back({numbered(keyWord, n), IniStore::toIniText(WordName(language, place)), place});
     }
 }
 
@@ -102,12 +109,10 @@ void NamesTable::copyNamesFrom(const NamesTable &other) {
     }
 }
 
-void NamesTable::WordDefaults(const NamesTable &made, const LanguageTable &language) {
-    NamesTable worded;
-    worded.BuildNamesTable(m_outputs, m_inputs, language);
-    for (std::size_t i = 0; i < m_entries.size() && i < made.m_entries.size(); ++i) {
-        if (m_entries[i].value == made.m_entries[i].value)
-            m_entries[i].value = worded.m_entries[i].value;
+void NamesTable::WordDefaults(const ConfigStore &store) {
+    for (Entry &entry : m_entries) {
+        if (store.isDefaultName(entry.place, entry.value))
+            entry.value = IniStore::toIniText(store.defaultName(entry.place));
     }
 }
 

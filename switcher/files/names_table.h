@@ -4,6 +4,7 @@
 // the INI store reads and writes the names like any other setting.  Keys in table order: "Output 1" … "Output
 // n", "Input 1" … "Input m", "Scenario 1" … "Scenario 30", "RouteMode 1" … "RouteMode 35", "OSDMode 1" …
 // "OSDMode 10".
+#include "switcher/files/default_names.h"
 #include "switcher/files/ini_store.h"
 
 #include <QString>
@@ -11,7 +12,11 @@
 #include <functional>
 #include <vector>
 
+class ConfigStore;
 class LanguageTable;
+
+/// Where the default name of output or input `index` (0-based) stands: "Output 3", "Вход 2".
+NamePlace PortNamePlace(bool isInput, int index);
 
 class NamesTable {
   public:
@@ -21,6 +26,7 @@ class NamesTable {
 
     /// Makes the table for a matrix of `outputs` × `inputs` ports with the default names, worded
     /// with the language's current texts ("Output 3", "Preset 2" …).  Names held before are gone.
+    /// A default name is kept as worded text, as every version wrote it into config.ini.
     void BuildNamesTable(int outputs, int inputs, const LanguageTable &language);
 
     int outputCount() const { return m_outputs; }
@@ -49,10 +55,10 @@ class NamesTable {
     /// Takes the names of `other` for every key both tables hold.
     void copyNamesFrom(const NamesTable &other);
 
-    /// Words the default names anew with the language's current texts: every name that is still
-    /// what it was in `made`, this table as it was made.  For a language read after the table was
-    /// made.
-    void WordDefaults(const NamesTable &made, const LanguageTable &language);
+    /// Words the default names in the store's language in force: every name that is its place's
+    /// default in a language the program offers (ConfigStore::isDefaultName), read from config.ini or
+    /// worded before the language changed, becomes the place's default in the language in force.
+    void WordDefaults(const ConfigStore &store);
 
     /// Port-button labels: "HD A", "HD B" … and "HDMI 1", "HDMI 2" … for 0-based n.
     static QString FormatPortLetterName(int n);
@@ -62,8 +68,9 @@ class NamesTable {
     struct Entry {
         QString key;
         QString value;
+        NamePlace place; ///< where the program's default name stands
     };
-    void addEntries(const QString &keyWord, const QString &defaultWord, int count);
+    void addEntries(const QString &keyWord, const char16_t *word, int count, const LanguageTable &language);
     QString valueAt(int base, int count, int index) const;
     bool setValueAt(int base, int count, int index, const QString &name);
     int scenarioBase() const { return m_outputs + m_inputs; }

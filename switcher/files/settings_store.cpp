@@ -15,11 +15,12 @@ IniSection SettingsStore::configSection() {
 bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs) {
     InitDefaultPasswordDigests(passwords, loadDefaultPasswords(m_folders));
     names.BuildNamesTable(outputs, inputs, language);
-    const NamesTable made = names; // before the language was known
     const bool configOk = LoadConfig();
     const QString languageFile = LanguageFiles::findFile(m_folders, userData.CurrentLanguage);
     const bool languageOk = LanguageFiles::read(languageFile, language);
-    names.WordDefaults(made, language);
+    // The table was made before the language was known, and config.ini holds the defaults in the
+    // language its session ended in.
+    wordDefaultNames();
     tellUnreadFiles(); // in the language just read
     return configOk && languageOk;
 }
@@ -72,6 +73,10 @@ bool SettingsStore::SaveConfig() {
     return WriteConfigFile();
 }
 
+void SettingsStore::wordDefaultNames() {
+    names.WordDefaults(*this);
+}
+
 bool SettingsStore::saveAfterRename(bool renamed) {
     if (!renamed)
         return false;
@@ -102,6 +107,7 @@ void SettingsStore::ResizeNamesTable(int outputs, int inputs) {
     if (!IniStore::ReadIniFile(m_folders.userFile(kConfigFileName), sections))
         IniStore::ReadIniFile(m_folders.programFile(kConfigFileName), sections);
     names.copyNamesFrom(kept);
+    wordDefaultNames(); // the new ports' names as config.ini holds them, in any language
 }
 
 void SettingsStore::show(StoreMessage::Icon icon, const QString &text, const QString &caption) const {

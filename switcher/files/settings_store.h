@@ -70,5 +70,6 @@ class SettingsStore : public ConfigStore {
     QString &currentLanguage() override { return userData.CurrentLanguage; }
     const QString &currentLanguage() const override { return userData.CurrentLanguage; }
     QString appName() const override;
+    void wordDefaultNames() override;
     bool saveAfterRename(bool renamed);
 };

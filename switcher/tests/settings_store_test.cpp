@@ -1,6 +1,7 @@
 #include "switcher/files/settings_store.h"
 
 #include "switcher/files/language_files.h"
+#include "switcher/files/language_keys.h"
 #include "switcher/tests/python_oracle.h"
 #include "switcher/tests/test_support.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -298,6 +301,59 @@ TEST_F(SettingsStoreTest, RussianLanguageGivesRussianDefaultNames) {
     store.ResizeNamesTable(8, 4);
     EXPECT_EQ(store.names.outputName(2), "Выход 3");
     EXPECT_EQ(store.names.outputName(6), "Выход 7");
+}
+
+// A config.ini of an older version holds the names it made as text in the language its session
+// ended in.  A stored name that is exactly its place's default in a language the program offers is
+// a default name: shown, and saved, in the language in force, there and back, also when a larger
+// device's ports are read later; any other name is the user's, a default of another place or a near
+// miss among them.
+TEST_F(SettingsStoreTest, StoredDefaultsOfAnyOfferedLanguageFollowTheLanguageInForce) {
+    ASSERT_TRUE(LanguageFiles::writeEnglish(programFile("Language-English.ini"), matrixLanguageDefinition()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/matrix/Language-Русский.ini"),
+                            programFile("Language-Русский.ini")));
+    writeFile(userFile("config.ini"),
+              QStringLiteral(
+                  "[USER-DATA]\r\nCurrentLanguage=English\r\nOutput 1=Выход 1\r\nOutput 2=Stage\r\n"
+                  "Output 3=Выход 4\r\nInput 1=Input 1\r\nInput 2=Вход  2\r\nScenario 1=Сценарий 1\r\n"
+                  "RouteMode 1=Пресет 1\r\nRouteMode 2=Утро\r\nOSDMode 3=Пресет 3\r\nOutput 6=Выход 6\r\n")
+                  .toUtf8());
+    const struct {
+        const char *what;
+        std::function<QString(const NamesTable &)> name;
+        const char *english;
+        const char *russian;
+    } cases[] = {
+        {"output 1", [](const NamesTable &t) { return t.outputName(0); }, "Output 1", "Выход 1"},
+        {"output 2", [](const NamesTable &t) { return t.outputName(1); }, "Stage", "Stage"},
+        {"output 3", [](const NamesTable &t) { return t.outputName(2); }, "Выход 4", "Выход 4"},
+        {"input 1", [](const NamesTable &t) { return t.inputName(0); }, "Input 1", "Вход 1"},
+        {"input 2", [](const NamesTable &t) { return t.inputName(1); }, "Вход  2", "Вход  2"},
+        {"scenario 1", [](const NamesTable &t) { return t.GetScenarioName(0); }, "Scenario 1", "Сценарий 1"},
+        {"preset 1", [](const NamesTable &t) { return t.GetRoutePresetName(0); }, "Preset 1", "Пресет 1"},
+        {"preset 2", [](const NamesTable &t) { return t.GetRoutePresetName(1); }, "Утро", "Утро"},
+        {"OSD mode 3", [](const NamesTable &t) { return t.GetOsdModeName(2); }, "Preset 3", "Пресет 3"},
+    };
+    const auto expectNames = [&cases](const NamesTable &names, bool russian, const char *when) {
+        for (const auto &c : cases)
+            EXPECT_EQ(c.name(names), QString::fromUtf8(russian ? c.russian : c.english))
+                << c.what << ", " << when;
+    };
+
+    SettingsStore store = started(4, 4);
+    ASSERT_EQ(store.userData.CurrentLanguage, "English");
+    expectNames(store.names, false, "read in English");
+    store.ResizeNamesTable(8, 4); // a larger device: its new ports' names are read then
+    EXPECT_EQ(store.names.outputName(5), "Output 6");
+    ASSERT_EQ(store.LoadLanguageBySelection("Русский"), 1);
+    expectNames(store.names, true, "in Russian");
+    ASSERT_TRUE(store.SaveConfig());
+    const QByteArray saved = fileBytes(userFile("config.ini"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\r\nRouteMode 1=Пресет 1\r\n").toUtf8()));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\r\nInput 1=Вход 1\r\n").toUtf8()));
+    ASSERT_EQ(store.LoadLanguageBySelection("English"), 1);
+    expectNames(store.names, false, "back in English");
+    expectNames(started(4, 4).names, true, "saved in Russian, read again");
 }
 
 TEST_F(SettingsStoreTest, AConfigThatCannotBeWrittenIsReportedAndKeepsTheValues) {

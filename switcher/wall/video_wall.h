@@ -105,7 +105,7 @@ class VideoWall {
     bool SetPanelOutputType(int output, int type);
     void SetPanelOutputFormat(int output, int format);
     bool SetPanelInputSource(int output, int input);
-    /// Captions "<screenWord> <index + 1>" after a language change.
+    /// Captions "<screenWord> <index + 1>" after a language change or a layout loaded from a file.
     void RefreshWallScreenNames(const QString &screenWord);
 
     /// Ctrl+wheel: grows or shrinks the cells by 4 pixels per notch within their ranges.

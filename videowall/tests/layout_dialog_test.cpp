@@ -107,15 +107,17 @@ TEST_F(LayoutDialogTest, WithoutConfigTheNamesAreLayoutNAndAnEmptyNameIsSavedAsO
         dialog.saveLoadButton()->click();
     });
     EXPECT_EQ(shown(), QStringList({"Layout saved"}));
-    EXPECT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 3=Layout 3\r\n"));
+    // Saved under its default name, the layout is stored as one nobody named, by its key.
+    EXPECT_TRUE(fileBytes(userFile(QStringLiteral("config.ini"))).contains("\r\nScenario 3=Scenario 3\r\n"));
+    EXPECT_EQ(LayoutName(app->store, 2), "Layout 3");
     EXPECT_FALSE(fileBytes(programFile(QStringLiteral("Config_TVWall.ini"))).isEmpty());
     EXPECT_FALSE(QFile::exists(userFile(QStringLiteral("Config_TVWall.ini"))));
 }
 
 // The name a layout nobody named is offered by, as the dialog opens from the page's button and a
-// number is chosen in its list: once config.ini was read, the names table's ("Scenario n", as the
-// table words it); before that, the language's word.
-TEST_F(LayoutDialogTest, ALayoutNobodyNamedIsOfferedByTheNamesTableOnceConfigWasRead) {
+// number is chosen in its list: the language's word, whether config.ini was read (its names table
+// holds the layout as "Scenario n", its key) or not.
+TEST_F(LayoutDialogTest, ALayoutNobodyNamedIsOfferedInTheLanguageWhetherConfigWasReadOrNot) {
     const QString russian = QStringLiteral("Русский");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
                             programFile(QStringLiteral("Language-Русский.ini"))));
@@ -126,8 +128,8 @@ TEST_F(LayoutDialogTest, ALayoutNobodyNamedIsOfferedByTheNamesTableOnceConfigWas
         const char *third;
     } cases[] = {{false, false, "Layout 1", "Layout 3"},
                  {false, true, "Раскладка 1", "Раскладка 3"},
-                 {true, false, "Scenario 1", "Scenario 3"},
-                 {true, true, "Scenario 1", "Scenario 3"}};
+                 {true, false, "Layout 1", "Layout 3"},
+                 {true, true, "Раскладка 1", "Раскладка 3"}};
     for (const auto &c : cases) {
         const QString what = QStringLiteral("config.ini %1, %2")
                                  .arg(c.configRead ? "read" : "missing", c.inRussian ? russian : "English");
@@ -268,7 +270,7 @@ TEST_F(LayoutDialogTest, ANameCannotAddALineOrAKeyToConfigAndComesBackAfterARest
     const QString name = QStringLiteral("Lobby\r\n[USER-DATA]\r\nmatrix_info.ctrl_mode=0\r\n") +
                          QString(300, QLatin1Char('x'));
     run(true, [&](SaveLoadDialog &dialog) {
-        EXPECT_EQ(dialog.nameEdit()->text(), "Scenario 1") << "nobody named it: the names table's name";
+        EXPECT_EQ(dialog.nameEdit()->text(), "Layout 1") << "nobody named it: its default";
         choose(dialog, 1);
         dialog.nameEdit()->setText(name);
         dialog.saveLoadButton()->click();

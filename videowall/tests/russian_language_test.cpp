@@ -140,11 +140,11 @@ TEST_F(RussianLanguageTest, AProgramStartedInRussianNamesScreensPortsAndListItem
     EXPECT_TRUE(items.contains("Выкл.")) << items.join(", ").toStdString();
     EXPECT_FALSE(items.contains("OFF"));
 
-    // The layouts nobody named (as config.ini's names table names them), the UART page's units and
-    // the box of an output row without a type.
-    EXPECT_EQ(LayoutName(app->store, 0), "Scenario 1");
+    // The layouts nobody named (config.ini's names table holds them by their keys), the UART page's
+    // units and the box of an output row without a type.
+    EXPECT_EQ(LayoutName(app->store, 0), "Раскладка 1");
     EXPECT_EQ(qobject_cast<QComboBox *>(wallPage->control(VideoWallPage::LoadCombo))->itemText(2),
-              "Scenario 3");
+              "Раскладка 3");
     app->store.RenameScene(QStringLiteral("Вестибюль"), 1);
     EXPECT_EQ(LayoutName(app->store, 1), "Вестибюль") << "a name of the user's own";
     ASSERT_TRUE(window().selectPage(VideoWallTab::Uart));
