@@ -144,6 +144,24 @@ TEST_F(LanguageTexts, ARussianStartShowsRussianWordsAndQtsOwnTextsInRussian) {
     EXPECT_EQ(edidModes->itemText(1), "Внешний");
 }
 
+// A first start on a Russian system, with only the shipped Russian file beside the program: it
+// starts in Russian and still offers English, and choosing it shows the English texts.
+TEST_F(LanguageTexts, AFirstStartOnARussianSystemStillOffersEnglish) {
+    installShippedLanguages();
+    make();
+    app->store.systemLanguageIsRussian = true;
+    start();
+    EXPECT_EQ(app->store.userData.CurrentLanguage, "Русский");
+    const QComboBox *list = window().languageCombo();
+    ASSERT_NE(list, nullptr);
+    QStringList offered;
+    for (int k = 0; k < list->count(); ++k)
+        offered << list->itemText(k);
+    EXPECT_TRUE(offered.contains("English")) << offered.join(", ").toStdString();
+    chooseLanguage(QStringLiteral("English"));
+    EXPECT_EQ(context().records.output(0)->name, "Output 1");
+}
+
 TEST_F(LanguageTexts, QtsOwnTextsFollowTheLanguageChosen) {
     startIn("English");
     EXPECT_EQ(qtTexts(), QStringList({"&Yes", "&No", "File &name:"}));

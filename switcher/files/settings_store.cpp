@@ -44,6 +44,10 @@ void SettingsStore::chooseLanguage() {
                                                                                 : LanguageFiles::english());
     if (!chosen.isEmpty()) {
         userData.CurrentLanguage = chosen;
+        // The English file (the built-in texts, the template of translations) is offered beside
+        // the languages shipped with the program, whichever of them is chosen: a start in Russian
+        // can still switch to English.
+        LanguageFiles::ensureEnglish(m_folders, language.definition());
         return;
     }
     WriteConfigFile();
