@@ -410,9 +410,11 @@ void VideoWallSwitchPage::placeSectionLabels() {
 
 void VideoWallSwitchPage::FillSwitchCombos() {
     if (auto *inputs = qobject_cast<QComboBox *>(control(AllOutputsTo))) {
+        // Filled again at a change of language: the input the user sent every output to stays shown.
+        const int chosen = std::max(inputs->currentIndex(), 0);
         inputs->clear();
         inputs->addItems({QStringLiteral("HD A"), QStringLiteral("HD B")});
-        inputs->setCurrentIndex(0);
+        inputs->setCurrentIndex(chosen);
     }
     FillModeCombos();
     if (auto *ports = qobject_cast<QComboBox *>(control(ComPortList)))

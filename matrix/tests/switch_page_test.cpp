@@ -559,8 +559,16 @@ TEST_F(SwitchingTest, ALanguageChangeRelabelsDefaultNamesAndKeepsTheUsersOwn) {
     QLineEdit *edit = view().nameEdit(1);
     edit->selectAll();
     QTest::keyClicks(edit, "Stage");
+    activate();
+    auto *allOutputsTo = qobject_cast<QComboBox *>(page().control(SwitchPage::InputList));
+    ChooseListEntry(allOutputsTo, "Input 3");
+    const QByteArray allToInput3 = FakeMatrix::frame(0x01, QByteArray::fromHex("02ff"));
+    ASSERT_TRUE(received(allToInput3));
 
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    EXPECT_EQ(allOutputsTo->currentText(), "Eingang 3") << "the input the user sent every output to";
+    sync();
+    EXPECT_EQ(fake.received().count(allToInput3), 1) << "the language sends no route";
     EXPECT_EQ(context().records.output(0)->name, "Ausgang 1");
     EXPECT_EQ(context().records.output(1)->name, "Stage");
     EXPECT_EQ(context().records.input(7)->name, "Eingang 8");

@@ -316,6 +316,26 @@ TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
     app->links.CloseSerialLink();
 }
 
+// A change of language words the Switch page's lists again: "All Outputs to" keeps showing the input
+// the user sent every output to, and nothing is routed again.
+TEST_F(VideoWallSwitchPageTest, ALanguageChangeKeepsTheInputChosenForAllOutputs) {
+    connectAndDetect();
+    activate();
+    auto *inputs = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::AllOutputsTo));
+    ASSERT_NE(inputs, nullptr);
+    ChooseListEntry(inputs, QStringLiteral("HD B"));
+    const QByteArray allToHdB = hex("7B7B0103FF01FFF37D7D");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(allToHdB); }, 3000));
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_TVWall=Videowand\r\n");
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    EXPECT_EQ(inputs->currentText(), "HD B");
+    ASSERT_TRUE(DeviceSync::Settle(app->links, fake));
+    EXPECT_EQ(fake.received().count(allToHdB), 1) << "the language sends no route";
+    app->links.CloseSerialLink();
+}
+
 TEST_F(VideoWallSwitchPageTest, UnitCellsNeedAnAnswerAndAnEmptyPortWarns) {
     writeConfig("matrix_info.ctrl_mode=1\r\n");
     start();
