@@ -335,6 +335,27 @@ TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
     }
 }
 
+// ListWidthForEntries is the narrowest width at which the list's longest entry shows whole once
+// chosen, whatever the entry shown and the list's width now; a list without entries needs none.
+TEST(FitCheck, aListAsWideAsItsEntriesNeedShowsEachOfThemWhole) {
+    Window w;
+    w.window.setFixedSize(400, 100);
+    auto *list = w.add<QComboBox>("lstENTRIES", {10, 10, 300, 22});
+    EXPECT_EQ(Forms::ListWidthForEntries(list), 0);
+    list->addItems({QStringLiteral("Да"), kLong, QStringLiteral("1")});
+    const int needed = Forms::ListWidthForEntries(list);
+    ASSERT_GT(needed, w.textWidth(kLong));
+    for (const int start : {40, 300}) {
+        list->resize(start, 22);
+        EXPECT_EQ(Forms::ListWidthForEntries(list), needed) << start;
+    }
+    for (const int width : {needed, needed - 1}) {
+        list->resize(width, 22);
+        const QStringList told = FitCheck::CheckListEntries(&w.window, QStringLiteral("frmSAMPLE"));
+        EXPECT_EQ(told.size(), width == needed ? 0 : 1) << width << "\n" << told.join('\n').toStdString();
+    }
+}
+
 // A caption that fills its button edge to edge, or a list entry that runs up to the drop-down
 // arrow, touches the control's frame: it needs the style's button margin besides its width.
 TEST(FitCheck, aButtonOrListTextTouchingItsEdgesLacksRoomUntilFitted) {

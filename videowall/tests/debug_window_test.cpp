@@ -6,6 +6,7 @@
 
 #include "switcher/toolkit/gui_resources.h"
 
+#include "platform/caption_fit.h"
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_matrix.h"
@@ -44,7 +45,10 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
 
     const CharMetrics m = MeasureFont(CreateSmallFont());
     EXPECT_EQ(at(DebugWindow::NoteLabel), QRect(20, 20, 6 * m.cxChar + 304, m.cyChar + 4));
-    EXPECT_EQ(at(DebugWindow::PortLabel).width(), 76);
+    // The port column is 76 wide, or as wide as the list's longest entry needs.
+    const int portWidth = std::max(76, Forms::ListWidthForEntries(debug->portList()));
+    EXPECT_EQ(at(DebugWindow::PortLabel).width(), portWidth);
+    EXPECT_EQ(at(DebugWindow::PortList).width(), portWidth);
     EXPECT_EQ(at(DebugWindow::DeviceAddressEdit).size(), QSize(76, m.cyChar + 4));
     EXPECT_EQ(at(DebugWindow::ReadButton).size(), QSize(43, m.cyChar + 8));
     EXPECT_GT(at(DebugWindow::WriteButton).left(), at(DebugWindow::ReadButton).right());
