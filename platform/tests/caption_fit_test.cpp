@@ -302,7 +302,7 @@ TEST(FitCheck, namesEachViewEntryAndColumnTitleDrawnShortened) {
     }
 }
 
-// CheckListEntries: each entry of a drop-down list counts, as the list's box would show it once
+// Each entry of a drop-down list counts, as the list's box would show it once
 // chosen, also where the list shows a short one, or none yet.  A list the user types into is left
 // out.
 TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
@@ -319,7 +319,7 @@ TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
         list("lstNONE", 40, -1, false);
         list("lstTYPED", 70, 0, true);
 
-        const QStringList told = FitCheck::CheckListEntries(&w.window, QStringLiteral("frmSAMPLE"));
+        const QStringList told = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
 
         const QStringList expected =
             width == 80
@@ -351,7 +351,7 @@ TEST(FitCheck, aListAsWideAsItsEntriesNeedShowsEachOfThemWhole) {
     }
     for (const int width : {needed, needed - 1}) {
         list->resize(width, 22);
-        const QStringList told = FitCheck::CheckListEntries(&w.window, QStringLiteral("frmSAMPLE"));
+        const QStringList told = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
         EXPECT_EQ(told.size(), width == needed ? 0 : 1) << width << "\n" << told.join('\n').toStdString();
     }
 }
