@@ -29,8 +29,9 @@ constexpr int kRightButtonWidth = 160;
 /// column, the test pattern's and the unit's as "No Sync at output" ("Нет синхронизации на выходе").
 constexpr int kSideListWidth = 165;
 constexpr int kUnitListWidth = 228;
-/// The type and format lists of "All Outputs to", room for "HDMI-BYPASS-HDCP-OFF" and the formats.
-constexpr int kAllOutputsListWidth = 240;
+/// The type and format lists of "All Outputs to": room for "HDMI-BYPASS-HDCP-OFF" and the formats,
+/// their buttons after them ending where the input rows end.
+constexpr int kAllOutputsListWidth = 225;
 /// The gap between the lower block's controls on a line.
 constexpr int kBlockGap = 6;
 constexpr int kPictureOnlyWiden = 42;
