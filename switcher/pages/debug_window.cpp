@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ControlStyle;
@@ -209,16 +211,24 @@ void DebugWindow::FitMinimumSize() {
     setMinimumSize(needed.expandedTo(kMinimumSize));
 }
 
-void DebugWindow::FitPortColumn() {
+void DebugWindow::FitLayoutToTexts() {
     const QComboBox *list = portList();
-    const ControlRect *place = FindControlRect(m_groups, PortList);
-    if (!list || !place)
+    if (!list)
         return;
     m_portEntriesWidth = Forms::ListWidthForEntries(list);
     std::array<ControlGroup, 4> solved;
     SolveDebugLayout(solved);
-    const ControlRect *fitted = FindControlRect(solved, PortList);
-    if (!fitted || fitted->width == place->width)
+    const auto same = [](const ControlRect &a, const ControlRect &b) {
+        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    };
+    bool moved = false;
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        moved = moved || !std::equal(m_groups[g].rects.begin(),
+                                     m_groups[g].rects.end(),
+                                     solved[g].rects.begin(),
+                                     solved[g].rects.end(),
+                                     same);
+    if (!moved)
         return;
     for (std::size_t g = 0; g < m_groups.size(); ++g)
         m_groups[g].rects = solved[g].rects;
@@ -268,7 +278,7 @@ bool DebugWindow::FillDebugPortList() {
     for (int n = 1; n <= outputs; ++n)
         list->addItem(QStringLiteral("%1 %2").arg(text("String_Output")).arg(n));
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
-    FitPortColumn();
+    FitLayoutToTexts();
     return true;
 }
 

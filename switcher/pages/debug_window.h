@@ -71,7 +71,8 @@ class DebugWindow : public QWidget, public ShellPage {
     /// Appends text at the end of a log (0 received, 1 sent), emptying the log first when the text
     /// would not fit.
     void AppendDebugLog(int side, const QString &text);
-    /// Re-applies the texts and refills the port list; false when a control is missing.
+    /// Re-applies the texts and refills the port list, and lays the controls out for them anew;
+    /// false when a control is missing.
     bool RefreshDebugTexts();
     void RefreshTexts() override { RefreshDebugTexts(); }
     /// Inputs 1 to n, then outputs 1 to m; the first is chosen.  The port column widens (or narrows
@@ -94,8 +95,9 @@ class DebugWindow : public QWidget, public ShellPage {
     void SolveDebugLayout(std::array<ControlGroup, 4> &groups);
     void CreateDebugControls();
     void FitMinimumSize();
-    /// Lays the controls out anew where the port list's entries need another width than it has.
-    void FitPortColumn();
+    /// Lays the controls out anew where the texts and the port list's entries now shown need other
+    /// places than the controls have (the program's sizes may follow the texts).
+    void FitLayoutToTexts();
 
     DebugWindowSetup m_setup;
     std::array<ControlGroup, 4> m_groups;

@@ -10,6 +10,7 @@
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_matrix.h"
+#include "testkit/fit_check.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,8 +74,10 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
 }
 
 // The window's title is a text of the language in use: after a language chosen while the program
-// runs, as at a start in that language.
-TEST_F(VideoWallDebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns) {
+// runs, as at a start in that language.  Its controls are laid out for the new words then too:
+// "Read" and "Write" widen for theirs and the window with them, so that "Write" keeps the margin
+// the note keeps on the left, and nothing shows cut.
+TEST_F(VideoWallDebugWindowTest, ItsTitleAndLayoutTakeALanguageChosenWhileTheProgramRuns) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
                             programFile(QStringLiteral("Language-Русский.ini"))));
     DebugWindow *debug = startAndShowDebugWindow();
@@ -83,6 +86,8 @@ TEST_F(VideoWallDebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns
     EXPECT_EQ(debug->windowTitle(), "String_Debug");
     chooseLanguage(QStringLiteral("Русский"));
     EXPECT_EQ(debug->windowTitle(), "Отладка");
+    EXPECT_GE(debug->width() - (at(DebugWindow::WriteButton).right() + 1), at(DebugWindow::NoteLabel).left());
+    EXPECT_EQ(FitCheck::Check(debug, QStringLiteral("String_Debug [Русский]")), QStringList());
 }
 
 } // namespace
