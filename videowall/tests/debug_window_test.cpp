@@ -76,7 +76,7 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
 // The window's title is a text of the language in use: after a language chosen while the program
 // runs, as at a start in that language.  Its controls are laid out for the new words then too:
 // "Read" and "Write" widen for theirs and the window with them, so that "Write" keeps the margin
-// the note keeps on the left, and nothing shows cut.
+// the note keeps on the left, nothing shows cut, and the grown window stays on the screen.
 TEST_F(VideoWallDebugWindowTest, ItsTitleAndLayoutTakeALanguageChosenWhileTheProgramRuns) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
                             programFile(QStringLiteral("Language-Русский.ini"))));
@@ -88,6 +88,7 @@ TEST_F(VideoWallDebugWindowTest, ItsTitleAndLayoutTakeALanguageChosenWhileThePro
     EXPECT_EQ(debug->windowTitle(), "Отладка");
     EXPECT_GE(debug->width() - (at(DebugWindow::WriteButton).right() + 1), at(DebugWindow::NoteLabel).left());
     EXPECT_EQ(FitCheck::Check(debug, QStringLiteral("String_Debug [Русский]")), QStringList());
+    EXPECT_EQ(FitCheck::BeyondScreen(debug, QStringLiteral("String_Debug [Русский]")), QStringList());
 }
 
 } // namespace
