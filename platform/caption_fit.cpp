@@ -223,6 +223,17 @@ TextFit MeasureListEntry(const QComboBox *list, int index) {
     return measureComboBox(list, list->itemText(index), !list->itemIcon(index).isNull());
 }
 
+int ListWidthForEntries(const QComboBox *list) {
+    int width = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        // The room the box gives its text grows with the box, pixel for pixel.
+        const TextFit fit = MeasureListEntry(list, i);
+        if (fit.hasText)
+            width = std::max(width, list->width() + fit.needed - fit.available);
+    }
+    return width;
+}
+
 bool IsField(const QWidget *control) {
     if (qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QLabel *>(control))
         return false;

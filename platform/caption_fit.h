@@ -44,6 +44,10 @@ TextFit MeasureText(const QWidget *control);
 /// Entry `index` of the list as its box would show it once chosen.
 TextFit MeasureListEntry(const QComboBox *list, int index);
 
+/// The narrowest width at which the list's box shows each of its entries whole once chosen (0 for
+/// a list without a text entry); for a layout that gives a list the room its entries need.
+int ListWidthForEntries(const QComboBox *list);
+
 /// The gap, in pixels, a label's text keeps from the field it names beside it; closer, the two
 /// seem to run together (the programs' designed forms keep at least this much).
 inline constexpr int kLabelGap = 3;

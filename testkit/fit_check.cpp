@@ -229,18 +229,7 @@ QStringList Check(QWidget *window, const QString &windowName, std::span<const Ex
     }
     CheckFrames(client, controls, report, describe);
     CheckShortened(controls, report);
-    return defects;
-}
-
-QStringList
-CheckListEntries(QWidget *window, const QString &windowName, std::span<const Exception> exceptions) {
-    QList<QWidget *> controls;
-    for (const Shown &s : shownControls(Forms::ClientArea(window), windowName, exceptions))
-        controls.append(s.control);
-    QStringList defects;
-    CheckDropDownEntries(controls, [&](const QWidget *control, const QString &what) {
-        defects.append(defectLine(windowName, control, what));
-    });
+    CheckDropDownEntries(controls, report);
     return defects;
 }
 

@@ -9,10 +9,9 @@
 // beside it (Forms::FieldBeside); frame titles and buttons keep clear of border lines, and buttons
 // keep room around their captions (testkit/fit_check_frames.h); and no shown control's box lies
 // over another's unless it holds it or stands on it, nor wholly over one drawn below it
-// (fit_check_overlap.h); and no caption, table or tree entry or column title shows shortened
-// (fit_check_shortened.h).  Each defect is one line that names the window, the control and the
-// widths.  CheckListEntries, run beside Check by the tests of a program that asks it, checks that
-// every entry of every shown drop-down list shows whole once chosen.
+// (fit_check_overlap.h); and no caption, table or tree entry or column title shows shortened, nor
+// any entry of a shown drop-down list once chosen, whichever it shows now (fit_check_shortened.h).
+// Each defect is one line that names the window, the control and the widths.
 //
 // Controls are named by their form's name for them (with the array index), else by their object
 // name or control id, and their text.  A deliberate case (a control placed outside its window on
@@ -36,12 +35,6 @@ struct Exception {
 /// The defects of the window (empty: it passes).  The window need not be shown: a control counts
 /// as shown when it would show with the window.
 QStringList Check(QWidget *window, const QString &windowName, std::span<const Exception> exceptions = {});
-
-/// The entries of the window's shown drop-down lists that their list's box cuts off once chosen: all
-/// of them, where Check measures the one each list shows (none for a list not filled in yet).
-/// Each defect is one line as Check gives them.
-QStringList
-CheckListEntries(QWidget *window, const QString &windowName, std::span<const Exception> exceptions = {});
 
 /// The defect of a window of its own that reaches beyond its screen's available area: one line
 /// naming the window and both rectangles (empty: it lies inside, or it is no window of its own).

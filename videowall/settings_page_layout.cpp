@@ -24,6 +24,16 @@ constexpr int kListWidth = 110;
 /// round the longer translations.
 constexpr int kSetWidth = 96;
 constexpr int kRightButtonWidth = 160;
+/// The lower block's lists: the board kind's and the side's as wide as their longest entry,
+/// "Output Information" in Russian ("Сведения о выходах"), needs; the no-signal mode's and, in its
+/// column, the test pattern's and the unit's as "No Sync at output" ("Нет синхронизации на выходе").
+constexpr int kSideListWidth = 165;
+constexpr int kUnitListWidth = 228;
+/// The type and format lists of "All Outputs to": room for "HDMI-BYPASS-HDCP-OFF" and the formats,
+/// their buttons after them ending where the input rows end.
+constexpr int kAllOutputsListWidth = 225;
+/// The gap between the lower block's controls on a line.
+constexpr int kBlockGap = 6;
 constexpr int kPictureOnlyWiden = 42;
 constexpr int kHeaderTop = 56;
 constexpr int kHeaderHeight = kRowsTop - 2 - kHeaderTop;
@@ -146,18 +156,20 @@ void SettingsPage::BuildSettingsControlGroups() {
     const int base = std::min(count(true), kRows) * kRowHeight + kRowsTop + 60;
     const auto line = [base](int n) { return base + 30 * (n - 1); };
     const int x = kInputLeft;
+    const int listLeft = x + 120 + kBlockGap;
+    const int setLeft = listLeft + kUnitListWidth + kBlockGap;
     statics.add(VersionLabel, x, line(1), 120, h, rightLabel, key("String_ReadVersionInfo", "Version:"));
-    lists.add(BoardKindList, x + 126, line(1), 140, h, list);
-    lists.add(BoardNumberList, x + 272, line(1), 80, h, list);
+    lists.add(BoardKindList, listLeft, line(1), kSideListWidth, h, list);
+    lists.add(BoardNumberList, listLeft + kSideListWidth + kBlockGap, line(1), 80, h, list);
     statics.add(
         NoSignalLabel, x, line(2), 120, h, rightLabel, key("String_No_Signal_Mode", "No Signal Mode"));
-    lists.add(NoSignalList, x + 126, line(2), 180, h, list);
-    buttons.add(SetNoSignalMode, x + 312, line(2), kSetWidth, h, push, key("Button_Set", "Set"));
+    lists.add(NoSignalList, listLeft, line(2), kUnitListWidth, h, list);
+    buttons.add(SetNoSignalMode, setLeft, line(2), kSetWidth, h, push, key("Button_Set", "Set"));
     statics.add(TestPatternLabel, x, line(3), 120, h, rightLabel, key("String_Test_Pattern", "Test Pattern"));
-    lists.add(TestPatternList, x + 126, line(3), 180, h, list);
-    buttons.add(SetTestPattern, x + 312, line(3), kSetWidth, h, push, key("Button_Set", "Set"));
+    lists.add(TestPatternList, listLeft, line(3), kUnitListWidth, h, list);
+    buttons.add(SetTestPattern, setLeft, line(3), kSetWidth, h, push, key("Button_Set", "Set"));
     statics.add(DeviceIdLabel, x, line(4), 120, h, rightLabel, key("String_Dev_Address", "Device ID"));
-    lists.add(UnitList, x + 126, line(4), 180, h, list);
+    lists.add(UnitList, listLeft, line(4), kUnitListWidth, h, list);
     // Two buttons a line, so that the block stays left of the output rows beside it.
     const int osdTop = line(5) + 6;
     buttons.add(AllInputOsdOn, x, osdTop, 150, h + 4, push, key("Button_AllInON", "All Input OSD ON"));
@@ -178,12 +190,20 @@ void SettingsPage::BuildSettingsControlGroups() {
                 push,
                 key("Button_Reset", "Factory Reset"));
     const int allTop = osdTop + 74;
-    lists.add(AllOutputsSideList, x, allTop, 150, h, list);
-    lists.add(AllOutputsTypeList, x + 156, allTop, 240, h, list);
-    buttons.add(AllOutputsToType, x + 402, allTop, 130, h + 2, push, key("String_Allset", "All Outputs to"));
-    lists.add(AllOutputsFormatList, x + 156, allTop + 32, 240, h, list);
+    const int typeLeft = x + kSideListWidth + kBlockGap;
+    const int allSetLeft = typeLeft + kAllOutputsListWidth + kBlockGap;
+    lists.add(AllOutputsSideList, x, allTop, kSideListWidth, h, list);
+    lists.add(AllOutputsTypeList, typeLeft, allTop, kAllOutputsListWidth, h, list);
     buttons.add(
-        AllOutputsToFormat, x + 402, allTop + 32, 130, h + 2, push, key("String_Allset", "All Outputs to"));
+        AllOutputsToType, allSetLeft, allTop, 130, h + 2, push, key("String_Allset", "All Outputs to"));
+    lists.add(AllOutputsFormatList, typeLeft, allTop + 32, kAllOutputsListWidth, h, list);
+    buttons.add(AllOutputsToFormat,
+                allSetLeft,
+                allTop + 32,
+                130,
+                h + 2,
+                push,
+                key("String_Allset", "All Outputs to"));
 
     statics.into(m_groups[0], QStringLiteral("Static"), this);
     buttons.into(m_groups[1], QStringLiteral("Button"), this);

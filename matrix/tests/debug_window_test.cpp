@@ -7,6 +7,7 @@
 
 #include "switcher/link/frame_codec.h"
 
+#include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
 
 #include <QComboBox>
@@ -226,6 +227,30 @@ TEST_P(ConsoleOnALaptop, OpensWithItsWholeFrameOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleOnALaptop, ::testing::Values(4, 8, 16));
+
+// The port list is as wide as its longest entry needs, in the language the program starts in and in
+// one chosen while it runs whose words are longer: the register fields and buttons make room beside
+// it, and the column narrows back with the shorter words again.
+TEST_F(DebugWindowTest, ThePortColumnFollowsTheLongestEntryOfTheLanguageInUse) {
+    QFile language(programFile(QStringLiteral("Language-Deutsch.ini")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[Matrix-Ctrl]\r\nString_Input=Eingang\r\nString_Output=Ausgangsanschluss\r\n");
+    language.close();
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    const QComboBox *ports = console().portList();
+    const int english = ports->width();
+    EXPECT_EQ(FitCheck::Check(&console(), QStringLiteral("String_Debug [English]")), QStringList());
+
+    chooseLanguage(QStringLiteral("Deutsch"));
+    ASSERT_EQ(ports->itemText(31), "Ausgangsanschluss 16");
+    EXPECT_EQ(FitCheck::Check(&console(), QStringLiteral("String_Debug [Deutsch]")), QStringList());
+    EXPECT_GT(ports->width(), english);
+
+    chooseLanguage(QStringLiteral("English"));
+    EXPECT_EQ(ports->width(), english);
+    EXPECT_EQ(FitCheck::Check(&console(), QStringLiteral("String_Debug [English again]")), QStringList());
+}
 
 // The console's title is a text of the language in use: after a language chosen while the program
 // runs, as at a start in that language.

@@ -81,8 +81,7 @@ class MultiviewerFit : public MainWindow {
     static QStringList check(QWidget *window, const QString &name, const QString &variant) {
         FitCheck::SavePicture(window, QStringLiteral("multiviewer"), name + QLatin1Char('_') + variant);
         const QString named = QStringLiteral("%1 [%2]").arg(name, variant);
-        return FitCheck::Check(window, named, kMultiviewerFitExceptions) +
-               FitCheck::CheckListEntries(window, named, kMultiviewerFitExceptions);
+        return FitCheck::Check(window, named, kMultiviewerFitExceptions);
     }
 };
 

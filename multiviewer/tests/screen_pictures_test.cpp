@@ -119,7 +119,6 @@ class MultiviewerPictures : public MainWindow {
                 const QString named = QStringLiteral("%1 [%2]").arg(name, variant);
                 defects += FitCheck::BeyondScreen(window, named);
                 defects += FitCheck::Check(window, named, kMultiviewerFitExceptions);
-                defects += FitCheck::CheckListEntries(window, named, kMultiviewerFitExceptions);
             };
             main.show();
             picture(&main, main.Name());

@@ -302,7 +302,7 @@ TEST(FitCheck, namesEachViewEntryAndColumnTitleDrawnShortened) {
     }
 }
 
-// CheckListEntries: each entry of a drop-down list counts, as the list's box would show it once
+// Each entry of a drop-down list counts, as the list's box would show it once
 // chosen, also where the list shows a short one, or none yet.  A list the user types into is left
 // out.
 TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
@@ -319,7 +319,7 @@ TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
         list("lstNONE", 40, -1, false);
         list("lstTYPED", 70, 0, true);
 
-        const QStringList told = FitCheck::CheckListEntries(&w.window, QStringLiteral("frmSAMPLE"));
+        const QStringList told = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
 
         const QStringList expected =
             width == 80
@@ -332,6 +332,27 @@ TEST(FitCheck, namesEachListEntryCutOffOnceChosen) {
         ASSERT_EQ(told.size(), expected.size()) << width << "\n" << told.join('\n').toStdString();
         for (qsizetype i = 0; i < expected.size(); ++i)
             EXPECT_TRUE(told.at(i).startsWith(expected.at(i))) << told.at(i).toStdString();
+    }
+}
+
+// ListWidthForEntries is the narrowest width at which the list's longest entry shows whole once
+// chosen, whatever the entry shown and the list's width now; a list without entries needs none.
+TEST(FitCheck, aListAsWideAsItsEntriesNeedShowsEachOfThemWhole) {
+    Window w;
+    w.window.setFixedSize(400, 100);
+    auto *list = w.add<QComboBox>("lstENTRIES", {10, 10, 300, 22});
+    EXPECT_EQ(Forms::ListWidthForEntries(list), 0);
+    list->addItems({QStringLiteral("Да"), kLong, QStringLiteral("1")});
+    const int needed = Forms::ListWidthForEntries(list);
+    ASSERT_GT(needed, w.textWidth(kLong));
+    for (const int start : {40, 300}) {
+        list->resize(start, 22);
+        EXPECT_EQ(Forms::ListWidthForEntries(list), needed) << start;
+    }
+    for (const int width : {needed, needed - 1}) {
+        list->resize(width, 22);
+        const QStringList told = FitCheck::Check(&w.window, QStringLiteral("frmSAMPLE"));
+        EXPECT_EQ(told.size(), width == needed ? 0 : 1) << width << "\n" << told.join('\n').toStdString();
     }
 }
 

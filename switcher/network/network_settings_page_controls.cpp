@@ -20,12 +20,16 @@ namespace {
 // Sizes of the layout: labels 95 wide (the serial labels 196, room for the line settings in
 // Russian, "Чётность/Биты данных/Стоп-биты", with a gap before its lists), edits and combos 130
 // wide; the transmission style's list as wide as its longest entry ("Transparent transmission")
-// needs, and the frame around it.
+// needs, and the frame around it.  The line settings' three lists stand in a row: the parity's,
+// then the data bits' and the stop bits', each as wide as a digit needs beside its arrow.
 constexpr int kLabelWidth = 95;
 constexpr int kSerialLabelWidth = 196;
 constexpr int kFieldWidth = 130;
 constexpr int kWideField = 150;
 constexpr int kStyleField = 176;
+constexpr int kParityField = 75;
+constexpr int kDigitField = 38;
+constexpr int kLineFieldGap = 2;
 constexpr int kRowPitch = 22;
 constexpr int kLeft = 50;
 constexpr int kBasicTop = 262;
@@ -187,9 +191,10 @@ void NetworkSettingsPage::createProfileControls() {
     for (int row = 0; row < 12; ++row)
         addLabel(6015 + row, kSerialLeft, y0 + row * kRowPitch, kSerialLabelWidth);
     addCombo(IDC_BAUD_RATE, kSerialField, y0, kWideField);
-    addCombo(IDC_PARITY, kSerialField, y0 + kRowPitch, 75);
-    addCombo(IDC_DATA_BITS, kSerialField + 77, y0 + kRowPitch, 37);
-    addCombo(IDC_STOP_BITS, kSerialField + 116, y0 + kRowPitch, 37);
+    const int dataBits = kSerialField + kParityField + kLineFieldGap;
+    addCombo(IDC_PARITY, kSerialField, y0 + kRowPitch, kParityField);
+    addCombo(IDC_DATA_BITS, dataBits, y0 + kRowPitch, kDigitField);
+    addCombo(IDC_STOP_BITS, dataBits + kDigitField + kLineFieldGap, y0 + kRowPitch, kDigitField);
     addCombo(IDC_FLOW_CONTROL, kSerialField, y0 + 2 * kRowPitch, kFieldWidth);
     addEdit(IDC_DEVICE_PORT, kSerialField, y0 + 3 * kRowPitch, kWideField)
         ->setValidator(new QIntValidator(0, 65535, this));

@@ -3,6 +3,8 @@
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/gui_resources.h"
 
+#include "platform/caption_fit.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +12,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,26 +157,41 @@ DebugWindow::DebugWindow(DebugWindowSetup setup, QWidget *parent)
     FillDebugPortList();
 }
 
-void DebugWindow::CreateDebugControls() {
+DebugControlSet DebugWindow::DebugControlTemplates() const {
     const CharMetrics metrics = MeasureFont(m_setup.font);
-    const int cx = std::max(1, metrics.cxChar);
     const int cy = std::max(1, metrics.cyChar);
-    const DebugControlSet set = m_setup.controls ? m_setup.controls(cx, cy, m_setup)
-                                                 : DebugControls(DebugControlSizes{}, cy, m_setup);
-    for (std::size_t g = 0; g < m_groups.size(); ++g)
-        AllocControlGroup(m_groups[g], set[g]);
+    DebugControlSet set = m_setup.controls ? m_setup.controls(std::max(1, metrics.cxChar), cy, m_setup)
+                                           : DebugControls(DebugControlSizes{}, cy, m_setup);
+    // The port column, its caption over the list, widens for the list's longest entry; the register
+    // fields and buttons, placed right of the caption, move over with it.
+    for (std::vector<ControlTemplate> &group : set)
+        for (ControlTemplate &control : group)
+            if (control.placement.id == PortLabel || control.placement.id == PortList)
+                control.rect.width = std::max(control.rect.width, m_portEntriesWidth);
+    return set;
+}
+
+void DebugWindow::SolveDebugLayout(std::array<ControlGroup, 4> &groups) {
+    const DebugControlSet set = DebugControlTemplates();
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        AllocControlGroup(groups[g], set[g]);
+    const CharMetrics metrics = MeasureFont(m_setup.font);
     GroupSetting setting;
     setting.parent = this;
-    setting.horizontalGap = 2 * cx;
-    setting.verticalGap = cy / 3;
+    setting.horizontalGap = 2 * std::max(1, metrics.cxChar);
+    setting.verticalGap = std::max(1, metrics.cyChar) / 3;
     setting.font = m_setup.font;
     setting.commandSink = [this](int32_t id, int32_t code) {
         if (code == ControlNotify::kClicked)
             OnCommand(id);
         // The port list's choice (kSelEndOk) is read and has no effect.
     };
-    SetUpControlGroups(m_groups, {"Static", "Button", "ComboBox", "Edit"}, setting);
-    SolveControlLayout(m_groups);
+    SetUpControlGroups(groups, {"Static", "Button", "ComboBox", "Edit"}, setting);
+    SolveControlLayout(groups);
+}
+
+void DebugWindow::CreateDebugControls() {
+    SolveDebugLayout(m_groups);
     CreateControlGroups(m_groups);
     // One frame, one line: a long frame scrolls sideways instead of wrapping its last bytes.
     for (const int side : {Received, Sent})
@@ -183,9 +202,38 @@ void DebugWindow::CreateDebugControls() {
         palette.setColor(QPalette::WindowText, kNoteColour);
         note->setPalette(palette);
     }
+    FitMinimumSize();
+}
+
+void DebugWindow::FitMinimumSize() {
     // The window is as large as its controls need, and never below its minimum tracking size.
     const QSize needed = SolvedExtent(m_groups) + QSize(kMargin, kMargin);
     setMinimumSize(needed.expandedTo(kMinimumSize));
+}
+
+void DebugWindow::FitLayoutToTexts() {
+    const QComboBox *list = portList();
+    if (!list)
+        return;
+    m_portEntriesWidth = Forms::ListWidthForEntries(list);
+    std::array<ControlGroup, 4> solved;
+    SolveDebugLayout(solved);
+    const auto same = [](const ControlRect &a, const ControlRect &b) {
+        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    };
+    bool moved = false;
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        moved = moved || !std::equal(m_groups[g].rects.begin(),
+                                     m_groups[g].rects.end(),
+                                     solved[g].rects.begin(),
+                                     solved[g].rects.end(),
+                                     same);
+    if (!moved)
+        return;
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        m_groups[g].rects = solved[g].rects;
+    MoveControlGroups(m_groups);
+    FitMinimumSize();
 }
 
 QPlainTextEdit *DebugWindow::log(int side) const {
@@ -230,6 +278,7 @@ bool DebugWindow::FillDebugPortList() {
     for (int n = 1; n <= outputs; ++n)
         list->addItem(QStringLiteral("%1 %2").arg(text("String_Output")).arg(n));
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+    FitLayoutToTexts();
     return true;
 }
 

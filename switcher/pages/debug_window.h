@@ -71,10 +71,12 @@ class DebugWindow : public QWidget, public ShellPage {
     /// Appends text at the end of a log (0 received, 1 sent), emptying the log first when the text
     /// would not fit.
     void AppendDebugLog(int side, const QString &text);
-    /// Re-applies the texts and refills the port list; false when a control is missing.
+    /// Re-applies the texts and refills the port list, and lays the controls out for them anew;
+    /// false when a control is missing.
     bool RefreshDebugTexts();
     void RefreshTexts() override { RefreshDebugTexts(); }
-    /// Inputs 1 to n, then outputs 1 to m; the first is chosen.
+    /// Inputs 1 to n, then outputs 1 to m; the first is chosen.  The port column widens (or narrows
+    /// back, never below the program's width) for the longest entry.
     bool FillDebugPortList();
     /// A click of one of the buttons (WM_COMMAND).
     void OnCommand(int id);
@@ -87,17 +89,26 @@ class DebugWindow : public QWidget, public ShellPage {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    /// The program's control set, its port column as wide as the port list's entries need.
+    DebugControlSet DebugControlTemplates() const;
+    /// Fills the groups with the control set and solves their places.
+    void SolveDebugLayout(std::array<ControlGroup, 4> &groups);
     void CreateDebugControls();
+    void FitMinimumSize();
+    /// Lays the controls out anew where the texts and the port list's entries now shown need other
+    /// places than the controls have (the program's sizes may follow the texts).
+    void FitLayoutToTexts();
 
     DebugWindowSetup m_setup;
     std::array<ControlGroup, 4> m_groups;
+    int m_portEntriesWidth = 0; ///< what the port list's longest entry needs; 0 before it is filled
 };
 
 /// What programs size differently in the console's control set; the rest (the logs 450 × 150, the
 /// log buttons, the placement) is the same for all.
 struct DebugControlSizes {
     int noteWidth = 450;           ///< by default the note spans the logs (the window's width), not more
-    int fieldWidth = 70;           ///< the port list, the register labels and edits
+    int fieldWidth = 70;           ///< the register labels and edits, and the port list at the least
     int registerButtonWidth = 110; ///< "Read" and "Write"
     int sideLabelWidth = 210;      ///< "Receive (HEX)", "Send (HEX)"
 };

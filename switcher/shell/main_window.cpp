@@ -506,6 +506,9 @@ void MainWindow::OnLanguageSelected(int index) {
     if (m_program.hooks.languageLoaded)
         m_program.hooks.languageLoaded();
     FitPageTexts();
+    // The window beside this one may have grown for the new texts: it is placed anew, on the screen.
+    if (gb_AdvancedMode)
+        MoveFollower();
 }
 
 void MainWindow::TitleWindowPages() {

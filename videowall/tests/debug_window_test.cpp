@@ -6,9 +6,11 @@
 
 #include "switcher/toolkit/gui_resources.h"
 
+#include "platform/caption_fit.h"
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_matrix.h"
+#include "testkit/fit_check.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,7 +46,10 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
 
     const CharMetrics m = MeasureFont(CreateSmallFont());
     EXPECT_EQ(at(DebugWindow::NoteLabel), QRect(20, 20, 6 * m.cxChar + 304, m.cyChar + 4));
-    EXPECT_EQ(at(DebugWindow::PortLabel).width(), 76);
+    // The port column is 76 wide, or as wide as the list's longest entry needs.
+    const int portWidth = std::max(76, Forms::ListWidthForEntries(debug->portList()));
+    EXPECT_EQ(at(DebugWindow::PortLabel).width(), portWidth);
+    EXPECT_EQ(at(DebugWindow::PortList).width(), portWidth);
     EXPECT_EQ(at(DebugWindow::DeviceAddressEdit).size(), QSize(76, m.cyChar + 4));
     EXPECT_EQ(at(DebugWindow::ReadButton).size(), QSize(43, m.cyChar + 8));
     EXPECT_GT(at(DebugWindow::WriteButton).left(), at(DebugWindow::ReadButton).right());
@@ -69,8 +74,10 @@ TEST_F(VideoWallDebugWindowTest, ControlsTakeThisProgramsSizesAndTypedHexReaches
 }
 
 // The window's title is a text of the language in use: after a language chosen while the program
-// runs, as at a start in that language.
-TEST_F(VideoWallDebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns) {
+// runs, as at a start in that language.  Its controls are laid out for the new words then too:
+// "Read" and "Write" widen for theirs and the window with them, so that "Write" keeps the margin
+// the note keeps on the left, nothing shows cut, and the grown window stays on the screen.
+TEST_F(VideoWallDebugWindowTest, ItsTitleAndLayoutTakeALanguageChosenWhileTheProgramRuns) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
                             programFile(QStringLiteral("Language-Русский.ini"))));
     DebugWindow *debug = startAndShowDebugWindow();
@@ -79,6 +86,9 @@ TEST_F(VideoWallDebugWindowTest, ItsTitleTakesALanguageChosenWhileTheProgramRuns
     EXPECT_EQ(debug->windowTitle(), "String_Debug");
     chooseLanguage(QStringLiteral("Русский"));
     EXPECT_EQ(debug->windowTitle(), "Отладка");
+    EXPECT_GE(debug->width() - (at(DebugWindow::WriteButton).right() + 1), at(DebugWindow::NoteLabel).left());
+    EXPECT_EQ(FitCheck::Check(debug, QStringLiteral("String_Debug [Русский]")), QStringList());
+    EXPECT_EQ(FitCheck::BeyondScreen(debug, QStringLiteral("String_Debug [Русский]")), QStringList());
 }
 
 } // namespace
