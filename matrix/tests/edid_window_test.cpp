@@ -7,6 +7,7 @@
 #include "matrix/tool_pages.h"
 
 #include "switcher/files/edid_file.h"
+#include "switcher/tests/edid_bar_steps.h"
 #include "switcher/toolkit/file_dialogs.h"
 #include "testkit/started_processes.h"
 
@@ -184,16 +185,18 @@ TEST_F(EdidWindowTest, AReadAskedForBeforeTheLastVerdictShowsKeepsItsOwnBar) {
     type(EdidWindow::OutputEdit, QStringLiteral("1"));
     press(EdidWindow::ReadButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 10000));
-    QList<int> secondBar; // the values the bar takes from the second read on
-    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { secondBar << value; });
+    const EdidBarSteps secondBar(bar); // from the second read on
     type(EdidWindow::OutputEdit, QStringLiteral("2"));
     press(EdidWindow::ReadButton);
     ASSERT_TRUE(verdicts.isEmpty()) << "asked for within the pause before the first verdict";
 
     // The second read's last block is in, the first verdict shows.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !verdicts.isEmpty() && !secondBar.isEmpty() && bar->value() == bar->maximum(); }, 10000))
-        << "the second read's bar: " << ::testing::PrintToString(secondBar);
+        [&] {
+            return !verdicts.isEmpty() && !secondBar.values().isEmpty() && bar->value() == bar->maximum();
+        },
+        10000))
+        << "the second read's bar: " << ::testing::PrintToString(secondBar.values());
     EXPECT_EQ(verdicts, QStringList({"Output 1 Reading EDID done"}));
     ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.first()));
     EXPECT_EQ(bar->value(), bar->maximum()) << "the first verdict's box leaves the second read's bar";
@@ -201,10 +204,7 @@ TEST_F(EdidWindowTest, AReadAskedForBeforeTheLastVerdictShowsKeepsItsOwnBar) {
     ASSERT_TRUE(verdictArrives(2));
     EXPECT_EQ(verdicts.last(), "Output 2 Reading EDID done");
     EXPECT_EQ(bar->value(), bar->maximum()) << "the whole second read, while its verdict shows";
-    QList<int> climb{0};
-    for (int block = 1; block <= EdidTransfer::kBlocks; ++block)
-        climb << block;
-    EXPECT_EQ(secondBar, climb) << "from 0, a step a block";
+    EXPECT_EQ(secondBar.values(), EdidBarSteps::WholeTransfer()) << "from 0, a step a block";
     ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.last()));
     EXPECT_EQ(bar->value(), 0);
 }

@@ -7,6 +7,7 @@
 #include "videowall/videowall_tool_pages.h"
 
 #include "switcher/files/edid_file.h"
+#include "switcher/tests/edid_bar_steps.h"
 #include "switcher/toolkit/file_dialogs.h"
 
 #include "platform/serial_port_list.h"
@@ -114,15 +115,17 @@ TEST_F(EdidChainTest, AReadAskedForBeforeTheLastVerdictShowsKeepsItsOwnBar) {
     auto *bar = get<QProgressBar>(Page::ProgressBar);
     read(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 8000));
-    QList<int> secondBar; // the values the bar takes from the second read on
-    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { secondBar << value; });
+    const EdidBarSteps secondBar(bar); // from the second read on
     read(4);
     ASSERT_TRUE(verdicts.isEmpty()) << "asked for within the pause before the first verdict";
 
     // The second read's last block is in, the first verdict shows.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !verdicts.isEmpty() && !secondBar.isEmpty() && bar->value() == bar->maximum(); }, 8000))
-        << "the second read's bar: " << ::testing::PrintToString(secondBar);
+        [&] {
+            return !verdicts.isEmpty() && !secondBar.values().isEmpty() && bar->value() == bar->maximum();
+        },
+        8000))
+        << "the second read's bar: " << ::testing::PrintToString(secondBar.values());
     EXPECT_EQ(verdicts, QStringList{"Output 3 Reading EDID done"});
     ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.first()));
     EXPECT_EQ(bar->value(), bar->maximum()) << "the first verdict's box leaves the second read's bar";
@@ -130,10 +133,7 @@ TEST_F(EdidChainTest, AReadAskedForBeforeTheLastVerdictShowsKeepsItsOwnBar) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return verdicts.size() == 2; }, 8000));
     EXPECT_EQ(verdicts.last(), "Output 4 Reading EDID done");
     EXPECT_EQ(bar->value(), bar->maximum()) << "the whole second read, while its verdict shows";
-    QList<int> climb{0};
-    for (int block = 1; block <= EdidTransfer::kBlocks; ++block)
-        climb << block;
-    EXPECT_EQ(secondBar, climb) << "from 0, a step a block";
+    EXPECT_EQ(secondBar.values(), EdidBarSteps::WholeTransfer()) << "from 0, a step a block";
     ASSERT_NO_FATAL_FAILURE(ClickBoxOk(verdicts.last()));
     EXPECT_EQ(bar->value(), 0);
 }
