@@ -4,9 +4,12 @@
 #include "switcher/link/send_command.h"
 #include "switcher/tests/test_support.h"
 
+#include "platform/caption_fit.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +83,50 @@ TEST_F(SaveLoadDialogTest, LayoutFollowsTheRowHeight) {
     auto dialog = open(true, SaveLoadKind::RoutePreset);
     EXPECT_EQ(dialog->saveLoadButton()->geometry(), layout.controls[2]);
     EXPECT_EQ(dialog->nameEdit()->geometry(), layout.controls[5]);
+}
+
+// The two labels stand in a column left of the fields, at the layout's distance from them, each
+// text whole.  A caption wider than the layout's column ("Scenario Name" in the fonts installed)
+// takes room on the column's left, both labels alike: grown towards its field instead, it ends a
+// few pixels short of it and the two seem to run together.
+TEST_F(SaveLoadDialogTest, LabelsKeepTheLayoutsGapFromTheirFieldsInEitherLanguage) {
+    const SaveLoadLayout layout = CalcSaveLoadLayout(20);
+    const QRect column = layout.controls[SaveLoadDialog::IdLabel - 200];
+    const int gap = layout.controls[SaveLoadDialog::IdList - 200].left() - (column.right() + 1);
+    bool widerThanTheColumn = false;
+    const auto check = [&](const char *language) {
+        for (const SaveLoadKind kind :
+             {SaveLoadKind::Scenario, SaveLoadKind::RoutePreset, SaveLoadKind::OsdMode}) {
+            for (const bool save : {false, true}) {
+                auto dialog = open(save, kind);
+                const QWidget *fields[] = {dialog->idList(), dialog->nameEdit()};
+                const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+                ASSERT_EQ(labels.size(), 2);
+                for (const QLabel *label : labels) {
+                    const int id = label->property("controlId").toInt();
+                    const QWidget *field = fields[id == SaveLoadDialog::IdLabel ? 0 : 1];
+                    const Forms::TextFit fit = Forms::MeasureText(label);
+                    SCOPED_TRACE(QStringLiteral("%1, kind %2, %3: \"%4\"")
+                                     .arg(QString::fromUtf8(language))
+                                     .arg(int(kind))
+                                     .arg(save ? "save" : "load", label->text())
+                                     .toStdString());
+                    EXPECT_TRUE(fit.fits());
+                    EXPECT_FALSE(label->text().contains(QChar(0x2026)));
+                    const int textRight = label->mapTo(dialog.get(), fit.textRect.topRight()).x();
+                    EXPECT_GE(field->x() - (textRight + 1), gap);
+                    EXPECT_EQ(label->x(), labels[0]->x()) << "one column";
+                    widerThanTheColumn |= fit.needed > column.width();
+                }
+            }
+        }
+    };
+    check("English");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/matrix/Language-Русский.ini"),
+                            m_program.filePath(QStringLiteral("Language-Русский.ini"))));
+    ASSERT_EQ(store.LoadLanguageBySelection(QStringLiteral("Русский")), 1);
+    check("Russian");
+    EXPECT_TRUE(widerThanTheColumn) << "no caption is wider than the layout's column here";
 }
 
 TEST_F(SaveLoadDialogTest, SavingAScenarioRenamesItSavesConfigAndAsksThePage) {

@@ -122,6 +122,7 @@ SaveLoadDialog::SaveLoadDialog(SettingsStore *store,
     setFont(Forms::DesignedFont(family.isEmpty() ? QStringLiteral("Consolas") : family, 10));
     createControls();
     placeControls();
+    widenLabelColumn();
     // The captions are fitted before the ID list is filled: its entries are the user's names, which
     // it shows at its own width however long they are, shortened with "…" (whole in the list it drops
     // down).
@@ -186,6 +187,24 @@ void SaveLoadDialog::placeControls() {
         move(area.left() + (area.width() - layout.window.width()) / 2,
              area.top() + (area.height() - layout.window.height()) / 2);
     }
+}
+
+// The two labels stand in a column left of the fields, at the layout's distance from them.  A
+// caption wider than the column (a translation, a wider installed font) widens the column on its
+// left, both labels alike and keeping that distance from the window's edge: the captions fitted
+// afterwards would grow towards their fields, up to the few pixels a label keeps from any field,
+// and "Scenario Name" would seem to run into its field while "Scenario ID" stands clear of its own.
+void SaveLoadDialog::widenLabelColumn() {
+    const QRect column = m_idLabel->geometry();
+    const int gap = m_idList->x() - (column.right() + 1);
+    int extra = 0;
+    for (const QLabel *label : {m_idLabel, m_nameLabel}) {
+        const Forms::TextFit fit = Forms::MeasureText(label);
+        extra = std::max(extra, fit.needed - fit.available);
+    }
+    const int grow = std::clamp(extra, 0, std::max(0, column.left() - std::max(0, gap)));
+    for (QLabel *label : {m_idLabel, m_nameLabel})
+        label->setGeometry(label->geometry().adjusted(-grow, 0, 0, 0));
 }
 
 int SaveLoadDialog::itemCount() const {

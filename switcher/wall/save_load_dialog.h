@@ -130,6 +130,7 @@ class SaveLoadDialog : public QDialog {
                    QWidget *owner);
     void createControls();
     void placeControls();
+    void widenLabelColumn();
     void fillIdList();
     /// The name field shows this name from its start, all of it selected.
     void showName(const QString &name);
