@@ -113,6 +113,25 @@ TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedTyp
     EXPECT_EQ(text(S::OutputTypeId(5)), "HDMI");
 }
 
+// A change of language words the Settings page's lists anew and keeps what they showed: the unit
+// chosen and the no-signal mode and test pattern picked for it.
+TEST_F(SettingsPageChainTest, ALanguageChangeKeepsTheUnitAndModesShown) {
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_Black_Screen=Schwarzbild\r\nString_ON=Ein\r\n");
+    connectAndRead();
+    clickTab(VideoWallTab::Settings);
+    ChooseListEntry(page()->combo(S::UnitList), QStringLiteral("ID 3"));
+    ChooseListEntry(page()->combo(S::NoSignalList), QStringLiteral("Black Screen"));
+    ChooseListEntry(page()->combo(S::TestPatternList), QStringLiteral("ON"));
+
+    clickTab(VideoWallTab::Switch);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    clickTab(VideoWallTab::Settings);
+    EXPECT_EQ(text(S::UnitList), "ID 3");
+    EXPECT_EQ(text(S::NoSignalList), "Schwarzbild");
+    EXPECT_EQ(text(S::TestPatternList), "Ein");
+}
+
 // The value boxes of the Picture Settings page and of the Settings page (each of a row's four,
 // which the advanced layout shows) hold what the units reported; a user's click and keys change none
 // of them.
