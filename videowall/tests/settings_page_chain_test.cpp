@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStyle>
 
 #include <functional>
 
@@ -363,6 +364,45 @@ TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToIts
     EXPECT_EQ(sent(1), QStringList({"b3 022023"}));
     EXPECT_EQ(FitCheck::Check(picture(), QStringLiteral("Picture Settings")), QStringList());
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("picture_4_8_4"));
+}
+
+// Brightness stepped with the arrow key faster than the units answer: an answer repeating a value
+// the keys have already passed leaves the bar where the keys took it, so the next step goes on from
+// there and the units end on the value the user chose.
+TEST_F(PicturePageChainTest, AnswersOutrunByTheKeysLeaveTheBarWhereTheUserTookIt) {
+    click(P::QualityReadAll);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "5"; }, 3000));
+    sent(0);
+    QSlider *brightness = picture()->trackBar(0);
+    ASSERT_EQ(brightness->value(), 50);
+    activate();
+    const int handle = brightness->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, brightness);
+    const int x = QStyle::sliderPositionFromValue(
+                      brightness->minimum(), brightness->maximum(), 50, brightness->width() - handle) +
+                  handle / 2;
+    ClickAt(brightness, QPoint(x, brightness->height() / 2)); // on the handle: the keyboard to the bar
+    ASSERT_EQ(QApplication::focusWidget(), brightness);
+    ASSERT_EQ(brightness->value(), 50);
+    sent(0);
+
+    chain.setFault(FakeChain::Fault::Silent, 0xB2); // the answers come later, as below
+    for (const char *set : {"b2 00002033", "b2 00002034", "b2 00002035"}) {
+        TypeKey(Qt::Key_Right);
+        EXPECT_EQ(sent(1), QStringList{set}); // each step goes out before the next key
+    }
+    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a033")));
+    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a034")));
+    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a128"))); // contrast 40: all are in
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(1)->text() == "40"; }, 3000));
+    EXPECT_EQ(brightness->value(), 53);
+    EXPECT_EQ(picture()->valueEdit(0)->text(), "53");
+
+    chain.answerAll();
+    TypeKey(Qt::Key_Right);
+    EXPECT_EQ(sent(1), QStringList({"b2 00002036"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(0)->text() == "54"; }, 3000))
+        << "the answer to the last step shows";
+    EXPECT_EQ(brightness->value(), 54);
 }
 
 TEST_F(PicturePageChainTest, BoardRulesWallRefusalsAndThePositionError) {
