@@ -522,7 +522,19 @@ void PicturePageBase::fitLabelColumns() {
 bool PicturePageBase::RefreshPictureTexts() {
     const bool complete = SetControlGroupTexts(m_groups);
     fitLabelColumns();
+    // The lists are worded anew and keep the entries the user chose; shown again, the tab applies
+    // the chosen port as it does after every change of tab.
+    std::vector<std::pair<QComboBox *, int>> chosen;
+    for (int id : {QualityPortList, TemperatureList, PositionPortList})
+        if (QComboBox *l = list(id))
+            chosen.emplace_back(l, l->currentIndex());
     FillPicturePortCombo();
+    for (const auto &[l, index] : chosen) {
+        if (index < 0 || index >= l->count())
+            continue;
+        const QSignalBlocker quiet(l);
+        l->setCurrentIndex(index);
+    }
     return complete;
 }
 

@@ -405,6 +405,21 @@ TEST_F(PicturePageChainTest, AnswersOutrunByTheKeysLeaveTheBarWhereTheUserTookIt
     EXPECT_EQ(brightness->value(), 54);
 }
 
+// A change of language words the picture lists anew and keeps the ports chosen in them.
+TEST_F(PicturePageChainTest, ALanguageChangeKeepsThePortsChosen) {
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_Input=Eingang\r\nString_Output=Ausgang\r\n");
+    activate();
+    ChooseListEntry(picture()->list(P::QualityPortList), QStringLiteral("Output6"));
+    ChooseListEntry(picture()->list(P::PositionPortList), QStringLiteral("Input3"));
+
+    clickTab(VideoWallTab::Switch);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    clickTab(VideoWallTab::Picture);
+    EXPECT_EQ(picture()->list(P::QualityPortList)->currentText(), "Ausgang6");
+    EXPECT_EQ(picture()->list(P::PositionPortList)->currentText(), "Eingang3");
+}
+
 TEST_F(PicturePageChainTest, BoardRulesWallRefusalsAndThePositionError) {
     // An output of board type 12 keeps variant 0; 9 to 11 take the 4K ranges.
     app->state.ports.SetPortBoardType(1, BoardType::kUhdHdmi22, false, false);
