@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 constexpr int kListWidth = 110;
@@ -77,8 +80,23 @@ void SettingsPage::Command(int id, int parameter) {
 }
 
 void SettingsPage::RefreshTexts() {
+    // New words only: the unit chosen, the modes shown for it and the side "All Outputs to" works
+    // on stay as the user left them.
+    const int lists[] = {UnitList, NoSignalList, TestPatternList, AllOutputsSideList};
+    std::array<int, std::size(lists)> shown{};
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        shown[k] = combo(lists[k]) ? combo(lists[k])->currentIndex() : -1;
     SetControlGroupTexts(m_groups);
     InitSettingsPage(true);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        QComboBox *c = combo(lists[k]);
+        if (c && shown[k] >= 0 && shown[k] < c->count()) {
+            const QSignalBlocker quiet(c);
+            c->setCurrentIndex(shown[k]);
+        }
+    }
+    if (QComboBox *side = combo(AllOutputsSideList); side && side->currentIndex() == 1)
+        SelectAllOutputsSide(false, false);
     m_app.state.gbInputFormatEdit = false;
 }
 

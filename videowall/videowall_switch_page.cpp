@@ -6,6 +6,7 @@
 
 #include "switcher/toolkit/name_edit.h"
 
+#include "switcher/device/reply_hooks.h"
 #include "switcher/link/com_port_list.h"
 #include "switcher/network/device_list_binding.h"
 #include "switcher/pages/factory_reset_question.h"
@@ -557,11 +558,20 @@ void VideoWallSwitchPage::onComboChosen(int id) {
     if (!combo || combo->currentIndex() < 0)
         return;
     if (id == AllOutputsTo)
-        m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, combo->currentIndex());
+        routeAllOutputsTo(combo->currentIndex());
     else if (id == ComPortList) {
         m_app.store.settings.g_wcsCOMPort_Last = combo->currentText().left(260);
         handSerialSettingsToLink(m_app.store.settings.g_wcsCOMPort_Last);
     }
+}
+
+// Once queued the route is taken as made, as a route button's is: every output's screens on the
+// Video Wall page show the input, and a layout saved now keeps it.
+void VideoWallSwitchPage::routeAllOutputsTo(int input) {
+    if (!m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, input))
+        return;
+    for (int output = 0; output < m_app.state.gi_OutputNum; ++output)
+        CallHook(m_app.pageHooks.ShowWallInput, output, input);
 }
 
 // The port chosen here is the one the serial link opens, also for a command before "Connect".

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -521,7 +522,19 @@ void PicturePageBase::fitLabelColumns() {
 bool PicturePageBase::RefreshPictureTexts() {
     const bool complete = SetControlGroupTexts(m_groups);
     fitLabelColumns();
+    // The lists are worded anew and keep the entries the user chose; shown again, the tab applies
+    // the chosen port as it does after every change of tab.
+    std::vector<std::pair<QComboBox *, int>> chosen;
+    for (int id : {QualityPortList, TemperatureList, PositionPortList})
+        if (QComboBox *l = list(id))
+            chosen.emplace_back(l, l->currentIndex());
     FillPicturePortCombo();
+    for (const auto &[l, index] : chosen) {
+        if (index < 0 || index >= l->count())
+            continue;
+        const QSignalBlocker quiet(l);
+        l->setCurrentIndex(index);
+    }
     return complete;
 }
 
@@ -533,7 +546,7 @@ void PicturePageBase::SelectPicturePort() {
 
 void PicturePageBase::SetInputPictureValue(int, int index, int value) {
     const int bar = QualityBar(index);
-    if (bar < 0)
+    if (bar < 0 || isOutrunValue(bar, value))
         return;
     if (QSlider *s = trackBar(bar)) {
         const QSignalBlocker quiet(s);
@@ -547,6 +560,8 @@ void PicturePageBase::SetOutputPictureValue(int, int index, int value) {
     if (index < 0 || index > 3)
         return;
     const int bar = kFirstPositionBar + index;
+    if (isOutrunValue(bar, value))
+        return;
     if (QSlider *s = trackBar(bar)) {
         const QSignalBlocker quiet(s);
         s->setValue(value);
@@ -556,6 +571,7 @@ void PicturePageBase::SetOutputPictureValue(int, int index, int value) {
 }
 
 void PicturePageBase::ResetOutputPictureSliders() {
+    forgetSentValues();
     for (int bar = kFirstPositionBar; bar < kTrackBars; ++bar) {
         if (QSlider *s = trackBar(bar)) {
             const QSignalBlocker quiet(s);
@@ -568,6 +584,7 @@ void PicturePageBase::ResetOutputPictureSliders() {
 }
 
 void PicturePageBase::clearQualityValues() {
+    forgetSentValues();
     for (int bar = 0; bar < kFirstPositionBar; ++bar) {
         if (QSlider *s = trackBar(bar)) {
             const QSignalBlocker quiet(s);
@@ -653,6 +670,7 @@ void PicturePageBase::onButton(int id) {
 }
 
 void PicturePageBase::pressButton(int id) {
+    forgetSentValues();
     if (id < SourceReadAll)
         actOnQuality(id);
     else
@@ -718,8 +736,10 @@ void PicturePageBase::onTrackEnd(int bar) {
     const int index = BarIndex(bar);
     if (bar < kFirstPositionBar) {
         const Target t = QualityTarget();
-        if (t.port >= 0)
+        if (t.port >= 0) {
+            rememberSent(bar, slider->value());
             sendQuality(t.port, index, slider->value());
+        }
         return;
     }
     const Target t = positionTarget();
@@ -730,7 +750,35 @@ void PicturePageBase::onTrackEnd(int bar) {
         refuseForWall(true);
         return;
     }
+    rememberSent(bar, slider->value());
     sendPosition(t.port, false, t.input, index, slider->value());
+}
+
+void PicturePageBase::rememberSent(int bar, int value) {
+    // A device that answers no set leaves nothing to forget by: the oldest go first.
+    constexpr std::size_t kKept = 32;
+    std::vector<int> &sent = m_sentValues[std::size_t(bar)];
+    if (sent.size() == kKept)
+        sent.erase(sent.begin());
+    sent.push_back(value);
+}
+
+bool PicturePageBase::isOutrunValue(int bar, int value) {
+    std::vector<int> &sent = m_sentValues[std::size_t(bar)];
+    if (sent.empty())
+        return false;
+    const auto superseded = std::find(sent.begin(), sent.end() - 1, value);
+    if (value == sent.back() || superseded == sent.end() - 1) {
+        sent.clear();
+        return false;
+    }
+    sent.erase(sent.begin(), superseded + 1);
+    return true;
+}
+
+void PicturePageBase::forgetSentValues() {
+    for (std::vector<int> &sent : m_sentValues)
+        sent.clear();
 }
 
 void PicturePageBase::PlugPicturePage(PicturePageHooks &h,

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class MainWindow;
 struct PicturePageHooks;
@@ -215,6 +216,14 @@ class PicturePageBase : public QWidget, public ShellPage {
     /// A user's change of a track bar ended: its value goes to the device, unless the position
     /// target is spliced (its value is read back instead and the change refused).
     void onTrackEnd(int bar);
+    /// A device's value for a track bar that only repeats one the page sent before its last: the
+    /// user has moved on since, and the bar stays where the user left it.  Forgets what was sent
+    /// up to that value; any other value is the device's own and forgets all.
+    bool isOutrunValue(int bar, int value);
+    /// A set of the track bar went out with this value.
+    void rememberSent(int bar, int value);
+    /// What the page asks next (a read, a reset, another port) answers anew: nothing sent is awaited.
+    void forgetSentValues();
     void build();
     /// Each area's label column as wide as its widest label in the current language (never
     /// narrower than designed): the controls right of the column move with its edge.
@@ -228,4 +237,6 @@ class PicturePageBase : public QWidget, public ShellPage {
     PicturePageHooks *m_hooks = nullptr;
     std::function<void()> *m_refreshSlot = nullptr;
     std::array<ControlGroup, GroupCount> m_groups;
+    /// Per track bar, the values sent in order whose answers have not come back yet.
+    std::array<std::vector<int>, kTrackBars> m_sentValues;
 };

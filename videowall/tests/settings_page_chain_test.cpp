@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStyle>
 
 #include <functional>
 
@@ -111,6 +112,25 @@ TEST_F(SettingsPageChainTest, TheSettingsTabFillsByItselfAndReadsBackAChangedTyp
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(S::OutputTypeId(6)) == "VGA"; }, 3000));
     EXPECT_EQ(app->state.ports.output(6)->boardType, BoardType::kVga);
     EXPECT_EQ(text(S::OutputTypeId(5)), "HDMI");
+}
+
+// A change of language words the Settings page's lists anew and keeps what they showed: the unit
+// chosen and the no-signal mode and test pattern picked for it.
+TEST_F(SettingsPageChainTest, ALanguageChangeKeepsTheUnitAndModesShown) {
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_Black_Screen=Schwarzbild\r\nString_ON=Ein\r\n");
+    connectAndRead();
+    clickTab(VideoWallTab::Settings);
+    ChooseListEntry(page()->combo(S::UnitList), QStringLiteral("ID 3"));
+    ChooseListEntry(page()->combo(S::NoSignalList), QStringLiteral("Black Screen"));
+    ChooseListEntry(page()->combo(S::TestPatternList), QStringLiteral("ON"));
+
+    clickTab(VideoWallTab::Switch);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    clickTab(VideoWallTab::Settings);
+    EXPECT_EQ(text(S::UnitList), "ID 3");
+    EXPECT_EQ(text(S::NoSignalList), "Schwarzbild");
+    EXPECT_EQ(text(S::TestPatternList), "Ein");
 }
 
 // The value boxes of the Picture Settings page and of the Settings page (each of a row's four,
@@ -344,6 +364,60 @@ TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToIts
     EXPECT_EQ(sent(1), QStringList({"b3 022023"}));
     EXPECT_EQ(FitCheck::Check(picture(), QStringLiteral("Picture Settings")), QStringList());
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("picture_4_8_4"));
+}
+
+// Brightness stepped with the arrow key faster than the units answer: an answer repeating a value
+// the keys have already passed leaves the bar where the keys took it, so the next step goes on from
+// there and the units end on the value the user chose.
+TEST_F(PicturePageChainTest, AnswersOutrunByTheKeysLeaveTheBarWhereTheUserTookIt) {
+    click(P::QualityReadAll);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "5"; }, 3000));
+    sent(0);
+    QSlider *brightness = picture()->trackBar(0);
+    ASSERT_EQ(brightness->value(), 50);
+    activate();
+    const int handle = brightness->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, brightness);
+    const int x = QStyle::sliderPositionFromValue(
+                      brightness->minimum(), brightness->maximum(), 50, brightness->width() - handle) +
+                  handle / 2;
+    ClickAt(brightness, QPoint(x, brightness->height() / 2)); // on the handle: the keyboard to the bar
+    ASSERT_EQ(QApplication::focusWidget(), brightness);
+    ASSERT_EQ(brightness->value(), 50);
+    sent(0);
+
+    chain.setFault(FakeChain::Fault::Silent, 0xB2); // the answers come later, as below
+    for (const char *set : {"b2 00002033", "b2 00002034", "b2 00002035"}) {
+        TypeKey(Qt::Key_Right);
+        EXPECT_EQ(sent(1), QStringList{set}); // each step goes out before the next key
+    }
+    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a033")));
+    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a034")));
+    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a128"))); // contrast 40: all are in
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(1)->text() == "40"; }, 3000));
+    EXPECT_EQ(brightness->value(), 53);
+    EXPECT_EQ(picture()->valueEdit(0)->text(), "53");
+
+    chain.answerAll();
+    TypeKey(Qt::Key_Right);
+    EXPECT_EQ(sent(1), QStringList({"b2 00002036"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(0)->text() == "54"; }, 3000))
+        << "the answer to the last step shows";
+    EXPECT_EQ(brightness->value(), 54);
+}
+
+// A change of language words the picture lists anew and keeps the ports chosen in them.
+TEST_F(PicturePageChainTest, ALanguageChangeKeepsThePortsChosen) {
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_Input=Eingang\r\nString_Output=Ausgang\r\n");
+    activate();
+    ChooseListEntry(picture()->list(P::QualityPortList), QStringLiteral("Output6"));
+    ChooseListEntry(picture()->list(P::PositionPortList), QStringLiteral("Input3"));
+
+    clickTab(VideoWallTab::Switch);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    clickTab(VideoWallTab::Picture);
+    EXPECT_EQ(picture()->list(P::QualityPortList)->currentText(), "Ausgang6");
+    EXPECT_EQ(picture()->list(P::PositionPortList)->currentText(), "Eingang3");
 }
 
 TEST_F(PicturePageChainTest, BoardRulesWallRefusalsAndThePositionError) {

@@ -20,6 +20,7 @@
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
 #include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -270,6 +271,25 @@ TEST_F(WallPageChainTest, ARubberBandAndTheMenuSpliceFourScreensOnBothUnits) {
     EXPECT_EQ(dialogs.requests().last().prompt,
               "Current port is used in Video Wall Mode, the settings cannot be changed");
     EXPECT_TRUE(frames(0xB0, refused).isEmpty());
+}
+
+// "All Outputs to" on the Switch page routes every screen of the wall as a route button routes one:
+// each screen's menu then ticks the input chosen (and a layout saved now keeps it).
+TEST_F(WallPageChainTest, AllOutputsToShowsItsInputOnEveryScreen) {
+    connectAndShow();
+    settle(fake);
+    clickTab(VideoWallTab::Switch);
+    auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(switchPage, nullptr);
+    auto *inputs = qobject_cast<QComboBox *>(switchPage->control(VideoWallSwitchPage::AllOutputsTo));
+    ASSERT_NE(inputs, nullptr);
+    const int before = mark();
+    ChooseListEntry(inputs, QStringLiteral("HD B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames(0x01, before).contains("ff 01 ff"); }, 3000));
+
+    clickTab(VideoWallTab::Wall);
+    for (int screen = 0; screen < wall().panelCount(); ++screen)
+        EXPECT_EQ(ticked(screen, "Input Select"), QStringList{"HD B"}) << "screen " << screen + 1;
 }
 
 // The screens' labels: black on a spliced screen and on one the rubber band marks, white on a free
