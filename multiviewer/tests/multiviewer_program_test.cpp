@@ -7,6 +7,7 @@
 #include "multiviewer/frm_kvm_setup.h"
 #include "multiviewer/frm_settings.h"
 #include "multiviewer/frm_user_edid.h"
+#include "multiviewer/frm_user_reso.h"
 #include "multiviewer/frm_variant.h"
 #include "multiviewer/language_template.h"
 #include "multiviewer/main_lookups.h"
@@ -226,6 +227,46 @@ TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueFo
         EXPECT_EQ(seen.emptyLists, QStringList());
         form.reset();
     }
+}
+
+// A one-output device takes its settings without the output's number ("SET OUT RESO-USER ..."):
+// the user resolution typed and applied is the one the settings read back and show.
+TEST_F(ProgramStart, AgainstTheFakeOfAOneOutputModelTheUserResolutionAppliedIsShown) {
+    // On a laptop's screen, where the settings show whole (the offscreen platform's own is smaller).
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral("ProgramStart.AgainstTheFakeOfAOneOutputModelTheUserResolutionAppliedIsShown")))
+        return;
+    QString error;
+    ASSERT_TRUE(device.configure(
+        {"--model", "VMV-41", "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"}, error))
+        << error.toStdString();
+    writeSettings({"selectedmodel=VMV-41", "communicationtype=serial", "comport=3", "combaud=9600"});
+    frmMAIN &f = startRunning();
+    QString shown;
+    const auto settings = [&](frmSETTINGS &d) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs));
+        const auto userResolution = [](frmUSERRESO &r) {
+            ReplaceText(r.txtH, QStringLiteral("1600"));
+            ReplaceText(r.txtV, QStringLiteral("900"));
+            ClickAt(r.cmdAPPLY, r.cmdAPPLY->rect().center());
+        };
+        {
+            OnModal<frmUSERRESO> dialog(userResolution);
+            ClickAt(d.cmdUSERRESO, d.cmdUSERRESO->rect().center());
+            EXPECT_EQ(dialog.handled, 1);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() != kReadDone; }, kReadMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs));
+        shown = d.txtUSERRESO->text();
+    };
+    OnModal<frmSETTINGS> dialog(settings);
+    ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+    EXPECT_EQ(dialog.handled, 1);
+    EXPECT_TRUE(device.received().contains("SET OUT RESO-USER 1600 900"));
+    EXPECT_EQ(shown, "1600x900");
+    EXPECT_EQ(MAIN::g().gUserResH, "1600");
+    EXPECT_EQ(MAIN::g().gUserResV, "900");
 }
 
 TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames) {
