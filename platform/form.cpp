@@ -182,8 +182,9 @@ QMenu *Form::addPopupMenu(const QString &name, const QString &caption) {
 }
 
 QAction *Form::addMenuItem(QMenu *menu, const QString &name, const QString &caption, int index) {
-    QAction *action = menu->addAction(toQtLineBreaks(caption));
-    action->setSeparator(caption == QLatin1String("-"));
+    // A caption of "-" makes a separator: a line without text (a style draws a separator's text).
+    QAction *action =
+        caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(toQtLineBreaks(caption));
     return adopt(ControlKind::Menu, name, action, index);
 }
 

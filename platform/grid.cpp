@@ -127,6 +127,31 @@ void Grid::showEvent(QShowEvent *event) {
     }
 }
 
+void Grid::scrollContentsBy(int dx, int dy) {
+    QTableWidget::scrollContentsBy(dx, dy);
+    keepTopRowWhole();
+}
+
+void Grid::updateGeometries() {
+    QTableWidget::updateGeometries();
+    keepTopRowWhole();
+}
+
+// Scrolled by whole rows to its end, a Qt table puts its last row at the bottom edge: in a view that
+// is not a whole number of rows high the row at the top then shows only in part, under the header.
+// The grid keeps that row whole, as at any other position; the room left over stays empty below the
+// last row.
+void Grid::keepTopRowWhole() {
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() <= 0 || bar->value() != bar->maximum())
+        return;
+    QHeaderView *rows = verticalHeader();
+    const int offset = rows->offset();
+    rows->setOffsetToSectionPosition(bar->value());
+    if (rows->offset() != offset)
+        viewport()->update();
+}
+
 QTableWidgetItem *Grid::cell(int row, int col) {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return nullptr;

@@ -8,7 +8,8 @@
 // - Row()/Col(): the cursor.  Moving it, by the user or by setRow/setCol, emits EnterCell.
 // - TopRow(): the first listed row in view.  setTopRow below the fixed rows takes the first
 //   listed row; a row that does not exist leaves the position as it is.  Set on a grid that is
-//   not shown yet, it is applied when the grid is shown.  The grid scrolls by whole rows.
+//   not shown yet, it is applied when the grid is shown.  The grid scrolls by whole rows, and its
+//   top row in view shows whole also at the end of the list.
 // - RowHeight/ColWidth in twips; a row height of 0 hides the row.
 // - Click when a listed cell is clicked, DblClick on a double click.
 // The cells are read-only for the user.
@@ -64,6 +65,8 @@ class Grid : public QTableWidget {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
   private:
     bool isListedRow(int row) const { return row >= m_fixedRows && row < Rows(); }
@@ -71,6 +74,7 @@ class Grid : public QTableWidget {
     const QTableWidgetItem *cell(int row, int col) const;
     void cursorMoved(int tableRow, int tableCol);
     void scrollToTopRow(int row);
+    void keepTopRowWhole();
 
     int m_fixedRows = 1;
     int m_row = 0;

@@ -312,12 +312,19 @@ QStringList FakeMultiviewer::answerSet(QString rest) {
     rest = rest.trimmed();
     if (rest.isEmpty())
         return {};
-    QString parameter = longestKnownParameter(rest);
-    if (parameter.isEmpty()) {
-        const qsizetype lastBlank = rest.lastIndexOf(u' ');
-        parameter = lastBlank < 0 ? rest : rest.left(lastBlank);
+    // "OUT" alone is output 1 (a one-output device sets without the number), as in a query.
+    QString words = rest;
+    if (longestKnownParameter(words).isEmpty() && words.startsWith(u"OUT ")) {
+        const QString outputOne = QStringLiteral("OUT1") + words.mid(3);
+        if (!longestKnownParameter(outputOne).isEmpty())
+            words = outputOne;
     }
-    const QString value = rest.mid(parameter.size()).trimmed();
+    QString parameter = longestKnownParameter(words);
+    if (parameter.isEmpty()) {
+        const qsizetype lastBlank = words.lastIndexOf(u' ');
+        parameter = lastBlank < 0 ? words : words.left(lastBlank);
+    }
+    const QString value = words.mid(parameter.size()).trimmed();
     if (!keepScene(parameter, value)) {
         m_values.insert(parameter, value);
         routeInput(parameter, value);

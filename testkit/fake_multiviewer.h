@@ -6,6 +6,7 @@
 //   "GET OUT2 RESOLUTION" CR     -> "OUT2 RESOLUTION 1920x1080p60" CR  (the model's default
 //                                   resolution; nothing for a parameter it lacks)
 //   "GET OUT RESOLUTION" CR      -> "OUT RESOLUTION ..." CR, output 1's (a one-output device)
+//   "SET OUT RESO-USER 1600 900" CR -> output 1's user resolution (a one-output device), echoed
 //   "SET OUT2 WINDOW3 IN HDMI1" CR -> stores HDMI1 under the longest parameter it knows that the
 //                                   words begin with, and echoes "OUT2 WINDOW3 IN HDMI1" CR
 //   "GET OUT2 MULTIVIEW-SYNC" CR -> output 2's layout as set: mode, the inputs of windows 1..4

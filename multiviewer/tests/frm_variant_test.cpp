@@ -125,6 +125,26 @@ TEST_F(VariantChooser, APreselectedRowStandsFourthFromTheTop) {
     EXPECT_EQ(second.gridLAYOUTS->Row(), 2);
 }
 
+// Two layouts more than the grid holds, the last one pre-selected: the list stands at its end and
+// the row at its top shows whole under the header, not cut by it.
+TEST_F(VariantChooser, AtTheEndOfTheListTheTopRowShowsWhole) {
+    const MAIN::LayoutEntry four = g().gLayouts.at(layoutIndex("4-1"));
+    for (const char *id : {"4-T-1", "4-T-2"}) {
+        g().gLayouts.append(four);
+        g().gLayouts.last().Id = QLatin1String(id);
+    }
+    const QList<int> offered = offeredTo(model().Id);
+    frmVARIANT &v = open(offered.last());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    QCoreApplication::processEvents();
+    Forms::Grid *grid = v.gridLAYOUTS;
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0); // the list is longer than the grid
+    const int top = grid->rowAt(0);
+    EXPECT_EQ(grid->rowViewportPosition(top), 0) << "row " << top;
+    const int last = int(offered.size()) - 1;
+    EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+}
+
 TEST_F(VariantChooser, WithoutAListedPreselectionTheCursorStaysOnTheLastRowItVisited) {
     const QList<int> offered = offeredTo(model().Id);
     frmVARIANT &none = open(0);

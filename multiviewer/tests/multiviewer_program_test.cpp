@@ -7,6 +7,7 @@
 #include "multiviewer/frm_kvm_setup.h"
 #include "multiviewer/frm_settings.h"
 #include "multiviewer/frm_user_edid.h"
+#include "multiviewer/frm_user_reso.h"
 #include "multiviewer/frm_variant.h"
 #include "multiviewer/language_template.h"
 #include "multiviewer/main_lookups.h"
@@ -228,6 +229,46 @@ TEST_F(ProgramStart, AgainstTheFakeDeviceOfEachModelEveryDialogReadsBackAValueFo
     }
 }
 
+// A one-output device takes its settings without the output's number ("SET OUT RESO-USER ..."):
+// the user resolution typed and applied is the one the settings read back and show.
+TEST_F(ProgramStart, AgainstTheFakeOfAOneOutputModelTheUserResolutionAppliedIsShown) {
+    // On a laptop's screen, where the settings show whole (the offscreen platform's own is smaller).
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral("ProgramStart.AgainstTheFakeOfAOneOutputModelTheUserResolutionAppliedIsShown")))
+        return;
+    QString error;
+    ASSERT_TRUE(device.configure(
+        {"--model", "VMV-41", "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"}, error))
+        << error.toStdString();
+    writeSettings({"selectedmodel=VMV-41", "communicationtype=serial", "comport=3", "combaud=9600"});
+    frmMAIN &f = startRunning();
+    QString shown;
+    const auto settings = [&](frmSETTINGS &d) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs));
+        const auto userResolution = [](frmUSERRESO &r) {
+            ReplaceText(r.txtH, QStringLiteral("1600"));
+            ReplaceText(r.txtV, QStringLiteral("900"));
+            ClickAt(r.cmdAPPLY, r.cmdAPPLY->rect().center());
+        };
+        {
+            OnModal<frmUSERRESO> dialog(userResolution);
+            ClickAt(d.cmdUSERRESO, d.cmdUSERRESO->rect().center());
+            EXPECT_EQ(dialog.handled, 1);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() != kReadDone; }, kReadMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == kReadDone; }, kReadMs));
+        shown = d.txtUSERRESO->text();
+    };
+    OnModal<frmSETTINGS> dialog(settings);
+    ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+    EXPECT_EQ(dialog.handled, 1);
+    EXPECT_TRUE(device.received().contains("SET OUT RESO-USER 1600 900"));
+    EXPECT_EQ(shown, "1600x900");
+    EXPECT_EQ(MAIN::g().gUserResH, "1600");
+    EXPECT_EQ(MAIN::g().gUserResV, "900");
+}
+
 TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames) {
     // The language in use has no file: its texts are the program's own.
     QFile::remove(programFolder() + QStringLiteral("/Veltaro Multiviewer_RU.lng"));
@@ -235,9 +276,12 @@ TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames)
     frmMAIN &f = start();
     EXPECT_EQ(MAIN::g().gTongue, "RU");
     EXPECT_EQ(MAIN::g().gTongueIndex, 0);
+    EXPECT_EQ(f.cmdPRESETS->text(), QString::fromUtf8("Пресеты..."));
+    EXPECT_EQ(f.cmdPRESETS->toolTip(), QString::fromUtf8("Управление пресетами")); // not the settings'
     frmSETTINGS settings(&f);
     settings.Show();
     settings.Timer_POLL->stop();
+    EXPECT_EQ(settings.labVERSION->text(), QString::fromUtf8("Версия внутреннего ПО:"));
     EXPECT_EQ(settings.txtINFO->toPlainText(),
               QString::fromUtf8(
                   "Мультивьювер-матрица 4x4 с видеостеной до 2x2 и поворотом выходов, выходы 3 и 4 HDBaseT"));
@@ -245,6 +289,7 @@ TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames)
 
     frmVARIANT chooser(&f);
     chooser.Show();
+    EXPECT_EQ(chooser.cmdSELECT_APPLY->toolTip(), QString::fromUtf8("Выбрать и активировать раскладку"));
     int named = 0;
     for (int row = 1; row < chooser.gridLAYOUTS->Rows(); ++row) {
         if (chooser.gridLAYOUTS->RowHeight(row) > 0) {
@@ -261,6 +306,7 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
     readBack();
     EXPECT_EQ(MAIN::g().gTongue, "EN");
     EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
+    EXPECT_EQ(f.cmdPRESETS->toolTip(), "Presets management");
     EXPECT_EQ(f.labOUT(0)->text(), "Output1");
     EXPECT_EQ(f.txtCOMM->text(), "Link to the device OK");
     savePicture(f, QStringLiteral("multiviewer_main_en.png"));

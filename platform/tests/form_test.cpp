@@ -4,6 +4,7 @@
 #include "platform/box_owner.h"
 #include "platform/dialogs.h"
 #include "platform/do_events.h"
+#include "testkit/drawn_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +77,19 @@ class frmSAMPLE : public Forms::Form {
         Cancel = refuseUnload;
     }
 };
+
+// A menu item captioned "-" is a separator: the open menu draws its line there, and no text.
+TEST(Form, AMenuItemCaptionedWithADashShowsALineWithoutText) {
+    frmSAMPLE form;
+    form.mnuPOP->addAction(QStringLiteral("Last")); // a separator at the end is not shown
+    form.mnuPOP->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.mnuPOP));
+    EXPECT_TRUE(form.mnuSEP->isSeparator());
+    const QRect line = form.mnuPOP->actionGeometry(form.mnuSEP);
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_LE(ReadDrawnText(form.mnuPOP, line).marks.size(), 1); // the line alone
+    form.mnuPOP->hide();
+}
 
 TEST(Form, ControlsCollectionKeepsCreationOrderNamesIndicesAndKinds) {
     frmSAMPLE form;

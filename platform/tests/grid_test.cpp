@@ -1,10 +1,15 @@
 #include "platform/grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -76,6 +81,52 @@ TEST(Grid, TopRowScrollsByWholeRowsAndStaysInRange) {
     g.grid.setTopRow(35); // a hidden row at the end: as far as the list goes
     const int rowsInView = g.grid.viewport()->height() / 33;
     EXPECT_EQ(g.grid.TopRow(), 31 - rowsInView);
+}
+
+// A view that holds ten and a half rows: scrolled to the end of the list, by the program, the scroll
+// bar or the wheel, its top row still shows whole (the half row's room stays empty at the bottom).
+TEST(Grid, AtTheEndOfTheListTheTopRowInViewShowsWhole) {
+    struct Case {
+        const char *name;
+        std::function<void(Forms::Grid &)> scroll;
+    };
+    const Case cases[] = {
+        {"setTopRow past the end", [](Forms::Grid &grid) { grid.setTopRow(30); }},
+        {"the scroll bar to its end",
+         [](Forms::Grid &grid) {
+             grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+         }},
+        {"the wheel to the end",
+         [](Forms::Grid &grid) {
+             for (int notch = 0; notch < 30; ++notch) {
+                 const QPoint at(20, 20);
+                 QWheelEvent turn(at,
+                                  grid.viewport()->mapToGlobal(at),
+                                  QPoint(),
+                                  QPoint(0, -120),
+                                  Qt::NoButton,
+                                  Qt::NoModifier,
+                                  Qt::NoScrollPhase,
+                                  false);
+                 QApplication::sendEvent(grid.viewport(), &turn);
+             }
+         }},
+    };
+    for (const Case &c : cases) {
+        ListedGrid g(30, 5);
+        g.grid.resize(g.grid.width(), g.grid.height() + 33 / 2);
+        g.grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.grid));
+        c.scroll(g.grid);
+        QCoreApplication::processEvents();
+        const int rowsInView = g.grid.viewport()->height() / 33;
+        ASSERT_NE(g.grid.viewport()->height() % 33, 0) << c.name; // a part of a row would fit
+        EXPECT_EQ(g.grid.TopRow(), 31 - rowsInView) << c.name;
+        const int top = g.grid.rowAt(0);
+        EXPECT_EQ(top, 30 - rowsInView) << c.name;
+        EXPECT_EQ(g.grid.rowViewportPosition(top), 0) << c.name;
+        EXPECT_LE(g.grid.rowViewportPosition(29) + 33, g.grid.viewport()->height()) << c.name;
+    }
 }
 
 TEST(Grid, TopRowSetBeforeShowingIsAppliedWhenShown) {
