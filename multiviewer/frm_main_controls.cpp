@@ -297,8 +297,8 @@ void frmMAIN::createTestAndPresetPanels() {
     lstPRESETS = add<QComboBox>(QStringLiteral("lstPRESETS"), {1710, 120, 1770, 315}, FramePRESETS);
     // The button keeps clear of the frame's border, which runs a few pixels under the frame's top.
     cmdPRESETS = add<QPushButton>(QStringLiteral("cmdPRESETS"), {3540, 120, 1155, 360}, FramePRESETS);
-    cmdPRESETS->setText(QStringLiteral("Пресеты..."));
-    cmdPRESETS->setToolTip(QStringLiteral("Управление пресетами"));
+    cmdPRESETS->setText(QStringLiteral("Пересеты..."));
+    cmdPRESETS->setToolTip(QStringLiteral("Настройки прибора и программы"));
     // In a narrow window the settings row runs behind this frame: the frame hides what lies under it.
     FramePRESETS->setAutoFillBackground(true);
 }

@@ -255,7 +255,7 @@ void frmSETTINGS::createRightHead() {
         add<QPlainTextEdit>(QStringLiteral("txtSTATE"), {9720, 660, 2955 + kListWiden, kBigButtonHeight});
     makeReadOnlyText(txtSTATE, false);
     labVERSION = add<QLabel>(QStringLiteral("labVERSION"), {7440, 1470, 1695, 255});
-    labVERSION->setText(utf8("Версия внутреннего ПО:"));
+    labVERSION->setText(utf8("Версия внтуреннего ПО:"));
     txtVERSION = add<QPlainTextEdit>(QStringLiteral("txtVERSION"), {9240, 1440, 3435 + kListWiden, 435});
     makeReadOnlyText(txtVERSION, false);
 }

@@ -50,7 +50,7 @@ void frmVARIANT::createControls() {
             return b;
         };
     cmdSELECT_APPLY =
-        button("cmdSELECT_APPLY", "Выбрать и применить", "Выбрать и активировать раскладку", 135, 2055);
+        button("cmdSELECT_APPLY", "Выбрать и применить", "Выбрать и актививровать раскладку", 135, 2055);
     cmdSELECT = button("cmdSELECT", "Выбрать", "Выбрать раскладку, но пока не активировать её", 2265, 1335);
     txtSELECTED = add<QLabel>(QStringLiteral("txtSELECTED"), {3660, 8880, 855, 255});
     txtSELECTED->setAlignment(Qt::AlignCenter);

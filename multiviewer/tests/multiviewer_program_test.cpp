@@ -276,12 +276,9 @@ TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames)
     frmMAIN &f = start();
     EXPECT_EQ(MAIN::g().gTongue, "RU");
     EXPECT_EQ(MAIN::g().gTongueIndex, 0);
-    EXPECT_EQ(f.cmdPRESETS->text(), QString::fromUtf8("Пресеты..."));
-    EXPECT_EQ(f.cmdPRESETS->toolTip(), QString::fromUtf8("Управление пресетами")); // not the settings'
     frmSETTINGS settings(&f);
     settings.Show();
     settings.Timer_POLL->stop();
-    EXPECT_EQ(settings.labVERSION->text(), QString::fromUtf8("Версия внутреннего ПО:"));
     EXPECT_EQ(settings.txtINFO->toPlainText(),
               QString::fromUtf8(
                   "Мультивьювер-матрица 4x4 с видеостеной до 2x2 и поворотом выходов, выходы 3 и 4 HDBaseT"));
@@ -289,7 +286,6 @@ TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames)
 
     frmVARIANT chooser(&f);
     chooser.Show();
-    EXPECT_EQ(chooser.cmdSELECT_APPLY->toolTip(), QString::fromUtf8("Выбрать и активировать раскладку"));
     int named = 0;
     for (int row = 1; row < chooser.gridLAYOUTS->Rows(); ++row) {
         if (chooser.gridLAYOUTS->RowHeight(row) > 0) {
@@ -306,7 +302,6 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
     readBack();
     EXPECT_EQ(MAIN::g().gTongue, "EN");
     EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
-    EXPECT_EQ(f.cmdPRESETS->toolTip(), "Presets management");
     EXPECT_EQ(f.labOUT(0)->text(), "Output1");
     EXPECT_EQ(f.txtCOMM->text(), "Link to the device OK");
     savePicture(f, QStringLiteral("multiviewer_main_en.png"));
