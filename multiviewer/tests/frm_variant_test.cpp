@@ -99,8 +99,9 @@ TEST_F(VariantChooser, TheColumnsFillTheGridUpToItsScrollBar) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
         QCoreApplication::processEvents();
         Forms::Grid *grid = v.gridLAYOUTS;
-        if (longList)
+        if (longList) {
             EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+        }
         const int columns = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2);
         EXPECT_EQ(columns, grid->viewport()->width()) << (longList ? "long list" : "short list");
         chooser.reset();
