@@ -1,11 +1,11 @@
 #include "platform/grid.h"
 
-#include <QApplication>
+#include "testkit/user_input.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -96,21 +96,7 @@ TEST(Grid, AtTheEndOfTheListTheTopRowInViewShowsWhole) {
          [](Forms::Grid &grid) {
              grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
          }},
-        {"the wheel to the end",
-         [](Forms::Grid &grid) {
-             for (int notch = 0; notch < 30; ++notch) {
-                 const QPoint at(20, 20);
-                 QWheelEvent turn(at,
-                                  grid.viewport()->mapToGlobal(at),
-                                  QPoint(),
-                                  QPoint(0, -120),
-                                  Qt::NoButton,
-                                  Qt::NoModifier,
-                                  Qt::NoScrollPhase,
-                                  false);
-                 QApplication::sendEvent(grid.viewport(), &turn);
-             }
-         }},
+        {"the wheel to the end", [](Forms::Grid &grid) { TurnWheel(grid.viewport(), QPoint(20, 20), 30); }},
     };
     for (const Case &c : cases) {
         ListedGrid g(30, 5);
