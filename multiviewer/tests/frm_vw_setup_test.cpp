@@ -68,6 +68,11 @@ class VideoWallEditor : public EditorTest::OverSerial {
         QLabel *label = form->labCELL(cell);
         QTest::mouseClick(label, button, modifiers, QPoint(5, 5));
     }
+    /// A click on the option "In video wall n", on its round mark.
+    void joinWall(int wall) {
+        QRadioButton *option = form->selVW(wall);
+        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(5, option->height() / 2));
+    }
     bool selectable(int wall) const { return !form->selVW(wall)->isHidden(); }
     static int wallOf(int n) { return model().Outputs.at(n).WallGroup; }
     static int inputOf(int n) { return model().Outputs.at(n).WindowInput[1]; }
@@ -305,7 +310,7 @@ TEST_F(VideoWallEditor, JoiningAWallGivesTheNewMembersItsInputAndWaitsForALoad) 
     frmVWSETUP &f = open(2, 2, {0, 1, 0, 0});
     click(3);
     click(4, Qt::ControlModifier);
-    f.selVW(1)->click();
+    joinWall(1);
     EXPECT_EQ(wallOf(3), 1);
     EXPECT_EQ(wallOf(4), 1);
     EXPECT_EQ(inputOf(3), 3);
@@ -362,7 +367,7 @@ TEST_F(VideoWallEditor, TheRedrawAfterAChangeKeepsWhatTheUserChoseSinceThen) {
         click(c.changed.first());
         for (int n : c.changed.mid(1))
             click(n, Qt::ControlModifier);
-        f.selVW(1)->click();
+        joinWall(1);
         c.clicks(f);
         f.TimerREDRAW_Timer();
         EXPECT_EQ(f.Selection(), c.shown);
@@ -377,7 +382,7 @@ TEST_F(VideoWallEditor, TheRedrawAfterAChangeKeepsWhatTheUserChoseSinceThen) {
 TEST_F(VideoWallEditor, ABezelBeingTypedWhenTheRedrawComesIsKept) {
     frmVWSETUP &f = open(2, 2, {0, 0, 0, 0});
     click(2);
-    f.selVW(1)->click();
+    joinWall(1);
     ChooseListEntry(f.lstVW, f.lstVW->itemText(1));
     f.activateWindow(); // the dialog has the keyboard, as the one window on the screen
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
