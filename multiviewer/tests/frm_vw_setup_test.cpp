@@ -68,6 +68,10 @@ class VideoWallEditor : public EditorTest::OverSerial {
         QLabel *label = form->labCELL(cell);
         QTest::mouseClick(label, button, modifiers, QPoint(5, 5));
     }
+    /// The editor's delayed redraw, started by a change, has come.
+    bool redrawn() const {
+        return QTest::qWaitFor([this] { return !form->TimerREDRAW->isActive(); }, 5000);
+    }
     /// A click on the option "In video wall n", on its round mark.
     void joinWall(int wall) {
         QRadioButton *option = form->selVW(wall);
@@ -369,7 +373,7 @@ TEST_F(VideoWallEditor, TheRedrawAfterAChangeKeepsWhatTheUserChoseSinceThen) {
             click(n, Qt::ControlModifier);
         joinWall(1);
         c.clicks(f);
-        f.TimerREDRAW_Timer();
+        ASSERT_TRUE(redrawn()) << "the delayed redraw came";
         EXPECT_EQ(f.Selection(), c.shown);
         EXPECT_EQ(f.FrameOUT->isEnabled(), !c.shown.isEmpty());
         EXPECT_EQ(f.lstVW->currentIndex() + 1, c.wall);
@@ -387,7 +391,7 @@ TEST_F(VideoWallEditor, ABezelBeingTypedWhenTheRedrawComesIsKept) {
     f.activateWindow(); // the dialog has the keyboard, as the one window on the screen
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     ReplaceText(f.txtBEZEL_L, QStringLiteral("7"));
-    f.TimerREDRAW_Timer();
+    f.TimerREDRAW_Timer(); // the delayed redraw comes while the value is still being typed
     EXPECT_EQ(model().Walls.at(2).BezelLeft, 7);
     EXPECT_EQ(f.lstVW->currentIndex(), 1);
     EXPECT_EQ(f.txtBEZEL_L->text(), "7");
