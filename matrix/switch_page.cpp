@@ -17,6 +17,7 @@
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
 #include "switcher/toolkit/gui_resources.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
@@ -190,12 +191,11 @@ void SwitchPage::fillInputAndPresetLists() {
     if (auto *inputs = qobject_cast<QComboBox *>(control(InputList))) {
         // Filled again to word the inputs in a new language: the input the user sent every output
         // to stays shown.
-        const int chosen = inputs->currentIndex();
+        const KeptListChoices kept{inputs};
         inputs->clear();
         for (int n = 0; n < m_context.tables.gi_InputNum; ++n)
             inputs->addItem(QStringLiteral("%1 %2").arg(m_context.text(u"String_Input")).arg(n + 1));
-        const bool kept = chosen >= 0 && chosen < inputs->count();
-        inputs->setCurrentIndex(kept ? chosen : (inputs->count() > 0 ? 0 : -1));
+        inputs->setCurrentIndex(inputs->count() > 0 ? 0 : -1);
     }
     RefreshPresetNames();
 }

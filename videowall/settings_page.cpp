@@ -6,6 +6,7 @@
 #include "videowall/videowall_pages.h"
 
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/port_combo.h"
 #include "switcher/toolkit/shared_list_models.h"
 
@@ -13,9 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
-
-#include <array>
-#include <iterator>
 
 namespace {
 
@@ -82,18 +80,11 @@ void SettingsPage::Command(int id, int parameter) {
 void SettingsPage::RefreshTexts() {
     // New words only: the unit chosen, the modes shown for it and the side "All Outputs to" works
     // on stay as the user left them.
-    const int lists[] = {UnitList, NoSignalList, TestPatternList, AllOutputsSideList};
-    std::array<int, std::size(lists)> shown{};
-    for (std::size_t k = 0; k < shown.size(); ++k)
-        shown[k] = combo(lists[k]) ? combo(lists[k])->currentIndex() : -1;
-    SetControlGroupTexts(m_groups);
-    InitSettingsPage(true);
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        QComboBox *c = combo(lists[k]);
-        if (c && shown[k] >= 0 && shown[k] < c->count()) {
-            const QSignalBlocker quiet(c);
-            c->setCurrentIndex(shown[k]);
-        }
+    {
+        const KeptListChoices kept{
+            combo(UnitList), combo(NoSignalList), combo(TestPatternList), combo(AllOutputsSideList)};
+        SetControlGroupTexts(m_groups);
+        InitSettingsPage(true);
     }
     if (QComboBox *side = combo(AllOutputsSideList); side && side->currentIndex() == 1)
         SelectAllOutputsSide(false, false);

@@ -12,6 +12,7 @@
 #include "switcher/pages/factory_reset_question.h"
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
@@ -412,10 +413,10 @@ void VideoWallSwitchPage::placeSectionLabels() {
 void VideoWallSwitchPage::FillSwitchCombos() {
     if (auto *inputs = qobject_cast<QComboBox *>(control(AllOutputsTo))) {
         // Filled again at a change of language: the input the user sent every output to stays shown.
-        const int chosen = std::max(inputs->currentIndex(), 0);
+        const KeptListChoices kept{inputs};
         inputs->clear();
         inputs->addItems({QStringLiteral("HD A"), QStringLiteral("HD B")});
-        inputs->setCurrentIndex(chosen);
+        inputs->setCurrentIndex(0);
     }
     FillModeCombos();
     if (auto *ports = qobject_cast<QComboBox *>(control(ComPortList)))

@@ -3,6 +3,7 @@
 #include "switcher/device/reply_hooks.h"
 #include "switcher/shell/main_window.h"
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/placed_controls.h"
 #include "switcher/toolkit/port_combo.h"
 
@@ -524,16 +525,9 @@ bool PicturePageBase::RefreshPictureTexts() {
     fitLabelColumns();
     // The lists are worded anew and keep the entries the user chose; shown again, the tab applies
     // the chosen port as it does after every change of tab.
-    std::vector<std::pair<QComboBox *, int>> chosen;
-    for (int id : {QualityPortList, TemperatureList, PositionPortList})
-        if (QComboBox *l = list(id))
-            chosen.emplace_back(l, l->currentIndex());
-    FillPicturePortCombo();
-    for (const auto &[l, index] : chosen) {
-        if (index < 0 || index >= l->count())
-            continue;
-        const QSignalBlocker quiet(l);
-        l->setCurrentIndex(index);
+    {
+        const KeptListChoices kept{list(QualityPortList), list(TemperatureList), list(PositionPortList)};
+        FillPicturePortCombo();
     }
     return complete;
 }
