@@ -589,6 +589,8 @@ void AdvancedSwitchingPage::startLoop() {
         showInfo(QStringLiteral("Please select input"));
         return;
     }
+    if (!m_app.RoutesMayGo())
+        return;
     LoopSettings settings;
     if (const auto *period = qobject_cast<const QLineEdit *>(control(Period)))
         settings.periodMs = period->text().toInt();

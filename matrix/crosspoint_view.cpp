@@ -289,7 +289,7 @@ QLineEdit *CrosspointView::nameEdit(int i) const {
 }
 
 bool CrosspointView::PressCrosspointCell(const CrosspointCell &cell) {
-    if (!cell.clickable)
+    if (!cell.clickable || !m_context.routesMayGo())
         return false;
     if (cell.window)
         cell.window->update();

@@ -92,6 +92,8 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         const SwitchPageHooks &hooks = dispatcher.hooks.switchPage;
         CallHook(kind == LinkKind::Serial ? hooks.SetSerialConnectedState : hooks.SetNetworkConnectedState,
                  connected ? 1 : 0);
+        if (!connected && int(kind) == links.ctrlMode())
+            dispatcher.LinkClosed();
         CallHook(pageHooks.LinkConnectedState, kind, connected);
     };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) {
@@ -101,6 +103,7 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
         CallHook(pageHooks.CommandGivenUp, kind, frame);
     };
     seams.commandUnanswered = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadUnanswered(frame); };
+    seams.commandRefused = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadRefused(frame); };
     seams.sendQueueDrained = [this] { dispatcher.SendQueueDrained(); };
     seams.readAllStarted = [this] { dispatcher.ReadAllStarted(); };
     seams.prepareNetworkEndpoint = [this] {
@@ -293,6 +296,22 @@ void MatrixApp::wireDispatcher() {
 
 void MatrixApp::wireStore() {
     store.hooks.showMessage = ShowStoreMessage;
+}
+
+bool MatrixApp::RoutesMayGo() {
+    if (state.sizeKnown)
+        return true;
+    // A read-all under way asks for the size first; otherwise one is started (opening the link when
+    // it is closed, as a command does).
+    const bool reading = dispatcher.readAllRunning() || links.SendRequest(REQ_READ_ALL, 0);
+    Forms::MsgBox(reading ? store.language.text(u"Hint_MatrixSizeUnknown_Reading")
+                          : store.language.text(u"Hint_MatrixSizeUnknown_Connect"),
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation,
+                  store.language.text(u"String_AppNameMatrix"),
+                  1,
+                  mainWindow.get());
+    return false;
 }
 
 QString MatrixApp::languageText(const QString &key, const QString &english) const {

@@ -111,6 +111,14 @@ class MatrixApp {
     /// The link that carries commands is open.
     bool commandLinkOpen() const { return links.isCommandLinkOpen(); }
 
+    /// Whether a route may go to the device now.  A route frame carries its output as a bit on a
+    /// matrix of up to 8 outputs and as a number on a larger one, so one built before the device's
+    /// size is known may switch another output than the one chosen.  Until the size is read, the
+    /// user is told, the device is asked for its size again (a new read-all, unless one is under
+    /// way) and nothing is sent: false.  Every route, route to all, multi-route and switching loop
+    /// the user starts asks here first.
+    bool RoutesMayGo();
+
     /// The Save/Load dialog for a page (Switch: route presets, Video Wall: scenarios, OSD: modes).
     int ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter = 0);
     SaveLoadActions saveLoadActions;

@@ -60,20 +60,28 @@ ReplyDispatcher::ReplyDispatcher(MatrixState &state, PortTables &tables, Command
 bool ReplyDispatcher::DispatchReply(const QByteArray &frame) {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
-    m_backlog.enqueue({frame});
-    if (!m_draining && !m_held)
-        drain();
+    take({frame});
     return true;
 }
 
 void ReplyDispatcher::ReadUnanswered(const QByteArray &frame) {
-    m_backlog.enqueue({frame, Pending::Kind::Unanswered});
-    if (!m_draining && !m_held)
-        drain();
+    take({frame, Pending::Kind::Unanswered});
+}
+
+void ReplyDispatcher::ReadRefused(const QByteArray &frame) {
+    take({frame, Pending::Kind::Refused});
+}
+
+void ReplyDispatcher::LinkClosed() {
+    take({{}, Pending::Kind::LinkClosed});
 }
 
 void ReplyDispatcher::SendQueueDrained() {
-    m_backlog.enqueue({{}, Pending::Kind::Drained});
+    take({{}, Pending::Kind::Drained});
+}
+
+void ReplyDispatcher::take(Pending pending) {
+    m_backlog.enqueue(std::move(pending));
     if (!m_draining && !m_held)
         drain();
 }
@@ -82,20 +90,29 @@ void ReplyDispatcher::drain() {
     m_draining = true;
     while (!m_held && !m_backlog.isEmpty()) {
         const Pending next = m_backlog.dequeue();
-        if (next.kind == Pending::Kind::Drained) {
+        switch (next.kind) {
+        case Pending::Kind::Drained:
             onSendQueueDrained();
-            continue;
-        }
-        if (next.kind == Pending::Kind::GraceOver) {
+            break;
+        case Pending::Kind::GraceOver:
             onGraceOver(next);
-            continue;
+            break;
+        case Pending::Kind::LinkClosed:
+            m_state.sizeKnown = false;
+            m_readAll.cutShort();
+            break;
+        case Pending::Kind::Refused:
+            m_refused = next.frame;
+            break;
+        case Pending::Kind::Unanswered:
+            if (IsWholeFrame(next.frame))
+                onReadUnanswered(FrameCommand(next.frame), FrameData(next.frame));
+            break;
+        case Pending::Kind::Received:
+            if (IsWholeFrame(next.frame))
+                dispatch(FrameCommand(next.frame), FrameData(next.frame));
+            break;
         }
-        if (!IsWholeFrame(next.frame))
-            continue;
-        if (next.kind == Pending::Kind::Unanswered)
-            onReadUnanswered(FrameCommand(next.frame), FrameData(next.frame));
-        else
-            dispatch(FrameCommand(next.frame), FrameData(next.frame));
     }
     m_draining = false;
 }
@@ -220,24 +237,10 @@ void ReplyDispatcher::onRoute(const QByteArray &d) {
 
 void ReplyDispatcher::onMultiRoute(const QByteArray &d) {
     // The device sends a multi-route back as it applied it, in the form it was sent.
-    if (m_state.gb_AudioControl || d.size() < 3)
+    if (m_state.gb_AudioControl)
         return;
-    switch (B(d, 0)) {
-    case kMultiRouteOne:
-        refreshRoute(B(d, 2), B(d, 1));
-        break;
-    case kMultiRoutePairs:
-        for (int k = 1; k + 1 < d.size(); k += 2)
-            refreshRoute(B(d, k + 1), B(d, k));
-        break;
-    case kMultiRouteMask:
-        for (int output = 0; 2 + output / 8 < d.size(); ++output)
-            if (B(d, 2 + output / 8) & (0x80 >> (output % 8)))
-                refreshRoute(output, B(d, 1));
-        break;
-    default:
-        break;
-    }
+    for (const RoutePair &route : MultiRouteTargets(d))
+        refreshRoute(route.output, route.input);
 }
 
 void ReplyDispatcher::onInputSelectMask(const QByteArray &d) {
@@ -322,8 +325,14 @@ void ReplyDispatcher::onAudioRouteReport(const QByteArray &d) {
 }
 
 void ReplyDispatcher::onError(const QByteArray &d) {
-    status(
-        QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    // The read refused is named as an unanswered one is; a command that reads nothing named in the
+    // status box leaves the line without a name.
+    const QString what = refusedReadWords(d);
+    if (what.isEmpty())
+        status(QStringLiteral("\r\n%1: %2")
+                   .arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    else
+        readFailedLine(what);
     CallHook(hooks.link.ClearCommandQueue);
     // What was still queued is gone: a read-all running cannot go on.
     m_readAll.cutShort();

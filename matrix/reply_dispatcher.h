@@ -58,6 +58,17 @@ class ReplyDispatcher {
     /// frames received before it.
     void ReadUnanswered(const QByteArray &frame);
 
+    /// The device's error answer came while this command was in flight: the error answer that
+    /// follows names it failed when it refuses this command.
+    void ReadRefused(const QByteArray &frame);
+
+    /// The link that carries commands closed (by the user, or the device went away): a read-all
+    /// running ends failed, and the device's size is unknown until the next read-all reads it.
+    void LinkClosed();
+
+    /// A read-all runs: its closing line has not been written yet.
+    bool readAllRunning() const { return m_readAll.running(); }
+
     /// The link that carries commands sent everything queued and waited for it: a read-all whose
     /// size or routes did not come by then names them failed and ends; one past its routes ends
     /// (when the link is still idle once the frames received before are handled).
@@ -67,22 +78,24 @@ class ReplyDispatcher {
     /// Where a read-all has come: awaiting the size, awaiting the routes, or past them.
     enum class ReadAllStage { Size, Routes, PastTheRoutes };
 
-    /// A received frame, a sent one whose read went unanswered, the link's queue run empty, or the
-    /// time an answer of the read-all got after that run out.
+    /// A received frame, a sent one whose read went unanswered or was in flight when the device
+    /// answered with an error, the link closed, the link's queue run empty, or the time an answer
+    /// of the read-all got after that run out.
     struct Pending {
-        enum class Kind { Received, Unanswered, Drained, GraceOver };
+        enum class Kind { Received, Unanswered, Refused, LinkClosed, Drained, GraceOver };
         QByteArray frame;
         Kind kind = Kind::Received;
         ReadAllStage stage = ReadAllStage::Size; ///< GraceOver: the stage the time was given for
         int readAll = 0;                         ///< GraceOver: the read-all it was given in
     };
 
+    void take(Pending pending);
     void drain();
     void dispatch(std::uint8_t command, const QByteArray &data);
 
     // Read-all sequence (reply_dispatcher_read_all.cpp).
     void onMatrixSize(const QByteArray &d);
-    void rebuildForMatrix();
+    void rebuildForMatrix(bool sayIt);
     void queueReadAllFollowUps();
     void onRouteReport(const QByteArray &d);
     void finishFirstRouteReport();
@@ -90,6 +103,8 @@ class ReplyDispatcher {
     void onWallGroups(const QByteArray &d);
     void onReadUnanswered(std::uint8_t command, const QByteArray &d);
     QString unansweredReadWords(std::uint8_t command, const QByteArray &d) const;
+    QString refusedReadWords(const QByteArray &d);
+    void readFailedLine(const QString &what);
     void onSendQueueDrained();
     void onGraceOver(const Pending &grace);
     ReadAllStage readAllStage() const;
@@ -105,6 +120,7 @@ class ReplyDispatcher {
     void onStatusForm(const QByteArray &d);
     void onTerminalType(const QByteArray &d);
     void onInputEdidMode(const QByteArray &d);
+    QString boardWords(bool input, int port) const;
     void portLine(bool input, int port, const char *key, const char *english);
 
     // Other answers (reply_dispatcher.cpp).
@@ -138,6 +154,7 @@ class ReplyDispatcher {
     bool m_draining = false;
     bool m_held = false;
     bool m_routesRefreshed = false; ///< a route of the answer being handled was refreshed
+    QByteArray m_refused;           ///< the command in flight when the device's error answer came
 
     // Read-all progress beyond MatrixState (reply_dispatcher_read_all.cpp).
     ReadAllOutcome m_readAll{[this](bool succeeded) { allInformationLine(succeeded); }};

@@ -209,13 +209,19 @@ void ReplyDispatcher::onInputEdidMode(const QByteArray &d) {
     CallHook(hooks.signalPage.ShowInputEdidMode, B(d, 0), false);
 }
 
+// "Output Board3": a port as the status lines name it.
+QString ReplyDispatcher::boardWords(bool input, int port) const {
+    return (input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board")) +
+           QString::number(port + 1);
+}
+
 void ReplyDispatcher::portLine(bool input, int port, const char *key, const char *english) {
-    const QString board =
-        input ? text("String_InputBoard", "Input Board") : text("String_OutputBoard", "Output Board");
-    status(QStringLiteral("\r\n%1: %2%3 ->%4 %5")
+    const QString board = boardWords(input, port);
+    if (m_readAll.late(board))
+        return;
+    status(QStringLiteral("\r\n%1: %2 ->%3 %4")
                .arg(text("Hint_ReadInfo", "Reading"),
                     board,
-                    QString::number(port + 1),
                     text(key, english),
                     text("String_Success", "Succeeded")));
 }

@@ -42,6 +42,7 @@ int PresetCount(const QByteArray &d) {
 void ReplyDispatcher::ReadAllStarted() {
     m_state.gb_DeviceIdentified = false;
     m_state.giDeviceScenarioCount = 0;
+    m_state.sizeKnown = false;
     m_readAll.started();
     ++m_readAllCount;
     m_sizeAnswered = m_awaitingOptionBits = m_awaitingSelectMask = false;
@@ -52,8 +53,11 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
     // d[0] bit 0 set: the echo of a write; d[1] outputs, d[2] inputs, d[3] board id, d[4] presets.
     if (d.size() < 3 || (B(d, 0) & 0x01) || B(d, 1) == 0 || B(d, 2) == 0)
         return;
+    // An answer after the read-all gave the size up adapts the window, and asks for nothing more.
+    const bool late = m_readAll.late(text("Hint_MatrixSize", "Matrix Size"));
     CallHook(hooks.mainWindow.ResetPictureTabCaption);
     m_sizeAnswered = true;
+    m_state.sizeKnown = true;
     const int oldInputs = m_tables.gi_InputNum;
     const int oldOutputs = m_tables.gi_OutputNum;
     const int outputs = B(d, 1);
@@ -77,24 +81,26 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
     // The follow-up requests are fixed frames: queued first, they go out at the link's own pace
     // while the window adapts to the device.  Their answers are dispatched after this one, so the
     // pages they fill are the adapted ones.
-    queueReadAllFollowUps();
+    if (!late)
+        queueReadAllFollowUps();
     if (inputs == oldInputs && outputs == oldOutputs && m_state.gi_ModelIndex == oldModel)
         CallHook(hooks.signalPage.ShowSignalPageControls);
     else
-        rebuildForMatrix();
+        rebuildForMatrix(!late);
 
     CallHook(hooks.switchPage.SizeSwitchPageToWorkArea);
     CallHook(hooks.mainWindow.MoveToStoredRect);
-    status(QStringLiteral("\r\n%1: %2 %3x%4 %5")
-               .arg(text("Hint_ReadInfo", "Reading"),
-                    text("Hint_MatrixSize", "Matrix Size"),
-                    QString::number(inputs),
-                    QString::number(outputs),
-                    text("String_Success", "Succeeded")));
+    if (!late)
+        status(QStringLiteral("\r\n%1: %2 %3x%4 %5")
+                   .arg(text("Hint_ReadInfo", "Reading"),
+                        text("Hint_MatrixSize", "Matrix Size"),
+                        QString::number(inputs),
+                        QString::number(outputs),
+                        text("String_Success", "Succeeded")));
     CallHook(hooks.mainWindow.RepaintAll);
 }
 
-void ReplyDispatcher::rebuildForMatrix() {
+void ReplyDispatcher::rebuildForMatrix(bool sayIt) {
     const int inputs = m_tables.gi_InputNum;
     const int outputs = m_tables.gi_OutputNum;
     CallHook(hooks.mainWindow.BuildNamesTable, outputs, inputs);
@@ -110,9 +116,10 @@ void ReplyDispatcher::rebuildForMatrix() {
     else if (ctrlMode == 1)
         CallHook(hooks.switchPage.SetNetworkConnectedState, 1);
     CallHook(hooks.mainWindow.FillMainTabItems);
-    status(QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix", "Adjust UI for matrix"),
-                                       text("String_Success", "Succeeded")),
-           true);
+    if (sayIt)
+        status(QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix", "Adjust UI for matrix"),
+                                           text("String_Success", "Succeeded")),
+               true);
 }
 
 void ReplyDispatcher::queueReadAllFollowUps() {
@@ -126,7 +133,11 @@ void ReplyDispatcher::queueReadAllFollowUps() {
 void ReplyDispatcher::onRouteReport(const QByteArray &d) {
     if (m_state.gb_AudioControl)
         return;
-    if (!m_state.gb_DeviceIdentified) {
+    // Routes that come after the read-all gave them up are shown; the reads they would start are not
+    // made: that read-all is over.
+    const bool late = m_readAll.late(text("Hint_MatrixSize", "Matrix Size")) ||
+                      m_readAll.late(text("Hint_MatrixRoute", "Matrix Route"));
+    if (!m_state.gb_DeviceIdentified && !late) {
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
         if (m_state.smallMatrix && m_state.gb_FactoryResetPending) {
             // The device needs time after a factory reset; later answers wait in the backlog meanwhile.
@@ -180,10 +191,11 @@ void ReplyDispatcher::refreshRoutes(const QByteArray &d) {
 void ReplyDispatcher::onWallGroups(const QByteArray &d) {
     if (m_state.portSpan > 0)
         CallHook(hooks.wallPage.ParseWallGroupReply, d);
-    status(QStringLiteral("\r\n%1: %2 %3")
-               .arg(text("Hint_ReadInfo", "Reading"),
-                    text("Hint_ScreenCombine", "Screen Combine"),
-                    text("String_Success", "Succeeded")));
+    if (!m_readAll.late(text("Hint_ScreenCombine", "Screen Combine")))
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(text("Hint_ReadInfo", "Reading"),
+                        text("Hint_ScreenCombine", "Screen Combine"),
+                        text("String_Success", "Succeeded")));
 }
 
 // Everything the read-all asked for so far has been sent and waited for, and every answer that came
@@ -203,9 +215,7 @@ void ReplyDispatcher::onSendQueueDrained() {
     const int graceMs =
         stage == ReadAllStage::Size ? CommandTimeout::kChainSetting : CommandTimeout::kDefault;
     m_wait(graceMs, [this, stage, readAll = m_readAllCount] {
-        m_backlog.enqueue({{}, Pending::Kind::GraceOver, stage, readAll});
-        if (!m_draining && !m_held)
-            drain();
+        take({{}, Pending::Kind::GraceOver, stage, readAll});
     });
 }
 
@@ -237,11 +247,7 @@ void ReplyDispatcher::allInformationLine(bool succeeded) {
 QString ReplyDispatcher::unansweredReadWords(std::uint8_t command, const QByteArray &d) const {
     // Port commands: the port, then the flags (bit 7 a read, bit 6 the input side).
     const bool portRead = d.size() >= 2 && (B(d, 1) & CommandBytes::kPortRead);
-    const auto board = [&](bool input) {
-        return (input ? text("String_InputBoard", "Input Board")
-                      : text("String_OutputBoard", "Output Board")) +
-               QString::number(B(d, 0) + 1);
-    };
+    const auto board = [&](bool input) { return boardWords(input, B(d, 0)); };
     switch (command) {
     case Commands::kCmdChainSetting:
         return d.size() >= 1 && B(d, 0) == 0 ? text("Hint_MatrixSize", "Matrix Size") : QString();
@@ -267,13 +273,27 @@ QString ReplyDispatcher::unansweredReadWords(std::uint8_t command, const QByteAr
     }
 }
 
+// The command in flight when the device answered with an error, when the error answer d refuses it:
+// what it read, as an unanswered read is named.  Empty when it reads nothing the status box names or
+// the answer refuses another command.
+QString ReplyDispatcher::refusedReadWords(const QByteArray &d) {
+    const QByteArray refused = std::exchange(m_refused, QByteArray());
+    if (d.size() < 2 || refused.isEmpty() || FrameCommand(refused) != B(d, 1))
+        return {};
+    return unansweredReadWords(FrameCommand(refused), FrameData(refused));
+}
+
+void ReplyDispatcher::readFailedLine(const QString &what) {
+    if (m_readAll.readFailed(what))
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(text("Hint_ReadInfo", "Reading"), what, text("String_Failed", "failed")));
+}
+
 void ReplyDispatcher::onReadUnanswered(std::uint8_t command, const QByteArray &d) {
     const QString what = unansweredReadWords(command, d);
     if (what.isEmpty())
         return;
-    if (m_readAll.readFailed(what))
-        status(QStringLiteral("\r\n%1: %2 %3")
-                   .arg(text("Hint_ReadInfo", "Reading"), what, text("String_Failed", "failed")));
+    readFailedLine(what);
     // Every later read of the read-all follows from the size and the routes.
     const bool beforeRoutes = !m_state.gb_DeviceIdentified;
     if (beforeRoutes && (command == Commands::kCmdChainSetting || command == FrameCodec::kCmdStatus))

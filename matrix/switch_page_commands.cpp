@@ -94,7 +94,7 @@ void SwitchPage::onListNotification(int id, int code) {
         handSerialSettingsToLink();
         break;
     case InputList:
-        if (m_context.state.gi_ModelIndex >= 0) {
+        if (m_context.state.gi_ModelIndex >= 0 && m_context.routesMayGo()) {
             if (const auto *combo = qobject_cast<QComboBox *>(control(InputList)))
                 m_context.links.SendRequest(REQ_ROUTE_TO_ALL, combo->currentIndex());
         }
@@ -182,6 +182,7 @@ void SwitchPage::connectManualAddress() {
 // Every connection starts from a clean slate, so nothing of the previous device stays on screen.
 void SwitchPage::startRead(bool opened) {
     m_context.state.gb_DeviceIdentified = false;
+    m_context.state.sizeKnown = false;
     m_context.state.giDeviceScenarioCount = 0;
     m_context.ClearCrosspointRoutes();
     m_context.tables.ResetPortTables();
@@ -195,6 +196,7 @@ void SwitchPage::chooseLinkType(int type) {
         return;
     stored = type;
     m_context.links.setCtrlMode(type);
+    m_context.state.sizeKnown = false;
     m_context.ClearCrosspointRoutes();
     m_context.tables.ResetPortTables();
     m_context.links.ClearInactiveTxQueue();
@@ -251,7 +253,7 @@ void SwitchPage::factoryReset() {
 void SwitchPage::testMatrix() {
     MatrixState &state = m_context.state;
     if (state.gb_ChipTestRunning || m_context.tables.gi_InputNum > kChipTestMaxPorts ||
-        m_context.tables.gi_OutputNum > kChipTestMaxPorts)
+        m_context.tables.gi_OutputNum > kChipTestMaxPorts || !m_context.routesMayGo())
         return;
     if (m_context.seams.StartChipTestTimer)
         m_context.seams.StartChipTestTimer();

@@ -46,13 +46,18 @@ bool SwitchingContext::busyGate() const {
     return !seams.BusyGate || seams.BusyGate();
 }
 
+bool SwitchingContext::routesMayGo() const {
+    return !seams.RoutesMayGo || seams.RoutesMayGo();
+}
+
 void SwitchingContext::focusSwitchPage() {
     if (switchPage)
         switchPage->setFocus();
 }
 
 void SwitchingContext::sendPanelRoute(const QByteArray &route) {
-    commands.SendMultiRoute(route);
+    if (routesMayGo())
+        commands.SendMultiRoute(route);
 }
 
 void SwitchingContext::portRenamed(int index) {

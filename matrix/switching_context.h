@@ -32,6 +32,8 @@ struct MatrixState;
 struct SwitchingSeams {
     /// UM_BUSY_GATE: false drops the click.  Empty: every click goes ahead.
     std::function<bool()> BusyGate;
+    /// MatrixApp::RoutesMayGo: false refuses a route the user started (and has told why).
+    std::function<bool()> RoutesMayGo;
     /// The Save/Load dialog for route presets, in save or recall mode.
     std::function<void(bool save)> ShowRoutePresetDialog;
     /// The EDID window: moved back to its stored rectangle when it exists, else created.
@@ -130,6 +132,8 @@ class SwitchingContext : public PortPanelContext {
     QString panelText(const QString &key, const QString &english) const override;
     const PortPanelLook &panelLook() const override { return look; }
     bool busyGate() const override;
+    /// Whether a route the user started may go to the device (SwitchingSeams::RoutesMayGo).
+    bool routesMayGo() const;
     /// The keyboard focus back to the Switch page (after a click on one of its views).
     void focusSwitchPage() override;
     /// The multi-route command (0x94).

@@ -25,6 +25,7 @@ void TakeLook(SwitchingContext &context, const GuiResources &gui) {
 void AddShellSeams(SwitchingContext &context, MatrixApp &app) {
     SwitchingSeams &s = context.seams;
     s.BusyGate = [&app] { return !app.mainWindow || app.mainWindow->BusyGate(); };
+    s.RoutesMayGo = [&app] { return app.RoutesMayGo(); };
     s.ShowRoutePresetDialog = [&app](bool save) { app.ShowSaveLoadDialog(save, SaveLoadKind::RoutePreset); };
     s.OpenEdidWindow = [&app] {
         QWidget *edid = app.window(MatrixWindow::Edid);

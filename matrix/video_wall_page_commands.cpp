@@ -200,6 +200,10 @@ void VideoWallPage::showContextMenu(int index, QPoint global) {
 
 void VideoWallPage::MenuCommand(int id) {
     using namespace WallMenuId;
+    // Splicing, cutting a screen out and choosing a screen's input or output route inputs.
+    const bool routes = id == kSplice || id == kDetach || (id >= kInputBase && id < kTypeBase);
+    if (routes && !m_wall.routesMayGo())
+        return;
     VideoWall &wall = m_wall.wall();
     const WallSender send = m_wall.sender();
     m_wall.setOsdBusyTicks(id == kSplice ? kSpliceBusyTicks : kBusyTicks);

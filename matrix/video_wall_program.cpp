@@ -49,6 +49,10 @@ void MatrixVideoWall::setOsdBusyTicks(int ticks) {
     m_app.state.gi_OsdBusyTicks = ticks;
 }
 
+bool MatrixVideoWall::routesMayGo() {
+    return m_app.RoutesMayGo();
+}
+
 QString MatrixVideoWall::programCaption() const {
     return text("String_AppNameMatrix", "Matrix Switcher");
 }

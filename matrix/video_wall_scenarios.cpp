@@ -48,6 +48,9 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
         m_app.commands.LoadScenarioOnDevice(std::uint8_t(n));
         return false;
     }
+    // A layout from the file routes its screens' inputs.
+    if (!m_app.RoutesMayGo())
+        return false;
     WallLayoutHeader header;
     std::vector<PanelRecord> records;
     const int outputs = m_app.tables.gi_OutputNum;

@@ -9,7 +9,8 @@
 //                       silence from there on; a setting (byte 1 = 1) is echoed
 //   0x12 [k, 0]         0x11 [k, the input of each of unit k's outputs]
 //   0x01 [u, i, o]      the route is kept and echoed (unit 255 and output 255: every one); 0x94
-//                       [255, 1, (input, output) ...] routes global outputs, echoed
+//                       [255, 1, (input, output) ...] routes global outputs, as do [255, 0, input,
+//                       output] and [255, 2, input, output mask], echoed
 //   0x02, 0x03 [255, n] save and recall a route preset (the recall reports each unit's 0x11)
 //   0x93 [u, 0, k, body] a wall configuration write: unit u keeps the body (count, rows, columns,
 //                       9-byte entries), no answer

@@ -89,10 +89,21 @@ std::optional<QList<QByteArray>> FakeChain::routeAnswer(std::uint8_t command, co
         return QList<QByteArray>{frame};
     }
     case 0x94: {
-        // [255, 1, (input, output) ...] with outputs counted over the chain.
-        const int first = d.size() > 1 && byteAt(d, 1) == 1 && d.size() % 2 == 0 ? 2 : 1;
-        for (int k = first; k + 1 < d.size(); k += 2)
-            routeGlobal(byteAt(d, k + 1), byteAt(d, k));
+        // [255, form, ...] with outputs counted over the chain: form 0 one route [input, output],
+        // form 1 (input, output) pairs, form 2 one input to the outputs of a mask (output k at bit
+        // 0x80 >> k % 8 of mask byte k / 8).
+        const int form = d.size() > 1 ? byteAt(d, 1) : -1;
+        if (form == 0 && d.size() >= 4) {
+            routeGlobal(byteAt(d, 3), byteAt(d, 2));
+        } else if (form == 2 && d.size() >= 4) {
+            for (int output = 0; 3 + output / 8 < d.size(); ++output)
+                if (byteAt(d, 3 + output / 8) & (0x80 >> (output % 8)))
+                    routeGlobal(output, byteAt(d, 2));
+        } else {
+            const int first = form == 1 && d.size() % 2 == 0 ? 2 : 1;
+            for (int k = first; k + 1 < d.size(); k += 2)
+                routeGlobal(byteAt(d, k + 1), byteAt(d, k));
+        }
         return QList<QByteArray>{frame};
     }
     case 0x02:

@@ -94,6 +94,8 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
             pageHooks.SetConnectedState(kind, connected);
         if (toolPages)
             toolPages->LinkConnectedState(kind, connected);
+        if (!connected && int(kind) == links.ctrlMode())
+            dispatcher.LinkClosed();
     };
     seams.prepareNetworkEndpoint = [this] { return PrepareVideoWallEndpoint(*this); };
     seams.frameReceived = [this](LinkKind, const QByteArray &frame) {
@@ -113,6 +115,7 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
     seams.commandUnanswered = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadUnanswered(frame); };
+    seams.commandRefused = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadRefused(frame); };
     seams.sendQueueDrained = [this] { dispatcher.SendQueueDrained(); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
     return seams;
@@ -189,6 +192,14 @@ void VideoWallApp::readPortsBack(int id) {
 bool VideoWallApp::ReadPortStatus(int port, bool isInput) {
     const DeviceCommand command = VideoWallCommands::PortStatus(state.chain, port, true, isInput, false);
     return command.isValid() && links.SendCommand(command);
+}
+
+void VideoWallApp::ShowRoutedInput(int output, int input) {
+    if (VideoWallProgram::OutputPortRecord *r = state.ports.output(output))
+        r->wallInput = input;
+    if (portPanel)
+        portPanel->SetRoutedInput(output, input);
+    CallHook(pageHooks.ShowWallInput, output, input);
 }
 
 bool VideoWallApp::ReadOutputSignal(int port) {
@@ -406,6 +417,7 @@ void VideoWallApp::addTimers() {
 }
 
 void VideoWallApp::addHooks() {
+    dispatcher.pages.ShowRoutedInput = [this](int output, int input) { ShowRoutedInput(output, input); };
     ShellHooks &h = program.hooks;
     h.captionTitle = [this] { return captionTitle(); };
     PlugLanguageHooks(h, store);

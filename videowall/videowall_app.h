@@ -127,6 +127,10 @@ class VideoWallApp {
     /// shows its signal this way.  While the same read still waits to be sent it is not queued
     /// again.  False when it could not be queued.
     bool ReadOutputSignal(int port);
+    /// Input now feeds output (counted over the chain) in every view but the Switch page's route
+    /// buttons: the output's record (which a saved layout keeps), the port panel and the Video
+    /// Wall page's screens.  For a route taken as made once queued, and for one the device reports.
+    void ShowRoutedInput(int output, int input);
     /// Reads a side's ports back: its port table emptied, then each port's status asked in port
     /// order until one cannot be queued; `asking` is told each port first (the Settings page
     /// blanks its row).

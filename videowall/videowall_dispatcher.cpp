@@ -2,6 +2,7 @@
 
 #include "videowall/videowall_state.h"
 
+#include "switcher/device/port_commands.h"
 #include "switcher/link/device_command.h"
 #include "switcher/link/frame_codec.h"
 
@@ -72,13 +73,18 @@ bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {
 
 bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &d, int unit) {
     const int count = m_state.chain.count;
-    const bool everyUnit = unit == ChainTable::kAllUnits && command == kCmdRoute && count > 0;
+    const bool everyUnit =
+        unit == ChainTable::kAllUnits && (command == kCmdRoute || command == kCmdMultiRoute) && count > 0;
     if (!everyUnit && (unit > count || (unit == count && command != kCmdChain)))
         return false;
     const int n = int(d.size());
     switch (command) {
     case kCmdRoute:
         onRoute(d, unit);
+        break;
+    case kCmdMultiRoute:
+        if (everyUnit)
+            onMultiRoute(d);
         break;
     case kCmdStatusReport:
         onStatusReport(d, unit);
@@ -174,9 +180,28 @@ void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
     }
 }
 
+// The device confirms a multi-route with its echo, [255, form, ...] with the outputs counted over
+// the chain: every view shows the routes it made (a layout loaded from the file sends them so).
+void VideoWallDispatcher::onMultiRoute(const QByteArray &d) {
+    for (const Commands::RoutePair &route : Commands::MultiRouteTargets(d)) {
+        if (route.output >= m_state.chain.outputCount() || route.input > 1)
+            continue;
+        invalidate(route.output, route.input, 0);
+        CallHook(pages.ShowRoutedInput, route.output, route.input);
+    }
+}
+
 void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
     if (unit < int(m_unitsReported.size()))
         m_unitsReported[std::size_t(unit)] = true;
+    // Routes that come after the read-all gave them up are shown; the reads they would start are not
+    // made: that read-all is over.
+    if (m_readAll.late(text("Hint_MatrixRoute", "Matrix Route"))) {
+        const int first = m_state.chain.firstOutput(unit);
+        for (int k = 0; k < d.size(); ++k)
+            invalidate(first + k, byteAt(d, k), 0);
+        return;
+    }
     if (!m_state.gb_DeviceAnswered) {
         m_state.gbFirstReadPending = true;
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
@@ -243,10 +268,11 @@ void VideoWallDispatcher::onWallConfig(const QByteArray &d, int unit) {
     } else {
         CallHook(hooks.wallPage.ParseWallConfigReply, d, false, unit);
     }
-    status(QStringLiteral("\r\n%1: %2 %3")
-               .arg(text("Hint_ReadInfo", "Reading"),
-                    text("Hint_ScreenCombine", "Screen Combine"),
-                    text("String_Success", "OK")));
+    if (!m_readAll.late(text("Hint_ScreenCombine", "Screen Combine")))
+        status(QStringLiteral("\r\n%1: %2 %3")
+                   .arg(text("Hint_ReadInfo", "Reading"),
+                        text("Hint_ScreenCombine", "Screen Combine"),
+                        text("String_Success", "OK")));
 }
 
 void VideoWallDispatcher::onEdidBlock(const QByteArray &d) {
@@ -275,8 +301,17 @@ void VideoWallDispatcher::onUnitReport(const QByteArray &d, int unit) {
 }
 
 void VideoWallDispatcher::onError(const QByteArray &d) {
-    status(
-        QStringLiteral("\r\n%1: %2").arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    // The read refused is named as an unanswered one is; a command that reads nothing named in the
+    // status box (or another command than the one in flight) leaves the line without a name.
+    const QByteArray refused = std::exchange(m_refused, QByteArray());
+    const QString what = d.size() >= 2 && !refused.isEmpty() && FrameCommand(refused) == byteAt(d, 1)
+                             ? readWords(refused)
+                             : QString();
+    if (what.isEmpty())
+        status(QStringLiteral("\r\n%1: %2")
+                   .arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));
+    else
+        readFailed(what);
     CallHook(hooks.link.ClearCommandQueue);
     // What was still queued is gone: a read-all running cannot go on.
     m_readAll.cutShort();
@@ -319,9 +354,9 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
     }
 }
 
-void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+QString VideoWallDispatcher::readWords(const QByteArray &frame) const {
     if (frame.size() < FrameCodec::kOverhead)
-        return;
+        return {};
     // Data: the unit, then for a port its local port (0 for the wall) and the flags with the read bit.
     const QByteArray d = FrameData(frame);
     const bool read = d.size() >= 3 && (byteAt(d, 2) & CommandBytes::kPortRead);
@@ -331,25 +366,30 @@ void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
             const bool isInput = (byteAt(d, 2) & CommandBytes::kPortInput) != 0;
             if (const std::optional<int> port =
                     m_state.chain.ToGlobalPortIndex(isInput, byteAt(d, 1), byteAt(d, 0)))
-                readFailed(portWords(isInput, *port));
+                return portWords(isInput, *port);
         }
-        break;
+        return {};
     case kCmdWallConfig:
-        if (read)
-            readFailed(text("Hint_ScreenCombine", "Screen Combine"));
-        break;
+        return read ? text("Hint_ScreenCombine", "Screen Combine") : QString();
     case kCmdStatusQuery:
-        readFailed(text("Hint_MatrixRoute", "Matrix Route"));
-        // The last unit's routes ask for every later read.
-        if (!d.isEmpty() && byteAt(d, 0) == m_state.chain.count - 1 && m_statusQueried && !m_portsAsked)
-            m_readAll.cutShort();
-        break;
+        return text("Hint_MatrixRoute", "Matrix Route");
     case Commands::kCmdScenarioList:
-        readFailed(text("String_Scene", "Layout"));
-        break;
+        return text("String_Scene", "Layout");
     default:
-        break;
+        return {};
     }
+}
+
+void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+    const QString what = readWords(frame);
+    if (what.isEmpty())
+        return;
+    readFailed(what);
+    // The last unit's routes ask for every later read.
+    const QByteArray d = FrameData(frame);
+    if (FrameCommand(frame) == kCmdStatusQuery && !d.isEmpty() && byteAt(d, 0) == m_state.chain.count - 1 &&
+        m_statusQueried && !m_portsAsked)
+        m_readAll.cutShort();
 }
 
 void VideoWallDispatcher::readFailed(const QString &what) {

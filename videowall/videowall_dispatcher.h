@@ -35,6 +35,9 @@ struct VideoWallReplyHooks {
     std::function<void()> FillModeCombos;
     /// Main window: a unit registered; the model-detect timer starts its 500 ms again.
     std::function<void()> RestartModelDetect;
+    /// Every view of a route but the Switch page's buttons: the output's record, the port panel
+    /// and the Video Wall page's screens (output counted over the chain).
+    std::function<void(int output, int input)> ShowRoutedInput;
     /// Picture page caption and controls for picture-only units, then the tab items again.
     std::function<void(bool pictureOnly)> ShowPictureKind;
     /// Settings page: its commands of the read-all (6017 read every input, 6018 every output).
@@ -83,6 +86,14 @@ class VideoWallDispatcher {
     /// once in it).
     void ReadUnanswered(const QByteArray &frame);
 
+    /// The device's error answer came while this command was in flight: the error answer that
+    /// follows names it failed, as ReadUnanswered would, when it refuses this command.
+    void ReadRefused(const QByteArray &frame) { m_refused = frame; }
+
+    /// The link that carries commands closed (by the user, or the device went away): a read-all
+    /// running ends failed.
+    void LinkClosed() { m_readAll.cutShort(); }
+
     // ---- the read-all: from its request to its closing line ----
     /// The read-all was requested: the chain walk starts.
     void ReadAllStarted();
@@ -105,7 +116,11 @@ class VideoWallDispatcher {
     void onWallConfig(const QByteArray &d, int unit);
     void onEdidBlock(const QByteArray &d);
     void onUnitReport(const QByteArray &d, int unit);
+    void onMultiRoute(const QByteArray &d);
     void onError(const QByteArray &d);
+    /// What a sent read reads, as the status lines name it; empty for a command that reads nothing
+    /// they name.
+    QString readWords(const QByteArray &frame) const;
     void readFailed(const QString &what);
     void allInformationLine(bool succeeded);
     // videowall_dispatcher_ports.cpp
@@ -136,4 +151,5 @@ class VideoWallDispatcher {
     bool m_statusQueried = false;      ///< the running read-all asked the units for their routes
     bool m_portsAsked = false;         ///< the last unit's routes came: the ports and the wall were asked for
     std::vector<bool> m_unitsReported; ///< which units' routes came since they were asked for
+    QByteArray m_refused;              ///< the command in flight when the device's error answer came
 };

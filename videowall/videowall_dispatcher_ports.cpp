@@ -46,6 +46,8 @@ QString VideoWallDispatcher::portWords(bool isInput, int port) const {
 }
 
 void VideoWallDispatcher::portStatusLine(bool isInput, int port, const char *key, const char *english) {
+    if (m_readAll.late(portWords(isInput, port)))
+        return;
     status(QStringLiteral("\r\n%1: %2 ->%3 %4")
                .arg(text("Hint_ReadInfo", "Reading"),
                     portWords(isInput, port),

@@ -8,6 +8,7 @@
 #include "matrix/port_button_panel.h"
 #include "matrix/port_info_window.h"
 
+#include "switcher/device/port_commands.h"
 #include "switcher/device/reply_hooks.h"
 #include "switcher/shell/shell_program.h"
 
@@ -31,22 +32,6 @@ int FirstFitting(std::initializer_list<GridRule> rules, int outputs, int inputs,
 }
 
 } // namespace
-
-std::vector<std::pair<int, int>> PanelRouteOutputs(const QByteArray &route) {
-    std::vector<std::pair<int, int>> routes;
-    if (route.size() < 3)
-        return routes;
-    const int input = std::uint8_t(route[1]);
-    if (route[0] == char(PortSelection::kOneToOne)) {
-        routes.emplace_back(std::uint8_t(route[2]), input);
-        return routes;
-    }
-    for (int byte = 2; byte < route.size(); ++byte)
-        for (int bit = 0; bit < 8; ++bit)
-            if (std::uint8_t(route[byte]) & (0x80 >> bit))
-                routes.emplace_back((byte - 2) * 8 + bit, input);
-    return routes;
-}
 
 int ChoosePortGridColumns(int outputs, int inputs) {
     return FirstFitting({{16, 16}, {72, 18}, {80, 20}, {144, 26}, {160, 32}, {170, 34}}, outputs, inputs, 36);
@@ -213,12 +198,8 @@ void VideoWallPortPanel::focusSwitchPage() {
 void VideoWallPortPanel::sendPanelRoute(const QByteArray &route) {
     if (!m_app.SendCommand(VideoWallCommands::MultiRoute(route)))
         return;
-    for (const auto &[output, input] : PanelRouteOutputs(route)) {
-        if (VideoWallProgram::OutputPortRecord *r = m_app.state.ports.output(output))
-            r->wallInput = input;
-        SetRoutedInput(output, input);
-        CallHook(m_app.pageHooks.ShowWallInput, output, input);
-    }
+    for (const Commands::RoutePair &r : Commands::MultiRouteTargets(route))
+        m_app.ShowRoutedInput(r.output, r.input);
 }
 
 void VideoWallPortPanel::portRenamed(int index) {

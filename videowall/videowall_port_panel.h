@@ -29,8 +29,6 @@ ButtonGeometry VideoWallPortGrid(bool compact, int outputs, int inputs);
 QString PanelPortCaption(const PortLabelWords &words, bool isInput, int n);
 /// The icon resource of a port by its board-type code and signal.
 int PanelPortIconId(const PortRecord &r);
-/// The (output, input) pairs a route of the panel makes: [0, input, output] or [2, input, mask].
-std::vector<std::pair<int, int>> PanelRouteOutputs(const QByteArray &route);
 
 class VideoWallPortPanel : public PortPanelContext {
   public:

@@ -572,7 +572,7 @@ void VideoWallSwitchPage::routeAllOutputsTo(int input) {
     if (!m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, input))
         return;
     for (int output = 0; output < m_app.state.gi_OutputNum; ++output)
-        CallHook(m_app.pageHooks.ShowWallInput, output, input);
+        m_app.ShowRoutedInput(output, input);
 }
 
 // The port chosen here is the one the serial link opens, also for a command before "Connect".
@@ -649,9 +649,8 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
     if (cell.kind == SwitchButton::VideoOutput) {
         cell.state = SwitchButton::WaitingRed;
         if (m_app.SendCommand(
-                VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber)) &&
-            m_app.pageHooks.ShowWallInput)
-            m_app.pageHooks.ShowWallInput(cell.row, cell.column);
+                VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber)))
+            m_app.ShowRoutedInput(cell.row, cell.column);
         return;
     }
     if (!m_app.state.gb_DeviceAnswered) {

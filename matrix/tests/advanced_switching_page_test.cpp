@@ -301,6 +301,7 @@ TEST_F(AdvancedSwitchingTest, APageRebuildUnderARunningLoopStopsItCleanly) {
 
 TEST_F(AdvancedSwitchingTest, ALoopThreadThatCannotStartLeavesThePageIdleWithTheBox) {
     startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
     assign(0, {0});
     check(0);
     advanced().loop().setThreadStarter([](std::function<void()>) -> std::thread {

@@ -163,6 +163,36 @@ TEST_F(DeviceReadAllTest, AnOutputThatAnswersNoReadIsNamedFailedAndTheReadAllDoe
     EXPECT_TRUE(dialogTexts().isEmpty()) << "the read-all says it in its status box, no box";
 }
 
+// The link closes while the read-all runs, by the user's click on "Connect" or because the device
+// went away: the read-all ends on its closing line "All Information failed!", not on "Reading..." or
+// a line of its middle.
+class LinkClosedWhileReading : public DeviceReadAllTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LinkClosedWhileReading, EndsTheReadAllFailed) {
+    const bool byTheUser = GetParam();
+    realSignalPage = true;
+    pin = std::make_unique<PinnedPort>(fake.startPty());
+    fake.pauseInsideReplies(1000, 0x49); // the outputs' options come slowly
+    writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
+                "BaudRate=8\r\n");
+    start();
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: Output Board1 "); }, 20000))
+        << status().toStdString();
+    if (byTheUser)
+        clickPage(SwitchPage::Connect); // the open port: closes the link
+    else
+        fake.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 5000))
+        << status().toStdString();
+    EXPECT_TRUE(status().endsWith("Reading: All Information failed!")) << status().toStdString();
+    EXPECT_EQ(status().count("Reading: All Information"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkClosedWhileReading, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "ByTheUser" : "ByTheDevice");
+});
+
 TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     startConnected();
     ASSERT_TRUE(window().selectPage(MatrixTab::Wall));
@@ -440,7 +470,25 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](const QByteArray &f) { return Is(f, 0xB7, 2); },
                                        kOutput3Refused,
                                        0,
-                                       "Reading: failed",
+                                       "Reading: Output Board3 failed",
+                                       false},
+                      ReadAllFaultCase{"ErrorAnswerToAnOutputsOption",
+                                       [](const QByteArray &f) { return Is(f, 0x49, 4); },
+                                       FakeMatrix::frame(0xFF, QByteArray::fromHex("044901")),
+                                       0,
+                                       "Reading: Output Board5 failed",
+                                       false},
+                      ReadAllFaultCase{"ErrorAnswerToTheScenarios",
+                                       [](const QByteArray &f) { return Is(f, 0x99); },
+                                       FakeMatrix::frame(0xFF, QByteArray::fromHex("009901")),
+                                       0,
+                                       "Reading: Scenario failed",
+                                       false},
+                      ReadAllFaultCase{"ErrorAnswerToTheWall",
+                                       [](const QByteArray &f) { return Is(f, 0x93); },
+                                       FakeMatrix::frame(0xFF, QByteArray::fromHex("009301")),
+                                       0,
+                                       "Reading: Screen Combine failed",
                                        false}),
     [](const auto &info) { return std::string(info.param.name); });
 

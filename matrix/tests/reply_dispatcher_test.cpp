@@ -302,7 +302,8 @@ TEST(ReplyDispatcher, AnUnansweredReadIsNamedFailed) {
 // Succeeded!" only when none of its reads failed, each failure named once.  Without the size or the
 // routes by then, they get the time of their request again (another frame may have ended its wait),
 // and still missing then they are named failed and the read-all ends, as it does at once after an
-// error answer (the queue is gone).  Once ended, late answers and later reads add no closing line; a new
+// error answer (the queue is gone, the read it refused named) or when the link closes.  Once ended,
+// answers that come late add no line and start no reads, so the closing line stays the last; a new
 // read-all starts afresh.  Each case: the steps, then the status lines after "Reading...".
 TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithoutAFailure) {
     const QByteArray outputRead = Commands::QueryOutputStatus(2, false, false, false).frame;
@@ -380,12 +381,12 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
          sized +
              QStringList{
                  "\r\nReading: Board Type failed", "\r\nReading: Input Select failed", route, wall, failed}},
-        {"the size never came",
+        {"the size never came (and came late)",
          {drained, timeUp, answeredUpToTheRoutes, drained},
-         QStringList{"\r\nReading: Matrix Size failed", failed} + sized + QStringList{route}},
-        {"the routes never came (another frame ended their wait)",
+         QStringList{"\r\nReading: Matrix Size failed", failed}},
+        {"the routes never came (another frame ended their wait), and came late",
          {size, optionsAnswered, drained, timeUp, routes, drained},
-         sized + QStringList{"\r\nReading: Matrix Route failed", failed, route}},
+         sized + QStringList{"\r\nReading: Matrix Route failed", failed}},
         {"the routes come late, yet within their time",
          {size, optionsAnswered, drained, routes, timeUp, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
          sized + QStringList{route, wall, succeeded}},
@@ -403,9 +404,37 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
           [](Harness &h) { h.dispatcher.ReadUnanswered(BuildStatusQueryFrame()); },
           drained},
          sized + QStringList{"\r\nReading: Matrix Route failed", failed}},
-        {"an error answer to an output's read",
+        {"an error answer to the output's read in flight names it",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.dispatcher.ReadRefused(outputRead);
+              h.reply(0xFF, "02B701");
+          },
+          drained},
+         sized + QStringList{route, "\r\nReading: Output Board3 failed", failed}},
+        {"an error answer that refuses another command than the one in flight",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.dispatcher.ReadRefused(wallRead);
+              h.reply(0xFF, "02B701");
+          },
+          drained},
+         sized + QStringList{route, "\r\nReading: failed", failed}},
+        {"an error answer with nothing in flight",
          {answeredUpToTheRoutes, [](Harness &h) { h.reply(0xFF, "02B701"); }, drained},
          sized + QStringList{route, "\r\nReading: failed", failed}},
+        {"the link closes before the wall came",
+         {answeredUpToTheRoutes, [](Harness &h) { h.dispatcher.LinkClosed(); }, drained},
+         sized + QStringList{route, failed}},
+        {"an output's status answered after the read-all named it failed",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.dispatcher.ReadUnanswered(outputRead);
+              h.reply(0x93, "0001");
+          },
+          drained,
+          [](Harness &h) { h.reply(0xB7, "02800F050709020400"); }},
+         sized + QStringList{route, "\r\nReading: Output Board3 failed", wall, failed}},
         {"a new read-all after a failed one",
          {answeredUpToTheRoutes,
           [&](Harness &h) {

@@ -8,6 +8,7 @@
 
 #include "platform/serial_port_list.h"
 #include "switcher/toolkit/page_scroll_area.h"
+#include "testkit/fake_matrix_device.h"
 #include "testkit/pty_pair.h"
 #include "testkit/screen_child.h"
 #include "testkit/user_input.h"
@@ -215,6 +216,53 @@ TEST_F(SwitchingTest, AReplyThatArrivesInTwoPartsASecondApartIsShown) {
     EXPECT_TRUE(QTest::qWaitFor(lit, 4000));
     EXPECT_EQ(context().records.output(2)->routedInput, 5);
     EXPECT_EQ(framesOf(0x01).size(), 1) << "sent once";
+}
+
+// A device of 16 outputs whose size answer is lost: the view stays at the 8 x 8 it starts with, whose
+// route frames carry the output as a bit, which this device reads as an output number (output 4 from
+// input 5 would switch output 9).  Until the size is read a click sends no route: a box says why, no
+// output of the device changes and no cell lights.  The click asks for the size again; once it comes
+// the view is the device's, and a click switches the output clicked, that one alone.
+TEST_F(SwitchingTest, UntilTheDeviceSizeIsReadAClickSwitchesNoOutput) {
+    fake.setAnswerer([this](const QByteArray &frame) {
+        if (FrameCommand(frame) == 0x95)
+            return QList<QByteArray>();
+        return fake.device().answer(frame).value_or(QList<QByteArray>());
+    });
+    startOnTcp(16, 16);
+    clickPage(SwitchPage::Connect);
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("All Information failed!"); }, 15000));
+    EXPECT_TRUE(status().contains("Reading: Matrix Size failed")) << status().toStdString();
+    const auto deviceRoutes = [&] {
+        QList<int> routes;
+        for (int output = 0; output < 16; ++output)
+            routes << fake.device().route(output);
+        return routes;
+    };
+    const QList<int> before = deviceRoutes();
+
+    fake.setAnswerer({}); // the device answers its size again, unasked as yet
+    clickCell(3, 4);
+    EXPECT_EQ(dialogTexts(),
+              QStringList{"The matrix size is not known yet, so nothing was switched: a route sent for a "
+                          "matrix of another size could switch another output. The size is being read again; "
+                          "switch once the status box shows it."});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return status().contains("Reading: All Information Succeeded!"); }, 15000))
+        << status().toStdString();
+    EXPECT_TRUE(status().contains("Reading: Matrix Size 16x16 Succeeded")) << status().toStdString();
+    EXPECT_TRUE(framesOf(0x01).isEmpty()) << "no route went out";
+    EXPECT_EQ(deviceRoutes(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == Diagonal(16); }, 5000)) << "the device's routes";
+
+    clickCell(3, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(3, 4).lit; }, 4000));
+    QList<int> expected = before;
+    expected[3] = 4;
+    EXPECT_EQ(deviceRoutes(), expected) << "output 4 alone takes input 5";
+    EXPECT_EQ(framesOf(0x01), QList<QByteArray>{FakeMatrix::frame(0x01, QByteArray::fromHex("0403"))});
+    EXPECT_EQ(dialogTexts().size(), 1);
 }
 
 TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {

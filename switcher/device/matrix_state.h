@@ -24,6 +24,9 @@ struct MatrixState {
     bool gbWallModel8x8 = false;
     bool smallMatrix = false; ///< gb_Matrix4x4 or gbWallModel8x8
     bool largeMatrix = false; ///< more than 8 outputs: routes carry output numbers, not bit masks
+    /// The device answered its size since the link opened or the last read-all began: only then is
+    /// largeMatrix the device's, and a route frame built from it switches the output it names.
+    bool sizeKnown = false;
     int gi_PresetCount = kDefaultPresetCount;
     int gi_ModelIndex = -1; ///< -1 no device identified yet, -2 not supported, else a model-table row
     int portSpan = 8;       ///< above 16 the 0x46 request is not sent; 0 skips the wall-group answer

@@ -86,6 +86,30 @@ DeviceCommands MultiRoutePairs(const QList<RoutePair> &pairs) {
     return frames;
 }
 
+QList<RoutePair> MultiRouteTargets(const QByteArray &payload) {
+    QList<RoutePair> routes;
+    if (payload.size() < 3)
+        return routes;
+    const auto at = [&payload](qsizetype k) { return int(std::uint8_t(payload[k])); };
+    switch (at(0)) {
+    case kMultiRouteOne:
+        routes.append({at(1), at(2)});
+        break;
+    case kMultiRoutePairs:
+        for (qsizetype k = 1; k + 1 < payload.size(); k += 2)
+            routes.append({at(k), at(k + 1)});
+        break;
+    case kMultiRouteMask:
+        for (int output = 0; 2 + output / 8 < payload.size(); ++output)
+            if (at(2 + output / 8) & (0x80 >> (output % 8)))
+                routes.append({at(1), output});
+        break;
+    default:
+        break;
+    }
+    return routes;
+}
+
 DeviceCommand LcmText(const QByteArray &data) {
     return NoReply(kCmdLcmText, data, CommandTimeout::kDefault);
 }

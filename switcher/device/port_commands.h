@@ -67,6 +67,9 @@ inline constexpr int kMaxPairsPerFrame = 51;
 /// The pairs in order as multi-route frames [1, input, output, ...] of at most kMaxPairsPerFrame
 /// pairs each; none for no pairs.  A port above 255 is refused (an empty list).
 DeviceCommands MultiRoutePairs(const QList<RoutePair> &pairs);
+/// The routes a multi-route payload (its form byte first) makes, in any of the three forms; none
+/// for an unknown form or a payload too short for its form.
+QList<RoutePair> MultiRouteTargets(const QByteArray &payload);
 DeviceCommand LcmText(const QByteArray &data);
 /// 0x95: 0 for a read, else 1; then b, a.  The read-all request is ChainSetting(true, 0, 0).
 DeviceCommand ChainSetting(bool read, std::uint8_t a, std::uint8_t b);

@@ -34,6 +34,10 @@ class ReadAllOutcome {
     void finish();
     /// The running read-all cannot go on: it ends now, failed.
     void cutShort();
+    /// Whether an answer about `what` comes late: the read-all that named it failed has closed.
+    /// The program shows what such an answer says, but writes no progress line for it and asks
+    /// for nothing more, so the closing line stays the read-all's last.  Until the next read-all.
+    bool late(const QString &what) const { return !m_running && m_named.contains(what); }
 
   private:
     void close(bool succeeded);
@@ -41,5 +45,5 @@ class ReadAllOutcome {
     ClosingLine m_closingLine;
     bool m_running = false;
     bool m_failed = false;
-    QStringList m_named; ///< what the running read-all named failed
+    QStringList m_named; ///< what the running (or the last) read-all named failed
 };

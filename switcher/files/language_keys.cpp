@@ -94,6 +94,14 @@ const SharedLanguageText kMatrixCtrl[] = {
     {u"Hint_NetworkModuleError_Reason3",
      u"3. The firmware of the network module not supported, please contact the manufacturer for updates"},
     {u"Hint_DeviceNotConnected", u"Please connect to the device"},
+    {u"Hint_MatrixSizeUnknown_Reading",
+     u"The matrix size is not known yet, so nothing was switched: a route sent for a matrix of another size "
+     u"could switch another output. The size is being read again; switch once the status box shows it.",
+     kMatrixOnly},
+    {u"Hint_MatrixSizeUnknown_Connect",
+     u"The matrix size is not known yet, so nothing was switched: a route sent for a matrix of another size "
+     u"could switch another output. Connect to the device to read its size.",
+     kMatrixOnly},
     {u"Hint_NetworkConnectionClosed", u"Network connection closed"},
     {u"Hint_Only_Can_Be_Switch_In_Manual_Mode", u"Only Can Be Switch In Manual Mode", kVideoWallOnly},
     {u"Button_OpenWeb", u"Open Website"},

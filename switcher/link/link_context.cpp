@@ -257,8 +257,17 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
     if (m_events.trafficLogged)
         post([log = m_events.trafficLogged, text = hexText] { log(TrafficSide::Received, text); });
     // The device refused a command: what is still queued would be refused too.
-    if (IsErrorAnswer(frame))
+    if (IsErrorAnswer(frame)) {
         clearSendQueue();
+        QByteArray inFlight;
+        {
+            std::lock_guard lock(m_currentLock);
+            if (m_inFlight)
+                inFlight = m_inFlightFrame;
+        }
+        if (!inFlight.isEmpty() && m_events.commandRefused)
+            post([refused = m_events.commandRefused, inFlight] { refused(inFlight); });
+    }
     // Handed over before the send thread is released: by the time the next command goes out, the
     // answer to the one before waits on the user-interface thread.
     if (m_events.frameReceived)
@@ -288,15 +297,16 @@ void LinkContext::sendThread() {
     threadEnded();
 }
 
-void LinkContext::installCurrent(const ExpectedReply &reply) {
+void LinkContext::installCurrent(const QueueNode &node) {
     std::lock_guard lock(m_currentLock);
-    m_current = reply;
+    m_current = node.reply;
+    m_inFlightFrame = node.data;
     m_inFlight = true;
     m_released = false;
 }
 
 void LinkContext::sendOne(QueueNode &node) {
-    installCurrent(node.reply);
+    installCurrent(node);
     bool sending = !node.data.isEmpty(); // an empty node is neither sent nor waited for
     while (sending) {
         if (m_pacing.pauseBeforeMs && !pause(m_pacing.pauseBeforeMs(node.data)))

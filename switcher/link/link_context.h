@@ -53,6 +53,9 @@ struct LinkEvents {
     /// A command's last wait ended unanswered and the queue goes on: its awaited answer never came
     /// (without clear-on-failure), or, awaiting nothing, no frame at all arrived while it waited.
     std::function<void(const QByteArray &frame)> commandUnanswered;
+    /// The device answered with its error answer while this command was in flight (told just
+    /// before the error answer itself is delivered): most often the command it refuses.
+    std::function<void(const QByteArray &frame)> commandRefused;
     /// The send thread finished a command and no other waits to be sent: everything queued so far
     /// has been sent and waited for.
     std::function<void()> sendQueueDrained;
@@ -146,7 +149,7 @@ class LinkContext {
     bool waitForDevice();
     void waitForReply(int timeoutMs);
     bool pause(int ms);
-    void installCurrent(const ExpectedReply &reply);
+    void installCurrent(const QueueNode &node);
     void HandleReceivedFrame(const QByteArray &frame);
     void requestStop();
     void threadEnded();
@@ -185,6 +188,7 @@ class LinkContext {
     std::mutex m_currentLock;
     std::condition_variable m_currentChanged;
     ExpectedReply m_current;
+    QByteArray m_inFlightFrame;
     bool m_inFlight = false;
     bool m_released = false;
     bool m_peerConnected = false;

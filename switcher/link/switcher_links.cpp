@@ -35,6 +35,10 @@ LinkEvents SwitcherLinks::eventsFor(LinkKind kind) {
         events.commandUnanswered = [this, kind](const QByteArray &frame) {
             m_seams.commandUnanswered(kind, frame);
         };
+    if (m_seams.commandRefused)
+        events.commandRefused = [this, kind](const QByteArray &frame) {
+            m_seams.commandRefused(kind, frame);
+        };
     if (m_seams.sendQueueDrained)
         events.sendQueueDrained = [this, kind] {
             if (int(kind) == ctrlMode())

@@ -40,6 +40,9 @@ struct SwitcherLinkSeams {
     /// A command went unanswered after its last attempt and the queue goes on (LinkEvents).
     /// Empty: nobody is told.
     std::function<void(LinkKind kind, const QByteArray &frame)> commandUnanswered;
+    /// The device's error answer came while this command was in flight (LinkEvents), just before
+    /// the error answer itself.  Empty: nobody is told.
+    std::function<void(LinkKind kind, const QByteArray &frame)> commandRefused;
     /// The link that carries commands has sent everything queued and waits for nothing (it may
     /// have been given more since: commandLinkIdle tells).  Empty: nobody is told.
     std::function<void()> sendQueueDrained;

@@ -5,15 +5,18 @@
 // with its wall, and a firmware file goes out to its end.
 #include "videowall/tests/videowall_test_support.h"
 
+#include "videowall/route_grid.h"
 #include "videowall/settings_page.h"
 #include "videowall/uart_page.h"
 #include "videowall/videowall_picture_page.h"
+#include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_wall_page.h"
 #include "videowall/wall_layouts.h"
 
 #include "matrix/video_wall_page.h"
 
 #include "switcher/link/frame_codec.h"
+#include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/tests/wall_screens.h"
 #include "switcher/toolkit/file_dialogs.h"
 #include "switcher/wall/wall_canvas.h"
@@ -230,6 +233,105 @@ TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
     EXPECT_TRUE(dialogs.requests().isEmpty()) << "the read-all says it in its status box, no box";
 }
 
+// A layout loaded from the file routes the screens whose inputs differ with one multi-route, which
+// the units confirm with its echo: every page shows the routes the units now hold, the Switch page's
+// buttons (after a change of language too), the outputs' records and the Video Wall page's screens.
+TEST_F(ChainReadAllTest, ALayoutLoadedShowsTheRoutesItMadeOnEveryPage) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    startConnected();
+    activate();
+    auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(switchPage, nullptr);
+    const auto allOutputsTo = [&](const QString &input) {
+        clickTab(VideoWallTab::Switch);
+        passBusyGate();
+        ChooseListEntry(qobject_cast<QComboBox *>(switchPage->control(VideoWallSwitchPage::AllOutputsTo)),
+                        input);
+        sync(fake);
+    };
+    const auto layoutDialog = [&](bool save) {
+        clickTab(VideoWallTab::Wall);
+        passBusyGate();
+        UseDialogOpenedBy(wallPage().control(save ? VideoWallPage::SaveLayout : VideoWallPage::LoadLayout),
+                          [save](SaveLoadDialog &dialog) {
+                              if (save) {
+                                  SaveUnderName(dialog, QStringLiteral("1"), QStringLiteral("Lobby"));
+                                  return;
+                              }
+                              ChooseListEntry(dialog.idList(), dialog.idList()->itemText(0));
+                              ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+                          });
+    };
+    allOutputsTo(QStringLiteral("HD B"));
+    layoutDialog(true);
+    allOutputsTo(QStringLiteral("HD A"));
+    const int before = fake.receivedCount();
+    layoutDialog(false);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !CommandData(fake.received().mid(before), 0x94).isEmpty(); }, 5000));
+    sync(fake);
+
+    // The wall's eight screens are outputs 1 to 8: those the layout routes to HD B.
+    const auto input = [](int output) { return output < 8 ? 1 : 0; };
+    const auto unitsRoute = [&](int output) { // units of 4, 8 and 4 outputs
+        return output < 4    ? chain.route(0, output)
+               : output < 12 ? chain.route(1, output - 4)
+                             : chain.route(2, output - 12);
+    };
+    for (int output = 0; output < 16; ++output)
+        ASSERT_EQ(unitsRoute(output), input(output)) << "the units route output " << output + 1;
+    const auto buttonsShowTheUnits = [&] {
+        const RouteGrid &grid = switchPage->grid();
+        for (int output = 0; output < 16; ++output) {
+            const int first = grid.rowStart(RouteGrid::VideoOutputs, output);
+            for (int column = 0; column < 2; ++column) {
+                const bool selected =
+                    grid.records()[std::size_t(first + 1 + column)].state == SwitchButton::Selected;
+                EXPECT_EQ(selected, column == input(output))
+                    << "output " << output + 1 << ", input " << column;
+            }
+        }
+    };
+    buttonsShowTheUnits();
+    for (int output = 0; output < 16; ++output)
+        EXPECT_EQ(app->state.ports.output(output)->wallInput, input(output)) << "output " << output + 1;
+    for (const PanelRecord &p : wall().panels())
+        EXPECT_EQ(p.inputPort, 1) << "screen " << p.index + 1;
+
+    clickTab(VideoWallTab::Switch);
+    chooseLanguage(QStringLiteral("Русский"));
+    switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(switchPage, nullptr);
+    buttonsShowTheUnits();
+}
+
+// The last unit's routes come in two parts 1.2 s apart, after their read's time-out: the read-all
+// names them failed and ends "All Information failed".  The late routes are shown, but the reads
+// they would have started belong to a read-all that is over: the closing line stays the status box's
+// last, said once.
+TEST_F(ChainReadAllTest, RoutesThatComeLateLeaveTheClosingLineLast) {
+    fake.pauseInsideReplies(1200, 0x12, kUnits);
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 20000))
+        << statusBoxText().toStdString();
+    auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(switchPage, nullptr);
+    RouteGrid &grid = switchPage->grid();
+    const auto lastOutputShowsItsInput = [&] {
+        return grid.records()[std::size_t(grid.rowStart(RouteGrid::VideoOutputs, 15) + 1)].state ==
+               SwitchButton::Selected;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(lastOutputShowsItsInput, 3000)) << "the late routes are shown";
+    sync(fake);
+    const QStringList lines = statusBoxText().split('\n');
+    EXPECT_TRUE(lines.contains("Reading: Matrix Route failed")) << statusBoxText().toStdString();
+    EXPECT_EQ(lines.last(), "Reading: All Information failed") << statusBoxText().toStdString();
+    EXPECT_EQ(lines.count("Reading: All Information failed"), 1);
+    EXPECT_TRUE(CommandData(fake.received(), kWallConfig).isEmpty()) << "no read of the read-all after it";
+}
+
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
 TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     startConnected();
@@ -339,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainFaultCase{
                           "ErrorAnswerToAPortsStatus",
                           [](FakeChain &chain) { chain.setFault(FakeChain::Fault::ErrorAnswer, 0xB7); },
-                          "Reading: failed",
+                          "Reading: Input Information1 failed",
                           0}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -40,6 +40,8 @@ class VideoWallDispatcherTest : public ::testing::Test {
             ++edidReports;
         };
         d.hooks.link.ClearCommandQueue = [this] { ++queueClears; };
+        d.hooks.link.CommandLinkIdle = [this] { return linkIdle; };
+        d.pages.ShowRoutedInput = [this](int output, int input) { shownRoutes << qMakePair(output, input); };
     }
 
     /// Registers units with these output counts through their 0x95 replies.
@@ -71,6 +73,8 @@ class VideoWallDispatcherTest : public ::testing::Test {
     int edidCleared = 0;
     int edidReports = 0;
     int queueClears = 0;
+    bool linkIdle = true;
+    QList<QPair<int, int>> shownRoutes; ///< (output, input) shown beyond the Switch page's buttons
 };
 
 TEST_F(VideoWallDispatcherTest, TheWalkRegistersEachUnitAndQueriesTheNext) {
@@ -134,6 +138,31 @@ TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutp
         EXPECT_TRUE(d.DispatchReply(0x01, hex(c.data), c.unit));
         EXPECT_EQ(cells, c.selected);
     }
+    // A multi-route's echo, outputs counted over the chain, in each of its three forms; an output
+    // beyond the chain or an input beyond the unit's two is left alone.
+    struct MultiCase {
+        const char *data;
+        QList<QPair<int, int>> shown;
+    };
+    const MultiCase multi[] = {
+        {"010005010F", {{5, 0}, {15, 1}}},
+        {"01010F0110", {{15, 1}}},
+        {"020140800001", {{1, 1}, {8, 1}}},
+        {"00010C", {{12, 1}}},
+        {"000210", {}},
+    };
+    for (const MultiCase &c : multi) {
+        SCOPED_TRACE(c.data);
+        cells.clear();
+        shownRoutes.clear();
+        EXPECT_TRUE(d.DispatchReply(0x94, hex(c.data), 255));
+        EXPECT_EQ(shownRoutes, c.shown);
+        std::vector<Cell> selected;
+        for (const auto &[output, input] : c.shown)
+            selected.push_back({output, input, 0});
+        EXPECT_EQ(cells, selected);
+    }
+
     // Unit 255 names no unit of an empty chain.
     VideoWallState empty;
     VideoWallDispatcher fresh(empty, {});
@@ -212,6 +241,18 @@ TEST_F(VideoWallDispatcherTest, DeviceErrorsAndModuleReplies) {
     const int shown = int(boxes.size());
     EXPECT_TRUE(d.DispatchReply(0xFF, hex("0083"), 0));
     EXPECT_EQ(boxes.size(), shown);
+
+    // The read in flight when the error came is named, as an unanswered one is; one the error does
+    // not refuse is not.
+    const QByteArray statusRead = BuildFrame(0xB7, hex("0002800000000000"), ChecksumRule::Plain);
+    status.clear();
+    d.ReadRefused(statusRead);
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("02B701"), 0));
+    EXPECT_EQ(status, "\r\nReading: Output Information3 failed");
+    status.clear();
+    d.ReadRefused(statusRead);
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("009301"), 0));
+    EXPECT_EQ(status, "\r\nReading: failed");
 }
 
 // A read the link gave up unanswered is named in the status box as the status lines name what it
@@ -290,6 +331,28 @@ TEST_F(VideoWallDispatcherTest, TheReadAllEndsOnceWhatItAskedForIsDone) {
     ASSERT_TRUE(timeUp);
     std::exchange(timeUp, nullptr)();
     EXPECT_EQ(status, route + "\r\nReading: Matrix Route failed" + "\r\nReading: All Information failed");
+
+    // The link said it ran empty, but commands were queued since: the reads of the last unit still
+    // wait, and the read-all ends only when the link has run empty after them.
+    start();
+    for (int unit = 0; unit < 3; ++unit)
+        report(unit);
+    linkIdle = false;
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route);
+    linkIdle = true;
+    d.DispatchReply(0x93, hex("020101000000"), 2);
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route + wall + "\r\nReading: All Information OK");
+
+    // The link closes before the last unit's wall came: the read-all ends failed, and nothing late
+    // adds a line after its closing one.
+    start();
+    for (int unit = 0; unit < 3; ++unit)
+        report(unit);
+    d.LinkClosed();
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route + "\r\nReading: All Information failed");
 }
 
 TEST_F(VideoWallDispatcherTest, TheLayoutListCountsTheDevicesLayouts) {

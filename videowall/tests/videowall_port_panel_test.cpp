@@ -573,6 +573,7 @@ TEST_F(VideoWallPortPanelTest, ARouteFromThePanelComesBackWithTheLayoutItWasSave
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff020242"))); },
         5000));
+    sync(*fake); // the device's echo confirms the route: shown again, alike
     EXPECT_EQ(record(false, 1).routedInput, 2);
     EXPECT_EQ(screenInput(1), 2);
     EXPECT_EQ(screenInput(6), 2);
@@ -587,6 +588,7 @@ TEST_F(VideoWallPortPanelTest, ARouteFromThePanelComesBackWithTheLayoutItWasSave
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return fake->received().contains(FakeMatrix::frame(0x94, QByteArray::fromHex("ff000001"))); },
         5000));
+    sync(*fake);
     EXPECT_EQ(screenInput(1), 0);
 
     const qsizetype before = fake->received().size();
