@@ -274,7 +274,6 @@ TEST_F(FileLayerTest, CreatingDirectoriesMakesEveryMissingLevelOrNamesTheOneThat
          0,
          "",
          ""},
-        {"every level there", "there/below", {{"there", 0755}, {"there/below", 0711}}, 0, "", ""},
         {"a link to a folder on the way",
          "link/.config/Kestro",
          {{"real/.config", 0700}, {"real/.config/Kestro", 0700}},
@@ -289,16 +288,23 @@ TEST_F(FileLayerTest, CreatingDirectoriesMakesEveryMissingLevelOrNamesTheOneThat
          kErrorAccessDenied,
          "locked/.config",
          "Permission denied"},
+        {"every level there, after a failure",
+         "there/below",
+         {{"there", 0755}, {"there/below", 0711}},
+         0,
+         "",
+         ""},
     };
     for (const auto &c : cases) {
         const bool made = createDirectories(path(c.target));
         EXPECT_EQ(made, c.code == 0) << c.what;
         EXPECT_EQ(lastError(), c.code) << c.what;
         if (c.code == 0) {
-            EXPECT_EQ(lastErrorReason(), QString()) << c.what;
+            EXPECT_EQ(lastErrorReason().toStdString(), "") << c.what;
             EXPECT_TRUE(QFileInfo(path(c.target)).isDir()) << c.what;
         } else {
-            EXPECT_EQ(lastErrorReason(), "could not make the folder " + path(c.failedAt) + ": " + c.reason)
+            EXPECT_EQ(lastErrorReason().toStdString(),
+                      ("could not make the folder " + path(c.failedAt) + ": " + c.reason).toStdString())
                 << c.what;
             EXPECT_FALSE(QFileInfo(path(c.failedAt)).isDir()) << c.what;
         }

@@ -97,6 +97,21 @@ TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) 
               "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
 }
 
+// A per-user settings folder that cannot be made (a file where ~/.config should be): the copy
+// beside the program is written, and the box names the per-user copy and the folder in the way.
+TEST_F(VideoWallProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxOfTheSave) {
+    const QString base = m_user.path() + "/.config";
+    writeFile(base, "a file where the folder should be");
+    findFoldersAsMainDoes(base);
+    start();
+    window().close();
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().constLast().prompt,
+              "Failed saving the config file\n" + base +
+                  "/Kestro/Videowall/config.ini: could not make the folder " + base + ": Not a directory");
+    EXPECT_TRUE(fileBytes(programFile(QStringLiteral("config.ini"))).contains("CryptInfo_User="));
+}
+
 // The program ended as a user ends it, its window closed while the application runs: where neither
 // copy of config.ini can be written (read-only, in read-only folders), the box that tells so shows
 // before the program ends, however the window was closed.  Alt+F4 held until the key repeats must
