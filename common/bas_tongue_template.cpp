@@ -8,8 +8,6 @@
 #include "platform/form.h"
 #include "platform/version_info.h"
 
-#include <QDir>
-
 namespace basTONGUE {
 
 namespace {
@@ -32,7 +30,7 @@ QString templateFolder() {
     if (AppFolders::isWritable(program))
         return program;
     const QString user = languageFolders().constFirst();
-    QDir().mkpath(user);
+    FileLayer::createDirectories(user); // a folder that cannot be made fails the template's open
     return user;
 }
 

@@ -1,7 +1,6 @@
 #include "extender/bas_main.h"
 
 #include "common/bas_tongue.h"
-#include "common/file_api.h"
 #include "common/key_value_file.h"
 #include "common/qvo_add.h"
 #include "extender/io.h"
@@ -91,6 +90,15 @@ QStringList switchesOf(const QStringList &arguments) {
     return switches;
 }
 
+// The settings file's folder: "Kestro/QLXx-3000HB" under the per-user folder, or the program
+// folder when there is no per-user folder.
+QString settingsFolder() {
+    const QString base = AppFolders::userFolder();
+    if (base.isEmpty())
+        return AppFolders::programFolder();
+    return base + u'/' + QString::fromLatin1(kSettingsFolder);
+}
+
 } // namespace
 
 State &state() {
@@ -102,17 +110,7 @@ void ResetState() {
 }
 
 QString SettingsPath() {
-    QString folder = AppFolders::userFolder();
-    if (folder.isEmpty()) {
-        folder = AppFolders::programFolder();
-    } else {
-        // A fresh account may not have its per-user folder yet.
-        FileAPI::MakeFolder(folder);
-        FileAPI::MakeFolder(folder + QStringLiteral("/Kestro"));
-        folder += u'/' + QString::fromLatin1(kSettingsFolder);
-        FileAPI::MakeFolder(folder);
-    }
-    return folder + u'/' + QString::fromLatin1(kSettingsFileName);
+    return settingsFolder() + u'/' + QString::fromLatin1(kSettingsFileName);
 }
 
 void RemoveStaleTemporaries() {
@@ -151,6 +149,10 @@ bool SaveUserSettings() {
         QStringLiteral("Tongue=") + gState.gTongue,
         QStringLiteral("ComPort=%1").arg(IO::state().gComPort),
     };
+    // A new account may have no per-user folder yet (not even the base folder): the first save
+    // makes it.
+    if (!FileLayer::createDirectories(settingsFolder()))
+        return false;
     return KeyValueFile::WriteSettingsFile(
         SettingsPath(), gState.unreadSettings, QStringLiteral("user data"), lines);
 }

@@ -46,7 +46,7 @@ struct State {
 State &state();
 void ResetState();
 
-/// Full path of the settings file; creates its folders on the way.
+/// Full path of the settings file.
 QString SettingsPath();
 /// Start-up: removes what a save of the settings file or of a language template left behind when
 /// the program was killed during it.
@@ -56,9 +56,10 @@ void RemoveStaleTemporaries();
 void LoadUserSettings();
 /// LoadUserSettings over the bytes of a settings file.
 void LoadUserSettingsFrom(const QByteArray &fileBytes);
-/// Writes the settings file (replacing the old one whole, or leaving it when the write fails);
-/// false, with the reason in the log and in the file layer's last error, when it cannot be
-/// written.  A file that could not be read at start is left as it is (true).
+/// Writes the settings file (replacing the old one whole, or leaving it when the write fails), in
+/// its folder made first where it is missing; false, with the reason in the log and in the file
+/// layer's last error (naming a folder that could not be made), when it cannot be written.  A file
+/// that could not be read at start is left as it is (true).
 bool SaveUserSettings();
 
 /// The box texts: the settings file that could not be read (once, at start: its "<path>: <reason>"

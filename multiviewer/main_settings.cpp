@@ -5,7 +5,6 @@
 #include "multiviewer/main_globals.h"
 
 #include "common/bas_tongue.h"
-#include "common/file_api.h"
 #include "common/qvo_add.h"
 
 #include "platform/app_folders.h"
@@ -102,17 +101,12 @@ void writeRightsAndWalls(const Globals &s, SettingsLines &out) {
     out.text("LastFileEDID", s.gLastFileEDID);
 }
 
-/// The per-user settings folder "Kestro/Multiviewer", created when missing; "" without a per-user
-/// folder.
+/// The per-user settings folder "Kestro/Multiviewer"; "" without a per-user folder.
 QString userSettingsFolder() {
     const QString base = AppFolders::userFolder();
     if (base.isEmpty())
         return {};
-    const QString folder = base + QStringLiteral("/Kestro/Multiviewer");
-    // Existing folders are fine; a folder that cannot be made shows when the file is written.
-    FileAPI::MakeFolder(base + QStringLiteral("/Kestro"));
-    FileAPI::MakeFolder(folder);
-    return folder;
+    return base + QStringLiteral("/Kestro/Multiviewer");
 }
 
 } // namespace
@@ -153,8 +147,14 @@ QStringList UserSettingsLines() {
 }
 
 bool SaveUserSettings() {
+    const QString path = SettingsPath();
+    // A new account may have no per-user folder yet (not even the base folder): the first save
+    // makes it.  A folder named on the command line is the user's to make.
+    const QString folder = userSettingsFolder();
+    if (!folder.isEmpty() && Qvo_add::FolderOf(path) == folder && !FileLayer::createDirectories(folder))
+        return false;
     return KeyValueFile::WriteSettingsFile(
-        SettingsPath(), g().unreadSettings, QStringLiteral("user data"), UserSettingsLines());
+        path, g().unreadSettings, QStringLiteral("user data"), UserSettingsLines());
 }
 
 void RemoveStaleTemporaries() {

@@ -14,7 +14,7 @@ inline constexpr char kSettingsFileName[] = "Veltaro_Multi.ini";
 
 /// The settings file: the name given by the switch i ("Veltaro_Multi.ini" without it), used as it
 /// stands when it has a folder part, else placed in "Kestro/Multiviewer" under the per-user folder
-/// (created when missing), or in the program folder when there is no per-user folder.
+/// (made by the first save), or in the program folder when there is no per-user folder.
 QString SettingsPath();
 
 /// Start-up: removes what a save of the settings file or of a language template left behind when
@@ -32,9 +32,10 @@ void LoadUserSettingsFrom(const QByteArray &fileBytes);
 /// The key=value lines SaveUserSettings writes after the stamp line, from the globals.
 QStringList UserSettingsLines();
 
-/// Writes the file anew from the globals; false (the previous file kept, the file layer's last error
-/// saying why) when it cannot be written.  A file that could not be read at start is left as it
-/// is (true).
+/// Writes the file anew from the globals, in the per-user folder made first where it is missing;
+/// false (the previous file kept, the file layer's last error saying why, naming a folder that
+/// could not be made) when it cannot be written.  A file that could not be read at start is left
+/// as it is (true).
 bool SaveUserSettings();
 
 /// The box texts: the settings file that could not be read (once, at start: its "<path>: <reason>"

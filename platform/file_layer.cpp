@@ -450,6 +450,41 @@ bool createDirectory(const QString &path) {
     return succeed();
 }
 
+bool createDirectories(const QString &path) {
+    if (path.isEmpty())
+        return failWith(kErrorPathNotFound);
+    QString level = path.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+    struct stat parent {};
+    if (::stat(native(level).constData(), &parent) != 0)
+        return failWithErrno(errno);
+    for (const QString &name : path.split(u'/', Qt::SkipEmptyParts)) {
+        level = level == u"." ? name : level.endsWith(u'/') ? level + name : level + u'/' + name;
+        const QByteArray folder = native(level);
+        struct stat st {};
+        if (::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            parent = st;
+            continue;
+        }
+        const auto cannotMake = [&level](int error) {
+            return failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
+                            QStringLiteral("could not make the folder %1: %2")
+                                .arg(level, QString::fromLocal8Bit(std::strerror(error))));
+        };
+        if ((parent.st_mode & S_IWUSR) == 0)
+            return cannotMake(EACCES);
+        if (::mkdir(folder.constData(), 0700) != 0) {
+            const int error = errno;
+            // Something else in the folder's place (a file, a dangling link) is no folder.
+            if (error != EEXIST || ::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return cannotMake(error == EEXIST ? ENOTDIR : error);
+        } else if (::stat(folder.constData(), &st) != 0) {
+            return cannotMake(errno);
+        }
+        parent = st;
+    }
+    return succeed();
+}
+
 bool removeDirectory(const QString &path) {
     const QByteArray name = native(path);
     struct stat own {};

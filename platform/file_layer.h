@@ -86,6 +86,12 @@ bool getAttributes(const QString &path, quint32 &attributes);
 /// Creates one folder (its parent must exist).
 bool createDirectory(const QString &path);
 
+/// Creates the folder and every missing folder above it, each new one its owner's alone (0700),
+/// as a per-user folder is made; folders already there (or symbolic links to them) stay as they
+/// are.  A folder its owner may not write gets no new folder, whoever runs the program.  On failure
+/// the code is that of the folder that could not be made, and the reason names it.
+bool createDirectories(const QString &path);
+
 /// Removes an empty folder; a symbolic link to a folder is removed as a link.
 bool removeDirectory(const QString &path);
 

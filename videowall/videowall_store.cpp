@@ -138,9 +138,10 @@ bool VideoWallStore::writeConfig(const QString &path) {
 }
 
 bool VideoWallStore::SaveConfigFiles() {
+    const QString userCopy = m_folders.userFile(kConfigFileName);
     QStringList copies;
-    if (!m_folders.user.isEmpty())
-        copies << m_folders.userFile(kConfigFileName);
+    if (!userCopy.isEmpty())
+        copies << userCopy;
     if (const QString programCopy = programConfigPath(); !programCopy.isEmpty())
         copies << programCopy;
     bool written = false;
@@ -148,7 +149,8 @@ bool VideoWallStore::SaveConfigFiles() {
     for (const QString &path : copies) {
         if (unreadFiles.contains(path))
             continue; // left as it was found, as the user was told
-        if (writeConfig(path))
+        // The per-user copy's folder is made first where it is missing.
+        if ((path != userCopy || m_folders.makeUserFolder()) && writeConfig(path))
             written = true;
         else
             failures << fileFailureLine(path);

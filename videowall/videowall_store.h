@@ -58,8 +58,9 @@ class VideoWallStore : public ConfigStore {
     /// told once, and never written over for the rest of the run.
     bool LoadLanguageAndConfig(int outputs);
 
-    /// Writes both copies of config.ini (but a copy that could not be read); true when either was
-    /// written.  One box names the copies that could not be written.
+    /// Writes both copies of config.ini (but a copy that could not be read), the per-user folder
+    /// made first where it is missing; true when either was written.  One box names the copies
+    /// that could not be written.
     bool SaveConfigFiles();
     /// SaveConfig: the save hook (CollectPortNames), then both copies.
     bool SaveConfig();

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Table,
 // only what its own saves leave.
 TEST_F(MainWindowTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     const QString folder = QFileInfo(basMAIN::SettingsPath()).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
     const QString stale = folder + "/.QLXx-3000HB.ini.k3j9a.tmp";
     const QString others = folder + "/.notes.txt.b2.tmp";
     for (const QString &path : {stale, others}) {

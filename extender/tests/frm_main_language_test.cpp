@@ -6,6 +6,7 @@
 #include "common/ini_files_api.h"
 #include "extender/clickable_picture.h"
 #include "extender/io.h"
+#include "platform/dialogs.h"
 #include "platform/version_info.h"
 #include "testkit/user_input.h"
 
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -325,6 +328,38 @@ TEST_F(LanguageTest, TheCommandLinesLanguageWinsOverAChoiceInTheWindowAndTheList
     EXPECT_FALSE(window->cmdAPPLY_TONGUE->isVisible());
     ChooseListEntry(list, "EN English");
     EXPECT_FALSE(window->cmdAPPLY_TONGUE->isVisible());
+}
+
+// A new account: no per-user settings folder yet, not even its base (~/.config).  The language a
+// user chooses and applies is saved as the window closes, without a box, in folders made the
+// user's alone, and the next start opens in it.
+TEST_F(LanguageTest, OnANewAccountTheFirstSaveMakesThePerUserFolderForTheNextStart) {
+    installLanguageFiles();
+    const QString home = temp.path() + "/new-home";
+    AppFolders::setUserFolder(home + "/.config");
+    Forms::ScriptedDialogs dialogs;
+    openWindow();
+    ASSERT_EQ(basMAIN::state().gTongue, "RU");
+    ChooseListEntry(window->lstTONGUE, "EN English");
+    ClickAt(window->cmdAPPLY_TONGUE, window->cmdAPPLY_TONGUE->rect().center());
+    ASSERT_EQ(window->cmdGO_SETTINGS->text(), "Settings");
+    window->close();
+    QStringList boxes;
+    for (const Forms::DialogRequest &r : dialogs.requests())
+        boxes << r.prompt;
+    EXPECT_EQ(boxes.join(" | "), QString());
+
+    const QString settings = home + "/.config/Kestro/QLXx-3000HB/QLXx-3000HB.ini";
+    EXPECT_TRUE(fileLines(settings).contains("Tongue=EN")) << settings.toStdString();
+    for (const char *made : {"", "/.config", "/.config/Kestro", "/.config/Kestro/QLXx-3000HB"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(home + made).constData(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+    }
+
+    openWindow();
+    EXPECT_EQ(basMAIN::state().gTongue, "EN");
+    EXPECT_EQ(window->cmdGO_SETTINGS->text(), "Settings");
 }
 
 TEST_F(LanguageTest, TheAboutBoxTakesTheLicenceAndTextsOfTheLanguage) {

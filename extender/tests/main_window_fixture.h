@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     void writeSettings(const QByteArray &lines) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(basMAIN::SettingsPath()).path()));
         QFile file(basMAIN::SettingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);

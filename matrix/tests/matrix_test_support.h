@@ -11,6 +11,7 @@
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/tests/main_window_input.h"
 
+#include "platform/app_folders.h"
 #include "platform/dialogs.h"
 
 #include "testkit/box_count.h"
@@ -67,9 +68,18 @@ class MatrixProgramTest : public ::testing::Test {
             ASSERT_TRUE(QFile::copy(shipped.filePath(name), programFile(name))) << name.toStdString();
     }
 
+    /// From now on the program finds its folders as main() does: its per-user folder under this
+    /// per-user settings folder (~/.config), beside the test's program folder.
+    void findFoldersAsMainDoes(const QString &userSettingsFolder) {
+        AppFolders::setUserFolder(userSettingsFolder);
+        AppFolders::setProgramFolder(m_program.path());
+        m_foldersAsMainFindsThem = true;
+    }
+
     /// Makes the program as main() does, without starting it (to change its parts first).
     MatrixApp &make() {
-        program = std::make_unique<MatrixProgram>(folders());
+        program = std::make_unique<MatrixProgram>(
+            m_foldersAsMainFindsThem ? SettingsFolders::forProgram(kMatrixUserFolder) : folders());
         app = &program->app;
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
@@ -157,10 +167,17 @@ class MatrixProgramTest : public ::testing::Test {
         program.reset();
     }
 
-    ~MatrixProgramTest() override { endProgram(); }
+    ~MatrixProgramTest() override {
+        endProgram();
+        if (m_foldersAsMainFindsThem) {
+            AppFolders::setUserFolder(QString());
+            AppFolders::setProgramFolder(QString());
+        }
+    }
 
     QTemporaryDir m_user;
     QTemporaryDir m_program;
+    bool m_foldersAsMainFindsThem = false;
     Forms::ScriptedDialogs dialogs;
     /// The time of the main window's timers and the pages' clocks: it moves only by advance().
     ManualUiClock uiClock;

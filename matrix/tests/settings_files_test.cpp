@@ -50,14 +50,15 @@ TEST_F(MatrixProgramTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
 }
 
 // The caption's close button ends the program, which writes config.ini; where it cannot (the file
-// read-only, or its folder gone, a file in its place), a box names the file and the reason.
+// read-only, or its folder gone, a file in its place), a box names the file and the reason (the
+// folder that could not be made again).
 TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
     const QString path = userFile(QStringLiteral("config.ini"));
     const struct {
         const char *what;
         std::function<void()> spoil;
         std::function<void()> mend;
-        const char *reason;
+        QString reason;
     } cases[] = {
         {"read-only file",
          [&] { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0); },
@@ -72,7 +73,7 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
              QFile::remove(m_user.path());
              QDir().mkpath(m_user.path());
          },
-         "Not a directory"},
+         "could not make the folder " + m_user.path() + ": Not a directory"},
     };
     for (const auto &c : cases) {
         writeConfig("g_AppAutoConnectFlag=0\r\n");
@@ -88,6 +89,34 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
         quits = 0;
         c.mend();
     }
+}
+
+// A new account: no per-user settings folder yet, not even its base (~/.config), and the
+// config.ini an installation ships beside the program.  The language a user chooses is saved as
+// the window closes, without a box, in the program's per-user folder, made with the folders above
+// it the user's alone, and the next start, which reads that copy first, opens in it.
+TEST_F(MatrixProgramTest, OnANewAccountTheFirstSaveMakesThePerUserFolderForTheNextStart) {
+    const QString home = m_user.path() + "/new-home";
+    findFoldersAsMainDoes(home + "/.config");
+    installShippedLanguages();
+    makeFile(programFile("config.ini"), "[USER-DATA]\r\ng_AppAutoConnectFlag=0\r\n");
+    const QString russian = QStringLiteral("Русский");
+    start();
+    ASSERT_EQ(app->store.userData.CurrentLanguage, "English");
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(russian));
+    window().close();
+    EXPECT_EQ(quits, 1);
+    endProgram();
+    EXPECT_EQ(dialogTexts(), QStringList());
+
+    const QString config = home + "/.config/Kestro/Matrix/config.ini";
+    EXPECT_TRUE(fileBytes(config).contains("\r\nCurrentLanguage=" + russian.toUtf8() + "\r\n"))
+        << config.toStdString();
+    for (const char *made : {"", "/.config", "/.config/Kestro", "/.config/Kestro/Matrix"})
+        EXPECT_EQ(modeOf(home + made), 0700u) << made;
+
+    start();
+    EXPECT_EQ(app->store.userData.CurrentLanguage, russian);
 }
 
 // The program ended as a user ends it, its window closed while the application runs: where

@@ -303,6 +303,7 @@ TEST_F(Settings, ControlCharactersCannotAddLines) {
 TEST_F(Settings, PathInTheUserFolder) {
     const QString path = MAIN::SettingsPath();
     EXPECT_EQ(path, settingsFile());
+    ASSERT_TRUE(MAIN::SaveUserSettings()); // the first save makes the folders
     EXPECT_TRUE(QFileInfo(userFolder() + "/Kestro").isDir());
     EXPECT_TRUE(QFileInfo(userFolder() + "/Kestro/Multiviewer").isDir());
 

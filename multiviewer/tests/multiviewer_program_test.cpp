@@ -36,6 +36,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using MainTest::OnModal;
@@ -532,6 +534,48 @@ TEST_F(ProgramStart, QtsOwnButtonsSpeakTheProgramsLanguage) {
         EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text(), QString::fromUtf8(cancel)) << code;
         form.reset();
     }
+}
+
+// A new account: no per-user settings folder yet, not even its base (~/.config).  The language a
+// user chooses in the settings is saved as the window closes, without a box, in folders made the
+// user's alone, and the next start opens in it.
+TEST_F(ProgramStart, OnANewAccountTheFirstSaveMakesThePerUserFolderForTheNextStart) {
+    const QString home = m_folder.path() + QStringLiteral("/new-home");
+    AppFolders::setUserFolder(home + QStringLiteral("/.config"));
+    const auto startOwn = [this]() -> frmMAIN & {
+        form.reset();
+        form = StartMultiviewer({QStringLiteral("/s"), QStringLiteral("/p:") + logPath()});
+        form->Timer_POLL->stop();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    };
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    frmMAIN &first = startOwn();
+    ASSERT_EQ(first.cmdSETTINGS->text(), QString::fromUtf8("Настройка..."));
+    OnModal<frmSETTINGS> dialog([&click](frmSETTINGS &d) {
+        ChooseListEntry(d.lstTONGUE, QStringLiteral("EN English"));
+        click(d.cmdAPPLY_TONGUE);
+    });
+    click(first.cmdSETTINGS);
+    ASSERT_EQ(dialog.handled, 1);
+    first.close();
+    QStringList boxes;
+    for (const Forms::DialogRequest &r : dialogs.requests())
+        boxes << r.prompt;
+    EXPECT_EQ(boxes.join(" | "), QString());
+
+    const QString settings = home + QStringLiteral("/.config/Kestro/Multiviewer/Veltaro_Multi.ini");
+    EXPECT_TRUE(MainTest::readFile(settings).contains("\r\nTongue=EN\r\n")) << settings.toStdString();
+    for (const char *made : {"", "/.config", "/.config/Kestro", "/.config/Kestro/Multiviewer"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(home + QLatin1String(made)).constData(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+    }
+
+    frmMAIN &next = startOwn();
+    EXPECT_EQ(MAIN::g().gTongue, "EN");
+    EXPECT_EQ(next.cmdSETTINGS->text(), "Settings...");
 }
 
 } // namespace

@@ -236,6 +236,83 @@ TEST_F(FileLayerTest, RemovingAFolderLinkRemovesOnlyTheLink) {
     EXPECT_EQ(lastError(), kErrorAccessDenied);
 }
 
+// Every missing folder of the path is made, each its owner's alone, as a new account's per-user
+// folder is made; folders already there keep their mode.  A level that cannot be made (a file in
+// its place, a folder above it its owner may not write) stops it: nothing is made below, and the
+// code and the reason name that level.
+TEST_F(FileLayerTest, CreatingDirectoriesMakesEveryMissingLevelOrNamesTheOneThatCannotBe) {
+    const auto folder = [this](const char *name, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(path(name)));
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), mode), 0);
+    };
+    const auto modeOf = [this](const char *name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    ASSERT_NO_FATAL_FAILURE(folder("home", 0755));
+    ASSERT_NO_FATAL_FAILURE(folder("srv", 0750));
+    ASSERT_NO_FATAL_FAILURE(folder("there/below", 0711));
+    ASSERT_NO_FATAL_FAILURE(folder("real", 0755));
+    ASSERT_TRUE(QFile::link(path("real"), path("link")));
+    makeFile("file", "x");
+    ASSERT_NO_FATAL_FAILURE(folder("locked", 0555));
+    const struct {
+        const char *what;
+        const char *target;
+        std::vector<std::pair<const char *, mode_t>> modes; // afterwards
+        qint32 code;                                        // 0: made
+        const char *failedAt;                               // the level the reason names
+        const char *reason;
+    } cases[] = {
+        {"the base folder missing", "home/.config", {{"home", 0755}, {"home/.config", 0700}}, 0, "", ""},
+        {"several levels missing, a trailing slash",
+         "srv/new-home/.config/Kestro/",
+         {{"srv", 0750},
+          {"srv/new-home", 0700},
+          {"srv/new-home/.config", 0700},
+          {"srv/new-home/.config/Kestro", 0700}},
+         0,
+         "",
+         ""},
+        {"a link to a folder on the way",
+         "link/.config/Kestro",
+         {{"real/.config", 0700}, {"real/.config/Kestro", 0700}},
+         0,
+         "",
+         ""},
+        {"a file on the way", "file/.config/Kestro", {}, kErrorPathNotFound, "file", "Not a directory"},
+        {"a file at the end", "file", {}, kErrorPathNotFound, "file", "Not a directory"},
+        {"a folder above its owner may not write",
+         "locked/.config/Kestro",
+         {{"locked", 0555}},
+         kErrorAccessDenied,
+         "locked/.config",
+         "Permission denied"},
+        {"every level there, after a failure",
+         "there/below",
+         {{"there", 0755}, {"there/below", 0711}},
+         0,
+         "",
+         ""},
+    };
+    for (const auto &c : cases) {
+        const bool made = createDirectories(path(c.target));
+        EXPECT_EQ(made, c.code == 0) << c.what;
+        EXPECT_EQ(lastError(), c.code) << c.what;
+        if (c.code == 0) {
+            EXPECT_EQ(lastErrorReason().toStdString(), "") << c.what;
+            EXPECT_TRUE(QFileInfo(path(c.target)).isDir()) << c.what;
+        } else {
+            EXPECT_EQ(lastErrorReason().toStdString(),
+                      ("could not make the folder " + path(c.failedAt) + ": " + c.reason).toStdString())
+                << c.what;
+            EXPECT_FALSE(QFileInfo(path(c.failedAt)).isDir()) << c.what;
+        }
+        for (const auto &[name, mode] : c.modes)
+            EXPECT_EQ(modeOf(name), mode) << c.what << ": " << name;
+    }
+}
+
 TEST(FileLayerWildcards, MatchIgnoresCaseAndStarDotStarMatchesAll) {
     struct Case {
         const char *pattern;

@@ -3,7 +3,6 @@
 #include "platform/app_folders.h"
 #include "platform/file_layer.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 SettingsFolders SettingsFolders::forProgram(const QString &userSubFolder) {
@@ -12,11 +11,15 @@ SettingsFolders SettingsFolders::forProgram(const QString &userSubFolder) {
     const QString base = AppFolders::userFolder();
     if (!base.isEmpty()) {
         folders.user = base + u'/' + userSubFolder;
-        // A folder that cannot be made is not an error here: reading from it fails
-        // and the program folder's copy is used, writing to it fails and is reported.
-        QDir().mkpath(folders.user);
+        // A folder that cannot be made is not an error here: reading from it fails and the
+        // program folder's copy is used, the save of the settings tries again and reports it.
+        folders.makeUserFolder();
     }
     return folders;
+}
+
+bool SettingsFolders::makeUserFolder() const {
+    return !user.isEmpty() && FileLayer::createDirectories(user);
 }
 
 QString SettingsFolders::userFile(const QString &fileName) const {

@@ -12,8 +12,14 @@ struct SettingsFolders {
     QString program; ///< folder of the executable
 
     /// The folders of a program whose per-user folder is `userSubFolder` ("Kestro/<program>") under
-    /// the per-user settings folder; both levels are created when missing.
+    /// the per-user settings folder; the per-user folder is made when missing (makeUserFolder).
     static SettingsFolders forProgram(const QString &userSubFolder);
+
+    /// Makes the per-user folder and every missing folder above it (a new account may not have
+    /// even the per-user settings folder yet), each new one the user's alone; false, with the
+    /// file layer's error naming the folder that could not be made, when it cannot be made or
+    /// there is no per-user folder.
+    bool makeUserFolder() const;
 
     /// `fileName` in the per-user folder, empty when there is none.
     QString userFile(const QString &fileName) const;

@@ -63,7 +63,7 @@ bool SettingsStore::WriteConfigFile() {
     if (unreadFiles.contains(path))
         return false; // left as it was found, as the user was told
     const std::array<IniSection, 1> sections{configSection()};
-    if (IniStore::WriteIniFile(path, sections)) {
+    if (m_folders.makeUserFolder() && IniStore::WriteIniFile(path, sections)) {
         gb_ConfigLoaded = true;
         return true;
     }

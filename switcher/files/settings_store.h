@@ -37,9 +37,9 @@ class SettingsStore : public ConfigStore {
     /// read is told once, and never written over for the rest of the run.
     bool LoadLanguageAndConfig(int outputs, int inputs);
 
-    /// Writes config.ini into the per-user folder; false (after the box naming the file) when that
-    /// fails, false without a per-user folder, and false without writing when that copy could not
-    /// be read at start-up.
+    /// Writes config.ini into the per-user folder, made first where it is missing; false (after the
+    /// box naming the file, and a folder that could not be made) when that fails, false without a
+    /// per-user folder, and false without writing when that copy could not be read at start-up.
     bool WriteConfigFile();
 
     /// Takes the port buttons' names into the names table, then writes config.ini.

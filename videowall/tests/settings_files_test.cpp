@@ -52,6 +52,36 @@ TEST_F(VideoWallProgramTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     EXPECT_TRUE(QFile::exists(others));
 }
 
+// A new account: no per-user settings folder yet, not even its base (~/.config).  The language a
+// user chooses is saved as the window closes, without a box, in the program's per-user folder,
+// made with the folders above it the user's alone, and the next start opens in it.
+TEST_F(VideoWallProgramTest, OnANewAccountTheFirstSaveMakesThePerUserFolderForTheNextStart) {
+    const QString home = m_user.path() + "/new-home";
+    findFoldersAsMainDoes(home + "/.config");
+    const QString russian = QStringLiteral("Русский");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                            programFile(QStringLiteral("Language-Русский.ini"))));
+    start();
+    ASSERT_EQ(app->store.settings.CurrentLanguage, "English");
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(russian));
+    window().close();
+    EXPECT_EQ(quits, 1);
+    app.reset();
+    QStringList boxes;
+    for (const Forms::DialogRequest &r : dialogs.requests())
+        boxes << r.prompt;
+    EXPECT_EQ(boxes.join(" | "), QString());
+
+    const QString config = home + "/.config/Kestro/Videowall/config.ini";
+    EXPECT_TRUE(fileBytes(config).contains("\r\nCurrentLanguage=" + russian.toUtf8() + "\r\n"))
+        << config.toStdString();
+    for (const char *made : {"", "/.config", "/.config/Kestro", "/.config/Kestro/Videowall"})
+        EXPECT_EQ(modeOf(home + made), 0700u) << made;
+
+    start();
+    EXPECT_EQ(app->store.settings.CurrentLanguage, russian);
+}
+
 TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) {
     const QString copies[] = {userFile(QStringLiteral("config.ini")),
                               programFile(QStringLiteral("config.ini"))};
@@ -65,6 +95,21 @@ TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) 
     ASSERT_EQ(dialogs.requests().size(), before + 1);
     EXPECT_EQ(dialogs.requests().constLast().prompt,
               "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
+}
+
+// A per-user settings folder that cannot be made (a file where ~/.config should be): the copy
+// beside the program is written, and the box names the per-user copy and the folder in the way.
+TEST_F(VideoWallProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxOfTheSave) {
+    const QString base = m_user.path() + "/.config";
+    writeFile(base, "a file where the folder should be");
+    findFoldersAsMainDoes(base);
+    start();
+    window().close();
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().constLast().prompt,
+              "Failed saving the config file\n" + base +
+                  "/Kestro/Videowall/config.ini: could not make the folder " + base + ": Not a directory");
+    EXPECT_TRUE(fileBytes(programFile(QStringLiteral("config.ini"))).contains("CryptInfo_User="));
 }
 
 // The program ended as a user ends it, its window closed while the application runs: where neither

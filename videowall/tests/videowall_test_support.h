@@ -14,6 +14,7 @@
 #include "switcher/tests/device_sync.h"
 #include "switcher/tests/main_window_input.h"
 
+#include "platform/app_folders.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port_list.h"
 
@@ -57,6 +58,14 @@ class VideoWallProgramTest : public ::testing::Test {
         writeFile(userFile(QStringLiteral("config.ini")), "[USER-DATA]\r\n" + lines);
     }
 
+    /// From now on the program finds its folders as main() does: its per-user folder under this
+    /// per-user settings folder (~/.config), beside the test's program folder.
+    void findFoldersAsMainDoes(const QString &userSettingsFolder) {
+        AppFolders::setUserFolder(userSettingsFolder);
+        AppFolders::setProgramFolder(m_program.path());
+        m_foldersAsMainFindsThem = true;
+    }
+
     /// Makes the program without starting it (to change its parts first).  Unless a test pins its
     /// own, the serial port list holds a pseudo-terminal of the fixture's as COM1, listed first: a
     /// serial auto-connect without a stored port opens it, never a port of this machine.
@@ -65,7 +74,8 @@ class VideoWallProgramTest : public ::testing::Test {
             qputenv(SerialPortList::kPinsVariable, "COM1=" + m_spareLine.slavePath().toUtf8());
             m_pinnedSpare = true;
         }
-        app = std::make_unique<VideoWallApp>(folders());
+        app = std::make_unique<VideoWallApp>(
+            m_foldersAsMainFindsThem ? SettingsFolders::forProgram(kVideoWallUserFolder) : folders());
         app->store.systemLanguageIsRussian = false;
         app->quit = [this] { ++quits; };
         app->program.clock = &uiClock;
@@ -173,6 +183,10 @@ class VideoWallProgramTest : public ::testing::Test {
         app.reset();
         if (m_pinnedSpare)
             qunsetenv(SerialPortList::kPinsVariable);
+        if (m_foldersAsMainFindsThem) {
+            AppFolders::setUserFolder(QString());
+            AppFolders::setProgramFolder(QString());
+        }
     }
 
     /// Pages that make() replaces by stand-ins recording the commands they get (tests of the
@@ -182,6 +196,7 @@ class VideoWallProgramTest : public ::testing::Test {
     bool m_pinnedSpare = false;
     QTemporaryDir m_user;
     QTemporaryDir m_program;
+    bool m_foldersAsMainFindsThem = false;
     Forms::ScriptedDialogs dialogs;
     /// The time of the main window's timers and the pages' clocks: it moves only by advance().
     ManualUiClock uiClock;
