@@ -8,10 +8,12 @@
 // three times and the median taken; the target is 0.3 % of one core, 0.5 % for the extender, which
 // asks its device three times a second and shows each exchange.  The wake-ups a second are weighed
 // against what the program's own pacing asks for, where that is known here (targetWakeUps).  The
-// peak memory of the whole run, read-all included, is weighed against the plain form of the
-// program's window size (bare_qt_window --form, sampled the same way once it has painted nothing
-// for 3 s): the target is 1.2.  With a reference build (bench_programs.h) its program is sampled in
-// every round too, in turn before and after the current one.
+// peak memory of the whole run, read-all included, is weighed against the plain form of the size
+// the program's window has at the end of that sample (the read-all may have grown it since its first
+// drawing), bare_qt_window --form sampled the same way once it has painted nothing for 3 s: the
+// target is 1.2.  With a reference build (bench_programs.h) its program is sampled in every round
+// too, in turn before and after the current one, and weighed against a form of its own window's
+// size.
 #include "bench/bench_programs.h"
 
 #include <cstdio>
@@ -20,7 +22,6 @@ namespace {
 
 constexpr int kIdleMs = 20000;
 constexpr int kSamples = 3;
-constexpr int kTimeoutMs = 30000;
 constexpr double kTargetPercent = 0.3;
 constexpr double kExtenderTargetPercent = 0.5;
 constexpr double kMemoryTarget = 1.2;
@@ -38,6 +39,7 @@ struct Idle {
     double settledAfterMs = 0;
     double wakeUps = 0;
     long maxRssKb = 0;
+    QString windowSize; ///< "1070x770" at the end of the count
     QString busiest;
     double percent() const { return cpuMs / wallMs * 100; }
     double wakeUpsPerSecond() const { return wakeUps / wallMs * 1000; }
@@ -74,7 +76,7 @@ Idle measure(Bench::ProgramSetup *setup,
                                                     watchDevice);
     const QStringList words = QString::fromStdString(run.line).split(u' ');
     Idle idle;
-    if (!run.ok || words.size() < 6 || words[0] != u"idle")
+    if (!run.ok || words.size() < 7 || words[0] != u"idle")
         return idle;
     idle.ok = true;
     idle.paints = words[1].toInt();
@@ -83,15 +85,22 @@ Idle measure(Bench::ProgramSetup *setup,
     idle.settledAfterMs = words[4].toDouble();
     idle.wakeUps = words[5].toDouble();
     idle.maxRssKb = run.maxRssKb;
-    idle.busiest = words.mid(6).join(u' ');
+    idle.windowSize = words[6];
+    idle.busiest = words.mid(7).join(u' ');
     return idle;
 }
 
-/// The size of the program's main window at its first drawing ("1070x604"), empty when unknown.
-QString windowSize(const Bench::ProgramSetup &setup) {
-    const Bench::ChildRun run = Bench::runUntilLine(
-        setup.program(), {}, setup.environment() << QStringLiteral("VELTARO_PROBE=first-paint"), kTimeoutMs);
-    return run.ok ? QString::fromStdString(run.line).section(u' ', 2, 2) : QString();
+/// One sample of the plain form in a window of a program's size ("1070x770"); not ok when its window
+/// did not come out of that size, as it would be weighed against another form than the program's.
+Idle measureForm(const QString &size, int idleMs) {
+    Idle form = measure(
+        nullptr, Bench::bareProgram(), idleMs, {QStringLiteral("--size"), size, QStringLiteral("--form")});
+    if (form.ok && form.windowSize != size) {
+        std::printf(
+            "  the plain form's window came out %s, not %s\n", qPrintable(form.windowSize), qPrintable(size));
+        form.ok = false;
+    }
+    return form;
 }
 
 double targetPercent(const QString &program) {
@@ -107,10 +116,13 @@ double targetWakeUps(const QString &program) {
 /// A build's samples of one program.
 struct Samples {
     std::vector<double> percents, wakeUps, memory;
+    QStringList sizes; ///< the window's sizes the samples were weighed at
     Idle last;
 
     void add(const Idle &idle, const Idle &form) {
         last = idle;
+        if (!sizes.contains(idle.windowSize))
+            sizes << idle.windowSize;
         percents.push_back(idle.percent());
         wakeUps.push_back(idle.wakeUpsPerSecond());
         memory.push_back(double(idle.maxRssKb) / double(form.maxRssKb));
@@ -118,22 +130,25 @@ struct Samples {
 };
 
 void printSample(const char *build, const QString &name, int i, const Idle &idle, const Idle &form) {
-    std::printf("  idle %s%s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %.1f "
-                "wake-ups a second, %d paint events in %.0f ms (busiest: %s), the plain form idle "
-                "%.2f %% with %.1f wake-ups a second; peak memory %ld kB, the plain form's %ld kB\n",
-                qPrintable(name),
-                build,
-                i,
-                idle.settledAfterMs / 1000,
-                idle.percent(),
-                idle.wakeUpsPerSecond(),
-                idle.paints,
-                idle.wallMs,
-                qPrintable(idle.busiest),
-                form.percent(),
-                form.wakeUpsPerSecond(),
-                idle.maxRssKb,
-                form.maxRssKb);
+    std::printf(
+        "  idle %s%s sample %d: settled %.1f s after the first drawing; %.2f %% of one core, %.1f "
+        "wake-ups a second, %d paint events in %.0f ms (busiest: %s), the plain form idle "
+        "%.2f %% with %.1f wake-ups a second; peak memory %ld kB with its window at %s, the plain form's "
+        "%ld kB\n",
+        qPrintable(name),
+        build,
+        i,
+        idle.settledAfterMs / 1000,
+        idle.percent(),
+        idle.wakeUpsPerSecond(),
+        idle.paints,
+        idle.wallMs,
+        qPrintable(idle.busiest),
+        form.percent(),
+        form.wakeUpsPerSecond(),
+        idle.maxRssKb,
+        qPrintable(idle.windowSize),
+        form.maxRssKb);
 }
 
 } // namespace
@@ -144,7 +159,6 @@ int main(int argc, char **argv) {
     const int samples = argc > 2 ? std::max(kSamples, std::atoi(argv[2])) : kSamples;
     for (const QString &name : Bench::builtPrograms()) {
         Bench::ProgramSetup setup(name);
-        const QString size = windowSize(setup);
         const QString reference = setup.referenceProgram();
         Samples current, earlier;
         for (int i = 0; i < samples; ++i) {
@@ -156,19 +170,24 @@ int main(int argc, char **argv) {
             idle = measure(&setup, setup.program(), idleMs);
             if (!reference.isEmpty() && !referenceFirst)
                 referenceIdle = measure(&setup, reference, idleMs);
-            const Idle form = measure(nullptr,
-                                      Bench::bareProgram(),
-                                      idleMs,
-                                      {QStringLiteral("--size"), size, QStringLiteral("--form")});
-            if (!idle.ok || !form.ok || (!reference.isEmpty() && !referenceIdle.ok)) {
+            if (!idle.ok || (!reference.isEmpty() && !referenceIdle.ok)) {
                 std::printf("idle %s: sample %d did not report\n", qPrintable(name), i);
+                continue;
+            }
+            // Each build against a form of the size its own window has by now.
+            const Idle form = measureForm(idle.windowSize, idleMs);
+            const Idle referenceForm = reference.isEmpty() || referenceIdle.windowSize == idle.windowSize
+                                           ? form
+                                           : measureForm(referenceIdle.windowSize, idleMs);
+            if (!form.ok || !referenceForm.ok) {
+                std::printf("idle %s: sample %d: the plain form did not report\n", qPrintable(name), i);
                 continue;
             }
             current.add(idle, form);
             printSample("", name, i, idle, form);
             if (!reference.isEmpty()) {
-                earlier.add(referenceIdle, form);
-                printSample(" (reference build)", name, i, referenceIdle, form);
+                earlier.add(referenceIdle, referenceForm);
+                printSample(" (reference build)", name, i, referenceIdle, referenceForm);
             }
         }
         if (current.percents.empty())
@@ -187,7 +206,7 @@ int main(int argc, char **argv) {
             Bench::statsOf(current.wakeUps).median,
             kDeviceQuietMs,
             current.last.settledAfterMs / 1000,
-            qPrintable(size),
+            qPrintable(current.sizes.join(QStringLiteral(" or "))),
             Bench::statsOf(current.memory).median,
             kMemoryTarget);
         const std::string cpu = "idle CPU % of a core " + name.toStdString();

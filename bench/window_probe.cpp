@@ -12,7 +12,10 @@
 //                               its wake-ups (all threads, from the kernel's accounting: a wake-up is
 //                               a thread that went to sleep, waiting for an event, a timer or a lock,
 //                               and was woken); prints "idle <paint events> <cpu ms> <wall ms>
-//                               <settled after ms> <wake-ups> <busiest widgets>" and ends.
+//                               <settled after ms> <wake-ups> <width>x<height> <busiest widgets>"
+//                               and ends.  The size is that of the window of the first paint at the
+//                               end of the count (a read-all may have resized it since), "gone" when
+//                               that window is no more.
 //   VELTARO_PROBE=idle:<ms>:signal
 //                               the same, but the program has settled when the process receives
 //                               SIGUSR1 (its read-all is over, as the device that answered it
@@ -71,6 +74,11 @@ std::string describe(const QObject *object) {
     return name;
 }
 
+/// "<width>x<height>" of a window, "gone" for one that is no more.
+std::string sizeOf(const QWidget *window) {
+    return window ? std::to_string(window->width()) + 'x' + std::to_string(window->height()) : "gone";
+}
+
 class Probe : public QObject {
   public:
     Probe(int idleMs, bool settleOnSignal) : m_idleMs(idleMs), m_settleOnSignal(settleOnSignal) {}
@@ -100,10 +108,11 @@ class Probe : public QObject {
   private:
     void firstPaintDone(const QPointer<QWidget> &window) {
         if (m_idleMs <= 0 && window)
-            reportAndEnd("first-paint " + describe(window) + ' ' + std::to_string(window->width()) + 'x' +
-                         std::to_string(window->height()) + ' ' + window->windowTitle().toStdString());
+            reportAndEnd("first-paint " + describe(window) + ' ' + sizeOf(window) + ' ' +
+                         window->windowTitle().toStdString());
         if (m_idleMs <= 0)
             reportAndEnd("first-paint (a window that is gone)");
+        m_window = window;
         m_sinceFirstPaint.start();
         m_settleCheck.setInterval(kSettleCheckMs);
         connect(&m_settleCheck, &QTimer::timeout, this, [this] {
@@ -135,7 +144,7 @@ class Probe : public QObject {
         std::sort(busiest.rbegin(), busiest.rend());
         std::string line = "idle " + std::to_string(total) + ' ' + std::to_string(cpu) + ' ' +
                            std::to_string(wall) + ' ' + std::to_string(m_settledAfterMs) + ' ' +
-                           std::to_string(wakeUps);
+                           std::to_string(wakeUps) + ' ' + sizeOf(m_window);
         for (std::size_t i = 0; i < busiest.size() && i < 4; ++i)
             line += ' ' + busiest[i].second + '=' + std::to_string(busiest[i].first);
         reportAndEnd(line);
@@ -143,6 +152,7 @@ class Probe : public QObject {
 
     int m_idleMs;
     bool m_settleOnSignal;
+    QPointer<QWidget> m_window; ///< the window of the first paint
     bool m_painted = false;
     bool m_counting = false;
     rusage m_start{};
