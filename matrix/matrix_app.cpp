@@ -301,9 +301,10 @@ void MatrixApp::wireStore() {
 bool MatrixApp::RoutesMayGo() {
     if (state.sizeKnown)
         return true;
-    // A read-all under way asks for the size first; otherwise one is started (opening the link when
-    // it is closed, as a command does).
-    const bool reading = dispatcher.readAllRunning() || links.SendRequest(REQ_READ_ALL, 0);
+    // A read-all under way asks for the size first; otherwise one is started on the open link.  A
+    // closed link stays closed: the user connects, and the connection reads the device.
+    const bool reading =
+        dispatcher.readAllRunning() || (commandLinkOpen() && links.SendRequest(REQ_READ_ALL, 0));
     Forms::MsgBox(reading ? store.language.text(u"Hint_MatrixSizeUnknown_Reading")
                           : store.language.text(u"Hint_MatrixSizeUnknown_Connect"),
                   Forms::MsgButtons::Ok,
