@@ -120,10 +120,16 @@ void ScrollGridRow(Forms::Grid *grid, qint32 MouseKeys, qint32 Rotation, qint32 
     Q_UNUSED(Ypos)
     if (!grid)
         return;
-    if (Rotation > 0)
-        grid->setTopRow(qMax(grid->TopRow() - 1, 1));
-    else
+    // One shown row: hidden rows are passed over (the grid brings the shown row after a hidden one
+    // to the top).
+    if (Rotation > 0) {
+        int row = grid->TopRow() - 1;
+        while (row > 1 && grid->RowHeight(row) == 0)
+            --row;
+        grid->setTopRow(qMax(row, 1));
+    } else {
         grid->setTopRow(qMin(grid->TopRow() + 1, grid->Rows() - 1));
+    }
 }
 
 void PrintWheelInfo(Forms::PictureBox *picture, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos) {

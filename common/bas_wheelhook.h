@@ -42,8 +42,8 @@ bool IsPointInWindow(const QWidget *window, qint32 x, qint32 y);
 /// The first loaded form whose window is `window`, or null.
 Forms::Form *FindFormByHwnd(const QWidget *window);
 
-/// Moves the grid's TopRow one row up (Rotation > 0, not above row 1) or down (otherwise, not
-/// beyond Rows - 1).
+/// Moves the grid's TopRow one shown row up (Rotation > 0, not above row 1) or down (otherwise, not
+/// beyond Rows - 1); hidden rows are passed over.
 void ScrollGridRow(Forms::Grid *grid, qint32 MouseKeys, qint32 Rotation, qint32 Xpos, qint32 Ypos);
 
 /// Clears the picture box and prints "MouseWheel Up" or "MouseWheel Down" (Rotation below 0).

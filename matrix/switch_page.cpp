@@ -17,10 +17,10 @@
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
 #include "switcher/toolkit/gui_resources.h"
-#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
+#include "platform/kept_list_choices.h"
 #include "platform/typed_address.h"
 
 #include <QAbstractButton>

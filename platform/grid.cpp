@@ -95,14 +95,32 @@ void Grid::cursorMoved(int tableRow, int tableCol) {
     emit EnterCell();
 }
 
+// The scroll bar counts the rows shown: at its value n the top of the view holds the shown row
+// that has n shown rows above it.  Hidden rows take no place in the view and no step of the bar.
+int Grid::shownRowsAbove(int tableRow) const {
+    int shown = 0;
+    for (int r = 0; r < qMin(tableRow, rowCount()); ++r) {
+        if (!isRowHidden(r))
+            ++shown;
+    }
+    return shown;
+}
+
+int Grid::shownRowAt(int position) const {
+    for (int r = 0; r < rowCount(); ++r) {
+        if (isRowHidden(r))
+            continue;
+        if (position == 0)
+            return r;
+        --position;
+    }
+    return -1;
+}
+
 int Grid::TopRow() const {
     if (m_pendingTopRow >= 0)
         return m_pendingTopRow;
-    for (int r = verticalScrollBar()->value(); r < rowCount(); ++r) {
-        if (!isRowHidden(r))
-            return r + m_fixedRows;
-    }
-    return m_fixedRows;
+    return qMax(shownRowAt(verticalScrollBar()->value()), 0) + m_fixedRows;
 }
 
 void Grid::setTopRow(int row) {
@@ -114,8 +132,9 @@ void Grid::setTopRow(int row) {
     scrollToTopRow(row);
 }
 
+// A hidden row brings the first shown row after it to the top.
 void Grid::scrollToTopRow(int row) {
-    verticalScrollBar()->setValue(row - m_fixedRows);
+    verticalScrollBar()->setValue(shownRowsAbove(row - m_fixedRows));
 }
 
 void Grid::showEvent(QShowEvent *event) {

@@ -7,9 +7,10 @@
 //
 // - Row()/Col(): the cursor.  Moving it, by the user or by setRow/setCol, emits EnterCell.
 // - TopRow(): the first listed row in view.  setTopRow below the fixed rows takes the first
-//   listed row; a row that does not exist leaves the position as it is.  Set on a grid that is
-//   not shown yet, it is applied when the grid is shown.  The grid scrolls by whole rows, and its
-//   top row in view shows whole also at the end of the list.
+//   listed row, a hidden row the first shown row after it; a row that does not exist leaves the
+//   position as it is.  Set on a grid that is not shown yet, it is applied when the grid is shown.
+//   The grid scrolls by whole rows, a step of its scroll bar for each shown row (hidden rows take
+//   none), and its top row in view shows whole also at the end of the list.
 // - RowHeight/ColWidth in twips; a row height of 0 hides the row.
 // - Click when a listed cell is clicked, DblClick on a double click.
 // The cells are read-only for the user.
@@ -73,6 +74,9 @@ class Grid : public QTableWidget {
     QTableWidgetItem *cell(int row, int col);
     const QTableWidgetItem *cell(int row, int col) const;
     void cursorMoved(int tableRow, int tableCol);
+    int shownRowsAbove(int tableRow) const;
+    /// The table row of the shown row with `position` shown rows above it; -1 past the last.
+    int shownRowAt(int position) const;
     void scrollToTopRow(int row);
     void keepTopRowWhole();
 

@@ -12,11 +12,11 @@
 #include "switcher/pages/factory_reset_question.h"
 #include "switcher/shell/main_tab_control.h"
 #include "switcher/toolkit/control_groups.h"
-#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
+#include "platform/kept_list_choices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,13 +3,17 @@
 #include "platform/form.h"
 #include "platform/grid.h"
 #include "platform/picture_box.h"
+#include "testkit/user_input.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +78,37 @@ TEST_F(WheelHook, OneNotchScrollsTheGridExactlyOneRow) {
     turnWheel(form.gridLIST->viewport(), {0, 120});
     EXPECT_EQ(form.gridLIST->TopRow(), 9);
     EXPECT_EQ(form.rotations, (QList<qint32>{-120, 120, 120}));
+}
+
+TEST_F(WheelHook, OverHiddenRowsANotchScrollsOneShownRow) {
+    // Rows hidden at the top and between: notch by notch to the end of the list and back, the top
+    // of the view steps through every shown row, one at a time, and names the row it shows.
+    Forms::Grid *grid = form.gridLIST;
+    const QList<int> hidden{1, 2, 11, 12, 20, 31, 32, 33};
+    QList<int> shown;
+    for (int r = 1; r <= 40; ++r) {
+        grid->setRowHeight(r, hidden.contains(r) ? 0 : 33 * 15);
+        if (!hidden.contains(r))
+            shown.append(r);
+    }
+    grid->setTopRow(1);
+    QCoreApplication::processEvents(); // the view takes the rows' new heights
+    const int last = int(shown.size()) - grid->viewport()->height() / 33; // the last top of the list
+    ASSERT_EQ(grid->verticalScrollBar()->maximum(), last);
+    const auto tops = [&](int notches) {
+        QList<int> seen{grid->TopRow()};
+        for (int notch = 0; notch < 40; ++notch) {
+            TurnWheel(grid->viewport(), QPoint(20, 20), notches);
+            if (grid->TopRow() != seen.last())
+                seen.append(grid->TopRow());
+            EXPECT_EQ(grid->TopRow() - 1, grid->rowAt(0)) << "notch " << notch;
+        }
+        return seen;
+    };
+    EXPECT_EQ(tops(1), shown.mid(0, last + 1));
+    QList<int> upwards = shown.mid(0, last + 1);
+    std::reverse(upwards.begin(), upwards.end());
+    EXPECT_EQ(tops(-1), upwards);
 }
 
 TEST_F(WheelHook, FineMovementsAddUpToNotchesAndSidewaysMovementIsLeftAlone) {

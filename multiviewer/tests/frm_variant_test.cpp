@@ -7,6 +7,9 @@
 #include "common/ini_files_api.h"
 #include "platform/grid.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/screen_child.h"
+#include "testkit/table_view_position.h"
+#include "testkit/user_input.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -233,6 +237,63 @@ TEST_F(VariantChooser, OneWheelNotchScrollsTheListOneRow) {
     turn(-120);
     turn(-120);
     EXPECT_EQ(v.gridLAYOUTS->TopRow(), 8);
+}
+
+class VariantChooserInTheProgram : public MainTest::MainWindow {};
+
+// The four-output model with the user's four PIP layouts on, listed first: the chooser opened with
+// the variant button of slot W, as a user opens it, shows the slot's layout chosen and in view, its
+// scroll bar where the rows in view are, and the wheel over the list moves it a row a notch up to
+// the user's layouts and down to the end, the bar following.
+TEST_F(VariantChooserInTheProgram, ReachesTheUsersPIPLayoutsWithTheWheel) {
+    // On a laptop's screen, where the window and the chooser show whole.
+    if (!ScreenChild::On(QSize(1366, 768),
+                         QStringLiteral("VariantChooserInTheProgram.ReachesTheUsersPIPLayoutsWithTheWheel")))
+        return;
+    writeSettings({"selectedmodel=VMV-44W",
+                   "userallowalterlayouts=1",
+                   "userlayoutvariants=3",
+                   "pipusermode=1,1,1 1 20 20",
+                   "pipusermode=2,1,80 1 20 20",
+                   "pipusermode=3,1,1 80 20 20",
+                   "pipusermode=4,1,80 80 20 20"});
+    frmMAIN &f = start();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    readBack();
+    const int chosen = f.SlotLayout[1];
+    ASSERT_GT(chosen, 4);
+    MainTest::OnModal<frmVARIANT> chooser([&](frmVARIANT &v) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        QCoreApplication::processEvents();
+        Forms::Grid *grid = v.gridLAYOUTS;
+        QList<int> listed;
+        for (int row = 1; row < grid->Rows(); ++row) {
+            if (grid->RowHeight(row) > 0)
+                listed.append(row);
+        }
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(grid->TextMatrix(row, 2), QStringLiteral("PIP User%1").arg(row));
+        ASSERT_EQ(grid->TextMatrix(grid->Row(), 0), QString::number(chosen));
+        EXPECT_TRUE(RowsShownWhole(*grid).contains(grid->Row() - 1)) << "the chosen row in view";
+        QScrollBar *bar = grid->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the list is longer than the view";
+        ExpectViewAgreesWithItsBar(*grid, "opened");
+        const QPoint over(grid->viewport()->width() / 2, grid->viewport()->height() / 2);
+        const auto notch = [&](int notches, int value, const std::string &where) {
+            TurnWheel(grid->viewport(), over, notches);
+            EXPECT_EQ(bar->value(), value) << where;
+            EXPECT_EQ(ExpectViewAgreesWithItsBar(*grid, where), value) << where;
+        };
+        for (int value = bar->value() - 1; value >= 0; --value)
+            notch(-1, value, "up to the top, at " + std::to_string(value));
+        EXPECT_TRUE(RowsShownWhole(*grid).contains(0)) << "PIP User1 in view";
+        for (int value = 1; value <= bar->maximum(); ++value)
+            notch(1, value, "down to the end, at " + std::to_string(value));
+        EXPECT_TRUE(RowsShownWhole(*grid).contains(int(listed.size()) - 1)) << "the last layout in view";
+    });
+    ClickAt(f.cmdVARIANT(1), f.cmdVARIANT(1)->rect().center());
+    EXPECT_EQ(chooser.handled, 1);
 }
 
 TEST_F(VariantChooser, TheMainWindowsVariantButtonStoresAndAppliesTheChoice) {

@@ -352,6 +352,54 @@ TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) 
     }
 }
 
+TEST_F(ProgramStart, APresetRecalledStaysShownThroughAChangeOfLanguageAndNothingIsSentForIt) {
+    // Over the serial link to the four-output device: preset 2, named by the user, recalled from
+    // the list (preset 1 hidden, so that the list's places are not the presets' numbers), then
+    // English chosen and applied in the settings.  The list, filled anew in English, still shows
+    // the preset recalled, and the device gets no command for it.  On a laptop's screen, where the
+    // window shows whole.
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral(
+                "ProgramStart.APresetRecalledStaysShownThroughAChangeOfLanguageAndNothingIsSentForIt")))
+        return;
+    writeSettings({"selectedmodel=VMV-44W",
+                   "communicationtype=serial",
+                   "comport=3",
+                   "combaud=115200",
+                   "usershowpresets=1",
+                   "userallowfnpresets=1",
+                   "presetname=1,0,Old",
+                   "presetname=2,1,WallA"});
+    frmMAIN &f = startRunning();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto settled = [&] {
+        return QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kReadMs);
+    };
+    ASSERT_TRUE(settled());
+    ChooseListEntry(f.lstPRESETS, QStringLiteral("[F6] WallA"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("SET LOAD SCENE 2"); }, kReadMs));
+    ASSERT_TRUE(settled());
+    device.clearReceived();
+
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    OnModal<frmSETTINGS> dialog([&click](frmSETTINGS &d) {
+        ChooseListEntry(d.lstTONGUE, QStringLiteral("EN English"));
+        click(d.cmdAPPLY_TONGUE);
+    });
+    click(f.cmdSETTINGS);
+    ASSERT_EQ(dialog.handled, 1);
+    EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
+    EXPECT_NE(f.lstPRESETS->findText(QStringLiteral("[F7] Preset 3")), -1) << "the list in English";
+    EXPECT_EQ(f.lstPRESETS->currentText(), "[F6] WallA");
+    ASSERT_TRUE(settled());
+    // The settings put the output in full screen for their read-back; no preset is recalled.
+    QStringList recalls = device.received();
+    recalls.removeIf([](const QString &line) { return !line.startsWith(QStringLiteral("SET LOAD SCENE")); });
+    EXPECT_TRUE(recalls.isEmpty()) << recalls.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(ProgramStart, UnderTheCommandLinesLanguageTheSettingsListNamesTheLanguageInForce) {
     // Started with /l:EN over a stored Russian: Russian chosen and applied in the settings leaves
     // every window English, and the settings opened again name English, not the choice.
