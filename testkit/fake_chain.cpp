@@ -298,11 +298,11 @@ std::optional<QList<QByteArray>> FakeChain::globalPortAnswer(std::uint8_t comman
     if (command == 0xB3 || command == 0xB5) {
         if (const std::optional<QByteArray> reply =
                 m_state->units[std::size_t(u)].picture.answer(command, localData))
-            answers << FakeFrame::build(command, char(u) + char(port) + reply->mid(1));
+            answers << FakeFrame::build(command, Bytes({u, port}) + reply->mid(1));
         return answers;
     }
     for (const FakePorts::Reply &r :
          m_ports->answerFor(u, command, localData).value_or(QList<FakePorts::Reply>{}))
-        answers << FakeFrame::build(r.command, char(u) + char(port) + r.data.mid(1));
+        answers << FakeFrame::build(r.command, Bytes({u, port}) + r.data.mid(1));
     return answers;
 }

@@ -107,6 +107,8 @@ TEST(FrameCutter, FindsEveryValidFrameOfAStream) {
     const QByteArray damagedLength = hex("7B7B01FF0001007D7D"); // announces 255 data bytes, brings 3
     const QByteArray carrier = BuildFrame(0x20, status);        // a frame whose data look like a frame
     const QByteArray longReport = BuildFrame(0x11, QByteArray(200, '\x05'));
+    // An EDID block whose data hold "{{" followed by bytes that make no frame.
+    const QByteArray edidBlock = BuildFrame(0xB8, hex("00017B7B0102030405060708"));
     struct Case {
         const char *name;
         QList<QByteArray> chunks;
@@ -131,6 +133,10 @@ TEST(FrameCutter, FindsEveryValidFrameOfAStream) {
          {longReport.left(3), longReport.mid(3, 200), longReport.mid(203)},
          {longReport}},
         {"a cut-off frame, then a frame after a pause", {status.left(5), route}, {route}},
+        {"a frame in two parts, the first holding a start marker in its data",
+         {edidBlock.left(16), edidBlock.mid(16)},
+         {edidBlock}},
+        {"a frame one byte after a stray opening byte", {hex("7B") + status}, {status}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -281,6 +281,28 @@ TEST_F(SwitcherLinksFaults, ClosingAndOpeningDuringTrafficNeverHangs) {
     EXPECT_FALSE(links.isNetworkOpen());
 }
 
+// The read-all ends only once the link that carries commands is idle: a command on the line whose
+// answer is not back yet keeps it busy, also when nothing else waits to be sent.
+TEST_F(SwitcherLinksFaults, TheCommandLinkIsBusyUntilTheAnswerToItsCommandIsBack) {
+    useSerial(fake.startPty());
+    fake.setAnswer(0x01, {}); // the test answers the route itself
+    EXPECT_TRUE(links.commandLinkIdle()) << "nothing sent yet";
+    ExpectedReply echo;
+    echo.pending = true;
+    echo.acceptedLengths = {int(kRoute.size()), -1, -1, -1};
+    echo.timeoutMs = 100000; // 10 s here: the answer comes well before
+    ASSERT_TRUE(links.SendCommand(kRoute, &echo));
+    ASSERT_TRUE(fake.waitForFrames(2, 5000)); // the read-all request, then the route
+    ASSERT_EQ(fake.receivedCommands().last(), 0x01);
+    EXPECT_EQ(links.serialLink().queuedCommands(), 0);
+    EXPECT_FALSE(links.commandLinkIdle()) << "the route is in flight";
+
+    fake.send(kRoute);
+    ASSERT_TRUE(eventually([&] { return links.commandLinkIdle(); }));
+    ASSERT_TRUE(eventually([&] { return seen.frames.size() == 2; }));
+    EXPECT_EQ(seen.framesOnly().last(), kRoute);
+}
+
 TEST_F(SwitcherLinksFaults, TypedHexGoesOutAsRawPackets) {
     useSerial(fake.startPty());
     ASSERT_TRUE(links.SendHexFromEdit("7B 7B 12 01 00 03 7D 7D\r\n5"));

@@ -366,43 +366,82 @@ TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToIts
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("picture_4_8_4"));
 }
 
-// Brightness stepped with the arrow key faster than the units answer: an answer repeating a value
-// the keys have already passed leaves the bar where the keys took it, so the next step goes on from
-// there and the units end on the value the user chose.
+// A bar stepped with the arrow key faster than the units answer: an answer repeating a value the
+// keys have already passed leaves the bar where the keys took it, so the next step goes on from
+// there and the units end on the value the user chose.  So for brightness and for each of the
+// position and size bars of an output.
 TEST_F(PicturePageChainTest, AnswersOutrunByTheKeysLeaveTheBarWhereTheUserTookIt) {
-    click(P::QualityReadAll);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(3)->text() == "5"; }, 3000));
-    sent(0);
-    QSlider *brightness = picture()->trackBar(0);
-    ASSERT_EQ(brightness->value(), 50);
     activate();
-    const int handle = brightness->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, brightness);
-    const int x = QStyle::sliderPositionFromValue(
-                      brightness->minimum(), brightness->maximum(), 50, brightness->width() - handle) +
-                  handle / 2;
-    ClickAt(brightness, QPoint(x, brightness->height() / 2)); // on the handle: the keyboard to the bar
-    ASSERT_EQ(QApplication::focusWidget(), brightness);
-    ASSERT_EQ(brightness->value(), 50);
+    // Output 1's quality and output 3's (unit 0, port 2) position: the units answer 50 to each read.
+    ChooseListEntry(picture()->list(P::PositionPortList), QStringLiteral("Output3"));
+    for (const int read : {P::QualityReadAll, P::FirstSetReadAll}) {
+        QWidget *button = picture()->button(read);
+        ClickAt(button, button->rect().center());
+        passBusyGate(); // clicks closer together are dropped
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return picture()->valueEdit(3)->text() == "5" &&
+                   picture()->valueEdit(P::kFirstPositionBar + 3)->text() == "50";
+        },
+        3000));
     sent(0);
 
-    chain.setFault(FakeChain::Fault::Silent, 0xB2); // the answers come later, as below
-    for (const char *set : {"b2 00002033", "b2 00002034", "b2 00002035"}) {
-        TypeKey(Qt::Key_Right);
-        EXPECT_EQ(sent(1), QStringList{set}); // each step goes out before the next key
-    }
-    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a033")));
-    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a034")));
-    fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a128"))); // contrast 40: all are in
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(1)->text() == "40"; }, 3000));
-    EXPECT_EQ(brightness->value(), 53);
-    EXPECT_EQ(picture()->valueEdit(0)->text(), "53");
+    struct SteppedBar {
+        const char *name;
+        int bar;
+        std::uint8_t command;
+        const char *set;    ///< the set's data before the value
+        const char *answer; ///< the unit's answer before the value
+    } bars[] = {
+        {"brightness", 0, 0xB2, "000020", "0000a0"},
+        {"horizontal start", P::kFirstPositionBar, 0xB3, "0220", "0002a0"},
+        {"vertical start", P::kFirstPositionBar + 1, 0xB3, "0221", "0002a1"},
+        {"horizontal size", P::kFirstPositionBar + 2, 0xB3, "0222", "0002a2"},
+        {"vertical size", P::kFirstPositionBar + 3, 0xB3, "0223", "0002a3"},
+    };
+    int contrast = 40; // each round's last answer moves the contrast bar: all before it are in
+    for (const SteppedBar &b : bars) {
+        SCOPED_TRACE(b.name);
+        const auto set = [&b](int value) {
+            return QString::number(b.command, 16) + u' ' + QLatin1String(b.set) + QString::number(value, 16);
+        };
+        const auto answer = [&b](int value) {
+            return FakeMatrix::frame(b.command, QByteArray::fromHex(b.answer) + char(value));
+        };
+        QSlider *slider = picture()->trackBar(b.bar);
+        QLineEdit *box = picture()->valueEdit(b.bar);
+        ASSERT_EQ(slider->value(), 50);
+        const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+        const int x = QStyle::sliderPositionFromValue(
+                          slider->minimum(), slider->maximum(), 50, slider->width() - handle) +
+                      handle / 2;
+        ClickAt(slider, QPoint(x, slider->height() / 2)); // on the handle: the keyboard to the bar
+        ASSERT_EQ(QApplication::focusWidget(), slider);
+        ASSERT_EQ(slider->value(), 50);
+        sent(0);
 
-    chain.answerAll();
-    TypeKey(Qt::Key_Right);
-    EXPECT_EQ(sent(1), QStringList({"b2 00002036"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture()->valueEdit(0)->text() == "54"; }, 3000))
-        << "the answer to the last step shows";
-    EXPECT_EQ(brightness->value(), 54);
+        chain.setFault(FakeChain::Fault::Silent, b.command); // the answers come later, as below
+        for (const int value : {51, 52, 53}) {
+            TypeKey(Qt::Key_Right);
+            EXPECT_EQ(sent(1), QStringList{set(value)}); // each step goes out before the next key
+        }
+        fake.send(answer(51));
+        fake.send(answer(52));
+        ++contrast;
+        fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a1") + char(contrast)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picture()->valueEdit(1)->text() == QString::number(contrast); }, 3000));
+        EXPECT_EQ(slider->value(), 53);
+        EXPECT_EQ(box->text(), "53");
+
+        chain.answerAll();
+        TypeKey(Qt::Key_Right);
+        EXPECT_EQ(sent(1), QStringList({set(54)}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == "54"; }, 3000))
+            << "the answer to the last step shows";
+        EXPECT_EQ(slider->value(), 54);
+    }
 }
 
 // A change of language words the picture lists anew and keeps the ports chosen in them.
@@ -418,6 +457,32 @@ TEST_F(PicturePageChainTest, ALanguageChangeKeepsThePortsChosen) {
     clickTab(VideoWallTab::Picture);
     EXPECT_EQ(picture()->list(P::QualityPortList)->currentText(), "Ausgang6");
     EXPECT_EQ(picture()->list(P::PositionPortList)->currentText(), "Eingang3");
+}
+
+// What a user chose on the Settings and Picture Settings pages took effect when it was chosen: a
+// change of language words the pages' lists anew and keeps those choices without acting on them
+// again.  It reads every port back for the Settings page's rows, once each, and sends nothing else.
+TEST_F(PicturePageChainTest, ALanguageChangeReadsThePortsBackAndActsOnNoChoiceAgain) {
+    QStringList everyPort; // the status read of each port, as the program sent them on connecting
+    for (const QByteArray &f : fake.received())
+        if (FrameCommand(f) == 0xB7)
+            everyPort << QStringLiteral("b7 ") + QString::fromLatin1(FrameData(f).toHex());
+    ASSERT_EQ(everyPort.size(), 6 + 16);
+    writeFile(programFile(QStringLiteral("Language-Deutsch.ini")),
+              "[Matrix-Ctrl]\r\nString_Input=Eingang\r\nString_Output=Ausgang\r\n"
+              "String_Black_Screen=Schwarzbild\r\nString_ON=Ein\r\n");
+    activate();
+    ChooseListEntry(picture()->list(P::QualityPortList), QStringLiteral("Output6"));
+    ChooseListEntry(picture()->list(P::PositionPortList), QStringLiteral("Input3"));
+    clickTab(VideoWallTab::Settings);
+    ChooseListEntry(page()->combo(S::UnitList), QStringLiteral("ID 2"));
+    ChooseListEntry(page()->combo(S::NoSignalList), QStringLiteral("Black Screen"));
+    ChooseListEntry(page()->combo(S::TestPatternList), QStringLiteral("ON"));
+    clickTab(VideoWallTab::Switch);
+    EXPECT_EQ(sent(0), QStringList({"b7 0100c00000000000"})) << "input 3 is read when chosen";
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("Deutsch")));
+    EXPECT_EQ(sent(0), everyPort);
 }
 
 TEST_F(PicturePageChainTest, BoardRulesWallRefusalsAndThePositionError) {
