@@ -115,8 +115,8 @@ class MatrixApp {
     /// matrix of up to 8 outputs and as a number on a larger one, so one built before the device's
     /// size is known may switch another output than the one chosen.  Until the size is read, the
     /// user is told, the device is asked for its size again (a new read-all on the open link, unless
-    /// one is under way; a closed link: the user is asked to connect) and nothing is sent: false.  Every route, route to all, multi-route and switching loop
-    /// the user starts asks here first.
+    /// one is under way; on a closed link the user is asked to connect) and nothing is sent: false.
+    /// Every route, route to all, multi-route and switching loop the user starts asks here first.
     bool RoutesMayGo();
 
     /// The Save/Load dialog for a page (Switch: route presets, Video Wall: scenarios, OSD: modes).
