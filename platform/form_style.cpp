@@ -12,6 +12,13 @@ namespace {
 
 constexpr int kTitleGap = 2; // pixels between a frame's title and its border on either side
 
+// A scroll bar's track and its block, as the programs' users know them: the block darker than the
+// track, darker still under the pointer and while it is dragged.
+constexpr QRgb kScrollTrack = 0xF0F0F0;
+constexpr QRgb kScrollBlock = 0xCDCDCD;
+constexpr QRgb kScrollBlockHovered = 0xA6A6A6;
+constexpr QRgb kScrollBlockDragged = 0x606060;
+
 class FormStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
@@ -47,6 +54,33 @@ class FormStyle : public QProxyStyle {
         painter->setPen(option->palette.color(QPalette::Window).darker(120));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(border);
+        painter->restore();
+    }
+
+    void drawComplexControl(ComplexControl control,
+                            const QStyleOptionComplex *option,
+                            QPainter *painter,
+                            const QWidget *widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return;
+        // The application's style draws the block lighter than its track, the other way round
+        // from what these programs' users read as the block: the track and the block are drawn
+        // over in the colours they know.  Nothing to scroll or a disabled bar: no block.
+        const QRect track = proxy()->subControlRect(control, option, SC_ScrollBarGroove, widget);
+        const QRect block = proxy()->subControlRect(control, option, SC_ScrollBarSlider, widget);
+        painter->save();
+        painter->fillRect(track, QColor(kScrollTrack));
+        if (bar->maximum > bar->minimum && (bar->state & State_Enabled) && block.isValid()) {
+            const bool dragged = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+            const bool hovered =
+                (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_MouseOver);
+            painter->fillRect(block & track,
+                              QColor(dragged   ? kScrollBlockDragged
+                                     : hovered ? kScrollBlockHovered
+                                               : kScrollBlock));
+        }
         painter->restore();
     }
 

@@ -5,7 +5,8 @@
 // application's own style (Fusion) draws the border a whole title line lower, under the title,
 // so that the title stands above its frame and the controls at the top of the frame sit on its
 // border, and it puts the title at the frame's very edge.  A flat frame is a plain container, as
-// the forms' borderless frames are: it draws no border.
+// the forms' borderless frames are: it draws no border.  A scroll bar's block is drawn darker than
+// its track, as the programs' users read it (the application's style draws it lighter).
 namespace Forms {
 
 /// Where a frame's title starts, in pixels from the frame's left edge.

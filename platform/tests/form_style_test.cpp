@@ -4,8 +4,10 @@
 
 #include <QGroupBox>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,55 @@ TEST(FormStyle, aFramesTitleStandsInFromItsLeftBorder) {
     }
     EXPECT_GE(firstLetter, Forms::kTitleIndent) << "the title's first letter";
     EXPECT_LE(firstLetter, Forms::kTitleIndent + 2) << "the title's first letter";
+}
+
+// A scroll bar's block is what a user reads as the block: darker than its track, and where the bar's
+// value puts it (at the top at the start, at the bottom at the end).  The colours down the bar's
+// middle between its arrow buttons: one run of the block's colour in the track's.
+TEST(FormStyle, aScrollBarsBlockIsDarkerThanItsTrackAndStandsAtItsValue) {
+    Forms::UseFormStyle();
+    struct Bar : QScrollBar {
+        using QScrollBar::initStyleOption;
+    } bar;
+    bar.setOrientation(Qt::Vertical);
+    bar.resize(17, 300);
+    bar.setRange(0, 8);
+    bar.setPageStep(16);
+    for (const int value : {0, 4, 8}) {
+        SCOPED_TRACE(value);
+        bar.setValue(value);
+        QStyleOptionSlider option;
+        bar.initStyleOption(&option);
+        const QRect track =
+            bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar);
+        ASSERT_GT(track.height(), 200);
+        const QImage picture = bar.grab().toImage();
+        const int x = track.center().x();
+        const QRgb trackColour = 0xFFF0F0F0;
+        const QRgb blockColour = 0xFFCDCDCD;
+        int first = -1;
+        int last = -1;
+        for (int y = track.top(); y <= track.bottom(); ++y) {
+            const QRgb shown = picture.pixel(x, y);
+            ASSERT_TRUE(shown == trackColour || shown == blockColour)
+                << "y = " << y << ": " << std::hex << shown;
+            if (shown == blockColour) {
+                ASSERT_TRUE(first < 0 || last == y - 1) << "the block in one piece";
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        ASSERT_GE(first, 0) << "a block";
+        EXPECT_NEAR(last - first + 1, track.height() * 16 / 24, 2) << "the block's length shows the page";
+        if (value == 0)
+            EXPECT_EQ(first, track.top());
+        if (value == 8)
+            EXPECT_EQ(last, track.bottom());
+        if (value == 4) {
+            EXPECT_GT(first, track.top());
+            EXPECT_LT(last, track.bottom());
+        }
+    }
 }
 
 TEST(FormStyle, aFlatFrameIsAPlainContainer) {
