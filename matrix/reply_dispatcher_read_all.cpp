@@ -134,9 +134,10 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
     if (m_state.gb_AudioControl)
         return;
     // Routes that come after the read-all gave them up are shown; the reads they would start are not
-    // made: that read-all is over.
-    const bool late = m_readAll.late(text("Hint_MatrixSize", "Matrix Size")) ||
-                      m_readAll.late(text("Hint_MatrixRoute", "Matrix Route"));
+    // made: that read-all is over.  The report a factory reset waits for is no late one.
+    const bool late =
+        !m_state.gb_FactoryResetPending && (m_readAll.late(text("Hint_MatrixSize", "Matrix Size")) ||
+                                            m_readAll.late(text("Hint_MatrixRoute", "Matrix Route")));
     if (!m_state.gb_DeviceIdentified && !late) {
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
         if (m_state.smallMatrix && m_state.gb_FactoryResetPending) {
