@@ -94,10 +94,12 @@ TEST(FormStyle, aScrollBarsBlockIsDarkerThanItsTrackAndStandsAtItsValue) {
         }
         ASSERT_GE(first, 0) << "a block";
         EXPECT_NEAR(last - first + 1, track.height() * 16 / 24, 2) << "the block's length shows the page";
-        if (value == 0)
+        if (value == 0) {
             EXPECT_EQ(first, track.top());
-        if (value == 8)
+        }
+        if (value == 8) {
             EXPECT_EQ(last, track.bottom());
+        }
         if (value == 4) {
             EXPECT_GT(first, track.top());
             EXPECT_LT(last, track.bottom());
