@@ -166,16 +166,17 @@ void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
     const bool everyUnit = unit == ChainTable::kAllUnits;
     for (int u = everyUnit ? 0 : unit; u < (everyUnit ? chain.count : unit + 1); ++u) {
         const int first = chain.firstOutput(u);
+        const int outputs = int(chain.units[std::size_t(u)].outputCount);
         if (!m_state.gb_RouteByNumber) {
             for (int i = 0; i + 1 < d.size(); i += 2)
-                for (int k = 0; k < 8; ++k)
+                for (int k = 0; k < 8 && k < outputs; ++k)
                     if (byteAt(d, i + 1) & (1 << k))
-                        invalidate(first + k, byteAt(d, i), 0);
+                        showRoute(first + k, byteAt(d, i));
         } else if (d.size() >= 2 && byteAt(d, 1) == ChainTable::kAllOutputs) {
-            for (int k = 0; k < int(chain.units[std::size_t(u)].outputCount); ++k)
-                invalidate(first + k, byteAt(d, 0), 0);
-        } else if (d.size() >= 2) {
-            invalidate(first + byteAt(d, 1), byteAt(d, 0), 0);
+            for (int k = 0; k < outputs; ++k)
+                showRoute(first + k, byteAt(d, 0));
+        } else if (d.size() >= 2 && byteAt(d, 1) < outputs) {
+            showRoute(first + byteAt(d, 1), byteAt(d, 0));
         }
     }
 }
@@ -183,12 +184,17 @@ void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
 // The device confirms a multi-route with its echo, [255, form, ...] with the outputs counted over
 // the chain: every view shows the routes it made (a layout loaded from the file sends them so).
 void VideoWallDispatcher::onMultiRoute(const QByteArray &d) {
-    for (const Commands::RoutePair &route : Commands::MultiRouteTargets(d)) {
-        if (route.output >= m_state.chain.outputCount() || route.input > 1)
-            continue;
-        invalidate(route.output, route.input, 0);
-        CallHook(pages.ShowRoutedInput, route.output, route.input);
-    }
+    for (const Commands::RoutePair &route : Commands::MultiRouteTargets(d))
+        if (route.output < m_state.chain.outputCount())
+            showRoute(route.output, route.input);
+}
+
+// A unit's route report: one byte per output of the unit, the input it shows.
+void VideoWallDispatcher::showUnitRoutes(const QByteArray &d, int unit) {
+    const int first = m_state.chain.firstOutput(unit);
+    const int outputs = int(m_state.chain.units[std::size_t(unit)].outputCount);
+    for (int k = 0; k < d.size() && k < outputs; ++k)
+        showRoute(first + k, byteAt(d, k));
 }
 
 void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
@@ -197,9 +203,7 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
     // Routes that come after the read-all gave them up are shown; the reads they would start are not
     // made: that read-all is over.
     if (m_readAll.late(text("Hint_MatrixRoute", "Matrix Route"))) {
-        const int first = m_state.chain.firstOutput(unit);
-        for (int k = 0; k < d.size(); ++k)
-            invalidate(first + k, byteAt(d, k), 0);
+        showUnitRoutes(d, unit);
         return;
     }
     if (!m_state.gb_DeviceAnswered) {
@@ -213,9 +217,7 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
                         text("String_Success", "OK")));
         m_state.gb_DeviceAnswered = true;
     }
-    const int first = m_state.chain.firstOutput(unit);
-    for (int k = 0; k < d.size(); ++k)
-        invalidate(first + k, byteAt(d, k), 0);
+    showUnitRoutes(d, unit);
     if (m_state.gbFirstReadPending && m_state.gb_DeviceAnswered && unit == m_state.chain.count - 1) {
         m_state.gbFirstReadPending = false;
         // The units answer in turn: one whose routes did not come before the last unit's never
@@ -441,6 +443,15 @@ void VideoWallDispatcher::allInformationLine(bool succeeded) {
 }
 
 // ---- helpers --------------------------------------------------------------------------------
+
+// Every view of the video output's route: the Switch page's buttons (which have a column for HD A
+// and HD B) and the rest, which know every input of the chain.
+void VideoWallDispatcher::showRoute(int output, int input) {
+    if (input < 0 || input >= m_state.chain.inputCount())
+        return;
+    invalidate(output, input, 0);
+    CallHook(pages.ShowRoutedInput, output, input);
+}
 
 void VideoWallDispatcher::invalidate(int row, int column, int group) {
     CallHook(pages.InvalidateSwitchButton, row, column, group);

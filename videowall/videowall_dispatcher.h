@@ -35,8 +35,8 @@ struct VideoWallReplyHooks {
     std::function<void()> FillModeCombos;
     /// Main window: a unit registered; the model-detect timer starts its 500 ms again.
     std::function<void()> RestartModelDetect;
-    /// Every view of a route but the Switch page's buttons: the output's record, the port panel
-    /// and the Video Wall page's screens (output counted over the chain).
+    /// Every view of a route the device reported but the Switch page's buttons: the output's
+    /// record, the port panel and the Video Wall page's screens (output counted over the chain).
     std::function<void(int output, int input)> ShowRoutedInput;
     /// Picture page caption and controls for picture-only units, then the tab items again.
     std::function<void(bool pictureOnly)> ShowPictureKind;
@@ -117,6 +117,8 @@ class VideoWallDispatcher {
     void onEdidBlock(const QByteArray &d);
     void onUnitReport(const QByteArray &d, int unit);
     void onMultiRoute(const QByteArray &d);
+    void showUnitRoutes(const QByteArray &d, int unit);
+    void showRoute(int output, int input);
     void onError(const QByteArray &d);
     /// What a sent read reads, as the status lines name it; empty for a command that reads nothing
     /// they name.

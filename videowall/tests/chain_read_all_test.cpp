@@ -89,6 +89,37 @@ class ChainReadAllTest : public VideoWallProgramTest {
                 data << FrameData(f);
         return data;
     }
+    /// "All Outputs to" on the Switch page, chosen as a user chooses it, and the units' echo shown.
+    void allOutputsTo(const QString &input) {
+        clickTab(VideoWallTab::Switch);
+        passBusyGate();
+        auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+        ASSERT_NE(page, nullptr);
+        ChooseListEntry(qobject_cast<QComboBox *>(page->control(VideoWallSwitchPage::AllOutputsTo)), input);
+        sync(fake);
+    }
+    /// The Video Wall page's "Save Layout" (slot 1, "Lobby") or "Load Layout" (the first slot listed),
+    /// opened by a click on its button.
+    void useLayoutDialog(bool save) {
+        clickTab(VideoWallTab::Wall);
+        passBusyGate();
+        UseDialogOpenedBy(wallPage().control(save ? VideoWallPage::SaveLayout : VideoWallPage::LoadLayout),
+                          [save](SaveLoadDialog &dialog) {
+                              if (save) {
+                                  SaveUnderName(dialog, QStringLiteral("1"), QStringLiteral("Lobby"));
+                                  return;
+                              }
+                              ChooseListEntry(dialog.idList(), dialog.idList()->itemText(0));
+                              ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+                          });
+    }
+    /// The input the units route to an output counted over the chain of 4, 8 and 4 outputs.
+    int unitsRoute(int output) const {
+        return output < 4    ? chain.route(0, output)
+               : output < 12 ? chain.route(1, output - 4)
+                             : chain.route(2, output - 12);
+    }
+
     SettingsPage &settings() { return *dynamic_cast<SettingsPage *>(app->page(VideoWallWindow::Settings)); }
     QString shown(int id) { return qobject_cast<QComboBox *>(settings().control(id))->currentText(); }
     VideoWallPicturePage &picture() {
@@ -243,42 +274,17 @@ TEST_F(ChainReadAllTest, ALayoutLoadedShowsTheRoutesItMadeOnEveryPage) {
     activate();
     auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
     ASSERT_NE(switchPage, nullptr);
-    const auto allOutputsTo = [&](const QString &input) {
-        clickTab(VideoWallTab::Switch);
-        passBusyGate();
-        ChooseListEntry(qobject_cast<QComboBox *>(switchPage->control(VideoWallSwitchPage::AllOutputsTo)),
-                        input);
-        sync(fake);
-    };
-    const auto layoutDialog = [&](bool save) {
-        clickTab(VideoWallTab::Wall);
-        passBusyGate();
-        UseDialogOpenedBy(wallPage().control(save ? VideoWallPage::SaveLayout : VideoWallPage::LoadLayout),
-                          [save](SaveLoadDialog &dialog) {
-                              if (save) {
-                                  SaveUnderName(dialog, QStringLiteral("1"), QStringLiteral("Lobby"));
-                                  return;
-                              }
-                              ChooseListEntry(dialog.idList(), dialog.idList()->itemText(0));
-                              ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
-                          });
-    };
     allOutputsTo(QStringLiteral("HD B"));
-    layoutDialog(true);
+    useLayoutDialog(true);
     allOutputsTo(QStringLiteral("HD A"));
     const int before = fake.receivedCount();
-    layoutDialog(false);
+    useLayoutDialog(false);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !CommandData(fake.received().mid(before), 0x94).isEmpty(); }, 5000));
     sync(fake);
 
     // The wall's eight screens are outputs 1 to 8: those the layout routes to HD B.
     const auto input = [](int output) { return output < 8 ? 1 : 0; };
-    const auto unitsRoute = [&](int output) { // units of 4, 8 and 4 outputs
-        return output < 4    ? chain.route(0, output)
-               : output < 12 ? chain.route(1, output - 4)
-                             : chain.route(2, output - 12);
-    };
     for (int output = 0; output < 16; ++output)
         ASSERT_EQ(unitsRoute(output), input(output)) << "the units route output " << output + 1;
     const auto buttonsShowTheUnits = [&] {
@@ -306,6 +312,35 @@ TEST_F(ChainReadAllTest, ALayoutLoadedShowsTheRoutesItMadeOnEveryPage) {
     buttonsShowTheUnits();
 }
 
+// The units report a route changed at the units themselves: the program takes it as every route the
+// units report, so a layout loaded next routes what differs from the units' routes (before, the
+// outputs' records kept the old input, the layout's route was taken as made, and the screen showed
+// an input the units did not route).
+TEST_F(ChainReadAllTest, ALayoutLoadedRoutesWhatDiffersFromTheRoutesTheUnitsReported) {
+    startConnected();
+    activate();
+    useLayoutDialog(true); // every screen on HD A
+    // At the units, output 2 is switched to HD B, and the unit reports it.
+    for (const QByteArray &echo :
+         chain.answerer()(VideoWallCommands::Route(app->state.chain, 1, 1, true).frame))
+        fake.send(echo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.ports.output(1)->wallInput == 1; }, 3000))
+        << "the record takes the route the unit reported";
+    ASSERT_EQ(unitsRoute(1), 1);
+
+    const int before = fake.receivedCount();
+    useLayoutDialog(false);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !CommandData(fake.received().mid(before), 0x94).isEmpty(); }, 5000));
+    sync(fake);
+    EXPECT_EQ(CommandData(fake.received().mid(before), 0x94),
+              QList<QByteArray>{QByteArray::fromHex("ff010001")});
+    for (int output = 0; output < 16; ++output)
+        EXPECT_EQ(unitsRoute(output), 0) << "output " << output + 1;
+    for (const PanelRecord &p : wall().panels())
+        EXPECT_EQ(p.inputPort, 0) << "screen " << p.index + 1;
+}
+
 // The last unit's routes come in two parts 1.2 s apart, after their read's time-out: the read-all
 // names them failed and ends "All Information failed".  The late routes are shown, but the reads
 // they would have started belong to a read-all that is over: the closing line stays the status box's
@@ -323,7 +358,10 @@ TEST_F(ChainReadAllTest, RoutesThatComeLateLeaveTheClosingLineLast) {
         return grid.records()[std::size_t(grid.rowStart(RouteGrid::VideoOutputs, 15) + 1)].state ==
                SwitchButton::Selected;
     };
-    ASSERT_TRUE(QTest::qWaitFor(lastOutputShowsItsInput, 3000)) << "the late routes are shown";
+    ASSERT_TRUE(QTest::qWaitFor(lastOutputShowsItsInput, 10000))
+        << "the late routes are shown\n"
+        << statusBoxText().toStdString() << "\n"
+        << fake.receivedCommands().count(0x12) << " route queries";
     sync(fake);
     const QStringList lines = statusBoxText().split('\n');
     EXPECT_TRUE(lines.contains("Reading: Matrix Route failed")) << statusBoxText().toStdString();

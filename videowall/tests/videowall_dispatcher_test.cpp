@@ -113,7 +113,8 @@ TEST_F(VideoWallDispatcherTest, AStatusReportSelectsTheUnitsOutputsAndTheLastSta
 }
 
 // A route names the unit's local output; output 255 is every output of the unit, and unit 255
-// (the route-to-all's echo) every unit.
+// (the route-to-all's echo) every unit; an output the unit does not have is none.  Each output
+// routed shows on the Switch page's buttons and on every other view of its route.
 TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutput) {
     walk({4, 8, 4});
     const auto rows = [](int first, int count, int column) {
@@ -131,15 +132,21 @@ TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutp
         {"0102", 1, {{6, 1, 0}}},
         {"01FF", 1, rows(4, 8, 1)},
         {"00FF", 255, rows(0, 16, 0)},
+        {"0104", 0, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data);
         cells.clear();
+        shownRoutes.clear();
         EXPECT_TRUE(d.DispatchReply(0x01, hex(c.data), c.unit));
         EXPECT_EQ(cells, c.selected);
+        QList<QPair<int, int>> shown;
+        for (const Cell &cell : c.selected)
+            shown << qMakePair(cell.row, cell.column);
+        EXPECT_EQ(shownRoutes, shown);
     }
-    // A multi-route's echo, outputs counted over the chain, in each of its three forms; an output
-    // beyond the chain or an input beyond the unit's two is left alone.
+    // A multi-route's echo, outputs and inputs counted over the chain, in each of its three forms; an
+    // output or an input beyond the chain is left alone.
     struct MultiCase {
         const char *data;
         QList<QPair<int, int>> shown;
@@ -149,7 +156,9 @@ TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutp
         {"01010F0110", {{15, 1}}},
         {"020140800001", {{1, 1}, {8, 1}}},
         {"00010C", {{12, 1}}},
-        {"000210", {}},
+        {"000302", {{2, 3}}},
+        {"000510", {}},
+        {"00060C", {}},
     };
     for (const MultiCase &c : multi) {
         SCOPED_TRACE(c.data);

@@ -365,13 +365,13 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
 
     clickPort(false, 1);
     EXPECT_EQ(nameBox()->text(), "HDMI 2") << "the name of the Switch page's field";
-    EXPECT_EQ(statusText(), "Output 2 (HDMI 2)\n<---\n");
+    EXPECT_EQ(statusText(), "Output 2 (HDMI 2)\n<---\nInput 1 (HD A)\n") << "the route the unit reported";
 
     nameBox()->setText("Stage");
     clickInfo(PortInfoWindow::ModifyButton);
     EXPECT_EQ(record(false, 1).name, "Stage");
     EXPECT_EQ(page()->nameField(1)->text(), "Stage");
-    EXPECT_EQ(statusText(), "Output 2 (Stage)\n<---\n");
+    EXPECT_EQ(statusText(), "Output 2 (Stage)\n<---\nInput 1 (HD A)\n");
     ASSERT_EQ(int(dialogs.requests().size()), boxes + 1);
     EXPECT_EQ(dialogs.requests().last().prompt, "Modified");
 
