@@ -225,8 +225,9 @@ TEST_F(SwitchingTest, AReplyThatArrivesInTwoPartsASecondApartIsShown) {
 // on the open link the click asks for the size again, and once it comes the view is the device's,
 // and a click switches the output clicked, that one alone.
 TEST_F(SwitchingTest, UntilTheDeviceSizeIsReadAClickSwitchesNoOutput) {
-    const QString why = "The matrix size is not known yet, so nothing was switched: a route sent for a matrix "
-                        "of another size could switch another output. ";
+    const QString why =
+        "The matrix size is not known yet, so nothing was switched: a route sent for a matrix "
+        "of another size could switch another output. ";
     fake.setAnswerer([this](const QByteArray &frame) {
         if (FrameCommand(frame) == 0x95)
             return QList<QByteArray>();
