@@ -20,7 +20,7 @@
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
-#include "platform/kept_list_choices.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "platform/typed_address.h"
 
 #include <QAbstractButton>

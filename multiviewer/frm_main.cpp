@@ -18,7 +18,6 @@
 #include "platform/caption_fit.h"
 #include "platform/dialogs.h"
 #include "platform/do_events.h"
-#include "platform/kept_list_choices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,13 +186,8 @@ void frmMAIN::cmdSETTINGS_Click() {
     ShowSettingsDialog();
     cmdSETTINGS->setText(caption);
     ResetPollCache();
-    {
-        // The preset list is filled anew, its names perhaps in another language: the preset the
-        // user recalled stays shown, and choosing it again sends nothing.
-        const KeptListChoices keptPreset{lstPRESETS};
-        LoadLanguage();
-        RebuildForModel();
-    }
+    LoadLanguage();
+    RebuildForModel();
     FillLayoutSlots();
     ApplyLayout(0, 0);
     SelectOutput(1);

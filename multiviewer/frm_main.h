@@ -214,7 +214,8 @@ class frmMAIN : public Forms::Form {
     void ShowSwapHint();
     void PopupInputMenu();
     void ToggleFreeze() { cmdFREEZE_Click(); }
-    void FillPresetList();
+    /// Lists the presets, showing preset `shown`, or when 0 the one shown before, if listed.
+    void FillPresetList(int shown = 0);
     void RecallPresetByNumber(int n);
     void ShowMicState();
     /// Sends through the device link (IO.SendCommandList); quiet: no echo on the traffic line.
@@ -281,8 +282,8 @@ class frmMAIN : public Forms::Form {
     // The modal dialogs the window opens; each returns when the dialog has closed.
     virtual void ShowSettingsDialog();
     virtual void ShowVariantDialog();
-    /// True when a preset was recalled in the dialog.
-    virtual bool ShowPresetDialog();
+    /// The preset last recalled in the dialog, or 0.
+    virtual int ShowPresetDialog();
     virtual void ShowAboutDialog();
     virtual void ShowVideoWallDialog();
     /// Writes the language template of every form and ends the program.

@@ -22,10 +22,10 @@ void frmMAIN::ShowVariantDialog() {
     chooser.ShowModal();
 }
 
-bool frmMAIN::ShowPresetDialog() {
+int frmMAIN::ShowPresetDialog() {
     auto *dialog = new frmPRESETSETUP(this);
     dialog->ShowModal();
-    const bool recalled = dialog->Recalled();
+    const int recalled = dialog->Recalled();
     Forms::deleteAfterWaits(dialog);
     return recalled;
 }

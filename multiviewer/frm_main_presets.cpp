@@ -21,6 +21,13 @@ QString presetNumber(const QString &item) {
     return Qvo_add::Trim(item.right(kNumberWindow));
 }
 
+/// The preset number of the list's entry at position, or 0 for none.
+int presetAt(const QComboBox &list, int position) {
+    if (position < 0 || position >= list.count())
+        return 0;
+    return int(Qvo_add::Val(presetNumber(MAIN::ItemText(list, position))));
+}
+
 /// The name preset i is listed under, or "" when its entry hides it.
 QString presetName(int i, const QString &entry) {
     const QString fallback = basTONGUE::gMSG(kMsgPreset) + QLatin1Char(' ') + QString::number(i);
@@ -35,9 +42,15 @@ QString presetName(int i, const QString &entry) {
 
 } // namespace
 
-void frmMAIN::FillPresetList() {
+// The list is filled anew at a change of language, of setup mode or of the presets' names: the
+// preset it showed stays shown while it is listed, found by its number, not by its place, and
+// choosing it again is the user's own recall.
+void frmMAIN::FillPresetList(int shown) {
     const MAIN::Globals &s = MAIN::g();
     const bool functionKeys = s.gSetupMode != 0 || s.gUserAllowFNPresets != 0;
+    if (shown == 0)
+        shown = presetAt(*lstPRESETS, lstPRESETS->currentIndex());
+    int shownPosition = -1;
     const int filling = FillingControls;
     FillingControls = -1;
     lstPRESETS->clear();
@@ -49,8 +62,10 @@ void frmMAIN::FillPresetList() {
         if (i <= kFunctionKeyPresets && functionKeys)
             name = QStringLiteral("[F%1] ").arg(i + 4) + name;
         MAIN::AddHiddenValueItem(*lstPRESETS, name, QString::number(i));
+        if (i == shown)
+            shownPosition = lstPRESETS->count() - 1;
     }
-    lstPRESETS->setCurrentIndex(-1);
+    lstPRESETS->setCurrentIndex(shownPosition); // the first entry added was made current
     FillingControls = filling;
 }
 
@@ -74,7 +89,7 @@ void frmMAIN::RecallPresetByNumber(int n) {
     if (n > MAIN::CurrentModel().Presets)
         return;
     for (int position = 0; position < lstPRESETS->count(); ++position) {
-        if (Qvo_add::Val(presetNumber(MAIN::ItemText(*lstPRESETS, position))) != n)
+        if (presetAt(*lstPRESETS, position) != n)
             continue;
         FillingControls = -1;
         lstPRESETS->setCurrentIndex(position);
@@ -85,9 +100,11 @@ void frmMAIN::RecallPresetByNumber(int n) {
 }
 
 void frmMAIN::cmdPRESETS_Click() {
-    if (ShowPresetDialog())
+    // A preset recalled in the dialog is the one the list shows after it.
+    const int recalled = ShowPresetDialog();
+    if (recalled != 0)
         readRecalledPreset();
-    FillPresetList();
+    FillPresetList(recalled);
 }
 
 void frmMAIN::cmdOUT_MouseDown(int Index, Qt::MouseButton Button) {

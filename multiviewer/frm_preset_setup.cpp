@@ -141,7 +141,8 @@ void frmPRESETSETUP::sendScene(const char *command) {
 
 void frmPRESETSETUP::cmdLOAD_Click() {
     sendScene("SET LOAD SCENE ");
-    m_recalled = m_recalled || selectedPreset() != 0;
+    if (const int n = selectedPreset(); n != 0)
+        m_recalled = n;
 }
 
 void frmPRESETSETUP::cmdSAVE_Click() {

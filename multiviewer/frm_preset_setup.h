@@ -37,8 +37,8 @@ class frmPRESETSETUP : public Forms::Form {
     void cmdSAVE_Click();
     void cmdOK_Click() { Unload(); }
 
-    /// Whether a preset was recalled in the device since the dialog opened.
-    bool Recalled() const { return m_recalled; }
+    /// The preset last recalled in the device since the dialog opened, or 0.
+    int Recalled() const { return m_recalled; }
 
   protected:
     void Form_Load() override;
@@ -53,5 +53,5 @@ class frmPRESETSETUP : public Forms::Form {
     void setOptions(bool active);
 
     bool m_filling = false;
-    bool m_recalled = false;
+    int m_recalled = 0;
 };

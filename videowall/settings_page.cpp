@@ -9,7 +9,7 @@
 #include "switcher/toolkit/port_combo.h"
 #include "switcher/toolkit/shared_list_models.h"
 
-#include "platform/kept_list_choices.h"
+#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QComboBox>
 #include <QLabel>

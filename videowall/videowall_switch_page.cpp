@@ -16,7 +16,7 @@
 
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
-#include "platform/kept_list_choices.h"
+#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 // built-in and the English language, and pictures for a person to look at.
 #include "multiviewer/frm_comm_setup.h"
 #include "multiviewer/frm_kvm_setup.h"
+#include "multiviewer/frm_preset_setup.h"
 #include "multiviewer/frm_settings.h"
 #include "multiviewer/frm_user_edid.h"
 #include "multiviewer/frm_user_reso.h"
@@ -398,6 +399,66 @@ TEST_F(ProgramStart, APresetRecalledStaysShownThroughAChangeOfLanguageAndNothing
     QStringList recalls = device.received();
     recalls.removeIf([](const QString &line) { return !line.startsWith(QStringLiteral("SET LOAD SCENE")); });
     EXPECT_TRUE(recalls.isEmpty()) << recalls.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(ProgramStart, AfterThePresetDialogTheListShowsThePresetTheDeviceRecalledLast) {
+    // Preset 2 recalled from the list; in the presets dialog preset 1, hidden until then, is made
+    // active, so that an entry comes before it: the list still shows preset 2 and nothing is sent.
+    // Then preset 3 recalled in the dialog: the list shows preset 3.
+    if (!ScreenChild::On(
+            QSize(1366, 768),
+            QStringLiteral("ProgramStart.AfterThePresetDialogTheListShowsThePresetTheDeviceRecalledLast")))
+        return;
+    writeSettings({"selectedmodel=VMV-44W",
+                   "communicationtype=serial",
+                   "comport=3",
+                   "combaud=115200",
+                   "usershowpresets=1",
+                   "userallowfnpresets=1",
+                   "userallowalterpresets=1",
+                   "presetname=1,0,Old",
+                   "presetname=2,1,WallA"});
+    frmMAIN &f = startRunning();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto settled = [&] {
+        return QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kReadMs);
+    };
+    const auto recalls = [&] {
+        QStringList lines = device.received();
+        lines.removeIf(
+            [](const QString &line) { return !line.startsWith(QStringLiteral("SET LOAD SCENE")); });
+        return lines;
+    };
+    ASSERT_TRUE(settled());
+    ChooseListEntry(f.lstPRESETS, QStringLiteral("[F6] WallA"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recalls().isEmpty(); }, kReadMs));
+    ASSERT_TRUE(settled());
+    device.clearReceived();
+
+    const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
+    const auto inPresetDialog = [&](int row, const std::function<QWidget *(frmPRESETSETUP &)> &button) {
+        OnModal<frmPRESETSETUP> dialog([&](frmPRESETSETUP &d) {
+            QListWidget *list = d.lstPRESETS;
+            ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+            // Near the left edge, where an option's mark is: beyond its words it takes no click.
+            QWidget *chosen = button(d);
+            ClickAt(chosen, QPoint(8, chosen->height() / 2));
+            click(d.cmdOK);
+        });
+        click(f.cmdPRESETS);
+        return dialog.handled == 1;
+    };
+    ASSERT_TRUE(inPresetDialog(0, [](frmPRESETSETUP &d) { return d.selACTIVE; }));
+    EXPECT_EQ(f.lstPRESETS->itemText(0), "[F5] Old");
+    EXPECT_EQ(f.lstPRESETS->currentText(), "[F6] WallA");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(recalls().isEmpty()) << recalls().join(QStringLiteral(", ")).toStdString();
+
+    ASSERT_TRUE(inPresetDialog(2, [](frmPRESETSETUP &d) { return d.cmdLOAD; }));
+    EXPECT_EQ(f.lstPRESETS->currentText(), QString::fromUtf8("[F7] Пресет 3"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(recalls(), QStringList{"SET LOAD SCENE 3"});
 }
 
 TEST_F(ProgramStart, UnderTheCommandLinesLanguageTheSettingsListNamesTheLanguageInForce) {
