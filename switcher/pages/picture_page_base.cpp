@@ -8,7 +8,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/dialogs.h"
-#include "platform/kept_list_choices.h"
+#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -298,11 +298,14 @@ bool PicturePageBase::CreatePictureControls() {
             if (QLineEdit *e = valueEdit(b))
                 e->setText(QString::number(position));
         });
-        connect(slider, &QSlider::sliderReleased, this, [this, b] { onTrackEnd(b); });
-        connect(slider, &QSlider::actionTriggered, this, [this, b, slider](int action) {
-            if (action != QAbstractSlider::SliderMove && !slider->isSliderDown())
-                QMetaObject::invokeMethod(
-                    this, [this, b] { onTrackEnd(b); }, Qt::QueuedConnection);
+        connect(
+            slider, &QSlider::sliderReleased, this, [this, b, slider] { onTrackEnd(b, slider->value()); });
+        // A key, a wheel notch or a click beside the handle (any action but a drag of the handle,
+        // which ends at its release): the position it leads to is sent at once, before an answer
+        // already waiting can be taken for the device's own value.
+        connect(slider, &QSlider::actionTriggered, this, [this, b, slider] {
+            if (!slider->isSliderDown())
+                onTrackEnd(b, slider->sliderPosition());
         });
     }
     return true;
@@ -723,16 +726,13 @@ void PicturePageBase::actOnPosition(int id) {
     }
 }
 
-void PicturePageBase::onTrackEnd(int bar) {
-    const QSlider *slider = trackBar(bar);
-    if (!slider)
-        return;
+void PicturePageBase::onTrackEnd(int bar, int value) {
     const int index = BarIndex(bar);
     if (bar < kFirstPositionBar) {
         const Target t = QualityTarget();
         if (t.port >= 0) {
-            rememberSent(bar, slider->value());
-            sendQuality(t.port, index, slider->value());
+            rememberSent(bar, value);
+            sendQuality(t.port, index, value);
         }
         return;
     }
@@ -744,8 +744,8 @@ void PicturePageBase::onTrackEnd(int bar) {
         refuseForWall(true);
         return;
     }
-    rememberSent(bar, slider->value());
-    sendPosition(t.port, false, t.input, index, slider->value());
+    rememberSent(bar, value);
+    sendPosition(t.port, false, t.input, index, value);
 }
 
 void PicturePageBase::rememberSent(int bar, int value) {

@@ -213,9 +213,9 @@ class PicturePageBase : public QWidget, public ShellPage {
     /// A quality button goes to the program's page; a position button acts on the position target.
     void pressButton(int id);
     void actOnPosition(int id);
-    /// A user's change of a track bar ended: its value goes to the device, unless the position
+    /// A user's change of a track bar ended at value: it goes to the device, unless the position
     /// target is spliced (its value is read back instead and the change refused).
-    void onTrackEnd(int bar);
+    void onTrackEnd(int bar, int value);
     /// A device's value for a track bar that only repeats one the page sent before its last: the
     /// user has moved on since, and the bar stays where the user left it.  Forgets what was sent
     /// up to that value; any other value is the device's own and forgets all.

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QStyle>
+#include <QThread>
 
 #include <functional>
 
@@ -441,6 +442,31 @@ TEST_F(PicturePageChainTest, AnswersOutrunByTheKeysLeaveTheBarWhereTheUserTookIt
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == "54"; }, 3000))
             << "the answer to the last step shows";
         EXPECT_EQ(slider->value(), 54);
+
+        // The answer to a step already waiting when the next key comes: the key's step still goes
+        // out, and the bar stays where the key took it.
+        chain.setFault(FakeChain::Fault::Silent, b.command);
+        TypeKey(Qt::Key_Right);
+        EXPECT_EQ(sent(1), QStringList({set(55)}));
+        fake.send(answer(55));
+        QThread::msleep(500); // the answer is read and waits for the window, which is busy
+        TypeKey(Qt::Key_Right);
+        EXPECT_EQ(sent(1), QStringList({set(56)}));
+        fake.send(answer(56));
+        ++contrast;
+        fake.send(FakeMatrix::frame(0xB2, QByteArray::fromHex("0000a1") + char(contrast)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picture()->valueEdit(1)->text() == QString::number(contrast); }, 3000));
+        EXPECT_EQ(slider->value(), 56);
+        EXPECT_EQ(box->text(), "56");
+        chain.answerAll();
+
+        // The wheel over the chosen bar steps it as the keys do, and the step goes out.
+        TurnWheel(slider, slider->rect().center(), 1);
+        const int wheeled = slider->value();
+        EXPECT_NE(wheeled, 54);
+        EXPECT_EQ(sent(1), QStringList({set(wheeled)}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == QString::number(wheeled); }, 3000));
     }
 }
 
