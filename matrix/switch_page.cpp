@@ -20,8 +20,8 @@
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
-#include "switcher/toolkit/kept_list_choices.h"
 #include "platform/typed_address.h"
+#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
