@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "switcher/toolkit/kept_list_choices.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,11 +301,13 @@ bool PicturePageBase::CreatePictureControls() {
         });
         connect(
             slider, &QSlider::sliderReleased, this, [this, b, slider] { onTrackEnd(b, slider->value()); });
-        // A key, a wheel notch or a click beside the handle (any action but a drag of the handle,
-        // which ends at its release): the position it leads to is sent at once, before an answer
-        // already waiting can be taken for the device's own value.
-        connect(slider, &QSlider::actionTriggered, this, [this, b, slider] {
-            if (!slider->isSliderDown())
+        // A key, a wheel notch or a click beside the handle: the position it leads to is sent at
+        // once, before an answer already waiting can be taken for the device's own value.  A drag
+        // of the handle, or a press that sets the position where it is, ends at its release.
+        connect(slider, &QSlider::actionTriggered, this, [this, b, slider](int action) {
+            const bool pressed =
+                action == QAbstractSlider::SliderMove && QApplication::mouseButtons() != Qt::NoButton;
+            if (!slider->isSliderDown() && !pressed)
                 onTrackEnd(b, slider->sliderPosition());
         });
     }

@@ -363,6 +363,10 @@ TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToIts
     EXPECT_EQ(sent(1), QStringList({"b3 02201e"}));
     hStart->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(sent(1), QStringList({"b3 022023"}));
+    // A middle click sets the bar where it is pressed: one value, at the release.
+    QTest::mouseClick(hStart, Qt::MiddleButton, {}, QPoint(hStart->width() * 3 / 4, hStart->height() / 2));
+    ASSERT_GT(hStart->value(), 35);
+    EXPECT_EQ(sent(0), QStringList({QStringLiteral("b3 0220") + QString::number(hStart->value(), 16)}));
     EXPECT_EQ(FitCheck::Check(picture(), QStringLiteral("Picture Settings")), QStringList());
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("picture_4_8_4"));
 }
