@@ -147,6 +147,44 @@ class ProgramStart : public MainTest::MainWindowOverSerial {
         seen.emptyLists += emptyLists(f);
         return seen;
     }
+
+    /// Whether the link and the poll came to rest within a read's time.
+    static bool settled(frmMAIN &f) {
+        return QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kReadMs);
+    }
+
+    /// The preset recalls the device received.
+    QStringList recalls() const {
+        QStringList lines = device.received();
+        lines.removeIf(
+            [](const QString &line) { return !line.startsWith(QStringLiteral("SET LOAD SCENE")); });
+        return lines;
+    }
+
+    /// Over the serial link to the four-output device, shown: preset 2, named by the user,
+    /// recalled from the list (preset 1 hidden, so that the list's places are not the presets'
+    /// numbers).  The device's lines are forgotten once the window has read what it brought.
+    frmMAIN *startWithPreset2Recalled() {
+        writeSettings({"selectedmodel=VMV-44W",
+                       "communicationtype=serial",
+                       "comport=3",
+                       "combaud=115200",
+                       "usershowpresets=1",
+                       "userallowfnpresets=1",
+                       "userallowalterpresets=1",
+                       "presetname=1,0,Old",
+                       "presetname=2,1,WallA"});
+        frmMAIN &f = startRunning();
+        f.show();
+        if (!QTest::qWaitForWindowExposed(&f) || !settled(f))
+            return nullptr;
+        ChooseListEntry(f.lstPRESETS, QStringLiteral("[F6] WallA"));
+        if (!QTest::qWaitFor([&] { return recalls() == QStringList{"SET LOAD SCENE 2"}; }, kReadMs) ||
+            !settled(f))
+            return nullptr;
+        device.clearReceived();
+        return &f;
+    }
 };
 
 TEST_F(ProgramStart, OnItsSimulatorTheMainWindowShowsTheCataloguesTexts) {
@@ -354,35 +392,17 @@ TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) 
 }
 
 TEST_F(ProgramStart, APresetRecalledStaysShownThroughAChangeOfLanguageAndNothingIsSentForIt) {
-    // Over the serial link to the four-output device: preset 2, named by the user, recalled from
-    // the list (preset 1 hidden, so that the list's places are not the presets' numbers), then
-    // English chosen and applied in the settings.  The list, filled anew in English, still shows
-    // the preset recalled, and the device gets no command for it.  On a laptop's screen, where the
-    // window shows whole.
+    // Preset 2 recalled from the list, then English chosen and applied in the settings.  The list,
+    // filled anew in English, still shows the preset recalled, and the device gets no command for
+    // it.  On a laptop's screen, where the window shows whole.
     if (!ScreenChild::On(
             QSize(1366, 768),
             QStringLiteral(
                 "ProgramStart.APresetRecalledStaysShownThroughAChangeOfLanguageAndNothingIsSentForIt")))
         return;
-    writeSettings({"selectedmodel=VMV-44W",
-                   "communicationtype=serial",
-                   "comport=3",
-                   "combaud=115200",
-                   "usershowpresets=1",
-                   "userallowfnpresets=1",
-                   "presetname=1,0,Old",
-                   "presetname=2,1,WallA"});
-    frmMAIN &f = startRunning();
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    const auto settled = [&] {
-        return QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kReadMs);
-    };
-    ASSERT_TRUE(settled());
-    ChooseListEntry(f.lstPRESETS, QStringLiteral("[F6] WallA"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("SET LOAD SCENE 2"); }, kReadMs));
-    ASSERT_TRUE(settled());
-    device.clearReceived();
+    frmMAIN *started = startWithPreset2Recalled();
+    ASSERT_NE(started, nullptr);
+    frmMAIN &f = *started;
 
     const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
     OnModal<frmSETTINGS> dialog([&click](frmSETTINGS &d) {
@@ -394,11 +414,9 @@ TEST_F(ProgramStart, APresetRecalledStaysShownThroughAChangeOfLanguageAndNothing
     EXPECT_EQ(f.cmdSETTINGS->text(), "Settings...");
     EXPECT_NE(f.lstPRESETS->findText(QStringLiteral("[F7] Preset 3")), -1) << "the list in English";
     EXPECT_EQ(f.lstPRESETS->currentText(), "[F6] WallA");
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(settled(f));
     // The settings put the output in full screen for their read-back; no preset is recalled.
-    QStringList recalls = device.received();
-    recalls.removeIf([](const QString &line) { return !line.startsWith(QStringLiteral("SET LOAD SCENE")); });
-    EXPECT_TRUE(recalls.isEmpty()) << recalls.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(recalls(), QStringList());
 }
 
 TEST_F(ProgramStart, AfterThePresetDialogTheListShowsThePresetTheDeviceRecalledLast) {
@@ -409,32 +427,9 @@ TEST_F(ProgramStart, AfterThePresetDialogTheListShowsThePresetTheDeviceRecalledL
             QSize(1366, 768),
             QStringLiteral("ProgramStart.AfterThePresetDialogTheListShowsThePresetTheDeviceRecalledLast")))
         return;
-    writeSettings({"selectedmodel=VMV-44W",
-                   "communicationtype=serial",
-                   "comport=3",
-                   "combaud=115200",
-                   "usershowpresets=1",
-                   "userallowfnpresets=1",
-                   "userallowalterpresets=1",
-                   "presetname=1,0,Old",
-                   "presetname=2,1,WallA"});
-    frmMAIN &f = startRunning();
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    const auto settled = [&] {
-        return QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kReadMs);
-    };
-    const auto recalls = [&] {
-        QStringList lines = device.received();
-        lines.removeIf(
-            [](const QString &line) { return !line.startsWith(QStringLiteral("SET LOAD SCENE")); });
-        return lines;
-    };
-    ASSERT_TRUE(settled());
-    ChooseListEntry(f.lstPRESETS, QStringLiteral("[F6] WallA"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recalls().isEmpty(); }, kReadMs));
-    ASSERT_TRUE(settled());
-    device.clearReceived();
+    frmMAIN *started = startWithPreset2Recalled();
+    ASSERT_NE(started, nullptr);
+    frmMAIN &f = *started;
 
     const auto click = [](QWidget *control) { ClickAt(control, control->rect().center()); };
     const auto inPresetDialog = [&](int row, const std::function<QWidget *(frmPRESETSETUP &)> &button) {
@@ -452,12 +447,12 @@ TEST_F(ProgramStart, AfterThePresetDialogTheListShowsThePresetTheDeviceRecalledL
     ASSERT_TRUE(inPresetDialog(0, [](frmPRESETSETUP &d) { return d.selACTIVE; }));
     EXPECT_EQ(f.lstPRESETS->itemText(0), "[F5] Old");
     EXPECT_EQ(f.lstPRESETS->currentText(), "[F6] WallA");
-    ASSERT_TRUE(settled());
-    EXPECT_TRUE(recalls().isEmpty()) << recalls().join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(settled(f));
+    EXPECT_EQ(recalls(), QStringList());
 
     ASSERT_TRUE(inPresetDialog(2, [](frmPRESETSETUP &d) { return d.cmdLOAD; }));
     EXPECT_EQ(f.lstPRESETS->currentText(), QString::fromUtf8("[F7] Пресет 3"));
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(settled(f));
     EXPECT_EQ(recalls(), QStringList{"SET LOAD SCENE 3"});
 }
 
