@@ -11,6 +11,7 @@
 #include "switcher/device/port_commands.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/link/device_command.h"
+#include "switcher/link/expected_reply.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/wall/osd_wall_commands.h"
 
@@ -279,7 +280,7 @@ QString ReplyDispatcher::unansweredReadWords(std::uint8_t command, const QByteAr
 // the answer refuses another command.
 QString ReplyDispatcher::refusedReadWords(const QByteArray &d) {
     const QByteArray refused = std::exchange(m_refused, QByteArray());
-    if (d.size() < 2 || refused.isEmpty() || FrameCommand(refused) != B(d, 1))
+    if (!ErrorAnswerRefuses(d, refused))
         return {};
     return unansweredReadWords(FrameCommand(refused), FrameData(refused));
 }

@@ -17,11 +17,11 @@
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
 #include "switcher/toolkit/gui_resources.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
 #include "platform/typed_address.h"
-#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -6,10 +6,9 @@
 #include "videowall/videowall_pages.h"
 
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/port_combo.h"
 #include "switcher/toolkit/shared_list_models.h"
-
-#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,6 +4,7 @@
 
 #include "switcher/device/port_commands.h"
 #include "switcher/link/device_command.h"
+#include "switcher/link/expected_reply.h"
 #include "switcher/link/frame_codec.h"
 
 #include <algorithm>
@@ -306,9 +307,7 @@ void VideoWallDispatcher::onError(const QByteArray &d) {
     // The read refused is named as an unanswered one is; a command that reads nothing named in the
     // status box (or another command than the one in flight) leaves the line without a name.
     const QByteArray refused = std::exchange(m_refused, QByteArray());
-    const QString what = d.size() >= 2 && !refused.isEmpty() && FrameCommand(refused) == byteAt(d, 1)
-                             ? readWords(refused)
-                             : QString();
+    const QString what = ErrorAnswerRefuses(d, refused) ? readWords(refused) : QString();
     if (what.isEmpty())
         status(QStringLiteral("\r\n%1: %2")
                    .arg(text("Hint_ReadInfo", "Reading"), text("String_Failed", "failed")));

@@ -4,6 +4,7 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_panel.h"
 
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/name_edit.h"
 
 #include "switcher/device/reply_hooks.h"
@@ -16,7 +17,6 @@
 
 #include "platform/designed_fonts.h"
 #include "platform/dialogs.h"
-#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

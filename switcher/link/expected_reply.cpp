@@ -64,3 +64,8 @@ SendStep StepAfterWait(ExpectedReply &current) {
 bool IsErrorAnswer(const QByteArray &frame) {
     return frame.size() >= FrameCodec::kOverhead && frame.startsWith("{{") && FrameCommand(frame) == 0xFF;
 }
+
+bool ErrorAnswerRefuses(const QByteArray &errorData, const QByteArray &sent) {
+    return errorData.size() >= 2 && sent.size() >= FrameCodec::kOverhead &&
+           FrameCommand(sent) == std::uint8_t(errorData[1]);
+}

@@ -50,3 +50,7 @@ SendStep StepAfterWait(ExpectedReply &current);
 
 /// A frame with the error command 0xFF.
 bool IsErrorAnswer(const QByteArray &frame);
+
+/// Whether the error answer with data errorData (byte 1: the command refused) refuses the frame
+/// sent; false for no frame sent.
+bool ErrorAnswerRefuses(const QByteArray &errorData, const QByteArray &sent);

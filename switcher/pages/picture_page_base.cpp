@@ -3,12 +3,12 @@
 #include "switcher/device/reply_hooks.h"
 #include "switcher/shell/main_window.h"
 #include "switcher/toolkit/control_groups.h"
+#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/placed_controls.h"
 #include "switcher/toolkit/port_combo.h"
 
 #include "platform/caption_fit.h"
 #include "platform/dialogs.h"
-#include "switcher/toolkit/kept_list_choices.h"
 
 #include <QApplication>
 #include <QComboBox>
