@@ -21,10 +21,12 @@ using MAIN::g;
 
 class WindowLayouts : public MainTest::MainWindow {
   protected:
-    /// The one-output VMV-41 (freeze, audio, 8 presets) after its start-up.
+    /// The one-output VMV-41 (freeze, audio, 8 presets) after its start-up and the read of the
+    /// device's layout.
     frmMAIN &startOneOutput(const QStringList &extraSettings = {}) {
         writeSettings(QStringList{"selectedmodel=VMV-41"} + extraSettings);
         frmMAIN &f = start();
+        readBack();
         sent();
         return f;
     }
@@ -356,6 +358,9 @@ TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber) {
     f.RecallPresetByNumber(8);
     EXPECT_EQ(sent(), QStringList{"SET LOAD SCENE 8"});
     EXPECT_TRUE(f.lstPRESETS->currentText().startsWith("[F12] "));
+    // The layout and inputs the preset brought are read from the device.
+    readBack();
+    EXPECT_EQ(sent(), QStringList{"GET MULTIVIEW-SYNC"});
 }
 
 TEST_F(WindowLayouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheMenu) {

@@ -14,6 +14,8 @@
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/main_window_over_serial.h"
 
+#include "common/bas_tongue.h"
+
 #include "platform/grid.h"
 
 #include "testkit/first_drawn_wait.h"
@@ -36,6 +38,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -308,6 +311,67 @@ TEST_F(ProgramStart, AgainstTheFakeOfAOneOutputModelTheUserResolutionAppliedIsSh
     EXPECT_EQ(shown, "1600x900");
     EXPECT_EQ(MAIN::g().gUserResH, "1600");
     EXPECT_EQ(MAIN::g().gUserResV, "900");
+}
+
+// A one-output device reports its layout without an output number.  The window reads it after the
+// start, after a layout is chosen and after each visit to the settings (a change of language
+// there), and its badges show the inputs the device's windows hold, as they are at each moment
+// (another controller may change them meanwhile), never the program's own defaults.
+TEST_F(ProgramStart, AgainstTheFakeOfAOneOutputModelTheBadgesShowTheInputsItsWindowsHold) {
+    QString error;
+    ASSERT_TRUE(device.configure(
+        {"--model", "VMV-41", "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"}, error))
+        << error.toStdString();
+    device.setValue(QStringLiteral("MULTIVIEW"), QStringLiteral("4xWIN"));
+    const auto route = [this](int window, int input) {
+        device.setValue(QStringLiteral("WINDOW%1 IN").arg(window), QStringLiteral("HDMI%1").arg(input));
+    };
+    route(1, 3);
+    route(2, 4);
+    route(3, 2);
+    route(4, 1);
+    writeSettings({"selectedmodel=VMV-41", "communicationtype=serial", "comport=3", "combaud=9600"});
+    frmMAIN &f = startRunning();
+    const auto badges = [&f] {
+        QStringList shown;
+        for (int i = 0; i <= 3; ++i) {
+            if (!f.labNUM(i)->isHidden())
+                shown << f.labNUM(i)->text();
+        }
+        return shown;
+    };
+    const auto shows = [&](const char *layout, const QStringList &inputs) {
+        const bool shown = QTest::qWaitFor(
+            [&] { return WindowState::g().gCurLayout == layoutIndex(layout) && badges() == inputs; },
+            kReadMs);
+        return shown ? testing::AssertionSuccess()
+                     : testing::AssertionFailure() << "layout " << WindowState::g().gCurLayout << ", badges "
+                                                   << badges().join(u' ').toStdString();
+    };
+    EXPECT_TRUE(shows("4-1", {"3", "4", "2", "1"}));
+    EXPECT_TRUE(device.received().contains("GET MULTIVIEW-SYNC"));
+
+    // The slot "W": picture in picture, read back in the inputs the device then shows.
+    route(2, 1);
+    ClickAt(f.cmdLAYOUT(1), f.cmdLAYOUT(1)->rect().center());
+    EXPECT_TRUE(shows("2-8-M", {"3", "1"}));
+
+    // The settings put the device in full screen for their read-back.
+    for (const auto &[language, input, caption] :
+         {std::tuple{"EN English", 2, "Settings..."}, std::tuple{"RU Русский", 4, "Настройка..."}}) {
+        SCOPED_TRACE(language);
+        route(1, input);
+        OnModal<frmSETTINGS> dialog([entry = QString::fromUtf8(language)](frmSETTINGS &d) {
+            const QString done = basTONGUE::gMSG(12); // "Параметры считаны", in the language in force
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == done; }, kReadMs));
+            ChooseListEntry(d.lstTONGUE, entry);
+            ClickAt(d.cmdAPPLY_TONGUE, d.cmdAPPLY_TONGUE->rect().center());
+        });
+        ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+        ASSERT_EQ(dialog.handled, 1);
+        EXPECT_EQ(f.cmdSETTINGS->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE(shows("1-1", {QString::number(input)}));
+    }
 }
 
 TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames) {
