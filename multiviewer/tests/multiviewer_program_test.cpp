@@ -36,8 +36,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -419,6 +423,34 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
         "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
     EXPECT_EQ(settings.cmdEDID->text(), "Set up EDID...");
     savePicture(settings, QStringLiteral("multiviewer_settings_en.png"));
+}
+
+// Each shipped model's description stands whole in its box of the settings, in each shipped
+// language: its last line ends inside the box, with nothing to scroll.
+TEST_F(ProgramStart, EveryModelsDescriptionShowsWholeInTheSettings) {
+    for (const char *language : {"RU", "EN"}) {
+        for (const char *name : {"VMV-41", "VMV-44W", "VMV-42MK", "VMV-91K"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(name),
+                           QStringLiteral("tongue=") + QLatin1String(language)});
+            frmMAIN &f = start();
+            ASSERT_EQ(MAIN::g().gTongue, QLatin1String(language));
+            auto settings = std::make_unique<frmSETTINGS>(&f);
+            settings->Show();
+            settings->Timer_POLL->stop();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.get()));
+            QPlainTextEdit *info = settings->txtINFO;
+            ASSERT_FALSE(info->toPlainText().isEmpty());
+            QTextCursor end(info->document());
+            end.movePosition(QTextCursor::End);
+            const QRect last = info->cursorRect(end);
+            EXPECT_LE(last.bottom(), info->viewport()->height() - 1);
+            EXPECT_EQ(info->verticalScrollBar()->maximum(), 0);
+            EXPECT_FALSE(info->horizontalScrollBar()->isVisible());
+            settings.reset();
+            form.reset();
+        }
+    }
 }
 
 TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) {
