@@ -242,8 +242,9 @@ TEST_F(VariantChooser, TheKeysMoveTheWholeRowsSelection) {
             const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
             EXPECT_TRUE(highlighted({cell.left() + 1, cell.center().y()})) << "column " << col;
             const QRect above = cell.translated(0, -cell.height());
-            if (above.top() >= 0)
+            if (above.top() >= 0) {
                 EXPECT_FALSE(highlighted({above.left() + 1, above.center().y()})) << "column " << col;
+            }
         }
     };
     check("opened");
