@@ -191,6 +191,10 @@ void simulateSet(const QString &word, const QString &rest) {
         SimInjectReply(word, QStringLiteral("OK"));
     } else if (isInputWord(word) && rest.startsWith(QLatin1String("EDID-USER"))) {
         SimInjectReply(word + QStringLiteral(" EDID-USER"), QStringLiteral("OK"));
+    } else if (word == QLatin1String("IN") && rest.startsWith(QLatin1String("SOURCE "))) {
+        // A one-output device shows the input chosen as its source in full screen, in window 1.
+        echoAndStore(word, rest);
+        SimSetValue(QStringLiteral("WINDOW1 IN"), rest.mid(7).trimmed());
     } else if (isStoredSetting(word)) {
         echoAndStore(word, rest);
     }
@@ -205,15 +209,16 @@ QString windowCodes(const QString &prefix) {
 }
 
 // The layout report of an output (prefix "OUTn ") or of the device (prefix ""): the mode, the
-// input codes of the windows of that output, and the mode's parameters.
+// input codes of the windows of that output, and the mode's parameters ("NULL NULL NULL" in full
+// screen, whose window 1 the report names as well).
 void reportLayout(const QString &prefix) {
     const QString mode = SimGetValue(prefix + QStringLiteral("MULTIVIEW"), QString());
     const QString key = prefix + QStringLiteral("MULTIVIEW-SYNC");
+    QString value = mode + kBlank + windowCodes(prefix);
     if (mode == QLatin1String("SINGLE")) {
-        SimInjectReply(key, mode);
+        SimInjectReply(key, value + QStringLiteral(" NULL NULL NULL"));
         return;
     }
-    QString value = mode + kBlank + windowCodes(prefix);
     const auto parameters = [&](const char *first, const char *second, const char *last) {
         const QString group = prefix + mode;
         value += kBlank + SimGetValue(group, QLatin1String(first)) + kBlank +

@@ -305,12 +305,14 @@ void frmMAIN::SelectOutput(int n) {
     Forms::setTop(red_box_output, Forms::Top(cmdOUT(i)) - 50);
     red_box_output->show();
     red_box_output->lower();
+    // The panels show the output's windows once the device has reported them.  With several
+    // outputs they wait hidden; the one output of a one-output device keeps its layout slots.
     if (MAIN::CurrentModel().outputCount() > 1) {
         for (QWidget *panel : {static_cast<QWidget *>(FrameWIN),
                                static_cast<QWidget *>(FrameSRC),
                                static_cast<QWidget *>(FrameAUDIO),
                                static_cast<QWidget *>(FrameLAYOUT)})
             panel->hide();
-        Poll.Start();
     }
+    Poll.Start();
 }

@@ -44,7 +44,6 @@ constexpr int kOutside = 40000;
 const QColor kNormalColor(0xDA, 0xDE, 0xE8);
 const QColor kSelectedColor(0xFF, 0xC0, 0xC0);
 const QColor kFlashColor(0xC0, 0xFF, 0xC0);
-const QColor kBackgroundColor(0x83, 0x86, 0x84);
 
 void makeRedBox(QFrame *box) {
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -127,7 +126,7 @@ void frmMAIN::createWindowArea() {
     }
     // The preview keeps the same margin on both sides of the panel, in the output's proportions.
     boxBACK = add<QFrame>(ControlKind::Shape, QStringLiteral("boxBACK"), {240, 960, 3615, 2070}, FrameWIN);
-    setBackColor(boxBACK, kBackgroundColor);
+    setBackColor(boxBACK, MainPictures::kWindowAreaColor);
     for (int i = 0; i <= 3; ++i) {
         makeImage(add(boxWIN, i, {300, 1020, 1800, 1000}, FrameWIN), MainPictures::WindowFace(i + 1));
         // The badge lets clicks through to its window.

@@ -164,6 +164,10 @@ void frmMAIN::sendLayout(int layoutIndex) {
     const QString sync = layout.SyncString; // the send may run events that rebuild the table
     SendCommandList(command);
     replyMultiviewSync() = sync;
+    // The windows of a one-output device show, in the layout just set, the inputs the device gives
+    // them there: its report after the change names them.
+    if (MAIN::CurrentModel().outputCount() == 1)
+        Poll.Start();
 }
 
 void frmMAIN::clearWindowArea() {

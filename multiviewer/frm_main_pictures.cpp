@@ -16,7 +16,7 @@ namespace {
 
 /// The colours of the wall groups 1..4; group 0 is a neutral grey.
 QColor groupColor(int group) {
-    static const QColor colors[] = {QColor(0x9a, 0x9a, 0x9a),
+    static const QColor colors[] = {kWindowAreaColor,
                                     QColor(0x2e, 0x8b, 0x57),
                                     QColor(0x1e, 0x6f, 0xc8),
                                     QColor(0xd2, 0x7d, 0x1e),

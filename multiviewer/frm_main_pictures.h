@@ -12,6 +12,9 @@ class QWidget;
 
 namespace MainPictures {
 
+/// The back colour of the window area (the shape behind the windows and the wall preview).
+inline const QColor kWindowAreaColor(0x83, 0x86, 0x84);
+
 enum class Light { Green, Gray, Red, Blue };
 
 /// A round link light of the given size in pixels.
@@ -21,7 +24,8 @@ QPixmap LinkLight(Light light, int size = 16);
 QPixmap OutputMode(bool wall, const QSize &size);
 
 /// A wall cell: group 0 is an output outside the current wall, 1..4 the wall groups; rotation 0 a
-/// landscape display, 90 a portrait one, 180 any other rotation (drawn upside down).
+/// landscape display, 90 a portrait one, 180 any other rotation (drawn upside down).  A cell of
+/// group 0 is only outlined on the window area's colour, in which its number is written unseen.
 QPixmap Cell(int group, int rotation);
 
 /// The picture of a window box (windows 1..4 get their own shades).

@@ -79,10 +79,9 @@ void frmMAIN::lstPRESETS_Click() {
 
 // A recalled preset changes the device's layouts and routing: the current output is read again,
 // as after its selection, so that the window shows what the preset brought rather than what it
-// showed before.  A one-output model is not read (its window shows the layout chosen in it).
+// showed before.
 void frmMAIN::readRecalledPreset() {
-    if (MAIN::CurrentModel().outputCount() > 1)
-        Poll.Start();
+    Poll.Start();
 }
 
 void frmMAIN::RecallPresetByNumber(int n) {

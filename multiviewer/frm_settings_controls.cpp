@@ -4,6 +4,7 @@
 
 #include "platform/designed_fonts.h"
 
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -112,6 +113,11 @@ void frmSETTINGS::createLanguageAndModel() {
     txtINFO = add<QPlainTextEdit>(QStringLiteral("txtINFO"), {1980, 1380, 4560, 660});
     makeReadOnlyText(txtINFO, true);
     txtINFO->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The box holds three lines of a description, as designed: they stand a pixel inside its
+    // border (the toolkit's own margin of four would push the third under the box's foot), and
+    // wrap at its width, so nothing scrolls sideways.
+    txtINFO->document()->setDocumentMargin(1);
+    txtINFO->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     imgINFO = add<QLabel>(Forms::ControlKind::Image, QStringLiteral("imgINFO"), {1980, 2100, 4560, 1305});
     imgINFO->setScaledContents(true);
     auto *line = add<QFrame>(Forms::ControlKind::Shape, QStringLiteral("Line1"), {120, 3600, 6660, 15});

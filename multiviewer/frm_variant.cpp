@@ -40,6 +40,8 @@ void frmVARIANT::createControls() {
     setClientSize(6885, 9390);
     gridLAYOUTS = add<Forms::Grid>(QStringLiteral("gridLAYOUTS"), {135, 120, 6615, 8535});
     gridLAYOUTS->setFixedRows(1);
+    // A row is one choice: wherever the cursor comes, by a click or a key, its whole row is selected.
+    gridLAYOUTS->setSelectionBehavior(QAbstractItemView::SelectRows);
     // The name column reaches the scroll bar, whichever width the grid's frame and scroll bar take.
     gridLAYOUTS->horizontalHeader()->setStretchLastSection(true);
     const auto button =

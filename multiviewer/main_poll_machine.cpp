@@ -94,6 +94,11 @@ void MainPollMachine::Step(PollHost &host) {
         return;
     case 1: {
         RotationOutput = 0;
+        if (MAIN::CurrentModel().outputCount() <= 1) {
+            // A single output makes no wall: no rotation, no wall information, only its layout.
+            requestLayoutReport(host);
+            return;
+        }
         const bool rotations = MAIN::CurrentModel().OutputRotations.size() > 1;
         PollStep = rotations && RotationsRead == 0 ? 2 : 4;
         return;
@@ -111,7 +116,7 @@ void MainPollMachine::Step(PollHost &host) {
     case 5:
         stepWallInfoReply(host);
         return;
-    case 6:
+    case kLayoutReportWait:
         stepSyncReply();
         return;
     case 10:
@@ -169,10 +174,17 @@ void MainPollMachine::stepWallInfoReply(PollHost &host) {
         PollStep = 10;
         return;
     }
-    pollSend(host,
-             host.gReplyMultiviewSync(),
-             QStringLiteral("OUT%1 MULTIVIEW-SYNC").arg(MAIN::g().gCurOutput),
-             kRequestTicks);
+    requestLayoutReport(host);
+}
+
+// A device of one output reports its layout without an output number, and is asked so.
+void MainPollMachine::requestLayoutReport(PollHost &host) {
+    const int n = MAIN::g().gCurOutput;
+    const QString report = MAIN::CurrentModel().outputCount() > 1
+                               ? QStringLiteral("OUT%1 MULTIVIEW-SYNC").arg(n)
+                               : QStringLiteral("MULTIVIEW-SYNC");
+    pollSend(host, host.gReplyMultiviewSync(), report, kRequestTicks);
+    PollStep = kLayoutReportWait;
 }
 
 void MainPollMachine::stepSyncReply() {

@@ -10,8 +10,9 @@
 //   the device answers again reads the current output anew.
 // - One step of the read-back of the current output: the rotations of all outputs and the wall
 //   information (once after each cache reset), then the route of a wall's output or the output's
-//   multiview sync.  Each request empties its reply slot, sends "GET ..." and counts ticks down;
-//   a count-down that runs out ends the read (step 1000, then idle).
+//   multiview sync; a one-output device is asked only its multiview sync, without output number.  Each
+//   request empties its reply slot, sends "GET ..." and counts ticks down; a count-down that runs out ends
+//   the read (step 1000, then idle).
 //
 // The machine reaches the device, the reply slots and the window only through PollHost, so that a
 // test drives it tick by tick.  Model, layouts, the current output and the keep-alive switch are
@@ -54,10 +55,11 @@ class MainPollMachine {
   public:
     static constexpr int kIdle = 0;
     static constexpr int kStart = 1;
-    static constexpr int kNoAnswer = 1000;     ///< and above: the no-answer phase
-    static constexpr int kKeepAliveTicks = 32; ///< 32 x 50 ms = 1.6 s
-    static constexpr int kRotationTicks = 50;  ///< count-down of one rotation request
-    static constexpr int kRequestTicks = 30;   ///< count-down of the other requests
+    static constexpr int kLayoutReportWait = 6; ///< waiting for the current output's layout report
+    static constexpr int kNoAnswer = 1000;      ///< and above: the no-answer phase
+    static constexpr int kKeepAliveTicks = 32;  ///< 32 x 50 ms = 1.6 s
+    static constexpr int kRotationTicks = 50;   ///< count-down of one rotation request
+    static constexpr int kRequestTicks = 30;    ///< count-down of the other requests
 
     int PollStep = kIdle;
     int PollCountdown = 0;
@@ -92,6 +94,9 @@ class MainPollMachine {
     void stepRotation(PollHost &host);
     void stepWallInfo(PollHost &host);
     void stepWallInfoReply(PollHost &host);
+    /// Asks the current output's layout report ("GET OUT2 MULTIVIEW-SYNC"; "GET MULTIVIEW-SYNC" on a
+    /// one-output device) and waits for it.
+    void requestLayoutReport(PollHost &host);
     void stepSyncReply();
     void stepRouteReply(PollHost &host);
     QString nextVersionQuery();

@@ -109,7 +109,7 @@ TEST_F(Simulator, AnswersQueriesFromTheTableThroughTheParser) {
                            "GET OUT1 WINDOW1 IN",
                            "OUT1 WINDOW1 IN HDMI1",
                            "GET MULTIVIEW-SYNC",
-                           "MULTIVIEW-SYNC SINGLE",
+                           "MULTIVIEW-SYNC SINGLE HDMI1 HDMI1 HDMI1 HDMI1 NULL NULL NULL",
                            "GET MATRIX-ROUTE",
                            "MATRIX-ROUTE 0 0 0 0"}));
     EXPECT_EQ(io().gReplyResolution, "4096x2160p60");
@@ -184,6 +184,18 @@ TEST_F(Simulator, ReportsTheLayoutOfAnOutputWithItsOwnWindowsTheSameOnEveryQuery
     send("SET WINDOW3 IN HDMI4|SET MULTIVIEW PBP|GET MULTIVIEW-SYNC");
     EXPECT_EQ(io().gReplyMultiview, "PBP HDMI1 HDMI1 HDMI4 HDMI1 16:9 1 3");
     EXPECT_EQ(io().gReplyMultiviewSync, "PBP 16:9 1");
+    // Its source shows in full screen, in window 1, and stays there in the next layout.
+    traffic();
+    send("SET MULTIVIEW SINGLE|SET IN SOURCE HDMI3");
+    EXPECT_EQ(traffic().mid(2), (QStringList{"SET IN SOURCE HDMI3", "IN SOURCE HDMI3"}));
+    send("GET MULTIVIEW-SYNC");
+    EXPECT_EQ(
+        traffic(),
+        (QStringList{"GET MULTIVIEW-SYNC", "MULTIVIEW-SYNC SINGLE HDMI3 HDMI1 HDMI4 HDMI1 NULL NULL NULL"}));
+    EXPECT_EQ(io().gReplyMultiviewSync, "SINGLE");
+    EXPECT_EQ(model().Outputs[1].WindowInput[1], 3);
+    send("SET MULTIVIEW 4xWIN|GET MULTIVIEW-SYNC");
+    EXPECT_EQ(io().gReplyMultiview, "4xWIN HDMI3 HDMI1 HDMI4 HDMI1 FULL 1 2");
 }
 
 TEST_F(Simulator, ConfirmsUserEDIDUploads) {

@@ -27,8 +27,7 @@ class WindowAudio : public MainTest::MainWindow {
     frmMAIN &startModel(const char *name) {
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(name)});
         frmMAIN &f = start();
-        if (model().outputCount() > 1)
-            readBack();
+        readBack();
         sent();
         return f;
     }

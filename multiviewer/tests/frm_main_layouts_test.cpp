@@ -1,6 +1,7 @@
 // The main window's layout slots, window selection, freeze, wall preview, presets and output
 // buttons, driven on the simulator.
 #include "multiviewer/frm_main.h"
+#include "multiviewer/frm_main_pictures.h"
 
 #include "multiviewer/tests/frm_main_test_support.h"
 #include "multiviewer/window_state.h"
@@ -10,7 +11,9 @@
 #include "testkit/qstring_printer.h"
 #include "testkit/user_input.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,10 +24,12 @@ using MAIN::g;
 
 class WindowLayouts : public MainTest::MainWindow {
   protected:
-    /// The one-output VMV-41 (freeze, audio, 8 presets) after its start-up.
+    /// The one-output VMV-41 (freeze, audio, 8 presets) after its start-up and the read of the
+    /// device's layout.
     frmMAIN &startOneOutput(const QStringList &extraSettings = {}) {
         writeSettings(QStringList{"selectedmodel=VMV-41"} + extraSettings);
         frmMAIN &f = start();
+        readBack();
         sent();
         return f;
     }
@@ -332,8 +337,25 @@ TEST_F(WindowLayouts, AnOutputInAWallShowsTheWallPreview) {
     for (int k = 1; k <= 4; ++k)
         EXPECT_FALSE(f.imgCELL(k)->isHidden()) << k;
     EXPECT_GT(f.imgCELL(3)->height(), f.imgCELL(3)->width()); // portrait
+    // A number drawn: white on a cell of the wall, unseen on a cell outside it, whose face has the
+    // window area's colour, in which its number is written.
+    const QImage drawn = f.FrameWIN->grab().toImage();
+    const QColor area = MainPictures::BackColor(f.boxBACK);
+    const auto numberColours = [&](int k) {
+        // The number's line inside the cell's dark outline.
+        const QRect line = f.labCELL(k)->geometry() & f.imgCELL(k)->geometry().adjusted(3, 3, -3, -3);
+        QSet<QRgb> colours;
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            for (int x = line.left(); x <= line.right(); ++x)
+                colours.insert(drawn.pixel(x, y));
+        }
+        return colours;
+    };
+    EXPECT_EQ(f.labCELL(1)->palette().color(QPalette::WindowText), area);
+    EXPECT_EQ(numberColours(1), QSet<QRgb>{area.rgb()});
+    EXPECT_EQ(numberColours(4), QSet<QRgb>{area.rgb()});
     EXPECT_EQ(f.labCELL(2)->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_NE(f.labCELL(1)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_TRUE(numberColours(2).contains(QColor(Qt::white).rgb()));
     // One button for the wall, on its first output; the red frame marks it.
     EXPECT_EQ(f.OutputOfButton[0], 1);
     EXPECT_EQ(f.OutputOfButton[1], 2);
@@ -356,6 +378,9 @@ TEST_F(WindowLayouts, PresetsAreListedByTheirFlagsAndRecalledByNumber) {
     f.RecallPresetByNumber(8);
     EXPECT_EQ(sent(), QStringList{"SET LOAD SCENE 8"});
     EXPECT_TRUE(f.lstPRESETS->currentText().startsWith("[F12] "));
+    // The layout and inputs the preset brought are read from the device.
+    readBack();
+    EXPECT_EQ(sent(), QStringList{"GET MULTIVIEW-SYNC"});
 }
 
 TEST_F(WindowLayouts, AnOutputButtonMakesItsOutputCurrentAndARightClickOpensTheMenu) {

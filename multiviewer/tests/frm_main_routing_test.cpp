@@ -22,8 +22,7 @@ class WindowRouting : public MainTest::MainWindow {
     startWith(const char *modelName, const char *layout, std::array<int, 5> inputs = {0, 1, 2, 3, 4}) {
         writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(modelName)});
         frmMAIN &f = start();
-        if (model().outputCount() > 1)
-            readBack();
+        readBack();
         for (int o = 1; o <= model().outputCount(); ++o)
             model().Outputs[o].WindowInput = inputs;
         f.ApplyLayout(layoutIndex(layout), 1);

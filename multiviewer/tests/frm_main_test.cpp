@@ -58,11 +58,10 @@ TEST_F(FrmMain, StartsOnTheSimulatorAndDrawsTheLayoutTheDeviceReports) {
     EXPECT_EQ(model().Outputs[1].LayoutId, "2-1");
 }
 
-TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack) {
+TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndReadsOnlyItsLayout) {
     writeSettings({"selectedmodel=VMV-91K"});
     frmMAIN &f = start();
     EXPECT_TRUE(f.FrameOUTS->isHidden());
-    EXPECT_EQ(f.Poll.PollStep, 0);
     EXPECT_FALSE(f.FrameAUDIO->isHidden());
     EXPECT_FALSE(f.FrameAUDIOMIC->isHidden());
     EXPECT_FALSE(f.FrameKVM->isHidden());
@@ -77,6 +76,13 @@ TEST_F(FrmMain, AOneOutputModelShowsItsPanelsAndStartsNoReadBack) {
     // The microphone panel and the KVM option show what the device reports.
     EXPECT_EQ(sent(), (QStringList{"GET MIC1 ONOFF", "GET MIC1 VOL", "GET DUCKING", "GET USB ROAMING"}));
     EXPECT_EQ(f.lstMIC->itemText(0), "Mic 1");
+    // The layout the device reports, without an output number, and its window's input.
+    IO::SimSetValue(QStringLiteral("WINDOW1 IN"), QStringLiteral("HDMI7"));
+    readBack();
+    EXPECT_EQ(sent(), QStringList{"GET MULTIVIEW-SYNC"});
+    EXPECT_EQ(window().gCurLayout, layoutIndex("1-1"));
+    EXPECT_FALSE(f.FrameWIN->isHidden());
+    EXPECT_EQ(f.labNUM(0)->text(), "7");
 }
 
 // In the narrow window of a small model the settings row starts under the presets frame: the
@@ -180,11 +186,12 @@ TEST_F(FrmMain, TheKeepAliveShowsTheLinkAndTheBlueLightWhileAsking) {
     const QImage gray = f.picLEDGrayBase->Picture().toImage();
     EXPECT_EQ(f.pictCOMM->Picture().toImage(), gray);
     tick();
-    // The simulator answered the version query within the tick.
+    // The simulator answered the version query within the tick; the read of the window's layout
+    // that the start began follows it.
     EXPECT_EQ(IO::state().gLinkState, 0);
     EXPECT_EQ(f.pictCOMM->Picture().toImage(), green);
     EXPECT_EQ(f.txtCOMM->text(), basTONGUE::gMSG(2));
-    EXPECT_EQ(sentAll(), QStringList{"GET VERSION"});
+    EXPECT_EQ(sentAll(), (QStringList{"GET VERSION", "GET MULTIVIEW-SYNC"}));
     tick(31);
     EXPECT_TRUE(sentAll().isEmpty());
     tick();

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -205,6 +206,59 @@ TEST_F(VariantChooser, TheButtonsKeysAndDoubleClickGiveTheDesignedResults) {
         EXPECT_EQ(window().gDialogIndex, c.index) << c.name;
         chooser.reset();
     }
+}
+
+// Moved by the keys from the number cell (as it opens) or from a name clicked, the cursor takes the
+// whole row's selection along: its three cells are selected and drawn highlighted, and the
+// chooser names its layout.
+TEST_F(VariantChooser, TheKeysMoveTheWholeRowsSelection) {
+    lengthenTable();
+    const QList<int> offered = offeredTo(model().Id);
+    frmVARIANT &v = open(offered.at(1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    Forms::Grid *grid = v.gridLAYOUTS;
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    const auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const int row = grid->Row();
+        QList<std::pair<int, int>> selected;
+        for (const QModelIndex &index : grid->selectionModel()->selectedIndexes())
+            selected.append({index.row() + 1, index.column()});
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (QList<std::pair<int, int>>{{row, 0}, {row, 1}, {row, 2}}));
+        EXPECT_EQ(v.txtSELECTED->text(), QStringLiteral("(%1)").arg(grid->TextMatrix(row, 0)));
+        EXPECT_EQ(window().gDialogIndex, grid->TextMatrix(row, 0).toInt());
+        // Drawn so: each cell of the row in the highlight colour at its edge (clear of its number,
+        // picture and name), the row above not.
+        const QImage drawn = grid->viewport()->grab().toImage();
+        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto highlighted = [&](QPoint at) {
+            const QColor c = drawn.pixelColor(at);
+            return qAbs(c.red() - highlight.red()) + qAbs(c.green() - highlight.green()) +
+                       qAbs(c.blue() - highlight.blue()) <=
+                   6;
+        };
+        for (int col = 0; col <= 2; ++col) {
+            const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
+            EXPECT_TRUE(highlighted({cell.left() + 1, cell.center().y()})) << "column " << col;
+            const QRect above = cell.translated(0, -cell.height());
+            if (above.top() >= 0) {
+                EXPECT_FALSE(highlighted({above.left() + 1, above.center().y()})) << "column " << col;
+            }
+        }
+    };
+    check("opened");
+    TypeKey(Qt::Key_Down);
+    check("Down from the number");
+    const QRect name = grid->visualItemRect(grid->item(grid->Row() - 1 + 1, 2));
+    ClickAt(grid->viewport(), name.center());
+    check("a name clicked");
+    TypeKey(Qt::Key_Down);
+    check("Down from the name");
+    TypeKey(Qt::Key_PageDown);
+    check("Page Down");
+    TypeKey(Qt::Key_Up);
+    check("Up");
 }
 
 TEST_F(VariantChooser, AnUnknownDefaultOnlyRefreshesTheSelection) {

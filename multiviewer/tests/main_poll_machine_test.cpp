@@ -108,6 +108,21 @@ TEST_F(PollMachine, FirstReadOfAnOutputAsksRotationsWallInfoAndItsSync) {
     EXPECT_EQ(machine.WallInfoRead, -1);
 }
 
+TEST_F(PollMachine, AOneOutputDeviceIsAskedOnlyItsLayoutWithoutAnOutputNumber) {
+    // Rotations listed or not, the single output makes no wall.
+    for (const bool rotations : {false, true}) {
+        selectModel(1, rotations);
+        host.sent.clear();
+        answerEverything();
+        machine = MainPollMachine{};
+        machine.Start();
+        EXPECT_EQ(ticksUntilIdle(), 2) << rotations; // the request, then its report
+        EXPECT_EQ(host.sent, QStringList{"GET MULTIVIEW-SYNC"}) << rotations;
+        EXPECT_EQ(g().gModels[g().gCurModel].Outputs[1].LayoutId, u"2-1") << rotations;
+        EXPECT_EQ(host.applied.last(), (std::pair{2, 1})) << rotations;
+    }
+}
+
 TEST_F(PollMachine, LaterSelectionsAskOnlyTheSyncUntilTheCacheIsReset) {
     selectModel(2, true);
     answerEverything();
@@ -180,7 +195,7 @@ TEST_F(PollMachine, ASilentDeviceEndsEachWaitAfterItsCountdown) {
 }
 
 TEST_F(PollMachine, ALateSyncReplyIsStillShownButTheWaitIsOver) {
-    selectModel(1, false);
+    selectModel(2, false);
     machine.WallInfoRead = -1;
     machine.Start();
     for (int n = 0; n < 3; ++n)

@@ -14,6 +14,8 @@
 #include "multiviewer/main_lookups.h"
 #include "multiviewer/tests/main_window_over_serial.h"
 
+#include "common/bas_tongue.h"
+
 #include "platform/grid.h"
 
 #include "testkit/first_drawn_wait.h"
@@ -34,8 +36,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -310,6 +317,67 @@ TEST_F(ProgramStart, AgainstTheFakeOfAOneOutputModelTheUserResolutionAppliedIsSh
     EXPECT_EQ(MAIN::g().gUserResV, "900");
 }
 
+// A one-output device reports its layout without an output number.  The window reads it after the
+// start, after a layout is chosen and after each visit to the settings (a change of language
+// there), and its badges show the inputs the device's windows hold, as they are at each moment
+// (another controller may change them meanwhile), never the program's own defaults.
+TEST_F(ProgramStart, AgainstTheFakeOfAOneOutputModelTheBadgesShowTheInputsItsWindowsHold) {
+    QString error;
+    ASSERT_TRUE(device.configure(
+        {"--model", "VMV-41", "--models", VELTARO_PROGRAM_DIR "/Veltaro_Multi_multi.ini"}, error))
+        << error.toStdString();
+    device.setValue(QStringLiteral("MULTIVIEW"), QStringLiteral("4xWIN"));
+    const auto route = [this](int window, int input) {
+        device.setValue(QStringLiteral("WINDOW%1 IN").arg(window), QStringLiteral("HDMI%1").arg(input));
+    };
+    route(1, 3);
+    route(2, 4);
+    route(3, 2);
+    route(4, 1);
+    writeSettings({"selectedmodel=VMV-41", "communicationtype=serial", "comport=3", "combaud=9600"});
+    frmMAIN &f = startRunning();
+    const auto badges = [&f] {
+        QStringList shown;
+        for (int i = 0; i <= 3; ++i) {
+            if (!f.labNUM(i)->isHidden())
+                shown << f.labNUM(i)->text();
+        }
+        return shown;
+    };
+    const auto shows = [&](const char *layout, const QStringList &inputs) {
+        const bool shown = QTest::qWaitFor(
+            [&] { return WindowState::g().gCurLayout == layoutIndex(layout) && badges() == inputs; },
+            kReadMs);
+        return shown ? testing::AssertionSuccess()
+                     : testing::AssertionFailure() << "layout " << WindowState::g().gCurLayout << ", badges "
+                                                   << badges().join(u' ').toStdString();
+    };
+    EXPECT_TRUE(shows("4-1", {"3", "4", "2", "1"}));
+    EXPECT_TRUE(device.received().contains("GET MULTIVIEW-SYNC"));
+
+    // The slot "W": picture in picture, read back in the inputs the device then shows.
+    route(2, 1);
+    ClickAt(f.cmdLAYOUT(1), f.cmdLAYOUT(1)->rect().center());
+    EXPECT_TRUE(shows("2-8-M", {"3", "1"}));
+
+    // The settings put the device in full screen for their read-back.
+    for (const auto &[language, input, caption] :
+         {std::tuple{"EN English", 2, "Settings..."}, std::tuple{"RU Русский", 4, "Настройка..."}}) {
+        SCOPED_TRACE(language);
+        route(1, input);
+        OnModal<frmSETTINGS> dialog([entry = QString::fromUtf8(language)](frmSETTINGS &d) {
+            const QString done = basTONGUE::gMSG(12); // "Параметры считаны", in the language in force
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.txtSTATE->toPlainText() == done; }, kReadMs));
+            ChooseListEntry(d.lstTONGUE, entry);
+            ClickAt(d.cmdAPPLY_TONGUE, d.cmdAPPLY_TONGUE->rect().center());
+        });
+        ClickAt(f.cmdSETTINGS, f.cmdSETTINGS->rect().center());
+        ASSERT_EQ(dialog.handled, 1);
+        EXPECT_EQ(f.cmdSETTINGS->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE(shows("1-1", {QString::number(input)}));
+    }
+}
+
 TEST_F(ProgramStart, TheBuiltInLanguageShowsTheRussianDescriptionAndLayoutNames) {
     // The language in use has no file: its texts are the program's own.
     QFile::remove(programFolder() + QStringLiteral("/Veltaro Multiviewer_RU.lng"));
@@ -355,6 +423,34 @@ TEST_F(ProgramStart, TheShippedEnglishFileTranslatesTheWindowsAndTheDescription)
         "4x4 multiviewer matrix with video walls up to 2x2 and output rotation, outputs 3 and 4 HDBaseT");
     EXPECT_EQ(settings.cmdEDID->text(), "Set up EDID...");
     savePicture(settings, QStringLiteral("multiviewer_settings_en.png"));
+}
+
+// Each shipped model's description stands whole in its box of the settings, in each shipped
+// language: its last line ends inside the box, with nothing to scroll.
+TEST_F(ProgramStart, EveryModelsDescriptionShowsWholeInTheSettings) {
+    for (const char *language : {"RU", "EN"}) {
+        for (const char *name : {"VMV-41", "VMV-44W", "VMV-42MK", "VMV-91K"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            writeSettings({QStringLiteral("selectedmodel=") + QLatin1String(name),
+                           QStringLiteral("tongue=") + QLatin1String(language)});
+            frmMAIN &f = start();
+            ASSERT_EQ(MAIN::g().gTongue, QLatin1String(language));
+            auto settings = std::make_unique<frmSETTINGS>(&f);
+            settings->Show();
+            settings->Timer_POLL->stop();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.get()));
+            QPlainTextEdit *info = settings->txtINFO;
+            ASSERT_FALSE(info->toPlainText().isEmpty());
+            QTextCursor end(info->document());
+            end.movePosition(QTextCursor::End);
+            const QRect last = info->cursorRect(end);
+            EXPECT_LE(last.bottom(), info->viewport()->height() - 1);
+            EXPECT_EQ(info->verticalScrollBar()->maximum(), 0);
+            EXPECT_FALSE(info->horizontalScrollBar()->isVisible());
+            settings.reset();
+            form.reset();
+        }
+    }
 }
 
 TEST_F(ProgramStart, TheSwapHintSpeaksTheInterfacesLanguageAndFollowsItsChange) {
