@@ -2,8 +2,8 @@
 // over one the user has not chosen scrolls the window and leaves the control as it is, without the
 // keyboard; once the user tabbed to it, the notch changes it.  The window's own scroll bars take
 // the wheel without the keyboard.  In a dialog, a control with the keyboard the user did not give
-// it (the dialog's first focus, the program's) leaves the notch too; one the user clicked, tabbed
-// to, reached by its shortcut or typed into takes it.
+// it (the dialog's first focus, the program's, Qt's when the control that had it was hidden) leaves
+// the notch too; one the user clicked, tabbed to, reached by its shortcut or typed into takes it.
 #include "platform/wheel_guard.h"
 
 #include "testkit/user_input.h"
@@ -227,6 +227,18 @@ const FocusWay kWays[] = {
      [](FirstFocus &t) {
          t.click(t.after);
          t.control->setFocus();
+     }},
+    {"TextBoxWithTheKeyboardHidden", // a panel built again: Qt moves the keyboard on as Tab would
+     false,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         t.after->hide();
+     }},
+    {"TextBoxWithTheKeyboardDisabled",
+     false,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         t.after->setEnabled(false);
      }},
     {"Click",
      true,
