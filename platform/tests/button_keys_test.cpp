@@ -7,6 +7,7 @@
 #include "platform/button_keys.h"
 
 #include "platform/form.h"
+#include "platform/tests/focus_way.h"
 #include "testkit/user_input.h"
 
 #include <QApplication>
@@ -75,18 +76,10 @@ const WindowKind kWindows[] = {
 
 class ButtonKeys;
 
-/// How "Go" came to have the keyboard, and whether the user chose it so.
-struct FocusWay {
-    const char *name;
-    bool chosen;
-    std::function<void(ButtonKeys &)> give;
-};
+/// How the control under test came to have the keyboard, and whether the user chose it so.
+using Way = FocusWay<ButtonKeys>;
 
-void PrintTo(const FocusWay &w, std::ostream *out) {
-    *out << w.name;
-}
-
-class ButtonKeys : public ::testing::TestWithParam<std::tuple<WindowKind, FocusWay, Qt::Key>> {
+class ButtonKeys : public ::testing::TestWithParam<std::tuple<WindowKind, Way, Qt::Key>> {
   protected:
     void SetUp() override { Forms::PassKeysOverUnchosenButtons(); }
 
@@ -118,7 +111,7 @@ class ButtonKeys : public ::testing::TestWithParam<std::tuple<WindowKind, FocusW
     Panel p;
 };
 
-const FocusWay kWays[] = {
+const Way kWays[] = {
     {"WindowOpens", false, [](ButtonKeys &) {}},
     {"ProgramSetsIt",
      false,
@@ -198,7 +191,7 @@ const FocusWay kWays[] = {
 };
 
 TEST_P(ButtonKeys, TheKeyPressesTheButtonOnlyOnceTheUserChoseIt) {
-    const FocusWay &way = std::get<1>(GetParam());
+    const Way &way = std::get<1>(GetParam());
     const Qt::Key key = std::get<2>(GetParam());
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(way.give(*this));

@@ -6,6 +6,7 @@
 // the notch too; one the user clicked, tabbed to, reached by its shortcut or typed into takes it.
 #include "platform/wheel_guard.h"
 
+#include "platform/tests/focus_way.h"
 #include "testkit/user_input.h"
 
 #include <QApplication>
@@ -164,20 +165,12 @@ TEST_F(ScrolledForm, TheWindowsScrollBarsTakeTheWheelWithoutTheKeyboard) {
 
 class FirstFocus;
 
-/// How the control came to have the keyboard, and whether the user chose it so.
-struct FocusWay {
-    const char *name;
-    bool chosen;
-    std::function<void(FirstFocus &)> give;
-};
-
-void PrintTo(const FocusWay &w, std::ostream *out) {
-    *out << w.name;
-}
+/// How the control under test came to have the keyboard, and whether the user chose it so.
+using Way = FocusWay<FirstFocus>;
 
 /// A dialog that gives the control under test the keyboard when it opens: the control first in the
 /// order of Tab, labelled "&Value" (Alt+V), and a text box after it.
-class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, FocusWay>> {
+class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, Way>> {
   protected:
     void SetUp() override { Forms::PassWheelOverUnchosenControls(); }
 
@@ -220,7 +213,7 @@ class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, Focu
     QLineEdit *after = nullptr;
 };
 
-const FocusWay kWays[] = {
+const Way kWays[] = {
     {"DialogOpens", false, [](FirstFocus &) {}},
     {"ProgramSetsIt",
      false,
@@ -295,7 +288,7 @@ const FocusWay kWays[] = {
 };
 
 TEST_P(FirstFocus, TheControlTakesTheWheelOnlyOnceTheUserChoseIt) {
-    const FocusWay &way = std::get<1>(GetParam());
+    const Way &way = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(way.give(*this));
     ASSERT_TRUE(control->hasFocus());
