@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/caption_fit.h"
+#include "platform/chosen_controls.h"
 #include "platform/designed_fonts.h"
 #include "platform/first_drawn.h"
 #include "platform/screen_fit.h"
@@ -36,6 +37,7 @@ void forget(Form *form) {
 Form::Form(const QString &name, QWidget *owner) : QDialog(owner) {
     setObjectName(name);
     setFont(DefaultFormFont());
+    WatchWhatTheUserChooses(); // Enter presses only a button the user chose
 }
 
 Form::~Form() {
@@ -215,8 +217,10 @@ bool Form::event(QEvent *event) {
 void Form::keyPressEvent(QKeyEvent *event) {
     const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
                        (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    // The button with the keyboard, if the user chose it: one the window or the program gave the
+    // keyboard is no choice of the user's (chosen_controls.h).
     auto *button = qobject_cast<QPushButton *>(focusWidget());
-    if (enter && button && button->isEnabled() && button->window() == this) {
+    if (enter && button && button->isEnabled() && button->window() == this && ChosenByTheUser(button)) {
         button->click();
         return;
     }

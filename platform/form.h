@@ -160,8 +160,8 @@ class Form : public QDialog {
     /// An item of a menu; the caption "-" makes a separator.
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, int index = kNoIndex);
 
-    /// Enter presses the button that has the keyboard, else the default button (none unless set);
-    /// Escape presses the cancel button.
+    /// Enter presses the button that has the keyboard if the user chose it (chosen_controls.h),
+    /// else the default button (none unless set); Escape presses the cancel button.
     void setDefaultButton(QPushButton *button);
     void setCancelButton(QPushButton *button);
 

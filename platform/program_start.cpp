@@ -1,5 +1,6 @@
 #include "platform/program_start.h"
 
+#include "platform/button_keys.h"
 #include "platform/font_warm_up.h"
 #include "platform/form_style.h"
 #include "platform/malloc_arenas.h"
@@ -15,6 +16,7 @@ void AfterApplicationObject(const QStringList &faces) {
     StartFontWarmUp(faces);
     UseFormStyle();
     PassWheelOverUnchosenControls();
+    PassKeysOverUnchosenButtons();
 }
 
 } // namespace Forms

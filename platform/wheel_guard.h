@@ -7,14 +7,11 @@
 // user has not chosen goes on to what lies under it (the page or dialog scrolls, a page turns its
 // port pages), and the control neither changes nor takes the keyboard.
 //
-// Having the keyboard is not having been chosen: the control a window gives the keyboard when it
-// opens, or one the program gives it, is the program's choice.  The user chooses a control by
-// clicking it, reaching it with Tab or Shift+Tab or a shortcut, or typing into it (a modifier key
-// alone is no typing); from then on the wheel works on it as usual.  It stays chosen while the
-// keyboard only goes away to come back: to another window (a window switch, a message box over its
-// own) or a pop-up (its own drop-down list, a menu).  The keyboard leaving it otherwise, or its window
-// closing, makes it unchosen again.  An open drop-down list scrolls as usual, and the scroll bars of
-// a scrolled page, list or text box, which only scroll, keep the wheel always.
+// Having the keyboard is not having been chosen (chosen_controls.h): the control a window gives the
+// keyboard when it opens, one Qt moves it on to, or one the program gives it, is the program's
+// choice.  Once the user chose it (a click, Tab or Shift+Tab, a shortcut, typing), the wheel works
+// on it as usual.  An open drop-down list scrolls as usual, and the scroll bars of a scrolled page,
+// list or text box, which only scroll, keep the wheel always.
 //
 // User-interface thread only.
 

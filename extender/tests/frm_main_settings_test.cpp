@@ -1,8 +1,9 @@
 // The extender's main window sending to the scripted extender pair: the Apply buttons, the
-// overheat interlocks, the control commands and the page buttons.
+// overheat interlocks, the control commands, the page buttons, and Return and Space on them.
 #include "main_window_fixture.h"
 
 #include "extender/form_look.h"
+#include "testkit/screen_child.h"
 #include "testkit/user_input.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -231,4 +233,48 @@ TEST_F(ApplyTest, EnterInAListOfTheSettingsPageNeitherLeavesThePageNorSendsAnyth
     for (QPushButton *button : {w.cmdGO_STATUS, w.cmdGO_SETTINGS})
         EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
     EXPECT_TRUE(device->received().isEmpty());
+}
+
+TEST_F(ApplyTest, ReturnAndSpacePressOnlyAButtonTheUserChose) {
+    // The keyboard rests on the button the window gave it as it opened: Return and Space there send
+    // nothing and leave the page shown.  A button clicked, or reached with Tab, takes either key as
+    // its click, once.  On a laptop's screen, where the window needs no scrolling.
+    if (!ScreenChild::On(QSize(1366, 768),
+                         QStringLiteral("ApplyTest.ReturnAndSpacePressOnlyAButtonTheUserChose")))
+        return;
+    frmMAIN &w = *window;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto *given = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_NE(given, nullptr);
+    const QList<QWidget *> pages{
+        w.page_STATUS, w.page_SETTINGS, w.page_CONTROL, w.page_OVERHEATING, w.page_COMM};
+    const auto shownPage = [&] {
+        const auto shown =
+            std::find_if(pages.begin(), pages.end(), [](QWidget *p) { return p->isVisible(); });
+        return shown != pages.end() ? (*shown)->objectName() : QString();
+    };
+    const QString first = shownPage();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        TypeKey(key);
+        EXPECT_EQ(shownPage(), first) << given->objectName().toStdString();
+    }
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !device->received().isEmpty(); }, 300))
+        << device->received().join(u'|').toStdString();
+
+    ClickAt(w.cmdGO_CONTROL, w.cmdGO_CONTROL->rect().center());
+    ClickAt(w.cmdCEC_ON, w.cmdCEC_ON->rect().center());
+    ASSERT_TRUE(deviceReceives("SET TX DISPLAY-ON"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        device->clearReceived();
+        TypeKey(key);
+        ASSERT_TRUE(deviceReceives("SET TX DISPLAY-ON")) << "the button clicked";
+        EXPECT_EQ(device->received(), QStringList{"SET TX DISPLAY-ON"});
+    }
+    TypeKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdCEC_OFF);
+    device->clearReceived();
+    TypeKey(Qt::Key_Return);
+    ASSERT_TRUE(deviceReceives("SET TX DISPLAY-OFF")) << "the button Tab reached";
+    EXPECT_EQ(device->received(), QStringList{"SET TX DISPLAY-OFF"});
 }

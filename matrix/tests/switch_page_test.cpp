@@ -13,6 +13,7 @@
 #include "testkit/screen_child.h"
 #include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeySequence>
@@ -349,6 +350,32 @@ TEST_F(SwitchingTest, ArrowKeysTurnTheCrosspointPagesRightAfterTheTabIsClicked) 
     press(Qt::Key_Left);
     EXPECT_EQ(context().gi_InputPage, 0);
     EXPECT_EQ(context().gi_OutputPage, 0);
+}
+
+// Return and Space press only a button the user chose.  The program gives the page the keyboard:
+// there they press nothing and send nothing.  Tab to a button, and Space presses it, once.
+TEST_F(SwitchingTest, ReturnAndSpacePressOnlyAButtonTheUserChose) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &page());
+    const int frames = int(fake.received().size());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        waitForGate();
+        typeKey(key);
+    }
+    sync();
+    EXPECT_EQ(receivedSince(frames), QList<QByteArray>());
+    EXPECT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
+
+    QWidget *switchUi = page().control(SwitchPage::SwitchUi);
+    for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != switchUi; ++tabs)
+        typeKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), switchUi);
+    waitForGate();
+    typeKey(Qt::Key_Space);
+    EXPECT_EQ(context().gi_LayoutMode, LayoutMode::kIcons) << "the button Tab reached";
 }
 
 // While "Switch UI" shows the port buttons, the crosspoint is hidden and the arrows leave its

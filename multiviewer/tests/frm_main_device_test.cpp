@@ -1,6 +1,6 @@
 // The main window against the fake multiviewer of testkit/ over a pseudo-terminal: the window's
-// own poll timer runs, reaches the device, and the window follows the device's answers.  And the
-// window's TCP link to a device that never accepts the connection.
+// own poll timer runs, reaches the device, and the window follows the device's answers; Return presses
+// only a button the user chose.  And the window's TCP link to a device that never accepts the connection.
 #include "multiviewer/frm_main.h"
 #include "multiviewer/frm_preset_setup.h"
 
@@ -13,12 +13,15 @@
 #include "testkit/full_backlog_listener.h"
 #include "testkit/paint_counter.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/screen_child.h"
 #include "testkit/user_input.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -197,6 +200,52 @@ TEST_F(OverSerial, InAVideoWallTheFreezeMarkStandsOverTheWallAndItsClickEndsTheF
         EXPECT_TRUE(mark->isHidden());
         EXPECT_EQ(f.FreezeState[1], 0);
     }
+}
+
+TEST_F(OverSerial, ReturnPressesOnlyAButtonTheUserChose) {
+    // The window gives the keyboard to a control as it opens, and Qt moves it on to a button (Freeze)
+    // when an output's click builds the panels again: Return there sends nothing.  A button clicked,
+    // or reached with Tab, takes Return as its click, once.  On a laptop's screen, where the window
+    // needs no scrolling and a button takes the keyboard as it opens.
+    if (!ScreenChild::On(QSize(1366, 768), QStringLiteral("OverSerial.ReturnPressesOnlyAButtonTheUserChose")))
+        return;
+    frmMAIN &f = startRunning();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kWaitMs));
+    const QSignalSpy ticks(f.Timer_POLL, &QTimer::timeout);
+    // The commands the device received, a few ticks of the poll on.
+    const auto commandsAfterAWhile = [&] {
+        const qsizetype from = ticks.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.size() > from + 3; }, kWaitMs));
+        return device.received().filter(QRegularExpression(QStringLiteral("^SET "))).join(u'|');
+    };
+    ASSERT_NE(qobject_cast<QPushButton *>(QApplication::focusWidget()), nullptr);
+    device.clearReceived();
+    TypeKey(Qt::Key_Return);
+    EXPECT_EQ(commandsAfterAWhile(), "") << "at start";
+
+    ClickAt(f.cmdOUT(1), f.cmdOUT(1)->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("1-1"); }, kWaitMs));
+    ASSERT_EQ(QApplication::focusWidget(), f.cmdFREEZE) << "the keyboard moved on as the panels were built";
+    device.clearReceived();
+    TypeKey(Qt::Key_Return);
+    TypeKey(Qt::Key_Return);
+    EXPECT_EQ(commandsAfterAWhile(), "") << "after an output's click";
+
+    ClickAt(f.cmdAUDIO_PLUS, f.cmdAUDIO_PLUS->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("SET AUDIO VOL+"); }, kWaitMs));
+    device.clearReceived();
+    TypeKey(Qt::Key_Return);
+    EXPECT_EQ(commandsAfterAWhile(), "SET AUDIO VOL+") << "the button clicked";
+
+    TypeKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.cmdAUDIO_MINUS);
+    device.clearReceived();
+    TypeKey(Qt::Key_Return);
+    EXPECT_EQ(commandsAfterAWhile(), "SET AUDIO VOL-") << "the button Tab reached";
 }
 
 using OverTcp = MainTest::MainWindow;

@@ -8,9 +8,13 @@
 #include "common/frm_about.h"
 #include "common/ini_files_api.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/screen_child.h"
+#include "testkit/user_input.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,13 @@ class WindowKeys : public MainTest::MainWindow {
             model().Outputs[1].WindowInput[w] = w;
         sent();
         return f;
+    }
+
+    /// The window on the screen with the keyboard, as a user sees it.
+    static void activate(frmMAIN &f) {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     }
 
     /// Presses and releases the key as the keyboard delivers it to the target.
@@ -115,14 +126,38 @@ TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt) {
     EXPECT_EQ(sent(), QStringList{"SET AUDIO-MUTE ON"});
     form.reset();
 
-    // Without freeze the button under the focus gets Space and routes its input.
+    // Without freeze Space presses the button with the keyboard, once the user chose it: not where
+    // the program put the keyboard, but after a click on it.
     writeSettings({"selectedmodel=VMV-91K"});
     frmMAIN &k = start();
     k.ApplyLayout(layoutIndex("1-1"), 1);
+    ASSERT_NO_FATAL_FAILURE(activate(k));
     sent();
     ASSERT_EQ(window().gCurWindow, 1);
-    press(k.cmdSRC(1), Qt::Key_Space);
+    k.cmdSRC(1)->setFocus();
+    TypeKey(Qt::Key_Space);
+    EXPECT_EQ(sent().join(u'|'), "");
+    ClickAt(k.cmdSRC(1), k.cmdSRC(1)->rect().center());
+    ASSERT_EQ(sent(), QStringList{"SET IN SOURCE HDMI2"});
+    TypeKey(Qt::Key_Space);
     EXPECT_EQ(sent(), QStringList{"SET IN SOURCE HDMI2"});
+}
+
+TEST_F(WindowKeys, ReturnAtStartPressesNoButton) {
+    // The window gives the keyboard to a control as it opens and moves it on as it builds its
+    // panels: Return then sends nothing, whatever button holds the keyboard.  On a laptop's screen,
+    // where the window needs no scrolling and a button takes the keyboard.
+    if (!ScreenChild::On(QSize(1366, 768), QStringLiteral("WindowKeys.ReturnAtStartPressesNoButton")))
+        return;
+    writeSettings({"selectedmodel=VMV-41"});
+    frmMAIN &f = start();
+    ASSERT_NO_FATAL_FAILURE(activate(f));
+    readBack();
+    sent();
+    ASSERT_NE(qobject_cast<QPushButton *>(QApplication::focusWidget()), nullptr);
+    TypeKey(Qt::Key_Return);
+    tick(3);
+    EXPECT_EQ(sent().join(u'|'), "");
 }
 
 TEST_F(WindowKeys, AnEndUserReachesOnlyTheShownSlotsAndAllowedPresets) {

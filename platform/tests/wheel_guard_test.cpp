@@ -2,10 +2,11 @@
 // over one the user has not chosen scrolls the window and leaves the control as it is, without the
 // keyboard; once the user tabbed to it, the notch changes it.  The window's own scroll bars take
 // the wheel without the keyboard.  In a dialog, a control with the keyboard the user did not give
-// it (the dialog's first focus, the program's) leaves the notch too; one the user clicked, tabbed
-// to, reached by its shortcut or typed into takes it.
+// it (the dialog's first focus, the program's, Qt's when the control that had it was hidden) leaves
+// the notch too; one the user clicked, tabbed to, reached by its shortcut or typed into takes it.
 #include "platform/wheel_guard.h"
 
+#include "platform/tests/focus_way.h"
 #include "testkit/user_input.h"
 
 #include <QApplication>
@@ -164,20 +165,12 @@ TEST_F(ScrolledForm, TheWindowsScrollBarsTakeTheWheelWithoutTheKeyboard) {
 
 class FirstFocus;
 
-/// How the control came to have the keyboard, and whether the user chose it so.
-struct FocusWay {
-    const char *name;
-    bool chosen;
-    std::function<void(FirstFocus &)> give;
-};
-
-void PrintTo(const FocusWay &w, std::ostream *out) {
-    *out << w.name;
-}
+/// How the control under test came to have the keyboard, and whether the user chose it so.
+using Way = FocusWay<FirstFocus>;
 
 /// A dialog that gives the control under test the keyboard when it opens: the control first in the
 /// order of Tab, labelled "&Value" (Alt+V), and a text box after it.
-class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, FocusWay>> {
+class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, Way>> {
   protected:
     void SetUp() override { Forms::PassWheelOverUnchosenControls(); }
 
@@ -220,13 +213,25 @@ class FirstFocus : public ::testing::TestWithParam<std::tuple<ValueControl, Focu
     QLineEdit *after = nullptr;
 };
 
-const FocusWay kWays[] = {
+const Way kWays[] = {
     {"DialogOpens", false, [](FirstFocus &) {}},
     {"ProgramSetsIt",
      false,
      [](FirstFocus &t) {
          t.click(t.after);
          t.control->setFocus();
+     }},
+    {"TextBoxWithTheKeyboardHidden", // a panel built again: Qt moves the keyboard on as Tab would
+     false,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         t.after->hide();
+     }},
+    {"TextBoxWithTheKeyboardDisabled",
+     false,
+     [](FirstFocus &t) {
+         t.click(t.after);
+         t.after->setEnabled(false);
      }},
     {"Click",
      true,
@@ -283,7 +288,7 @@ const FocusWay kWays[] = {
 };
 
 TEST_P(FirstFocus, TheControlTakesTheWheelOnlyOnceTheUserChoseIt) {
-    const FocusWay &way = std::get<1>(GetParam());
+    const Way &way = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(way.give(*this));
     ASSERT_TRUE(control->hasFocus());
