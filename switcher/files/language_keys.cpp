@@ -123,6 +123,13 @@ const SharedLanguageText kMatrixCtrl[] = {
     {u"Hint_RoutePageLaidOutAnew",
      u"The page was laid out anew for the device that answered, so nothing was switched; choose again.",
      kMatrixOnly},
+    {u"Hint_ChainUnknown",
+     u"The units of the chain are not known yet, so nothing was switched: a route goes to the unit that "
+     u"holds "
+     u"its output.",
+     kVideoWallOnly},
+    {u"Hint_ChainReading", u"They are being read; try again once the status box shows them.", kVideoWallOnly},
+    {u"Hint_ChainConnect", u"Connect to the device to read them.", kVideoWallOnly},
     {u"Hint_NetworkConnectionClosed", u"Network connection closed"},
     {u"Hint_Only_Can_Be_Switch_In_Manual_Mode", u"Only Can Be Switch In Manual Mode", kVideoWallOnly},
     {u"Button_OpenWeb", u"Open Website"},
