@@ -324,12 +324,7 @@ MatrixApp::SizedRoute MatrixApp::OnPage(int descriptor, SizedRoute route) {
         if (asked && window(descriptor) == asked)
             route();
         else
-            Forms::MsgBox(store.language.text(u"Hint_RoutePageLaidOutAnew"),
-                          Forms::MsgButtons::Ok,
-                          Forms::MsgIcon::Exclamation,
-                          store.language.text(u"String_AppNameMatrix"),
-                          1,
-                          mainWindow.get());
+            warn(u"Hint_RoutePageLaidOutAnew");
     };
 }
 
@@ -358,11 +353,14 @@ void MatrixApp::sizeReadEnded(bool read) {
     const SizedRoute route = std::exchange(m_waitingRoute, {});
     if (!route)
         return;
-    if (read) {
+    if (read)
         route();
-        return;
-    }
-    Forms::MsgBox(store.language.text(u"Hint_MatrixSizeReadFailed"),
+    else
+        warn(u"Hint_MatrixSizeReadFailed");
+}
+
+void MatrixApp::warn(QStringView key) {
+    Forms::MsgBox(store.language.text(key),
                   Forms::MsgButtons::Ok,
                   Forms::MsgIcon::Exclamation,
                   store.language.text(u"String_AppNameMatrix"),

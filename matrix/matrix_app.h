@@ -190,6 +190,8 @@ class MatrixApp {
     void onKeepAliveTimer();
     QString routeSizeWords() const;
     void sizeReadEnded(bool read);
+    /// A box with the text of a language key, captioned with the program's name.
+    void warn(QStringView key);
 
     /// The route that opened the link, waiting for the size (RoutesMayGo).
     SizedRoute m_waitingRoute;

@@ -85,13 +85,14 @@ bool SwitchingContext::routePortsExist(const QList<int> &outputs, const QList<in
     return true;
 }
 
+// -1: no size read yet; -2: the size read names no model the program supports.
 bool SwitchingContext::modelKnown(QStringView why) const {
     if (state.gi_ModelIndex >= 0)
         return true;
-    if (state.gi_ModelIndex == -1 && seams.SizeUnknown)
-        seams.SizeUnknown(text(why));
-    else if (state.gi_ModelIndex != -1)
+    if (state.gi_ModelIndex != -1)
         warn(text(kDeviceNotSupportedKey));
+    else if (seams.SizeUnknown)
+        seams.SizeUnknown(text(why));
     return false;
 }
 
