@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -589,7 +590,10 @@ void AdvancedSwitchingPage::startLoop() {
         showInfo(QStringLiteral("Please select input"));
         return;
     }
-    if (!m_app.RoutesMayGo())
+    if (!m_app.RoutesMayGo(m_app.OnPage(MatrixWindow::AdvancedSwitching, [page = QPointer(this)] {
+            if (page)
+                page->startLoop();
+        })))
         return;
     LoopSettings settings;
     if (const auto *period = qobject_cast<const QLineEdit *>(control(Period)))

@@ -289,14 +289,11 @@ QLineEdit *CrosspointView::nameEdit(int i) const {
 }
 
 bool CrosspointView::PressCrosspointCell(const CrosspointCell &cell) {
-    if (!cell.clickable || !m_context.routesMayGo())
+    if (!cell.clickable)
         return false;
     if (cell.window)
         cell.window->update();
-    if (m_context.seams.RouteInputToWallScreen)
-        m_context.seams.RouteInputToWallScreen(cell.output, cell.input);
-    else
-        m_context.commands.SendRoute(cell.output, cell.input);
+    m_context.RouteCell(cell.output, cell.input);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "matrix/video_wall_seams.h"
 
 #include "switcher/device/port_commands.h"
+#include "switcher/device/unread_device_box.h"
 #include "switcher/files/language_files.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/link/link_command_queue.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QWheelEvent>
 
 Q_LOGGING_CATEGORY(lcMatrixApp, "veltaro.matrix.app")
@@ -256,6 +258,7 @@ void MatrixApp::wireDispatcher() {
             links.ClearNetworkTxQueue();
     };
     dispatcher.hooks.link.CommandLinkIdle = [this] { return links.commandLinkIdle(); };
+    dispatcher.hooks.link.SizeReadEnded = [this](bool read) { sizeReadEnded(read); };
     MainWindowHooks &h = dispatcher.hooks.mainWindow;
     h.LanguageText = [this](const QString &key, const QString &english) {
         return languageText(key, english);
@@ -298,21 +301,71 @@ void MatrixApp::wireStore() {
     store.hooks.showMessage = ShowStoreMessage;
 }
 
-bool MatrixApp::RoutesMayGo() {
+bool MatrixApp::RoutesMayGo(SizedRoute again) {
     if (state.sizeKnown)
         return true;
-    // A read-all under way asks for the size first; otherwise one is started on the open link.  A
-    // closed link stays closed: the user connects, and the connection reads the device.
-    const bool reading =
-        dispatcher.readAllRunning() || (commandLinkOpen() && links.SendRequest(REQ_READ_ALL, 0));
-    Forms::MsgBox(reading ? store.language.text(u"Hint_MatrixSizeUnknown_Reading")
-                          : store.language.text(u"Hint_MatrixSizeUnknown_Connect"),
+    if (!commandLinkOpen() && again) {
+        switch (links.OpenCommandLink()) {
+        case SwitcherLinks::Opening::Open:
+            m_waitingRoute = std::move(again);
+            return false;
+        case SwitcherLinks::Opening::Failed:
+            return false; // the link has told why
+        case SwitcherLinks::Opening::NotTried:
+            break;
+        }
+    }
+    TellSizeUnknown(routeSizeWords());
+    return false;
+}
+
+MatrixApp::SizedRoute MatrixApp::OnPage(int descriptor, SizedRoute route) {
+    return [this, descriptor, asked = QPointer<QWidget>(window(descriptor)), route = std::move(route)] {
+        if (asked && window(descriptor) == asked)
+            route();
+        else
+            warn(u"Hint_RoutePageLaidOutAnew");
+    };
+}
+
+void MatrixApp::TellSizeUnknown(const QString &why) {
+    TellDeviceUnread(links,
+                     dispatcher.readAllRunning(),
+                     {why,
+                      store.language.text(u"Hint_MatrixSizeReading"),
+                      store.language.text(u"Hint_MatrixSizeConnect"),
+                      store.language.text(u"String_AppNameMatrix")},
+                     mainWindow.get());
+}
+
+// The window shows the size read last, or its own first size when none was read in this run.
+QString MatrixApp::routeSizeWords() const {
+    if (state.gi_ModelIndex == -1)
+        return store.language.text(u"Hint_MatrixSizeUnknown");
+    return store.language.text(u"Hint_MatrixSizeUnconfirmed")
+        .arg(tables.gi_InputNum)
+        .arg(tables.gi_OutputNum);
+}
+
+// The route that opened the link goes out once the window has adapted to the size read; a read-all
+// that ends without the size refuses it.
+void MatrixApp::sizeReadEnded(bool read) {
+    const SizedRoute route = std::exchange(m_waitingRoute, {});
+    if (!route)
+        return;
+    if (read)
+        route();
+    else
+        warn(u"Hint_MatrixSizeReadFailed");
+}
+
+void MatrixApp::warn(QStringView key) {
+    Forms::MsgBox(store.language.text(key),
                   Forms::MsgButtons::Ok,
                   Forms::MsgIcon::Exclamation,
                   store.language.text(u"String_AppNameMatrix"),
                   1,
                   mainWindow.get());
-    return false;
 }
 
 QString MatrixApp::languageText(const QString &key, const QString &english) const {

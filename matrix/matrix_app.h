@@ -111,13 +111,27 @@ class MatrixApp {
     /// The link that carries commands is open.
     bool commandLinkOpen() const { return links.isCommandLinkOpen(); }
 
+    /// A route the user started, as it is made once the device's size is known: it asks
+    /// RoutesMayGo again and builds its frames for that size (telling the user when the device lacks
+    /// a port it names).
+    using SizedRoute = std::function<void()>;
+
     /// Whether a route may go to the device now.  A route frame carries its output as a bit on a
     /// matrix of up to 8 outputs and as a number on a larger one, so one built before the device's
-    /// size is known may switch another output than the one chosen.  Until the size is read, the
-    /// user is told, the device is asked for its size again (a new read-all on the open link, unless
-    /// one is under way; on a closed link the user is asked to connect) and nothing is sent: false.
-    /// Every route, route to all, multi-route and switching loop the user starts asks here first.
-    bool RoutesMayGo();
+    /// size is known may switch another output than the one chosen.  Until the size is read nothing
+    /// is sent: false.  On a closed link the link opens as for any command (the read-all first) and
+    /// `again` waits for the size: it is made once the size is read, or dropped with a box when the
+    /// read-all ends without it.  On the open link the user is told why, and the size is read again
+    /// (TellSizeUnknown).  Every route, route to all, multi-route, layout and switching loop the user
+    /// starts asks here first.
+    bool RoutesMayGo(SizedRoute again);
+    /// `route` as it waits for the size on behalf of a page: made only while the page the user
+    /// started it on still stands, as a size that differs from the one shown lays the pages out
+    /// anew; else the user is told to choose again.
+    SizedRoute OnPage(int descriptor, SizedRoute route);
+    /// The size is not known: a box says why nothing was done (why) and what now, and on the open
+    /// link the size is read again unless a read-all runs or is about to.
+    void TellSizeUnknown(const QString &why);
 
     /// The Save/Load dialog for a page (Switch: route presets, Video Wall: scenarios, OSD: modes).
     int ShowSaveLoadDialog(bool save, SaveLoadKind kind, int osdParameter = 0);
@@ -174,6 +188,13 @@ class MatrixApp {
     void onLanguageLoaded();
     void onChipTestTimer(MainWindow &window);
     void onKeepAliveTimer();
+    QString routeSizeWords() const;
+    void sizeReadEnded(bool read);
+    /// A box with the text of a language key, captioned with the program's name.
+    void warn(QStringView key);
+
+    /// The route that opened the link, waiting for the size (RoutesMayGo).
+    SizedRoute m_waitingRoute;
 };
 
 /// The link texts of the current language (each text under its language key, else its default).

@@ -99,6 +99,8 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
                         QString::number(outputs),
                         text("String_Success", "Succeeded")));
     CallHook(hooks.mainWindow.RepaintAll);
+    if (!late)
+        CallHook(hooks.link.SizeReadEnded, true);
 }
 
 void ReplyDispatcher::rebuildForMatrix(bool sayIt) {
@@ -242,6 +244,8 @@ void ReplyDispatcher::allInformationLine(bool succeeded) {
     status(
         QStringLiteral("\r\n%1: %2 %3!")
             .arg(text("Hint_ReadInfo", "Reading"), text("Hint_AllInformation", "All Information"), outcome));
+    if (!m_sizeAnswered)
+        CallHook(hooks.link.SizeReadEnded, false);
 }
 
 // What an unanswered read reads, as the status lines name it; empty for a command that reads nothing

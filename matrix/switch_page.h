@@ -81,6 +81,8 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     void ShowSwitchPagePart();
     void RefreshComPortCombo();
     void RefreshPresetNames();
+    /// "All Outputs to" shows the input every output was sent to.
+    void ShowInputToAll(int input);
     void SizeSwitchPageToWorkArea();
     void ApplyManualAddress();
     /// Advanced mode went off: the extra controls go too.
@@ -116,7 +118,7 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     void onCommand(int id);
     void onListNotification(int id, int code);
     void connectManualAddress();
-    void testMatrix();
+    void routeAllOutputsTo();
     void turnPage(int id);
     void startRead(bool opened);
     void OnLinkState(bool connected);
@@ -133,4 +135,7 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
 
     SwitchingContext &m_context;
     std::array<ControlGroup, 7> m_groups;
+    /// The entry of "All Outputs to" that was carried out last (or the list's first): a choice that
+    /// sends nothing goes back to it.
+    int m_inputToAll = 0;
 };

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kFirstCommand = 2000;
 constexpr int kLastCommand = 2025;
-constexpr int kSignalPageReadOutputs = 7024;
-constexpr int kChipTestMaxPorts = 16;
 
 } // namespace
 
@@ -42,7 +40,6 @@ void SwitchPage::Command(int id, int parameter) {
 void SwitchPage::onCommand(int id) {
     if (OnSharedCommand(id))
         return;
-    const bool identified = m_context.state.gi_ModelIndex >= 0;
     switch (id) {
     case PreviousInputPage:
     case PreviousOutputPage:
@@ -51,20 +48,21 @@ void SwitchPage::onCommand(int id) {
         turnPage(id);
         break;
     case SwitchUi:
-        if (identified)
+        if (m_context.modelKnown(u"Hint_SwitchUiSizeUnknown"))
             m_context.ApplyLayoutMode();
         setFocus();
         break;
     case SavePreset:
     case RecallPreset:
-        if (identified && m_context.seams.ShowRoutePresetDialog)
+        // The device tells how many presets it keeps with its size.
+        if (m_context.modelKnown(u"Hint_PresetsSizeUnknown") && m_context.seams.ShowRoutePresetDialog)
             m_context.seams.ShowRoutePresetDialog(id == SavePreset);
         break;
     case ManualConnect:
         connectManualAddress();
         break;
     case TestMatrix:
-        testMatrix();
+        m_context.TestMatrix();
         break;
     case AppAutoConnect:
         m_context.store.userData.g_AppAutoConnectFlag = isChecked(AppAutoConnect) ? 1 : 0;
@@ -94,10 +92,7 @@ void SwitchPage::onListNotification(int id, int code) {
         handSerialSettingsToLink();
         break;
     case InputList:
-        if (m_context.state.gi_ModelIndex >= 0 && m_context.routesMayGo()) {
-            if (const auto *combo = qobject_cast<QComboBox *>(control(InputList)))
-                m_context.links.SendRequest(REQ_ROUTE_TO_ALL, combo->currentIndex());
-        }
+        routeAllOutputsTo();
         break;
     case RecallPresetList:
     case SavePresetList:
@@ -107,6 +102,30 @@ void SwitchPage::onListNotification(int id, int code) {
     default:
         break;
     }
+}
+
+// The list shows no input that was not sent: a refused choice (or one that waits for the device's
+// size) goes back to the input sent last; one that waited shows once it is sent.
+void SwitchPage::routeAllOutputsTo() {
+    auto *combo = qobject_cast<QComboBox *>(control(InputList));
+    if (!combo)
+        return;
+    const int chosen = combo->currentIndex();
+    if (m_context.RouteAllOutputsTo(chosen)) {
+        m_inputToAll = chosen;
+        return;
+    }
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(m_inputToAll);
+}
+
+void SwitchPage::ShowInputToAll(int input) {
+    auto *combo = qobject_cast<QComboBox *>(control(InputList));
+    if (!combo || input < 0 || input >= combo->count())
+        return;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(input);
+    m_inputToAll = input;
 }
 
 void SwitchPage::openEdidWindow() {
@@ -248,21 +267,6 @@ void SwitchPage::factoryReset() {
     m_context.tables.ResetPortTables();
     m_context.state.gb_FactoryResetPending = true;
     m_context.links.SendRequest(REQ_FACTORY_RESET, 0);
-}
-
-void SwitchPage::testMatrix() {
-    MatrixState &state = m_context.state;
-    if (state.gb_ChipTestRunning || m_context.tables.gi_InputNum > kChipTestMaxPorts ||
-        m_context.tables.gi_OutputNum > kChipTestMaxPorts || !m_context.routesMayGo())
-        return;
-    if (m_context.seams.StartChipTestTimer)
-        m_context.seams.StartChipTestTimer();
-    state.gb_ChipTestRunning = true;
-    for (int input = 0; input < m_context.tables.gi_InputNum; ++input) {
-        m_context.links.SendRequest(REQ_ROUTE_TO_ALL, input);
-        if (m_context.seams.SignalPageCommand)
-            m_context.seams.SignalPageCommand(kSignalPageReadOutputs, kFromProgram);
-    }
 }
 
 void SwitchPage::turnPage(int id) {

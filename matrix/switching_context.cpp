@@ -8,8 +8,17 @@
 
 #include "switcher/device/command_set.h"
 #include "switcher/device/matrix_state.h"
+#include "switcher/device/port_commands.h"
 #include "switcher/device/port_tables.h"
 #include "switcher/files/settings_store.h"
+#include "switcher/link/send_command.h"
+#include "switcher/link/switcher_links.h"
+#include "switcher/toolkit/caption_frame.h"
+
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <optional>
 
 SwitchingContext::SwitchingContext(
     MatrixState &state, PortTables &tables, CommandSet &commands, SwitcherLinks &links, SettingsStore &store)
@@ -46,8 +55,45 @@ bool SwitchingContext::busyGate() const {
     return !seams.BusyGate || seams.BusyGate();
 }
 
-bool SwitchingContext::routesMayGo() const {
-    return !seams.RoutesMayGo || seams.RoutesMayGo();
+bool SwitchingContext::routesMayGo(std::function<void()> again) const {
+    return !seams.RoutesMayGo || seams.RoutesMayGo(std::move(again));
+}
+
+void SwitchingContext::warn(const QString &message) const {
+    Forms::MsgBox(message,
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation,
+                  text(u"String_AppNameMatrix"),
+                  1,
+                  seams.MainWindow ? seams.MainWindow() : nullptr);
+}
+
+bool SwitchingContext::routePortsExist(const QList<int> &outputs, const QList<int> &inputs) const {
+    const auto missing = [](const QList<int> &ports, int count) {
+        const auto it =
+            std::find_if(ports.begin(), ports.end(), [count](int p) { return p < 0 || p >= count; });
+        return it == ports.end() ? std::optional<int>() : std::optional<int>(*it);
+    };
+    if (const std::optional<int> output = missing(outputs, tables.gi_OutputNum)) {
+        warn(text(u"Hint_RouteNoSuchOutput").arg(*output + 1));
+        return false;
+    }
+    if (const std::optional<int> input = missing(inputs, tables.gi_InputNum)) {
+        warn(text(u"Hint_RouteNoSuchInput").arg(*input + 1));
+        return false;
+    }
+    return true;
+}
+
+// -1: no size read yet; -2: the size read names no model the program supports.
+bool SwitchingContext::modelKnown(QStringView why) const {
+    if (state.gi_ModelIndex >= 0)
+        return true;
+    if (state.gi_ModelIndex != -1)
+        warn(text(kDeviceNotSupportedKey));
+    else if (seams.SizeUnknown)
+        seams.SizeUnknown(text(why));
+    return false;
 }
 
 void SwitchingContext::focusSwitchPage() {
@@ -56,8 +102,54 @@ void SwitchingContext::focusSwitchPage() {
 }
 
 void SwitchingContext::sendPanelRoute(const QByteArray &route) {
-    if (routesMayGo())
+    if (!routesMayGo([this, route] { sendPanelRoute(route); }))
+        return;
+    QList<int> outputs;
+    QList<int> inputs;
+    for (const Commands::RoutePair &pair : Commands::MultiRouteTargets(route)) {
+        outputs << pair.output;
+        inputs << pair.input;
+    }
+    if (routePortsExist(outputs, inputs))
         commands.SendMultiRoute(route);
+}
+
+// ---- routes the user starts -----------------------------------------------------------------------
+
+void SwitchingContext::RouteCell(int output, int input) {
+    if (!routesMayGo([this, output, input] { RouteCell(output, input); }) ||
+        !routePortsExist({output}, {input}))
+        return;
+    if (seams.RouteInputToWallScreen)
+        seams.RouteInputToWallScreen(output, input);
+    else
+        commands.SendRoute(output, input);
+}
+
+bool SwitchingContext::RouteAllOutputsTo(int input) {
+    const auto again = [this, input] {
+        if (RouteAllOutputsTo(input) && switchPage)
+            switchPage->ShowInputToAll(input);
+    };
+    if (!routesMayGo(again) || !modelKnown(u"Hint_MatrixSizeUnknown") || !routePortsExist({}, {input}))
+        return false;
+    return links.SendRequest(REQ_ROUTE_TO_ALL, input);
+}
+
+void SwitchingContext::TestMatrix() {
+    constexpr int kChipTestMaxPorts = 16;
+    constexpr int kSignalPageReadOutputs = 7024;
+    if (state.gb_ChipTestRunning || tables.gi_InputNum > kChipTestMaxPorts ||
+        tables.gi_OutputNum > kChipTestMaxPorts || !routesMayGo([this] { TestMatrix(); }))
+        return;
+    if (seams.StartChipTestTimer)
+        seams.StartChipTestTimer();
+    state.gb_ChipTestRunning = true;
+    for (int input = 0; input < tables.gi_InputNum; ++input) {
+        links.SendRequest(REQ_ROUTE_TO_ALL, input);
+        if (seams.SignalPageCommand)
+            seams.SignalPageCommand(kSignalPageReadOutputs, SwitchPage::kFromProgram);
+    }
 }
 
 void SwitchingContext::portRenamed(int index) {
@@ -93,11 +185,19 @@ void SwitchingContext::RefreshPortSelection() {
         portInfo->RefreshPortInfo(*chosen, true);
 }
 
+// The port panel and the port information window let the routes go with the cells: no view keeps
+// a route of a connection that ended.
 bool SwitchingContext::ClearCrosspointRoutes() {
+    for (PortRecord &r : records.all())
+        if (!r.isInput)
+            r.routedInput = -1;
+    bool unlit = false;
     if (crosspoint)
-        return crosspoint->ClearCrosspointRoutes();
-    CopyShownSignals();
-    return false;
+        unlit = crosspoint->ClearCrosspointRoutes();
+    else
+        CopyShownSignals();
+    RefreshPortSelection();
+    return unlit;
 }
 
 bool SwitchingContext::ShownSignal(int port, bool isInput) const {

@@ -12,9 +12,11 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -32,8 +34,11 @@ struct MatrixState;
 struct SwitchingSeams {
     /// UM_BUSY_GATE: false drops the click.  Empty: every click goes ahead.
     std::function<bool()> BusyGate;
-    /// MatrixApp::RoutesMayGo: false refuses a route the user started (and has told why).
-    std::function<bool()> RoutesMayGo;
+    /// MatrixApp::RoutesMayGo: false refuses a route the user started (and has told why), or keeps
+    /// it (the function given) until the device's size is read.
+    std::function<bool(std::function<void()> again)> RoutesMayGo;
+    /// MatrixApp::TellSizeUnknown: says why nothing was done until the size is read, and reads it.
+    std::function<void(const QString &why)> SizeUnknown;
     /// The Save/Load dialog for route presets, in save or recall mode.
     std::function<void(bool save)> ShowRoutePresetDialog;
     /// The EDID window: moved back to its stored rectangle when it exists, else created.
@@ -132,8 +137,28 @@ class SwitchingContext : public PortPanelContext {
     QString panelText(const QString &key, const QString &english) const override;
     const PortPanelLook &panelLook() const override { return look; }
     bool busyGate() const override;
-    /// Whether a route the user started may go to the device (SwitchingSeams::RoutesMayGo).
-    bool routesMayGo() const;
+    /// Whether a route the user started may go to the device (SwitchingSeams::RoutesMayGo); again
+    /// makes it once the size is read, when it waits for that.
+    bool routesMayGo(std::function<void()> again) const;
+    /// Whether the device has every port of a route: else a box names the one it lacks, and false.
+    bool routePortsExist(const QList<int> &outputs, const QList<int> &inputs) const;
+    /// Whether the device's model is known (the size was read since the program started): else a
+    /// box says why nothing was done (the words of the language key why, when the size is not
+    /// known), the size is read, and false.
+    bool modelKnown(QStringView why) const;
+
+    /// A box over the main window, captioned with the program's name.
+    void warn(const QString &message) const;
+
+    // ---- routes the user starts on the routing views ----
+    /// A grid cell: the output takes the input (on a spliced screen, through the video wall).
+    void RouteCell(int output, int input);
+    /// "All Outputs to": every output takes the input.  False when nothing was sent now (it may go
+    /// once the size is read: the Switch page's list then shows it, ShowInputToAll).
+    bool RouteAllOutputsTo(int input);
+    /// "Test Matrix": each input to every output in turn, while the Signal Settings page reads the
+    /// outputs.
+    void TestMatrix();
     /// The keyboard focus back to the Switch page (after a click on one of its views).
     void focusSwitchPage() override;
     /// The multi-route command (0x94).
@@ -150,7 +175,8 @@ class SwitchingContext : public PortPanelContext {
     /// RefreshPortSelection: the selection restarts from the chosen port, so the port panel's
     /// marks follow the routes.  Once per route report, after all its routes.
     void RefreshPortSelection();
-    /// ClearCrosspointRoutes: the routes shown go; the signals stay as the headers show them.
+    /// ClearCrosspointRoutes: the routes shown go, from the crosspoint, the port panel and the port
+    /// information window alike; the signals stay as the headers show them.
     bool ClearCrosspointRoutes();
     /// The signal a port shows, on its crosspoint header and its port button alike: its port
     /// table's signalValid while the device is identified, else none.

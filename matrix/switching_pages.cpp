@@ -25,7 +25,8 @@ void TakeLook(SwitchingContext &context, const GuiResources &gui) {
 void AddShellSeams(SwitchingContext &context, MatrixApp &app) {
     SwitchingSeams &s = context.seams;
     s.BusyGate = [&app] { return !app.mainWindow || app.mainWindow->BusyGate(); };
-    s.RoutesMayGo = [&app] { return app.RoutesMayGo(); };
+    s.RoutesMayGo = [&app](std::function<void()> again) { return app.RoutesMayGo(std::move(again)); };
+    s.SizeUnknown = [&app](const QString &why) { app.TellSizeUnknown(why); };
     s.ShowRoutePresetDialog = [&app](bool save) { app.ShowSaveLoadDialog(save, SaveLoadKind::RoutePreset); };
     s.OpenEdidWindow = [&app] {
         QWidget *edid = app.window(MatrixWindow::Edid);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSlider>
 
 namespace {
@@ -202,7 +203,10 @@ void VideoWallPage::MenuCommand(int id) {
     using namespace WallMenuId;
     // Splicing, cutting a screen out and choosing a screen's input or output route inputs.
     const bool routes = id == kSplice || id == kDetach || (id >= kInputBase && id < kTypeBase);
-    if (routes && !m_wall.routesMayGo())
+    if (routes && !m_wall.routesMayGo([page = QPointer(this), id] {
+            if (page)
+                page->MenuCommand(id);
+        }))
         return;
     VideoWall &wall = m_wall.wall();
     const WallSender send = m_wall.sender();

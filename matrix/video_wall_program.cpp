@@ -3,6 +3,7 @@
 #include "matrix/video_wall_seams.h"
 
 #include "matrix/matrix_app.h"
+#include "matrix/matrix_pages.h"
 
 #include "switcher/device/port_tables.h"
 #include "switcher/wall/save_load_dialog.h"
@@ -49,8 +50,8 @@ void MatrixVideoWall::setOsdBusyTicks(int ticks) {
     m_app.state.gi_OsdBusyTicks = ticks;
 }
 
-bool MatrixVideoWall::routesMayGo() {
-    return m_app.RoutesMayGo();
+bool MatrixVideoWall::routesMayGo(std::function<void()> again) {
+    return m_app.RoutesMayGo(m_app.OnPage(MatrixWindow::Wall, std::move(again)));
 }
 
 QString MatrixVideoWall::programCaption() const {

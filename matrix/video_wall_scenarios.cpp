@@ -49,7 +49,7 @@ bool MatrixVideoWall::LoadWallLayout(int n) {
         return false;
     }
     // A layout from the file routes its screens' inputs.
-    if (!m_app.RoutesMayGo())
+    if (!m_app.RoutesMayGo([this, n] { LoadWallLayout(n); }))
         return false;
     WallLayoutHeader header;
     std::vector<PanelRecord> records;

@@ -32,7 +32,7 @@ class MatrixVideoWall : public WallPageProgram {
     bool deviceAnswered() const override;
     void setOsdBusyTicks(int ticks) override;
     QString programCaption() const override;
-    bool routesMayGo() override;
+    bool routesMayGo(std::function<void()> again) override;
     QPoint
     bezelFromMm(int format, int outerWidth, int innerWidth, int outerHeight, int innerHeight) const override;
     std::vector<WallMenuEntry> menuFor(const PanelRecord &panel) const override;

@@ -59,8 +59,11 @@ class WallPageProgram {
     /// Where the wall's commands go.
     virtual WallSender sender() = 0;
     /// Whether a command of the page that routes inputs to screens may go now (false: the user
-    /// has been told why not, and nothing is done).
-    virtual bool routesMayGo() { return true; }
+    /// has been told why not, or the command waits to be made again, `again`, once it may).
+    virtual bool routesMayGo(std::function<void()> again) {
+        (void)again;
+        return true;
+    }
     /// The whole wall configuration to the device; false when nothing was sent.
     virtual bool SendWallState() = 0;
     virtual void RequestWallConfig() = 0;

@@ -16,6 +16,7 @@
 #include "matrix/matrix_pages.h"
 #include "matrix/placeholder_page.h"
 
+#include "switcher/device/unread_device_box.h"
 #include "switcher/files/language_files.h"
 #include "switcher/link/com_port_list.h"
 #include "switcher/link/frame_codec.h"
@@ -262,6 +263,16 @@ bool VideoWallApp::SendRequest(int id, int argument) {
         state.giDeviceLayoutCount = 0;
     }
     return links.SendRequest(id, argument);
+}
+
+void VideoWallApp::TellChainUnknown() {
+    TellDeviceUnread(links,
+                     dispatcher.readAllRunning(),
+                     {text("Hint_ChainUnknown"),
+                      text("Hint_ChainReading"),
+                      text("Hint_ChainConnect"),
+                      text("String_AppName")},
+                     mainWindow.get());
 }
 
 QString VideoWallApp::languageText(const QString &key, const QString &english) const {

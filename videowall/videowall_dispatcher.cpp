@@ -75,7 +75,7 @@ bool VideoWallDispatcher::HandleFrame(const QByteArray &frame) {
 bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &d, int unit) {
     const int count = m_state.chain.count;
     const bool everyUnit =
-        unit == ChainTable::kAllUnits && (command == kCmdRoute || command == kCmdMultiRoute) && count > 0;
+        unit == ChainTable::kAllUnits && (command == kCmdRoute || command == kCmdMultiRoute);
     if (!everyUnit && (unit > count || (unit == count && command != kCmdChain)))
         return false;
     const int n = int(d.size());
@@ -165,6 +165,13 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
 void VideoWallDispatcher::onRoute(const QByteArray &d, int unit) {
     const ChainTable &chain = m_state.chain;
     const bool everyUnit = unit == ChainTable::kAllUnits;
+    // Every output of every unit while no unit is known (the chain's read was lost or refused):
+    // each output shown takes the input.
+    if (everyUnit && chain.outputCount() == 0 && d.size() >= 2 && byteAt(d, 1) == ChainTable::kAllOutputs) {
+        for (int output = 0; output < m_state.gi_OutputNum; ++output)
+            showRoute(output, byteAt(d, 0));
+        return;
+    }
     for (int u = everyUnit ? 0 : unit; u < (everyUnit ? chain.count : unit + 1); ++u) {
         const int first = chain.firstOutput(u);
         const int outputs = int(chain.units[std::size_t(u)].outputCount);
@@ -446,7 +453,9 @@ void VideoWallDispatcher::allInformationLine(bool succeeded) {
 // Every view of the video output's route: the Switch page's buttons (which have a column for HD A
 // and HD B) and the rest, which know every input of the chain.
 void VideoWallDispatcher::showRoute(int output, int input) {
-    if (input < 0 || input >= m_state.chain.inputCount())
+    // Until a unit is known, the inputs the page shows.
+    const int inputs = m_state.chain.outputCount() > 0 ? m_state.chain.inputCount() : m_state.gi_InputNum;
+    if (input < 0 || input >= inputs)
         return;
     invalidate(output, input, 0);
     CallHook(pages.ShowRoutedInput, output, input);

@@ -97,6 +97,8 @@ class VideoWallDispatcher {
     // ---- the read-all: from its request to its closing line ----
     /// The read-all was requested: the chain walk starts.
     void ReadAllStarted();
+    /// A read-all runs: its closing line has not been written yet.
+    bool readAllRunning() const { return m_readAll.running(); }
     /// The chain walk found no unit: the size is named failed and the read-all ends.
     void NoUnitAnswered();
     /// The walk is over and every unit was asked for its routes.

@@ -102,7 +102,8 @@ bool VideoWallStore::readConfig(const QString &path) {
 void VideoWallStore::chooseLanguage() {
     // The English file (the built-in texts, the template of translations) is offered beside the
     // languages shipped with the program, whichever of them is chosen.
-    const bool englishThere = LanguageFiles::ensureEnglish(m_folders, language.definition());
+    QString failure;
+    const bool englishThere = LanguageFiles::ensureEnglish(m_folders, language.definition(), &failure);
     const QString chosen = LanguageFiles::languageToUse(m_folders,
                                                         settings.CurrentLanguage,
                                                         systemLanguageIsRussian ? LanguageFiles::russian()
@@ -112,7 +113,7 @@ void VideoWallStore::chooseLanguage() {
         return;
     }
     if (!englishThere)
-        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
+        show(StoreMessage::Icon::Error, UnsavedConfigText(language, {failure}), appName());
     settings.CurrentLanguage = LanguageFiles::english();
 }
 

@@ -647,9 +647,15 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
         return;
     const ChainTable &chain = m_app.state.chain;
     if (cell.kind == SwitchButton::VideoOutput) {
+        // A route goes to the unit that holds the output: none is known before the chain is read.
+        const DeviceCommand route =
+            VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber);
+        if (!route.isValid()) {
+            m_app.TellChainUnknown();
+            return;
+        }
         cell.state = SwitchButton::WaitingRed;
-        if (m_app.SendCommand(
-                VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber)))
+        if (m_app.SendCommand(route))
             m_app.ShowRoutedInput(cell.row, cell.column);
         return;
     }

@@ -245,6 +245,26 @@ TEST_F(PortPanelTest, RoutesMadeOnThePortButtonsShowAsTheDeviceTookThem) {
         EXPECT_EQ(litColumns(output), QList<int>{input}) << "output " << output + 1;
 }
 
+// At a disconnect the port panel and the port status let the routes go as the crosspoint does, and
+// the crosspoint shown again lights none: no view keeps a route of a connection that ended.
+TEST_F(PortPanelTest, ADisconnectTakesTheRoutesOffEveryView) {
+    ASSERT_NO_FATAL_FAILURE(startOnButtons(16, 16));
+    click(button(false, 4));
+    ASSERT_EQ(statusText(), "Output 5\n<---\nInput 5\n");
+    ASSERT_TRUE(record(true, 4).linked);
+
+    clickPage(SwitchPage::Connect); // the open link closes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText() == "Output 5\n<---\n"; }, 5000))
+        << statusText().toStdString();
+    EXPECT_FALSE(record(true, 4).linked);
+    for (int output = 0; output < 16; ++output)
+        EXPECT_EQ(record(false, output).routedInput, -1) << "output " << output + 1;
+    for (int k = 0; k < LayoutMode::kCount && context().gi_LayoutMode != LayoutMode::kCrosspoint; ++k)
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
+    EXPECT_TRUE(litCells().isEmpty());
+}
+
 // "All Outputs to" chosen on the Switch page: the device confirms the route of one input to every
 // output (by mask up to 8 outputs, by the output number 0xFF beyond), and every view shows all
 // outputs on that input at once: the port buttons, the port status and the crosspoint.

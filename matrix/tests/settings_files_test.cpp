@@ -91,6 +91,21 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
     }
 }
 
+// A new account whose per-user folder cannot be made (a file where ~/.config should be), beside a
+// program folder the user cannot write (here: below that file): at start neither config.ini nor the
+// English texts can be written, and each box names its file and the folder in the way.
+TEST_F(MatrixProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxesAtStart) {
+    const QString base = m_user.path() + "/.config";
+    makeFile(base, "a file where the folder should be");
+    findFoldersAsMainDoes(base);
+    AppFolders::setProgramFolder(base + "/program");
+    start();
+    const QString why = ": could not make the folder " + base + ": Not a directory";
+    EXPECT_EQ(dialogTexts(),
+              QStringList({"Save config file fail!\n" + base + "/Kestro/Matrix/config.ini" + why,
+                           "Save config file fail!\n" + base + "/Kestro/Matrix/Language-English.ini" + why}));
+}
+
 // A new account: no per-user settings folder yet, not even its base (~/.config), and the
 // config.ini an installation ships beside the program.  The language a user chooses is saved as
 // the window closes, without a box, in the program's per-user folder, made with the folders above

@@ -221,10 +221,10 @@ TEST_F(SwitchingTest, AReplyThatArrivesInTwoPartsASecondApartIsShown) {
 
 // A device of 16 outputs whose size answer is lost: the view stays at the 8 x 8 it starts with, whose
 // route frames carry the output as a bit, which this device reads as an output number (output 4 from
-// input 5 would switch output 9).  Until the size is read a click sends no route: a box says why, no
-// output of the device changes and no cell lights.  Before the link is open the box asks to connect;
-// on the open link the click asks for the size again, and once it comes the view is the device's,
-// and a click switches the output clicked, that one alone.
+// input 5 would switch output 9).  Until the size is read a click on the open link sends no route: a
+// box says why, no output of the device changes and no cell lights.  The click asks for the size
+// again, and once it comes the view is the device's, and a click switches the output clicked, that
+// one alone.
 TEST_F(SwitchingTest, UntilTheDeviceSizeIsReadAClickSwitchesNoOutput) {
     const QString why =
         "The matrix size is not known yet, so nothing was switched: a route sent for a matrix "
@@ -235,9 +235,6 @@ TEST_F(SwitchingTest, UntilTheDeviceSizeIsReadAClickSwitchesNoOutput) {
         return fake.device().answer(frame).value_or(QList<QByteArray>());
     });
     startOnTcp(16, 16);
-    clickCell(3, 4);
-    EXPECT_EQ(dialogTexts(), QStringList{why + "Connect to the device to read its size."});
-    EXPECT_EQ(fake.receivedCount(), 0) << "the link stays closed";
     clickPage(SwitchPage::Connect);
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("All Information failed!"); }, 15000));
@@ -252,8 +249,8 @@ TEST_F(SwitchingTest, UntilTheDeviceSizeIsReadAClickSwitchesNoOutput) {
 
     fake.setAnswerer({}); // the device answers its size again, unasked as yet
     clickCell(3, 4);
-    EXPECT_EQ(dialogTexts().mid(1),
-              QStringList{why + "The size is being read again; switch once the status box shows it."});
+    EXPECT_EQ(dialogTexts(),
+              QStringList{why + "The size is being read; try again once the status box shows it."});
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return status().contains("Reading: All Information Succeeded!"); }, 15000))
         << status().toStdString();
@@ -268,7 +265,7 @@ TEST_F(SwitchingTest, UntilTheDeviceSizeIsReadAClickSwitchesNoOutput) {
     expected[3] = 4;
     EXPECT_EQ(deviceRoutes(), expected) << "output 4 alone takes input 5";
     EXPECT_EQ(framesOf(0x01), QList<QByteArray>{FakeMatrix::frame(0x01, QByteArray::fromHex("0403"))});
-    EXPECT_EQ(dialogTexts().size(), 2);
+    EXPECT_EQ(dialogTexts().size(), 1);
 }
 
 TEST_F(SwitchingTest, ConnectOnTheOpenSerialPortClosesIt) {
@@ -555,11 +552,6 @@ TEST_F(SwitchingTest, ChoosingTheConnectedLinkAgainReadsTheDeviceAtOnce) {
         inputs->setCurrentIndex(index);
         emit inputs->activated(index);
     };
-    chooseInput(2);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(app->links.isNetworkOpen()) << "a send would have opened the link";
-    EXPECT_EQ(fake.receivedCount(), 0) << "no device identified: nothing is sent";
-
     ASSERT_TRUE(connectAndRead()); // the first identification builds the pages again
     chooseInput(2);
     EXPECT_TRUE(received(FakeMatrix::frame(0x01, QByteArray::fromHex("02ff")))) << "input 3 to all outputs";

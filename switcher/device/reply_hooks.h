@@ -139,6 +139,9 @@ struct LinkHooks {
     /// module record and first profile cleared, then the report's values; selectedRow 1), adds the row
     /// to its device list and, off the Switch page, completes the Network Settings record and shows it.
     std::function<void(const ModuleSettingsReport &report)> ModuleSettingsReceived;
+    /// Matrix: the size request of a read-all was answered in time (true; the window has adapted to
+    /// the size), or the read-all ended without the size (false).  Empty: nobody waits for it.
+    std::function<void(bool read)> SizeReadEnded;
 };
 
 /// Calls a hook when it is set.

@@ -1,6 +1,7 @@
 #include "switcher/files/language_files.h"
 
 #include "platform/file_layer.h"
+#include "platform/unread_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,10 +78,16 @@ QString languageToUse(const SettingsFolders &folders, const QString &current, co
     return QString();
 }
 
-bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition) {
+bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition, QString *failure) {
     if (!findFile(folders, english()).isEmpty())
         return true;
-    return writeEnglish(folders.fileToWrite(fileName(english())), definition);
+    const QString target = folders.fileToWrite(fileName(english()));
+    const bool userCopy = target == folders.userFile(fileName(english()));
+    if ((!userCopy || folders.makeUserFolder()) && writeEnglish(target, definition))
+        return true;
+    if (failure)
+        *failure = fileFailureLine(target);
+    return false;
 }
 
 bool completeEnglish(const SettingsFolders &folders, const LanguageDefinition &definition) {

@@ -39,8 +39,12 @@ QString russian();
 QString languageToUse(const SettingsFolders &folders, const QString &current, const QString &fallback);
 
 /// Writes the English file where the program's files go when neither folder holds one (an edited
-/// file, the template of translations, is never replaced); false when it could not be written.
-bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition);
+/// file, the template of translations, is never replaced), making the per-user folder first where
+/// it goes there; false when it could not be written, and then failure (when given) names the file
+/// and why (fileFailureLine).
+bool ensureEnglish(const SettingsFolders &folders,
+                   const LanguageDefinition &definition,
+                   QString *failure = nullptr);
 
 /// The English file read (the per-user copy, else the program folder's) gains a line for every text
 /// of the definition it gives none, with its English text: a file an earlier version wrote lacks the

@@ -94,14 +94,42 @@ const SharedLanguageText kMatrixCtrl[] = {
     {u"Hint_NetworkModuleError_Reason3",
      u"3. The firmware of the network module not supported, please contact the manufacturer for updates"},
     {u"Hint_DeviceNotConnected", u"Please connect to the device"},
-    {u"Hint_MatrixSizeUnknown_Reading",
+    {u"Hint_MatrixSizeUnknown",
      u"The matrix size is not known yet, so nothing was switched: a route sent for a matrix of another size "
-     u"could switch another output. The size is being read again; switch once the status box shows it.",
+     u"could switch another output.",
      kMatrixOnly},
-    {u"Hint_MatrixSizeUnknown_Connect",
-     u"The matrix size is not known yet, so nothing was switched: a route sent for a matrix of another size "
-     u"could switch another output. Connect to the device to read its size.",
+    {u"Hint_MatrixSizeUnconfirmed",
+     u"The matrix size shown (%1 x %2) was read earlier and the device has not confirmed it since, so "
+     u"nothing "
+     u"was switched: a route sent for a matrix of another size could switch another output.",
      kMatrixOnly},
+    {u"Hint_SwitchUiSizeUnknown",
+     u"The matrix size is not known yet, so the view was not switched: the port buttons are laid out for the "
+     u"device's size.",
+     kMatrixOnly},
+    {u"Hint_PresetsSizeUnknown",
+     u"The matrix size is not known yet, so the presets were not shown: the device tells how many presets it "
+     u"keeps with its size.",
+     kMatrixOnly},
+    {u"Hint_MatrixSizeReading",
+     u"The size is being read; try again once the status box shows it.",
+     kMatrixOnly},
+    {u"Hint_MatrixSizeConnect", u"Connect to the device to read its size.", kMatrixOnly},
+    {u"Hint_MatrixSizeReadFailed",
+     u"The matrix size could not be read, so nothing was switched; the status box names what failed.",
+     kMatrixOnly},
+    {u"Hint_RouteNoSuchOutput", u"The device has no output %1, so nothing was switched.", kMatrixOnly},
+    {u"Hint_RouteNoSuchInput", u"The device has no input %1, so nothing was switched.", kMatrixOnly},
+    {u"Hint_RoutePageLaidOutAnew",
+     u"The page was laid out anew for the device that answered, so nothing was switched; choose again.",
+     kMatrixOnly},
+    {u"Hint_ChainUnknown",
+     u"The units of the chain are not known yet, so nothing was switched: a route goes to the unit that "
+     u"holds "
+     u"its output.",
+     kVideoWallOnly},
+    {u"Hint_ChainReading", u"They are being read; try again once the status box shows them.", kVideoWallOnly},
+    {u"Hint_ChainConnect", u"Connect to the device to read them.", kVideoWallOnly},
     {u"Hint_NetworkConnectionClosed", u"Network connection closed"},
     {u"Hint_Only_Can_Be_Switch_In_Manual_Mode", u"Only Can Be Switch In Manual Mode", kVideoWallOnly},
     {u"Button_OpenWeb", u"Open Website"},

@@ -51,8 +51,9 @@ void SettingsStore::chooseLanguage() {
         return;
     }
     WriteConfigFile();
-    if (!LanguageFiles::ensureEnglish(m_folders, language.definition()))
-        show(StoreMessage::Icon::Error, language.text(u"Info_ConfigFile_SaveFail"), appName());
+    QString failure;
+    if (!LanguageFiles::ensureEnglish(m_folders, language.definition(), &failure))
+        show(StoreMessage::Icon::Error, UnsavedConfigText(language, {failure}), appName());
     userData.CurrentLanguage = LanguageFiles::english();
 }
 

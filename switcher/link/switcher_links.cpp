@@ -199,18 +199,43 @@ DeviceCommand SwitcherLinks::readAllCommand() const {
     return {ReadAllRequestFrame(), std::nullopt, kReadAllTimeoutMs};
 }
 
+// Counted until the user-interface thread takes it: a read-all asked for meanwhile would be a
+// second one.
+void SwitcherLinks::postReadAllStarted() {
+    if (!m_seams.readAllStarted)
+        return;
+    ++m_readAllsPosted;
+    post([this] {
+        --m_readAllsPosted;
+        m_seams.readAllStarted();
+    });
+}
+
 void SwitcherLinks::queueReadAll(LinkContext &link) {
-    if (m_seams.readAllStarted)
-        post(m_seams.readAllStarted);
+    postReadAllStarted();
     const DeviceCommand command = readAllCommand();
     link.push(command.frame, command.reply ? &*command.reply : nullptr, command.timeoutMs);
 }
 
+SwitcherLinks::Opening SwitcherLinks::OpenCommandLink() {
+    assertUiThread();
+    std::lock_guard opener(m_openerLock);
+    const int mode = m_ctrlMode.load();
+    const bool latched = mode == 0 && !m_serial.isRunning() && m_serialOpenFailed;
+    if (commandLinkLocked())
+        return Opening::Open;
+    return latched || (mode != 0 && mode != 1) ? Opening::NotTried : Opening::Failed;
+}
+
 bool SwitcherLinks::SendRequest(int id, int parameter) {
     if (id == REQ_READ_ALL && parameter == 0) {
-        if (m_seams.readAllStarted)
-            post(m_seams.readAllStarted);
-        return SendCommand(readAllCommand());
+        // A closed link queues the read-all as it opens: once.
+        std::lock_guard opener(m_openerLock);
+        const bool wasOpen = isCommandLinkOpen();
+        LinkContext *target = commandLinkLocked();
+        if (target && wasOpen)
+            queueReadAll(*target);
+        return target != nullptr;
     }
     if (m_variant.requestFrame) {
         const std::optional<DeviceCommand> command = m_variant.requestFrame(id, parameter);

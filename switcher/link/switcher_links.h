@@ -113,6 +113,20 @@ class SwitcherLinks {
     /// Sends each line of typed hexadecimal text as one raw packet; stops at the first failure.
     bool SendHexFromEdit(const QString &text);
 
+    /// What OpenCommandLink found or did.
+    enum class Opening {
+        Open,    ///< the link was open, or opened now with its read-all request queued
+        Failed,  ///< it could not be opened; the user has been told why
+        NotTried ///< no link carries commands, or the serial port failed before and waits for the
+                 ///< user to open it (SendCommand refuses it quietly then)
+    };
+    /// Opens the link that carries commands as SendCommand does when it is closed (the read-all
+    /// request queued first), sending nothing else.  User-interface thread.
+    Opening OpenCommandLink();
+    /// Any thread: a read-all request was queued whose start (SwitcherLinkSeams::readAllStarted)
+    /// the user-interface thread has not taken yet.
+    bool readAllStarting() const { return m_readAllsPosted.load() > 0; }
+
     // ---- opening and closing ----
     /// Opens the selected serial port; an open link is closed instead when the port is unchanged.
     bool OpenSerialLink();
@@ -154,6 +168,7 @@ class SwitcherLinks {
     bool openNetworkLocked();
     bool closeNetworkLocked();
     void queueReadAll(LinkContext &link);
+    void postReadAllStarted();
     DeviceCommand readAllCommand() const;
     void onFault(LinkKind kind, const LinkFault &fault);
     QString networkFaultText(const LinkFault &fault) const;
@@ -174,6 +189,7 @@ class SwitcherLinks {
     std::atomic<int> m_ctrlMode{1};
     std::mutex m_openerLock;         // one opener at a time, so the read-all request always comes first
     bool m_serialOpenFailed = false; // the open-failed latch of the serial link
+    std::atomic<int> m_readAllsPosted{0};
     LinkContext m_serial;
     LinkContext m_network;
 };

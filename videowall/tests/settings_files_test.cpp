@@ -112,6 +112,22 @@ TEST_F(VideoWallProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxOfTheS
     EXPECT_TRUE(fileBytes(programFile(QStringLiteral("config.ini"))).contains("CryptInfo_User="));
 }
 
+// The same on a new account beside a program folder the user cannot write (here: below a file):
+// the English texts cannot be written at start either, and the box at start names the file and the
+// folder in the way, as the box of the save does.
+TEST_F(VideoWallProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxAtStart) {
+    const QString base = m_user.path() + "/.config";
+    writeFile(base, "a file where the folder should be");
+    findFoldersAsMainDoes(base);
+    AppFolders::setProgramFolder(base + "/program");
+    start();
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    EXPECT_EQ(dialogs.requests().constFirst().prompt,
+              "Failed saving the config file\n" + base +
+                  "/Kestro/Videowall/Language-English.ini: could not make the folder " + base +
+                  ": Not a directory");
+}
+
 // The program ended as a user ends it, its window closed while the application runs: where neither
 // copy of config.ini can be written (read-only, in read-only folders), the box that tells so shows
 // before the program ends, however the window was closed.  Alt+F4 held until the key repeats must

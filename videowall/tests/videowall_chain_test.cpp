@@ -9,6 +9,7 @@
 #include "videowall/videowall_switch_page.h"
 #include "videowall/videowall_tool_pages.h"
 
+#include "switcher/link/frame_codec.h"
 #include "switcher/toolkit/caption_frame.h"
 #include "switcher/toolkit/page_scroll_area.h"
 
@@ -313,6 +314,52 @@ TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return fake.received().contains(hex("7B7BAA03FF0101") + char(0x9E) + hex("7D7D")); }, 3000));
     EXPECT_EQ(app->state.chain.count, 0);
+    app->links.CloseSerialLink();
+}
+
+// With no unit known (the walk's size request left unanswered), a route button sends nothing, as
+// the route goes to the unit that holds its output: a box says why, the cell does not wait for an
+// answer, and the chain is read again.  "All Outputs to" needs no unit: it goes to every unit, and
+// once they confirm it every output the page shows takes the input.
+TEST_F(VideoWallSwitchPageTest, WithoutAKnownUnitAButtonSaysWhyAndAllOutputsToShowsWhatTheUnitsTook) {
+    chain.leaveUnanswered(0x95, 0);
+    ASSERT_TRUE(connect(Channel::Serial));
+    const QByteArray walk = VideoWallCommands::ChainSetting(true, 0, 0, 0).frame;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().contains(walk) && statusBoxText().startsWith("Reading..."); }, 5000));
+    uiClock.advance(VideoWallApp::kModelDetectMs); // no unit answered: the device is silent
+    ASSERT_EQ(app->state.chain.outputCount(), 0);
+    const qsizetype boxes = dialogs.requests().size();
+
+    auto *inputs = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::AllOutputsTo));
+    ASSERT_NE(inputs, nullptr);
+    ChooseListEntry(inputs, QStringLiteral("HD B"));
+    const QByteArray allToHdB = hex("7B7B0103FF01FFF37D7D");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(allToHdB); }, 5000));
+    const int outputs = app->state.gi_OutputNum;
+    ASSERT_GT(outputs, 0);
+    const auto everyOutputOnHdB = [&] {
+        for (int output = 0; output < outputs; ++output)
+            if (cell(RouteGrid::VideoOutputs, output, 1).state != SwitchButton::Selected)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(everyOutputOnHdB, 3000)) << "the units' echo is shown";
+
+    const qsizetype walks = fake.received().count(walk);
+    SwitchButton &hdA = cell(RouteGrid::VideoOutputs, 5, 0);
+    click(hdA);
+    ASSERT_EQ(dialogs.requests().size(), boxes + 1);
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "The units of the chain are not known yet, so nothing was switched: a route goes to the unit "
+              "that holds its output. They are being read; try again once the status box shows them.");
+    EXPECT_EQ(hdA.state, SwitchButton::NotSelected) << "nothing waits for an answer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.received().count(walk) == walks + 1; }, 5000))
+        << "the chain is read again";
+    qsizetype routes = 0;
+    for (const QByteArray &frame : fake.received())
+        routes += FrameCommand(frame) == 0x01 ? 1 : 0;
+    EXPECT_EQ(routes, 1) << "\"All Outputs to\" alone";
     app->links.CloseSerialLink();
 }
 

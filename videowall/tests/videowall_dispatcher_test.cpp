@@ -172,10 +172,21 @@ TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutp
         EXPECT_EQ(cells, selected);
     }
 
-    // Unit 255 names no unit of an empty chain.
-    VideoWallState empty;
-    VideoWallDispatcher fresh(empty, {});
-    EXPECT_FALSE(fresh.DispatchReply(0x01, hex("00FF"), 255));
+    // No unit known (the chain's read was lost or refused): the route of every unit to every output
+    // shows on each output the page shows; one to a single output names none.
+    VideoWallState unknown;
+    VideoWallDispatcher fresh(unknown, {});
+    QList<QPair<int, int>> freshShown;
+    fresh.pages.ShowRoutedInput = [&](int output, int input) { freshShown << qMakePair(output, input); };
+    EXPECT_TRUE(fresh.DispatchReply(0x01, hex("01FF"), 255));
+    QList<QPair<int, int>> everyOutput;
+    for (int output = 0; output < unknown.gi_OutputNum; ++output)
+        everyOutput << qMakePair(output, 1);
+    EXPECT_EQ(freshShown, everyOutput);
+    freshShown.clear();
+    fresh.DispatchReply(0x01, hex("0103"), 255);
+    fresh.DispatchReply(0x01, hex("05FF"), 255); // an input the page does not show
+    EXPECT_TRUE(freshShown.isEmpty());
 }
 
 TEST_F(VideoWallDispatcherTest, RepliesFromBeyondTheChainChangeNothing) {
