@@ -193,6 +193,48 @@ INSTANTIATE_TEST_SUITE_P(Link, LinkClosedWhileReading, ::testing::Bool(), [](con
     return std::string(info.param ? "ByTheUser" : "ByTheDevice");
 });
 
+// The route report comes 7 s after its request, paused inside its frame: the read-all names the
+// routes failed and ends.  The late report lights the device's routes and marks the device as read,
+// as a report in time does, but it asks for nothing more and writes no line: the closing line stays
+// the box's last.  The routes stay lit through "Switch UI" there and back, and the keep-alive asks
+// for them after its 10 minutes.
+TEST_F(DeviceReadAllTest, ARouteReportThatComesLateStillMarksTheDeviceRead) {
+    realSignalPage = true;
+    pin = std::make_unique<PinnedPort>(fake.startPty());
+    fake.pauseInsideReplies(7000, 0x12);
+    writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
+                "BaudRate=8\r\n");
+    start();
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 10000))
+        << status().toStdString();
+    EXPECT_TRUE(status().contains("Reading: Matrix Route failed")) << status().toStdString();
+    EXPECT_TRUE(litCells().isEmpty()) << "the routes are not here yet";
+    fake.pauseInsideReplies(0);
+    QList<QPair<int, int>> deviceRoutes; // the fake's: output k shows input k
+    for (int k = 0; k < 16; ++k)
+        deviceRoutes << qMakePair(k, k);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == deviceRoutes; }, 10000)) << "the late report";
+    const int before = fake.receivedCount();
+    sync();
+    EXPECT_TRUE(receivedSince(before).isEmpty()) << "no read of the read-all after it";
+    EXPECT_TRUE(status().endsWith("Reading: All Information failed!")) << status().toStdString();
+    EXPECT_EQ(status().count("Reading: All Information"), 1);
+    EXPECT_FALSE(status().contains("Matrix Route Succeeded")) << status().toStdString();
+
+    for (int layout = 1; layout <= 3; ++layout) // the port buttons, the large ones, the crosspoint
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, 0);
+    EXPECT_EQ(litCells(), deviceRoutes) << "the device's routes stay lit";
+
+    const qsizetype queries = fake.receivedCommands().count(FrameCodec::kCmdStatus);
+    uiClock.advance(MatrixApp::kKeepAliveMs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return fake.receivedCommands().count(FrameCodec::kCmdStatus) == queries + 1; }, 5000))
+        << "the keep-alive asks for the routes";
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
 TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     startConnected();
     ASSERT_TRUE(window().selectPage(MatrixTab::Wall));
@@ -394,6 +436,7 @@ class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterf
 TEST_P(ReadAllFault, IsNamedAndTheReadAllEndsFailedThenTheProgramWorksOn) {
     const ReadAllFaultCase &c = GetParam();
     startStruck();
+    sync(); // what the reads under way when it closed still bring
     QStringList lines = statusText().split('\n');
     EXPECT_TRUE(lines.contains(QString::fromLatin1(c.failedLine))) << statusText().toStdString();
     EXPECT_EQ(lines.last(), "Reading: All Information failed!") << statusText().toStdString();
@@ -471,6 +514,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        kOutput3Refused,
                                        0,
                                        "Reading: Output Board3 failed",
+                                       false},
+                      // Sent without a wait, ahead of the route query: named all the same.
+                      ReadAllFaultCase{"ErrorAnswerToTheInputSelectMask",
+                                       [](const QByteArray &f) { return Is(f, 0x45); },
+                                       FakeMatrix::frame(0xFF, QByteArray::fromHex("004501")),
+                                       0,
+                                       "Reading: Input Select failed",
                                        false},
                       ReadAllFaultCase{"ErrorAnswerToAnOutputsOption",
                                        [](const QByteArray &f) { return Is(f, 0x49, 4); },
