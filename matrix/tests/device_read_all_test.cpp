@@ -129,6 +129,19 @@ TEST_F(DeviceReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheDevice) {
         EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
 }
 
+// A device of 8 x 8, whose routes go as bits: its read-all asks for each thing once, in the frames
+// of its size, and succeeds.
+TEST_F(DeviceReadAllTest, AnEightByEightDeviceIsReadOnceAndTheReadAllSucceeds) {
+    fake.setMatrixSize(8, 8);
+    startConnected();
+    const QList<QByteArray> frames = readAllFrames();
+    EXPECT_EQ(frames.size(), 47) << "size, option bits, input-select mask, routes, scenarios, 8 inputs, 8 "
+                                    "outputs with their options, wall, 8 EDID modes, the OSD of output 1";
+    EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
+    EXPECT_TRUE(page().statusBox()->toPlainText().endsWith("Reading: All Information Succeeded!"))
+        << page().statusBox()->toPlainText().toStdString();
+}
+
 // A device whose output 3 answers no read: after its status read's time-out the status box names
 // it failed, between outputs 2 and 4, the outputs after it are read, and the read-all ends without
 // saying it succeeded.  The frames are those of a read-all answered in full.
