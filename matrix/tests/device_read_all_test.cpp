@@ -46,16 +46,21 @@ class DeviceReadAllTest : public SwitchingTest {
         SwitchingTest::TearDown();
     }
 
-    /// Starts the program as its saved settings make it connect at start over COM7 to the fake,
-    /// and waits until the read-all is over.
-    void startConnected() {
+    /// Starts the program as its saved settings make it connect at start over COM7 to the fake
+    /// (the real Signal Settings page among its pages).
+    void startOnSerial() {
         realSignalPage = true;
         if (!pin)
             pin = std::make_unique<PinnedPort>(fake.startPty());
         writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
                     "BaudRate=8\r\n");
-        m_answersBefore = fake.sent().size();
         start();
+    }
+
+    /// The same, and waits until the read-all is over.
+    void startConnected() {
+        m_answersBefore = fake.sent().size();
+        startOnSerial();
         ASSERT_TRUE(QTest::qWaitFor([this] { return readAllDone(); }, 20000)) << fake.receivedCount();
         // The last answers may still be on their way to the pages.
         sync();
@@ -183,12 +188,8 @@ class LinkClosedWhileReading : public DeviceReadAllTest, public ::testing::WithP
 
 TEST_P(LinkClosedWhileReading, EndsTheReadAllFailed) {
     const bool byTheUser = GetParam();
-    realSignalPage = true;
-    pin = std::make_unique<PinnedPort>(fake.startPty());
     fake.pauseInsideReplies(1000, 0x49); // the outputs' options come slowly
-    writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
-                "BaudRate=8\r\n");
-    start();
+    startOnSerial();
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: Output Board1 "); }, 20000))
         << status().toStdString();
@@ -212,12 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Link, LinkClosedWhileReading, ::testing::Bool(), [](con
 // the box's last.  The routes stay lit through "Switch UI" there and back, and the keep-alive asks
 // for them after its 10 minutes.
 TEST_F(DeviceReadAllTest, ARouteReportThatComesLateStillMarksTheDeviceRead) {
-    realSignalPage = true;
-    pin = std::make_unique<PinnedPort>(fake.startPty());
     fake.pauseInsideReplies(7000, 0x12);
-    writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
-                "BaudRate=8\r\n");
-    start();
+    startOnSerial();
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 10000))
         << status().toStdString();
@@ -421,8 +418,6 @@ class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterf
     /// waits for the read-all's closing line.
     void startStruck() {
         const ReadAllFaultCase &c = GetParam();
-        realSignalPage = true;
-        pin = std::make_unique<PinnedPort>(fake.startPty());
         fake.setAnswerer([this, c](const QByteArray &frame) {
             if (!c.struck(frame))
                 return fake.device().answer(frame).value_or(QList<QByteArray>());
@@ -430,9 +425,7 @@ class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterf
         });
         if (c.pauseInsideSelectMask > 0)
             fake.pauseInsideReplies(c.pauseInsideSelectMask, 0x45);
-        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
-                    "BaudRate=8\r\n");
-        start();
+        startOnSerial();
         ASSERT_TRUE(closingLineShown(25000)) << statusText().toStdString();
     }
 
