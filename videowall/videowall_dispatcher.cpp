@@ -211,7 +211,7 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
             m_state.gbFirstReadPending = true;
             if (m_state.giDevicePortCount < kLargeDevicePorts)
                 send(RequestScenarioList());
-            // A unit's routes named failed before: one line for the read.
+            // No success line once a unit's routes were named failed: one line per read.
             if (!m_readAll.late(text("Hint_MatrixRoute", "Matrix Route")))
                 status(QStringLiteral("\r\n%1: %2 %3")
                            .arg(text("Hint_ReadInfo", "Reading"),
