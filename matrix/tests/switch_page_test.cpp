@@ -634,9 +634,11 @@ TEST_P(SizeOfTheLastLink, IsNotTakenForTheNextDevices) {
     clickCell(3, 4);
     (void)QTest::qWaitFor([&] { return routes() != before; }, 3000); // a route that goes out is there by then
     const QList<int> after = routes();
-    for (int output = 0; output < 8; ++output)
-        if (output != 3)
+    for (int output = 0; output < 8; ++output) {
+        if (output != 3) {
             EXPECT_EQ(after[output], before[output]) << "output " << output + 1;
+        }
+    }
     EXPECT_TRUE(after[3] == before[3] || after[3] == 4) << "output 4 shows input " << after[3] + 1;
     endProgram(); // before the serial device goes
 }
