@@ -54,8 +54,9 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
     // d[0] bit 0 set: the echo of a write; d[1] outputs, d[2] inputs, d[3] board id, d[4] presets.
     if (d.size() < 3 || (B(d, 0) & 0x01) || B(d, 1) == 0 || B(d, 2) == 0)
         return;
-    // An answer after the read-all gave the size up adapts the window, and asks for nothing more.
-    const bool late = m_readAll.late(text("Hint_MatrixSize", "Matrix Size"));
+    // An answer after the read-all closed (it gave the size up, or an error answer ended it) adapts
+    // the window, and writes no line and asks for nothing more.
+    const bool late = m_readAll.over();
     CallHook(hooks.mainWindow.ResetPictureTabCaption);
     m_sizeAnswered = true;
     m_state.sizeKnown = true;
@@ -136,14 +137,15 @@ void ReplyDispatcher::queueReadAllFollowUps() {
 void ReplyDispatcher::onRouteReport(const QByteArray &d) {
     if (m_state.gb_AudioControl)
         return;
-    // Routes that come after the read-all gave them up are shown; the reads they would start are not
-    // made: that read-all is over.  The report a factory reset waits for is no late one.
-    const bool late =
-        !m_state.gb_FactoryResetPending && (m_readAll.late(text("Hint_MatrixSize", "Matrix Size")) ||
-                                            m_readAll.late(text("Hint_MatrixRoute", "Matrix Route")));
-    if (!m_state.gb_DeviceIdentified && !late) {
+    if (!m_state.gb_DeviceIdentified) {
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
-        if (m_state.smallMatrix && m_state.gb_FactoryResetPending) {
+        // Routes that come after the read-all closed (it gave them up, or an error answer ended it)
+        // are the device's all the same: it counts as read.  The reads they would start and their
+        // line are that read-all's, which is over.  The report a factory reset waits for is no late one.
+        if (!m_state.gb_FactoryResetPending && m_readAll.over()) {
+            m_awaitingOptionBits = m_awaitingSelectMask = false;
+            m_state.gb_DeviceIdentified = true;
+        } else if (m_state.smallMatrix && m_state.gb_FactoryResetPending) {
             // The device needs time after a factory reset; later answers wait in the backlog meanwhile.
             m_held = true;
             m_wait(kFactoryResetSettleMs, [this, d] {
@@ -158,9 +160,10 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
                     drain();
             });
             return;
+        } else {
+            m_state.gb_FactoryResetPending = false;
+            finishFirstRouteReport();
         }
-        m_state.gb_FactoryResetPending = false;
-        finishFirstRouteReport();
     }
     refreshRoutes(d);
 }
@@ -279,14 +282,21 @@ QString ReplyDispatcher::unansweredReadWords(std::uint8_t command, const QByteAr
     }
 }
 
-// The command in flight when the device answered with an error, when the error answer d refuses it:
-// what it read, as an unanswered read is named.  Empty when it reads nothing the status box names or
-// the answer refuses another command.
+// What the read the error answer d refuses read, as an unanswered read is named: the command in
+// flight when the answer came, or one of the two reads the read-all sends without a wait while its
+// answer is still awaited.  Empty when that reads nothing the status box names, or the answer
+// refuses another command.
 QString ReplyDispatcher::refusedReadWords(const QByteArray &d) {
     const QByteArray refused = std::exchange(m_refused, QByteArray());
-    if (!ErrorAnswerRefuses(d, refused))
-        return {};
-    return unansweredReadWords(FrameCommand(refused), FrameData(refused));
+    if (ErrorAnswerRefuses(d, refused))
+        return unansweredReadWords(FrameCommand(refused), FrameData(refused));
+    // The two reads sent ahead of the route query go without a wait: never the one in flight.
+    const int command = d.size() >= 2 ? B(d, 1) : -1;
+    if (command == Commands::kCmdPortOptionBits && std::exchange(m_awaitingOptionBits, false))
+        return unansweredReadWords(Commands::kCmdPortOptionBits, {});
+    if (command == Commands::kCmdInputSelectMask && std::exchange(m_awaitingSelectMask, false))
+        return unansweredReadWords(Commands::kCmdInputSelectMask, {});
+    return {};
 }
 
 void ReplyDispatcher::readFailedLine(const QString &what) {

@@ -217,6 +217,9 @@ std::optional<QList<QByteArray>> FakeChain::faultAnswer(std::uint8_t command, co
         const int port = data.size() > 1 ? byteAt(data, 1) : 0;
         return QList<QByteArray>{FakeFrame::build(0xFF, Bytes({unit, port, command, 1}))};
     }
+    case Fault::MatrixErrorAnswer:
+        return QList<QByteArray>{
+            FakeFrame::build(0xFF, Bytes({data.size() > 1 ? byteAt(data, 1) : 0, command, 1}))};
     case Fault::Garbage:
         return QList<QByteArray>{QByteArray::fromHex("7B7B0102FFFF007D7D7B")};
     case Fault::None:

@@ -38,8 +38,9 @@
 //   0x90 to 0x92, 0xC2, 0xC5, 0xC6, 0xD7 and 0xD8 of two bytes: echoed
 //   anything else       no answer (noted as unknown)
 //
-// Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, or garbage;
-// and a unit that leaves one read unanswered (leaveUnanswered).
+// Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, the same in a
+// modular matrix's form without the unit byte, 0xFF [port, command, 1] (as a device written apart
+// from the units may send), or garbage; and a unit that leaves one read unanswered (leaveUnanswered).
 #include "testkit/fake_chain_ports.h"
 #include "testkit/fake_edid.h"
 #include "testkit/fake_matrix.h"
@@ -58,7 +59,7 @@
 
 class FakeChain {
   public:
-    enum class Fault { None, Silent, ErrorAnswer, Garbage };
+    enum class Fault { None, Silent, ErrorAnswer, MatrixErrorAnswer, Garbage };
     static constexpr int kInputsPerUnit = 2;
 
     explicit FakeChain(std::vector<int> unitOutputs);

@@ -208,25 +208,27 @@ void VideoWallDispatcher::showUnitRoutes(const QByteArray &d, int unit) {
 void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
     if (unit < int(m_unitsReported.size()))
         m_unitsReported[std::size_t(unit)] = true;
-    // Routes that come after the read-all gave them up are shown; the reads they would start are not
-    // made: that read-all is over.
-    if (m_readAll.late(text("Hint_MatrixRoute", "Matrix Route"))) {
-        showUnitRoutes(d, unit);
-        return;
-    }
+    // Routes that come after the read-all closed (it gave them up, or an error answer ended it) are
+    // the units' all the same: the device counts as answered.  The reads they would start and their
+    // line are that read-all's, which is over.
+    const bool over = m_readAll.over();
     if (!m_state.gb_DeviceAnswered) {
-        m_state.gbFirstReadPending = true;
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
-        if (m_state.giDevicePortCount < kLargeDevicePorts)
-            send(RequestScenarioList());
-        status(QStringLiteral("\r\n%1: %2 %3")
-                   .arg(text("Hint_ReadInfo", "Reading"),
-                        text("Hint_MatrixRoute", "Matrix Route"),
-                        text("String_Success", "OK")));
+        if (!over) {
+            m_state.gbFirstReadPending = true;
+            if (m_state.giDevicePortCount < kLargeDevicePorts)
+                send(RequestScenarioList());
+            // No success line once a unit's routes were named failed: one line per read.
+            if (!m_readAll.late(text("Hint_MatrixRoute", "Matrix Route")))
+                status(QStringLiteral("\r\n%1: %2 %3")
+                           .arg(text("Hint_ReadInfo", "Reading"),
+                                text("Hint_MatrixRoute", "Matrix Route"),
+                                text("String_Success", "OK")));
+        }
         m_state.gb_DeviceAnswered = true;
     }
     showUnitRoutes(d, unit);
-    if (m_state.gbFirstReadPending && m_state.gb_DeviceAnswered && unit == m_state.chain.count - 1) {
+    if (!over && m_state.gbFirstReadPending && unit == m_state.chain.count - 1) {
         m_state.gbFirstReadPending = false;
         // The units answer in turn: one whose routes did not come before the last unit's never
         // answered.

@@ -46,16 +46,21 @@ class DeviceReadAllTest : public SwitchingTest {
         SwitchingTest::TearDown();
     }
 
-    /// Starts the program as its saved settings make it connect at start over COM7 to the fake,
-    /// and waits until the read-all is over.
-    void startConnected() {
+    /// Starts the program as its saved settings make it connect at start over COM7 to the fake
+    /// (the real Signal Settings page among its pages).
+    void startOnSerial() {
         realSignalPage = true;
         if (!pin)
             pin = std::make_unique<PinnedPort>(fake.startPty());
         writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
                     "BaudRate=8\r\n");
-        m_answersBefore = fake.sent().size();
         start();
+    }
+
+    /// The same, and waits until the read-all is over.
+    void startConnected() {
+        m_answersBefore = fake.sent().size();
+        startOnSerial();
         ASSERT_TRUE(QTest::qWaitFor([this] { return readAllDone(); }, 20000)) << fake.receivedCount();
         // The last answers may still be on their way to the pages.
         sync();
@@ -129,6 +134,19 @@ TEST_F(DeviceReadAllTest, EveryReadIsAnsweredOnceAndEveryPageShowsTheDevice) {
         EXPECT_EQ(wall().panels()[std::size_t(k)].outputPort, k);
 }
 
+// A device of 8 x 8, whose routes go as bits: its read-all asks for each thing once, in the frames
+// of its size, and succeeds.
+TEST_F(DeviceReadAllTest, AnEightByEightDeviceIsReadOnceAndTheReadAllSucceeds) {
+    fake.setMatrixSize(8, 8);
+    startConnected();
+    const QList<QByteArray> frames = readAllFrames();
+    EXPECT_EQ(frames.size(), 47) << "size, option bits, input-select mask, routes, scenarios, 8 inputs, 8 "
+                                    "outputs with their options, wall, 8 EDID modes, the OSD of output 1";
+    EXPECT_EQ(QSet<QByteArray>(frames.begin(), frames.end()).size(), frames.size()) << "no read sent twice";
+    EXPECT_TRUE(page().statusBox()->toPlainText().endsWith("Reading: All Information Succeeded!"))
+        << page().statusBox()->toPlainText().toStdString();
+}
+
 // A device whose output 3 answers no read: after its status read's time-out the status box names
 // it failed, between outputs 2 and 4, the outputs after it are read, and the read-all ends without
 // saying it succeeded.  The frames are those of a read-all answered in full.
@@ -170,12 +188,8 @@ class LinkClosedWhileReading : public DeviceReadAllTest, public ::testing::WithP
 
 TEST_P(LinkClosedWhileReading, EndsTheReadAllFailed) {
     const bool byTheUser = GetParam();
-    realSignalPage = true;
-    pin = std::make_unique<PinnedPort>(fake.startPty());
     fake.pauseInsideReplies(1000, 0x49); // the outputs' options come slowly
-    writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
-                "BaudRate=8\r\n");
-    start();
+    startOnSerial();
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: Output Board1 "); }, 20000))
         << status().toStdString();
@@ -192,6 +206,44 @@ TEST_P(LinkClosedWhileReading, EndsTheReadAllFailed) {
 INSTANTIATE_TEST_SUITE_P(Link, LinkClosedWhileReading, ::testing::Bool(), [](const auto &info) {
     return std::string(info.param ? "ByTheUser" : "ByTheDevice");
 });
+
+// The route report comes 7 s after its request, paused inside its frame: the read-all names the
+// routes failed and ends.  The late report lights the device's routes and marks the device as read,
+// as a report in time does, but it asks for nothing more and writes no line: the closing line stays
+// the box's last.  The routes stay lit through "Switch UI" there and back, and the keep-alive asks
+// for them after its 10 minutes.
+TEST_F(DeviceReadAllTest, ARouteReportThatComesLateStillMarksTheDeviceRead) {
+    fake.pauseInsideReplies(7000, 0x12);
+    startOnSerial();
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 10000))
+        << status().toStdString();
+    EXPECT_TRUE(status().contains("Reading: Matrix Route failed")) << status().toStdString();
+    EXPECT_TRUE(litCells().isEmpty()) << "the routes are not here yet";
+    fake.pauseInsideReplies(0);
+    QList<QPair<int, int>> deviceRoutes; // the fake's: output k shows input k
+    for (int k = 0; k < 16; ++k)
+        deviceRoutes << qMakePair(k, k);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return litCells() == deviceRoutes; }, 10000)) << "the late report";
+    const int before = fake.receivedCount();
+    sync();
+    EXPECT_TRUE(receivedSince(before).isEmpty()) << "no read of the read-all after it";
+    EXPECT_TRUE(status().endsWith("Reading: All Information failed!")) << status().toStdString();
+    EXPECT_EQ(status().count("Reading: All Information"), 1);
+    EXPECT_FALSE(status().contains("Matrix Route Succeeded")) << status().toStdString();
+
+    for (int layout = 1; layout <= 3; ++layout) // the port buttons, the large ones, the crosspoint
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, 0);
+    EXPECT_EQ(litCells(), deviceRoutes) << "the device's routes stay lit";
+
+    const qsizetype queries = fake.receivedCommands().count(FrameCodec::kCmdStatus);
+    uiClock.advance(MatrixApp::kKeepAliveMs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return fake.receivedCommands().count(FrameCodec::kCmdStatus) == queries + 1; }, 5000))
+        << "the keep-alive asks for the routes";
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
 
 TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     startConnected();
@@ -366,8 +418,6 @@ class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterf
     /// waits for the read-all's closing line.
     void startStruck() {
         const ReadAllFaultCase &c = GetParam();
-        realSignalPage = true;
-        pin = std::make_unique<PinnedPort>(fake.startPty());
         fake.setAnswerer([this, c](const QByteArray &frame) {
             if (!c.struck(frame))
                 return fake.device().answer(frame).value_or(QList<QByteArray>());
@@ -375,9 +425,7 @@ class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterf
         });
         if (c.pauseInsideSelectMask > 0)
             fake.pauseInsideReplies(c.pauseInsideSelectMask, 0x45);
-        writeConfig("g_AppAutoConnectFlag=1\r\nmatrix_info.ctrl_mode=0\r\ng_wcsCOMPort_Last=COM7\r\ng_iIndex_"
-                    "BaudRate=8\r\n");
-        start();
+        startOnSerial();
         ASSERT_TRUE(closingLineShown(25000)) << statusText().toStdString();
     }
 
@@ -394,6 +442,7 @@ class ReadAllFault : public DeviceReadAllTest, public ::testing::WithParamInterf
 TEST_P(ReadAllFault, IsNamedAndTheReadAllEndsFailedThenTheProgramWorksOn) {
     const ReadAllFaultCase &c = GetParam();
     startStruck();
+    sync(); // what the reads under way when it closed still bring
     QStringList lines = statusText().split('\n');
     EXPECT_TRUE(lines.contains(QString::fromLatin1(c.failedLine))) << statusText().toStdString();
     EXPECT_EQ(lines.last(), "Reading: All Information failed!") << statusText().toStdString();
@@ -471,6 +520,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        kOutput3Refused,
                                        0,
                                        "Reading: Output Board3 failed",
+                                       false},
+                      // Sent without a wait, ahead of the route query: named all the same.
+                      ReadAllFaultCase{"ErrorAnswerToTheInputSelectMask",
+                                       [](const QByteArray &f) { return Is(f, 0x45); },
+                                       FakeMatrix::frame(0xFF, QByteArray::fromHex("004501")),
+                                       0,
+                                       "Reading: Input Select failed",
                                        false},
                       ReadAllFaultCase{"ErrorAnswerToAnOutputsOption",
                                        [](const QByteArray &f) { return Is(f, 0x49, 4); },

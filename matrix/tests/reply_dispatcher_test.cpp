@@ -443,6 +443,44 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
           drained,
           [](Harness &h) { h.reply(0xB7, "02800F050709020400"); }},
          sized + QStringList{route, "\r\nReading: Output Board3 failed", wall, failed}},
+        {"an output's status answered late while the read-all still runs",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.dispatcher.ReadUnanswered(outputRead);
+              h.reply(0xB7, "02800F050709020400");
+              h.reply(0x93, "0001");
+          },
+          drained},
+         sized + QStringList{route, "\r\nReading: Output Board3 failed", wall, failed}},
+        {"the wall read unanswered, then answered while the read-all still runs",
+         {answeredUpToTheRoutes,
+          [&](Harness &h) {
+              h.linkIdle = false;
+              h.dispatcher.ReadUnanswered(wallRead);
+              h.reply(0x93, "0001");
+              h.linkIdle = true;
+          },
+          drained},
+         sized + QStringList{route, "\r\nReading: Screen Combine failed", failed}},
+        {"the input-select mask refused (sent without a wait: the route query is in flight)",
+         {size,
+          [](Harness &h) {
+              h.dispatcher.ReadRefused(BuildStatusQueryFrame());
+              h.reply(0xFF, "004501");
+          },
+          routes,
+          drained},
+         sized + QStringList{"\r\nReading: Input Select failed", failed}},
+        {"the option bits refused",
+         {size,
+          [](Harness &h) {
+              h.reply(0x45, "00F0" + QByteArray("00").repeated(10));
+              h.dispatcher.ReadRefused(BuildStatusQueryFrame());
+              h.reply(0xFF, "004601");
+          },
+          routes,
+          drained},
+         sized + QStringList{"\r\nReading: Board Type failed", failed}},
         {"a new read-all after a failed one",
          {answeredUpToTheRoutes,
           [&](Harness &h) {
@@ -465,6 +503,77 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
             step(h);
         EXPECT_EQ(h.takeStatus(), c.lines);
     }
+}
+
+// Answers that come after the read-all's closing line are the device's all the same, but that
+// read-all is over: a size answer adapts the window and asks for nothing, and the routes light the
+// crosspoint and mark the device as read (the signal lights, the keep-alive and the pages' reads go
+// by it) as the first report in time does, without its reads and its line.  Whatever closed the
+// read-all, the closing line stays the last.
+TEST(ReplyDispatcher, AnswersAfterTheClosingLineMarkTheDeviceReadButAskForNothing) {
+    using Steps = std::function<void(Harness &)>;
+    const Steps size = [](Harness &h) { h.reply(0x95, "00101010"); };
+    struct Case {
+        const char *name;
+        Steps close;
+        const char *failedLine;
+    } cases[] = {
+        {"the size given up",
+         [](Harness &h) {
+             h.dispatcher.SendQueueDrained();
+             std::exchange(h.finishWait, nullptr)();
+         },
+         "\r\nReading: Matrix Size failed"},
+        {"the routes given up",
+         [&](Harness &h) {
+             size(h);
+             h.dispatcher.ReadUnanswered(BuildStatusQueryFrame());
+         },
+         "\r\nReading: Matrix Route failed"},
+        {"an error answer the program cannot tie to a read",
+         [&](Harness &h) {
+             size(h);
+             h.reply(0xFF, "02B701");
+         },
+         "\r\nReading: failed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.dispatcher.ReadAllStarted();
+        c.close(h);
+        ASSERT_FALSE(h.dispatcher.readAllRunning());
+        const QStringList lines = h.takeStatus();
+        ASSERT_GE(lines.size(), 2);
+        ASSERT_EQ(lines.last(2), QStringList({c.failedLine, "\r\nReading: All Information failed!"}));
+        h.takeFrames();
+        h.takeEvents();
+
+        size(h);
+        h.reply(0x46, "00F000FF00FF");
+        h.reply(0x11, "0001020304050607080900010203040506");
+        h.dispatcher.SendQueueDrained();
+        EXPECT_TRUE(h.takeStatus().isEmpty());
+        EXPECT_TRUE(h.takeFrames().isEmpty()) << "no follow-up read, no scenario list";
+        const QStringList events = h.takeEvents();
+        EXPECT_FALSE(events.join(u' ').contains("Command(")) << events.join(u' ').toStdString();
+        EXPECT_TRUE(events.contains("FillScenarioCombos(0)"));
+        EXPECT_TRUE(events.contains("RefreshPortState(15,5)")) << events.join(u' ').toStdString();
+        EXPECT_TRUE(h.state.sizeKnown);
+        EXPECT_TRUE(h.state.gb_DeviceIdentified) << "the device counts as read";
+        EXPECT_FALSE(h.state.gb_OsdReadPending) << "the OSD read is the read-all's";
+    }
+}
+
+// The link that carries commands closes: the device's size is not known until the next read-all
+// reads it (the next device may be another).
+TEST(ReplyDispatcher, TheSizeIsForgottenWhenTheLinkCloses) {
+    Harness h;
+    h.dispatcher.ReadAllStarted();
+    h.reply(0x95, "00101010");
+    ASSERT_TRUE(h.state.sizeKnown);
+    h.dispatcher.LinkClosed();
+    EXPECT_FALSE(h.state.sizeKnown);
 }
 
 // While the answers wait for the device to settle after a factory reset, a read left unanswered
@@ -691,13 +800,15 @@ TEST(ReplyDispatcher, RouteAnswers) {
     h.reply(0x94, "000402");         // one route: input 4 to output 2
     h.reply(0x94, "01030504060710"); // pairs; output 16 does not exist
     h.reply(0x94, "02004040");       // input 0 to the outputs of bit 0x40: 1 and 9
+    h.reply(0x94, "01020304");       // pairs, the last one byte short: input 2 to output 3 alone
     h.reply(0x94, "0901");           // no form
     EXPECT_EQ(h.takeEvents(),
               QStringList({"RefreshPortState(2,4)",
                            "RefreshPortState(5,3)",
                            "RefreshPortState(6,4)",
                            "RefreshPortState(1,0)",
-                           "RefreshPortState(9,0)"}));
+                           "RefreshPortState(9,0)",
+                           "RefreshPortState(3,2)"}));
 
     h.state.gb_AudioControl = true;
     h.reply(0x94, "000402");

@@ -618,6 +618,54 @@ TEST_F(SwitchingTest, ConnectAgainClosesTheNetworkLinkAndDarkensTheView) {
     EXPECT_EQ(reads(), readsBefore) << "closing reads nothing";
 }
 
+// The size read over a link is that device's: once the link closes (the device went away) or the
+// user chooses the other link type, it is not known until a read-all reads it again, for the device
+// on the line may now be another.  Here an 8 x 8 one: a click on the crosspoint, still drawn for the
+// 16 x 16 device, switches no output of it but the one clicked (a route built for 16 outputs carries
+// the output as a number, which the 8 x 8 device takes as a mask: output 4 would switch 1 and 2).
+class SizeOfTheLastLink : public SwitchingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SizeOfTheLastLink, IsNotTakenForTheNextDevices) {
+    const bool deviceGone = GetParam();
+    FakeMatrix serial; // the device on the serial line
+    serial.setMatrixSize(8, 8);
+    PinnedPort pin(serial.startPty());
+    startOnTcp(16, 16, "g_wcsCOMPort_Last=COM7\r\ng_iIndex_BaudRate=8\r\n");
+    ASSERT_TRUE(connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page().statusBox()->toPlainText().contains("Reading: All Information"); }, 15000));
+    FakeMatrix &next = deviceGone ? fake : serial;
+    if (deviceGone) {
+        fake.setMatrixSize(8, 8); // the device that answers the next connection
+        fake.hangUp();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return ButtonText(page().control(SwitchPage::Connect)) == "Disconnected"; }, 5000));
+    } else {
+        clickPage(SwitchPage::Rs232);
+    }
+    const auto routes = [&] {
+        QList<int> inputs;
+        for (int output = 0; output < 8; ++output)
+            inputs << next.device().route(output);
+        return inputs;
+    };
+    const QList<int> before = routes();
+    clickCell(3, 4);
+    (void)QTest::qWaitFor([&] { return routes() != before; }, 3000); // a route that goes out is there by then
+    const QList<int> after = routes();
+    for (int output = 0; output < 8; ++output) {
+        if (output != 3) {
+            EXPECT_EQ(after[output], before[output]) << "output " << output + 1;
+        }
+    }
+    EXPECT_TRUE(after[3] == before[3] || after[3] == 4) << "output 4 shows input " << after[3] + 1;
+    endProgram(); // before the serial device goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, SizeOfTheLastLink, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "DeviceGone" : "OtherLinkTypeChosen");
+});
+
 // ---- language change and factory reset ----------------------------------------------------------
 
 TEST_F(SwitchingTest, ALanguageChangeRelabelsDefaultNamesAndKeepsTheUsersOwn) {

@@ -1,7 +1,7 @@
 #include "switcher/device/read_all_outcome.h"
 
 void ReadAllOutcome::started() {
-    m_running = true;
+    m_begun = m_running = true;
     m_failed = false;
     m_named.clear();
 }

@@ -34,15 +34,20 @@ class ReadAllOutcome {
     void finish();
     /// The running read-all cannot go on: it ends now, failed.
     void cutShort();
-    /// Whether an answer about `what` comes late: the read-all that named it failed has closed.
-    /// The program shows what such an answer says, but writes no progress line for it and asks
-    /// for nothing more, so the closing line stays the read-all's last.  Until the next read-all.
-    bool late(const QString &what) const { return !m_running && m_named.contains(what); }
+    /// Whether an answer about `what` comes late: the running or the last read-all named it failed.
+    /// The program shows what such an answer says but writes no progress line for it: one line per
+    /// read, the failure.  Until the next read-all.
+    bool late(const QString &what) const { return m_named.contains(what); }
+    /// A read-all ran and wrote its closing line: the answers to its reads that come now are shown,
+    /// but they write no line and ask for nothing more, so the closing line stays its last.  Until
+    /// the next read-all.
+    bool over() const { return m_begun && !m_running; }
 
   private:
     void close(bool succeeded);
 
     ClosingLine m_closingLine;
+    bool m_begun = false;
     bool m_running = false;
     bool m_failed = false;
     QStringList m_named; ///< what the running (or the last) read-all named failed

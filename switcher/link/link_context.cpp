@@ -257,7 +257,8 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
     if (m_events.trafficLogged)
         post([log = m_events.trafficLogged, text = hexText] { log(TrafficSide::Received, text); });
     // The device refused a command: what is still queued would be refused too.
-    if (IsErrorAnswer(frame)) {
+    const bool refusal = IsErrorAnswer(frame);
+    if (refusal) {
         clearSendQueue();
         QByteArray inFlight;
         {
@@ -277,6 +278,12 @@ void LinkContext::HandleReceivedFrame(const QByteArray &frame) {
         const ReplyMatch match = MatchExpectedReply(m_current, frame);
         if (m_inFlight && match != ReplyMatch::NotTheReply)
             m_released = true;
+        // The command in flight is taken as refused, even when its expected reply does not take the
+        // error answer's form: it is not sent again, nor reported unanswered.
+        if (m_inFlight && refusal) {
+            m_current.pending = false;
+            m_released = true;
+        }
     }
     m_currentChanged.notify_all();
 }

@@ -54,7 +54,8 @@ struct LinkEvents {
     /// (without clear-on-failure), or, awaiting nothing, no frame at all arrived while it waited.
     std::function<void(const QByteArray &frame)> commandUnanswered;
     /// The device answered with its error answer while this command was in flight (told just
-    /// before the error answer itself is delivered): most often the command it refuses.
+    /// before the error answer itself is delivered): most often the command it refuses.  Its wait
+    /// ends there: it is neither sent again nor reported unanswered.
     std::function<void(const QByteArray &frame)> commandRefused;
     /// The send thread finished a command and no other waits to be sent: everything queued so far
     /// has been sent and waited for.

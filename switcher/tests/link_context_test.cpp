@@ -233,6 +233,28 @@ TEST_F(SerialLinkTest, AnErrorAnswerEmptiesTheQueueBeforeReleasingTheCommand) {
     EXPECT_EQ(delivered.frames, QList<QByteArray>({refused}));
 }
 
+// An error answer whose form the command's expected reply does not take (a device written apart, or
+// a read that awaits a longer answer than the error's) still ends the command's wait: it is neither
+// sent again after its time-out nor reported unanswered, and the next command goes out at once.
+TEST_F(PacedSerialLinkTest, AnErrorAnswerEndsTheWaitOfTheCommandInFlight) {
+    const QByteArray refused = FakeMatrix::frame(0xFF, hex("003001"));
+    fake.setAnswer(0x30, {refused});
+    ASSERT_TRUE(startLink());
+    const ExpectedReply twice = awaiting(0x30, 2, 20000); // 1 s here: its pattern is the answer's alone
+    link.push(BuildFrame(0x30, hex("01")), &twice, 0);
+    ASSERT_TRUE(eventually([&] { return delivered.frames.size() == 1; }));
+    const QByteArray later = BuildFrame(0x31, hex("02"));
+    fake.setAnswer(0x31, {});
+    const qint64 pushedAt = fake.elapsedMs();
+    link.push(later, nullptr, 0);
+    ASSERT_TRUE(fake.waitForFrames(2, 5000));
+    EXPECT_LT(fake.receivedAtMs()[1] - pushedAt, 500) << "not after the refused command's time-out";
+    QTest::qWait(1200); // past the refused command's time-out: no second attempt, no report
+    EXPECT_EQ(fake.received(), QList<QByteArray>({BuildFrame(0x30, hex("01")), later}));
+    EXPECT_TRUE(delivered.unanswered.isEmpty());
+    EXPECT_EQ(delivered.frames, QList<QByteArray>({refused}));
+}
+
 class SlowSerialLinkTest : public SerialLinkTest {
   protected:
     SlowSerialLinkTest() : SerialLinkTest(4) {}

@@ -224,9 +224,9 @@ TEST_F(ChainReadAllTest, TheWallWrittenIsTheWallTheUnitsGiveBack) {
 }
 
 // Reads a unit leaves unanswered: after the last attempt of each, the status box names it failed,
-// and the read-all goes on to its last read, then ends without saying it succeeded; the frames are
-// those of a read-all answered in full, the unanswered port read sent once more as its second
-// attempt.
+// and the read-all goes on to its last read, then ends without saying it succeeded; what was named
+// failed gets no "OK" line after it (the walls of the other units).  The frames are those of a
+// read-all answered in full, the unanswered port read sent once more as its second attempt.
 TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
     chain.leaveUnanswered(Commands::kCmdOutputStatus, 1, 2); // unit 1's third output: output 7
     chain.leaveUnanswered(kWallConfig, 0);
@@ -250,10 +250,8 @@ TEST_F(ChainReadAllTest, AReadLeftUnansweredIsNamedFailedAndTheReadAllGoesOn) {
     EXPECT_EQ(first("Reading: Output Information7 "), failedAt) << "nothing was read of output 7";
     EXPECT_LT(failedAt, first("Reading: Output Information8 ")) << "the outputs after it are read";
     EXPECT_EQ(lines.mid(lines.indexOf("Reading: Screen Combine failed")),
-              (QStringList{"Reading: Screen Combine failed",
-                           "Reading: Screen Combine OK",
-                           "Reading: Screen Combine OK",
-                           "Reading: All Information failed"}))
+              (QStringList{"Reading: Screen Combine failed", "Reading: All Information failed"}))
+        << "one line for the walls: the other units' walls add none after it\n"
         << statusBoxText().toStdString();
 
     const QList<QByteArray> frames = DeviceSync::WithoutMarkers(fake.received());
@@ -370,6 +368,116 @@ TEST_F(ChainReadAllTest, RoutesThatComeLateLeaveTheClosingLineLast) {
     EXPECT_TRUE(CommandData(fake.received(), kWallConfig).isEmpty()) << "no read of the read-all after it";
 }
 
+// Every unit's routes come seconds late, after the read-all gave them up and ended: they are shown,
+// and the units count as answered, as when the routes come in time (a splice on the Video Wall page
+// goes to the units, the keep-alive asks for the routes after its 10 minutes), but that read-all is
+// over: no read of it follows, and its closing line stays the status box's last.
+TEST_F(ChainReadAllTest, RoutesThatAllComeLateStillMarkTheUnitsAnswered) {
+    for (int unit = 0; unit < kUnits; ++unit)
+        chain.leaveUnanswered(0x12, unit);
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 20000))
+        << statusBoxText().toStdString();
+    sync(fake);
+    chain.answerAll();
+    const int before = fake.receivedCount();
+    for (int unit = 0; unit < kUnits; ++unit)
+        for (const QByteArray &report : chain.answerer()(VideoWallCommands::StatusQuery(unit).frame))
+            fake.send(report);
+    auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(switchPage, nullptr);
+    const RouteGrid &grid = switchPage->grid();
+    const auto showsItsInput = [&](int output) {
+        return grid.records()[std::size_t(grid.rowStart(RouteGrid::VideoOutputs, output) + 1)].state ==
+               SwitchButton::Selected;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsItsInput(0) && showsItsInput(15); }, 5000))
+        << "the late routes are shown";
+    sync(fake);
+    EXPECT_TRUE(DeviceSync::WithoutMarkers(fake.received().mid(before)).isEmpty()) << "no read after it";
+    const QStringList lines = statusBoxText().split('\n');
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"Reading: Matrix Route failed", "Reading: All Information failed"}))
+        << statusBoxText().toStdString();
+
+    spliceScreens1To6();
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
+    const qsizetype queries = fake.receivedCommands().count(0x12);
+    uiClock.advance(VideoWallApp::kKeepAliveMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().count(0x12) == queries + 1; }, 5000))
+        << "the keep-alive asks for the routes";
+}
+
+// The link closes while the read-all runs, by the user's click on "Connect" or because the device
+// went away: the read-all ends on its closing line "All Information failed", not on "Reading..." or
+// a line of its middle.
+class LinkClosedWhileReading : public ChainReadAllTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LinkClosedWhileReading, EndsTheReadAllFailed) {
+    const bool byTheUser = GetParam();
+    chain.leaveUnanswered(Commands::kCmdOutputStatus, kUnits - 1); // its ports hold the read-all up
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return statusBoxText().contains("Reading: Input Information1 "); }, 20000))
+        << statusBoxText().toStdString();
+    if (byTheUser) {
+        auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+        ASSERT_NE(page, nullptr);
+        QWidget *connect = page->control(VideoWallSwitchPage::Connect);
+        passBusyGate();
+        ASSERT_NO_FATAL_FAILURE(ClickAt(connect, connect->rect().center())); // the open port: closes it
+    } else {
+        fake.hangUp();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 5000))
+        << statusBoxText().toStdString();
+    EXPECT_TRUE(statusBoxText().endsWith("Reading: All Information failed")) << statusBoxText().toStdString();
+    EXPECT_EQ(statusBoxText().count("Reading: All Information"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkClosedWhileReading, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "ByTheUser" : "ByTheDevice");
+});
+
+// The units refuse the first port's status read with an error answer, in the form the units give it
+// or in a form the program cannot tie to a read (a modular matrix's, without the unit byte): the
+// failure is said, the read-all ends once, nothing follows its closing line, and the refused read is
+// not sent again.
+struct RefusedCase {
+    const char *name;
+    FakeChain::Fault fault;
+    const char *failedLine;
+};
+
+class RefusedPortStatus : public ChainReadAllTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPortStatus, EndsTheReadAllOnceAndIsNotSentAgain) {
+    chain.setFault(GetParam().fault, Commands::kCmdOutputStatus);
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 20000))
+        << statusBoxText().toStdString();
+    sync(fake); // behind a second attempt of the refused read, were one sent
+    const QStringList lines = statusBoxText().split('\n');
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QString::fromLatin1(GetParam().failedLine), "Reading: All Information failed"}))
+        << statusBoxText().toStdString();
+    EXPECT_EQ(lines.count("Reading: All Information failed"), 1);
+    const QList<QByteArray> statusReads = CommandData(fake.received(), Commands::kCmdOutputStatus);
+    EXPECT_EQ(statusReads.size(), 1) << "the refused read alone, once";
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms,
+    RefusedPortStatus,
+    ::testing::Values(
+        RefusedCase{"TheUnitsForm", FakeChain::Fault::ErrorAnswer, "Reading: Input Information1 failed"},
+        RefusedCase{"AFormNotTiedToARead", FakeChain::Fault::MatrixErrorAnswer, "Reading: failed"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
 TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     startConnected();
@@ -434,6 +542,7 @@ TEST_P(ChainReadAllFault, IsNamedAndTheReadAllEndsFailedThenTheProgramWorksOn) {
     detectChain(fake, kUnits);
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 20000))
         << statusBoxText().toStdString();
+    sync(fake); // what the reads under way when it closed still bring
     const QStringList lines = statusBoxText().split('\n');
     EXPECT_TRUE(lines.contains(QString::fromLatin1(c.failedLine))) << statusBoxText().toStdString();
     EXPECT_EQ(lines.last(), "Reading: All Information failed") << statusBoxText().toStdString();

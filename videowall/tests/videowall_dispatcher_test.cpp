@@ -110,6 +110,10 @@ TEST_F(VideoWallDispatcherTest, AStatusReportSelectsTheUnitsOutputsAndTheLastSta
     EXPECT_EQ(sent.size(), 1);
     EXPECT_TRUE(d.DispatchReply(0x11, hex("01"), 2));
     EXPECT_EQ(commands.size(), 3); // once per read-all
+    // A report with more bytes than the unit has outputs: those past them are none of the next unit's.
+    cells.clear();
+    EXPECT_TRUE(d.DispatchReply(0x11, hex("0101010101"), 0));
+    EXPECT_EQ(cells, (std::vector<Cell>{{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}));
 }
 
 // A route names the unit's local output; output 255 is every output of the unit, and unit 255
@@ -157,6 +161,7 @@ TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutp
         {"020140800001", {{1, 1}, {8, 1}}},
         {"00010C", {{12, 1}}},
         {"000302", {{2, 3}}},
+        {"01000501", {{5, 0}}}, // the last pair one byte short
         {"000510", {}},
         {"00060C", {}},
     };
@@ -171,6 +176,15 @@ TEST_F(VideoWallDispatcherTest, ARouteSelectsItsOutputsAndTheRouteToAllEveryOutp
             selected.push_back({output, input, 0});
         EXPECT_EQ(cells, selected);
     }
+
+    // A route in the bit form of a chain of small units: the bits past the unit's outputs name none
+    // (not the next unit's first outputs).
+    state.gb_RouteByNumber = false;
+    cells.clear();
+    shownRoutes.clear();
+    EXPECT_TRUE(d.DispatchReply(0x01, hex("01F1"), 0));
+    EXPECT_EQ(cells, (std::vector<Cell>{{0, 1, 0}}));
+    EXPECT_EQ(shownRoutes, (QList<QPair<int, int>>{{0, 1}}));
 
     // No unit known (the chain's read was lost or refused): the route of every unit to every output
     // shows on each output the page shows; one to a single output names none.
@@ -364,6 +378,37 @@ TEST_F(VideoWallDispatcherTest, TheReadAllEndsOnceWhatItAskedForIsDone) {
     d.DispatchReply(0x93, hex("020101000000"), 2);
     d.SendQueueDrained();
     EXPECT_EQ(status, route + wall + "\r\nReading: All Information OK");
+
+    // Unit 0's routes come after their read was named failed, while the read-all runs: one line for
+    // the read, and the reads the routes ask for are made.
+    const auto givenUp = [&](int unit) { d.ReadUnanswered(VideoWallCommands::StatusQuery(unit).frame); };
+    start();
+    givenUp(0);
+    for (int unit = 0; unit < 3; ++unit)
+        report(unit);
+    d.DispatchReply(0x93, hex("020101000000"), 2);
+    d.SendQueueDrained();
+    EXPECT_EQ(status, "\r\nReading: Matrix Route failed" + wall + "\r\nReading: All Information failed");
+
+    // Every unit's routes come after the read-all gave them up: shown, and the device counts as
+    // answered, but the read-all is over: no line and no read after its closing one.
+    start();
+    commands.clear();
+    sent.clear();
+    scenarioFills.clear();
+    for (int unit = 0; unit < 3; ++unit)
+        givenUp(unit);
+    ASSERT_EQ(status, "\r\nReading: Matrix Route failed\r\nReading: All Information failed");
+    cells.clear();
+    for (int unit = 0; unit < 3; ++unit)
+        report(unit);
+    d.SendQueueDrained();
+    EXPECT_EQ(status, "\r\nReading: Matrix Route failed\r\nReading: All Information failed");
+    EXPECT_EQ(cells.size(), 3u) << "each unit's first output";
+    EXPECT_TRUE(state.gb_DeviceAnswered);
+    EXPECT_EQ(scenarioFills, QList<int>{0});
+    EXPECT_TRUE(commands.isEmpty());
+    EXPECT_TRUE(sent.isEmpty()) << "no layout list";
 
     // The link closes before the last unit's wall came: the read-all ends failed, and nothing late
     // adds a line after its closing one.
