@@ -170,7 +170,7 @@ void frmMAIN::tellUnreadSettings() {
 }
 
 void frmMAIN::ResetPollCache() {
-    ShownInput = 0;
+    ShownInput = -111;
     ShownMicGain = -111;
     ShownMicOn = -111;
     ShownDucking.clear();

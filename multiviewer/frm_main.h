@@ -193,7 +193,7 @@ class frmMAIN : public Forms::Form {
     std::array<QString, 4> SlotDefaultId; ///< default layout id of each slot
     std::array<int, 5> FreezeState{};     ///< windows 1..4: 0 off, -1 on, as last sent
     // Poll caches: what the window last showed (-111: nothing yet).
-    int ShownInput = 0;
+    int ShownInput = -111;
     int ShownMicGain = -111;
     int ShownMicOn = -111;
     QString ShownDucking;
@@ -337,6 +337,14 @@ class frmMAIN : public Forms::Form {
     bool wallMode() const;
 
     void readRecalledPreset(); // frm_main_presets.cpp
+
+    // The inputs of the current output's windows (frm_main_windows.cpp)
+    /// The input of window w (1..4) of the current output as the device reported it since the
+    /// output's layout was last read anew (or the user routed it); 0 when not known.
+    int knownWindowInput(int w) const;
+    /// Reads the current output's layout and its windows' inputs from the device anew; until its
+    /// report comes the badges, the input marks and the swap show no input.
+    void readWindowsAnew();
 
     // Poll timer (frm_main_poll.cpp)
     void refreshPolledPanels();

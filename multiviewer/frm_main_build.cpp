@@ -314,5 +314,5 @@ void frmMAIN::SelectOutput(int n) {
                                static_cast<QWidget *>(FrameLAYOUT)})
             panel->hide();
     }
-    Poll.Start();
+    readWindowsAnew();
 }

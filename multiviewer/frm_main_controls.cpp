@@ -326,9 +326,13 @@ void frmMAIN::createBottomRows() {
     labX->setReadOnly(true);
     labX->setEnabled(false);
 
+    // The developer's buttons stand right of the window, out of the user's sight: a click reaches
+    // them where the window is made that wide, the keyboard never (neither Tab nor Return or Space
+    // on a button no one sees, which would send, switch the mode or end the program).
     const auto developer = [this](const char *name, const char *caption, int top) {
         QPushButton *button = add<QPushButton>(QLatin1String(name), {kOutside, top, 1500, 375});
         button->setText(QLatin1String(caption));
+        button->setFocusPolicy(Qt::NoFocus);
         Forms::setTag(button, QStringLiteral("empty"));
         return button;
     };

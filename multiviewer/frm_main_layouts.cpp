@@ -124,7 +124,7 @@ bool frmMAIN::wallMode() const {
 void frmMAIN::ApplyLayout(int layoutIndex, int noSend) {
     if (noSend == 0 && layoutIndex > 0)
         sendLayout(layoutIndex);
-    ShownInput = 0;
+    ShownInput = -111;
     clearWindowArea();
     if (!validLayout(layoutIndex) || MAIN::g().gCurModel == 0)
         return;
@@ -167,7 +167,7 @@ void frmMAIN::sendLayout(int layoutIndex) {
     // The windows of a one-output device show, in the layout just set, the inputs the device gives
     // them there: its report after the change names them.
     if (MAIN::CurrentModel().outputCount() == 1)
-        Poll.Start();
+        readWindowsAnew();
 }
 
 void frmMAIN::clearWindowArea() {
@@ -280,11 +280,10 @@ void frmMAIN::showFreezeControls(bool outputMode) {
     FreezeState.fill(0);
 }
 
+// A window whose input the device has not reported shows no number on its badge.
 void frmMAIN::ShowWindowSources() {
-    const MAIN::DeviceModel &m = MAIN::CurrentModel();
-    const int n = MAIN::g().gCurOutput;
     for (int i = 0; i <= 3; ++i) {
-        const int input = n >= 1 && n <= m.outputCount() ? m.Outputs.at(n).WindowInput[i + 1] : 0;
-        labNUM(i)->setText(QString::number(input));
+        const int input = knownWindowInput(i + 1);
+        labNUM(i)->setText(input > 0 ? QString::number(input) : QString());
     }
 }

@@ -49,9 +49,7 @@ void frmMAIN::showFullScreenInput() {
         red_box_input->hide();
         return;
     }
-    const MAIN::DeviceModel &m = MAIN::CurrentModel();
-    const int n = MAIN::g().gCurOutput;
-    const int w = n >= 1 && n <= m.outputCount() ? m.Outputs.at(n).WindowInput[1] : 0;
+    const int w = knownWindowInput(1);
     if (w == ShownInput)
         return;
     ShownInput = w;

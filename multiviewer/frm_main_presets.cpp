@@ -81,7 +81,7 @@ void frmMAIN::lstPRESETS_Click() {
 // as after its selection, so that the window shows what the preset brought rather than what it
 // showed before.
 void frmMAIN::readRecalledPreset() {
-    Poll.Start();
+    readWindowsAnew();
 }
 
 void frmMAIN::RecallPresetByNumber(int n) {

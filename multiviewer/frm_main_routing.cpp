@@ -59,7 +59,7 @@ QString routeCommand(MAIN::DeviceModel &m, int i) {
         if (m.Outputs.at(k).WallGroup != g)
             continue;
         wall.append(QString::number(k));
-        m.Outputs[k].WindowInput[1] = i;
+        m.Outputs[k].setInput(1, i);
     }
     return QStringLiteral("SET IN%1 VIDEO OUT").arg(i) + wall.join(QLatin1Char(','));
 }
@@ -76,7 +76,7 @@ void frmMAIN::cmdSRC_Click(int Index) {
         return;
     const int i = Index + 1;
     SendCommandList(routeCommand(m, i));
-    m.Outputs[MAIN::g().gCurOutput].WindowInput[WindowState::g().gCurWindow] = i;
+    m.Outputs[MAIN::g().gCurOutput].setInput(WindowState::g().gCurWindow, i);
     finishRouting(Index);
 }
 
@@ -107,9 +107,9 @@ void frmMAIN::swapWithWindow1() {
     // The model may have been changed by a dialog opened during the waits.
     MAIN::Globals &s = MAIN::g();
     if (s.gCurModel == model && o <= MAIN::CurrentModel().outputCount()) {
-        std::array<int, 5> &inputs = MAIN::CurrentModel().Outputs[o].WindowInput;
-        inputs[w] = b;
-        inputs[1] = a;
+        MAIN::ModelOutput &output = MAIN::CurrentModel().Outputs[o];
+        output.setInput(w, b);
+        output.setInput(1, a);
     }
     finishRouting(kSwapIndex);
 }

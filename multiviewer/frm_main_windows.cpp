@@ -14,15 +14,6 @@
 
 namespace {
 
-/// Input shown in window w (1..4) of the current output; 0 when not known.
-int windowInput(int w) {
-    const MAIN::DeviceModel &m = MAIN::CurrentModel();
-    const int n = MAIN::g().gCurOutput;
-    if (n < 1 || n > m.outputCount() || w < 1 || w > 4)
-        return 0;
-    return m.Outputs.at(n).WindowInput[w];
-}
-
 QString onOff(int state) {
     return state != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
@@ -36,6 +27,22 @@ void showFreezeMark(QLabel *mark, int state) {
 }
 
 } // namespace
+
+int frmMAIN::knownWindowInput(int w) const {
+    const MAIN::DeviceModel &m = MAIN::CurrentModel();
+    const int n = MAIN::g().gCurOutput;
+    return n >= 1 && n <= m.outputCount() ? m.Outputs.at(n).knownInput(w) : 0;
+}
+
+void frmMAIN::readWindowsAnew() {
+    MAIN::DeviceModel &m = MAIN::CurrentModel();
+    const int n = MAIN::g().gCurOutput;
+    if (n >= 1 && n <= m.outputCount())
+        m.Outputs[n].forgetInputs();
+    ShowWindowSources();
+    ShowSwapHint();
+    Poll.Start();
+}
 
 void frmMAIN::boxWIN_Click(int Index) {
     WindowState::Globals &w = WindowState::g();
@@ -64,7 +71,9 @@ void frmMAIN::boxWIN_MouseDown(int Index, Qt::MouseButton Button) {
 void frmMAIN::PopupInputMenu() {
     for (const auto &[index, item] : mnuIN)
         item->setChecked(false);
-    mnuIN(qBound(1, windowInput(WindowState::g().gCurWindow), 9))->setChecked(true);
+    // An input not known is not marked: the menu would name one the window may not show.
+    if (const int input = knownWindowInput(WindowState::g().gCurWindow); input > 0)
+        mnuIN(qMin(input, 9))->setChecked(true);
     mnuINSWITCH->popup(QCursor::pos());
 }
 
@@ -76,8 +85,8 @@ void frmMAIN::ShowSwapHint() {
         button->setEnabled(w.gCurWindow > 0);
     if (MAIN::g().gCurModel == 0 || w.gCurLayout == 0 || w.gCurWindow <= 1)
         return;
-    const int a = windowInput(w.gCurWindow);
-    const int b = windowInput(1);
+    const int a = knownWindowInput(w.gCurWindow);
+    const int b = knownWindowInput(1);
     if (a == 0 || b == 0 || a == b)
         return;
     labSRC(100)->setText(w.gSwapCaption + QStringLiteral(" (%1<>%2)").arg(b).arg(a));

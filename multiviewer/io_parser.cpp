@@ -145,7 +145,7 @@ int wallOfAnchor(DeviceModel &m, qint32 anchor, int &wallsFound) {
 void joinWall(DeviceModel &m, const WallMember &member, int wall) {
     MAIN::ModelOutput &output = m.Outputs[member.output];
     output.WallGroup = member.flag == 5 ? 0 : wall;
-    output.WindowInput[1] = member.input;
+    output.setInput(1, member.input);
     MAIN::VideoWallSlot &slot = m.Walls[wall];
     Qvo_add::KeepMax(slot.BezelLeft, member.bezels[0]);
     Qvo_add::KeepMax(slot.BezelRight, member.bezels[1]);
@@ -478,7 +478,7 @@ void SetRoute(qint32 input, qint32 output, qint32 window) {
     SimSetValue(key, MAIN::SafeItem(m.InputCodes, input));
     const int shown = output != 0 ? output : 1;
     if (shown <= m.outputCount())
-        m.Outputs[shown].WindowInput[window] = input;
+        m.Outputs[shown].setInput(window, input);
 }
 
 qint32 FindInputByName(const QString &name) {

@@ -21,6 +21,20 @@ struct ModelOutput {
     int Rotation = 0;                 // degrees, as reported
     QString HDBaseT;                  // "L" long reach, "N" normal, "" none
     std::array<int, 5> WindowInput{}; // input shown in windows 1..4 (entry 0 unused)
+    // Windows 1..4 whose input the device reported (or the user routed) since the main window last
+    // read the output's layout anew: the others' WindowInput is an earlier value or the default.
+    std::array<bool, 5> InputKnown{};
+
+    /// The input of window w (1..4) as the device reported it or the user routed it; 0 when not
+    /// known since the inputs were last forgotten.
+    int knownInput(int w) const { return w >= 1 && w <= 4 && InputKnown[w] ? WindowInput[w] : 0; }
+    /// Window w shows this input, as the device reports or the user routes it.
+    void setInput(int w, int input) {
+        WindowInput[w] = input;
+        InputKnown[w] = true;
+    }
+    /// The inputs of the windows are read anew: none is known until the device reports it.
+    void forgetInputs() { InputKnown.fill(false); }
 };
 
 /// One of the walls 1..4 of a device model.

@@ -251,6 +251,7 @@ void ResetOutput(DeviceModel &model, int n) {
     output.WallGroup = 0;
     for (int w = 1; w <= 4; ++w)
         output.WindowInput[w] = 1;
+    output.forgetInputs();
 }
 
 void ResetVideoWallState(DeviceModel &model) {

@@ -35,8 +35,8 @@ void DefaultModel(DeviceModel &model, int languageCount);
 /// Every output: no HDBaseT mark, then ResetOutput.
 void ResetOutputs(DeviceModel &model);
 
-/// Output n forgets its layout and wall group and shows input 1 in windows 1..4.  An output the
-/// record does not have is left alone.
+/// Output n forgets its layout and wall group and holds input 1 in windows 1..4, none of them known
+/// (ModelOutput::knownInput).  An output the record does not have is left alone.
 void ResetOutput(DeviceModel &model, int n);
 
 /// No wall grid and no walls (anchors -1); bezels, rectangles and size texts stay.

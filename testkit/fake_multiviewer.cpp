@@ -168,6 +168,7 @@ bool FakeMultiviewer::configure(const QStringList &options, QString &error) {
     QString modelName;
     QString modelsFile;
     QMap<QString, QString> values;
+    QMap<QString, QStringList> replies;
     bool crlf = false;
     bool otherPeer = false;
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -183,6 +184,9 @@ bool FakeMultiviewer::configure(const QStringList &options, QString &error) {
             modelsFile = value;
         } else if (option == u"--value" && takeValue(rest, i, value) && value.indexOf(u'=') > 0) {
             values.insert(value.left(value.indexOf(u'=')).trimmed(), value.mid(value.indexOf(u'=') + 1));
+        } else if (option == u"--reply" && takeValue(rest, i, value) && value.indexOf(u'=') > 0) {
+            const QString answer = value.mid(value.indexOf(u'=') + 1);
+            replies.insert(value.left(value.indexOf(u'=')).trimmed(), answer.split(u'|', Qt::SkipEmptyParts));
         } else {
             error = QStringLiteral("unknown option or missing value: ") + option;
             return false;
@@ -198,6 +202,8 @@ bool FakeMultiviewer::configure(const QStringList &options, QString &error) {
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         setValue(it.key(), it.value());
+    for (auto it = replies.cbegin(); it != replies.cend(); ++it)
+        setReply(it.key(), it.value());
     setLineEnd(crlf ? LineEnd::CRLF : LineEnd::CR);
     replyFromOtherPeer(otherPeer);
     applyFaults(faults);
@@ -211,6 +217,9 @@ QString FakeMultiviewer::help() {
                "                    outputs, four inputs and two microphones)\n"
                "  --models FILE     the models file (else the multiviewer's %1 in %2 from this program)\n"
                "  --value P=V       the device's value of parameter P, as \"OUT2 RESOLUTION=1280x720p60\"\n"
+               "  --reply R=A       answers the request line R with A's lines (separated by |) in place of\n"
+               "                    its value; nothing for an empty A (\"GET MULTIVIEW-SYNC=\": a device\n"
+               "                    that withholds its layout report)\n"
                "  --crlf            ends its lines with CR LF (else CR)\n"
                "  --other-peer      UDP: answers from another loopback address (127.0.0.2)\n")
                .arg(kModelsFile, kModelsFolder) +
@@ -236,6 +245,11 @@ void FakeMultiviewer::setValue(const QString &parameter, const QString &value) {
 void FakeMultiviewer::setReply(const QString &request, const QStringList &replyLines) {
     std::lock_guard guard(lock());
     m_replies.insert(request, replyLines);
+}
+
+void FakeMultiviewer::clearReply(const QString &request) {
+    std::lock_guard guard(lock());
+    m_replies.remove(request);
 }
 
 QString FakeMultiviewer::userEDID() const {

@@ -17,8 +17,9 @@
 //   "SET SAVE SCENE 3" CR        -> keeps every output's layout and routing as preset 3, and
 //                                   echoes the setting; "SET LOAD SCENE 3" CR puts them back
 //
-// A request can be given a script of its own (setReply); an explicit value (setValue) wins over
-// what the fake would work out.  The faults are those of FakeTextDevice.
+// A request can be given a script of its own (setReply, or --reply on the command line: a device
+// that withholds or refuses one answer); an explicit value (setValue) wins over what the fake would
+// work out.  The faults are those of FakeTextDevice.
 #include "testkit/fake_multiviewer_model.h"
 #include "testkit/fake_text_device.h"
 
@@ -51,6 +52,8 @@ class FakeMultiviewer : public FakeTextDevice {
     /// The lines answered to exactly this request line (in place of the table); an empty list
     /// answers it with nothing.
     void setReply(const QString &request, const QStringList &replyLines);
+    /// The request line is answered from the table again.
+    void clearReply(const QString &request);
     /// The starting values of a device of the model.
     static QMap<QString, QString> defaultValues(const FakeMultiviewerModel &model = {});
 

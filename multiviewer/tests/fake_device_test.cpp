@@ -8,6 +8,12 @@
 #include "platform/picture_box.h"
 #include "testkit/fake_program.h"
 #include "testkit/qstring_printer.h"
+#include "testkit/user_input.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 
 #include <QTest>
 
@@ -37,6 +43,32 @@ class FakeOptions : public MainTest::MainWindowOverSerial {
         return QTest::qWaitFor([&] { return window().gCurLayout == layoutIndex("2-1"); }, kWaitMs) &&
                f.labNUM(0)->text() == u"2" && f.labNUM(1)->text() == u"4";
     }
+    /// The numbers on the badges of the windows shown ("[3]", "[]" on a badge without one), and the
+    /// input the Inputs panel marks as the full screen's ("-" for none): "[3][4] marked -".
+    static QString inputsShown(const frmMAIN &f) {
+        QString shown;
+        for (int i = 0; i <= 3; ++i) {
+            if (f.labNUM(i)->isVisible())
+                shown += u'[' + f.labNUM(i)->text() + u']';
+        }
+        QString marked = QStringLiteral("-");
+        for (const auto &[index, button] : f.cmdSRC) {
+            if (f.red_box_input->isVisible() && button->isVisible() &&
+                f.red_box_input->geometry().contains(button->geometry().center()))
+                marked = button->text();
+        }
+        return shown + QStringLiteral(" marked ") + marked;
+    }
+    /// Whether the window's inputs come to be these, and stay so until the poll has ended its read.
+    bool inputsBecome(const frmMAIN &f, const char *inputs) {
+        const bool shown = QTest::qWaitFor(
+            [&] { return f.Poll.PollStep == 0 && window().gCurLayout != 0 && inputsShown(f) == inputs; },
+            kWaitMs);
+        EXPECT_EQ(inputsShown(f), inputs);
+        return shown;
+    }
+    /// A left click on the control, as a user clicks it.
+    static void click(QWidget *control) { ClickAt(control, control->rect().center()); }
 };
 
 class EveryWorkingStyle : public FakeOptions, public ::testing::WithParamInterface<QStringList> {};
@@ -95,6 +127,70 @@ TEST_F(FakeOptions, ADeviceThatHangsUpTurnsTheLightRedWithTheReason) {
     EXPECT_FALSE(f.labX->text().isEmpty()); // why the line failed
 }
 
+TEST_F(FakeOptions, AOneOutputDeviceThatWithholdsItsLayoutReportShowsNoInputsOnItsWindows) {
+    // A VMV-41 whose four windows hold inputs 3, 4, 2 and 1 and which does not answer its layout
+    // report: after a layout click its windows show no input, neither on their badges nor as the
+    // full screen's mark, rather than inputs the device may not hold; once the device reports, its
+    // own inputs.
+    writeSettings({"selectedmodel=VMV-41", "communicationtype=serial", "comport=3", "combaud=9600"});
+    frmMAIN &f = startWith({"--model",
+                            "VMV-41",
+                            "--models",
+                            kModelsFile,
+                            "--reply",
+                            "GET MULTIVIEW-SYNC=",
+                            "--value",
+                            "WINDOW1 IN=HDMI3",
+                            "--value",
+                            "WINDOW2 IN=HDMI4",
+                            "--value",
+                            "WINDOW3 IN=HDMI2",
+                            "--value",
+                            "WINDOW4 IN=HDMI1"});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().contains("GET MULTIVIEW-SYNC"); }, kWaitMs));
+    click(f.cmdLAYOUT(3));
+    EXPECT_TRUE(inputsBecome(f, "[][][][] marked -"));
+    EXPECT_EQ(window().gCurLayout, layoutIndex("4-1"));
+    // Nor does a window's input menu mark one.
+    QWidget *window2 = f.boxWIN(1);
+    QTest::mouseClick(
+        f.windowHandle(), Qt::RightButton, Qt::NoModifier, window2->mapTo(&f, window2->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.mnuINSWITCH->isVisible(); }, kWaitMs));
+    for (const auto &[input, item] : f.mnuIN)
+        EXPECT_FALSE(item->isChecked()) << input;
+    f.mnuINSWITCH->close();
+    click(f.cmdLAYOUT(0));
+    EXPECT_TRUE(inputsBecome(f, "[] marked -"));
+
+    device.clearReply(QStringLiteral("GET MULTIVIEW-SYNC"));
+    click(f.cmdLAYOUT(3));
+    EXPECT_TRUE(inputsBecome(f, "[3][4][2][1] marked -"));
+    click(f.cmdLAYOUT(0));
+    EXPECT_TRUE(inputsBecome(f, "[3] marked 3"));
+}
+
+TEST_F(FakeOptions, APresetRecalledWhileTheDeviceWithholdsItsReportShowsNoInputs) {
+    // A device of several outputs: its output's panels wait hidden for the report after the output's
+    // selection.  A preset recalled changes the device's routes while the window shows them: until
+    // the device's report, the windows show no input, not those the device held before.
+    frmMAIN &f = startWith({});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(showsTheDevicesLayout(f));
+    device.setReply(QStringLiteral("GET OUT1 MULTIVIEW-SYNC"), {});
+    device.clearReceived();
+    ChooseListEntry(f.lstPRESETS, f.lstPRESETS->itemText(0));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return device.received().contains("GET OUT1 MULTIVIEW-SYNC"); }, kWaitMs));
+    EXPECT_TRUE(inputsBecome(f, "[][] marked -"));
+
+    device.clearReply(QStringLiteral("GET OUT1 MULTIVIEW-SYNC"));
+    click(f.cmdOUT(0));
+    EXPECT_TRUE(inputsBecome(f, "[2][4] marked -"));
+}
+
 TEST_F(FakeOptions, AModelFileWithoutTheModelIsRefusedWithTheReason) {
     QString error;
     EXPECT_FALSE(device.configure({"--model", "VMV-99", "--models", kModelsFile}, error));
@@ -139,6 +235,7 @@ TEST(FakeMultiviewerProgram, TheBuiltFakeListsItsOptionsAndRefusesAWrongOne) {
     for (const char *option : {"--model",
                                "--models",
                                "--value",
+                               "--reply",
                                "--crlf",
                                "--other-peer",
                                "--silent",

@@ -1,10 +1,13 @@
 // The main window against the fake multiviewer of testkit/ over a pseudo-terminal: the window's
 // own poll timer runs, reaches the device, and the window follows the device's answers; Return presses
-// only a button the user chose.  And the window's TCP link to a device that never accepts the connection.
+// only a button the user chose, and Tab reaches only what the window shows.  And the window's TCP link
+// to a device that never accepts the connection.
 #include "multiviewer/frm_main.h"
 #include "multiviewer/frm_preset_setup.h"
 
 #include "multiviewer/tests/main_window_over_serial.h"
+
+#include "common/bas_tongue.h"
 
 #include "platform/do_events.h"
 #include "platform/picture_box.h"
@@ -16,6 +19,7 @@
 #include "testkit/screen_child.h"
 #include "testkit/user_input.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -34,6 +39,19 @@ namespace {
 using MAIN::g;
 
 constexpr int kWaitMs = 5000;
+
+/// Whether the window shows the whole control: its rectangle, cut by each container's on the way
+/// to the window, is whole.
+bool WholeInSight(const QWidget *control) {
+    QRect part = control->rect();
+    for (const QWidget *w = control; !w->isWindow(); w = w->parentWidget())
+        part = part.translated(w->pos()).intersected(w->parentWidget()->rect());
+    return part.size() == control->size();
+}
+
+QString NameOf(const QWidget *control) {
+    return control == nullptr ? QStringLiteral("nothing") : control->objectName();
+}
 
 class OverSerial : public MainTest::MainWindowOverSerial {
   protected:
@@ -246,6 +264,73 @@ TEST_F(OverSerial, ReturnPressesOnlyAButtonTheUserChose) {
     device.clearReceived();
     TypeKey(Qt::Key_Return);
     EXPECT_EQ(commandsAfterAWhile(), "SET AUDIO VOL-") << "the button Tab reached";
+}
+
+TEST_F(OverSerial, TabReachesOnlyWhatTheWindowShowsAndNoDeveloperButton) {
+    // The developer's buttons stand right of the window, out of sight.  Tab from the start, a full
+    // round either way, lands only on controls the window shows whole; Return and Space after each
+    // Tab send none of the developer's commands, switch no mode, open no editor and end nothing.
+    if (!ScreenChild::On(QSize(1366, 768),
+                         QStringLiteral("OverSerial.TabReachesOnlyWhatTheWindowShowsAndNoDeveloperButton")))
+        return;
+    frmMAIN &f = startRunning();
+    int ended = 0;
+    basTONGUE::state().settings.endProgram = [&ended] { ++ended; };
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return IO::state().gLinkState == 0 && f.Poll.PollStep == 0; }, kWaitMs));
+    const int setupMode = g().gSetupMode;
+    // The controls Tab (with these modifiers) reaches until it comes back to the first of them.
+    const auto round = [](Qt::KeyboardModifiers modifiers) {
+        QStringList reached;
+        const QWidget *first = nullptr;
+        for (int step = 0; step < 200; ++step) {
+            TypeKey(Qt::Key_Tab, modifiers);
+            const QWidget *control = QApplication::focusWidget();
+            if (control != nullptr && control == first)
+                break;
+            first = first != nullptr ? first : control;
+            EXPECT_TRUE(control != nullptr && WholeInSight(control))
+                << "Tab reached " << NameOf(control).toStdString();
+            reached << NameOf(control);
+        }
+        return reached;
+    };
+    const QStringList forward = round(Qt::NoModifier);
+    ASSERT_GT(forward.size(), 20) << forward.join(u' ').toStdString();
+    QStringList backward = round(Qt::ShiftModifier);
+    std::sort(backward.begin(), backward.end());
+    QStringList sorted = forward;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(backward, sorted);
+
+    // A round pressing each button Tab reaches: the dialogs they open are closed at once.
+    const MainTest::ModalDialogCloser closer;
+    device.clearReceived();
+    for (qsizetype step = 0; step < forward.size(); ++step) {
+        TypeKey(Qt::Key_Tab);
+        QWidget *control = QApplication::focusWidget();
+        EXPECT_TRUE(control != nullptr && WholeInSight(control))
+            << "Tab reached " << NameOf(control).toStdString();
+        if (qobject_cast<QAbstractButton *>(control) == nullptr)
+            continue;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            TypeKey(key);
+            // A dialog closed (and gone) gives its window the keyboard back, as the desktop does.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (QApplication::activeWindow() != &f) {
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, kWaitMs));
+            }
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Poll.PollStep == 0 && device.receivedCount() > 0; }, kWaitMs));
+    EXPECT_FALSE(device.received().contains("GET MULTIVIEW-SYNC"));
+    EXPECT_EQ(g().gSetupMode, setupMode);
+    EXPECT_FALSE(closer.closed.contains("frmVWSETUP")) << closer.closed.join(u' ').toStdString();
+    EXPECT_EQ(ended, 0);
 }
 
 using OverTcp = MainTest::MainWindow;

@@ -139,7 +139,8 @@ TEST_F(WindowLayouts, ChoosingAWindowMarksItAndOffersTheSwap) {
 TEST_F(WindowLayouts, TheInputMenuChecksTheWindowsInput) {
     frmMAIN &f = startOneOutput();
     f.ApplyLayout(layoutIndex("2-1"), 1);
-    for (auto [input, checked] : {std::pair{0, 1}, std::pair{9, 9}, std::pair{4, 4}}) {
+    // An input not known (0) checks none: the menu names no input the window may not show.
+    for (auto [input, checked] : {std::pair{0, 0}, std::pair{9, 9}, std::pair{4, 4}}) {
         model().Outputs[1].WindowInput[2] = input;
         f.boxWIN_MouseDown(1, Qt::RightButton);
         EXPECT_EQ(window().gCurWindow, 2);

@@ -28,12 +28,15 @@ namespace MainTest {
 class ModalDialogCloser {
   public:
     ModalDialogCloser() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (QWidget *dialog = QApplication::activeModalWidget())
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                closed << dialog->objectName();
                 dialog->close();
+            }
         });
         m_timer.start(10);
     }
+    QStringList closed; ///< the names of the dialogs closed, in order
 
   private:
     QTimer m_timer;
