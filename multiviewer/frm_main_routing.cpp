@@ -88,8 +88,10 @@ void frmMAIN::swapWithWindow1() {
     const int o = MAIN::g().gCurOutput;
     const int w = WindowState::g().gCurWindow;
     const MAIN::DeviceModel &m = MAIN::CurrentModel();
-    const int a = m.Outputs.at(o).WindowInput[w];
-    const int b = m.Outputs.at(o).WindowInput[1];
+    // Only inputs the device reported are swapped: a swap built on inputs it may not hold would
+    // route windows the user never chose.
+    const int a = m.Outputs.at(o).knownInput(w);
+    const int b = m.Outputs.at(o).knownInput(1);
     if (w == 1 || a <= 0 || b <= 0 || a > inputCount(m) || b > inputCount(m))
         return;
     const QString codeA = m.InputCodes.at(a);

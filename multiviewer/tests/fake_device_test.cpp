@@ -161,6 +161,12 @@ TEST_F(FakeOptions, AOneOutputDeviceThatWithholdsItsLayoutReportShowsNoInputsOnI
     for (const auto &[input, item] : f.mnuIN)
         EXPECT_FALSE(item->isChecked()) << input;
     f.mnuINSWITCH->close();
+    // Nor is a swap with window 1 built on inputs the device has not reported.
+    device.clearReceived();
+    TypeKey(Qt::Key_F2);
+    TypeKey(Qt::Key_0);
+    QTest::qWait(300);
+    EXPECT_EQ(device.received().filter(QStringLiteral("WINDOW")).join(QLatin1Char('|')), QString());
     click(f.cmdLAYOUT(0));
     EXPECT_TRUE(inputsBecome(f, "[] marked -"));
 

@@ -43,7 +43,7 @@ class WindowKeys : public MainTest::MainWindow {
         frmMAIN &f = start(switches);
         f.ApplyLayout(layoutIndex("4-1"), 1);
         for (int w = 1; w <= 4; ++w)
-            model().Outputs[1].WindowInput[w] = w;
+            model().Outputs[1].setInput(w, w); // as the device reports them
         sent();
         return f;
     }

@@ -40,8 +40,8 @@ TEST_F(RoutingOverSerial, KeysRouteSwapAndChooseTheSoundOnTheDevice) {
     EXPECT_TRUE(received("SET OUT1 WINDOW2 IN HDMI3"));
 
     // The swap waits for the device's answer to each command, so both arrive in order.
-    model().Outputs[1].WindowInput[1] = 2;
-    model().Outputs[1].WindowInput[2] = 3;
+    model().Outputs[1].setInput(1, 2);
+    model().Outputs[1].setInput(2, 3);
     device.clearReceived();
     press(&f, Qt::Key_0);
     ASSERT_TRUE(received("SET OUT1 WINDOW1 IN HDMI3"));

@@ -24,7 +24,8 @@ class WindowRouting : public MainTest::MainWindow {
         frmMAIN &f = start();
         readBack();
         for (int o = 1; o <= model().outputCount(); ++o)
-            model().Outputs[o].WindowInput = inputs;
+            for (int w = 1; w <= 4; ++w)
+                model().Outputs[o].setInput(w, inputs[std::size_t(w)]); // as the device reports them
         f.ApplyLayout(layoutIndex(layout), 1);
         sent();
         return f;
