@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -160,6 +161,24 @@ void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld) {
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     // One release, of this key alone: the modifiers held on are not let go with it.
     QTest::simulateEvent(focus, false, key, stillHeld, QString(), false);
+}
+
+void HoldKey(Qt::Key key, int heldMs, int perSecond) {
+    ASSERT_GT(perSecond, 0);
+    ASSERT_NO_FATAL_FAILURE(PressKey(key));
+    QElapsedTimer held;
+    held.start();
+    for (qint64 repeats = 1;; ++repeats) {
+        const qint64 due = repeats * 1000 / perSecond;
+        if (due >= heldMs)
+            break;
+        if (held.elapsed() < due)
+            QTest::qWait(int(due - held.elapsed()));
+        ASSERT_NO_FATAL_FAILURE(RepeatKey(key));
+    }
+    if (held.elapsed() < heldMs)
+        QTest::qWait(int(heldMs - held.elapsed()));
+    ReleaseKey(key);
 }
 
 void TypeText(const QString &text) {

@@ -50,6 +50,11 @@ void RepeatKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 /// A held key let go, the modifiers `stillHeld` held on, at the widget that has the keyboard.
 void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld = Qt::NoModifier);
 
+/// A key held down for heldMs as the keyboard gives it: pressed, repeated perSecond times a second
+/// from one repeat's interval on (the program's events run in between; repeats that fell due while
+/// the program was busy come together, as a window system delivers them), then let go.
+void HoldKey(Qt::Key key, int heldMs, int perSecond = 25);
+
 /// The text typed, key by key, to the widget that has the keyboard.
 void TypeText(const QString &text);
 
