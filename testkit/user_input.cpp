@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTest>
@@ -194,18 +195,27 @@ void ReplaceText(QLineEdit *field, const QString &text) {
     TypeText(text);
 }
 
-void ExpectTypingChangesNothing(QLineEdit *box) {
+void ExpectTypingChangesNothing(QWidget *box) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible() && box->isEnabled());
-    const QString shown = box->text();
-    EXPECT_FALSE(shown.isEmpty()) << "the box shows the device's value";
-    ASSERT_NO_FATAL_FAILURE(ReplaceText(box, QStringLiteral("x7")));
+    const auto held = [box] {
+        if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+            return plain->toPlainText();
+        const auto *line = qobject_cast<const QLineEdit *>(box);
+        return line ? line->text() : QString();
+    };
+    const QString shown = held();
+    EXPECT_FALSE(shown.isEmpty()) << "the box shows a value";
+    ASSERT_NO_FATAL_FAILURE(ClickAt(box, box->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box the keyboard";
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    TypeText(QStringLiteral("x7"));
     TypeKey(Qt::Key_Home);
     TypeKey(Qt::Key_Delete);
     TypeKey(Qt::Key_End);
     TypeKey(Qt::Key_Backspace);
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keys went to the box";
-    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(held(), shown);
 }
 
 void TurnWheel(QWidget *control, QPoint at, int notches) {
