@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -205,13 +206,23 @@ inline ChildRun runUntilLine(const QString &program,
     std::vector<std::string> args{program.toStdString()};
     for (const QString &a : arguments)
         args.push_back(a.toStdString());
+    // The environment given, and the probe, replace what this process inherited under the same
+    // names: a child finds the first of two entries of a name, and a caller's XDG_CONFIG_HOME would
+    // hand every program the caller's settings instead of those written for its fake device.
+    const QStringList given = QStringList(environment) << QStringLiteral("LD_PRELOAD=") + benchFolder() +
+                                                              QStringLiteral("/libveltaro_window_probe.so");
+    const auto isGiven = [&given](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(given.begin(), given.end(), [name](const QString &e) {
+            return e.section(u'=', 0, 0).toStdString() == name;
+        });
+    };
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        env.emplace_back(*e);
-    for (const QString &e : environment)
+        if (!isGiven(*e))
+            env.emplace_back(*e);
+    for (const QString &e : given)
         env.push_back(e.toStdString());
-    env.push_back("LD_PRELOAD=" +
-                  (benchFolder() + QStringLiteral("/libveltaro_window_probe.so")).toStdString());
     std::vector<char *> argv;
     for (std::string &a : args)
         argv.push_back(a.data());

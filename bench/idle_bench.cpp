@@ -78,6 +78,11 @@ Idle measure(Bench::ProgramSetup *setup,
     Idle idle;
     if (!run.ok || words.size() < 7 || words[0] != u"idle")
         return idle;
+    if (setup && setup->distinctRequests() == 0) {
+        // A program that never reached its device idles without a link: no figure of this one.
+        std::printf("idle %s: its device heard nothing from it\n", qPrintable(setup->name()));
+        return idle;
+    }
     idle.ok = true;
     idle.paints = words[1].toInt();
     idle.cpuMs = words[2].toDouble();

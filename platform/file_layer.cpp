@@ -454,33 +454,25 @@ bool createDirectories(const QString &path) {
     if (path.isEmpty())
         return failWith(kErrorPathNotFound);
     QString level = path.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
-    struct stat parent {};
-    if (::stat(native(level).constData(), &parent) != 0)
-        return failWithErrno(errno);
     for (const QString &name : path.split(u'/', Qt::SkipEmptyParts)) {
         level = level == u"." ? name : level.endsWith(u'/') ? level + name : level + u'/' + name;
         const QByteArray folder = native(level);
         struct stat st {};
-        if (::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            parent = st;
+        if (::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
-        }
-        const auto cannotMake = [&level](int error) {
-            return failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
-                            QStringLiteral("could not make the folder %1: %2")
-                                .arg(level, QString::fromLocal8Bit(std::strerror(error))));
-        };
-        if ((parent.st_mode & S_IWUSR) == 0)
-            return cannotMake(EACCES);
-        if (::mkdir(folder.constData(), 0700) != 0) {
-            const int error = errno;
-            // Something else in the folder's place (a file, a dangling link) is no folder.
-            if (error != EEXIST || ::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-                return cannotMake(error == EEXIST ? ENOTDIR : error);
-        } else if (::stat(folder.constData(), &st) != 0) {
-            return cannotMake(errno);
-        }
-        parent = st;
+        // Whether the folder above takes a new one is the system's to say (its owner's bits, its
+        // group's, an access list, or none for the administrator).
+        if (::mkdir(folder.constData(), 0700) == 0)
+            continue;
+        int error = errno;
+        // Something else in the folder's place (a file, a dangling link) is no folder.
+        if (error == EEXIST && ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (error == EEXIST)
+            error = ENOTDIR;
+        return failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
+                        QStringLiteral("could not make the folder %1: %2")
+                            .arg(level, QString::fromLocal8Bit(std::strerror(error))));
     }
     return succeed();
 }

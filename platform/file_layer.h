@@ -88,8 +88,8 @@ bool createDirectory(const QString &path);
 
 /// Creates the folder and every missing folder above it, each new one its owner's alone (0700),
 /// as a per-user folder is made; folders already there (or symbolic links to them) stay as they
-/// are.  A folder its owner may not write gets no new folder, whoever runs the program.  On failure
-/// the code is that of the folder that could not be made, and the reason names it.
+/// are.  Whether a folder takes a new one is the system's answer to making it.  On failure the code
+/// is that of the folder that could not be made, and the reason names it and the system's reason.
 bool createDirectories(const QString &path);
 
 /// Removes an empty folder; a symbolic link to a folder is removed as a link.

@@ -197,19 +197,19 @@ std::optional<QRect> DrawnText::caret() const {
     return std::nullopt;
 }
 
-std::optional<DrawnText> WaitForCaret(QWidget *box, int timeoutMs) {
+std::optional<DrawnText> WaitForCaret(QWidget *box, int timeoutMs, const QRect &part) {
     std::optional<DrawnText> drawn;
     const bool shown = QTest::qWaitFor(
         [&] {
-            drawn = ReadDrawnText(box);
+            drawn = ReadDrawnText(box, part);
             return drawn->caret().has_value();
         },
         timeoutMs);
     return shown ? drawn : std::nullopt;
 }
 
-void ExpectTypedTextWithCaretAtItsEnd(QWidget *box) {
-    const std::optional<DrawnText> typing = WaitForCaret(box);
+void ExpectTypedTextWithCaretAtItsEnd(QWidget *box, const QRect &part) {
+    const std::optional<DrawnText> typing = WaitForCaret(box, 3000, part);
     ASSERT_TRUE(typing) << "no text cursor while the text is typed";
     EXPECT_EQ(typing->ink().right(), typing->caret()->right()) << "the cursor stands after the last letter";
     EXPECT_FALSE(typing->endsWithEllipsis()) << "the text typed, not shortened";

@@ -44,9 +44,9 @@ struct DrawnText {
 DrawnText ReadDrawnText(QWidget *widget, const QRect &part = QRect());
 
 /// What a text box draws once it shows its text cursor, which blinks; none when no cursor showed
-/// before the deadline.
-std::optional<DrawnText> WaitForCaret(QWidget *box, int timeoutMs = 3000);
+/// before the deadline.  With a part, what it draws there (a box without a frame: its whole rect).
+std::optional<DrawnText> WaitForCaret(QWidget *box, int timeoutMs = 3000, const QRect &part = QRect());
 
 /// A text box being typed in draws its whole text, not shortened, with the text cursor standing
-/// after the last letter.
-void ExpectTypedTextWithCaretAtItsEnd(QWidget *box);
+/// after the last letter.  With a part, what it draws there.
+void ExpectTypedTextWithCaretAtItsEnd(QWidget *box, const QRect &part = QRect());

@@ -4,9 +4,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTest>
@@ -162,6 +164,24 @@ void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld) {
     QTest::simulateEvent(focus, false, key, stillHeld, QString(), false);
 }
 
+void HoldKey(Qt::Key key, int heldMs, int perSecond) {
+    ASSERT_GT(perSecond, 0);
+    ASSERT_NO_FATAL_FAILURE(PressKey(key));
+    QElapsedTimer held;
+    held.start();
+    for (qint64 repeats = 1;; ++repeats) {
+        const qint64 due = repeats * 1000 / perSecond;
+        if (due >= heldMs)
+            break;
+        if (held.elapsed() < due)
+            QTest::qWait(int(due - held.elapsed()));
+        ASSERT_NO_FATAL_FAILURE(RepeatKey(key));
+    }
+    if (held.elapsed() < heldMs)
+        QTest::qWait(int(heldMs - held.elapsed()));
+    ReleaseKey(key);
+}
+
 void TypeText(const QString &text) {
     QWidget *focus = KeyboardWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
@@ -175,18 +195,27 @@ void ReplaceText(QLineEdit *field, const QString &text) {
     TypeText(text);
 }
 
-void ExpectTypingChangesNothing(QLineEdit *box) {
+void ExpectTypingChangesNothing(QWidget *box) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible() && box->isEnabled());
-    const QString shown = box->text();
-    EXPECT_FALSE(shown.isEmpty()) << "the box shows the device's value";
-    ASSERT_NO_FATAL_FAILURE(ReplaceText(box, QStringLiteral("x7")));
+    const auto held = [box] {
+        if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+            return plain->toPlainText();
+        const auto *line = qobject_cast<const QLineEdit *>(box);
+        return line ? line->text() : QString();
+    };
+    const QString shown = held();
+    EXPECT_FALSE(shown.isEmpty()) << "the box shows a value";
+    ASSERT_NO_FATAL_FAILURE(ClickAt(box, box->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box the keyboard";
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    TypeText(QStringLiteral("x7"));
     TypeKey(Qt::Key_Home);
     TypeKey(Qt::Key_Delete);
     TypeKey(Qt::Key_End);
     TypeKey(Qt::Key_Backspace);
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keys went to the box";
-    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(held(), shown);
 }
 
 void TurnWheel(QWidget *control, QPoint at, int notches) {

@@ -50,16 +50,22 @@ void RepeatKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 /// A held key let go, the modifiers `stillHeld` held on, at the widget that has the keyboard.
 void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld = Qt::NoModifier);
 
+/// A key held down for heldMs as the keyboard gives it: pressed, repeated perSecond times a second
+/// from one repeat's interval on (the program's events run in between; repeats that fell due while
+/// the program was busy come together, as a window system delivers them), then let go.
+void HoldKey(Qt::Key key, int heldMs, int perSecond = 25);
+
 /// The text typed, key by key, to the widget that has the keyboard.
 void TypeText(const QString &text);
 
 /// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
 void ReplaceText(QLineEdit *field, const QString &text);
 
-/// A read-only box that shows a value, tried as a user tries to change it: a click into it and the
-/// keys that change what a field that takes typing holds (all of it selected and typed over, then
-/// Backspace and Delete).  The box must show a value, take the keyboard and keep its value.
-void ExpectTypingChangesNothing(QLineEdit *box);
+/// A read-only box that shows a value (a one-line or a multi-line text box), tried as a user tries
+/// to change it: a click into it and the keys that change what a field that takes typing holds (all
+/// of it selected and typed over, then Backspace and Delete).  The box must show a value, take the
+/// keyboard and keep its value.
+void ExpectTypingChangesNothing(QWidget *box);
 
 /// The mouse wheel turned by `notches` (positive: towards the user, which scrolls down) with the
 /// pointer resting at `at` (in the control's coordinates), a notch at a time, given to the

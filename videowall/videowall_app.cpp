@@ -206,7 +206,7 @@ void VideoWallApp::ShowRoutedInput(int output, int input) {
 bool VideoWallApp::ReadOutputSignal(int port) {
     DeviceCommand command = VideoWallCommands::PortStatus(state.chain, port, true, false, true);
     // Every type report of a fiber board asks for the signal again: a run of reports is read once.
-    command.mergeWithWaiting = true;
+    command.whileWaiting = WhileWaiting::Merge;
     return command.isValid() && links.SendCommand(command);
 }
 

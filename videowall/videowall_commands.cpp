@@ -208,7 +208,11 @@ InputPicture(const ChainTable &chain, int port, bool read, bool input, int param
                                        kPortMs,
                                        2,
                                        true);
-    return Awaiting(Commands::kCmdInputPicture, Data({at.unit, at.port, flagByte, query ? 0 : value}), reply);
+    DeviceCommand picture =
+        Awaiting(Commands::kCmdInputPicture, Data({at.unit, at.port, flagByte, query ? 0 : value}), reply);
+    if (!read && !query)
+        picture.whileWaiting = WhileWaiting::Replace;
+    return picture;
 }
 
 DeviceCommand CmdD7(std::uint8_t first, std::uint8_t second) {

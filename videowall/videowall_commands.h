@@ -112,7 +112,8 @@ DeviceCommand PortStatus(const ChainTable &chain, int port, bool read, bool inpu
 /// 0xB6 [unit of the input, local input, flags, value, 0 × 5].
 DeviceCommand
 SignalTiming(const ChainTable &chain, int input, bool read, bool inputSide, bool field, int value);
-/// 0xB2 input-board picture value; value -1 is a query placeholder.
+/// 0xB2 input-board picture value; value -1 is a query placeholder.  A set replaces a set of the
+/// same value still waiting in the send queue, as the framework's does.
 DeviceCommand
 InputPicture(const ChainTable &chain, int port, bool read, bool input, int parameter, int value);
 /// 0xD7 [second, first], 0xD8 [second, first] (the Settings page's two-byte form).

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -40,6 +41,12 @@ constexpr int kTitleY = 22;
 constexpr int kSectionGap = 28;
 constexpr int kSectionWidth = 3 * RouteCell::kWidth + kSectionGap + VideoWallSwitchPage::kNameWidth;
 constexpr int kAlpha = 235;
+/// Output 1's name field, typed in place: no border, no scroll bar.
+constexpr uint32_t kTypedName = kChild | kVisible;
+/// Every other name field: shown read-only in the status box's kind of edit.
+constexpr uint32_t kShownName = kBorder | kVScroll | kEditMultiline | kEditReadOnly;
+/// Between a shown name's text and its border (a status box keeps more).
+constexpr int kNameMargin = 1;
 const QString kDeviceListClass = QStringLiteral("VwDeviceList");
 
 int SectionX(int group) {
@@ -153,6 +160,9 @@ void VideoWallSwitchPage::BuildControlGroups() {
     };
     std::vector<ControlPlace> names;
     BuildSwitchControls(statics, names);
+    // Output 1's name is typed in place; the other names are edits of the status box's kind.
+    std::vector<ControlPlace> typedName(names.begin(), names.begin() + 1);
+    edits.insert(edits.end(), names.begin() + 1, names.end());
 
     std::vector<ControlPlace> buttons = {
         {Edid, 0, kAbsolute, 260, y0, 120, buttonHeight, push, 0, key("Button_EDID", "EDID")},
@@ -279,7 +289,7 @@ void VideoWallSwitchPage::BuildControlGroups() {
     FillControlGroup(m_groups[2], QStringLiteral("ComboBox"), combos, {});
     FillControlGroup(m_groups[3], kDeviceListClass, lists, {});
     FillControlGroup(m_groups[4], QStringLiteral("Edit"), edits, {});
-    FillControlGroup(m_groups[5], kNameEditClass, names, {});
+    FillControlGroup(m_groups[5], kNameEditClass, typedName, {});
     GroupSetting setting{
         m_content, 6 * fontMetrics().averageCharWidth(), line + 10, font(), [this](int32_t id, int32_t code) {
             if (code == ControlNotify::kClicked)
@@ -298,21 +308,22 @@ void VideoWallSwitchPage::BuildControlGroups() {
     CreateControlGroups(m_groups);
     m_controlsBottom = std::max(y3 + buttonHeight, noteY + 20) + 10;
     m_content->resize(kPageWidth, m_controlsBottom);
-    for (int k = 0; k < int(m_names.size()); ++k) {
-        m_names[std::size_t(k)] = qobject_cast<QLineEdit *>(FindControlWindow(m_groups, FirstNameField + k));
-    }
-    // Only the first name field is edited in place; the others show their names.
+    for (int k = 0; k < int(m_names.size()); ++k)
+        m_names[std::size_t(k)] = FindControlWindow(m_groups, FirstNameField + k);
+    // A name shown read-only keeps its vertical scroll bar whether or not it has lines to scroll,
+    // and a margin small enough to leave its first line whole inside the border.
     for (std::size_t k = 1; k < m_names.size(); ++k)
-        if (m_names[k])
-            m_names[k]->setReadOnly(true);
+        if (auto *shown = qobject_cast<QPlainTextEdit *>(m_names[k])) {
+            shown->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            shown->document()->setDocumentMargin(kNameMargin);
+        }
     rememberGivenNames();
 }
 
 void VideoWallSwitchPage::rememberGivenNames() {
     m_givenNames.assign(m_names.size(), QString());
     for (std::size_t k = 0; k < m_names.size(); ++k)
-        if (m_names[k])
-            m_givenNames[k] = m_names[k]->text();
+        m_givenNames[k] = nameText(int(k));
 }
 
 // The grid's name fields, section titles and hidden input names, in the names table's order.
@@ -334,7 +345,7 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
                              kCornerY + (row + 1) * RouteCell::kHeight,
                              kNameWidth,
                              RouteCell::kHeight,
-                             kChild | kVisible | kBorder,
+                             k == 0 ? kTypedName : kChild | kVisible | kShownName,
                              0,
                              [this, k] { return defaultName(k); }});
         for (int input = 0; input < 2; ++input, ++k)
@@ -345,7 +356,7 @@ void VideoWallSwitchPage::BuildSwitchControls(std::vector<ControlPlace> &statics
                              kTitleY,
                              RouteCell::kWidth,
                              RouteCell::kHeight,
-                             kChild | kBorder,
+                             kChild | kShownName,
                              0,
                              [this, k] { return defaultName(k); }});
     }
@@ -698,13 +709,13 @@ void VideoWallSwitchPage::RefreshTexts() {
     // and so does an emptied field, which holds no name (none is stored from it).
     std::vector<std::optional<QString>> given(m_names.size());
     for (std::size_t k = 0; k < m_names.size(); ++k)
-        if (GetLabelText(int(k)) && m_names[k]->text() != m_givenNames[k])
-            given[k] = m_names[k]->text();
+        if (GetLabelText(int(k)) && nameText(int(k)) != m_givenNames[k])
+            given[k] = nameText(int(k));
     SetControlGroupTexts(m_groups);
     rememberGivenNames(); // what the page gave, before the user's names go back
     for (std::size_t k = 0; k < m_names.size(); ++k)
         if (given[k])
-            m_names[k]->setText(*given[k]);
+            SetControlText(m_names[k], *given[k]);
     FillSwitchCombos();
     setConnected(m_app.commandLinkOpen());
 }
@@ -746,8 +757,8 @@ void VideoWallSwitchPage::SetPortName(bool isInput, int n, const QString &name) 
     const int o = m_app.state.gi_OutputNum;
     if (n < 0 || (isInput ? n >= 2 : n >= o))
         return;
-    if (QLineEdit *field = nameField(isInput ? o + n : n))
-        field->setText(name);
+    if (QWidget *field = nameField(isInput ? o + n : n))
+        SetControlText(field, name);
 }
 
 // ---- lookups ----------------------------------------------------------------------------------
@@ -756,8 +767,21 @@ QWidget *VideoWallSwitchPage::control(int id) const {
     return FindControlWindow(m_groups, id);
 }
 
-QLineEdit *VideoWallSwitchPage::nameField(int k) const {
+QWidget *VideoWallSwitchPage::nameField(int k) const {
     return k >= 0 && k < int(m_names.size()) ? m_names[std::size_t(k)] : nullptr;
+}
+
+NameEdit *VideoWallSwitchPage::typedNameField() const {
+    return qobject_cast<NameEdit *>(nameField(0));
+}
+
+QString VideoWallSwitchPage::nameText(int k) const {
+    const QWidget *field = nameField(k);
+    if (const auto *typed = qobject_cast<const QLineEdit *>(field))
+        return typed->text();
+    if (const auto *shown = qobject_cast<const QPlainTextEdit *>(field))
+        return shown->toPlainText();
+    return {};
 }
 
 int VideoWallSwitchPage::buttonCount() const {
@@ -769,8 +793,8 @@ int VideoWallSwitchPage::editCount() const {
 }
 
 std::optional<QString> VideoWallSwitchPage::GetLabelText(int index) const {
-    const QLineEdit *field = nameField(index);
-    if (!field || field->text().isEmpty())
+    const QString name = nameText(index);
+    if (name.isEmpty())
         return std::nullopt;
-    return field->text().left(260);
+    return name.left(260);
 }

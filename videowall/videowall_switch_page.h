@@ -20,8 +20,8 @@
 #include <vector>
 
 class DeviceListBinding;
+class NameEdit;
 class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
 class VideoWallApp;
 
@@ -63,7 +63,11 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     RouteGrid &grid() { return *m_grid; }
     /// Control id's window (not for grid cells and name fields, whose ids may overlap).
     QWidget *control(int id) const;
-    QLineEdit *nameField(int k) const;
+    /// Name field k: output 1's (k 0) is typed in place, the others show their names read-only.
+    QWidget *nameField(int k) const;
+    NameEdit *typedNameField() const;
+    /// The name field k holds (empty beyond the fields).
+    QString nameText(int k) const;
     int nameFieldCount() const { return int(m_names.size()); }
     /// Buttons and edits of the page's tables, grid cells and name fields included.
     int buttonCount() const;
@@ -127,7 +131,7 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     QWidget *m_content;
     std::unique_ptr<RouteGrid> m_grid;
     std::array<ControlGroup, 6> m_groups; ///< statics, buttons, lists, device list, edits, names
-    std::vector<QLineEdit *> m_names;
+    std::vector<QWidget *> m_names;
     std::vector<QString> m_givenNames;         ///< what the page last put into each name field
     DeviceListBinding *m_deviceList = nullptr; ///< a child of the list
     int m_units = 1;

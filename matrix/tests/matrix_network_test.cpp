@@ -9,6 +9,8 @@
 #include "matrix/tool_pages.h"
 
 #include "switcher/link/frame_codec.h"
+#include "switcher/network/found_device_list.h"
+#include "switcher/network/module_settings_report.h"
 #include "switcher/network/network_settings_page.h"
 
 #include "platform/box_caption.h"
@@ -21,10 +23,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -93,6 +97,56 @@ TEST_F(MatrixNetworkTest, NetworkSettingsPageIsTheShellsNetworkPage) {
     EXPECT_TRUE(page()->extendedFields());
     window().ToggleAdvancedMode();
     EXPECT_TRUE(page()->control(NetworkSettingsPage::IDC_BAUD_RATE)->isEnabled());
+}
+
+// The found-device lists' four columns fit their list: no horizontal scroll bar, the last column
+// ("Version") ending at the right edge of the room inside the frame, with one device found and with
+// more than the list shows at once (a vertical scroll bar beside them).  The Switch page's list and
+// the Network Settings page's, each filled by the modules' reports while its page is shown.
+TEST_F(MatrixNetworkTest, TheFoundDeviceListsColumnsFitTheirList) {
+    install(false);
+    start();
+    activate();
+    const auto report = [this](int device) {
+        ModuleSettingsReport module;
+        module.ipText = QStringLiteral("10.0.0.%1").arg(device);
+        module.macText = QStringLiteral("02 00 00 00 00 %1 ").arg(device, 2, 16, QChar(u'0'));
+        module.deviceName = "Module " + QByteArray::number(device);
+        module.version = QStringLiteral("3");
+        program->network.module()->ModuleSettingsReceived(module);
+    };
+    const struct {
+        const char *name;
+        int tab;
+        QTreeWidget *list;
+    } lists[] = {
+        {"Switch",
+         MatrixTab::Switch,
+         qobject_cast<QTreeWidget *>(app->switching->switchPage->control(SwitchPage::DeviceList))},
+        {"Network Settings", MatrixTab::Network, page()->findChild<QTreeWidget *>()},
+    };
+    for (const auto &l : lists) {
+        ASSERT_NE(l.list, nullptr) << l.name;
+        ASSERT_NO_FATAL_FAILURE(clickTab(l.tab));
+        QTreeWidget *list = l.list;
+        for (const int devices : {1, 8}) {
+            SCOPED_TRACE(std::string(l.name) + ", devices: " + std::to_string(devices));
+            while (list->topLevelItemCount() < devices)
+                report(list->topLevelItemCount() + 1);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return list->verticalScrollBar()->isVisible() == (devices > 1); }, 2000))
+                << "8 rows are more than the list shows";
+            QCoreApplication::processEvents();
+            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+            const QHeaderView *header = list->header();
+            EXPECT_EQ(header->sectionViewportPosition(FoundDeviceRow::Version) +
+                          header->sectionSize(FoundDeviceRow::Version),
+                      list->viewport()->width());
+            const QString version = list->headerItem()->text(FoundDeviceRow::Version);
+            EXPECT_GT(header->sectionSize(FoundDeviceRow::Version),
+                      list->fontMetrics().horizontalAdvance(version));
+        }
+    }
 }
 
 TEST_F(MatrixNetworkTest, TheTypedAddressIsReadInDecimal) {

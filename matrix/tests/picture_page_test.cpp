@@ -5,6 +5,8 @@
 
 #include "matrix/tests/signal_test_support.h"
 
+#include "switcher/tests/held_bar_key.h"
+
 #include <QLabel>
 #include <QSlider>
 
@@ -128,6 +130,20 @@ TEST_F(PicturePageTest, EachStepAndAutoConfigButtonSendsItsOwnFrame) {
         sync();
         EXPECT_EQ(receivedSince(before), QList<QByteArray>{p.frame});
     }
+}
+
+// An arrow key held on the brightness bar repeats faster than the link sends: the device stops
+// where the bar stops, at the release.
+TEST_F(PicturePageTest, AKeyHeldOnABarLeavesTheDeviceWhereTheBarStops) {
+    connectAndShowPicture();
+    choosePort(PicturePage::QualityPortList, 2);
+    QSlider *bar = picture().trackBar(0);
+    ASSERT_NO_FATAL_FAILURE(ClickBarHandle(bar));
+    TypeKey(Qt::Key_Home); // room for every step of the hold
+    settle();
+    ExpectTheDeviceStopsWithTheBar(fake, bar, Qt::Key_Right, 3000, [](int value) {
+        return Frame(0xB2, {2, 0x20, value});
+    });
 }
 
 TEST_F(PicturePageTest, AClickWhileTheBusyGateRunsSendsNothing) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace FileLayer;
@@ -238,8 +239,10 @@ TEST_F(FileLayerTest, RemovingAFolderLinkRemovesOnlyTheLink) {
 
 // Every missing folder of the path is made, each its owner's alone, as a new account's per-user
 // folder is made; folders already there keep their mode.  A level that cannot be made (a file in
-// its place, a folder above it its owner may not write) stops it: nothing is made below, and the
-// code and the reason name that level.
+// its place, a folder above it the system does not let this process write) stops it: nothing is
+// made below, and the code and the reason name that level.  Whether a folder its owner may not
+// write takes a new one is the system's answer: not for its owner, yes for the administrator, whom
+// mode bits do not stop (the tests may run as either).
 TEST_F(FileLayerTest, CreatingDirectoriesMakesEveryMissingLevelOrNamesTheOneThatCannotBe) {
     const auto folder = [this](const char *name, mode_t mode) {
         ASSERT_TRUE(QDir().mkpath(path(name)));
@@ -256,6 +259,7 @@ TEST_F(FileLayerTest, CreatingDirectoriesMakesEveryMissingLevelOrNamesTheOneThat
     ASSERT_TRUE(QFile::link(path("real"), path("link")));
     makeFile("file", "x");
     ASSERT_NO_FATAL_FAILURE(folder("locked", 0555));
+    const bool lockedTakesFolders = ::access(QFile::encodeName(path("locked")).constData(), W_OK) == 0;
     const struct {
         const char *what;
         const char *target;
@@ -285,7 +289,7 @@ TEST_F(FileLayerTest, CreatingDirectoriesMakesEveryMissingLevelOrNamesTheOneThat
         {"a folder above its owner may not write",
          "locked/.config/Kestro",
          {{"locked", 0555}},
-         kErrorAccessDenied,
+         lockedTakesFolders ? 0 : kErrorAccessDenied,
          "locked/.config",
          "Permission denied"},
         {"every level there, after a failure",

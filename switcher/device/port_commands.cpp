@@ -45,9 +45,12 @@ DeviceCommand
 Picture(std::uint8_t command, std::uint8_t port, bool read, bool input, int parameter, int value) {
     const bool query = value == -1;
     const int flags = PictureSideBits(read, input) + 0x20 + (query ? 0x10 : 0) + (parameter & 0x0F);
-    return WithReply(command,
-                     Data({port, flags, query ? 0 : value}),
-                     PortAnswer(read, command, port, CommandTimeout::kPort, true));
+    DeviceCommand picture = WithReply(command,
+                                      Data({port, flags, query ? 0 : value}),
+                                      PortAnswer(read, command, port, CommandTimeout::kPort, true));
+    if (!read && !query)
+        picture.whileWaiting = WhileWaiting::Replace; // a bar held on a key outruns the link
+    return picture;
 }
 
 DeviceCommand Cec(std::initializer_list<int> bytes) {

@@ -111,7 +111,8 @@ DeviceCommand PortType(std::uint8_t port, bool read, bool input, bool alternate,
 DeviceCommand TerminalType(std::uint8_t port, bool read, std::uint8_t value);
 /// 0xB7 status read; smallModel selects the longer form of the 4x4 and 8x8 wall models.
 DeviceCommand QueryOutputStatus(std::uint8_t port, bool input, bool alternate, bool smallModel);
-/// 0xB2 / 0xB3; value -1 asks for the current value.
+/// 0xB2 / 0xB3; value -1 asks for the current value.  A set replaces a set of the same value
+/// still waiting in the send queue (WhileWaiting::Replace).
 DeviceCommand InputPicture(std::uint8_t port, bool read, bool input, int parameter, int value);
 DeviceCommand OutputPicture(std::uint8_t port, bool read, bool input, int parameter, int value);
 /// 0xB3 one step up (direction 1 or more) or down, without an answer.

@@ -4,6 +4,7 @@
 // them to the link.
 #include "switcher/link/expected_reply.h"
 #include "switcher/link/frame_codec.h"
+#include "switcher/link/while_waiting.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,10 +27,11 @@ struct DeviceCommand {
     std::optional<ExpectedReply> reply;
     /// The wait after the send when there is no reply (with one, the reply's own time-out applies).
     int timeoutMs = CommandTimeout::kDefault;
-    /// A read the program may ask for again and again (as each of a run of reports comes in):
-    /// while the same frame still waits in the send queue it is not queued again, so the link
-    /// sends it once for them all.
-    bool mergeWithWaiting = false;
+    /// What the send queue does while a command of its kind still waits there: Merge for a read
+    /// the program may ask for again and again (as each of a run of reports comes in), so the link
+    /// sends it once for them all; Replace for a setting's value the user may change faster than
+    /// the link sends, so the device gets the newest value next and nothing older after it.
+    WhileWaiting whileWaiting = WhileWaiting::Queue;
 
     /// False when the builder refused its arguments (nothing is to be sent).
     bool isValid() const { return !frame.isEmpty(); }

@@ -65,6 +65,12 @@ std::uint8_t FrameChecksum(const QByteArray &frame) {
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
+bool SameSetting(const QByteArray &a, const QByteArray &b) {
+    const qsizetype value = a.size() - 4; // before the checksum and the end marker
+    return a.size() == b.size() && a.size() > kOverhead && a.first(value) == b.first(value) &&
+           a.last(2) == b.last(2);
+}
+
 QString BytesToHexText(const QByteArray &bytes) {
     static const char digits[] = "0123456789ABCDEF";
     QString text;

@@ -82,6 +82,10 @@ inline QByteArray FrameData(const QByteArray &frame) {
     return frame.mid(4, static_cast<std::uint8_t>(frame.at(3)));
 }
 
+/// Two frames of one setting (as a set of a picture value): of the same length, with at least one
+/// data byte, and alike but for their last data byte (the value) and their checksum.
+bool SameSetting(const QByteArray &a, const QByteArray &b);
+
 /// Whether the bytes are one whole frame: both markers, the length byte giving the data's length, and
 /// the checksum of the plain rule.
 bool IsValidFrame(const QByteArray &frame);

@@ -159,18 +159,15 @@ void LinkContext::fail(LinkFault::Step step, IoStatus status) {
 void LinkContext::push(const QByteArray &frame,
                        const ExpectedReply *reply,
                        int timeoutMs,
-                       bool unlessWaiting) {
-    QueueNode node{frame, {}};
+                       WhileWaiting whileWaiting) {
+    QueueNode node{frame, {}, whileWaiting};
     if (reply) {
         node.reply = *reply;
     } else {
         node.reply.timeoutMs = timeoutMs;
         node.reply.attempts = 0;
     }
-    if (unlessWaiting)
-        m_send.pushUnlessWaiting(std::move(node));
-    else
-        m_send.push(std::move(node));
+    m_send.push(std::move(node));
 }
 
 void LinkContext::clearSendQueue() {

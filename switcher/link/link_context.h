@@ -118,8 +118,11 @@ class LinkContext {
     /// Any thread: queues a command (QueuePush).  With reply, its own time-out applies; without,
     /// the command awaits nothing, is sent once and waits timeoutMs or until any frame arrives (a
     /// time-out of 0: it is sent without waiting, and is never reported unanswered).
-    /// With unlessWaiting nothing is queued while the same frame still waits to be sent.
-    void push(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs, bool unlessWaiting = false);
+    /// whileWaiting: what becomes of it while a command of its kind still waits to be sent.
+    void push(const QByteArray &frame,
+              const ExpectedReply *reply,
+              int timeoutMs,
+              WhileWaiting whileWaiting = WhileWaiting::Queue);
     /// Any thread: drops every queued command.
     void clearSendQueue();
     int queuedCommands() const { return m_send.size(); }

@@ -1,22 +1,30 @@
 #include "switcher/link/link_queue.h"
 
+#include "switcher/link/frame_codec.h"
+
 #include <algorithm>
 #include <utility>
 
-void WorkerSlot::push(QueueNode node) {
+bool WorkerSlot::push(QueueNode node) {
     {
         std::lock_guard lock(m_lock);
-        m_queue.push_back(std::move(node));
-    }
-    m_work.notify_all();
-}
-
-bool WorkerSlot::pushUnlessWaiting(QueueNode node) {
-    {
-        std::lock_guard lock(m_lock);
-        const auto same = [&node](const QueueNode &waiting) { return waiting.data == node.data; };
-        if (std::any_of(m_queue.begin(), m_queue.end(), same))
-            return false;
+        switch (node.whileWaiting) {
+        case WhileWaiting::Queue:
+            break;
+        case WhileWaiting::Merge: {
+            const auto same = [&node](const QueueNode &waiting) { return waiting.data == node.data; };
+            if (std::any_of(m_queue.begin(), m_queue.end(), same))
+                return false;
+            break;
+        }
+        case WhileWaiting::Replace: {
+            const auto older = [&node](const QueueNode &waiting) {
+                return waiting.whileWaiting == WhileWaiting::Replace && SameSetting(waiting.data, node.data);
+            };
+            std::erase_if(m_queue, older);
+            break;
+        }
+        }
         m_queue.push_back(std::move(node));
     }
     m_work.notify_all();

@@ -1,8 +1,10 @@
 #pragma once
 // The queue of one worker thread of a link: frames waiting to be sent (send thread) or to be
-// dispatched (dispatch thread).  First in, first out, no length limit.  Any thread may push or
+// dispatched (dispatch thread).  First in, first out, no length limit; a push may merge with or
+// replace a node still waiting, as the node's rule says (while_waiting.h).  Any thread may push or
 // clear; only the owning worker takes nodes.  The lock is held only to link or unlink nodes.
 #include "switcher/link/expected_reply.h"
+#include "switcher/link/while_waiting.h"
 
 #include <QByteArray>
 
@@ -16,15 +18,15 @@ struct QueueNode {
     QByteArray data;
     /// The caller's block, or (without one) nothing pending and the caller's time-out.
     ExpectedReply reply;
+    WhileWaiting whileWaiting = WhileWaiting::Queue;
 };
 
 class WorkerSlot {
   public:
-    /// Any thread: appends a node and wakes the worker (QueuePush and the work event).
-    void push(QueueNode node);
-    /// Any thread: push, unless a node of the same data still waits in the queue (the one waiting
-    /// stands for both); true when the node was appended.
-    bool pushUnlessWaiting(QueueNode node);
+    /// Any thread: appends a node and wakes the worker (QueuePush and the work event), after what
+    /// the node's whileWaiting asks of the nodes still waiting; false when a waiting node stands
+    /// for it and nothing was appended.
+    bool push(QueueNode node);
     /// Any thread: the oldest node, or none when the queue is empty (QueuePop).
     std::optional<QueueNode> pop();
     /// Any thread: drops every queued node (QueueClear).

@@ -141,13 +141,13 @@ bool SwitcherLinks::isCommandLinkOpen() const {
 }
 
 bool SwitcherLinks::SendCommand(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs) {
-    return queue(frame, reply, timeoutMs, false);
+    return queue(frame, reply, timeoutMs, WhileWaiting::Queue);
 }
 
 bool SwitcherLinks::queue(const QByteArray &frame,
                           const ExpectedReply *reply,
                           int timeoutMs,
-                          bool unlessWaiting) {
+                          WhileWaiting whileWaiting) {
     LinkContext *target = nullptr;
     {
         std::lock_guard opener(m_openerLock);
@@ -155,7 +155,7 @@ bool SwitcherLinks::queue(const QByteArray &frame,
     }
     if (!target)
         return false;
-    target->push(frame, reply, timeoutMs, unlessWaiting);
+    target->push(frame, reply, timeoutMs, whileWaiting);
     return true;
 }
 
@@ -187,10 +187,8 @@ LinkContext *SwitcherLinks::commandLinkLocked() {
 }
 
 bool SwitcherLinks::SendCommand(const DeviceCommand &command) {
-    return queue(command.frame,
-                 command.reply ? &*command.reply : nullptr,
-                 command.timeoutMs,
-                 command.mergeWithWaiting);
+    return queue(
+        command.frame, command.reply ? &*command.reply : nullptr, command.timeoutMs, command.whileWaiting);
 }
 
 DeviceCommand SwitcherLinks::readAllCommand() const {

@@ -103,9 +103,9 @@ class SwitcherLinks {
     bool SendCommand(const QByteArray &frame,
                      const ExpectedReply *reply = nullptr,
                      int timeoutMs = ExpectedReply::kDefaultTimeoutMs);
-    /// SendCommand of a built command, with its expected reply or its plain time-out; a command
-    /// that merges with a waiting copy (DeviceCommand::mergeWithWaiting) is not queued while its
-    /// frame still waits (and counts as sent).
+    /// SendCommand of a built command, with its expected reply or its plain time-out, and its rule
+    /// while one of its kind still waits (DeviceCommand::whileWaiting): a read merged with a
+    /// waiting copy counts as sent.
     bool SendCommand(const DeviceCommand &command);
     /// Sends the command of a request id (LinkVariant::requestFrame, else send_command.h);
     /// REQ_READ_ALL with 0 starts the read-all.
@@ -161,7 +161,7 @@ class SwitcherLinks {
 
   private:
     LinkEvents eventsFor(LinkKind kind);
-    bool queue(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs, bool unlessWaiting);
+    bool queue(const QByteArray &frame, const ExpectedReply *reply, int timeoutMs, WhileWaiting whileWaiting);
     LinkContext *commandLinkLocked();
     bool openSerialLocked();
     bool closeSerialLocked();

@@ -92,10 +92,16 @@ void DeviceListBinding::SetupListView(const Text &text) {
                              label("String_IPAddress", "IP Address"),
                              label("String_MACAddress", "MAC Address"),
                              label("String_Version", "Version")});
-    const int quarter = m_width / 4;
-    const int widths[] = {quarter, quarter + 30, quarter + 10, quarter - 40};
-    for (int column = 0; column < FoundDeviceRow::kColumns; ++column)
+    // The columns share the room inside the list's frame: a quarter each, the IP and MAC addresses
+    // 30 and 10 more, the version the rest.  The version column is stretched over what is left,
+    // beside a vertical scroll bar as well, so that no column reaches past the list's edge.
+    const int room = m_width - 2 * m_list->frameWidth();
+    const int quarter = room / 4;
+    const int widths[] = {quarter, quarter + 30, quarter + 10};
+    for (int column = 0; column < FoundDeviceRow::Version; ++column)
         m_list->setColumnWidth(column, widths[column]);
+    m_list->header()->setStretchLastSection(true);
+    m_list->setColumnWidth(FoundDeviceRow::Version, m_list->header()->minimumSectionSize());
 }
 
 void DeviceListBinding::refresh() {

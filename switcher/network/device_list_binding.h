@@ -26,8 +26,9 @@ class DeviceListBinding : public QObject {
   public:
     using Text = std::function<QString(const QString &key, const QString &english)>;
 
-    /// Fills list from the module's list of slot and follows it.  width: the list's width, from which
-    /// the column widths follow (560 on the Switch page, 490 on the Network Settings page).
+    /// Fills list from the module's list of slot and follows it.  width: the list's width, frame
+    /// included, from which the column widths follow (560 on the matrix's Switch page, 562 on the
+    /// video wall's, 490 on the Network Settings page).
     static DeviceListBinding *Bind(
         QTreeWidget *list, NetworkModule &module, NetworkModule::Slot slot, int width, const Text &text = {});
 

@@ -127,7 +127,7 @@ TEST_F(PacedSerialLinkTest, ResendsUntilTheAttemptsAreUsedThenMovesOn) {
     EXPECT_TRUE(delivered.givenUp.isEmpty());
 }
 
-// A read pushed "unless waiting" is not queued while the same frame still waits; once it has gone
+// A read pushed to merge is not queued while the same frame still waits; once it has gone
 // out it is queued again.  Other commands are queued as often as they are pushed.
 TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyIs) {
     fake.answerNothing();
@@ -135,11 +135,11 @@ TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyI
     const ExpectedReply unanswered = awaiting(0x30, 1, 2000);
     const QByteArray read = BuildFrame(0xB7, hex("0180"));
     link.push(BuildFrame(0x30, hex("01")), &unanswered, 0); // holds the queue for its time-out
-    link.push(read, nullptr, 0, true);
-    link.push(read, nullptr, 0, true);
+    link.push(read, nullptr, 0, WhileWaiting::Merge);
+    link.push(read, nullptr, 0, WhileWaiting::Merge);
     link.push(kStatus, nullptr, 0);
     link.push(kStatus, nullptr, 0);
-    link.push(read, nullptr, 0, true);
+    link.push(read, nullptr, 0, WhileWaiting::Merge);
     // The queue sends in order: once the command queued behind them all has reached the device,
     // whatever was queued before it has gone out.
     const QByteArray behind = BuildFrame(0x31, hex("02"));
@@ -147,9 +147,48 @@ TEST_F(PacedSerialLinkTest, AFrameStillWaitingIsNotQueuedAgainButOneSentAlreadyI
     ASSERT_TRUE(eventually([&] { return fake.received().contains(behind); }));
     EXPECT_EQ(fake.receivedCommands(), QList<std::uint8_t>({0x30, 0xB7, 0x12, 0x12, 0x31}));
 
-    link.push(read, nullptr, 0, true);
+    link.push(read, nullptr, 0, WhileWaiting::Merge);
     ASSERT_TRUE(fake.waitForFrames(6, 5000));
     EXPECT_EQ(fake.received().last(), read);
+}
+
+// A set of a picture value (command 0xB2): item 0x20 is the brightness, 0x21 the contrast, 0xA0
+// the brightness read.
+QByteArray pictureFrame(int port, int item, int value) {
+    return BuildFrame(0xB2, QByteArray(1, char(port)) + char(item) + char(value));
+}
+
+// A setting's newer value pushed to replace drops the older value still waiting and goes last:
+// what was queued between them goes out before it.  The value in flight, another setting, another
+// port, a read of the same setting and a set not pushed to replace are left alone.
+TEST_F(PacedSerialLinkTest, ASettingsNewerValueReplacesTheWaitingOneAndGoesLast) {
+    fake.answerNothing();
+    ASSERT_TRUE(startLink());
+    const auto replacing = [&](const QByteArray &frame) {
+        link.push(frame, nullptr, 0, WhileWaiting::Replace);
+    };
+    const ExpectedReply unanswered = awaiting(0xB2, 1, 2000);
+    link.push(pictureFrame(0, 0x20, 10), &unanswered, 0, WhileWaiting::Replace); // holds the queue
+    ASSERT_TRUE(eventually([&] { return fake.receivedCount() == 1; }));
+    const QByteArray step = BuildFrame(0xB3, hex("015000"));
+    replacing(pictureFrame(0, 0x20, 11));
+    replacing(pictureFrame(0, 0x21, 50));
+    link.push(step, nullptr, 0);
+    link.push(pictureFrame(0, 0xA0, 0), nullptr, 0);
+    replacing(pictureFrame(0, 0x20, 12));
+    replacing(pictureFrame(1, 0x20, 12));
+    link.push(pictureFrame(0, 0x20, 20), nullptr, 0);
+    replacing(pictureFrame(0, 0x20, 13));
+
+    const QList<QByteArray> expected = {pictureFrame(0, 0x20, 10),
+                                        pictureFrame(0, 0x21, 50),
+                                        step,
+                                        pictureFrame(0, 0xA0, 0),
+                                        pictureFrame(1, 0x20, 12),
+                                        pictureFrame(0, 0x20, 20),
+                                        pictureFrame(0, 0x20, 13)};
+    ASSERT_TRUE(eventually([&] { return fake.received().contains(expected.last()); }));
+    EXPECT_EQ(fake.received(), expected);
 }
 
 // A reply whose length byte is damaged announces 255 data bytes and brings 3.  The answer the device

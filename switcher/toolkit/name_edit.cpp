@@ -19,6 +19,7 @@ void RegisterNameEditClass() {
     RegisterControlClass(kNameEditClass, [](QWidget *parent, uint32_t style, uint32_t, void *) -> QWidget * {
         auto *edit = new NameEdit(parent);
         ApplyEditStyle(edit, style);
+        edit->setFrame(style & ControlStyle::kBorder); // a name typed in place may stand bare
         return edit;
     });
 }

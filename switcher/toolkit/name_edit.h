@@ -10,7 +10,8 @@
 #include <QLineEdit>
 
 /// The control class of the control groups (switcher/toolkit/control_groups.h) that makes a
-/// NameEdit with the style bits of the class "Edit"; RegisterNameEditClass adds it.
+/// NameEdit with the style bits of the class "Edit", framed only with the border bit;
+/// RegisterNameEditClass adds it.
 inline const QString kNameEditClass = QStringLiteral("NameEdit");
 void RegisterNameEditClass();
 

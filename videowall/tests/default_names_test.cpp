@@ -95,7 +95,7 @@ class DefaultNamesTest : public VideoWallProgramTest {
     ShownNames shown() {
         ShownNames names;
         for (int k : {kHdmi1, kAudio1, kAudio2})
-            names.fields << page()->nameField(k)->text();
+            names.fields << page()->nameText(k);
         clickTab(VideoWallTab::Wall);
         if (wallPage() == nullptr) {
             ADD_FAILURE() << "no Video Wall page";
@@ -143,7 +143,7 @@ TEST_P(DefaultNamesAcrossARestart, FollowTheLanguageOfEachStartAndEachChange) {
     ASSERT_NO_FATAL_FAILURE(firstStart("CurrentLanguage=" + first.toUtf8() +
                                        "\r\ngi_SavedDevNUM=2\r\nAudio Output 2=Zone B\r\n"));
     activate();
-    ReplaceText(page()->nameField(kHdmi1), QStringLiteral("Stage"));
+    ReplaceText(page()->typedNameField(), QStringLiteral("Stage"));
     clickTab(VideoWallTab::Wall);
     ASSERT_NE(wallPage(), nullptr);
     passBusyGate();

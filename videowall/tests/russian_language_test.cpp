@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -118,9 +117,11 @@ TEST_F(RussianLanguageTest, AProgramStartedInRussianNamesScreensPortsAndListItem
     ASSERT_TRUE(app->store.gb_ConfigLoaded);
     window().OnCommand(VideoWallApp::IDM_ADVANCED_MODE);
 
+    auto *switchPage = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(switchPage, nullptr);
     QStringList names;
-    for (const QLineEdit *field : app->window(VideoWallWindow::Switch)->findChildren<QLineEdit *>())
-        names << field->text();
+    for (int k = 0; k < switchPage->nameFieldCount(); ++k)
+        names << switchPage->nameText(k);
     EXPECT_TRUE(names.contains("Звук Выход 1")) << names.join(", ").toStdString();
     EXPECT_TRUE(names.contains("HDMI 1"));
 

@@ -14,6 +14,7 @@
 #include "platform/serial_port_list.h"
 
 #include "switcher/link/frame_codec.h"
+#include "switcher/tests/held_bar_key.h"
 
 #include "testkit/box_count.h"
 #include "testkit/fake_chain.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
-#include <QStyle>
 #include <QThread>
 
 #include <functional>
@@ -371,6 +371,20 @@ TEST_F(PicturePageChainTest, TheChosenPortsValuesComeBackAndEachControlGoesToIts
     FitCheck::SavePicture(&window(), QStringLiteral("videowall"), QStringLiteral("picture_4_8_4"));
 }
 
+// An arrow key held on the brightness bar repeats faster than the link sends: the unit stops where
+// the bar stops, at the release.
+TEST_F(PicturePageChainTest, AKeyHeldOnABarLeavesTheUnitWhereTheBarStops) {
+    activate();
+    ChooseListEntry(picture()->list(P::QualityPortList), QStringLiteral("Output7")); // unit 1, port 2
+    QSlider *bar = picture()->trackBar(0);
+    ASSERT_NO_FATAL_FAILURE(ClickBarHandle(bar));
+    TypeKey(Qt::Key_Home); // room for every step of the hold
+    sent(0);
+    ExpectTheDeviceStopsWithTheBar(fake, bar, Qt::Key_Right, 3000, [](int value) {
+        return FakeMatrix::frame(0xB2, QByteArray::fromHex("010220") + char(value));
+    });
+}
+
 // A bar stepped with the arrow key faster than the units answer: an answer repeating a value the
 // keys have already passed leaves the bar where the keys took it, so the next step goes on from
 // there and the units end on the value the user chose.  So for brightness and for each of the
@@ -417,13 +431,7 @@ TEST_F(PicturePageChainTest, AnswersOutrunByTheKeysLeaveTheBarWhereTheUserTookIt
         QSlider *slider = picture()->trackBar(b.bar);
         QLineEdit *box = picture()->valueEdit(b.bar);
         ASSERT_EQ(slider->value(), 50);
-        const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
-        const int x = QStyle::sliderPositionFromValue(
-                          slider->minimum(), slider->maximum(), 50, slider->width() - handle) +
-                      handle / 2;
-        ClickAt(slider, QPoint(x, slider->height() / 2)); // on the handle: the keyboard to the bar
-        ASSERT_EQ(QApplication::focusWidget(), slider);
-        ASSERT_EQ(slider->value(), 50);
+        ASSERT_NO_FATAL_FAILURE(ClickBarHandle(slider));
         sent(0);
 
         chain.setFault(FakeChain::Fault::Silent, b.command); // the answers come later, as below

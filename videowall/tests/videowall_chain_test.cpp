@@ -11,11 +11,13 @@
 
 #include "switcher/link/frame_codec.h"
 #include "switcher/toolkit/caption_frame.h"
+#include "switcher/toolkit/name_edit.h"
 #include "switcher/toolkit/page_scroll_area.h"
 
 #include "platform/serial_port_list.h"
 #include "platform/tcp_server.h"
 
+#include "testkit/drawn_text.h"
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
 #include "testkit/fit_check.h"
@@ -26,8 +28,10 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -638,16 +642,59 @@ TEST_F(VideoWallSwitchPageTest, ANameFromTheConfigurationShowsAndIsSavedAgain) {
     writeConfig("matrix_info.ctrl_mode=1\r\nHDMI 6=Lobby\r\nHDMI 2=\r\n");
     start();
     ASSERT_NE(page()->nameField(5), nullptr);
-    EXPECT_EQ(page()->nameField(5)->text(), "Lobby");
-    EXPECT_EQ(page()->nameField(1)->text(), "HDMI 2");
-    EXPECT_EQ(page()->nameField(0)->text(), "HDMI 1");
-    EXPECT_FALSE(page()->nameField(0)->isReadOnly());
-    page()->nameField(0)->setText("Foyer");
+    EXPECT_EQ(page()->nameText(5), "Lobby");
+    EXPECT_EQ(page()->nameText(1), "HDMI 2");
+    EXPECT_EQ(page()->nameText(0), "HDMI 1");
+    ASSERT_NE(page()->typedNameField(), nullptr);
+    EXPECT_FALSE(page()->typedNameField()->isReadOnly());
+    page()->typedNameField()->setText("Foyer");
     app->program.hooks.saveConfig();
     const QByteArray config = fileBytes(userFile("config.ini"));
     EXPECT_TRUE(config.contains("HDMI 6=Lobby")) << config.constData();
     EXPECT_TRUE(config.contains("HDMI 1=Foyer"));
     EXPECT_TRUE(config.contains("HDMI 2=HDMI 2\r\n"));
+}
+
+// Output 1's name is typed in place, in a field without a border.  Every other name shows read-only
+// in a box of the status box's kind, with a border and a scroll bar and its name's line whole
+// inside: a click there gives no text cursor, and the keys change nothing.
+TEST_F(VideoWallSwitchPageTest, OnlyOutputOnesNameIsTypedInPlaceTheOthersShowTheirsReadOnly) {
+    connectAndDetect();
+    activate();
+    NameEdit *typed = page()->typedNameField();
+    ASSERT_NE(typed, nullptr);
+    const QImage bare = typed->grab().toImage();
+    for (const QPoint edge : {QPoint(0, bare.height() / 2), QPoint(bare.width() / 2, 0)})
+        EXPECT_EQ(bare.pixel(edge), bare.pixel(QPoint(bare.width() - 2, bare.height() - 2)))
+            << "no border drawn at " << edge.x() << ", " << edge.y();
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(typed, QStringLiteral("Foyer")));
+    ExpectTypedTextWithCaretAtItsEnd(typed, typed->rect());
+    EXPECT_EQ(page()->nameText(0), "Foyer");
+
+    int shown = 0;
+    for (int k = 1; k < page()->nameFieldCount(); ++k) {
+        auto *box = qobject_cast<QPlainTextEdit *>(page()->nameField(k));
+        ASSERT_NE(box, nullptr) << "field " << k;
+        EXPECT_TRUE(box->isReadOnly()) << "field " << k;
+        if (!box->isVisible())
+            continue; // the names of the inputs over the grid
+        ++shown;
+        SCOPED_TRACE(page()->nameText(k).toStdString());
+        const DrawnText whole = ReadDrawnText(box);
+        EXPECT_GT(whole.inside.left(), 0) << "a border drawn";
+        EXPECT_GT(whole.inside.top(), 0) << "a border drawn";
+        EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+        const DrawnText name = ReadDrawnText(box, box->viewport()->geometry());
+        ASSERT_FALSE(name.ink().isEmpty()) << "the name shows";
+        EXPECT_GT(name.ink().top(), name.inside.top()) << "its line whole";
+        EXPECT_LT(name.ink().bottom(), name.inside.bottom()) << "its line whole";
+        ExpectTypingChangesNothing(box);
+    }
+    EXPECT_EQ(shown, 21) << "15 outputs, 3 loop outputs, 3 audio outputs";
+    auto *second = qobject_cast<QPlainTextEdit *>(page()->nameField(1));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(second, second->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_FALSE(WaitForCaret(second->viewport(), 1500)) << "no text cursor where no typing is taken";
 }
 
 // Two units of four outputs each: the page as a user sees it, checked for cut or misplaced texts

@@ -370,7 +370,7 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
     nameBox()->setText("Stage");
     clickInfo(PortInfoWindow::ModifyButton);
     EXPECT_EQ(record(false, 1).name, "Stage");
-    EXPECT_EQ(page()->nameField(1)->text(), "Stage");
+    EXPECT_EQ(page()->nameText(1), "Stage");
     EXPECT_EQ(statusText(), "Output 2 (Stage)\n<---\nInput 1 (HD A)\n");
     ASSERT_EQ(int(dialogs.requests().size()), boxes + 1);
     EXPECT_EQ(dialogs.requests().last().prompt, "Modified");
@@ -385,7 +385,7 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
     clickPort(true, 1);
     nameBox()->setText("Camera");
     clickInfo(PortInfoWindow::ModifyButton);
-    EXPECT_EQ(page()->nameField(8 + 1)->text(), "Camera");
+    EXPECT_EQ(page()->nameText(8 + 1), "Camera");
 
     // Cancel drops the selection and the port shown.
     clickInfo(PortInfoWindow::CancelButton);
@@ -402,7 +402,7 @@ TEST_F(VideoWallPortPanelTest, ModifyRestoreAndCancelAndTheNameAfterARestart) {
     app.reset();
     startOnChain({4, 4}, -1);
     EXPECT_EQ(context().gi_LayoutMode, 2);
-    EXPECT_EQ(page()->nameField(1)->text(), "Stage");
+    EXPECT_EQ(page()->nameText(1), "Stage");
     EXPECT_EQ(record(false, 1).name, "Stage");
     EXPECT_EQ(record(true, 1).name, "Camera");
     EXPECT_EQ(PortButtonText(record(false, 1), LayoutMode::kNames, QStringLiteral("Output2")), "Stage");
@@ -418,10 +418,10 @@ TEST_F(VideoWallPortPanelTest, NamesGivenSinceTheLastSaveStayThroughALanguageCha
     clickPort(false, 1);
     ReplaceText(nameBox(), "Stage");
     clickInfo(PortInfoWindow::ModifyButton);
-    ReplaceText(page()->nameField(0), "Lobby");
+    ReplaceText(page()->typedNameField(), "Lobby");
     const auto namesKept = [this] {
-        EXPECT_EQ(page()->nameField(0)->text(), "Lobby");
-        EXPECT_EQ(page()->nameField(1)->text(), "Stage");
+        EXPECT_EQ(page()->nameText(0), "Lobby");
+        EXPECT_EQ(page()->nameText(1), "Stage");
         EXPECT_EQ(record(false, 1).name, "Stage");
     };
 
@@ -463,7 +463,7 @@ TEST_F(VideoWallPortPanelTest, FieldsWithoutAGivenNameShowTheDefaultNamesOfEachL
                             programFile(QStringLiteral("Language-Русский.ini"))));
     startOnChain({4, 4}, 2);
     activate();
-    ReplaceText(page()->nameField(0), QString());
+    ReplaceText(page()->typedNameField(), QString());
     TypeKey(Qt::Key_Delete);
     clickPort(false, 1);
     ReplaceText(nameBox(), QString());
@@ -472,8 +472,8 @@ TEST_F(VideoWallPortPanelTest, FieldsWithoutAGivenNameShowTheDefaultNamesOfEachL
     clickPort(true, 0);
     ReplaceText(nameBox(), "Camera");
     clickInfo(PortInfoWindow::ModifyButton);
-    ASSERT_EQ(page()->nameField(0)->text(), "");
-    ASSERT_EQ(page()->nameField(1)->text(), "");
+    ASSERT_EQ(page()->nameText(0), "");
+    ASSERT_EQ(page()->nameText(1), "");
 
     // Two units of four outputs: HDMI 1 … 8, the inputs' HD A and HD B, B/MAIN 1 and 2, HD A and
     // HD B, Audio Output 1 and 2, HD A and HD B.
@@ -494,46 +494,47 @@ TEST_F(VideoWallPortPanelTest, FieldsWithoutAGivenNameShowTheDefaultNamesOfEachL
         const bool russian = language != "English";
         ASSERT_EQ(tabs().value(0), russian ? "Коммутация" : "Switch");
         for (const auto &f : fields)
-            EXPECT_EQ(page()->nameField(f.field)->text(), QString::fromUtf8(russian ? f.russian : f.english))
+            EXPECT_EQ(page()->nameText(f.field), QString::fromUtf8(russian ? f.russian : f.english))
                 << "field " << f.field << " in " << language.toStdString();
     }
 }
 
-// A name wider than its name field shows its start, shortened at its end with "…" (whole while it is
-// typed), as a crosspoint header of the matrix shows it; a name that fits shows whole.  What the
-// field draws says so too: the "…" inside its border, and while the name is typed its end with the
-// text cursor after it.
-TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStartAndAnEllipsis) {
+// A name wider than its name field shows its start.  Output 1's field, where the name is typed in
+// place, shortens it at its end with "…" (whole while it is typed), as a crosspoint header of the
+// matrix shows it, and draws so: the "…" clear of its edge, and while the name is typed its end with
+// the text cursor after it.  Another output's field, which shows its name read-only, goes on with
+// the rest of the name in the lines below, which its scroll bar brings into view.  A name that
+// fits shows whole.
+TEST_F(VideoWallPortPanelTest, ANameTooWideForItsFieldShowsItsStart) {
     startOnChain({4, 4}, 2);
     activate();
     const QString wide = QStringLiteral("Projector on the left wall of the hall");
     clickPort(false, 1);
     ReplaceText(nameBox(), wide);
     clickInfo(PortInfoWindow::ModifyButton);
-    auto *field = qobject_cast<NameEdit *>(page()->nameField(1));
+    auto *field = qobject_cast<QPlainTextEdit *>(page()->nameField(1));
     ASSERT_NE(field, nullptr);
-    ASSERT_EQ(field->text(), wide);
-    const QString shown = field->shownText();
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && wide.startsWith(shown.chopped(1)) && shown.size() > 4)
-        << shown.toStdString();
-    EXPECT_LT(field->fontMetrics().horizontalAdvance(shown), field->width());
-    const DrawnText drawn = ReadDrawnText(field);
-    EXPECT_TRUE(drawn.endsWithEllipsis()) << "the field draws the shortened name";
-    EXPECT_GE(drawn.sideMargin(), 1) << "the name keeps clear of the field's border";
+    ASSERT_EQ(page()->nameText(1), wide);
+    EXPECT_GT(field->verticalScrollBar()->maximum(), 0) << "the rest of the name lies below";
+    const DrawnText drawn = ReadDrawnText(field, field->viewport()->geometry());
+    EXPECT_FALSE(drawn.ink().isEmpty()) << "the field draws the name's start";
+    EXPECT_FALSE(drawn.endsWithEllipsis());
 
-    auto *first = qobject_cast<NameEdit *>(page()->nameField(0));
+    NameEdit *first = page()->typedNameField();
     ASSERT_NE(first, nullptr);
     ReplaceText(first, wide);
     EXPECT_EQ(first->shownText(), wide) << "whole while it is typed";
-    ExpectTypedTextWithCaretAtItsEnd(first);
+    ExpectTypedTextWithCaretAtItsEnd(first, first->rect()); // a field without a frame
     TypeKey(Qt::Key_Tab);
     EXPECT_TRUE(first->shownText().endsWith(QChar(0x2026))) << first->shownText().toStdString();
-    const DrawnText typed = ReadDrawnText(first);
+    EXPECT_LT(first->fontMetrics().horizontalAdvance(first->shownText()), first->width());
+    const DrawnText typed = ReadDrawnText(first, first->rect());
     EXPECT_TRUE(typed.endsWithEllipsis());
     EXPECT_GE(typed.sideMargin(), 1);
     EXPECT_FALSE(typed.caret()) << "no text cursor once the keyboard has left";
-    EXPECT_EQ(qobject_cast<NameEdit *>(page()->nameField(2))->shownText(), "HDMI 3");
-    EXPECT_FALSE(ReadDrawnText(page()->nameField(2)).endsWithEllipsis());
+    auto *fits = qobject_cast<QPlainTextEdit *>(page()->nameField(2));
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->verticalScrollBar()->maximum(), 0) << "HDMI 3 shows whole on its line";
 }
 
 // As a new user would: a route made on the icon buttons, the wall saved as "Lobby" in layout 3 with
