@@ -40,8 +40,9 @@ struct VideoWallPageHooks {
     /// Picture Settings page: its refreshes after it was shown with the device answering.
     std::function<void()> RefreshPictureSelection;
     /// Switch page: the text appended to its status box (AppendToStatusBox), which is emptied
-    /// first when clear is set.
+    /// first when clear is set; and the text the box shows.
     std::function<void(const QString &text, bool clear)> AppendStatusText;
+    std::function<QString()> StatusBoxText;
     /// Switch page: the link that carries commands opened or closed.
     std::function<void(LinkKind kind, bool connected)> SetConnectedState;
     /// Switch page: the text of label k + 1 (the names table's port entry k); none without it.
@@ -97,7 +98,8 @@ class VideoWallApp {
     void AutoConnect();
 
     /// The model-detect timer: the installation the chain walk found (DetectInstallation) applied
-    /// to the program.
+    /// to the program, and every unit asked for its routes; after a read-all that has ended, the
+    /// installation alone.
     void DetectModel();
 
     /// Replaces the maker of a window (before WinMain); the shell creates every page with it.

@@ -76,7 +76,10 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
     const int count = m_state.chain.count;
     const bool everyUnit =
         unit == ChainTable::kAllUnits && (command == kCmdRoute || command == kCmdMultiRoute);
-    if (!everyUnit && (unit > count || (unit == count && command != kCmdChain)))
+    // The unit at the count is the one the walk asks to register: it answers with its registration,
+    // or refuses it with the error answer.
+    const bool registering = command == kCmdChain || command == kCmdError;
+    if (!everyUnit && (unit > count || (unit == count && !registering)))
         return false;
     const int n = int(d.size());
     switch (command) {
@@ -383,6 +386,8 @@ QString VideoWallDispatcher::readWords(const QByteArray &frame) const {
         return read ? text("Hint_ScreenCombine", "Screen Combine") : QString();
     case kCmdStatusQuery:
         return text("Hint_MatrixRoute", "Matrix Route");
+    case kCmdChain: // the walk's read of a unit's registration; a setting reads nothing
+        return d.size() >= 2 && byteAt(d, 1) == 0 ? text("Hint_MatrixSize", "Matrix Size") : QString();
     case Commands::kCmdScenarioList:
         return text("String_Scene", "Layout");
     default:
@@ -391,6 +396,10 @@ QString VideoWallDispatcher::readWords(const QByteArray &frame) const {
 }
 
 void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+    // The walk asks the unit past the last one, which no unit answers: the model-detect timer ends
+    // the walk and tells whether a unit answered.
+    if (FrameCommand(frame) == kCmdChain)
+        return;
     const QString what = readWords(frame);
     if (what.isEmpty())
         return;

@@ -99,6 +99,8 @@ class VideoWallDispatcher {
     void ReadAllStarted();
     /// A read-all runs: its closing line has not been written yet.
     bool readAllRunning() const { return m_readAll.running(); }
+    /// A read-all ran and has written its closing line.
+    bool readAllOver() const { return m_readAll.over(); }
     /// The chain walk found no unit: the size is named failed and the read-all ends.
     void NoUnitAnswered();
     /// The walk is over and every unit was asked for its routes.

@@ -495,6 +495,10 @@ void VideoWallSwitchPage::plugHooks() {
     h.AppendStatusText = [this](const QString &text, bool clear) {
         AppendToStatusBox(qobject_cast<QPlainTextEdit *>(control(StatusBox)), text, clear);
     };
+    h.StatusBoxText = [this] {
+        const auto *box = qobject_cast<QPlainTextEdit *>(control(StatusBox));
+        return box ? box->toPlainText() : QString();
+    };
     h.SetConnectedState = [this](LinkKind kind, bool connected) {
         if (int(kind) == m_app.store.settings.ctrl_mode)
             setConnected(connected);
@@ -511,6 +515,7 @@ void VideoWallSwitchPage::Unplug() {
     pages.FillModeCombos = {};
     VideoWallPageHooks &h = m_app.pageHooks;
     h.AppendStatusText = {};
+    h.StatusBoxText = {};
     h.SetConnectedState = {};
     h.PortLabel = {};
     h.SizeSwitchPageToWorkArea = {};
