@@ -213,8 +213,8 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
         m_unitsReported[std::size_t(unit)] = true;
     // Routes that come after the read-all closed (it gave them up, or an error answer ended it) are
     // the units' all the same: the device counts as answered.  The reads they would start and their
-    // line are that read-all's, which is over.
-    const bool over = m_readAll.over();
+    // line are that read-all's, which is over; so it is once it gave up the last unit's routes.
+    const bool over = m_readAll.over() || m_routesGivenUp;
     if (!m_state.gb_DeviceAnswered) {
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
         if (!over) {
@@ -404,11 +404,12 @@ void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
     if (what.isEmpty())
         return;
     readFailed(what);
-    // The last unit's routes ask for every later read.
+    // The last unit's routes ask for every later read: the read-all ends once the reads queued
+    // behind them (the layouts) are done.
     const QByteArray d = FrameData(frame);
     if (FrameCommand(frame) == kCmdStatusQuery && !d.isEmpty() && byteAt(d, 0) == m_state.chain.count - 1 &&
-        m_statusQueried && !m_portsAsked)
-        m_readAll.cutShort();
+        m_readAll.running() && m_statusQueried && !m_portsAsked)
+        m_routesGivenUp = true;
 }
 
 void VideoWallDispatcher::readFailed(const QString &what) {
@@ -422,7 +423,7 @@ void VideoWallDispatcher::readFailed(const QString &what) {
 void VideoWallDispatcher::ReadAllStarted() {
     m_readAll.started();
     ++m_readAllCount;
-    m_statusQueried = m_portsAsked = false;
+    m_statusQueried = m_portsAsked = m_routesGivenUp = false;
     m_unitsReported.clear();
 }
 
@@ -442,6 +443,10 @@ void VideoWallDispatcher::SendQueueDrained() {
         return;
     if (m_portsAsked) {
         m_readAll.finish();
+        return;
+    }
+    if (m_routesGivenUp) {
+        m_readAll.cutShort(); // they were named failed
         return;
     }
     m_wait(CommandTimeout::kDefault, [this, readAll = m_readAllCount] {

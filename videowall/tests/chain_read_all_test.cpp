@@ -662,6 +662,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](FakeChain &chain) { chain.leaveUnanswered(0x99, 0); },
                                      "Reading: Layout failed",
                                      kUnits},
+                      // The layout read waits behind the last unit's routes: both fail before the
+                      // closing line.
+                      ChainFaultCase{"LastUnitsRoutesAndLayouts",
+                                     [](FakeChain &chain) {
+                                         chain.leaveUnanswered(0x12, kUnits - 1);
+                                         chain.leaveUnanswered(0x99, 0);
+                                     },
+                                     "Reading: Layout failed",
+                                     0},
                       ChainFaultCase{"LastUnitsWall",
                                      [](FakeChain &chain) { chain.leaveUnanswered(kWallConfig, kUnits - 1); },
                                      "Reading: Screen Combine failed",
