@@ -35,6 +35,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr int kKeepAliveTimeoutMs = 2000;
@@ -226,6 +228,7 @@ void VideoWallApp::ReadAllPorts(bool isInput, const std::function<void(int port)
 
 // Every read-all starts from an empty chain: the walk registers the units that answer now.
 void VideoWallApp::onReadAllStarted() {
+    m_silenceAnnounced = std::exchange(m_rereadAnnounced, false);
     state.chain.ClearChainTable();
     state.gb_DeviceAnswered = false;
     state.giDeviceLayoutCount = 0;
@@ -265,6 +268,8 @@ bool VideoWallApp::SendRequest(int id, int argument) {
     return links.SendRequest(id, argument);
 }
 
+// The box says the chain is being read again and points to the status box: where the units stay
+// silent, that read ends there, with no box of its own over this one.
 void VideoWallApp::TellChainUnknown() {
     TellDeviceUnread(links,
                      dispatcher.readAllRunning(),
@@ -272,7 +277,8 @@ void VideoWallApp::TellChainUnknown() {
                       text("Hint_ChainReading"),
                       text("Hint_ChainConnect"),
                       text("String_AppName")},
-                     mainWindow.get());
+                     mainWindow.get(),
+                     [this] { m_rereadAnnounced = true; });
 }
 
 QString VideoWallApp::languageText(const QString &key, const QString &english) const {
@@ -471,12 +477,13 @@ void VideoWallApp::DetectModel() {
         if (readAllOver)
             return; // the status box says how it ended
         dispatcher.NoUnitAnswered();
-        Forms::MsgBox(text("Hint_DeviceResponseTimeout"),
-                      Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::Information,
-                      text("String_AppName"),
-                      1,
-                      mainWindow.get());
+        if (!m_silenceAnnounced)
+            Forms::MsgBox(text("Hint_DeviceResponseTimeout"),
+                          Forms::MsgButtons::Ok,
+                          Forms::MsgIcon::Information,
+                          text("String_AppName"),
+                          1,
+                          mainWindow.get());
         return;
     case DetectionOutcome::Kind::NoResult:
         return;

@@ -196,6 +196,11 @@ class VideoWallApp {
     /// Since the last page build, a reply found the Settings page waiting and did what its making
     /// does to the program (ShowWaitingSettingsRows).
     bool m_waitingRowsShown = false;
+    /// A route click's box said the chain is being read again (TellChainUnknown): the read-all it
+    /// asked for is to start.
+    bool m_rereadAnnounced = false;
+    /// The running read-all is one such: a device silent to it gets no box of its own.
+    bool m_silenceAnnounced = false;
 };
 
 /// The whole process as main() runs it on its command line: the application object, the program
