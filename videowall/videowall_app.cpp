@@ -270,15 +270,13 @@ bool VideoWallApp::SendRequest(int id, int argument) {
 
 // The box says the chain is being read again and points to the status box: where the units stay
 // silent, that read ends there, with no box of its own over this one.
-void VideoWallApp::TellChainUnknown() {
-    TellDeviceUnread(links,
-                     dispatcher.readAllRunning(),
-                     {text("Hint_ChainUnknown"),
-                      text("Hint_ChainReading"),
-                      text("Hint_ChainConnect"),
-                      text("String_AppName")},
-                     mainWindow.get(),
-                     [this] { m_rereadAnnounced = true; });
+void VideoWallApp::TellChainUnknown(const char *why) {
+    TellDeviceUnread(
+        links,
+        dispatcher.readAllRunning(),
+        {text(why), text("Hint_ChainReading"), text("Hint_ChainConnect"), text("String_AppName")},
+        mainWindow.get(),
+        [this] { m_rereadAnnounced = true; });
 }
 
 QString VideoWallApp::languageText(const QString &key, const QString &english) const {

@@ -121,9 +121,10 @@ class VideoWallApp {
     bool SendRequest(int id, int argument);
     /// A built command on the link that carries commands.
     bool SendCommand(const DeviceCommand &command) { return links.SendCommand(command); }
-    /// A route to an output no known unit holds was not sent: a box says why, and the chain is read
-    /// again on the open link (TellDeviceUnread).
-    void TellChainUnknown();
+    /// What needs the units of the chain was not done (by default: a route to an output no known
+    /// unit holds was not sent): a box says why, and the chain is read again on the open link
+    /// (TellDeviceUnread).
+    void TellChainUnknown(const char *why = "Hint_ChainUnknown");
     /// Asks for a port's status (its board, format and signal); inputs are read by the input rule,
     /// as their replies come back.  False when it could not be queued.
     bool ReadPortStatus(int port, bool isInput);

@@ -616,9 +616,12 @@ void VideoWallSwitchPage::connectLink() {
     update();
 }
 
+// The units are read again after the reset.
 void VideoWallSwitchPage::factoryReset() {
-    if (m_app.state.gi_ModelIndex < 0)
+    if (m_app.state.gi_ModelIndex < 0) {
+        m_app.TellChainUnknown("Hint_ResetChainUnknown");
         return;
+    }
     const bool spliced = m_app.pageHooks.HasSplicedScreen && m_app.pageHooks.HasSplicedScreen();
     if (!AskFactoryReset(m_app.store.language, spliced, this, this))
         return;
