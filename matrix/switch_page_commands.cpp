@@ -128,8 +128,9 @@ void SwitchPage::ShowInputToAll(int input) {
     m_inputToAll = input;
 }
 
+// The window lists the device's ports.
 void SwitchPage::openEdidWindow() {
-    if (m_context.state.gi_ModelIndex >= 0 && m_context.seams.OpenEdidWindow)
+    if (m_context.modelKnown(u"Hint_EdidSizeUnknown") && m_context.seams.OpenEdidWindow)
         m_context.seams.OpenEdidWindow();
 }
 

@@ -21,6 +21,13 @@ constexpr int kFiberBoard = 0;
 constexpr int kRead = 0x80;
 constexpr std::uint8_t kStatus = 0xB7;
 
+/// The units' error answer to a command: the unit and port it names, the command, code 1.
+QByteArray UnitErrorAnswer(std::uint8_t command, const QByteArray &data) {
+    const int unit = data.isEmpty() ? 0 : byteAt(data, 0);
+    const int port = data.size() > 1 ? byteAt(data, 1) : 0;
+    return FakeFrame::build(0xFF, Bytes({unit, port, command, 1}));
+}
+
 } // namespace
 
 FakeChain::FakeChain(std::vector<int> unitOutputs)
@@ -55,10 +62,16 @@ void FakeChain::leaveUnanswered(std::uint8_t command, int unit, int port) {
     m_state->unanswered.insert({command, unit, port});
 }
 
+void FakeChain::refuse(std::uint8_t command, int unit, int port) {
+    std::lock_guard lock(m_state->lock);
+    m_state->refused.insert({command, unit, port});
+}
+
 void FakeChain::answerAll() {
     setFault(Fault::None);
     std::lock_guard lock(m_state->lock);
     m_state->unanswered.clear();
+    m_state->refused.clear();
 }
 
 bool FakeChain::setFiberOutputs(const std::set<int> &outputs) {
@@ -158,8 +171,10 @@ std::optional<QList<QByteArray>> FakeChain::answer(const QByteArray &frame) {
     const std::uint8_t command = FakeFrame::command(frame);
     const QByteArray data = FakeFrame::data(frame);
     std::lock_guard lock(m_state->lock);
-    if (leftUnanswered(command, data))
+    if (addressedTo(m_state->unanswered, command, data))
         return QList<QByteArray>{};
+    if (addressedTo(m_state->refused, command, data))
+        return QList<QByteArray>{UnitErrorAnswer(command, data)};
     if (std::optional<QList<QByteArray>> fault = faultAnswer(command, data))
         return fault;
     std::optional<QList<QByteArray>> answered = m_ports->answer(frame);
@@ -212,11 +227,8 @@ std::optional<QList<QByteArray>> FakeChain::faultAnswer(std::uint8_t command, co
     switch (s.fault) {
     case Fault::Silent:
         return QList<QByteArray>{};
-    case Fault::ErrorAnswer: {
-        const int unit = data.isEmpty() ? 0 : byteAt(data, 0);
-        const int port = data.size() > 1 ? byteAt(data, 1) : 0;
-        return QList<QByteArray>{FakeFrame::build(0xFF, Bytes({unit, port, command, 1}))};
-    }
+    case Fault::ErrorAnswer:
+        return QList<QByteArray>{UnitErrorAnswer(command, data)};
     case Fault::MatrixErrorAnswer:
         return QList<QByteArray>{
             FakeFrame::build(0xFF, Bytes({data.size() > 1 ? byteAt(data, 1) : 0, command, 1}))};
@@ -229,13 +241,14 @@ std::optional<QList<QByteArray>> FakeChain::faultAnswer(std::uint8_t command, co
 }
 
 // Under the lock.
-bool FakeChain::leftUnanswered(std::uint8_t command, const QByteArray &data) const {
+bool FakeChain::addressedTo(const std::set<std::tuple<int, int, int>> &entries,
+                            std::uint8_t command,
+                            const QByteArray &data) {
     if (data.isEmpty())
         return false;
-    const std::set<std::tuple<int, int, int>> &unanswered = m_state->unanswered;
     const int unit = byteAt(data, 0);
-    return unanswered.count({command, unit, kAnyPort}) ||
-           (data.size() > 1 && unanswered.count({command, unit, byteAt(data, 1)}));
+    return entries.count({command, unit, kAnyPort}) ||
+           (data.size() > 1 && entries.count({command, unit, byteAt(data, 1)}));
 }
 
 QList<QByteArray> FakeChain::registration(const QByteArray &frame) const {

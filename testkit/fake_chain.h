@@ -40,7 +40,8 @@
 //
 // Faults: no answer at all, an error answer 0xFF [u, port, command, 1] to a command, the same in a
 // modular matrix's form without the unit byte, 0xFF [port, command, 1] (as a device written apart
-// from the units may send), or garbage; and a unit that leaves one read unanswered (leaveUnanswered).
+// from the units may send), or garbage; and a unit that leaves one read unanswered (leaveUnanswered)
+// or refuses it with the error answer (refuse).
 #include "testkit/fake_chain_ports.h"
 #include "testkit/fake_edid.h"
 #include "testkit/fake_matrix.h"
@@ -73,6 +74,9 @@ class FakeChain {
     /// Unit u answers no frame of this command addressed to it (data byte 0), or, with a port, none
     /// addressed to that unit-local port (data byte 1): as a unit that does not answer a read.
     void leaveUnanswered(std::uint8_t command, int unit, int port = kAnyPort);
+    /// The same frames are answered with the error answer 0xFF [u, port, command, 1]: as a unit
+    /// that refuses a read.
+    void refuse(std::uint8_t command, int unit, int port = kAnyPort);
     /// Ends every fault and every read left unanswered: the chain answers as it should again.
     void answerAll();
     /// The board types, formats and timings of the chain's ports.
@@ -124,13 +128,17 @@ class FakeChain {
         QList<QByteArray> unknown;
         std::set<int> fiberOutputs;
         std::set<std::tuple<int, int, int>> unanswered; ///< command, unit, port (kAnyPort: any)
+        std::set<std::tuple<int, int, int>> refused;    ///< the same
         Fault fault = Fault::None;
         int faultCommand = -1;
     };
 
     std::optional<QList<QByteArray>> answer(const QByteArray &frame);
     std::optional<QList<QByteArray>> faultAnswer(std::uint8_t command, const QByteArray &data) const;
-    bool leftUnanswered(std::uint8_t command, const QByteArray &data) const;
+    /// Whether a frame of this command with these data is addressed to an entry of the set.
+    static bool addressedTo(const std::set<std::tuple<int, int, int>> &entries,
+                            std::uint8_t command,
+                            const QByteArray &data);
     std::optional<QList<QByteArray>> unitAnswer(std::uint8_t command, const QByteArray &frame);
     std::optional<QList<QByteArray>> globalPortAnswer(std::uint8_t command, const QByteArray &data);
     std::optional<QList<QByteArray>> routeAnswer(std::uint8_t command, const QByteArray &frame);

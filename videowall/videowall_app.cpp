@@ -35,6 +35,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr int kKeepAliveTimeoutMs = 2000;
@@ -226,6 +228,7 @@ void VideoWallApp::ReadAllPorts(bool isInput, const std::function<void(int port)
 
 // Every read-all starts from an empty chain: the walk registers the units that answer now.
 void VideoWallApp::onReadAllStarted() {
+    m_silenceAnnounced = std::exchange(m_rereadAnnounced, false);
     state.chain.ClearChainTable();
     state.gb_DeviceAnswered = false;
     state.giDeviceLayoutCount = 0;
@@ -265,14 +268,15 @@ bool VideoWallApp::SendRequest(int id, int argument) {
     return links.SendRequest(id, argument);
 }
 
-void VideoWallApp::TellChainUnknown() {
-    TellDeviceUnread(links,
-                     dispatcher.readAllRunning(),
-                     {text("Hint_ChainUnknown"),
-                      text("Hint_ChainReading"),
-                      text("Hint_ChainConnect"),
-                      text("String_AppName")},
-                     mainWindow.get());
+// The box says the chain is being read again and points to the status box: where the units stay
+// silent, that read ends there, with no box of its own over this one.
+void VideoWallApp::TellChainUnknown(const char *why) {
+    TellDeviceUnread(
+        links,
+        dispatcher.readAllRunning(),
+        {text(why), text("Hint_ChainReading"), text("Hint_ChainConnect"), text("String_AppName")},
+        mainWindow.get(),
+        [this] { m_rereadAnnounced = true; });
 }
 
 QString VideoWallApp::languageText(const QString &key, const QString &english) const {
@@ -457,20 +461,27 @@ void VideoWallApp::onKeepAliveTimer() {
 
 // ---- the model-detect timer ------------------------------------------------------------------
 
+// A read-all that ended before its walk did (an error answer, the link closed) keeps its closing
+// line last in the status box: the units the walk found are shown, but no line is written and no
+// read of that read-all is asked for.
 void VideoWallApp::DetectModel() {
+    const bool readAllOver = dispatcher.readAllOver();
     const InstallationState previous{
         state.gi_ModelIndex, state.gi_OutputNum, state.gi_InputNum, store.settings.gi_SavedDevNUM};
     const DetectionOutcome outcome =
         DetectInstallation(state.chain.counts(), previous, state.gb_DeviceAnswered, commandLinkOpen());
     switch (outcome.kind) {
     case DetectionOutcome::Kind::DeviceSilent:
+        if (readAllOver)
+            return; // the status box says how it ended
         dispatcher.NoUnitAnswered();
-        Forms::MsgBox(text("Hint_DeviceResponseTimeout"),
-                      Forms::MsgButtons::Ok,
-                      Forms::MsgIcon::Information,
-                      text("String_AppName"),
-                      1,
-                      mainWindow.get());
+        if (!m_silenceAnnounced)
+            Forms::MsgBox(text("Hint_DeviceResponseTimeout"),
+                          Forms::MsgButtons::Ok,
+                          Forms::MsgIcon::Information,
+                          text("String_AppName"),
+                          1,
+                          mainWindow.get());
         return;
     case DetectionOutcome::Kind::NoResult:
         return;
@@ -480,6 +491,7 @@ void VideoWallApp::DetectModel() {
     const InstallationState &next = outcome.next;
     state.gi_ModelIndex = next.modelIndex;
     if (outcome.rebuild) {
+        const QString report = pageHooks.StatusBoxText ? pageHooks.StatusBoxText() : QString();
         // Names given since the last save are on the Switch page only; the table keeps them.
         store.CollectPortNames();
         store.settings.gi_SavedDevNUM = next.savedUnits;
@@ -491,26 +503,31 @@ void VideoWallApp::DetectModel() {
             mainWindow->RebuildPages();
         if (pageHooks.SetConnectedState)
             pageHooks.SetConnectedState(store.settings.ctrl_mode == 0 ? LinkKind::Serial : LinkKind::Network,
-                                        true);
+                                        commandLinkOpen());
         if (mainWindow)
             mainWindow->FillMainTabItems();
-        AppendStatusText(
-            QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix"), text("String_Success")), true);
+        // The rebuilt Switch page shows what the box said, or the adjust line opens the report.
+        AppendStatusText(readAllOver ? report
+                                     : QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix"),
+                                                                   text("String_Success")),
+                         true);
     } else if (ShellPage *settings = AsShellPage(program.builtWindow(VideoWallWindow::Settings))) {
         // A page still waiting takes the mode when it is made.
         settings->ApplyAdvancedMode(mainWindow && mainWindow->advancedMode());
     }
     if (mainWindow)
         mainWindow->MoveToStoredRect();
-    AppendStatusText(MatrixSizeLine(text("Hint_ReadInfo"),
-                                    text("Hint_MatrixSize"),
-                                    state.gi_InputNum,
-                                    state.gi_OutputNum,
-                                    text("String_Success")),
-                     false);
-    for (int unit : outcome.queriedUnits)
-        SendRequest(VideoWallCommands::REQ_READ_ALL, unit + 1);
-    dispatcher.StatusQueriesSent();
+    if (!readAllOver) {
+        AppendStatusText(MatrixSizeLine(text("Hint_ReadInfo"),
+                                        text("Hint_MatrixSize"),
+                                        state.gi_InputNum,
+                                        state.gi_OutputNum,
+                                        text("String_Success")),
+                         false);
+        for (int unit : outcome.queriedUnits)
+            SendRequest(VideoWallCommands::REQ_READ_ALL, unit + 1);
+        dispatcher.StatusQueriesSent();
+    }
     if (mainWindow) {
         mainWindow->PaintCaption();
         mainWindow->update();

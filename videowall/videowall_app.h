@@ -40,8 +40,9 @@ struct VideoWallPageHooks {
     /// Picture Settings page: its refreshes after it was shown with the device answering.
     std::function<void()> RefreshPictureSelection;
     /// Switch page: the text appended to its status box (AppendToStatusBox), which is emptied
-    /// first when clear is set.
+    /// first when clear is set; and the text the box shows.
     std::function<void(const QString &text, bool clear)> AppendStatusText;
+    std::function<QString()> StatusBoxText;
     /// Switch page: the link that carries commands opened or closed.
     std::function<void(LinkKind kind, bool connected)> SetConnectedState;
     /// Switch page: the text of label k + 1 (the names table's port entry k); none without it.
@@ -97,7 +98,8 @@ class VideoWallApp {
     void AutoConnect();
 
     /// The model-detect timer: the installation the chain walk found (DetectInstallation) applied
-    /// to the program.
+    /// to the program, and every unit asked for its routes; after a read-all that has ended, the
+    /// installation alone.
     void DetectModel();
 
     /// Replaces the maker of a window (before WinMain); the shell creates every page with it.
@@ -119,9 +121,10 @@ class VideoWallApp {
     bool SendRequest(int id, int argument);
     /// A built command on the link that carries commands.
     bool SendCommand(const DeviceCommand &command) { return links.SendCommand(command); }
-    /// A route to an output no known unit holds was not sent: a box says why, and the chain is read
-    /// again on the open link (TellDeviceUnread).
-    void TellChainUnknown();
+    /// What needs the units of the chain was not done (by default: a route to an output no known
+    /// unit holds was not sent): a box says why, and the chain is read again on the open link
+    /// (TellDeviceUnread).
+    void TellChainUnknown(const char *why = "Hint_ChainUnknown");
     /// Asks for a port's status (its board, format and signal); inputs are read by the input rule,
     /// as their replies come back.  False when it could not be queued.
     bool ReadPortStatus(int port, bool isInput);
@@ -194,6 +197,11 @@ class VideoWallApp {
     /// Since the last page build, a reply found the Settings page waiting and did what its making
     /// does to the program (ShowWaitingSettingsRows).
     bool m_waitingRowsShown = false;
+    /// A route click's box said the chain is being read again (TellChainUnknown): the read-all it
+    /// asked for is to start.
+    bool m_rereadAnnounced = false;
+    /// The running read-all is one such: a device silent to it gets no box of its own.
+    bool m_silenceAnnounced = false;
 };
 
 /// The whole process as main() runs it on its command line: the application object, the program

@@ -76,7 +76,10 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
     const int count = m_state.chain.count;
     const bool everyUnit =
         unit == ChainTable::kAllUnits && (command == kCmdRoute || command == kCmdMultiRoute);
-    if (!everyUnit && (unit > count || (unit == count && command != kCmdChain)))
+    // The unit at the count is the one the walk asks to register: it answers with its registration,
+    // or refuses it with the error answer.
+    const bool registering = command == kCmdChain || command == kCmdError;
+    if (!everyUnit && (unit > count || (unit == count && !registering)))
         return false;
     const int n = int(d.size());
     switch (command) {
@@ -210,8 +213,8 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
         m_unitsReported[std::size_t(unit)] = true;
     // Routes that come after the read-all closed (it gave them up, or an error answer ended it) are
     // the units' all the same: the device counts as answered.  The reads they would start and their
-    // line are that read-all's, which is over.
-    const bool over = m_readAll.over();
+    // line are that read-all's, which is over; so it is once it gave up the last unit's routes.
+    const bool over = m_readAll.over() || m_routesGivenUp;
     if (!m_state.gb_DeviceAnswered) {
         CallHook(hooks.wallPage.FillScenarioCombos, 0);
         if (!over) {
@@ -383,6 +386,8 @@ QString VideoWallDispatcher::readWords(const QByteArray &frame) const {
         return read ? text("Hint_ScreenCombine", "Screen Combine") : QString();
     case kCmdStatusQuery:
         return text("Hint_MatrixRoute", "Matrix Route");
+    case kCmdChain: // the walk's read of a unit's registration; a setting reads nothing
+        return d.size() >= 2 && byteAt(d, 1) == 0 ? text("Hint_MatrixSize", "Matrix Size") : QString();
     case Commands::kCmdScenarioList:
         return text("String_Scene", "Layout");
     default:
@@ -391,15 +396,20 @@ QString VideoWallDispatcher::readWords(const QByteArray &frame) const {
 }
 
 void VideoWallDispatcher::ReadUnanswered(const QByteArray &frame) {
+    // The walk asks the unit past the last one, which no unit answers: the model-detect timer ends
+    // the walk and tells whether a unit answered.
+    if (FrameCommand(frame) == kCmdChain)
+        return;
     const QString what = readWords(frame);
     if (what.isEmpty())
         return;
     readFailed(what);
-    // The last unit's routes ask for every later read.
+    // The last unit's routes ask for every later read: the read-all ends once the reads queued
+    // behind them (the layouts) are done.
     const QByteArray d = FrameData(frame);
     if (FrameCommand(frame) == kCmdStatusQuery && !d.isEmpty() && byteAt(d, 0) == m_state.chain.count - 1 &&
-        m_statusQueried && !m_portsAsked)
-        m_readAll.cutShort();
+        m_readAll.running() && m_statusQueried && !m_portsAsked)
+        m_routesGivenUp = true;
 }
 
 void VideoWallDispatcher::readFailed(const QString &what) {
@@ -413,7 +423,7 @@ void VideoWallDispatcher::readFailed(const QString &what) {
 void VideoWallDispatcher::ReadAllStarted() {
     m_readAll.started();
     ++m_readAllCount;
-    m_statusQueried = m_portsAsked = false;
+    m_statusQueried = m_portsAsked = m_routesGivenUp = false;
     m_unitsReported.clear();
 }
 
@@ -433,6 +443,10 @@ void VideoWallDispatcher::SendQueueDrained() {
         return;
     if (m_portsAsked) {
         m_readAll.finish();
+        return;
+    }
+    if (m_routesGivenUp) {
+        m_readAll.cutShort(); // they were named failed
         return;
     }
     m_wait(CommandTimeout::kDefault, [this, readAll = m_readAllCount] {

@@ -83,7 +83,7 @@ class VideoWallDispatcher {
     /// A command the link gave up unanswered: a read writes its failure to the status box in the
     /// words of what it reads: a port's status (0xB7), a unit's routes (0x12), the layouts (0x99) or
     /// the wall configuration (0x93); a read-all running then does not succeed (each thing named
-    /// once in it).
+    /// once in it).  Without the last unit's routes it ends once the link has run empty.
     void ReadUnanswered(const QByteArray &frame);
 
     /// The device's error answer came while this command was in flight: the error answer that
@@ -99,15 +99,17 @@ class VideoWallDispatcher {
     void ReadAllStarted();
     /// A read-all runs: its closing line has not been written yet.
     bool readAllRunning() const { return m_readAll.running(); }
+    /// A read-all ran and has written its closing line.
+    bool readAllOver() const { return m_readAll.over(); }
     /// The chain walk found no unit: the size is named failed and the read-all ends.
     void NoUnitAnswered();
     /// The walk is over and every unit was asked for its routes.
     void StatusQueriesSent();
     /// The link that carries commands sent everything queued and waited for it (and is still idle
     /// now, CommandLinkIdle): once the reads the last unit's routes ask for are done, the read-all
-    /// ends.  Without the last unit's routes by now they get the time of their request again
-    /// (another frame may have ended its wait); still missing then, they are named failed and the
-    /// read-all ends.
+    /// ends, as it does once the link gave them up.  Without the last unit's routes by now they get
+    /// the time of their request again (another frame may have ended its wait); still missing then,
+    /// they are named failed and the read-all ends.
     void SendQueueDrained();
 
   private:
@@ -154,6 +156,7 @@ class VideoWallDispatcher {
     int m_readAllCount = 0;            ///< read-alls started so far
     bool m_statusQueried = false;      ///< the running read-all asked the units for their routes
     bool m_portsAsked = false;         ///< the last unit's routes came: the ports and the wall were asked for
+    bool m_routesGivenUp = false;      ///< the last unit's routes went unanswered: nothing more is asked for
     std::vector<bool> m_unitsReported; ///< which units' routes came since they were asked for
     QByteArray m_refused;              ///< the command in flight when the device's error answer came
 };

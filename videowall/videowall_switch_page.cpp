@@ -506,6 +506,10 @@ void VideoWallSwitchPage::plugHooks() {
     h.AppendStatusText = [this](const QString &text, bool clear) {
         AppendToStatusBox(qobject_cast<QPlainTextEdit *>(control(StatusBox)), text, clear);
     };
+    h.StatusBoxText = [this] {
+        const auto *box = qobject_cast<QPlainTextEdit *>(control(StatusBox));
+        return box ? box->toPlainText() : QString();
+    };
     h.SetConnectedState = [this](LinkKind kind, bool connected) {
         if (int(kind) == m_app.store.settings.ctrl_mode)
             setConnected(connected);
@@ -522,6 +526,7 @@ void VideoWallSwitchPage::Unplug() {
     pages.FillModeCombos = {};
     VideoWallPageHooks &h = m_app.pageHooks;
     h.AppendStatusText = {};
+    h.StatusBoxText = {};
     h.SetConnectedState = {};
     h.PortLabel = {};
     h.SizeSwitchPageToWorkArea = {};
@@ -622,9 +627,12 @@ void VideoWallSwitchPage::connectLink() {
     update();
 }
 
+// The units are read again after the reset.
 void VideoWallSwitchPage::factoryReset() {
-    if (m_app.state.gi_ModelIndex < 0)
+    if (m_app.state.gi_ModelIndex < 0) {
+        m_app.TellChainUnknown("Hint_ResetChainUnknown");
         return;
+    }
     const bool spliced = m_app.pageHooks.HasSplicedScreen && m_app.pageHooks.HasSplicedScreen();
     if (!AskFactoryReset(m_app.store.language, spliced, this, this))
         return;

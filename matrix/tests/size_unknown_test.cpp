@@ -4,8 +4,8 @@
 // closed link a route the user starts opens the link, as any command does, and goes out once the
 // size is read, in that size's form, or is refused with a box when the size read fails or the device
 // lacks a port it names.  On the open link every route the user starts sends nothing and says why,
-// and the size is read again, once.  What needs the size besides ("Switch UI", the presets) says why
-// it does nothing, and a list shows no choice that was not carried out.
+// and the size is read again, once.  What needs the size besides ("Switch UI", the presets, "EDID")
+// says why it does nothing, and a list shows no choice that was not carried out.
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/advanced_switching_page.h"
@@ -356,29 +356,39 @@ TEST_F(SizeUnknownTest, AllOutputsToShowsOnlyAnInputItSent) {
 
 // ---- what else needs the size -------------------------------------------------------------------
 
-// Before any size is known "Switch UI", "Save preset" and "Recall preset" do nothing and say why: on a
-// closed link the box asks to connect; on the open link the size is being read.
-TEST_F(SizeUnknownTest, SwitchUiAndThePresetsSayWhyBeforeAnySizeIsKnown) {
+// Before any size is known "Switch UI", "Save preset", "Recall preset" and "EDID" do nothing and say
+// why: on a closed link the box asks to connect; on the open link the size is being read.
+TEST_F(SizeUnknownTest, WhatNeedsTheSizeSaysWhyBeforeAnySizeIsKnown) {
     const QString view =
         "The matrix size is not known yet, so the view was not switched: the port buttons are "
         "laid out for the device's size.";
     const QString presets =
         "The matrix size is not known yet, so the presets were not shown: the device tells "
         "how many presets it keeps with its size.";
+    const QString edid = "The matrix size is not known yet, so the EDID window was not opened: it lists "
+                         "the device's inputs and outputs.";
     answerSize(Size::Withheld);
     startOnTcp(16, 16);
-    for (int id : {SwitchPage::SwitchUi, SwitchPage::SavePreset, SwitchPage::RecallPreset})
+    for (int id : {int(SwitchPage::SwitchUi),
+                   int(SwitchPage::SavePreset),
+                   int(SwitchPage::RecallPreset),
+                   int(SwitchPage::Edid)})
         clickPage(id);
     EXPECT_EQ(dialogTexts(),
-              QStringList({view + " " + kConnect, presets + " " + kConnect, presets + " " + kConnect}));
+              QStringList({view + " " + kConnect,
+                           presets + " " + kConnect,
+                           presets + " " + kConnect,
+                           edid + " " + kConnect}));
     EXPECT_EQ(fake.receivedCount(), 0) << "the link stays closed";
 
     clickPage(SwitchPage::Connect);
     QCoreApplication::processEvents();
     clickPage(SwitchPage::SwitchUi);
-    EXPECT_EQ(dialogTexts().mid(3), QStringList{view + " " + kBeingRead});
+    clickPage(SwitchPage::Edid);
+    EXPECT_EQ(dialogTexts().mid(4), QStringList({view + " " + kBeingRead, edid + " " + kBeingRead}));
     EXPECT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
     EXPECT_EQ(SaveLoadDialog::current(), nullptr);
+    EXPECT_EQ(app->window(MatrixWindow::Edid), nullptr);
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 void TellDeviceUnread(SwitcherLinks &links,
                       bool readAllRunning,
                       const UnreadDeviceTexts &texts,
-                      QWidget *owner) {
+                      QWidget *owner,
+                      const std::function<void()> &rereading) {
     const bool open = links.isCommandLinkOpen();
-    if (open && !readAllRunning && !links.readAllStarting())
-        links.SendRequest(REQ_READ_ALL, 0);
+    if (open && !readAllRunning && !links.readAllStarting() && links.SendRequest(REQ_READ_ALL, 0) &&
+        rereading)
+        rereading();
     Forms::MsgBox(texts.why + u' ' + (open ? texts.reading : texts.connect),
                   Forms::MsgButtons::Ok,
                   Forms::MsgIcon::Exclamation,

@@ -7,6 +7,8 @@
 // User-interface thread only.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class SwitcherLinks;
 
@@ -18,9 +20,11 @@ struct UnreadDeviceTexts {
     QString caption;
 };
 
-/// Shows the box; a read-all is started first where one is due.  readAllRunning: the program's
-/// read-all has not written its closing line yet.
+/// Shows the box; a read-all is started first where one is due, and `rereading` is told of it
+/// before the box shows (the read-all's start comes posted: it may come while the box is open).
+/// readAllRunning: the program's read-all has not written its closing line yet.
 void TellDeviceUnread(SwitcherLinks &links,
                       bool readAllRunning,
                       const UnreadDeviceTexts &texts,
-                      QWidget *owner);
+                      QWidget *owner,
+                      const std::function<void()> &rereading = {});

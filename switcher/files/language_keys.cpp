@@ -111,6 +111,10 @@ const SharedLanguageText kMatrixCtrl[] = {
      u"The matrix size is not known yet, so the presets were not shown: the device tells how many presets it "
      u"keeps with its size.",
      kMatrixOnly},
+    {u"Hint_EdidSizeUnknown",
+     u"The matrix size is not known yet, so the EDID window was not opened: it lists the device's inputs and "
+     u"outputs.",
+     kMatrixOnly},
     {u"Hint_MatrixSizeReading",
      u"The size is being read; try again once the status box shows it.",
      kMatrixOnly},
@@ -127,6 +131,10 @@ const SharedLanguageText kMatrixCtrl[] = {
      u"The units of the chain are not known yet, so nothing was switched: a route goes to the unit that "
      u"holds "
      u"its output.",
+     kVideoWallOnly},
+    {u"Hint_ResetChainUnknown",
+     u"The units of the chain are not known yet, so nothing was reset: the program must know the units to "
+     u"read them again after the reset.",
      kVideoWallOnly},
     {u"Hint_ChainReading", u"They are being read; try again once the status box shows them.", kVideoWallOnly},
     {u"Hint_ChainConnect", u"Connect to the device to read them.", kVideoWallOnly},

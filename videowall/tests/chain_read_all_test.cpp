@@ -27,6 +27,7 @@
 #include "testkit/fake_matrix_session.h"
 #include "testkit/shown_controls.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -478,6 +479,86 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AFormNotTiedToARead", FakeChain::Fault::MatrixErrorAnswer, "Reading: failed"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The read-all ends during the chain walk: a unit refuses the walk's read of its registration with
+// the error answer (in the units' form, or in one the program cannot tie to a read), or the device
+// goes away.  The model-detect timer that follows shows the units the walk found before (none when
+// the first unit refused), but that read-all is over: the status box keeps the lines it wrote, its
+// closing line last; no unit is asked for its routes; and no box says the device did not answer.
+struct WalkCutCase {
+    const char *name;
+    std::function<void(FakeChain &chain)> strike;
+    int lastUnitAsked; ///< the unit of the walk's last read
+    bool hangUp;       ///< the device goes away once that read is sent
+    QStringList lines;
+    int unitsShown;
+};
+
+class WalkCut : public ChainReadAllTest, public ::testing::WithParamInterface<WalkCutCase> {};
+
+TEST_P(WalkCut, LeavesTheClosingLineLastAndReadsNothingMore) {
+    const WalkCutCase &c = GetParam();
+    c.strike(chain);
+    startOnChain(fake, chain);
+    const int outputsBefore = app->state.gi_OutputNum;
+    const QByteArray lastWalkRead =
+        VideoWallCommands::ChainSetting(true, 0, 0, std::uint8_t(c.lastUnitAsked)).frame;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains(lastWalkRead); }, 15000));
+    if (c.hangUp)
+        fake.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 5000))
+        << statusBoxText().toStdString();
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    if (!c.hangUp)
+        sync(fake);
+
+    EXPECT_EQ(statusBoxText().split('\n'), c.lines) << statusBoxText().toStdString();
+    EXPECT_EQ(fake.receivedCommands().count(VideoWallCommands::kCmdStatusQuery), 0) << "no unit asked";
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << dialogs.requests().constFirst().prompt.toStdString();
+    EXPECT_EQ(app->state.chain.count, c.unitsShown);
+    EXPECT_EQ(app->state.gi_OutputNum, c.unitsShown > 0 ? 4 : outputsBefore) << "unit 0's outputs";
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    const auto *connect = qobject_cast<QAbstractButton *>(page->control(VideoWallSwitchPage::Connect));
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(connect->text(), c.hangUp ? "Disconnected" : "Connected");
+}
+
+const QStringList kSizeRefused{
+    "Reading...", "Reading: Matrix Size failed", "Reading: All Information failed"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks,
+    WalkCut,
+    ::testing::Values(WalkCutCase{"TheFirstUnitRefuses",
+                                  [](FakeChain &chain) { chain.refuse(VideoWallCommands::kCmdChain, 0); },
+                                  0,
+                                  false,
+                                  kSizeRefused,
+                                  0},
+                      WalkCutCase{"TheSecondUnitRefuses",
+                                  [](FakeChain &chain) { chain.refuse(VideoWallCommands::kCmdChain, 1); },
+                                  1,
+                                  false,
+                                  kSizeRefused,
+                                  1},
+                      WalkCutCase{"ARefusalNotTiedToARead",
+                                  [](FakeChain &chain) {
+                                      chain.setFault(FakeChain::Fault::MatrixErrorAnswer,
+                                                     VideoWallCommands::kCmdChain);
+                                  },
+                                  0,
+                                  false,
+                                  {"Reading...", "Reading: failed", "Reading: All Information failed"},
+                                  0},
+                      WalkCutCase{
+                          "TheDeviceGoesAway",
+                          [](FakeChain &chain) { chain.leaveUnanswered(VideoWallCommands::kCmdChain, 1); },
+                          1,
+                          true,
+                          {"Reading...", "Reading: All Information failed"},
+                          1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A layout saved at the units: the next connect hears of it, and recalling it brings its wall back.
 TEST_F(ChainReadAllTest, ALayoutTheUnitsHoldIsListedAndRecalledWithItsWall) {
     startConnected();
@@ -581,6 +662,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](FakeChain &chain) { chain.leaveUnanswered(0x99, 0); },
                                      "Reading: Layout failed",
                                      kUnits},
+                      // The layout read waits behind the last unit's routes: both fail before the
+                      // closing line.
+                      ChainFaultCase{"LastUnitsRoutesAndLayouts",
+                                     [](FakeChain &chain) {
+                                         chain.leaveUnanswered(0x12, kUnits - 1);
+                                         chain.leaveUnanswered(0x99, 0);
+                                     },
+                                     "Reading: Layout failed",
+                                     0},
                       ChainFaultCase{"LastUnitsWall",
                                      [](FakeChain &chain) { chain.leaveUnanswered(kWallConfig, kUnits - 1); },
                                      "Reading: Screen Combine failed",

@@ -1,8 +1,8 @@
 // Factory Reset and the chain forgotten on a new connection, as a user meets them: the program
 // connects over a pseudo-terminal to a fake chain of two units with four outputs each, the user
 // presses "Factory Reset" on the Settings page in the advanced mode; while a screen of the wall is
-// spliced the program refuses and sends nothing, otherwise it asks and on Yes sends the reset to
-// every unit and forgets the chain, its ports and the OSD clock's self-sync.
+// spliced, or before any unit is known, the program refuses and says why, otherwise it asks and on
+// Yes sends the reset to every unit and forgets the chain, its ports and the OSD clock's self-sync.
 #include "videowall/tests/connected_chain_program.h"
 
 #include "videowall/settings_page.h"
@@ -101,6 +101,31 @@ TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSyn
     EXPECT_FALSE(app->state.gb_DeviceAnswered);
     EXPECT_EQ(app->state.chain.count, 0);
     expectPortTablesReset();
+}
+
+// Before any unit is known (the units stayed silent to the walk), the reset sends nothing and says
+// why, and the chain is read again.
+TEST_F(FactoryResetTest, BeforeTheUnitsAreKnownTheResetSaysWhyAndSendsNothing) {
+    chain.leaveUnanswered(VideoWallCommands::kCmdChain, 0);
+    makeOnChain();
+    start();
+    const QByteArray walk = VideoWallCommands::ChainSetting(true, 0, 0, 0).frame;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fake.received().contains(walk) && statusBoxText().startsWith("Reading..."); }, 5000));
+    uiClock.advance(VideoWallApp::kModelDetectMs); // "device response timeout"
+    ASSERT_EQ(app->state.gi_ModelIndex, -1);
+    window().ToggleAdvancedMode();
+    ASSERT_TRUE(window().selectPage(VideoWallTab::Settings));
+    const qsizetype boxes = dialogs.requests().size();
+    pressFactoryReset();
+    ASSERT_EQ(dialogs.requests().size(), boxes + 1);
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "The units of the chain are not known yet, so nothing was reset: the program must know the "
+              "units to read them again after the reset. They are being read; try again once the status box "
+              "shows them.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.received().count(walk) == 2; }, 5000))
+        << "the chain is read again";
+    EXPECT_FALSE(fake.received().contains(resetFrame()));
 }
 
 TEST_F(FactoryResetTest, ConnectingAgainForgetsThePortsOfTheChainBefore) {

@@ -323,8 +323,8 @@ TEST_F(VideoWallSwitchPageTest, AllOutputsToAndFactoryResetReachTheWholeChain) {
 
 // With no unit known (the walk's size request left unanswered), a route button sends nothing, as
 // the route goes to the unit that holds its output: a box says why, the cell does not wait for an
-// answer, and the chain is read again.  "All Outputs to" needs no unit: it goes to every unit, and
-// once they confirm it every output the page shows takes the input.
+// answer, and the chain is read again; the box is the click's only one.  "All Outputs to" needs no unit: it
+// goes to every unit, and once they confirm it every output the page shows takes the input.
 TEST_F(VideoWallSwitchPageTest, WithoutAKnownUnitAButtonSaysWhyAndAllOutputsToShowsWhatTheUnitsTook) {
     chain.leaveUnanswered(0x95, 0);
     ASSERT_TRUE(connect(Channel::Serial));
@@ -360,6 +360,12 @@ TEST_F(VideoWallSwitchPageTest, WithoutAKnownUnitAButtonSaysWhyAndAllOutputsToSh
     EXPECT_EQ(hdA.state, SwitchButton::NotSelected) << "nothing waits for an answer";
     EXPECT_TRUE(QTest::qWaitFor([&] { return fake.received().count(walk) == walks + 1; }, 5000))
         << "the chain is read again";
+    // The units stay silent: the read again ends in the status box the click's box pointed to, with
+    // no second box over it.
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    EXPECT_EQ(dialogs.requests().size(), boxes + 1) << dialogs.requests().constLast().prompt.toStdString();
+    EXPECT_TRUE(statusBoxText().endsWith("Reading: Matrix Size failed\nReading: All Information failed"))
+        << statusBoxText().toStdString();
     qsizetype routes = 0;
     for (const QByteArray &frame : fake.received())
         routes += FrameCommand(frame) == 0x01 ? 1 : 0;

@@ -398,6 +398,7 @@ TEST_F(VideoWallDispatcherTest, TheReadAllEndsOnceWhatItAskedForIsDone) {
     scenarioFills.clear();
     for (int unit = 0; unit < 3; ++unit)
         givenUp(unit);
+    d.SendQueueDrained(); // the link ran empty after them
     ASSERT_EQ(status, "\r\nReading: Matrix Route failed\r\nReading: All Information failed");
     cells.clear();
     for (int unit = 0; unit < 3; ++unit)
@@ -409,6 +410,19 @@ TEST_F(VideoWallDispatcherTest, TheReadAllEndsOnceWhatItAskedForIsDone) {
     EXPECT_EQ(scenarioFills, QList<int>{0});
     EXPECT_TRUE(commands.isEmpty());
     EXPECT_TRUE(sent.isEmpty()) << "no layout list";
+
+    // The last unit's routes come after the link gave them up, before it ran empty: shown, but they
+    // ask for no read; the read-all ends once the link has run empty.
+    start();
+    report(0);
+    report(1);
+    commands.clear();
+    givenUp(2);
+    report(2);
+    EXPECT_TRUE(commands.isEmpty());
+    EXPECT_EQ(status, route + "\r\nReading: Matrix Route failed");
+    d.SendQueueDrained();
+    EXPECT_EQ(status, route + "\r\nReading: Matrix Route failed\r\nReading: All Information failed");
 
     // The link closes before the last unit's wall came: the read-all ends failed, and nothing late
     // adds a line after its closing one.
