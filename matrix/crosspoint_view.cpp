@@ -192,7 +192,9 @@ void CrosspointView::RefreshCrosspointCells() {
             const int input = PortAt(column, m_context.gi_InputPage, inputs);
             cell.output = ToAbsolutePortIndex(row, m_context.gi_OutputPage);
             cell.input = ToAbsolutePortIndex(column, m_context.gi_InputPage);
-            cell.lit = m_context.state.gb_DeviceIdentified && record && record->routedInput == cell.input;
+            // The records hold only what the device reported since the link opened, so a route it
+            // confirmed stays lit where the read-all never brought the route report.
+            cell.lit = record && record->routedInput == cell.input;
             cell.visible = output >= 0 && input >= 0;
             repaint(cell);
         }

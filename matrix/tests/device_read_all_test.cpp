@@ -468,6 +468,18 @@ TEST_P(ReadAllFault, IsNamedAndTheReadAllEndsFailedThenTheProgramWorksOn) {
 
 const QByteArray kOutput3Refused = FakeMatrix::frame(0xFF, QByteArray::fromHex("02B701"));
 
+// Two ways a read-all ends before any route report: the route read unanswered, or an error answer
+// to a read ahead of it, which empties the queue.
+const ReadAllFaultCase kRoutesUnanswered{
+    "Routes", [](const QByteArray &f) { return Is(f, 0x12); }, {}, 0, "Reading: Matrix Route failed", false};
+// Sent without a wait, ahead of the route query: named all the same.
+const ReadAllFaultCase kInputSelectMaskRefused{"ErrorAnswerToTheInputSelectMask",
+                                               [](const QByteArray &f) { return Is(f, 0x45); },
+                                               FakeMatrix::frame(0xFF, QByteArray::fromHex("004501")),
+                                               0,
+                                               "Reading: Input Select failed",
+                                               false};
+
 INSTANTIATE_TEST_SUITE_P(
     Reads,
     ReadAllFault,
@@ -477,12 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        0,
                                        "Reading: Matrix Size failed",
                                        false},
-                      ReadAllFaultCase{"Routes",
-                                       [](const QByteArray &f) { return Is(f, 0x12); },
-                                       {},
-                                       0,
-                                       "Reading: Matrix Route failed",
-                                       false},
+                      kRoutesUnanswered,
                       // The answer sent ahead of the route query ends that query's wait: its failure is found
                       // once the link has sent all it was asked to.
                       ReadAllFaultCase{"RoutesWhileAnotherAnswerCame",
@@ -521,13 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        0,
                                        "Reading: Output Board3 failed",
                                        false},
-                      // Sent without a wait, ahead of the route query: named all the same.
-                      ReadAllFaultCase{"ErrorAnswerToTheInputSelectMask",
-                                       [](const QByteArray &f) { return Is(f, 0x45); },
-                                       FakeMatrix::frame(0xFF, QByteArray::fromHex("004501")),
-                                       0,
-                                       "Reading: Input Select failed",
-                                       false},
+                      kInputSelectMaskRefused,
                       ReadAllFaultCase{"ErrorAnswerToAnOutputsOption",
                                        [](const QByteArray &f) { return Is(f, 0x49, 4); },
                                        FakeMatrix::frame(0xFF, QByteArray::fromHex("044901")),
@@ -547,6 +548,29 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Reading: Screen Combine failed",
                                        false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// With no route report read, the device is not identified; the routes it confirms after a click
+// are the device's all the same, and stay lit through "Switch UI" there and back.
+class RoutesNeverReported : public ReadAllFault {};
+
+TEST_P(RoutesNeverReported, ARouteTheDeviceConfirmsStaysLitThroughThePages) {
+    startStruck();
+    sync();
+    clickCell(2, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(2, 5).lit; }, 4000)) << "input 6 to output 3";
+    EXPECT_EQ(fake.device().route(2), 5);
+    for (int layout = 1; layout <= 3; ++layout) // the port buttons, the large ones, the crosspoint
+        clickPage(SwitchPage::SwitchUi);
+    ASSERT_EQ(context().gi_LayoutMode, 0);
+    const QList<QPair<int, int>> confirmed{qMakePair(2, 5)};
+    EXPECT_EQ(litCells(), confirmed);
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads,
+                         RoutesNeverReported,
+                         ::testing::Values(kRoutesUnanswered, kInputSelectMaskRefused),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- the keyboard after start -------------------------------------------------------------------
 
