@@ -104,19 +104,19 @@ void SwitchPage::onListNotification(int id, int code) {
     }
 }
 
-// The list shows no input that was not sent: a refused choice (or one that waits for the device's
-// size) goes back to the input sent last; one that waited shows once it is sent.
+// The list shows no input that was not sent: the choice goes back to the input sent last before a
+// box can say why it was refused (or that it waits for the device's size), and shows once it is sent.
 void SwitchPage::routeAllOutputsTo() {
     auto *combo = qobject_cast<QComboBox *>(control(InputList));
     if (!combo)
         return;
     const int chosen = combo->currentIndex();
-    if (m_context.RouteAllOutputsTo(chosen)) {
-        m_inputToAll = chosen;
-        return;
+    {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(m_inputToAll);
     }
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(m_inputToAll);
+    if (m_context.RouteAllOutputsTo(chosen))
+        ShowInputToAll(chosen);
 }
 
 void SwitchPage::ShowInputToAll(int input) {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -114,7 +115,13 @@ class ScriptedDialogs {
     QString takeInputBox(const DialogRequest &request);
     QString takeFileDialog(const DialogRequest &request);
     std::optional<QRgb> takeColourDialog(const DialogRequest &request, CustomColours &custom);
-    void record(const DialogRequest &request) { m_requests.append(request); }
+    void record(const DialogRequest &request) {
+        m_requests.append(request);
+        if (m_whileShown)
+            m_whileShown(request);
+    }
+    /// Called as each dialog is shown, while the window behind it still looks as the user sees it.
+    void whileShown(std::function<void(const DialogRequest &)> look) { m_whileShown = std::move(look); }
 
   private:
     std::deque<MsgAnswer> m_msgBoxAnswers;
@@ -127,6 +134,7 @@ class ScriptedDialogs {
     };
     std::deque<ColourAnswer> m_colourAnswers;
     QList<DialogRequest> m_requests;
+    std::function<void(const DialogRequest &)> m_whileShown;
     ScriptedDialogs *m_previous;
 };
 

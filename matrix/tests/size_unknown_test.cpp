@@ -348,8 +348,12 @@ TEST_F(SizeUnknownTest, AllOutputsToShowsOnlyAnInputItSent) {
     settle();
 
     ASSERT_NO_FATAL_FAILURE(reconnectWithoutTheSize());
+    QString behindTheBox;
+    dialogs.whileShown([&](const Forms::DialogRequest &) { behindTheBox = list()->currentText(); });
     ChooseListEntry(list(), "Input 7");
     EXPECT_EQ(dialogTexts(), QStringList{kNotConfirmed + " " + kBeingRead});
+    dialogs.whileShown({});
+    EXPECT_EQ(behindTheBox, "Input 5") << "the box saying nothing was switched shows over the input sent";
     EXPECT_EQ(list()->currentText(), "Input 5");
     EXPECT_FALSE(fake.received().contains(FakeMatrix::frame(0x01, Hex("06ff"))));
 }
