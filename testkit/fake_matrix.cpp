@@ -124,8 +124,12 @@ void FakeMatrix::onFrame(const QByteArray &f) {
         }
         const int lasting = reply(r, faults);
         if (faults.pauseMs > 0) {
+            // Counted from now, when the parts are handed to the line, not from the frame's arrival:
+            // on a busy machine they go out later than that, and an answer to the next frame would
+            // overtake the tail.  The line counts whole milliseconds of a clock of its own, which
+            // may be one ahead of this one's.
             std::lock_guard lock(m_lock);
-            m_lineFreeAtMs = std::max(m_lineFreeAtMs, m_receivedAt.last() + faults.delayMs + lasting);
+            m_lineFreeAtMs = std::max(m_lineFreeAtMs, elapsedMs() + faults.delayMs + lasting + 1);
         }
         // The next answer's pieces follow this one's, never between them.
         if (faults.pieces > 1 || faults.pauseMs > 0)
