@@ -1,10 +1,10 @@
 #include "common/bas_wheelhook.h"
 
+#include "platform/application_filter.h"
 #include "platform/form.h"
 #include "platform/grid.h"
 #include "platform/picture_box.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QWheelEvent>
@@ -75,13 +75,7 @@ class WheelFilter : public QObject {
 };
 
 WheelFilter *filter() {
-    static QPointer<WheelFilter> instance;
-    if (!instance) {
-        instance = new WheelFilter;
-        instance->setParent(qApp);
-        qApp->installEventFilter(instance);
-    }
-    return instance;
+    return Forms::ApplicationFilter<WheelFilter>();
 }
 
 } // namespace

@@ -105,6 +105,9 @@ void ReplyDispatcher::onMatrixSize(const QByteArray &d) {
 }
 
 void ReplyDispatcher::rebuildForMatrix(bool sayIt) {
+    // A late answer lays the pages out anew without a line of its own: the new Switch page shows
+    // the read-all's lines as the old one did, its closing line last.
+    const QString kept = !sayIt && hooks.switchPage.StatusText ? hooks.switchPage.StatusText() : QString();
     const int inputs = m_tables.gi_InputNum;
     const int outputs = m_tables.gi_OutputNum;
     CallHook(hooks.mainWindow.BuildNamesTable, outputs, inputs);
@@ -124,6 +127,8 @@ void ReplyDispatcher::rebuildForMatrix(bool sayIt) {
         status(QStringLiteral("%1 %2").arg(text("Hint_AdjustUI_for_Matrix", "Adjust UI for matrix"),
                                            text("String_Success", "Succeeded")),
                true);
+    else if (!kept.isEmpty())
+        status(kept, true);
 }
 
 void ReplyDispatcher::queueReadAllFollowUps() {

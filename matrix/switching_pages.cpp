@@ -68,6 +68,7 @@ void AddReplyHooks(SwitchingContext &context, MatrixApp &app) {
         if (c->switchPage)
             c->switchPage->AppendStatusText(text, clear);
     };
+    h.StatusText = [c] { return c->switchPage ? c->switchPage->statusBox()->toPlainText() : QString(); };
     h.RefreshPortState = [c](int output, int input) { c->RefreshPortState(output, input); };
     h.RefreshPortSelection = [c] { c->RefreshPortSelection(); };
     h.RefreshPresetNames = [c] {

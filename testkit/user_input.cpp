@@ -188,7 +188,7 @@ void TypeText(const QString &text) {
     QTest::keyClicks(focus, text);
 }
 
-void ReplaceText(QLineEdit *field, const QString &text) {
+void ReplaceText(QWidget *field, const QString &text) {
     ASSERT_NO_FATAL_FAILURE(ClickAt(field, field->rect().center()));
     ASSERT_EQ(QApplication::focusWidget(), field) << "the click gave the field the keyboard";
     TypeKey(Qt::Key_A, Qt::ControlModifier);
@@ -206,10 +206,7 @@ void ExpectTypingChangesNothing(QWidget *box) {
     };
     const QString shown = held();
     EXPECT_FALSE(shown.isEmpty()) << "the box shows a value";
-    ASSERT_NO_FATAL_FAILURE(ClickAt(box, box->rect().center()));
-    ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box the keyboard";
-    TypeKey(Qt::Key_A, Qt::ControlModifier);
-    TypeText(QStringLiteral("x7"));
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(box, QStringLiteral("x7")));
     TypeKey(Qt::Key_Home);
     TypeKey(Qt::Key_Delete);
     TypeKey(Qt::Key_End);

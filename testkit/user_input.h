@@ -59,7 +59,7 @@ void HoldKey(Qt::Key key, int heldMs, int perSecond = 25);
 void TypeText(const QString &text);
 
 /// A click into the text field, all it holds selected with Ctrl+A and `text` typed in its place.
-void ReplaceText(QLineEdit *field, const QString &text);
+void ReplaceText(QWidget *field, const QString &text);
 
 /// A read-only box that shows a value (a one-line or a multi-line text box), tried as a user tries
 /// to change it: a click into it and the keys that change what a field that takes typing holds (all

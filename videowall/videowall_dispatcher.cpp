@@ -76,10 +76,10 @@ bool VideoWallDispatcher::DispatchReply(std::uint8_t command, const QByteArray &
     const int count = m_state.chain.count;
     const bool everyUnit =
         unit == ChainTable::kAllUnits && (command == kCmdRoute || command == kCmdMultiRoute);
-    // The unit at the count is the one the walk asks to register: it answers with its registration,
-    // or refuses it with the error answer.
-    const bool registering = command == kCmdChain || command == kCmdError;
-    if (!everyUnit && (unit > count || (unit == count && !registering)))
+    // The unit at the count is the one the walk asks to register.  An error answer counts whatever
+    // unit it names (the matrix's form of it has a port there): the link dropped what was queued
+    // behind the command it refuses, so a read-all running cannot go on.
+    if (!everyUnit && command != kCmdError && (unit > count || (unit == count && command != kCmdChain)))
         return false;
     const int n = int(d.size());
     switch (command) {

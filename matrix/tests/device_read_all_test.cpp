@@ -245,6 +245,24 @@ TEST_F(DeviceReadAllTest, ARouteReportThatComesLateStillMarksTheDeviceRead) {
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
+// The size answer comes 7 s after its request, paused inside its frame: the read-all names the size
+// failed and ends.  The late answer lays the window out for the device it reports, and the new
+// Switch page still shows the read-all's lines, its closing line last.
+TEST_F(DeviceReadAllTest, ASizeAnswerThatComesLateLeavesTheReadAllsLinesShown) {
+    fake.pauseInsideReplies(7000, 0x95);
+    startOnSerial();
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 10000))
+        << status().toStdString();
+    const QString report = status();
+    EXPECT_TRUE(report.contains("Reading: Matrix Size failed")) << report.toStdString();
+    fake.pauseInsideReplies(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.sizeKnown; }, 10000)) << "the late answer";
+    sync();
+    EXPECT_EQ(app->tables.gi_OutputNum, 16);
+    EXPECT_EQ(status(), report);
+}
+
 TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     startConnected();
     ASSERT_TRUE(window().selectPage(MatrixTab::Wall));

@@ -118,12 +118,22 @@ TEST_F(WindowKeys, KeysDoWhatTheirButtonsDo) {
 }
 
 TEST_F(WindowKeys, SpaceIsTakenFromTheFocusedButtonOnlyWhereTheWindowUsesIt) {
+    // With freeze, Space on a button with the keyboard freezes the window, whether or not the user
+    // chose the button (here: the program put the keyboard there; then Tab took it there).
     frmMAIN &f = startFourWindows();
+    ASSERT_NO_FATAL_FAILURE(activate(f));
     f.boxWIN_Click(2);
-    press(f.cmdSRC(1), Qt::Key_Space); // the window freezes; the button is not pressed
+    sent();
+    f.cmdSRC(1)->setFocus();
+    TypeKey(Qt::Key_Space); // the window freezes; the button is not pressed
     EXPECT_EQ(sent(), QStringList{"SET FREEZE-WIN3 ON"});
-    press(f.cmdSRC(1), Qt::Key_Space, Qt::ControlModifier);
+    TypeKey(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(sent(), QStringList{"SET AUDIO-MUTE ON"});
+    TypeKey(Qt::Key_Backtab);
+    TypeKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.cmdSRC(1));
+    TypeKey(Qt::Key_Space);
+    EXPECT_EQ(sent(), QStringList{"SET FREEZE-WIN3 OFF"});
     form.reset();
 
     // Without freeze Space presses the button with the keyboard, once the user chose it: not where

@@ -41,6 +41,8 @@ struct MainWindowHooks {
 struct SwitchPageHooks {
     /// Appends to the status box, clearing it first when asked.
     std::function<void(const QString &text, bool clearFirst)> AppendStatusText;
+    /// What the status box holds.
+    std::function<QString()> StatusText;
     /// A route the device reported.  output is below gi_OutputNum; input is the device's byte, and an
     /// input at or above gi_InputNum means the output shows no input.
     std::function<void(int output, int input)> RefreshPortState;

@@ -209,7 +209,6 @@ TEST_F(VideoWallDispatcherTest, RepliesFromBeyondTheChainChangeNothing) {
     sent.clear();
     EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 4)); // count + 1
     EXPECT_FALSE(d.DispatchReply(0x11, hex("01"), 3)); // count, not a registration
-    EXPECT_FALSE(d.DispatchReply(0xFF, hex("008301"), 200));
     EXPECT_TRUE(cells.empty());
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(d.DispatchReply(0x95, hex("8001011008000410"), 3)); // count: the unit about to register
@@ -287,6 +286,19 @@ TEST_F(VideoWallDispatcherTest, DeviceErrorsAndModuleReplies) {
     d.ReadRefused(statusRead);
     EXPECT_TRUE(d.DispatchReply(0xFF, hex("009301"), 0));
     EXPECT_EQ(status, "\r\nReading: failed");
+}
+
+// An error answer in the matrix's form puts a port where the unit stands, here beyond the chain:
+// the link has dropped what the read-all queued, so the read-all ends failed, never "OK".
+TEST_F(VideoWallDispatcherTest, AnErrorAnswerNamingNoUnitOfTheChainEndsTheReadAll) {
+    walk({4, 8, 4});
+    d.ReadAllStarted();
+    d.StatusQueriesSent();
+    status.clear();
+    EXPECT_TRUE(d.DispatchReply(0xFF, hex("B701"), 5));
+    d.SendQueueDrained();
+    EXPECT_EQ(status, "\r\nReading: failed\r\nReading: All Information failed");
+    EXPECT_EQ(queueClears, 1);
 }
 
 // A read the link gave up unanswered is named in the status box as the status lines name what it
