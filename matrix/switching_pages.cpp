@@ -8,6 +8,8 @@
 
 #include "switcher/shell/main_tab_control.h"
 
+#include <QPlainTextEdit>
+
 namespace {
 
 /// The look of the views from the program's GUI resources, read when a page is made (the fonts are
