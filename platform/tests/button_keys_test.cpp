@@ -264,17 +264,19 @@ TEST(DialogDefaultButton, TakesReturnWhereverTheProgramPutTheKeyboard) {
     form.cmdOK->setFocus();
     TypeKey(Qt::Key_Return);
     EXPECT_EQ(form.oks, 2) << "the default button with the keyboard, whoever gave it";
+    TypeKey(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(form.oks, 3) << "with Shift held too, as Qt presses a default button with the keyboard";
     TypeKey(Qt::Key_Space);
-    EXPECT_EQ(form.oks, 2) << "Space presses it only once chosen";
+    EXPECT_EQ(form.oks, 3) << "Space presses it only once chosen";
 
     ClickAt(form.txtNAME, form.txtNAME->rect().center());
     TypeKey(Qt::Key_Return);
-    EXPECT_EQ(form.oks, 3) << "Return in a text box, as before";
+    EXPECT_EQ(form.oks, 4) << "Return in a text box, as before";
     TypeKey(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form.cmdGO);
     TypeKey(Qt::Key_Return);
     EXPECT_EQ(form.goes, 1) << "the button Tab reached";
-    EXPECT_EQ(form.oks, 3);
+    EXPECT_EQ(form.oks, 4);
     form.Unload();
 
     // A message box opens with the keyboard on its default answer: Return gives that answer.
