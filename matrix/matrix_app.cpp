@@ -98,6 +98,10 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
             dispatcher.LinkClosed();
         CallHook(pageHooks.LinkConnectedState, kind, connected);
     };
+    seams.serialOpened = [this](const QString &port, const SerialLinkSettings &) {
+        if (switching)
+            switching->SerialPortOpened(port);
+    };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) {
         CallHook(pageHooks.AppendDebugLog, side, text);
     };

@@ -175,12 +175,7 @@ void SwitchPage::connectLink() {
             return;
         }
         handSerialSettingsToLink();
-        opened = m_context.links.OpenSerialLink();
-        if (opened) {
-            m_context.store.userData.g_wcsCOMPort_Last = m_context.selectedComPort;
-            if (m_context.seams.RefreshFirmwareComPorts)
-                m_context.seams.RefreshFirmwareComPorts();
-        }
+        opened = m_context.links.OpenSerialLink(); // the port it opens is kept (SerialPortOpened)
     } else {
         opened = m_context.links.ToggleNetworkLink();
     }
