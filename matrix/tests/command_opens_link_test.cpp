@@ -1,14 +1,22 @@
 // What the user's command on a closed link does to the program, against the fake matrix: the link
 // opens as the status button opens it, and the program is then on the port it opened (the Switch
 // page's list shows it through every page build, config.ini keeps it for the next start, and
-// "Connected" closes it).
+// "Connected" closes it); the command waits for the read-all's size read, as a route does, so that it
+// goes out behind the reads the size answer asks for and no read the device answered is named
+// failed.
 #include "matrix/tests/switching_test_support.h"
+
+#include "switcher/link/frame_codec.h"
+#include "switcher/tests/save_load_dialog_input.h"
+#include "switcher/wall/save_load_dialog.h"
 
 #include "testkit/fake_matrix_device.h"
 #include "testkit/user_input.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+
+#include <atomic>
 
 namespace {
 
@@ -73,6 +81,81 @@ TEST_F(CommandOpensLinkTest, ARouteOnAnotherPortThanTheStoredOneKeepsTheProgramO
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceIdentified; }, 10000));
     EXPECT_GT(fake.receivedCount(), before);
     EXPECT_EQ(stored.receivedCount(), 0);
+}
+
+// "Recall preset" after a Disconnect: the recall opens the link and waits for the size as a route
+// does, going out after the reads the size answer asks for (the option bits, the input-select mask,
+// the routes).  The read-all names no read failed and closes "Succeeded", and the routes shown are
+// the device's, those of the preset.
+TEST_F(CommandOpensLinkTest, APresetRecalledOnAClosedLinkGoesOutBehindTheReadAllsReads) {
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    clickCell(3, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(3, 5).lit; }, 5000));
+    waitForGate();
+    UseDialogOpenedBy(page().control(SwitchPage::SavePreset), [](SaveLoadDialog &dialog) {
+        SaveUnderName(dialog, dialog.idList()->itemText(0), QStringLiteral("Day"));
+    });
+    ASSERT_TRUE(received(FakeMatrix::frame(0x02, Hex("00"))));
+    clickCell(3, 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().gridCell(3, 8).lit; }, 5000));
+    settle();
+    clickPage(SwitchPage::Connect);
+    ASSERT_FALSE(app->links.isNetworkOpen());
+    ASSERT_EQ(fake.device().route(3), 8);
+
+    const int before = fake.receivedCount();
+    waitForGate();
+    UseDialogOpenedBy(page().control(SwitchPage::RecallPreset), [](SaveLoadDialog &dialog) {
+        ChooseListEntry(dialog.idList(), QStringLiteral("1  Day"));
+        ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+    });
+    const QString closing = QStringLiteral("Reading: All Information Succeeded!");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains(QStringLiteral("All Information")); }, 15000));
+    settle();
+    EXPECT_TRUE(status().endsWith(closing)) << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("failed"))) << status().toStdString();
+    QList<std::uint8_t> sent;
+    for (const QByteArray &frame : receivedSince(before))
+        sent << std::uint8_t(frame.at(2));
+    EXPECT_EQ(sent.mid(0, 5), QList<std::uint8_t>({0x95, 0x46, 0x45, 0x12, 0x03}));
+    EXPECT_EQ(sent.count(0x03), 1);
+    EXPECT_EQ(fake.device().route(3), 5) << "the preset's routes";
+    for (int output = 0; output < 16; ++output)
+        EXPECT_EQ(context().records.output(output)->routedInput, fake.device().route(output)) << output;
+    EXPECT_TRUE(view().gridCell(3, 5).lit);
+}
+
+// "Save preset" after a Disconnect, the device silent to its size this time: the save waits for the
+// size, and when the read-all ends without it a box says the preset was not saved; nothing is saved.
+TEST_F(CommandOpensLinkTest, APresetSavedOnAClosedLinkIsRefusedWhenTheSizeIsNotRead) {
+    std::atomic<bool> sizeWithheld{false};
+    fake.setAnswerer([&](const QByteArray &frame) -> QList<QByteArray> {
+        if (sizeWithheld && FrameCommand(frame) == 0x95)
+            return {};
+        return fake.device().answer(frame).value_or(QList<QByteArray>());
+    });
+    startOnTcp(16, 16);
+    ASSERT_TRUE(connectAndRead());
+    settle();
+    clickPage(SwitchPage::Connect);
+    ASSERT_FALSE(app->links.isNetworkOpen());
+
+    sizeWithheld = true;
+    waitForGate();
+    UseDialogOpenedBy(page().control(SwitchPage::SavePreset), [](SaveLoadDialog &dialog) {
+        SaveUnderName(dialog, dialog.idList()->itemText(0), QStringLiteral("Day"));
+    });
+    EXPECT_TRUE(dialogTexts().isEmpty()) << "the save waits";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return status().contains(QStringLiteral("All Information failed!")); }, 15000))
+        << status().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogTexts().isEmpty(); }, 2000));
+    EXPECT_EQ(dialogTexts(),
+              QStringList{"The matrix size could not be read, so the preset was not saved; the status box "
+                          "names what failed."});
+    EXPECT_TRUE(framesOf(0x02).isEmpty());
 }
 
 } // namespace
