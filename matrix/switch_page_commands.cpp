@@ -175,7 +175,8 @@ void SwitchPage::connectLink() {
             return;
         }
         handSerialSettingsToLink();
-        opened = m_context.links.OpenSerialLink(); // the port it opens is kept (SerialPortOpened)
+        // The port it opens is kept (SwitchingContext::SerialPortOpened).
+        opened = m_context.links.OpenSerialLink();
     } else {
         opened = m_context.links.ToggleNetworkLink();
     }

@@ -619,7 +619,8 @@ void VideoWallSwitchPage::connectLink() {
             return;
         }
         handSerialSettingsToLink(port);
-        opened = m_app.links.OpenSerialLink(); // the port it opens is kept (SerialPortOpened)
+        // The port it opens is kept (VideoWallApp::serialPortOpened).
+        opened = m_app.links.OpenSerialLink();
     } else {
         opened = m_app.links.ToggleNetworkLink();
     }
