@@ -121,6 +121,9 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     seams.commandRefused = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadRefused(frame); };
     seams.sendQueueDrained = [this] { dispatcher.SendQueueDrained(); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
+    seams.serialOpened = [this](const QString &port, const SerialLinkSettings &opened) {
+        serialPortOpened(port, opened);
+    };
     return seams;
 }
 
@@ -236,6 +239,12 @@ void VideoWallApp::onReadAllStarted() {
         mainWindow->SetTimer(IDT_MODEL_DETECT);
     AppendStatusText(QStringLiteral("%1...").arg(text("Hint_ReadInfo")), true);
     dispatcher.ReadAllStarted();
+}
+
+void VideoWallApp::serialPortOpened(const QString &port, const SerialLinkSettings &opened) {
+    store.settings.g_wcsCOMPort_Last = port;
+    store.settings.g_iIndex_BaudRate = opened.g_iIndex_BaudRate;
+    CallHook(pageHooks.FillComPortList);
 }
 
 void VideoWallApp::onCommandGivenUp(const QByteArray &frame) {
