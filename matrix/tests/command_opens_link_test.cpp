@@ -13,6 +13,7 @@
 #include "testkit/fake_matrix_device.h"
 #include "testkit/user_input.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
 
@@ -53,6 +54,11 @@ TEST_F(CommandOpensLinkTest, ARouteOnAnotherPortThanTheStoredOneKeepsTheProgramO
     start();
     ASSERT_EQ(ports()->currentText(), "COM7");
     ChooseListEntry(ports(), QStringLiteral("COM5"));
+    // The list is filled afresh each time it drops down (a port plugged in since shows).
+    ClickAt(ports(), ports()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ports()->view()->isVisible(); }, 2000));
+    TypeKey(Qt::Key_Escape);
+    ASSERT_EQ(ports()->currentText(), "COM5") << "the user's choice stays when the list drops down again";
 
     clickCell(3, 4);
     ASSERT_TRUE(received(FakeMatrix::frame(0x01, Hex("0403")), 10000)) << status().toStdString();
