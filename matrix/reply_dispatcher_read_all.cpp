@@ -169,7 +169,8 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
                     drain();
             });
             return;
-        } else if (m_awaitingOptionBits || m_awaitingSelectMask) {
+        } else if (!m_state.gb_FactoryResetPending && m_readAll.running() &&
+                   (m_awaitingOptionBits || m_awaitingSelectMask)) {
             // The device answers in turn, and the answers to the two requests sent ahead of the
             // route query have not all come: this report answers a command sent before them (a
             // preset recall).  Its routes are the device's; the read-all goes on at the query's own
