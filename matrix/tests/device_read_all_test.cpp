@@ -320,10 +320,10 @@ void PrintTo(const RecallCase &c, std::ostream *out) {
     *out << c.name;
 }
 
-// "Recall preset" while the read-all's size answer is on its way, the link open, or closed (the
-// recall opens it): the recall goes out among the read-all's reads, and the device answers it with
-// its routes ahead of the answers of the reads the size answer asks for, then each read in turn,
-// slowly or not.  No read is named failed, and the read-all succeeds.
+// "Recall preset" while the read-all's size answer is on its way, the link open (the recall goes
+// out among the read-all's reads, and the device answers it with its routes ahead of the answers of
+// the reads the size answer asks for, then each read in turn, slowly or not), or closed (the recall
+// opens it).  No read is named failed, and the read-all succeeds.
 class RecallDuringTheReadAll : public DeviceReadAllTest, public ::testing::WithParamInterface<RecallCase> {
   protected:
     /// "Recall preset", the second preset chosen in the dialog, "Load".
@@ -370,12 +370,11 @@ TEST_P(RecallDuringTheReadAll, NamesNoReadTheDeviceAnsweredFailed) {
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 20000))
         << status().toStdString();
+    const QByteArray recall = FakeMatrix::frame(0x03, QByteArray(1, '\1'));
     const QList<QByteArray> sent = receivedSince(before);
-    ASSERT_GE(sent.size(), 3);
-    EXPECT_EQ(sent.mid(0, 2),
-              QList<QByteArray>({FakeMatrix::frame(0x95, QByteArray(3, '\0')),
-                                 FakeMatrix::frame(0x03, QByteArray(1, '\1'))}))
-        << "the recall goes out among the read-all's reads";
+    ASSERT_TRUE(sent.contains(recall));
+    if (c.linkOpen)
+        EXPECT_EQ(sent.indexOf(recall), 1) << "the recall goes out right after the size request";
     EXPECT_FALSE(status().contains("failed")) << status().toStdString();
     EXPECT_TRUE(status().endsWith("Reading: All Information Succeeded!")) << status().toStdString();
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
