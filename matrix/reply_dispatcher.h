@@ -163,4 +163,7 @@ class ReplyDispatcher {
     /// Sent without a wait, these two are answered before the route report they go ahead of.
     bool m_awaitingOptionBits = false;
     bool m_awaitingSelectMask = false;
+    /// A route report came while those two were awaited: another command's, or the route query's
+    /// when they never come.
+    bool m_routesAheadOfQuery = false;
 };

@@ -79,7 +79,7 @@ void ReplyDispatcher::onPortType(const QByteArray &d) {
             m_tables.input(p.port)->boardModel = B(d, 3);
         if (HasFixedEdidMode(type))
             m_tables.SetInputEdidMode(p.port, 0);
-        else
+        else if (!m_readAll.lateAfterClosing(boardWords(true, p.port)))
             m_commands.SendCmdC4(std::uint8_t(p.port), true, 0);
     }
     if (!terminal)
@@ -157,7 +157,8 @@ void ReplyDispatcher::onSignalForm(const QByteArray &d) {
     dispatch(kReplySignalTiming,
              Bytes({p.port, flags, B(d, 2), B(d, 3), B(d, 4), B(d, 5), B(d, 6) >> 7, B(d, 6) & 0x7F}));
     const OutputPortRecord *out = p.input ? nullptr : m_tables.output(p.port);
-    if (out && out->boardType == BoardType::kHdmiDirect)
+    if (out && out->boardType == BoardType::kHdmiDirect &&
+        !m_readAll.lateAfterClosing(boardWords(false, p.port)))
         m_commands.SendTerminalType(std::uint8_t(p.port), true, 0);
 }
 

@@ -46,7 +46,7 @@ void ReplyDispatcher::ReadAllStarted() {
     m_state.sizeKnown = false;
     m_readAll.started();
     ++m_readAllCount;
-    m_sizeAnswered = m_awaitingOptionBits = m_awaitingSelectMask = false;
+    m_sizeAnswered = m_awaitingOptionBits = m_awaitingSelectMask = m_routesAheadOfQuery = false;
     status(QStringLiteral("%1...").arg(text("Hint_ReadInfo", "Reading")), true);
 }
 
@@ -136,7 +136,11 @@ void ReplyDispatcher::queueReadAllFollowUps() {
     const bool selectMask = m_commands.RequestInputSelectMask();
     m_awaitingOptionBits = optionBits && m_readAll.running();
     m_awaitingSelectMask = selectMask && m_readAll.running();
-    m_commands.queue({BuildStatusQueryFrame(), std::nullopt, CommandTimeout::kDefault});
+    // The route query waits for its own report: the answers of the two requests sent ahead of it
+    // without a wait, or another command's, do not end its wait.
+    m_commands.queue({BuildStatusQueryFrame(),
+                      CommandBytes::AnswerOf(kReplyRouteReport, CommandTimeout::kDefault),
+                      CommandTimeout::kDefault});
 }
 
 void ReplyDispatcher::onRouteReport(const QByteArray &d) {
@@ -165,6 +169,13 @@ void ReplyDispatcher::onRouteReport(const QByteArray &d) {
                     drain();
             });
             return;
+        } else if (!m_state.gb_FactoryResetPending && m_readAll.running() &&
+                   (m_awaitingOptionBits || m_awaitingSelectMask)) {
+            // The device answers in turn, and the answers to the two requests sent ahead of the
+            // route query have not all come: this report answers a command sent before them (a
+            // preset recall).  Its routes are the device's; the read-all goes on at the query's own
+            // report, or once the link has run empty without those answers.
+            m_routesAheadOfQuery = true;
         } else {
             m_state.gb_FactoryResetPending = false;
             finishFirstRouteReport();
@@ -180,6 +191,7 @@ void ReplyDispatcher::finishFirstRouteReport() {
         onReadUnanswered(Commands::kCmdPortOptionBits, {});
     if (std::exchange(m_awaitingSelectMask, false))
         onReadUnanswered(Commands::kCmdInputSelectMask, {});
+    m_routesAheadOfQuery = false;
     m_commands.RequestScenarioList();
     CallHook(hooks.signalPage.Command, kSignalPageReadInputs);
     CallHook(hooks.signalPage.Command, kSignalPageReadOutputs);
@@ -224,6 +236,12 @@ void ReplyDispatcher::onSendQueueDrained() {
         m_readAll.finish();
         return;
     }
+    // The route query was answered (it waits for its own report) while an answer sent ahead of it
+    // never came: the report is taken as the first now.
+    if (stage == ReadAllStage::Routes && std::exchange(m_routesAheadOfQuery, false)) {
+        finishFirstRouteReport();
+        return;
+    }
     const int graceMs =
         stage == ReadAllStage::Size ? CommandTimeout::kChainSetting : CommandTimeout::kDefault;
     m_wait(graceMs, [this, stage, readAll = m_readAllCount] {
@@ -254,6 +272,9 @@ void ReplyDispatcher::allInformationLine(bool succeeded) {
             .arg(text("Hint_ReadInfo", "Reading"), text("Hint_AllInformation", "All Information"), outcome));
     if (!m_sizeAnswered)
         CallHook(hooks.link.SizeReadEnded, false);
+    // The read-all's last reads, which the last output's status asks for, are not asked for after
+    // its closing line.
+    m_state.gb_OsdReadPending = false;
 }
 
 // What an unanswered read reads, as the status lines name it; empty for a command that reads nothing

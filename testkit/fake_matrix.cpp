@@ -112,11 +112,20 @@ void FakeMatrix::onFrame(const QByteArray &f) {
     m_arrived.notify_all();
     if (answerer)
         replies = answerer(f); // outside the lock: a script may call the fake
+    QList<QByteArray> answers;
     for (QByteArray &r : replies) {
         if (std::exchange(faults.drop, false))
             continue;
         if (std::exchange(faults.corrupt, false) && r.size() >= FakeFrame::kOverhead)
             r[r.size() - 3] = char(r.at(r.size() - 3) + 1);
+        answers << r;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        if (holdBack({std::uint8_t(f.at(2)), answers}))
+            return;
+    }
+    for (const QByteArray &r : answers) {
         {
             std::lock_guard lock(m_lock);
             m_sent << r;
@@ -135,6 +144,40 @@ void FakeMatrix::onFrame(const QByteArray &f) {
         if (faults.pieces > 1 || faults.pauseMs > 0)
             faults.delayMs += lasting + kPieceGapMs;
     }
+}
+
+bool FakeMatrix::holdBack(const Answers &answers) {
+    if (m_hold.holding) {
+        m_hold.behind << answers;
+        return true;
+    }
+    if (!takesHold(answers))
+        return false;
+    startHolding(answers);
+    return true;
+}
+
+bool FakeMatrix::takesHold(const Answers &answers) {
+    if (!m_hold.armed || !answers.holdable || answers.replies.isEmpty() ||
+        (m_hold.command != kAnyCommand && m_hold.command != answers.command))
+        return false;
+    return ++m_hold.seen >= m_hold.nth;
+}
+
+void FakeMatrix::startHolding(const Answers &answers) {
+    m_hold.armed = false;
+    m_hold.holding = true;
+    m_hold.frame = answers.replies.first();
+    m_hold.behind.clear();
+    if (answers.replies.size() > 1)
+        m_hold.behind << Answers{answers.command, answers.replies.mid(1), false};
+    m_channel.send(m_hold.frame.left(m_hold.frame.size() / 2));
+}
+
+void FakeMatrix::sendNow(const QByteArray &reply) {
+    m_channel.send(reply);
+    m_sent << reply;
+    m_sentAt << elapsedMs();
 }
 
 int FakeMatrix::reply(const QByteArray &r, const ReplyFaults &faults) {
@@ -229,6 +272,39 @@ void FakeMatrix::splitReplies(int pieces) {
 void FakeMatrix::pauseInsideReplies(int pauseMs, int command, int every, int cutAfter) {
     std::lock_guard lock(m_lock);
     m_pause = {std::max(0, pauseMs), command, std::max(1, every), cutAfter, 0};
+}
+
+void FakeMatrix::holdInsideReply(int command, int nth) {
+    std::lock_guard lock(m_lock);
+    m_hold.armed = true;
+    m_hold.command = command;
+    m_hold.nth = std::max(1, nth);
+    m_hold.seen = 0;
+}
+
+bool FakeMatrix::holdingReply() const {
+    std::lock_guard lock(m_lock);
+    return m_hold.holding;
+}
+
+// Sent under the lock, so that no answer handled meanwhile overtakes what was held.
+void FakeMatrix::releaseHeldReply() {
+    std::lock_guard lock(m_lock);
+    if (!std::exchange(m_hold.holding, false))
+        return;
+    m_channel.send(m_hold.frame.mid(m_hold.frame.size() / 2));
+    m_sent << m_hold.frame;
+    m_sentAt << elapsedMs();
+    for (const Answers &answers : std::exchange(m_hold.behind, {})) {
+        if (m_hold.holding) {
+            m_hold.behind << answers;
+        } else if (takesHold(answers)) {
+            startHolding(answers);
+        } else {
+            for (const QByteArray &r : answers.replies)
+                sendNow(r);
+        }
+    }
 }
 
 void FakeMatrix::corruptChecksum() {

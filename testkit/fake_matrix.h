@@ -91,6 +91,16 @@ class FakeMatrix {
     /// the rest later: cut after `cutAfter` bytes (-1: in its middle).  The answers after it wait for
     /// the line, as they do behind a device's serial port.  A pause of 0 ends the fault.
     void pauseInsideReplies(int pauseMs, int command = kAnyCommand, int every = 1, int cutAfter = -1);
+    /// The `nth` answer from now on to a frame with `command` goes out only in part, its first
+    /// half; its rest, and every answer after it, waits on the line until the test calls
+    /// releaseHeldReply(), as a device that writes late.  What waits is recorded as sent when it
+    /// is released.
+    void holdInsideReply(int command = kAnyCommand, int nth = 1);
+    /// An answer is held now (its first half is on the line).
+    bool holdingReply() const;
+    /// Sends what was held, in order, up to an answer that a hold armed meanwhile takes; the
+    /// answers after that one wait on.
+    void releaseHeldReply();
     /// The next reply carries a wrong checksum.
     void corruptChecksum();
     /// UDP: replies come from another loopback address.
@@ -118,6 +128,22 @@ class FakeMatrix {
         int pauseMs = 0;   ///< inside the frame, between its two parts
         int cutAfter = -1; ///< the first part's length (-1: half)
     };
+    /// The answers to one frame: its command, and whether a hold may take them.
+    struct Answers {
+        int command = kAnyCommand;
+        QList<QByteArray> replies;
+        bool holdable = true;
+    };
+    /// A hold of holdInsideReply: armed for a command, then holding the line.
+    struct Hold {
+        bool armed = false;
+        bool holding = false;
+        int command = kAnyCommand;
+        int nth = 1;
+        int seen = 0;          ///< answers to frames with the command since it was armed
+        QByteArray frame;      ///< the answer cut, whose first half went out
+        QList<Answers> behind; ///< what came after it
+    };
     struct MidFramePause {
         int pauseMs = 0;
         int command = kAnyCommand;
@@ -130,6 +156,15 @@ class FakeMatrix {
     void onFrame(const QByteArray &frame);
     /// Sends one reply with the faults; returns how long after its delay its last byte is sent.
     int reply(const QByteArray &bytes, const ReplyFaults &faults);
+    /// Under the lock: keeps the answers back when a hold takes them or holds the line; true when
+    /// it did.
+    bool holdBack(const Answers &answers);
+    /// Under the lock: whether the armed hold takes these answers.
+    bool takesHold(const Answers &answers);
+    /// Under the lock: sends the first half of the first reply and holds the line.
+    void startHolding(const Answers &answers);
+    /// Under the lock: hands a reply to the line at once and records it.
+    void sendNow(const QByteArray &reply);
 
     FakeChannel m_channel;
     QByteArray m_pending; // bytes not yet cut into frames (channel thread only)
@@ -152,6 +187,7 @@ class FakeMatrix {
     int m_pieces = 1;
     bool m_otherPeer = false;
     MidFramePause m_pause;
+    Hold m_hold;
     qint64 m_lineFreeAtMs = 0; ///< when the last part of a paused answer goes out
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };

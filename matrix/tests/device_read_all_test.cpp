@@ -16,10 +16,12 @@
 #include "switcher/link/frame_codec.h"
 #include "switcher/network/network_settings_page.h"
 #include "switcher/pages/firmware_upload.h"
+#include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/tests/wall_screens.h"
 #include "switcher/toolkit/file_dialogs.h"
 #include "switcher/wall/wall_canvas.h"
 #include "switcher/wall/wall_menus.h"
+#include "switcher/wall/wall_state.h"
 
 #include "testkit/fake_matrix_device.h"
 #include "testkit/shown_controls.h"
@@ -207,20 +209,20 @@ INSTANTIATE_TEST_SUITE_P(Link, LinkClosedWhileReading, ::testing::Bool(), [](con
     return std::string(info.param ? "ByTheUser" : "ByTheDevice");
 });
 
-// The route report comes 7 s after its request, paused inside its frame: the read-all names the
-// routes failed and ends.  The late report lights the device's routes and marks the device as read,
+// The route report stops inside its frame until the read-all has given it up, named the routes
+// failed and ended.  The late report lights the device's routes and marks the device as read,
 // as a report in time does, but it asks for nothing more and writes no line: the closing line stays
 // the box's last.  The routes stay lit through "Switch UI" there and back, and the keep-alive asks
 // for them after its 10 minutes.
 TEST_F(DeviceReadAllTest, ARouteReportThatComesLateStillMarksTheDeviceRead) {
-    fake.pauseInsideReplies(7000, 0x12);
+    fake.holdInsideReply(0x12);
     startOnSerial();
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 10000))
         << status().toStdString();
     EXPECT_TRUE(status().contains("Reading: Matrix Route failed")) << status().toStdString();
     EXPECT_TRUE(litCells().isEmpty()) << "the routes are not here yet";
-    fake.pauseInsideReplies(0);
+    fake.releaseHeldReply();
     QList<QPair<int, int>> deviceRoutes; // the fake's: output k shows input k
     for (int k = 0; k < 16; ++k)
         deviceRoutes << qMakePair(k, k);
@@ -245,23 +247,145 @@ TEST_F(DeviceReadAllTest, ARouteReportThatComesLateStillMarksTheDeviceRead) {
     EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
 }
 
-// The size answer comes 7 s after its request, paused inside its frame: the read-all names the size
-// failed and ends.  The late answer lays the window out for the device it reports, and the new
+// The size answer stops inside its frame until the read-all has given it up, named the size failed
+// and ended.  The late answer lays the window out for the device it reports, and the new
 // Switch page still shows the read-all's lines, its closing line last.
 TEST_F(DeviceReadAllTest, ASizeAnswerThatComesLateLeavesTheReadAllsLinesShown) {
-    fake.pauseInsideReplies(7000, 0x95);
+    fake.holdInsideReply(0x95);
     startOnSerial();
     const auto status = [&] { return page().statusBox()->toPlainText(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 10000))
         << status().toStdString();
     const QString report = status();
     EXPECT_TRUE(report.contains("Reading: Matrix Size failed")) << report.toStdString();
-    fake.pauseInsideReplies(0);
+    fake.releaseHeldReply();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.sizeKnown; }, 10000)) << "the late answer";
     sync();
     EXPECT_EQ(app->tables.gi_OutputNum, 16);
     EXPECT_EQ(status(), report);
 }
+
+// A device of 8 x 8 that writes late: output 7's status answer stops inside its frame, and every
+// answer behind it waits, until the wall read is under way; then the line runs on up to output 8's
+// status, which stops the same way until the read-all has closed.  The late answers that come
+// while the wall read waits are not its answer: every read ends named, the wall's failed, and the
+// closing line stays the box's last.  The answers after it (output 8's status, the wall) are shown
+// but write no line and ask for nothing: no frame goes out because of them.  The inputs keep a
+// fixed EDID mode, so that no read follows the wall's.
+TEST_F(DeviceReadAllTest, LateAnswersEndNoOtherReadAndNothingFollowsTheClosingLine) {
+    fake.setMatrixSize(8, 8);
+    for (int input = 0; input < 8; ++input) {
+        FakePorts::Port vga = fake.device().port(true, input);
+        vga.boardType = BoardType::kVga;
+        fake.device().setPort(true, input, vga);
+    }
+    WallGroupTable oneRow{1, 8, {}}; // the wall the device keeps: one row of eight screens
+    for (int output = 0; output < 8; ++output)
+        oneRow.entries.push_back({0, std::uint8_t(output), std::uint8_t(output), 0, 0, 0, 0, 0});
+    ASSERT_TRUE(fake.device().answer(FakeMatrix::frame(0x93, *PackWallState(oneRow, {}))));
+    fake.holdInsideReply(0xB7, 7);
+    startOnSerial();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.receivedCommands().contains(0x93); }, 20000));
+    fake.holdInsideReply(0xB7);
+    fake.releaseHeldReply(); // output 7's status and option, up to output 8's status
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 20000))
+        << status().toStdString();
+    const QString closed = status();
+    const QStringList lines = closed.split('\n');
+    for (const char *failed :
+         {"Reading: Output Board7 failed", "Reading: Output Board8 failed", "Reading: Screen Combine failed"})
+        EXPECT_EQ(lines.count(QString::fromLatin1(failed)), 1) << failed << "\n" << closed.toStdString();
+    EXPECT_EQ(lines.last(), "Reading: All Information failed!") << closed.toStdString();
+    EXPECT_NE(std::pair(wall().rows(), wall().columns()), std::pair(1, 8)) << "the wall is not read yet";
+
+    const int before = fake.receivedCount();
+    fake.releaseHeldReply(); // output 8's status and option, and the wall
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::pair(wall().rows(), wall().columns()) == std::pair(1, 8); }, 5000))
+        << "the late wall is shown";
+    sync();
+    EXPECT_TRUE(receivedSince(before).isEmpty()) << "no read after the closing line";
+    EXPECT_EQ(status(), closed) << "no line after the closing line";
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+struct RecallCase {
+    const char *name;
+    bool linkOpen;    ///< the recall goes out right after the size request; else it opens the link
+    bool slowAnswers; ///< the answers of the option bits and the input-select mask come slowly
+};
+
+void PrintTo(const RecallCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+// "Recall preset" while the read-all's size answer is on its way, the link open (the recall goes
+// out among the read-all's reads, and the device answers it with its routes ahead of the answers of
+// the reads the size answer asks for, then each read in turn, slowly or not), or closed (the recall
+// opens it).  No read is named failed, and the read-all succeeds.
+class RecallDuringTheReadAll : public DeviceReadAllTest, public ::testing::WithParamInterface<RecallCase> {
+  protected:
+    /// "Recall preset", the second preset chosen in the dialog, "Load".
+    void recallAPreset() {
+        waitForGate();
+        UseDialogOpenedBy(page().control(SwitchPage::RecallPreset), [](SaveLoadDialog &dialog) {
+            ChooseListEntry(dialog.idList(), dialog.idList()->itemText(1));
+            ClickAt(dialog.saveLoadButton(), dialog.saveLoadButton()->rect().center());
+        });
+    }
+};
+
+TEST_P(RecallDuringTheReadAll, NamesNoReadTheDeviceAnsweredFailed) {
+    const RecallCase &c = GetParam();
+    fake.setMatrixSize(8, 8);
+    startConnected();
+    clickPage(SwitchPage::Connect); // disconnects
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->links.isSerialOpen(); }, 5000));
+    const int before = fake.receivedCount();
+    const auto sentSince = [&](std::uint8_t command) {
+        const QList<QByteArray> frames = receivedSince(before);
+        return std::any_of(
+            frames.begin(), frames.end(), [&](const QByteArray &f) { return FrameCommand(f) == command; });
+    };
+    if (c.linkOpen) {
+        fake.holdInsideReply(0x95);
+        clickPage(SwitchPage::Connect);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.holdingReply(); }, 5000));
+        recallAPreset();
+        if (c.slowAnswers)
+            fake.holdInsideReply(0x46);
+        fake.releaseHeldReply();
+    } else {
+        recallAPreset();
+    }
+    if (c.slowAnswers) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.holdingReply() && sentSince(0x12); }, 5000));
+        fake.holdInsideReply(0x45);
+        fake.releaseHeldReply(); // the option bits come, the input-select mask stops inside its frame
+        EXPECT_FALSE(QTest::qWaitFor([&] { return sentSince(0x99); }, 300))
+            << "the route query waits for its own report";
+        fake.releaseHeldReply();
+    }
+    const auto status = [&] { return page().statusBox()->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().contains("Reading: All Information"); }, 20000))
+        << status().toStdString();
+    const QByteArray recall = FakeMatrix::frame(0x03, QByteArray(1, '\1'));
+    const QList<QByteArray> sent = receivedSince(before);
+    ASSERT_TRUE(sent.contains(recall));
+    if (c.linkOpen)
+        EXPECT_EQ(sent.indexOf(recall), 1) << "the recall goes out right after the size request";
+    EXPECT_FALSE(status().contains("failed")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("Reading: All Information Succeeded!")) << status().toStdString();
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Link,
+                         RecallDuringTheReadAll,
+                         ::testing::Values(RecallCase{"Closed", false, false},
+                                           RecallCase{"Open", true, false},
+                                           RecallCase{"OpenWithSlowAnswers", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DeviceReadAllTest, TheWallWrittenIsTheWallTheNextStartReads) {
     startConnected();

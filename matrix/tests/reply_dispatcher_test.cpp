@@ -376,11 +376,16 @@ TEST(ReplyDispatcher, AReadAllEndsOnceWhatItAskedForIsDoneAndSucceedsOnlyWithout
           },
           drained},
          sized + QStringList{route, "\r\nReading: Scenario failed", wall, failed}},
-        {"the option bits and the input-select mask never came before the routes",
-         {size, routes, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
+        {"the option bits and the input-select mask never came: named once the link ran empty after the "
+         "routes",
+         {size, routes, drained, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
          sized +
              QStringList{
                  "\r\nReading: Board Type failed", "\r\nReading: Input Select failed", route, wall, failed}},
+        {"a route report ahead of the answers sent before the route query (a preset recall's) is not "
+         "its answer",
+         {size, routes, optionsAnswered, routes, [](Harness &h) { h.reply(0x93, "0001"); }, drained},
+         sized + QStringList{route, wall, succeeded}},
         {"the size never came (and came late)",
          {drained, timeUp, answeredUpToTheRoutes, drained},
          QStringList{"\r\nReading: Matrix Size failed", failed}},
@@ -563,6 +568,36 @@ TEST(ReplyDispatcher, AnswersAfterTheClosingLineMarkTheDeviceReadButAskForNothin
         EXPECT_TRUE(h.state.gb_DeviceIdentified) << "the device counts as read";
         EXPECT_FALSE(h.state.gb_OsdReadPending) << "the OSD read is the read-all's";
     }
+}
+
+// Answers to reads that the read-all named failed, coming after its closing line, are shown but ask
+// for nothing: no EDID mode of the input whose type comes, no terminal of a direct output whose
+// signal comes, no OSD settings after the last output's status.
+TEST(ReplyDispatcher, LatePortAnswersAfterTheClosingLineAskForNothing) {
+    Harness h;
+    h.dispatcher.ReadAllStarted();
+    h.reply(0x95, "00101010");
+    h.reply(0x46, "00F000FF00FF");
+    h.reply(0x45, "00F0" + QByteArray("00").repeated(10));
+    h.reply(0x11, "00000000000000000000000000000000");
+    ASSERT_TRUE(h.state.gb_OsdReadPending);
+    h.tables.output(15)->boardType = BoardType::kHdmiDirect;
+    h.dispatcher.ReadUnanswered(Commands::PortType(2, true, true, true, 0).frame);
+    h.dispatcher.ReadUnanswered(Commands::QueryOutputStatus(15, false, false, false).frame);
+    h.dispatcher.SendQueueDrained();
+    ASSERT_FALSE(h.dispatcher.readAllRunning());
+    ASSERT_EQ(h.takeStatus().last(), "\r\nReading: All Information failed!");
+    h.takeFrames();
+    h.takeEvents();
+
+    h.reply(0xB0, "02E00703");           // input 3: HDMI, whose EDID mode may be chosen
+    h.reply(0xB7, "0FA007800438BC06");   // output 16's signal
+    h.reply(0xB7, "0F800F050709020400"); // output 16's status
+    EXPECT_EQ(h.tables.input(2)->boardType, 7) << "shown";
+    EXPECT_EQ(h.tables.output(15)->timing.text(), "1920x1080p60") << "shown";
+    EXPECT_TRUE(h.takeFrames().isEmpty());
+    EXPECT_FALSE(h.takeEvents().contains("OpenOsdForPort()"));
+    EXPECT_TRUE(h.takeStatus().isEmpty());
 }
 
 // The link that carries commands closes: the device's size is not known until the next read-all

@@ -158,7 +158,10 @@ DeviceCommand CmdD7(int kind, std::uint8_t value) {
 }
 
 DeviceCommand QueryPortOption(std::uint8_t port) {
-    return PortOption(port, 0xB0, 5, 0xFF, kStatusTimeout);
+    // Answered [port, 0x80, option, value].
+    return WithReply(kCmdPortOption,
+                     Data({port, 0xB0, 5, 0xFF}),
+                     Expect(true, {ReplyStart(kCmdPortOption, 4, {port})}, {11}, kStatusTimeout, 1));
 }
 
 DeviceCommand SetPortOption5(std::uint8_t port, std::uint8_t on) {
@@ -201,7 +204,12 @@ std::uint8_t TranslatePortFormatValue(
 }
 
 DeviceCommand CmdC4(std::uint8_t port, bool read, std::uint8_t value) {
-    return NoReply(kCmdC4, Data({port, (read ? 128 : 0) + 0x60, value}), CommandTimeout::kPort);
+    const QByteArray data = Data({port, (read ? 128 : 0) + 0x60, value});
+    if (!read)
+        return NoReply(kCmdC4, data, CommandTimeout::kPort);
+    // Answered [port, flags, mode].
+    return WithReply(
+        kCmdC4, data, Expect(true, {ReplyStart(kCmdC4, 3, {port})}, {10}, CommandTimeout::kPort, 1));
 }
 
 DeviceCommand CmdB5(std::uint8_t port, bool read, bool input, std::uint8_t value) {

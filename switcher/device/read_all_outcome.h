@@ -42,6 +42,9 @@ class ReadAllOutcome {
     /// but they write no line and ask for nothing more, so the closing line stays its last.  Until
     /// the next read-all.
     bool over() const { return m_begun && !m_running; }
+    /// An answer about `what` that the read-all which closed named failed: its late answer, shown,
+    /// but asking for nothing more (no frame goes out because of it).  Until the next read-all.
+    bool lateAfterClosing(const QString &what) const { return over() && late(what); }
 
   private:
     void close(bool succeeded);

@@ -61,6 +61,11 @@ WithReply(std::uint8_t command, const QByteArray &data, const ExpectedReply &rep
     return {BuildFrame(command, data, rule), reply, reply.timeoutMs};
 }
 
+ExpectedReply AnswerOf(std::uint8_t answerCommand, int timeoutMs) {
+    const QByteArray start = Data({FrameCodec::kStartByte, FrameCodec::kStartByte, answerCommand});
+    return Expect(true, {start}, {ExpectedReply::kAnyLength}, timeoutMs, 1);
+}
+
 ExpectedReply EchoOf(const QByteArray &frame, int timeoutMs) {
     return Expect(true, {frame}, {int(frame.size())}, timeoutMs, 1);
 }

@@ -72,6 +72,11 @@ DeviceCommand WithReply(std::uint8_t command,
                         const ExpectedReply &reply,
                         ChecksumRule rule = ChecksumRule::MatrixC6PlusOne);
 
+/// A read whose answer is a frame of answerCommand, of any length: only that frame ends its wait
+/// (besides the device's error answer, which ends any), so an answer to an earlier command that
+/// comes late is not taken for it.  One attempt, no clearing on failure.
+ExpectedReply AnswerOf(std::uint8_t answerCommand, int timeoutMs);
+
 /// The device confirms the frame by sending it back unchanged: one pattern, the whole frame, compared
 /// from offset 0, accepted at the frame's own length; one attempt, no clearing on failure.
 ExpectedReply EchoOf(const QByteArray &frame, int timeoutMs);

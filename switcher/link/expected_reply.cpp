@@ -10,7 +10,7 @@ int matchingLengthIndex(const ExpectedReply &reply, qsizetype frameLength) {
     for (int i = 0; i < ExpectedReply::kMaxLengths; ++i) {
         if (reply.acceptedLengths[i] == -1)
             return -1;
-        if (reply.acceptedLengths[i] == frameLength)
+        if (reply.acceptedLengths[i] == frameLength || reply.acceptedLengths[i] == ExpectedReply::kAnyLength)
             return i;
     }
     return -1;

@@ -11,6 +11,8 @@ struct ExpectedReply {
     static constexpr int kMaxPatternBytes = 1024;
     static constexpr int kMaxLengths = 4;
     static constexpr int kDefaultTimeoutMs = 2000;
+    /// In acceptedLengths: a frame of any length (no frame is 0 bytes long).
+    static constexpr int kAnyLength = 0;
 
     bool pending = false;        // 1 while the answer is awaited; the matcher clears it
     bool matchPatterns = false;  // the frame must also equal one of the patterns
@@ -21,7 +23,7 @@ struct ExpectedReply {
     int matchedLengthIndex = -1;  // written by the matcher
     int matchedPatternIndex = -1; // written by the matcher
     int compareOffset = 0;
-    /// Total frame lengths that may be the answer; the first -1 ends the list.
+    /// Total frame lengths that may be the answer (kAnyLength: any); the first -1 ends the list.
     std::array<int, kMaxLengths> acceptedLengths{-1, -1, -1, -1};
     int timeoutMs = kDefaultTimeoutMs; // waited after each send
     int attempts = 1;                  // sends in all; 1 means no resend

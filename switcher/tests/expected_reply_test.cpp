@@ -81,6 +81,17 @@ TEST(MatchExpectedReply, FollowsTheRulesForLengthsPatternsAndOffsets) {
     EXPECT_EQ(MatchExpectedReply(anyFrame, frame), ReplyMatch::Matched);
     EXPECT_EQ(anyFrame.matchedPatternIndex, 1);
 
+    // A read's own answer, of any length: a frame of another command is not it, however long.
+    ExpectedReply anyLength;
+    anyLength.pending = true;
+    anyLength.matchPatterns = true;
+    anyLength.patterns[0] = hex("7B7B30");
+    anyLength.patternCount = 1;
+    anyLength.acceptedLengths = {ExpectedReply::kAnyLength, -1, -1, -1};
+    EXPECT_EQ(MatchExpectedReply(anyLength, BuildFrame(0x31, hex("0102"))), ReplyMatch::NotTheReply);
+    EXPECT_EQ(MatchExpectedReply(anyLength, BuildFrame(0x30, QByteArray(40, '\x05'))), ReplyMatch::Matched);
+    EXPECT_EQ(anyLength.matchedLengthIndex, 0);
+
     ExpectedReply idle;
     EXPECT_EQ(MatchExpectedReply(idle, frame), ReplyMatch::NothingAwaited);
 }

@@ -159,7 +159,7 @@ TEST(OsdCommands, ConfigurationIsSplitIntoFramesOf74Bytes) {
 TEST(OsdCommands, ConfigurationReadForm) {
     RunCases({{"read",
                [](auto &r) { return r.commands.SendOsdConfig(Header(), true, "ignored"); },
-               {{"84 01 80 00 00 00 00 00 00 00 00 00 00 00 00", None(20000)}}}});
+               {{"84 01 80 00 00 00 00 00 00 00 00 00 00 00 00", Await(true, {"7B7B84"}, {0}, 20000, 1)}}}});
 }
 
 TEST(OsdCommands, TextLineAwaitsItsEchoOnlyWhileTheOsdPageIsBusy) {
@@ -181,18 +181,18 @@ TEST(OsdCommands, TextLineAwaitsItsEchoOnlyWhileTheOsdPageIsBusy) {
     EXPECT_EQ(FrameData(r.queued[0].frame).mid(4), QByteArray(251, '7'));
 }
 
+// Each read waits for an answer of its own command, of any length (a chain puts its unit byte first).
 TEST(OsdCommands, SettingsReadQueuesTheReadFormsInOrder) {
-    CommandRecorder r;
-    ASSERT_TRUE(r.commands.RequestOsdSettings(2));
-    EXPECT_EQ(r.takeFrames(),
-              QStringList({"87 02 80 00",
-                           "80 02 80 00",
-                           "89 02 80 00 00",
-                           "82 02 80 00 00",
-                           "86 02 80 00",
-                           "81 02 80 00 00 00 00",
-                           "83 02 80 00 00 00",
-                           "83 02 81 00 00 00"}));
+    RunCases({{"settings of port 2",
+               [](auto &r) { return r.commands.RequestOsdSettings(2); },
+               {{"87 02 80 00", Await(true, {"7B7B87"}, {0}, 2000, 1)},
+                {"80 02 80 00", Await(true, {"7B7B80"}, {0}, 2000, 1)},
+                {"89 02 80 00 00", Await(true, {"7B7B89"}, {0}, 2000, 1)},
+                {"82 02 80 00 00", Await(true, {"7B7B82"}, {0}, 2000, 1)},
+                {"86 02 80 00", Await(true, {"7B7B86"}, {0}, 2000, 1)},
+                {"81 02 80 00 00 00 00", Await(true, {"7B7B81"}, {0}, 2000, 1)},
+                {"83 02 80 00 00 00", Await(true, {"7B7B83"}, {0}, 2000, 1)},
+                {"83 02 81 00 00 00", Await(true, {"7B7B83"}, {0}, 2000, 1)}}}});
     CommandRecorder refused;
     refused.refuseFrom = 2;
     EXPECT_FALSE(refused.commands.RequestOsdSettings(2));
@@ -221,16 +221,21 @@ TEST(WallCommands, VideoWallCommands) {
         {"sync lock",
          [](auto &r) { return r.commands.SendSyncLock(2, true, 5); },
          {{"92 02 80 05", None(40)}}},
-        {"wall configuration",
+        {"wall configuration read",
          [](auto &r) { return r.commands.SendWallConfig(Hex("0080")); },
-         {{"93 00 80", None(2000)}}},
+         {{"93 00 80", Await(true, {"7B7B93"}, {0}, 2000, 1)}}},
+        {"wall configuration write",
+         [](auto &r) { return r.commands.SendWallConfig(Hex("0000010101")); },
+         {{"93 00 00 01 01 01", None(2000)}}},
         {"save scenario",
          [](auto &r) { return r.commands.SaveScenarioOnDevice(3); },
          {{"97 03", None(4000)}}},
         {"load scenario",
          [](auto &r) { return r.commands.LoadScenarioOnDevice(3); },
          {{"98 03", None(6000)}}},
-        {"scenario list", [](auto &r) { return r.commands.RequestScenarioList(); }, {{"99 00", None(2000)}}},
+        {"scenario list",
+         [](auto &r) { return r.commands.RequestScenarioList(); },
+         {{"99 00", Await(true, {"7B7B99"}, {0}, 2000, 1)}}},
         {"mirror read",
          [](auto &r) { return r.commands.SendMirror(2, true, false, true, 0); },
          {{"BA 02 A0 00", None(1000)}}},

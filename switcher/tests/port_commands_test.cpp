@@ -109,7 +109,9 @@ TEST(PortCommands, SystemCommands) {
 
 TEST(PortCommands, PortOptionCommands) {
     RunCases({
-        {"query", [](auto &r) { return r.commands.QueryPortOption(3); }, {{"49 03 B0 05 FF", None(500)}}},
+        {"query",
+         [](auto &r) { return r.commands.QueryPortOption(3); },
+         {{"49 03 B0 05 FF", Await(true, {"7B7B490403"}, {11}, 500, 1)}}},
         {"option 5 value unchanged",
          [](auto &r) { return r.commands.SetPortOption5(3, 2); },
          {{"49 03 30 05 02", None(2000)}}},
@@ -168,7 +170,9 @@ TEST(PortCommands, ThreeBytePortCommands) {
         {"input read, half the time-out",
          [](auto &r) { return r.commands.SendPortFormat(1, true, true, false, 0); },
          {{"B1 01 C0 00", None(500)}}},
-        {"C4 read", [](auto &r) { return r.commands.SendCmdC4(1, true, 0); }, {{"C4 01 E0 00", None(1000)}}},
+        {"C4 read",
+         [](auto &r) { return r.commands.SendCmdC4(1, true, 0); },
+         {{"C4 01 E0 00", Await(true, {"7B7BC40301"}, {10}, 1000, 1)}}},
         {"C4 write",
          [](auto &r) { return r.commands.SendCmdC4(1, false, 2); },
          {{"C4 01 60 02", None(1000)}}},

@@ -25,6 +25,11 @@ DeviceCommand Osd(std::uint8_t command, std::initializer_list<int> bytes) {
     return NoReply(command, Data(bytes), CommandTimeout::kOsd);
 }
 
+/// A read of the OSD, answered with its own command (the value, with a unit byte first on a chain).
+DeviceCommand OsdRead(std::uint8_t command, std::initializer_list<int> bytes) {
+    return WithReply(command, Data(bytes), AnswerOf(command, CommandTimeout::kOsd));
+}
+
 DeviceCommand PortValue(
     std::uint8_t command, std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value) {
     const int timeout = input ? kInputSideTimeout : CommandTimeout::kPort;
@@ -84,7 +89,9 @@ DeviceCommands OsdConfig(const OsdConfigHeader &header, const QByteArray &data) 
 }
 
 DeviceCommand OsdConfigRead(std::uint8_t port) {
-    return NoReply(kCmdOsdConfig, Data({port, kReadFlag}) + QByteArray(12, '\0'), kOsdConfigTimeout);
+    return WithReply(kCmdOsdConfig,
+                     Data({port, kReadFlag}) + QByteArray(12, '\0'),
+                     AnswerOf(kCmdOsdConfig, kOsdConfigTimeout));
 }
 
 QByteArray
@@ -135,14 +142,14 @@ DeviceCommand OsdGlyph(bool read,
 
 DeviceCommands RequestOsdSettings(std::uint8_t port) {
     return {
-        Osd(kCmdOsdDisplay, {port, kReadFlag, 0}),
-        Osd(kCmdOsdBkTransparent, {port, kReadFlag, 0}),
-        Osd(kCmdOsdSize, {port, kReadFlag, 0, 0}),
-        Osd(kCmdOsdFont, {port, kReadFlag, 0, 0}),
-        {BuildOsdAlphaFrame(port), std::nullopt, CommandTimeout::kOsd},
-        Osd(kCmdOsdPosition, {port, kReadFlag, 0, 0, 0, 0}),
-        Osd(kCmdOsdColour, {port, 0x80 /* text */, 0, 0, 0}),
-        Osd(kCmdOsdColour, {port, 0x81 /* background */, 0, 0, 0}),
+        OsdRead(kCmdOsdDisplay, {port, kReadFlag, 0}),
+        OsdRead(kCmdOsdBkTransparent, {port, kReadFlag, 0}),
+        OsdRead(kCmdOsdSize, {port, kReadFlag, 0, 0}),
+        OsdRead(kCmdOsdFont, {port, kReadFlag, 0, 0}),
+        OsdRead(kCmdOsdAlpha, {port, kReadFlag, 0}),
+        OsdRead(kCmdOsdPosition, {port, kReadFlag, 0, 0, 0, 0}),
+        OsdRead(kCmdOsdColour, {port, 0x80 /* text */, 0, 0, 0}),
+        OsdRead(kCmdOsdColour, {port, 0x81 /* background */, 0, 0, 0}),
     };
 }
 
@@ -175,7 +182,11 @@ DeviceCommand SyncLock(std::uint8_t output, bool flag, std::uint8_t value) {
 }
 
 DeviceCommand WallConfig(const QByteArray &data) {
-    return {FullLengthFrame(kCmdWallConfig, data), std::nullopt, CommandTimeout::kDefault};
+    const QByteArray frame = FullLengthFrame(kCmdWallConfig, data);
+    // A read (bit 7 of data byte 1) is answered with the wall the device keeps.
+    if (data.size() >= 2 && (static_cast<std::uint8_t>(data.at(1)) & kReadFlag))
+        return {frame, AnswerOf(kCmdWallConfig, CommandTimeout::kDefault), CommandTimeout::kDefault};
+    return {frame, std::nullopt, CommandTimeout::kDefault};
 }
 
 DeviceCommand SaveScenarioOnDevice(std::uint8_t n) {
@@ -187,7 +198,7 @@ DeviceCommand LoadScenarioOnDevice(std::uint8_t n) {
 }
 
 DeviceCommand RequestScenarioList() {
-    return NoReply(kCmdScenarioList, Data({0x00}), CommandTimeout::kDefault);
+    return WithReply(kCmdScenarioList, Data({0x00}), AnswerOf(kCmdScenarioList, CommandTimeout::kDefault));
 }
 
 DeviceCommand Mirror(std::uint8_t port, bool read, bool input, bool alternate, std::uint8_t value) {

@@ -65,7 +65,6 @@ TEST(VideoWallCommands, BuildTheirFramesWithThePlainChecksum) {
         {"0x87", Cmd87(2, true, 5), "7B7B8703024005", 2000},
         {"EDID mode", EdidMode(1, 3), "7B7BC2040140010 3", 2000},
         {"0xD8 two bytes", CmdD8(1, 2), "7B7BD8020201", 2000},
-        {"layout list", RequestScenarioList(), "7B7B9901008A7D7D", 2000},
     };
     for (const Case &c : cases) {
         QByteArray expected = hex(QByteArray(c.frame).replace(' ', "").constData());
@@ -78,6 +77,17 @@ TEST(VideoWallCommands, BuildTheirFramesWithThePlainChecksum) {
     }
     EXPECT_FALSE(Route(chain, 16, 1, true).isValid()); // no unit holds output 16: nothing is sent
     EXPECT_FALSE(Request(2999, 0));
+
+    // The layout list waits for its own answer, the units' [unit, count], not for any frame.
+    const DeviceCommand layouts = RequestScenarioList();
+    EXPECT_EQ(layouts.frame.toHex(' '), hex("7B7B9901008A7D7D").toHex(' '));
+    ASSERT_TRUE(layouts.reply);
+    EXPECT_EQ(layouts.reply->timeoutMs, 2000);
+    ExpectedReply other = *layouts.reply;
+    EXPECT_EQ(MatchExpectedReply(other, hex("7B7B11020001") + char(0x8F) + hex("7D7D")),
+              ReplyMatch::NotTheReply);
+    ExpectedReply own = *layouts.reply;
+    EXPECT_EQ(MatchExpectedReply(own, hex("7B7B99020003") + char(0x17) + hex("7D7D")), ReplyMatch::Matched);
 }
 
 TEST(VideoWallCommands, PortCommandsResolveTheirSideAndAwaitBothReplyShapes) {
