@@ -18,6 +18,7 @@
 #include "switcher/shell/shell_page.h"
 #include "switcher/shell/shell_program.h"
 #include "switcher/toolkit/gui_resources.h"
+#include "switcher/toolkit/sent_list_choice.h"
 #include "switcher/toolkit/window_classes.h"
 
 #include <functional>
@@ -164,6 +165,10 @@ class VideoWallApp {
     std::unique_ptr<VideoWallToolPages> toolPages;
     /// The port-button panel and its port information window on the Switch page.
     std::unique_ptr<VideoWallPortPanel> portPanel;
+
+    /// The input "All Outputs to" sent last: the Switch page's list shows it, also once the page
+    /// is laid out anew for the chain that answered.
+    SentListChoice allOutputsInput;
 
     /// A device search started at start-up is to connect to the device it finds.
     bool gb_AutoConnectPending = false;

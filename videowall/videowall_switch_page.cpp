@@ -4,7 +4,6 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_panel.h"
 
-#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/name_edit.h"
 
 #include "switcher/device/reply_hooks.h"
@@ -423,11 +422,11 @@ void VideoWallSwitchPage::placeSectionLabels() {
 
 void VideoWallSwitchPage::FillSwitchCombos() {
     if (auto *inputs = qobject_cast<QComboBox *>(control(AllOutputsTo))) {
-        // Filled again at a change of language: the input the user sent every output to stays shown.
-        const KeptListChoices kept{inputs};
+        // Filled again at a change of language, and made anew when the page is laid out for the
+        // chain: it shows the input every output was sent to.
         inputs->clear();
         inputs->addItems({QStringLiteral("HD A"), QStringLiteral("HD B")});
-        inputs->setCurrentIndex(0);
+        m_app.allOutputsInput.filled(inputs);
     }
     FillModeCombos();
     if (auto *ports = qobject_cast<QComboBox *>(control(ComPortList)))
@@ -575,20 +574,24 @@ void VideoWallSwitchPage::onComboChosen(int id) {
     if (!combo || combo->currentIndex() < 0)
         return;
     if (id == AllOutputsTo)
-        routeAllOutputsTo(combo->currentIndex());
+        routeAllOutputsTo();
     else if (id == ComPortList) {
         m_app.store.settings.g_wcsCOMPort_Last = combo->currentText().left(260);
         handSerialSettingsToLink(m_app.store.settings.g_wcsCOMPort_Last);
     }
 }
 
-// Once queued the route is taken as made, as a route button's is: every output's screens on the
-// Video Wall page show the input, and a layout saved now keeps it.
-void VideoWallSwitchPage::routeAllOutputsTo(int input) {
-    if (!m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, input))
-        return;
-    for (int output = 0; output < m_app.state.gi_OutputNum; ++output)
-        m_app.ShowRoutedInput(output, input);
+// The route names no unit: it goes out whether or not the chain is known (on a closed link, once the
+// link has opened).  Once queued it is taken as made, as a route button's is: every output's
+// screens on the Video Wall page show the input, and a layout saved now keeps it.
+void VideoWallSwitchPage::routeAllOutputsTo() {
+    m_app.allOutputsInput.send(qobject_cast<QComboBox *>(control(AllOutputsTo)), [this](int input) {
+        if (!m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, input))
+            return false;
+        for (int output = 0; output < m_app.state.gi_OutputNum; ++output)
+            m_app.ShowRoutedInput(output, input);
+        return true;
+    });
 }
 
 // The port chosen here is the one the serial link opens, also for a command before "Connect".

@@ -113,7 +113,7 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     void handSerialSettingsToLink(const QString &port);
     void onCellClicked(SwitchButton &cell);
     void onComboChosen(int id);
-    void routeAllOutputsTo(int input);
+    void routeAllOutputsTo();
     // SwitchPageBase
     void factoryReset() override;
     void connectLink() override;
