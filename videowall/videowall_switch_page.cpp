@@ -664,24 +664,15 @@ void VideoWallSwitchPage::chooseLinkType(int mode) {
     showLinkButtons();
 }
 
+// Each cell's command goes to one unit: the unit that holds the output, or the unit of the row.
+// On an open link, every cell says the same while its unit is not known: the chain box, with the
+// chain read again.  On a closed link, the loop-out and audio cells first ask for the connection
+// until a unit has answered.
 void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
     if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
         return;
-    const ChainTable &chain = m_app.state.chain;
-    if (cell.kind == SwitchButton::VideoOutput) {
-        // A route goes to the unit that holds the output: none is known before the chain is read.
-        const DeviceCommand route =
-            VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber);
-        if (!route.isValid()) {
-            m_app.TellChainUnknown();
-            return;
-        }
-        cell.state = SwitchButton::WaitingRed;
-        if (m_app.SendCommand(route))
-            m_app.ShowRoutedInput(cell.row, cell.column);
-        return;
-    }
-    if (!m_app.state.gb_DeviceAnswered) {
+    const bool videoOutput = cell.kind == SwitchButton::VideoOutput;
+    if (!videoOutput && !m_app.state.gb_DeviceAnswered && !m_app.commandLinkOpen()) {
         Forms::MsgBox(text("Hint_DeviceNotConnected", "Please connect to the device"),
                       Forms::MsgButtons::Ok,
                       Forms::MsgIcon::Exclamation,
@@ -690,10 +681,32 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
                       m_app.mainWindow.get());
         return;
     }
-    if (cell.kind == SwitchButton::AudioOutput)
-        m_app.SendCommand(VideoWallCommands::InputSource(chain, cell.column, cell.row));
-    else
-        m_app.SendCommand(VideoWallCommands::LoopOut(chain, cell.column, cell.row));
+    const DeviceCommand command = cellCommand(cell);
+    if (!command.isValid()) {
+        m_app.TellChainUnknown();
+        return;
+    }
+    if (!videoOutput) {
+        m_app.SendCommand(command);
+        return;
+    }
+    cell.state = SwitchButton::WaitingRed;
+    if (m_app.SendCommand(command))
+        m_app.ShowRoutedInput(cell.row, cell.column);
+}
+
+DeviceCommand VideoWallSwitchPage::cellCommand(const SwitchButton &cell) const {
+    const ChainTable &chain = m_app.state.chain;
+    switch (cell.kind) {
+    case SwitchButton::VideoOutput:
+        return VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber);
+    case SwitchButton::AudioOutput:
+        return VideoWallCommands::InputSource(chain, cell.column, cell.row);
+    case SwitchButton::LoopOut:
+        return VideoWallCommands::LoopOut(chain, cell.column, cell.row);
+    default:
+        return {};
+    }
 }
 
 void VideoWallSwitchPage::forgetChain() {

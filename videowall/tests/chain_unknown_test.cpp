@@ -79,6 +79,113 @@ class ChainUnknownTest : public VideoWallProgramTest {
     FakeMatrix fake;
 };
 
+// ---- the route buttons --------------------------------------------------------------------------
+
+struct CellCase {
+    const char *name;
+    int group;
+    bool linkOpen;
+    /// What the box says after the chain box's first sentence (none: the whole prompt).
+    const char *said;
+};
+
+void PrintTo(const CellCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class RouteButtonTest : public ChainUnknownTest, public ::testing::WithParamInterface<CellCase> {};
+
+// On an open link every route button says the one true thing, once: the units are not known, they
+// are being read; and the read it starts writes its lines in the status box the box points to, as
+// the read-all does.  On a closed link the video-output buttons say the chain must be read over a
+// connection, and the unit buttons ask for the connection, as before; nothing is sent.
+TEST_P(RouteButtonTest, SaysWhyOnceAndHasTheChainReadOnlyOnAnOpenLink) {
+    const CellCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openWithTheUnitsSilent());
+    chain.answerAll(); // the units answer the next read
+    if (!c.linkOpen) {
+        ASSERT_NO_FATAL_FAILURE(click(page()->control(VideoWallSwitchPage::Connect)));
+        ASSERT_FALSE(app->links.isSerialOpen());
+        ASSERT_EQ(connectText(), "Disconnected");
+    }
+    const int before = fake.receivedCount();
+    const qsizetype boxes = dialogs.requests().size();
+    SwitchButton &button = cell(c.group, 0, 1);
+    click(button);
+    ASSERT_EQ(dialogs.requests().size(), boxes + 1);
+    const QString expected =
+        c.linkOpen || c.group == RouteGrid::VideoOutputs ? kChainUnknown + u' ' + c.said : QString(c.said);
+    EXPECT_EQ(dialogs.requests().last().prompt, expected);
+    EXPECT_EQ(dialogs.requests().last().title, "Video Wall Controller");
+    EXPECT_EQ(button.state, SwitchButton::NotSelected) << "nothing waits for an answer";
+
+    if (!c.linkOpen) {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(app->links.isSerialOpen()) << "the link stays closed";
+        EXPECT_EQ(fake.receivedCount(), before);
+        return;
+    }
+    // The chain is read again: the status box starts afresh and, once the units are found, shows
+    // the read-all's lines, its closing line last.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText() == "Reading..."; }, 5000))
+        << statusBoxText().toStdString();
+    detectChain(fake, kUnits, before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("All Information"); }, 20000))
+        << statusBoxText().toStdString();
+    sync(fake);
+    const QStringList lines = statusBoxText().split(u'\n');
+    EXPECT_EQ(lines.first(), "Adjust UI for matrix OK") << statusBoxText().toStdString();
+    EXPECT_TRUE(lines.contains("Reading: Matrix Size 6x16 OK")) << statusBoxText().toStdString();
+    EXPECT_TRUE(lines.contains("Reading: Matrix Route OK")) << statusBoxText().toStdString();
+    EXPECT_EQ(lines.last(), "Reading: All Information OK") << statusBoxText().toStdString();
+    EXPECT_EQ(fake.received().mid(before).count(walkStart()), 1);
+    EXPECT_EQ(dialogs.requests().size(), boxes + 1) << "the click's box is the only one";
+    EXPECT_EQ(framesOf({0x01, VideoWallCommands::kCmdInputSource, VideoWallCommands::kCmdLoopOut}, before), 0)
+        << "nothing was switched";
+    app->links.CloseSerialLink();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChainUnknown,
+    RouteButtonTest,
+    ::testing::Values(
+        CellCase{"VideoOutputOpen",
+                 RouteGrid::VideoOutputs,
+                 true,
+                 "They are being read; try again once the status box shows them."},
+        CellCase{"LoopOutOpen",
+                 RouteGrid::LoopOuts,
+                 true,
+                 "They are being read; try again once the status box shows them."},
+        CellCase{"AudioOpen",
+                 RouteGrid::AudioOutputs,
+                 true,
+                 "They are being read; try again once the status box shows them."},
+        CellCase{"VideoOutputClosed", RouteGrid::VideoOutputs, false, "Connect to the device to read them."},
+        CellCase{"LoopOutClosed", RouteGrid::LoopOuts, false, "Please connect to the device"},
+        CellCase{"AudioClosed", RouteGrid::AudioOutputs, false, "Please connect to the device"}),
+    [](const ::testing::TestParamInfo<CellCase> &info) { return std::string(info.param.name); });
+
+// Once the units are known, the unit buttons reach their unit (the second unit's loop-out and audio
+// output), as they did before.
+TEST_F(ChainUnknownTest, OnceTheUnitsAreKnownTheUnitButtonsReachTheirUnit) {
+    startOnChain(fake, chain);
+    detectChain(fake, kUnits);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->state.gb_DeviceAnswered; }, 5000));
+    settle(fake);
+    const int before = fake.receivedCount();
+    const qsizetype boxes = dialogs.requests().size();
+    click(cell(RouteGrid::LoopOuts, 1, 1));
+    click(cell(RouteGrid::AudioOutputs, 1, 0));
+    sync(fake);
+    EXPECT_TRUE(
+        fake.received().mid(before).contains(VideoWallCommands::LoopOut(app->state.chain, 1, 1).frame));
+    EXPECT_TRUE(
+        fake.received().mid(before).contains(VideoWallCommands::InputSource(app->state.chain, 0, 1).frame));
+    EXPECT_EQ(dialogs.requests().size(), boxes);
+    app->links.CloseSerialLink();
+}
+
 // ---- "All Outputs to" on a closed link ------------------------------------------------------------
 
 // The route names no unit, so it goes out as the link opens, before the chain is read.  The pages
