@@ -184,6 +184,10 @@ class VideoWallApp {
     /// while it is built.
     void readPortsBack(int id);
     void onCommandGivenUp(const QByteArray &frame);
+    /// A device link wrote a frame (the text of its traffic log).
+    void onFrameSent(const QString &hexText);
+    /// The running read-all's first chain query still waits in the link's queue.
+    bool walkWaitsToGo();
     QWidget *makeSwitchPage(QWidget *parent);
     void makeNetworkModule();
     void wireStore();
@@ -207,6 +211,9 @@ class VideoWallApp {
     bool m_rereadAnnounced = false;
     /// The running read-all is one such: a device silent to it gets no box of its own.
     bool m_silenceAnnounced = false;
+    /// The running read-all's first chain query has not gone out yet: no unit can have been silent
+    /// to it.
+    bool m_walkUnsent = false;
 };
 
 /// The whole process as main() runs it on its command line: the application object, the program

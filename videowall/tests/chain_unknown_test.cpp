@@ -126,9 +126,13 @@ TEST_P(RouteButtonTest, SaysWhyOnceAndHasTheChainReadOnlyOnAnOpenLink) {
         return;
     }
     // The chain is read again: the status box starts afresh and, once the units are found, shows
-    // the read-all's lines, its closing line last.
+    // the read-all's lines, its closing line last.  The read's query waits behind the last read's,
+    // which waits for its time-out: the model-detect time passing meanwhile judges nothing.
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText() == "Reading..."; }, 5000))
         << statusBoxText().toStdString();
+    ASSERT_EQ(fake.received().mid(before).count(walkStart()), 0) << "the last read's query still waits";
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    EXPECT_EQ(statusBoxText(), "Reading...");
     detectChain(fake, kUnits, before);
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("All Information"); }, 20000))
         << statusBoxText().toStdString();
