@@ -334,11 +334,6 @@ std::optional<QString> FirmwarePage::readSerialChoice() {
     return name;
 }
 
-void FirmwarePage::rememberPort(const QString &port) {
-    if (UserData *user = m_session.setup().userData)
-        user->g_wcsCOMPort_Last = port;
-}
-
 QString FirmwarePage::noPortCaption() const {
     const FirmwarePageSetup &setup = m_session.setup();
     return setup.mainTitle ? setup.mainTitle() : QString();

@@ -75,7 +75,6 @@ class FirmwarePage : public FirmwarePageBase {
     void paintEvent(QPaintEvent *event) override;
     void onListChosen(int id) override;
     std::optional<QString> readSerialChoice() override;
-    void rememberPort(const QString &port) override;
     QString noPortCaption() const override;
     std::optional<bool> acceptFile(const QString &path) const override;
     std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() override;

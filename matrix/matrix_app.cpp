@@ -98,6 +98,10 @@ SwitcherLinkSeams MatrixApp::linkSeams() {
             dispatcher.LinkClosed();
         CallHook(pageHooks.LinkConnectedState, kind, connected);
     };
+    seams.serialOpened = [this](const QString &port, const SerialLinkSettings &) {
+        if (switching)
+            switching->SerialPortOpened(port);
+    };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) {
         CallHook(pageHooks.AppendDebugLog, side, text);
     };
@@ -194,7 +198,16 @@ void MatrixApp::addShellParts() {
     saveLoadActions.scenarioCount = [this] { return state.giDeviceScenarioCount; };
     saveLoadActions.presetCount = [this] { return state.gi_PresetCount; };
     saveLoadActions.holdOsdTimeSync = [this](int ticks) { state.gi_OsdBusyTicks += ticks; };
-    saveLoadActions.sendRequest = [this](int id, int parameter) { return links.SendRequest(id, parameter); };
+    // A recall switches, and a preset's number is one of the device's presets, which the device
+    // tells with its size: on a closed link a preset waits for the size, as a route does.
+    saveLoadActions.sendRequest = [this](int id, int parameter) {
+        const auto send = [this, id, parameter] { links.SendRequest(id, parameter); };
+        if (!CommandMayGo(send,
+                          id == REQ_SAVE_PRESET ? u"Hint_PresetSaveSizeReadFailed"
+                                                : u"Hint_MatrixSizeReadFailed"))
+            return false;
+        return links.SendRequest(id, parameter);
+    };
     saveLoadActions.sendOsdModeStore = [this](int target, bool recall, int mode) {
         return commands.SendOsdModeStore(std::uint8_t(target), recall, std::uint8_t(mode));
     };
@@ -304,18 +317,28 @@ void MatrixApp::wireStore() {
 bool MatrixApp::RoutesMayGo(SizedRoute again) {
     if (state.sizeKnown)
         return true;
-    if (!commandLinkOpen() && again) {
-        switch (links.OpenCommandLink()) {
-        case SwitcherLinks::Opening::Open:
-            m_waitingRoute = std::move(again);
-            return false;
-        case SwitcherLinks::Opening::Failed:
-            return false; // the link has told why
-        case SwitcherLinks::Opening::NotTried:
-            break;
-        }
-    }
+    if (!commandLinkOpen() && again && openForWaiting(std::move(again), u"Hint_MatrixSizeReadFailed"))
+        return false;
     TellSizeUnknown(routeSizeWords());
+    return false;
+}
+
+// Where no link was tried the command goes as ever: SendCommand refuses it quietly.
+bool MatrixApp::CommandMayGo(SizedRoute again, QStringView refused) {
+    return commandLinkOpen() || !openForWaiting(std::move(again), refused);
+}
+
+bool MatrixApp::openForWaiting(SizedRoute again, QStringView refused) {
+    switch (links.OpenCommandLink()) {
+    case SwitcherLinks::Opening::Open:
+        m_waiting = std::move(again);
+        m_waitingRefused = refused.toString();
+        return true;
+    case SwitcherLinks::Opening::Failed:
+        return true; // the link has told why
+    case SwitcherLinks::Opening::NotTried:
+        break;
+    }
     return false;
 }
 
@@ -347,16 +370,16 @@ QString MatrixApp::routeSizeWords() const {
         .arg(tables.gi_OutputNum);
 }
 
-// The route that opened the link goes out once the window has adapted to the size read; a read-all
-// that ends without the size refuses it.
+// The route or command that opened the link goes out once the window has adapted to the size read,
+// behind the reads the size answer asked for; a read-all that ends without the size refuses it.
 void MatrixApp::sizeReadEnded(bool read) {
-    const SizedRoute route = std::exchange(m_waitingRoute, {});
-    if (!route)
+    const SizedRoute waiting = std::exchange(m_waiting, {});
+    if (!waiting)
         return;
     if (read)
-        route();
+        waiting();
     else
-        warn(u"Hint_MatrixSizeReadFailed");
+        warn(m_waitingRefused);
 }
 
 void MatrixApp::warn(QStringView key) {

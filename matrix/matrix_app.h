@@ -125,6 +125,13 @@ class MatrixApp {
     /// (TellSizeUnknown).  Every route, route to all, multi-route, layout and switching loop the user
     /// starts asks here first.
     bool RoutesMayGo(SizedRoute again);
+    /// Whether a command the user gave that is no route (a preset) may go to the device now: on the
+    /// open link, true.  On a closed link the link opens as for any command (the read-all first) and
+    /// `again` waits as a route does, so that it goes out after the read-all's first reads and its
+    /// answer is never taken for theirs: it is made once the size is read, or dropped with the box
+    /// of the language key refused when the read-all ends without the size; false.  False too when
+    /// the link could not be opened (the user has been told why).
+    bool CommandMayGo(SizedRoute again, QStringView refused);
     /// `route` as it waits for the size on behalf of a page: made only while the page the user
     /// started it on still stands, as a size that differs from the one shown lays the pages out
     /// anew; else the user is told to choose again.
@@ -189,12 +196,17 @@ class MatrixApp {
     void onChipTestTimer(MainWindow &window);
     void onKeepAliveTimer();
     QString routeSizeWords() const;
+    /// A closed link opens for a command the user gave, and the command waits for the size; false
+    /// when no link was tried (SwitcherLinks::Opening::NotTried).
+    bool openForWaiting(SizedRoute again, QStringView refused);
     void sizeReadEnded(bool read);
     /// A box with the text of a language key, captioned with the program's name.
     void warn(QStringView key);
 
-    /// The route that opened the link, waiting for the size (RoutesMayGo).
-    SizedRoute m_waitingRoute;
+    /// The route or command that opened the link, waiting for the size (RoutesMayGo, CommandMayGo),
+    /// and the language key of the box that says so when the size is not read.
+    SizedRoute m_waiting;
+    QString m_waitingRefused;
 };
 
 /// The link texts of the current language (each text under its language key, else its default).

@@ -216,10 +216,13 @@ void SwitchPage::RefreshPresetNames() {
     }
 }
 
+// Filled afresh (a port plugged in since shows), the port the user chose stays chosen: the one
+// stored is only the choice a start begins with.
 void SwitchPage::RefreshComPortCombo() {
-    m_context.selectedComPort = FillComPortList(qobject_cast<QComboBox *>(control(ComPortList)),
-                                                m_context.store.userData.g_wcsCOMPort_Last,
-                                                m_context.text(u"Hint_NoCommPort"));
+    const QString chosen = m_context.selectedComPort.isEmpty() ? m_context.store.userData.g_wcsCOMPort_Last
+                                                               : m_context.selectedComPort;
+    m_context.selectedComPort = FillComPortList(
+        qobject_cast<QComboBox *>(control(ComPortList)), chosen, m_context.text(u"Hint_NoCommPort"));
     handSerialSettingsToLink();
 }
 

@@ -161,12 +161,8 @@ void SwitchPage::connectLink() {
             return;
         }
         handSerialSettingsToLink();
+        // The port it opens is kept (SwitchingContext::SerialPortOpened).
         opened = m_context.links.OpenSerialLink();
-        if (opened) {
-            m_context.store.userData.g_wcsCOMPort_Last = m_context.selectedComPort;
-            if (m_context.seams.RefreshFirmwareComPorts)
-                m_context.seams.RefreshFirmwareComPorts();
-        }
     } else {
         opened = m_context.links.ToggleNetworkLink();
     }

@@ -263,3 +263,13 @@ void SwitchingContext::ApplyLayoutMode() {
         switchPage->update();
     stored = mode;
 }
+
+// ---- the serial port --------------------------------------------------------------------------------
+
+void SwitchingContext::SerialPortOpened(const QString &port) {
+    store.userData.g_wcsCOMPort_Last = port;
+    if (switchPage)
+        switchPage->RefreshComPortCombo();
+    if (seams.RefreshFirmwareComPorts)
+        seams.RefreshFirmwareComPorts();
+}

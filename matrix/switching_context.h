@@ -188,4 +188,9 @@ class SwitchingContext : public PortPanelContext {
     void UpdatePortFormat(int port, bool isInput);
     /// ApplyLayoutMode: the next layout mode (the "Switch UI" command).
     void ApplyLayoutMode();
+
+    /// The serial link opened on port ("COM5"), whatever opened it: the program is on that port as
+    /// if the user had pressed the status button.  It is kept as the port used last, and the Switch
+    /// page's and the firmware page's lists show it, through every page build after.
+    void SerialPortOpened(const QString &port);
 };

@@ -2,7 +2,6 @@
 
 #include "matrix/matrix_app.h"
 #include "matrix/matrix_pages.h"
-#include "matrix/switch_page.h"
 #include "matrix/switching_context.h"
 
 #include "switcher/device/port_commands.h"
@@ -148,10 +147,6 @@ void ToolPages::installFirmwarePage() {
         app->state.giDeviceScenarioCount = 0;
     };
     setup.resetPortTables = [app] { app->tables.ResetPortTables(); };
-    setup.refreshSwitchPortList = [app] {
-        if (app->switching && app->switching->switchPage)
-            app->switching->switchPage->RefreshComPortCombo();
-    };
     setup.requestBoardVersion = [app](int kind, int index) {
         return app->commands.RequestBoardVersion(std::uint8_t(kind), std::uint8_t(index));
     };

@@ -348,6 +348,8 @@ class frmMAIN : public Forms::Form {
 
     // Poll timer (frm_main_poll.cpp)
     void refreshPolledPanels();
+    /// Tells the user that the device's layout report could not be read.
+    void tellUnreadLayoutReport();
     void showFullScreenInput();
 
     // The device link (frm_main_link.cpp)

@@ -30,7 +30,7 @@ constexpr int kMsgSelectInput = 29;   // "Выбрать для текущего
 constexpr int kMsgFreezeOutput = 30;  // "Стоп-кадр на выходе (ПРОБЕЛ)"
 constexpr int kMsgFreezeWindow = 31;  // "Стоп-кадр выбранного окна (ПРОБЕЛ) ..."
 
-const char *const kSlotDefaults[] = {"1-1", "2-8-M", "3-3", "4-1"};
+const char *const kSlotDefaults[] = {MAIN::kFullScreenLayoutId, "2-8-M", "3-3", "4-1"};
 
 bool validLayout(int index) {
     return index >= 1 && index < MAIN::g().gLayouts.size();

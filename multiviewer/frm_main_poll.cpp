@@ -4,9 +4,13 @@
 
 #include "multiviewer/frm_main_pictures.h"
 #include "multiviewer/frm_main_poll_port.h"
+#include "multiviewer/io.h"
 #include "multiviewer/main_globals.h"
 #include "multiviewer/window_state.h"
 
+#include "common/bas_tongue.h"
+
+#include "platform/dialogs.h"
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -18,12 +22,25 @@
 #include <QRadioButton>
 #include <QTimer>
 
+namespace {
+
+constexpr int kMsgUnreadLayoutReport = 94; // "Не удалось прочитать отчёт прибора о раскладке ..."
+
+} // namespace
+
 frmMAIN::~frmMAIN() = default;
 
 void frmMAIN::Timer_POLL_Timer() {
     if (!m_pollPort)
         m_pollPort = std::make_unique<PollPort>(*this);
     Poll.Tick(*m_pollPort);
+}
+
+// Told over the window once the tick is over, with the report as the device gave it.
+void frmMAIN::tellUnreadLayoutReport() {
+    const QString text =
+        basTONGUE::gMSG(kMsgUnreadLayoutReport).replace(QStringLiteral("%1"), IO::state().gReplyMultiview);
+    Forms::PostMsgBox(this, text, Forms::MsgIcon::Exclamation, WindowState::g().gProgramTitle);
 }
 
 void frmMAIN::refreshPolledPanels() {

@@ -19,6 +19,7 @@ class frmMAIN::PollPort : public PollHost {
     int &gAwaitingVersion() override { return m_form.awaitingVersion(); }
     int &gLinkState() override { return m_form.linkState(); }
     void ApplyLayout(int index, int noSend) override { m_form.ApplyLayout(index, noSend); }
+    void TellUnreadLayoutReport() override { m_form.tellUnreadLayoutReport(); }
     void SelectOutput(int n) override { m_form.SelectOutput(n); }
     void ShowQueryLight() override { m_form.pictCOMM->setPicture(m_form.picLEDBlueBase->Picture()); }
     void RefreshPanels() override { m_form.refreshPolledPanels(); }

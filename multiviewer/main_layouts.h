@@ -13,6 +13,9 @@ namespace MAIN {
 
 inline constexpr char kLayoutsFileName[] = "Veltaro_Multi_layouts.ini";
 
+/// The full-screen layout: one window over the whole output.
+inline constexpr char kFullScreenLayoutId[] = "1-1";
+
 /// What the device's "MULTIVIEW-SYNC" reply says for every PIP user layout.
 inline constexpr char kPIPUserSync[] = "PIP USER USER NULL";
 

@@ -13,8 +13,8 @@ struct CatalogueMessage {
     const char16_t *text;
 };
 
-// Numbers 0, 69 and 94..100 have no default and are never set.
-constexpr std::array<CatalogueMessage, 92> kCatalogue{{
+// Numbers 0, 69 and 95..100 have no default and are never set.
+constexpr std::array<CatalogueMessage, 93> kCatalogue{{
     {1, u"Ошибка открытия сокета TCP (возможно, ресурс занят)"},
     {2, u"Связь с прибором в норме"},
     {3, u"Нет связи с прибором"},
@@ -114,6 +114,9 @@ constexpr std::array<CatalogueMessage, 92> kCatalogue{{
     {91, u"Программа оставит этот файл как есть и не сохранит в него настройки."},
     {92, u"Настройки не удалось сохранить"},
     {93, u"Неизвестно"},
+    {94,
+     u"Не удалось прочитать отчёт прибора о раскладке: «%1».|Окна показаны в раскладке, заданной "
+     u"программой."},
 }};
 constexpr int kLastMessage = 100;
 

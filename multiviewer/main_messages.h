@@ -2,8 +2,8 @@
 // The message catalogue: numbered interface texts that the code sets at run time (link states,
 // prompts, confirmations, list entries, tool tips), with Russian defaults that a language file's
 // "MSG(n)" entries replace.  The texts live in the language module's gMSG (0..100); numbers 0, 69
-// and 93..100 are never set.  Placeholders: "%1" (messages 28, 29) an input number, "$" (message 32)
-// the selected model's number of outputs.
+// and 95..100 are never set.  Placeholders: "%1" (messages 28, 29) an input number, (message 94)
+// the device's layout report; "$" (message 32) the selected model's number of outputs.
 
 namespace MAIN {
 

@@ -1,6 +1,7 @@
 #include "multiviewer/main_poll_machine.h"
 
 #include "multiviewer/main_globals.h"
+#include "multiviewer/main_layouts.h"
 
 #include "common/qvo_add.h"
 
@@ -44,17 +45,29 @@ bool MainPollMachine::LayoutReport(PollHost &host) {
     const QString text = slot;
     slot.clear();
     m_reportTaken = true;
-    MAIN::Globals &s = MAIN::g();
-    int index = 0;
-    for (int i = 1; i < s.gLayouts.size() && index == 0; ++i) {
-        if (s.gLayouts.at(i).SyncString == text)
-            index = i;
-    }
+    const int index = reportedLayout(host, text);
     MAIN::DeviceModel &model = MAIN::CurrentModel();
-    if (s.gCurOutput >= 1 && s.gCurOutput <= model.outputCount())
-        model.Outputs[s.gCurOutput].LayoutId = s.gLayouts.at(index).Id;
+    const int n = MAIN::g().gCurOutput;
+    if (n >= 1 && n <= model.outputCount())
+        model.Outputs[n].LayoutId = MAIN::g().gLayouts.at(index).Id;
     host.ApplyLayout(index, 1);
     return true;
+}
+
+int MainPollMachine::reportedLayout(PollHost &host, const QString &text) {
+    const QList<MAIN::LayoutEntry> &layouts = MAIN::g().gLayouts;
+    for (int i = 1; i < layouts.size(); ++i) {
+        if (layouts.at(i).SyncString == text)
+            return i;
+    }
+    // The windows stay drawn for routing; the badges show only the inputs the report named.
+    if (!m_unreadReportTold) {
+        m_unreadReportTold = true;
+        host.TellUnreadLayoutReport();
+    }
+    const MAIN::ModelOutput *output = currentOutput();
+    const int set = output ? MAIN::FindLayout(output->LayoutId) : 0;
+    return set != 0 ? set : MAIN::FindLayout(QLatin1String(MAIN::kFullScreenLayoutId));
 }
 
 void MainPollMachine::KeepAlive(PollHost &host) {

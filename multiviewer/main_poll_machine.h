@@ -3,7 +3,9 @@
 // with the device, apart from the panels it repaints.
 //
 // - Layout report: a "MULTIVIEW-SYNC" text that the reply parser left in its slot names the layout
-//   the current output shows; the window redraws it without sending anything.
+//   the current output shows; the window redraws it without sending anything.  A report that names
+//   no layout of the table cannot be read: the output keeps the layout the program set on it (full
+//   screen when it set none yet), and the user is told so once.
 // - Keep-alive (every 32nd tick, 1.6 s, when keep-alive polling is on): the next item of the model's
 //   version-query list goes out without echo.  A round that is still waiting for its "VERSION"
 //   reply when the next keep-alive tick comes marks the link lost; the first keep-alive tick after
@@ -40,6 +42,8 @@ class PollHost {
 
     /// Redraws the window area for a layout (index in gLayouts, 0 = none).
     virtual void ApplyLayout(int index, int noSend) = 0;
+    /// Tells the user that the device reported a layout the program cannot read.
+    virtual void TellUnreadLayoutReport() = 0;
     /// Makes output n current again and starts reading it.
     virtual void SelectOutput(int n) = 0;
     /// Shows the blue light: a keep-alive query is going out.
@@ -101,5 +105,10 @@ class MainPollMachine {
     void stepRouteReply(PollHost &host);
     QString nextVersionQuery();
 
-    bool m_reportTaken = false; ///< the layout report of this tick took a text
+    /// The layout a report names, or for a report that names none the one the program set on the
+    /// current output (full screen when it set none yet); the user is told of the first such report.
+    int reportedLayout(PollHost &host, const QString &text);
+
+    bool m_reportTaken = false;      ///< the layout report of this tick took a text
+    bool m_unreadReportTold = false; ///< a report the program could not read was told
 };

@@ -33,12 +33,21 @@ class ButtonKeys : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const auto *button = qobject_cast<QAbstractButton *>(watched);
+        auto *button = qobject_cast<QAbstractButton *>(watched);
         if (button == nullptr || !button->hasFocus())
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (!PressesTheButton(button, key) || ChosenByTheUser(button) ||
-            (IsEnter(key) && IsTheDialogsDefault(button)))
+        if (!PressesTheButton(button, key))
+            return false;
+        if (ChosenByTheUser(button)) {
+            if (!IsEnter(key))
+                return false;
+            // Qt presses a push button on Return only as a dialog's default or auto-default one:
+            // the one the user chose is pressed wherever it is, as Qt presses an auto-default one.
+            button->click();
+            return true;
+        }
+        if (IsEnter(key) && IsTheDialogsDefault(button))
             return false;
         // Left to the button's parents, as Qt hands on a key a widget does not use.
         event->ignore();

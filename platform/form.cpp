@@ -1,14 +1,13 @@
 #include "platform/form.h"
 
+#include "platform/button_keys.h"
 #include "platform/caption_fit.h"
-#include "platform/chosen_controls.h"
 #include "platform/designed_fonts.h"
 #include "platform/first_drawn.h"
 #include "platform/screen_fit.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -37,7 +36,7 @@ void forget(Form *form) {
 Form::Form(const QString &name, QWidget *owner) : QDialog(owner) {
     setObjectName(name);
     setFont(DefaultFormFont());
-    WatchWhatTheUserChooses(); // Enter presses only a button the user chose
+    PassKeysOverUnchosenButtons(); // Return and Space press only a button the user chose
 }
 
 Form::~Form() {
@@ -214,19 +213,6 @@ bool Form::event(QEvent *event) {
     return QDialog::event(event);
 }
 
-void Form::keyPressEvent(QKeyEvent *event) {
-    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
-    // The button with the keyboard, if the user chose it: one the window or the program gave the
-    // keyboard is no choice of the user's (chosen_controls.h).
-    auto *button = qobject_cast<QPushButton *>(focusWidget());
-    if (enter && button && button->isEnabled() && button->window() == this && ChosenByTheUser(button)) {
-        button->click();
-        return;
-    }
-    QDialog::keyPressEvent(event); // Enter: the default button, if the form has one; Escape: reject
-}
-
 void Form::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // Shown, the window may know its frame: it fits its screen with that.
@@ -255,7 +241,7 @@ void Form::registerControl(QObject *object, const QString &name, int index, Cont
     object->setObjectName(name);
     // A dialog makes the first button that takes the keyboard its default for good: Enter in any
     // list or text box would press it, and it would be drawn as the default.  A form's only default
-    // is the one it sets; Enter on a button that has the keyboard is keyPressEvent's.
+    // is the one it sets; Enter on a button the user chose presses that one (button_keys.h).
     if (auto *button = qobject_cast<QPushButton *>(object))
         button->setAutoDefault(false);
     m_controls.emplace_back(object, name, index, kind);

@@ -160,13 +160,12 @@ class Form : public QDialog {
     /// An item of a menu; the caption "-" makes a separator.
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, int index = kNoIndex);
 
-    /// Enter presses the button that has the keyboard if the user chose it (chosen_controls.h),
-    /// else the default button (none unless set); Escape presses the cancel button.
+    /// Enter presses the button that has the keyboard if the user chose it (button_keys.h), else
+    /// the default button (none unless set); Escape presses the cancel button.
     void setDefaultButton(QPushButton *button);
     void setCancelButton(QPushButton *button);
 
     bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;

@@ -10,9 +10,9 @@ void BeforeApplicationObject();
 
 /// Starts reading the fonts in the background with the program's designed faces (font_warm_up.h),
 /// gives the application the forms' look (form_style.h), passes a wheel turn over a list, spin box
-/// or slider the user has not chosen on to what lies under it (wheel_guard.h) and Return and Space
-/// over a button the user has not chosen on to its window (button_keys.h).  Called first by each
-/// program's start-up once the application object exists.
+/// or slider the user has not chosen on to what lies under it (wheel_guard.h), and lets Return and
+/// Space press a button the user chose and pass over one the user has not chosen on to its window
+/// (button_keys.h).  Called first by each program's start-up once the application object exists.
 void AfterApplicationObject(const QStringList &faces);
 
 } // namespace Forms

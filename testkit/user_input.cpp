@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -180,6 +181,18 @@ void HoldKey(Qt::Key key, int heldMs, int perSecond) {
     if (held.elapsed() < heldMs)
         QTest::qWait(int(heldMs - held.elapsed()));
     ReleaseKey(key);
+}
+
+void TabTo(QWidget *control) {
+    ASSERT_NE(control, nullptr);
+    QList<QWidget *> passed; // each stop of the round once
+    while (QApplication::focusWidget() != control) {
+        QWidget *at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << "no widget has the keyboard";
+        ASSERT_FALSE(passed.contains(at)) << "Tab went round without reaching the control";
+        passed.append(at);
+        ASSERT_NO_FATAL_FAILURE(TypeKey(Qt::Key_Tab));
+    }
 }
 
 void TypeText(const QString &text) {

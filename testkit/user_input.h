@@ -55,6 +55,10 @@ void ReleaseKey(Qt::Key key, Qt::KeyboardModifiers stillHeld = Qt::NoModifier);
 /// the program was busy come together, as a window system delivers them), then let go.
 void HoldKey(Qt::Key key, int heldMs, int perSecond = 25);
 
+/// Tab typed, as often as it takes, until the control has the keyboard; a failure where the round
+/// of Tab stops does not reach it.
+void TabTo(QWidget *control);
+
 /// The text typed, key by key, to the widget that has the keyboard.
 void TypeText(const QString &text);
 

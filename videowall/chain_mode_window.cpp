@@ -164,8 +164,6 @@ void ChainModeWindow::apply() {
         info("String_NoConnection");
         return;
     }
-    if (m_setup.lastPortChanged)
-        m_setup.lastPortChanged(portName);
     if (m_setup.chainSetting) {
         const DeviceCommand c =
             m_setup.chainSetting(list(UnitList)->currentIndex(), list(OutputList)->currentIndex());

@@ -26,7 +26,8 @@ struct ChainModeSetup {
     /// The setting form of command 0x95 for the 0-based unit-ID and output-number indexes; it goes
     /// out on the serial link whatever link carries the program's commands.
     std::function<DeviceCommand(int unitIndex, int outputIndex)> chainSetting;
-    /// g_wcsCOMPort_Last changed (emptied before the opening, the port name after it).
+    /// g_wcsCOMPort_Last emptied before the opening (the opening keeps the port it opens, as every
+    /// opening of the serial link does).
     std::function<void(const QString &portName)> lastPortChanged;
     /// The setting went out: it takes effect when the chain is detected again, which the user is
     /// told to start.

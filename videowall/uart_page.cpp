@@ -218,11 +218,6 @@ std::optional<QString> UartPage::readSerialChoice() {
     return c.port;
 }
 
-void UartPage::rememberPort(const QString &port) {
-    if (m_setup.settings)
-        m_setup.settings->g_wcsCOMPort_Last = port;
-}
-
 // Only a file whose name marks it for the main board; cancelling leaves the page as it is.
 std::optional<bool> UartPage::acceptFile(const QString &path) const {
     if (path.isEmpty())

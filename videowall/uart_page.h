@@ -54,7 +54,6 @@ class UartPage : public FirmwarePageBase {
 
   protected:
     std::optional<QString> readSerialChoice() override;
-    void rememberPort(const QString &port) override;
     QString noPortCaption() const override { return text("String_AppName"); }
     std::optional<bool> acceptFile(const QString &path) const override;
     std::function<bool(int number, int total, const QByteArray &bytes)> blockSender() override;

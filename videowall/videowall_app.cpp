@@ -123,6 +123,9 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
     seams.commandRefused = [this](LinkKind, const QByteArray &frame) { dispatcher.ReadRefused(frame); };
     seams.sendQueueDrained = [this] { dispatcher.SendQueueDrained(); };
     seams.readAllStarted = [this] { onReadAllStarted(); };
+    seams.serialOpened = [this](const QString &port, const SerialLinkSettings &opened) {
+        serialPortOpened(port, opened);
+    };
     return seams;
 }
 
@@ -257,6 +260,12 @@ bool VideoWallApp::walkWaitsToGo() {
         return false;
     const LinkContext &link = links.ctrlMode() == 0 ? links.serialLink() : links.networkLink();
     return link.queuedCommands() > 0;
+}
+
+void VideoWallApp::serialPortOpened(const QString &port, const SerialLinkSettings &opened) {
+    store.settings.g_wcsCOMPort_Last = port;
+    store.settings.g_iIndex_BaudRate = opened.g_iIndex_BaudRate;
+    CallHook(pageHooks.FillComPortList);
 }
 
 void VideoWallApp::onCommandGivenUp(const QByteArray &frame) {

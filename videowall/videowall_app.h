@@ -63,6 +63,8 @@ struct VideoWallPageHooks {
     std::function<void(TrafficSide side, const QString &hexText)> AppendDebugLog;
     /// Switch page: the main window's stored rectangle for the page's layout.
     std::function<void()> SizeSwitchPageToWorkArea;
+    /// Switch page: its serial-port list filled again, the port used last chosen.
+    std::function<void()> FillComPortList;
     /// UART page: a firmware block went unanswered; the transfer is over.
     std::function<void()> ClearFirmwareBusy;
 };
@@ -180,6 +182,10 @@ class VideoWallApp {
     WallConfigExchange::Seams wallConfigSeams();
     void wireDispatcher();
     void onReadAllStarted();
+    /// The serial link opened on port ("COM5"), whatever opened it: the program is on that port as
+    /// if the user had pressed the status button.  The port and the speed it opened at are kept,
+    /// and the Switch page's list shows the port.
+    void serialPortOpened(const QString &port, const SerialLinkSettings &opened);
     /// The Settings page's read of every input (CMD_READ_INPUTS) or output; the page's own command
     /// while it is built.
     void readPortsBack(int id);

@@ -429,8 +429,7 @@ void VideoWallSwitchPage::FillSwitchCombos() {
         m_app.allOutputsInput.filled(inputs);
     }
     FillModeCombos();
-    if (auto *ports = qobject_cast<QComboBox *>(control(ComPortList)))
-        FillComPortList(ports, m_app.store.settings.g_wcsCOMPort_Last, text("Hint_NoComPort", ""));
+    fillComPortList();
     if (auto *list = qobject_cast<QTreeWidget *>(control(DeviceList))) {
         const DeviceListBinding::Text listText = [this](const QString &k, const QString &english) {
             return m_app.languageText(k, english);
@@ -466,6 +465,11 @@ QSize VideoWallSwitchPage::WindowSizeForPage(int chromeHeight) const {
     const int height =
         (m_app.state.gi_OutputNum <= kFewOutputs ? kMargin : 0) + kMargin + lanBottom + chromeHeight;
     return {kPageWidth, std::clamp(height, kLeastWindowHeight, kMostWindowHeight)};
+}
+
+void VideoWallSwitchPage::fillComPortList() {
+    if (auto *ports = qobject_cast<QComboBox *>(control(ComPortList)))
+        FillComPortList(ports, m_app.store.settings.g_wcsCOMPort_Last, text("Hint_NoComPort", ""));
 }
 
 void VideoWallSwitchPage::FillModeCombos() {
@@ -515,6 +519,7 @@ void VideoWallSwitchPage::plugHooks() {
     };
     h.PortLabel = [this](int k) { return GetLabelText(k); };
     h.SizeSwitchPageToWorkArea = [this] { SizeSwitchPageToWorkArea(); };
+    h.FillComPortList = [this] { fillComPortList(); };
     m_plugged = true;
 }
 
@@ -529,6 +534,7 @@ void VideoWallSwitchPage::Unplug() {
     h.SetConnectedState = {};
     h.PortLabel = {};
     h.SizeSwitchPageToWorkArea = {};
+    h.FillComPortList = {};
 }
 
 void VideoWallSwitchPage::setConnected(bool connected) {
@@ -616,11 +622,8 @@ void VideoWallSwitchPage::connectLink() {
             return;
         }
         handSerialSettingsToLink(port);
+        // The port it opens is kept (VideoWallApp::serialPortOpened).
         opened = m_app.links.OpenSerialLink();
-        if (opened) {
-            m_app.store.settings.g_wcsCOMPort_Last = port;
-            m_app.store.settings.g_iIndex_BaudRate = m_app.links.serialSettings().g_iIndex_BaudRate;
-        }
     } else {
         opened = m_app.links.ToggleNetworkLink();
     }

@@ -108,6 +108,8 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     void createGrid();
     void placeSectionLabels();
     void FillSwitchCombos();
+    /// The serial-port list, the port used last chosen.
+    void fillComPortList();
     void rememberGivenNames();
     void showLinkButtons();
     void plugHooks();

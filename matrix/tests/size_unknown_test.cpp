@@ -311,7 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "OutputTheDeviceLacks", 4, false, 6, 1, "The device has no output 7, so nothing was switched."},
         RefusedCase{
-            "InputTheDeviceLacks", 4, false, 1, 5, "The device has no input 6, so nothing was switched."}),
+            "InputTheDeviceLacks", 4, false, 1, 5, "The device has no input 6, so nothing was switched."},
+        // The first port past the device's last.
+        RefusedCase{
+            "OutputJustPastTheLast", 4, false, 4, 1, "The device has no output 5, so nothing was switched."},
+        RefusedCase{
+            "InputJustPastTheLast", 4, false, 1, 4, "The device has no input 5, so nothing was switched."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A click while the connection's read-all runs starts no second read-all: neither one at once after

@@ -5,8 +5,11 @@
 #include "matrix/tests/switching_test_support.h"
 
 #include "matrix/port_button_layout.h"
+#include "matrix/tool_pages.h"
 
 #include "platform/serial_port_list.h"
+#include "switcher/pages/edid_window.h"
+#include "switcher/tests/save_load_dialog_input.h"
 #include "switcher/toolkit/page_scroll_area.h"
 #include "testkit/fake_matrix_device.h"
 #include "testkit/pty_pair.h"
@@ -366,13 +369,37 @@ TEST_F(SwitchingTest, ReturnAndSpacePressOnlyAButtonTheUserChose) {
     EXPECT_EQ(receivedSince(frames), QList<QByteArray>());
     EXPECT_EQ(context().gi_LayoutMode, LayoutMode::kCrosspoint);
 
-    QWidget *switchUi = page().control(SwitchPage::SwitchUi);
-    for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != switchUi; ++tabs)
-        typeKey(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), switchUi);
+    ASSERT_NO_FATAL_FAILURE(TabTo(page().control(SwitchPage::SwitchUi)));
     waitForGate();
     typeKey(Qt::Key_Space);
     EXPECT_EQ(context().gi_LayoutMode, LayoutMode::kIcons) << "the button Tab reached";
+}
+
+// Return presses a button the user chose, as Space does, though Qt presses none of the page's on
+// Return: "Save preset" clicked and its dialog closed, Return opens the dialog again; "EDID" reached
+// with Tab, Return opens the EDID window.
+TEST_F(SwitchingTest, ReturnPressesAButtonTheUserClickedOrReachedWithTab) {
+    startOnTcp(8, 8);
+    ASSERT_TRUE(connectAndRead());
+    activate();
+    settle();
+    QWidget *save = page().control(SwitchPage::SavePreset);
+    waitForGate();
+    UseDialogOpenedBy(save, [](SaveLoadDialog &dialog) {
+        ClickAt(dialog.cancelButton(), dialog.cancelButton()->rect().center());
+    });
+    activate(); // as a desktop gives the window back the keyboard
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    waitForGate();
+    UseDialogOpenedBy([] { TypeKey(Qt::Key_Return); }, [](SaveLoadDialog &) {});
+    activate();
+
+    ASSERT_NO_FATAL_FAILURE(TabTo(page().control(SwitchPage::Edid)));
+    waitForGate();
+    typeKey(Qt::Key_Return);
+    const EdidWindow *edidWindow = app->tools->edid().window();
+    ASSERT_NE(edidWindow, nullptr);
+    EXPECT_TRUE(edidWindow->isVisible());
 }
 
 // While "Switch UI" shows the port buttons, the crosspoint is hidden and the arrows leave its

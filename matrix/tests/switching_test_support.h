@@ -22,11 +22,15 @@
 #include <QRadioButton>
 #include <QScreen>
 
-/// Pins COM7 to a path while it lives.
+/// Pins COM7 to a path while it lives; or each port number given to its path.
 class PinnedPort {
   public:
-    explicit PinnedPort(const QString &path) {
-        qputenv(SerialPortList::kPinsVariable, "COM7=" + path.toUtf8());
+    explicit PinnedPort(const QString &path) : PinnedPort({{7, path}}) {}
+    explicit PinnedPort(const QList<QPair<int, QString>> &pins) {
+        QStringList entries;
+        for (const auto &[number, path] : pins)
+            entries << QStringLiteral("COM%1=%2").arg(number).arg(path);
+        qputenv(SerialPortList::kPinsVariable, entries.join(QLatin1Char(',')).toUtf8());
     }
     ~PinnedPort() { qunsetenv(SerialPortList::kPinsVariable); }
 };

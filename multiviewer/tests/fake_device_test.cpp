@@ -177,6 +177,92 @@ TEST_F(FakeOptions, AOneOutputDeviceThatWithholdsItsLayoutReportShowsNoInputsOnI
     EXPECT_TRUE(inputsBecome(f, "[3] marked 3"));
 }
 
+/// A one-output device's layout report as the fake gives it, and what the window shows for it.
+struct LayoutReportCase {
+    const char *name;
+    const char *model;
+    const char *language;
+    const char *report;      // the answer to "GET MULTIVIEW-SYNC"; null: the device's own report
+    const char *atStart;     // the inputs shown once the start's read is over (full screen)
+    const char *fourWindows; // the same after a click on slot R (four windows)
+    const char *told;        // the one box's text; null: no box
+};
+
+void PrintTo(const LayoutReportCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class LayoutReports : public FakeOptions, public ::testing::WithParamInterface<LayoutReportCase> {};
+
+TEST_P(LayoutReports, TheWindowsShowTheLayoutSetWithTheInputsReportedAndAnUnreadReportIsToldOnce) {
+    // The start, a route on the full screen, slot R, a route in window 3: the windows and inputs
+    // stay drawn in the layout the program set and route as they are shown, whether or not the
+    // program can read the device's report.
+    const LayoutReportCase &c = GetParam();
+    writeProgramFile(
+        "Veltaro Multiviewer_EN.lng",
+        MainTest::readFile(QStringLiteral(VELTARO_SOURCE_DIR "/resources/Veltaro Multiviewer_EN.lng")));
+    writeSettings({QStringLiteral("selectedmodel=") + c.model,
+                   "communicationtype=serial",
+                   "comport=3",
+                   "combaud=9600",
+                   QStringLiteral("Tongue=") + c.language});
+    QStringList options{"--model", c.model, "--models", kModelsFile};
+    if (c.report)
+        options << "--reply" << QStringLiteral("GET MULTIVIEW-SYNC=") + c.report;
+    frmMAIN &f = startWith(options);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto routed = [this](const char *command) {
+        return QTest::qWaitFor([&] { return device.received().contains(QLatin1String(command)); }, kWaitMs);
+    };
+
+    EXPECT_TRUE(inputsBecome(f, c.atStart));
+    EXPECT_EQ(window().gCurLayout, layoutIndex("1-1"));
+    EXPECT_TRUE(f.FrameWIN->isVisible());
+    EXPECT_TRUE(f.FrameSRC->isVisible());
+    click(f.cmdSRC(1));
+    EXPECT_TRUE(routed("SET IN SOURCE HDMI2"));
+    EXPECT_EQ(inputsShown(f), "[2] marked 2");
+
+    click(f.cmdLAYOUT(3));
+    EXPECT_TRUE(routed("SET MULTIVIEW 4xWIN"));
+    EXPECT_TRUE(inputsBecome(f, c.fourWindows));
+    EXPECT_EQ(window().gCurLayout, layoutIndex("4-1"));
+    ClickAt(f.boxWIN(2), QPoint(5, 5));
+    click(f.cmdSRC(0));
+    EXPECT_TRUE(routed("SET WINDOW3 IN HDMI1"));
+
+    const QList<Forms::DialogRequest> &boxes = dialogs.requests();
+    ASSERT_EQ(boxes.size(), c.told ? 1 : 0);
+    if (c.told)
+        EXPECT_EQ(boxes.first().prompt, QString::fromUtf8(c.told));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneOutputDevices,
+    LayoutReports,
+    ::testing::Values(
+        LayoutReportCase{"Read", "VMV-41", "RU", nullptr, "[1] marked 1", "[2][2][3][4] marked -", nullptr},
+        LayoutReportCase{"CutShort",
+                         "VMV-41",
+                         "RU",
+                         "MULTIVIEW-SYNC 4xWIN HDMI3 HDMI4",
+                         "[3] marked 3",
+                         "[3][4][][] marked -",
+                         "Не удалось прочитать отчёт прибора о раскладке: «4xWIN HDMI3 HDMI4».\r\n"
+                         "Окна показаны в раскладке, заданной программой."},
+        LayoutReportCase{
+            "OfNoLayoutKnown",
+            "VMV-91K",
+            "EN",
+            "MULTIVIEW-SYNC MOSAIC HDMI5 HDMI6 HDMI7 HDMI8 NULL NULL NULL",
+            "[5] marked 5",
+            "[5][6][7][8] marked -",
+            "The device's layout report could not be read: \"MOSAIC HDMI5 HDMI6 HDMI7 HDMI8 NULL "
+            "NULL NULL\".\r\nThe windows show the layout the program set."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(FakeOptions, APresetRecalledWhileTheDeviceWithholdsItsReportShowsNoInputs) {
     // A device of several outputs: its output's panels wait hidden for the report after the output's
     // selection.  A preset recalled changes the device's routes while the window shows them: until

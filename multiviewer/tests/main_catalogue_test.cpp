@@ -46,7 +46,10 @@ TEST_F(Catalogue, DefaultsAreRussianWithLineBreaks) {
     EXPECT_EQ(msg(88), u"Подождите...");
     EXPECT_EQ(msg(92), u"Настройки не удалось сохранить");
     EXPECT_EQ(msg(93), u"Неизвестно");
-    for (int n : {0, 69, 89, 90, 94, 100})
+    EXPECT_EQ(msg(94),
+              u"Не удалось прочитать отчёт прибора о раскладке: «%1».\r\nОкна показаны в раскладке, заданной "
+              u"программой.");
+    for (int n : {0, 69, 89, 90, 95, 100})
         EXPECT_EQ(msg(n), u"") << n;
 }
 
@@ -80,12 +83,12 @@ TEST_F(Catalogue, TheTemplateCollectsEveryDefaultInOrder) {
     basTONGUE::state().CollectMessages = true;
     MAIN::InitMessages();
     const QList<basTONGUE::TongueMessage> &collected = basTONGUE::state().gTongueMessages;
-    ASSERT_EQ(collected.size(), 1 + 90); // element 0, then 1..68, 70..88, 91 to 93; 89 and 90 are empty
+    ASSERT_EQ(collected.size(), 1 + 91); // element 0, then 1..68, 70..88, 91 to 94; 89 and 90 are empty
     EXPECT_EQ(collected.at(1).Key, u"MSG(1)");
     EXPECT_EQ(collected.at(68).Key, u"MSG(68)");
     EXPECT_EQ(collected.at(69).Key, u"MSG(70)");
     EXPECT_EQ(collected.at(87).Key, u"MSG(88)");
-    EXPECT_EQ(collected.last().Key, u"MSG(93)");
+    EXPECT_EQ(collected.last().Key, u"MSG(94)");
     EXPECT_EQ(collected.at(13).Text,
               u"Ошибка чтения параметров, проверьте настройки связи|и правильность выбора модели устройства");
     EXPECT_EQ(msg(2), u""); // collecting sets nothing

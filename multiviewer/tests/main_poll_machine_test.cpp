@@ -31,6 +31,7 @@ class FakeHost : public PollHost {
     int &gAwaitingVersion() override { return awaitingVersion; }
     int &gLinkState() override { return linkState; }
     void ApplyLayout(int index, int noSend) override { applied.append({index, noSend}); }
+    void TellUnreadLayoutReport() override { ++unreadReportsTold; }
     void SelectOutput(int n) override { selected.append(n); }
     void ShowQueryLight() override { ++blueLights; }
     void RefreshPanels() override { ++refreshes; }
@@ -42,7 +43,7 @@ class FakeHost : public PollHost {
     QStringList sent, quietSent;
     QList<std::pair<int, int>> applied;
     QList<int> selected;
-    int blueLights = 0, refreshes = 0, linkShown = 0;
+    int blueLights = 0, refreshes = 0, linkShown = 0, unreadReportsTold = 0;
     std::function<void(const QString &)> answer;
 };
 
@@ -167,14 +168,30 @@ TEST_F(PollMachine, AnOutputInAWallAsksTheRouteAndThenShowsFullScreen) {
     EXPECT_EQ(m.Outputs[2].LayoutId, u"1-1");
 }
 
-TEST_F(PollMachine, AnUnknownSyncTextClearsTheOutputsLayout) {
-    MAIN::DeviceModel &m = selectModel(1, false);
-    m.Outputs[1].LayoutId = QStringLiteral("2-1");
-    host.sync = QStringLiteral("PIP SOMEWHERE");
+TEST_F(PollMachine, ASyncTextOfNoLayoutKeepsTheLayoutSetAndIsToldOnce) {
+    // The output's layout as the program set it, or full screen when it set none; a report cut
+    // short and one of a layout the table lacks alike.  Only the first such report is told.
+    MAIN::DeviceModel &m = selectModel(2, false);
+    const struct {
+        const char *layoutSet;
+        const char *sync;
+        int drawn;
+    } cases[] = {{"2-1", "PBP  ", 2}, {"", "PIP SOMEWHERE", 1}, {"no-such-layout", "  ", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sync);
+        m.Outputs[1].LayoutId = QLatin1String(c.layoutSet);
+        host.sync = QLatin1String(c.sync);
+        host.applied.clear();
+        machine.Tick(host);
+        EXPECT_EQ(host.applied, (QList<std::pair<int, int>>{{c.drawn, 1}}));
+        EXPECT_EQ(m.Outputs[1].LayoutId, g().gLayouts.at(c.drawn).Id);
+        EXPECT_EQ(host.sync, u"");
+    }
+    EXPECT_EQ(host.unreadReportsTold, 1);
+    host.sync = QStringLiteral("PBP 16:9 1");
     machine.Tick(host);
-    EXPECT_EQ(m.Outputs[1].LayoutId, u"");
-    EXPECT_EQ(host.applied, (QList<std::pair<int, int>>{{0, 1}}));
-    EXPECT_EQ(host.sync, u"");
+    EXPECT_EQ(host.applied.last(), (std::pair{2, 1}));
+    EXPECT_EQ(host.unreadReportsTold, 1);
 }
 
 TEST_F(PollMachine, ASilentDeviceEndsEachWaitAfterItsCountdown) {

@@ -1,11 +1,14 @@
-// Return and Space on a button with the keyboard: they press it only once the user chose it (a
-// click, Tab, Shift+Tab, its shortcut), never where the window gave it the keyboard as it opened,
-// the program gave it, or Qt moved the keyboard on to it from a button hidden or disabled (a panel
-// built again).  Alike on a form (which presses the button with the keyboard on Return itself) and
-// on a plain window of default-style buttons (which Qt presses on Return), as the switchers' pages
-// are.  A dialog's default button takes Return as Qt gives it.
+// Return and Space on a button with the keyboard: they press it once the user chose it (a click,
+// Tab, Shift+Tab, its shortcut), never where the window gave it the keyboard as it opened, the
+// program gave it, Qt moved the keyboard on to it from a button hidden or disabled (a panel built
+// again) or gave it back after a message box.  Alike on a form (whose buttons Qt does not press on
+// Return) and on the plain windows the switchers' pages are, of default-style buttons (which Qt
+// presses on Return) or plain ones (which it does not).  A dialog's default button takes Return as
+// Qt gives it.
 #include "platform/button_keys.h"
 
+#include "platform/box_owner.h"
+#include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/tests/focus_way.h"
 #include "testkit/user_input.h"
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,21 +61,26 @@ void PrintTo(const WindowKind &k, std::ostream *out) {
     *out << k.name;
 }
 
+/// A plain window, as the switchers' pages are, of push buttons that are default ones or not.
+void MakePlainWindow(Panel &p, bool defaultButtons) {
+    p.window = std::make_unique<QWidget>();
+    p.window->resize(320, 120);
+    p.go = new QPushButton(p.window.get());
+    p.go->setGeometry(8, 8, 80, 26);
+    p.text = new QLineEdit(p.window.get());
+    p.text->setGeometry(100, 8, 130, 24);
+    p.hall = new QPushButton(p.window.get());
+    p.hall->setGeometry(8, 60, 80, 26);
+    for (QPushButton *b : {p.go, p.hall})
+        b->setDefault(defaultButtons);
+}
+
 const WindowKind kWindows[] = {
     {"Form", [](Panel &p) { p.window = std::make_unique<frmPANEL>(p); }},
-    {"DefaultButtonsWindow",
-     [](Panel &p) {
-         p.window = std::make_unique<QWidget>();
-         p.window->resize(320, 120);
-         p.go = new QPushButton(p.window.get());
-         p.go->setGeometry(8, 8, 80, 26);
-         p.text = new QLineEdit(p.window.get());
-         p.text->setGeometry(100, 8, 130, 24);
-         p.hall = new QPushButton(p.window.get());
-         p.hall->setGeometry(8, 60, 80, 26);
-         for (QPushButton *b : {p.go, p.hall})
-             b->setDefault(true); // the style of every push button of some switcher pages
-     }},
+    // The style of every push button of some switcher pages, which Qt presses on Return itself.
+    {"DefaultButtonsWindow", [](Panel &p) { MakePlainWindow(p, true); }},
+    // The buttons of most switcher pages ("EDID", the status button), which Qt leaves Return alone on.
+    {"PlainButtonsWindow", [](Panel &p) { MakePlainWindow(p, false); }},
 };
 
 class ButtonKeys;
@@ -163,6 +172,14 @@ const Way kWays[] = {
          TypeKey(Qt::Key_G, Qt::AltModifier);
          ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.p.go->isDown(); }));
      }},
+    {"MessageBoxOverIt", // the program tells something while the window's first focus is on it
+     false,
+     [](ButtonKeys &t) {
+         const Forms::ShownDialogs shownForReal;
+         QTimer::singleShot(0, [] { ClickBoxOk(QStringLiteral("The link was lost.")); });
+         Forms::MsgBox(QStringLiteral("The link was lost."));
+         t.showWindow(); // a desktop gives the window the keyboard back
+     }},
     {"ClickedThenAnotherWindowAndBack",
      true,
      [](ButtonKeys &t) {
@@ -247,17 +264,19 @@ TEST(DialogDefaultButton, TakesReturnWhereverTheProgramPutTheKeyboard) {
     form.cmdOK->setFocus();
     TypeKey(Qt::Key_Return);
     EXPECT_EQ(form.oks, 2) << "the default button with the keyboard, whoever gave it";
+    TypeKey(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(form.oks, 3) << "with Shift held too, as Qt presses a default button with the keyboard";
     TypeKey(Qt::Key_Space);
-    EXPECT_EQ(form.oks, 2) << "Space presses it only once chosen";
+    EXPECT_EQ(form.oks, 3) << "Space presses it only once chosen";
 
     ClickAt(form.txtNAME, form.txtNAME->rect().center());
     TypeKey(Qt::Key_Return);
-    EXPECT_EQ(form.oks, 3) << "Return in a text box, as before";
+    EXPECT_EQ(form.oks, 4) << "Return in a text box, as before";
     TypeKey(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form.cmdGO);
     TypeKey(Qt::Key_Return);
     EXPECT_EQ(form.goes, 1) << "the button Tab reached";
-    EXPECT_EQ(form.oks, 3);
+    EXPECT_EQ(form.oks, 4);
     form.Unload();
 
     // A message box opens with the keyboard on its default answer: Return gives that answer.

@@ -35,6 +35,11 @@ QString ComPortPath(const QString &name) {
     return path.isEmpty() ? name : path;
 }
 
+QString ComPortName(const QString &path) {
+    const int number = SerialPortList::numberOf(path);
+    return number > 0 ? QStringLiteral("COM%1").arg(number) : path;
+}
+
 QString ChosenPortPath(const QString &lastOpenedPath) {
     const QList<SerialPortList::Port> ports = SerialPortList::presentPorts();
     for (const SerialPortList::Port &port : ports) {

@@ -15,6 +15,10 @@ QString FillComPortList(QComboBox *combo, const QString &lastOpened, const QStri
 /// The device path of a port name ("COM7"), or the name itself when it has none.
 QString ComPortPath(const QString &name);
 
+/// Any thread: the name of a device path as the lists show it ("COM7"), or the path itself when
+/// the machine gives it no number.
+QString ComPortName(const QString &path);
+
 /// Any thread: the device path of the port the serial link opens when none was selected: the one
 /// opened last (a path) while the machine has it, else the last listed, as FillComPortList
 /// selects; empty when the machine has no serial port.

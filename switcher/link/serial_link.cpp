@@ -90,6 +90,7 @@ bool SwitcherLinks::openSerialLocked() {
     setLastOpenedPort(stored.port);
     if (!m_serial.start(std::move(port)))
         return false;
+    postSerialOpened(stored);
     postConnectedState(LinkKind::Serial, true);
     return true;
 }

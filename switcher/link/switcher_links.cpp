@@ -1,5 +1,6 @@
 #include "switcher/link/switcher_links.h"
 
+#include "switcher/link/com_port_list.h"
 #include "switcher/link/send_command.h"
 
 #include <QLoggingCategory>
@@ -66,6 +67,11 @@ void SwitcherLinks::postMessage(LinkMessage::Icon icon, const QString &text) {
 void SwitcherLinks::postConnectedState(LinkKind kind, bool connected) {
     if (m_seams.connectedState)
         post([state = m_seams.connectedState, kind, connected] { state(kind, connected); });
+}
+
+void SwitcherLinks::postSerialOpened(const SerialLinkSettings &opened) {
+    if (m_seams.serialOpened)
+        post([tell = m_seams.serialOpened, name = ComPortName(opened.port), opened] { tell(name, opened); });
 }
 
 // ---- settings ---------------------------------------------------------------------------------

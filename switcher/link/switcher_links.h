@@ -35,6 +35,12 @@ struct SwitcherLinkSeams {
     std::function<void(const LinkMessage &message)> messageBox;
     /// SetSerialConnectedState and SetNetworkConnectedState of the Switch page.
     std::function<void(LinkKind kind, bool connected)> connectedState;
+    /// The serial link opened on a port, whatever opened it (a Switch page's status button, a
+    /// command on the closed link, the firmware page, the chain-mode window): portName as the port
+    /// lists show it ("COM5"), opened with the settings the port took (opened.port its device
+    /// path).  The program is on that port now: it keeps it as the port used last and its lists
+    /// show it.  Just before connectedState.  Empty: nobody is told.
+    std::function<void(const QString &portName, const SerialLinkSettings &opened)> serialOpened;
     /// A command with clear-on-failure used up its attempts (the EDID and firmware pages report it).
     std::function<void(LinkKind kind, const QByteArray &frame)> commandGivenUp;
     /// A command went unanswered after its last attempt and the queue goes on (LinkEvents).
@@ -173,6 +179,7 @@ class SwitcherLinks {
     void onFault(LinkKind kind, const LinkFault &fault);
     QString networkFaultText(const LinkFault &fault) const;
     void postConnectedState(LinkKind kind, bool connected);
+    void postSerialOpened(const SerialLinkSettings &opened);
     void post(std::function<void()> call);
     void assertUiThread() const;
 

@@ -117,16 +117,12 @@ void FirmwarePageBase::connectPort() {
     if (m_plugs.forgetDevice)
         m_plugs.forgetDevice();
     links->CloseSerialLink();
-    const std::optional<QString> port = readSerialChoice();
-    if (!port) {
+    if (!readSerialChoice()) {
         box(text("Hint_PleaseSelectPort"), noPortCaption(), Exclamation);
         return;
     }
     if (!links->OpenSerialLink())
         return; // the link has told the user why
-    rememberPort(*port);
-    if (m_plugs.refreshSwitchPortList)
-        m_plugs.refreshSwitchPortList();
     if (links->ctrlMode() == 0)
         links->SendRequest(REQ_READ_ALL, 0);
     box(text("Hint_OpenCOM_OK"), m_caption, Information);

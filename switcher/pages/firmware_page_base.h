@@ -37,8 +37,6 @@ struct FirmwarePagePlugs {
     std::function<void()> forgetDevice;
     /// "Disconnect" also empties the port tables (none: it does not).
     std::function<void()> resetPortTables;
-    /// The Switch page refills its serial-port list.
-    std::function<void()> refreshSwitchPortList;
     /// ChooseHexFile for opening.
     std::function<QString()> chooseFile;
     /// The owner of the page's boxes (none: the page).
@@ -129,9 +127,9 @@ class FirmwarePageBase : public QWidget, public ShellPage {
     /// A list's choice.
     virtual void onListChosen(int id) { (void)id; }
     /// "Connect": the lists go into the stored settings and, with a port chosen, into the links'
-    /// serial settings.  The port to remember once the link opened; none without a port.
+    /// serial settings.  The port chosen; none without a port.  The link's opening tells the
+    /// program the port it opened (SwitcherLinkSeams::serialOpened), which keeps it.
     virtual std::optional<QString> readSerialChoice() = 0;
-    virtual void rememberPort(const QString &port) = 0;
     /// The caption of the "Please select COM port!" box.
     virtual QString noPortCaption() const = 0;
     /// "Load File": whether the chosen file is firmware this page sends; none to leave the page as

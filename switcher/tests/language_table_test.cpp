@@ -19,7 +19,7 @@ TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText) {
     EXPECT_EQ(sections[0].name, "[Matrix-Ctrl]");
     EXPECT_EQ(sections[0].integerKeys.size(), 1u);
     EXPECT_EQ(sections[0].integerKeys[0].name, "SystemLocationID");
-    EXPECT_EQ(sections[0].textKeys.size(), 395u);
+    EXPECT_EQ(sections[0].textKeys.size(), 396u);
     EXPECT_EQ(sections[1].name, "[SettingPage]");
     EXPECT_EQ(sections[1].textKeys.size(), 153u);
 

@@ -16,22 +16,32 @@
 
 #include <functional>
 
-/// A click on the button that opens the dialog; once the dialog has the keyboard, `use` works it,
-/// and Cancel ends it where `use` left it open.
-inline void UseDialogOpenedBy(QWidget *button, const std::function<void(SaveLoadDialog &)> &use) {
-    ASSERT_NE(button, nullptr);
+/// What the user does to open the dialog (a click, a key); once the dialog has the keyboard, `use`
+/// works it, and Cancel ends it where `use` left it open.  A failure where the dialog did not open.
+inline void UseDialogOpenedBy(const std::function<void()> &open,
+                              const std::function<void(SaveLoadDialog &)> &use) {
     bool used = false;
-    QTimer::singleShot(0, [&] {
+    QTimer opened; // in the dialog's own loop, or after `open` where no dialog opened
+    opened.setSingleShot(true);
+    QObject::connect(&opened, &QTimer::timeout, [&] {
         SaveLoadDialog *dialog = SaveLoadDialog::current();
-        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog, nullptr) << "no dialog opened";
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the dialog takes the keys as it opens";
         use(*dialog);
         used = true;
         if (dialog->isVisible())
             dialog->cancelButton()->click();
     });
-    ClickAt(button, button->rect().center());
+    opened.start(0);
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isActive(); })); // no dialog: it runs now
     EXPECT_TRUE(used);
+}
+
+/// A click on the button that opens the dialog, then as above.
+inline void UseDialogOpenedBy(QWidget *button, const std::function<void(SaveLoadDialog &)> &use) {
+    ASSERT_NE(button, nullptr);
+    UseDialogOpenedBy([button] { ClickAt(button, button->rect().center()); }, use);
 }
 
 /// The slot of that list entry chosen, the name typed into the name field in place of what it held,

@@ -93,11 +93,11 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     const QJsonObject expectedLanguage = sectionsAsJson(first.language.sections());
     EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(),
               expectedLanguage);
-    EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 395 - 4); // four keys occur twice
+    EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 396 - 4); // four keys occur twice
     EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 153);
-    // Two headers, SystemLocationID, 395 + 153 texts (none empty) and the empty line between.
+    // Two headers, SystemLocationID, 396 + 153 texts (none empty) and the empty line between.
     const QByteArray englishFile = fileBytes(programFile("Language-English.ini"));
-    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 395 + 153 + 1);
+    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 396 + 153 + 1);
     EXPECT_EQ(englishFile.count("=\r\n"), 0);
 
     SettingsStore second = started();

@@ -26,6 +26,7 @@ struct Seen {
     QList<LinkMessage> messages;
     QList<std::pair<LinkKind, bool>> states;
     QList<QByteArray> givenUp;
+    QStringList opened; ///< the serial ports opened, by name
     int readAllStarted = 0;
 
     SwitcherLinkSeams seams() {
@@ -35,6 +36,7 @@ struct Seen {
         s.connectedState = [this](LinkKind kind, bool connected) { states << std::pair(kind, connected); };
         s.commandGivenUp = [this](LinkKind, const QByteArray &f) { givenUp << f; };
         s.readAllStarted = [this] { ++readAllStarted; };
+        s.serialOpened = [this](const QString &port, const SerialLinkSettings &) { opened << port; };
         return s;
     }
     QList<QByteArray> framesOnly() const {
@@ -157,7 +159,8 @@ TEST_F(SwitcherLinksFaults, AMissingSerialPortIsShownOnceUntilTheUserOpensAPort)
     EXPECT_EQ(links.lastOpenedPort(), links.serialSettings().port);
 }
 
-// A link with no port selected opens the one the port list would choose: the one opened last.
+// A link with no port selected opens the one the port list would choose: the one opened last.  The
+// program is told the port it is on, by the name its lists show.
 TEST_F(SwitcherLinksFaults, WithoutASelectedPortTheLinkOpensThePortOpenedLast) {
     const QString path = fake.startPty();
     qputenv(SerialPortList::kPinsVariable, "COM9=" + path.toUtf8());
@@ -168,6 +171,7 @@ TEST_F(SwitcherLinksFaults, WithoutASelectedPortTheLinkOpensThePortOpenedLast) {
     EXPECT_EQ(links.serialSettings().port, path);
     QCoreApplication::processEvents();
     EXPECT_TRUE(seen.messages.isEmpty()) << seen.texts().join(u'|').toStdString();
+    EXPECT_EQ(seen.opened, QStringList{"COM9"});
     links.CloseSerialLink();
     qunsetenv(SerialPortList::kPinsVariable);
 }

@@ -9,7 +9,9 @@
 #include "platform/serial_port_list.h"
 
 #include "testkit/fake_matrix.h"
+#include "testkit/user_input.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -17,7 +19,9 @@ namespace {
 
 class ChainModeWindowTest : public VideoWallProgramTest {
   protected:
-    ChainModeWindowTest() { qputenv(SerialPortList::kPinsVariable, "COM5=" + fake.startPty().toUtf8()); }
+    ChainModeWindowTest() : m_path(fake.startPty()) {
+        qputenv(SerialPortList::kPinsVariable, "COM5=" + m_path.toUtf8());
+    }
     ~ChainModeWindowTest() override {
         app.reset();
         qunsetenv(SerialPortList::kPinsVariable);
@@ -25,6 +29,10 @@ class ChainModeWindowTest : public VideoWallProgramTest {
 
     ChainModeWindow &open() {
         start();
+        return openWindow();
+    }
+    /// Ctrl+Shift+F4 in the running program.
+    ChainModeWindow &openWindow() {
         activate();
         pressCtrlShift(Qt::Key_F4);
         auto *w = qobject_cast<ChainModeWindow *>(app->window(VideoWallWindow::ChainMode));
@@ -42,6 +50,7 @@ class ChainModeWindowTest : public VideoWallProgramTest {
     }
 
     FakeMatrix fake;
+    const QString m_path; ///< COM5
 };
 
 TEST_F(ChainModeWindowTest, ApplySendsTheSettingOverThePortChosenAndKeepsItOpen) {
@@ -69,6 +78,36 @@ TEST_F(ChainModeWindowTest, ApplySendsTheSettingOverThePortChosenAndKeepsItOpen)
               QList<QByteArray>{QByteArray::fromHex("7B7B9504FF010802937D7D")});
     const QString hint = QStringLiteral("Please wait for device stability, and then re connect again!");
     EXPECT_TRUE(statusBoxText().endsWith(hint)) << statusBoxText().toStdString();
+}
+
+// The serial link was open on COM1, the port stored, until the window closed it; its Apply opened
+// COM5.  The program is on COM5 then, as if the user had connected there from the Switch page: its
+// list shows COM5, and a click on its status button, "Connected", closes COM5 rather than opening
+// COM1 again.
+TEST_F(ChainModeWindowTest, AfterApplyTheStatusButtonClosesThePortApplyOpened) {
+    qputenv(SerialPortList::kPinsVariable,
+            "COM1=" + m_spareLine.slavePath().toUtf8() + ",COM5=" + m_path.toUtf8());
+    writeConfig("matrix_info.ctrl_mode=0\r\ng_iIndex_BaudRate=2\r\ng_wcsCOMPort_Last=COM1\r\n");
+    start();
+    ASSERT_TRUE(app->links.isSerialOpen()) << "connected at start on COM1";
+    ChainModeWindow &w = openWindow();
+    auto *page = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    ASSERT_NE(page, nullptr);
+    const auto *ports = qobject_cast<QComboBox *>(page->control(VideoWallSwitchPage::ComPortList));
+    ASSERT_EQ(ports->currentText(), "COM1");
+
+    ChooseListEntry(w.list(ChainModeWindow::PortList), QStringLiteral("com 5"));
+    click(w, ChainModeWindow::ApplyButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.received().isEmpty(); }, 3000));
+    auto *connect = qobject_cast<QAbstractButton *>(page->control(VideoWallSwitchPage::Connect));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->text() == "Connected"; }, 3000));
+    EXPECT_EQ(ports->currentText(), "COM5");
+    EXPECT_EQ(app->store.settings.g_wcsCOMPort_Last, "COM5");
+
+    passBusyGate();
+    ClickAt(connect, connect->rect().center());
+    EXPECT_FALSE(app->links.isSerialOpen()) << "\"Connected\" closes the port in use";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connect->text() == "Disconnected"; }, 3000));
 }
 
 TEST_F(ChainModeWindowTest, ApplyWithoutAPortSaysSoAndDefaultResetsTheNumbers) {
