@@ -17,7 +17,6 @@
 #include "switcher/toolkit/control_groups.h"
 #include "switcher/toolkit/control_page.h"
 #include "switcher/toolkit/gui_resources.h"
-#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/status_box.h"
 
 #include "platform/designed_fonts.h"
@@ -191,14 +190,10 @@ void SwitchPage::fillInputAndPresetLists() {
     if (auto *inputs = qobject_cast<QComboBox *>(control(InputList))) {
         // Filled again to word the inputs in a new language: the input the user sent every output
         // to stays shown.
-        {
-            const KeptListChoices kept{inputs};
-            inputs->clear();
-            for (int n = 0; n < m_context.tables.gi_InputNum; ++n)
-                inputs->addItem(QStringLiteral("%1 %2").arg(m_context.text(u"String_Input")).arg(n + 1));
-            inputs->setCurrentIndex(inputs->count() > 0 ? 0 : -1);
-        }
-        m_inputToAll = std::max(inputs->currentIndex(), 0);
+        inputs->clear();
+        for (int n = 0; n < m_context.tables.gi_InputNum; ++n)
+            inputs->addItem(QStringLiteral("%1 %2").arg(m_context.text(u"String_Input")).arg(n + 1));
+        m_inputToAll.filled(inputs);
     }
     RefreshPresetNames();
 }

@@ -10,6 +10,7 @@
 #include "switcher/pages/switch_page_base.h"
 #include "switcher/shell/shell_page.h"
 #include "switcher/toolkit/control_layout.h"
+#include "switcher/toolkit/sent_list_choice.h"
 
 #include <QWidget>
 
@@ -137,5 +138,5 @@ class SwitchPage : public QWidget, public ShellPage, public SwitchPageBase {
     std::array<ControlGroup, 7> m_groups;
     /// The entry of "All Outputs to" that was carried out last (or the list's first): a choice that
     /// sends nothing goes back to it.
-    int m_inputToAll = 0;
+    SentListChoice m_inputToAll;
 };

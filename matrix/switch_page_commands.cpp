@@ -104,28 +104,14 @@ void SwitchPage::onListNotification(int id, int code) {
     }
 }
 
-// The list shows no input that was not sent: the choice goes back to the input sent last before a
-// box can say why it was refused (or that it waits for the device's size), and shows once it is sent.
+// The list shows no input that was not sent (SentListChoice).
 void SwitchPage::routeAllOutputsTo() {
-    auto *combo = qobject_cast<QComboBox *>(control(InputList));
-    if (!combo)
-        return;
-    const int chosen = combo->currentIndex();
-    {
-        const QSignalBlocker quiet(combo);
-        combo->setCurrentIndex(m_inputToAll);
-    }
-    if (m_context.RouteAllOutputsTo(chosen))
-        ShowInputToAll(chosen);
+    m_inputToAll.send(qobject_cast<QComboBox *>(control(InputList)),
+                      [this](int input) { return m_context.RouteAllOutputsTo(input); });
 }
 
 void SwitchPage::ShowInputToAll(int input) {
-    auto *combo = qobject_cast<QComboBox *>(control(InputList));
-    if (!combo || input < 0 || input >= combo->count())
-        return;
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(input);
-    m_inputToAll = input;
+    m_inputToAll.show(qobject_cast<QComboBox *>(control(InputList)), input);
 }
 
 // The window lists the device's ports.

@@ -114,6 +114,8 @@ SwitcherLinkSeams VideoWallApp::linkSeams() {
         dispatcher.HandleFrame(frame);
     };
     seams.trafficLogged = [this](TrafficSide side, const QString &text) {
+        if (side == TrafficSide::Sent)
+            onFrameSent(text);
         CallHook(pageHooks.AppendDebugLog, side, text);
     };
     seams.commandGivenUp = [this](LinkKind, const QByteArray &frame) { onCommandGivenUp(frame); };
@@ -232,6 +234,7 @@ void VideoWallApp::ReadAllPorts(bool isInput, const std::function<void(int port)
 // Every read-all starts from an empty chain: the walk registers the units that answer now.
 void VideoWallApp::onReadAllStarted() {
     m_silenceAnnounced = std::exchange(m_rereadAnnounced, false);
+    m_walkUnsent = true;
     state.chain.ClearChainTable();
     state.gb_DeviceAnswered = false;
     state.giDeviceLayoutCount = 0;
@@ -239,6 +242,24 @@ void VideoWallApp::onReadAllStarted() {
         mainWindow->SetTimer(IDT_MODEL_DETECT);
     AppendStatusText(QStringLiteral("%1...").arg(text("Hint_ReadInfo")), true);
     dispatcher.ReadAllStarted();
+}
+
+// The units' time to answer runs from the moment the walk's first query goes out, which may be
+// well after the read-all was asked for: a read a click starts waits behind the commands queued
+// before it (the last read's query waits up to its time-out).
+void VideoWallApp::onFrameSent(const QString &hexText) {
+    if (!m_walkUnsent || hexText != BytesToHexText(VideoWallCommands::ReadAll().frame))
+        return;
+    m_walkUnsent = false;
+    if (mainWindow)
+        mainWindow->SetTimer(IDT_MODEL_DETECT);
+}
+
+bool VideoWallApp::walkWaitsToGo() {
+    if (!m_walkUnsent)
+        return false;
+    const LinkContext &link = links.ctrlMode() == 0 ? links.serialLink() : links.networkLink();
+    return link.queuedCommands() > 0;
 }
 
 void VideoWallApp::serialPortOpened(const QString &port, const SerialLinkSettings &opened) {
@@ -483,6 +504,12 @@ void VideoWallApp::DetectModel() {
     case DetectionOutcome::Kind::DeviceSilent:
         if (readAllOver)
             return; // the status box says how it ended
+        if (walkWaitsToGo()) {
+            // No unit has been asked yet: looked at again until the query has gone out.
+            if (mainWindow)
+                mainWindow->SetTimer(IDT_MODEL_DETECT);
+            return;
+        }
         dispatcher.NoUnitAnswered();
         if (!m_silenceAnnounced)
             Forms::MsgBox(text("Hint_DeviceResponseTimeout"),

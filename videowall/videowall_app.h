@@ -18,6 +18,7 @@
 #include "switcher/shell/shell_page.h"
 #include "switcher/shell/shell_program.h"
 #include "switcher/toolkit/gui_resources.h"
+#include "switcher/toolkit/sent_list_choice.h"
 #include "switcher/toolkit/window_classes.h"
 
 #include <functional>
@@ -167,6 +168,10 @@ class VideoWallApp {
     /// The port-button panel and its port information window on the Switch page.
     std::unique_ptr<VideoWallPortPanel> portPanel;
 
+    /// The input "All Outputs to" sent last: the Switch page's list shows it, also once the page
+    /// is laid out anew for the chain that answered.
+    SentListChoice allOutputsInput;
+
     /// A device search started at start-up is to connect to the device it finds.
     bool gb_AutoConnectPending = false;
     /// Ends the message loop at shut-down (tests count instead).
@@ -185,6 +190,10 @@ class VideoWallApp {
     /// while it is built.
     void readPortsBack(int id);
     void onCommandGivenUp(const QByteArray &frame);
+    /// A device link wrote a frame (the text of its traffic log).
+    void onFrameSent(const QString &hexText);
+    /// The running read-all's first chain query still waits in the link's queue.
+    bool walkWaitsToGo();
     QWidget *makeSwitchPage(QWidget *parent);
     void makeNetworkModule();
     void wireStore();
@@ -208,6 +217,9 @@ class VideoWallApp {
     bool m_rereadAnnounced = false;
     /// The running read-all is one such: a device silent to it gets no box of its own.
     bool m_silenceAnnounced = false;
+    /// The running read-all's first chain query has not gone out yet: no unit can have been silent
+    /// to it.
+    bool m_walkUnsent = false;
 };
 
 /// The whole process as main() runs it on its command line: the application object, the program

@@ -63,7 +63,10 @@ DeviceCommand ToOutput(std::uint8_t command,
     return Plain(command, Data({at.unit, at.port}) + Data(rest), timeoutMs);
 }
 
+// None while the chain holds no unit k: its byte would name another unit, or none.
 DeviceCommand ToUnit(std::uint8_t command, const ChainTable &chain, int value, int k) {
+    if (!chain.detected || k < 0 || k >= chain.count)
+        return {};
     return Plain(command, Data({chain.unitIdOf(k), value, 0}), kDefaultMs);
 }
 

@@ -87,7 +87,8 @@ DeviceCommand ChainSetting(bool query, std::uint8_t second, std::uint8_t third, 
 DeviceCommand Route(const ChainTable &chain, int output, int input, bool routeByNumber);
 /// 0x94 [255, pairs ...].
 DeviceCommand MultiRoute(const QByteArray &pairs);
-/// 0xD3 [unitId of record k, value, 0]: the audio output of a unit.
+/// 0xD3 [unitId of record k, value, 0]: the audio output of a unit.  Invalid when the chain holds
+/// no unit k (LoopOut as well).
 DeviceCommand InputSource(const ChainTable &chain, int value, int k);
 /// 0xD9 [unitId of record k, value, 0]: the loop output of a unit.
 DeviceCommand LoopOut(const ChainTable &chain, int value, int k);

@@ -4,7 +4,6 @@
 #include "videowall/videowall_pages.h"
 #include "videowall/videowall_port_panel.h"
 
-#include "switcher/toolkit/kept_list_choices.h"
 #include "switcher/toolkit/name_edit.h"
 
 #include "switcher/device/reply_hooks.h"
@@ -423,11 +422,11 @@ void VideoWallSwitchPage::placeSectionLabels() {
 
 void VideoWallSwitchPage::FillSwitchCombos() {
     if (auto *inputs = qobject_cast<QComboBox *>(control(AllOutputsTo))) {
-        // Filled again at a change of language: the input the user sent every output to stays shown.
-        const KeptListChoices kept{inputs};
+        // Filled again at a change of language, and made anew when the page is laid out for the
+        // chain: it shows the input every output was sent to.
         inputs->clear();
         inputs->addItems({QStringLiteral("HD A"), QStringLiteral("HD B")});
-        inputs->setCurrentIndex(0);
+        m_app.allOutputsInput.filled(inputs);
     }
     FillModeCombos();
     fillComPortList();
@@ -581,20 +580,24 @@ void VideoWallSwitchPage::onComboChosen(int id) {
     if (!combo || combo->currentIndex() < 0)
         return;
     if (id == AllOutputsTo)
-        routeAllOutputsTo(combo->currentIndex());
+        routeAllOutputsTo();
     else if (id == ComPortList) {
         m_app.store.settings.g_wcsCOMPort_Last = combo->currentText().left(260);
         handSerialSettingsToLink(m_app.store.settings.g_wcsCOMPort_Last);
     }
 }
 
-// Once queued the route is taken as made, as a route button's is: every output's screens on the
-// Video Wall page show the input, and a layout saved now keeps it.
-void VideoWallSwitchPage::routeAllOutputsTo(int input) {
-    if (!m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, input))
-        return;
-    for (int output = 0; output < m_app.state.gi_OutputNum; ++output)
-        m_app.ShowRoutedInput(output, input);
+// The route names no unit: it goes out whether or not the chain is known (on a closed link, once the
+// link has opened).  Once queued it is taken as made, as a route button's is: every output's
+// screens on the Video Wall page show the input, and a layout saved now keeps it.
+void VideoWallSwitchPage::routeAllOutputsTo() {
+    m_app.allOutputsInput.send(qobject_cast<QComboBox *>(control(AllOutputsTo)), [this](int input) {
+        if (!m_app.SendRequest(VideoWallCommands::REQ_ROUTE_TO_ALL, input))
+            return false;
+        for (int output = 0; output < m_app.state.gi_OutputNum; ++output)
+            m_app.ShowRoutedInput(output, input);
+        return true;
+    });
 }
 
 // The port chosen here is the one the serial link opens, also for a command before "Connect".
@@ -664,24 +667,15 @@ void VideoWallSwitchPage::chooseLinkType(int mode) {
     showLinkButtons();
 }
 
+// Each cell's command goes to one unit: the unit that holds the output, or the unit of the row.
+// On an open link, every cell says the same while its unit is not known: the chain box, with the
+// chain read again.  On a closed link, the loop-out and audio cells first ask for the connection
+// until a unit has answered.
 void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
     if (m_app.mainWindow && !m_app.mainWindow->BusyGate())
         return;
-    const ChainTable &chain = m_app.state.chain;
-    if (cell.kind == SwitchButton::VideoOutput) {
-        // A route goes to the unit that holds the output: none is known before the chain is read.
-        const DeviceCommand route =
-            VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber);
-        if (!route.isValid()) {
-            m_app.TellChainUnknown();
-            return;
-        }
-        cell.state = SwitchButton::WaitingRed;
-        if (m_app.SendCommand(route))
-            m_app.ShowRoutedInput(cell.row, cell.column);
-        return;
-    }
-    if (!m_app.state.gb_DeviceAnswered) {
+    const bool videoOutput = cell.kind == SwitchButton::VideoOutput;
+    if (!videoOutput && !m_app.state.gb_DeviceAnswered && !m_app.commandLinkOpen()) {
         Forms::MsgBox(text("Hint_DeviceNotConnected", "Please connect to the device"),
                       Forms::MsgButtons::Ok,
                       Forms::MsgIcon::Exclamation,
@@ -690,10 +684,32 @@ void VideoWallSwitchPage::onCellClicked(SwitchButton &cell) {
                       m_app.mainWindow.get());
         return;
     }
-    if (cell.kind == SwitchButton::AudioOutput)
-        m_app.SendCommand(VideoWallCommands::InputSource(chain, cell.column, cell.row));
-    else
-        m_app.SendCommand(VideoWallCommands::LoopOut(chain, cell.column, cell.row));
+    const DeviceCommand command = cellCommand(cell);
+    if (!command.isValid()) {
+        m_app.TellChainUnknown();
+        return;
+    }
+    if (!videoOutput) {
+        m_app.SendCommand(command);
+        return;
+    }
+    cell.state = SwitchButton::WaitingRed;
+    if (m_app.SendCommand(command))
+        m_app.ShowRoutedInput(cell.row, cell.column);
+}
+
+DeviceCommand VideoWallSwitchPage::cellCommand(const SwitchButton &cell) const {
+    const ChainTable &chain = m_app.state.chain;
+    switch (cell.kind) {
+    case SwitchButton::VideoOutput:
+        return VideoWallCommands::Route(chain, cell.row, cell.column, m_app.state.gb_RouteByNumber);
+    case SwitchButton::AudioOutput:
+        return VideoWallCommands::InputSource(chain, cell.column, cell.row);
+    case SwitchButton::LoopOut:
+        return VideoWallCommands::LoopOut(chain, cell.column, cell.row);
+    default:
+        return {};
+    }
 }
 
 void VideoWallSwitchPage::forgetChain() {

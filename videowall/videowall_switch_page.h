@@ -20,6 +20,7 @@
 #include <vector>
 
 class DeviceListBinding;
+struct DeviceCommand;
 class NameEdit;
 class QComboBox;
 class QPlainTextEdit;
@@ -114,8 +115,10 @@ class VideoWallSwitchPage : public QScrollArea, public ShellPage, public SwitchP
     void plugHooks();
     void handSerialSettingsToLink(const QString &port);
     void onCellClicked(SwitchButton &cell);
+    /// The cell's command to its unit; none while that unit is not known.
+    DeviceCommand cellCommand(const SwitchButton &cell) const;
     void onComboChosen(int id);
-    void routeAllOutputsTo(int input);
+    void routeAllOutputsTo();
     // SwitchPageBase
     void factoryReset() override;
     void connectLink() override;

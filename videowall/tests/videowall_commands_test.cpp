@@ -76,6 +76,10 @@ TEST(VideoWallCommands, BuildTheirFramesWithThePlainChecksum) {
         EXPECT_FALSE(c.command.reply) << c.what;
     }
     EXPECT_FALSE(Route(chain, 16, 1, true).isValid()); // no unit holds output 16: nothing is sent
+    EXPECT_FALSE(InputSource(chain, 1, 3).isValid());  // the chain has no unit 3
+    ChainTable lastKnown;                              // the units stored at the last run, none read yet
+    lastKnown.count = 3;
+    EXPECT_FALSE(LoopOut(lastKnown, 0, 1).isValid());
     EXPECT_FALSE(Request(2999, 0));
 
     // The layout list waits for its own answer, the units' [unit, count], not for any frame.
