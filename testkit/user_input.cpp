@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpontaneKeyEvent>
+#include <QStringList>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -86,13 +88,19 @@ void ChooseListEntry(QComboBox *box, const QString &text) {
         << "the list did not take the choice";
 }
 
-void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName) {
+namespace {
+
+// A right click on the widget at `at`, given to its window, which opens its context menu; then
+// `choose` on the menu (it returns what went wrong, empty when nothing did).  The menu may wait
+// for its choice in an event loop of its own, which the right click opens: the choice is made
+// from there.
+void ChooseInContextMenu(QWidget *widget,
+                         const QPoint &at,
+                         const std::function<QString(QMenu *menu)> &choose) {
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible()) << "a user cannot reach a hidden control";
     QWindow *window = widget->window()->windowHandle();
     ASSERT_NE(window, nullptr);
-    // The menu waits for its choice in an event loop of its own, which the right click opens: the
-    // choice is made from there.
     QString fault;
     bool chosen = false;
     QTimer::singleShot(0, widget, [&] {
@@ -100,15 +108,7 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
         const auto opened = [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); };
         if (!QTest::qWaitFor(opened, kPopupWaitMs))
             menu = nullptr;
-        QAction *action = menu ? menu->findChild<QAction *>(actionName) : nullptr;
-        if (menu == nullptr)
-            fault = QStringLiteral("no context menu opened");
-        else if (action == nullptr)
-            fault = QStringLiteral("the context menu has no action ") + actionName;
-        else if (!action->isEnabled())
-            fault = QStringLiteral("the context menu's action is disabled: ") + actionName;
-        else
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        fault = menu == nullptr ? QStringLiteral("no context menu opened") : choose(menu);
         if (menu != nullptr && menu->isVisible())
             menu->close();
         chosen = true;
@@ -123,6 +123,47 @@ void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &a
         ASSERT_TRUE(QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); },
                                     kPopupWaitMs));
     }
+}
+
+// A click on the menu's action, where the menu shows it.
+QString ClickMenuAction(QMenu *menu, QAction *action, const QString &name) {
+    if (action == nullptr)
+        return QStringLiteral("the menu has no entry ") + name;
+    if (!action->isEnabled())
+        return QStringLiteral("the menu's entry is disabled: ") + name;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    return {};
+}
+
+} // namespace
+
+void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName) {
+    ChooseInContextMenu(widget, at, [&](QMenu *menu) {
+        return ClickMenuAction(menu, menu->findChild<QAction *>(actionName), actionName);
+    });
+}
+
+void ChooseContextMenuEntry(QWidget *widget, const QPoint &at, const QStringList &path) {
+    ChooseInContextMenu(widget, at, [&](QMenu *menu) -> QString {
+        for (qsizetype k = 0; k < path.size(); ++k) {
+            const QString &text = path[k];
+            QAction *action = nullptr;
+            for (QAction *a : menu->actions())
+                if (a->text() == text && a->isVisible())
+                    action = a;
+            if (const QString fault = ClickMenuAction(menu, action, text); !fault.isEmpty())
+                return fault;
+            if (k == path.size() - 1)
+                return {};
+            if (action->menu() == nullptr)
+                return QStringLiteral("the menu's entry opens no sub-menu: ") + text;
+            // The click opens the sub-menu, which then takes the pointer's clicks.
+            menu = action->menu();
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, kPopupWaitMs))
+                return QStringLiteral("the sub-menu did not open: ") + text;
+        }
+        return QStringLiteral("no entry to choose");
+    });
 }
 
 void ClickBoxOk(const QString &boxText) {

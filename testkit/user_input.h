@@ -5,6 +5,7 @@
 // and let go) to the widget that has the keyboard (an open pop-up before the focus widget), the OK
 // of a message box.
 // Each ends in a fatal test failure where a user could not have given that input.
+#include <QStringList>
 #include <Qt>
 
 class QComboBox;
@@ -30,6 +31,10 @@ void ChooseListEntry(QComboBox *box, const QString &text);
 /// object name (Qt's text boxes name theirs "edit-copy", "select-all", ...).  Returns once the
 /// menu has closed again.
 void ChooseContextMenuAction(QWidget *widget, const QPoint &at, const QString &actionName);
+
+/// The same, the entries found by the texts of `path`: a click on each opens its sub-menu, a click
+/// on the last chooses it.
+void ChooseContextMenuEntry(QWidget *widget, const QPoint &at, const QStringList &path);
 
 /// A click on the button of the shown message box with this text that answers OK; returns once the
 /// box has closed.

@@ -309,6 +309,20 @@ void VideoWallApp::TellChainUnknown(const char *why) {
         [this] { m_rereadAnnounced = true; });
 }
 
+// The units a read found hold no such output: reading them again would not change that.
+void VideoWallApp::TellRouteRefused(int output) {
+    if (!state.chain.detected || dispatcher.readAllRunning() || links.readAllStarting()) {
+        TellChainUnknown();
+        return;
+    }
+    Forms::MsgBox(text("Hint_RouteNoSuchOutput").arg(output + 1),
+                  Forms::MsgButtons::Ok,
+                  Forms::MsgIcon::Exclamation,
+                  text("String_AppName"),
+                  1,
+                  mainWindow.get());
+}
+
 QString VideoWallApp::languageText(const QString &key, const QString &english) const {
     return store.language.contains(key) ? store.language.text(key) : english;
 }

@@ -128,6 +128,10 @@ class VideoWallApp {
     /// unit holds was not sent): a box says why, and the chain is read again on the open link
     /// (TellDeviceUnread).
     void TellChainUnknown(const char *why = "Hint_ChainUnknown");
+    /// A route to output (counted over the chain) was not sent, as no unit holds it: while the
+    /// units are not known, or still being read, TellChainUnknown; once they are, the box says the
+    /// device has no such output.
+    void TellRouteRefused(int output);
     /// Asks for a port's status (its board, format and signal); inputs are read by the input rule,
     /// as their replies come back.  False when it could not be queued.
     bool ReadPortStatus(int port, bool isInput);

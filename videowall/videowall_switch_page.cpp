@@ -633,9 +633,12 @@ void VideoWallSwitchPage::connectLink() {
     update();
 }
 
-// The units are read again after the reset.
+// The units are read again after the reset: the read waits on the link behind the reset, so it
+// starts once the units have taken it, and its lines fill the status box.  The reset needs units
+// the program knows on the open link; on a closed one the link would open with a read of the chain
+// ahead of the reset, so the user is asked to connect first.
 void VideoWallSwitchPage::factoryReset() {
-    if (m_app.state.gi_ModelIndex < 0) {
+    if (m_app.state.gi_ModelIndex < 0 || !m_app.state.chain.detected || !m_app.commandLinkOpen()) {
         m_app.TellChainUnknown("Hint_ResetChainUnknown");
         return;
     }
@@ -644,7 +647,9 @@ void VideoWallSwitchPage::factoryReset() {
         return;
     m_app.store.osd.gbSyncTime = 0;
     forgetChain();
-    m_app.SendRequest(VideoWallCommands::REQ_FACTORY_RESET, 0);
+    // A link that closed while the question was open opens again with its own read, once.
+    if (m_app.SendRequest(VideoWallCommands::REQ_FACTORY_RESET, 0) && !m_app.links.readAllStarting())
+        m_app.SendRequest(VideoWallCommands::REQ_READ_ALL, 0);
 }
 
 void VideoWallSwitchPage::chooseLinkType(int mode) {

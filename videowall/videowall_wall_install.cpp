@@ -29,6 +29,7 @@ VideoWallPageSetup SetupOf(VideoWallApp &app) {
     s.hooks = &app.dispatcher.hooks.wallPage;
     s.chain = &app.state.chain;
     s.send = [a](const DeviceCommand &command) { return a->SendCommand(command); };
+    s.routeRefused = [a](int output) { a->TellRouteRefused(output); };
     s.inputCount = [a] { return a->state.gi_InputNum; };
     s.outputCount = [a] { return a->state.gi_OutputNum; };
     s.pictureOnly = [a] { return a->state.gbPictureOnly; };

@@ -122,9 +122,17 @@ WallSender VideoWallPageProgram::sender() {
     return s;
 }
 
+// The screens show what the units were sent, never a route that went nowhere.
 bool VideoWallPageProgram::RouteInputToWallOutput(int output, int input) {
     const bool byNumber = m_setup.routeByNumber && m_setup.routeByNumber();
-    sendCommand(VideoWallCommands::Route(*m_setup.chain, output, input, byNumber));
+    const DeviceCommand route = VideoWallCommands::Route(*m_setup.chain, output, input, byNumber);
+    if (!route.isValid()) {
+        if (m_setup.routeRefused)
+            m_setup.routeRefused(output);
+        return false;
+    }
+    if (!sendCommand(route))
+        return false;
     ShowWallInput(output, input);
     return true;
 }

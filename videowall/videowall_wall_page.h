@@ -35,6 +35,9 @@ struct VideoWallPageSetup {
     const ChainTable *chain = nullptr;
     /// Queues one command on the link that carries commands.
     std::function<bool(const DeviceCommand &command)> send;
+    /// A route to the output was not sent, as no unit of the chain is known to hold it: says why
+    /// (and has the chain read where that can help).
+    std::function<void(int output)> routeRefused;
     std::function<int()> inputCount;
     std::function<int()> outputCount;
     /// The device variant without edge adjust (bezel panel, per-screen cancel).
@@ -107,7 +110,8 @@ class VideoWallPageProgram : public WallPageProgram {
 
     /// The start-up wall: 2 rows of 4 screens, all present.
     void BuildStartWall();
-    /// Routes input to output and shows it on every screen of that output.
+    /// Routes input to output and, once the route is on its way, shows it on every screen of that
+    /// output; a route no unit can take is not sent, nothing is shown and the user is told why.
     bool RouteInputToWallOutput(int output, int input);
     /// The wall's half of a route: every screen of the output shows the input.
     void ShowWallInput(int output, int input);

@@ -125,7 +125,7 @@ const SharedLanguageText kMatrixCtrl[] = {
     {u"Hint_PresetSaveSizeReadFailed",
      u"The matrix size could not be read, so the preset was not saved; the status box names what failed.",
      kMatrixOnly},
-    {u"Hint_RouteNoSuchOutput", u"The device has no output %1, so nothing was switched.", kMatrixOnly},
+    {u"Hint_RouteNoSuchOutput", u"The device has no output %1, so nothing was switched."},
     {u"Hint_RouteNoSuchInput", u"The device has no input %1, so nothing was switched.", kMatrixOnly},
     {u"Hint_RoutePageLaidOutAnew",
      u"The page was laid out anew for the device that answered, so nothing was switched; choose again.",

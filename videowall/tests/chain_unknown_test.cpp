@@ -1,14 +1,19 @@
-// The Switch page of the video-wall program before the units of its chain are known, against the
-// fake chain of three units with 4, 8 and 4 outputs, as a user meets it: the route buttons of the
-// three sections on an open link (the units stayed silent to the first read) and on a closed one
-// (after a Disconnect), and "All Outputs to" chosen on a closed link, which opens it and goes out
-// before the chain is read.
+// The video-wall program before the units of its chain are known, against the fake chain of three
+// units with 4, 8 and 4 outputs, as a user meets it: the Switch page's route buttons of the three
+// sections on an open link (the units stayed silent to the first read) and on a closed one (after
+// a Disconnect), "All Outputs to" chosen on a closed link, which opens it and goes out before the
+// chain is read, and a screen's input chosen in its menu on the Video Wall page.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "videowall/route_grid.h"
 #include "videowall/videowall_switch_page.h"
+#include "videowall/videowall_wall_page.h"
+
+#include "matrix/video_wall_page.h"
 
 #include "switcher/link/frame_codec.h"
+#include "switcher/wall/video_wall.h"
+#include "switcher/wall/wall_canvas.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -29,6 +34,7 @@ QByteArray walkStart() {
 
 class ChainUnknownTest : public VideoWallProgramTest {
   protected:
+    explicit ChainUnknownTest(std::vector<int> units = {4, 8, 4}) : chain(std::move(units)) {}
     ~ChainUnknownTest() override { app.reset(); } // before the fake goes
 
     VideoWallSwitchPage *page() {
@@ -75,7 +81,46 @@ class ChainUnknownTest : public VideoWallProgramTest {
         return n;
     }
 
-    FakeChain chain{{4, 8, 4}};
+    /// Started on the serial line to the chain: its units detected and read.
+    void startRead(int units) {
+        startOnChain(fake, chain);
+        detectChain(fake, units);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return statusBoxText().endsWith("Reading: All Information OK") &&
+                       tabs().contains("Video Wall");
+            },
+            20000))
+            << statusBoxText().toStdString();
+        settle(fake);
+    }
+    /// The status button on the Switch tab, clicked as a user clicks it.
+    void clickStatusButton() {
+        ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Switch));
+        ASSERT_NO_FATAL_FAILURE(click(page()->control(VideoWallSwitchPage::Connect)));
+    }
+
+    VideoWallPage &wallPage() { return *dynamic_cast<VideoWallPage *>(app->window(VideoWallWindow::Wall)); }
+    VideoWall &wall() { return wallPage().program().wall(); }
+    /// On the Video Wall tab, a right click on the screen and the input chosen under "Input Select".
+    void chooseInput(int screen, const QString &input) {
+        ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Wall));
+        const PanelRecord &p = wall().panels()[std::size_t(screen)];
+        const QPoint centre((p.cellLeft + p.cellRight) / 2, (p.cellTop + p.cellBottom) / 2);
+        ASSERT_NO_FATAL_FAILURE(
+            ChooseContextMenuEntry(wallPage().canvas(), centre, {QStringLiteral("Input Select"), input}));
+    }
+    /// The input every screen of the output shows, and the output's record (which the port panel
+    /// and a saved layout take); -1 where they differ.
+    int shownInput(int output) {
+        const int shown = app->state.ports.output(output)->wallInput;
+        for (const PanelRecord &p : wall().panels())
+            if (p.outputPort == output && p.inputPort != shown)
+                return -1;
+        return shown;
+    }
+
+    FakeChain chain;
     FakeMatrix fake;
 };
 
@@ -235,6 +280,114 @@ TEST_F(ChainUnknownTest, AllOutputsToOnAClosedLinkStaysShownOnceThePagesAreLaidO
     inputs = qobject_cast<QComboBox *>(page()->control(VideoWallSwitchPage::AllOutputsTo));
     EXPECT_EQ(inputs->currentText(), "HD B");
     app->links.CloseNetworkSocket();
+}
+
+// ---- a screen's input on the Video Wall page ------------------------------------------------------
+
+/// A screen routes a video output: the cases of the video-output buttons.
+class ScreenInputTest : public ChainUnknownTest, public ::testing::WithParamInterface<CellCase> {};
+
+// The route goes to the unit that holds the screen's output: while the units are not known
+// (Connected again with the units silent to the walk, or after a Disconnect) nothing is sent, the
+// screen keeps the input it showed and the route buttons' box says why; on the open link the chain
+// is read again.  Once the units are known the same choice goes to the second unit and the screen
+// shows it.  Screen 6 shows output 6, the second output of the second unit.
+TEST_P(ScreenInputTest, WaitsForTheUnitsAndSaysWhy) {
+    const CellCase &c = GetParam();
+    constexpr int kScreen = 5;
+    ASSERT_NO_FATAL_FAILURE(startRead(kUnits));
+    ASSERT_EQ(wall().panels()[kScreen].outputPort, 5);
+    ASSERT_EQ(shownInput(5), 0);
+    if (c.linkOpen) {
+        chain.leaveUnanswered(VideoWallCommands::kCmdChain, 0);
+        ASSERT_NO_FATAL_FAILURE(clickStatusButton());
+        ASSERT_NO_FATAL_FAILURE(clickStatusButton());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return fake.received().count(walkStart()) == 2 && statusBoxText().startsWith("Reading...");
+            },
+            5000));
+        uiClock.advance(VideoWallApp::kModelDetectMs);
+        ASSERT_TRUE(statusBoxText().endsWith("Reading: All Information failed"))
+            << statusBoxText().toStdString();
+        chain.answerAll(); // the units answer the next read
+    } else {
+        ASSERT_NO_FATAL_FAILURE(clickStatusButton());
+    }
+    ASSERT_EQ(app->links.isSerialOpen(), c.linkOpen);
+    ASSERT_EQ(connectText(), c.linkOpen ? "Connected" : "Disconnected");
+    ASSERT_FALSE(app->state.chain.detected);
+
+    const int before = fake.receivedCount();
+    const qsizetype boxes = dialogs.requests().size();
+    ASSERT_NO_FATAL_FAILURE(chooseInput(kScreen, QStringLiteral("HD B")));
+    ASSERT_EQ(dialogs.requests().size(), boxes + 1);
+    EXPECT_EQ(dialogs.requests().last().prompt, kChainUnknown + u' ' + QString::fromUtf8(c.said));
+    EXPECT_EQ(dialogs.requests().last().title, "Video Wall Controller");
+    EXPECT_EQ(shownInput(5), 0) << "the screen shows no input the units were not sent";
+    if (c.linkOpen) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(before).contains(walkStart()); }, 5000))
+            << "the chain is read again";
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(app->links.isSerialOpen()) << "the link stays closed";
+        EXPECT_EQ(fake.receivedCount(), before);
+        ASSERT_NO_FATAL_FAILURE(clickStatusButton()); // the user connects
+    }
+    detectChain(fake, kUnits, before);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return statusBoxText().endsWith("Reading: All Information OK"); }, 20000))
+        << statusBoxText().toStdString();
+    settle(fake);
+    EXPECT_EQ(fake.received().mid(before).count(walkStart()), 1);
+    EXPECT_EQ(framesOf({VideoWallCommands::kCmdRoute}, before), 0) << "nothing was switched";
+    EXPECT_EQ(chain.route(1, 1), 0);
+    EXPECT_EQ(dialogs.requests().size(), boxes + 1) << "the menu's box is the only one";
+
+    const int sent = fake.receivedCount();
+    ASSERT_NO_FATAL_FAILURE(chooseInput(kScreen, QStringLiteral("HD B")));
+    const QByteArray route =
+        VideoWallCommands::Route(app->state.chain, 5, 1, app->state.gb_RouteByNumber).frame;
+    EXPECT_EQ(FrameData(route).toHex(' '), "01 01 01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().mid(sent).contains(route); }, 5000));
+    sync(fake);
+    EXPECT_EQ(chain.route(1, 1), 1);
+    EXPECT_EQ(shownInput(5), 1);
+    EXPECT_EQ(dialogs.requests().size(), boxes + 1);
+    app->links.CloseSerialLink();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChainUnknown,
+    ScreenInputTest,
+    ::testing::Values(
+        CellCase{"OpenLink",
+                 RouteGrid::VideoOutputs,
+                 true,
+                 "They are being read; try again once the status box shows them."},
+        CellCase{"ClosedLink", RouteGrid::VideoOutputs, false, "Connect to the device to read them."}),
+    [](const ::testing::TestParamInfo<CellCase> &info) { return std::string(info.param.name); });
+
+// One unit of four outputs under the start-up wall of eight screens: screen 5 shows output 5, which
+// no unit holds.  The units are known, so the box says so and they are not read again.
+class OneUnitTest : public ChainUnknownTest {
+  protected:
+    OneUnitTest() : ChainUnknownTest({4}) {}
+};
+
+TEST_F(OneUnitTest, AScreenOnAnOutputTheChainLacksSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(startRead(1));
+    ASSERT_EQ(wall().panels()[4].outputPort, 4);
+    const int before = fake.receivedCount();
+    const qsizetype boxes = dialogs.requests().size();
+    ASSERT_NO_FATAL_FAILURE(chooseInput(4, QStringLiteral("HD B")));
+    ASSERT_EQ(dialogs.requests().size(), boxes + 1);
+    EXPECT_EQ(dialogs.requests().last().prompt, "The device has no output 5, so nothing was switched.");
+    EXPECT_EQ(wall().panels()[4].inputPort, 0);
+    sync(fake);
+    EXPECT_EQ(framesOf({VideoWallCommands::kCmdRoute}, before), 0);
+    EXPECT_FALSE(fake.received().mid(before).contains(walkStart())) << "the units are not read again";
+    app->links.CloseSerialLink();
 }
 
 } // namespace

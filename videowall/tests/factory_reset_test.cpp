@@ -5,6 +5,7 @@
 // Yes sends the reset to every unit and forgets the chain, its ports and the OSD clock's self-sync.
 #include "videowall/tests/connected_chain_program.h"
 
+#include "videowall/route_grid.h"
 #include "videowall/settings_page.h"
 #include "videowall/videowall_switch_page.h"
 #include "videowall/wall_layouts.h"
@@ -13,6 +14,7 @@
 #include "switcher/link/frame_codec.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 
 namespace {
 
@@ -90,7 +92,9 @@ TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSyn
     EXPECT_EQ(framesReceived(), beforeNo);
     EXPECT_EQ(app->store.osd.gbSyncTime, 1);
 
-    // Yes: the reset goes to every unit (AA [FF 01 01]) and the chain is forgotten.
+    // Yes: the reset goes to every unit (AA [FF 01 01]) and the chain is forgotten (the units stay
+    // silent to the read that follows it, so nothing they report comes in between).
+    chain.leaveUnanswered(VideoWallCommands::kCmdChain, 0);
     dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
     const int before = fake.receivedCount();
     pressFactoryReset();
@@ -101,6 +105,76 @@ TEST_F(FactoryResetTest, YesSendsTheResetAndForgetsTheChainItsPortsAndTheSelfSyn
     EXPECT_FALSE(app->state.gb_DeviceAnswered);
     EXPECT_EQ(app->state.chain.count, 0);
     expectPortTablesReset();
+}
+
+// The reset clears the units' routes: once the units have taken it they are read again, the status
+// box shows that read's lines, and the pages show the routes the units report, not the ones before.
+TEST_F(FactoryResetTest, AfterTheResetTheUnitsAreReadAgainAndThePagesShowWhatTheyReport) {
+    connectAndOpenSettings();
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Switch));
+    auto &switchPage = *dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch));
+    passBusyGate();
+    ASSERT_NO_FATAL_FAILURE(ChooseListEntry(
+        qobject_cast<QComboBox *>(switchPage.control(VideoWallSwitchPage::AllOutputsTo)), "HD B"));
+    settle(fake);
+    ASSERT_EQ(chain.route(1, 3), 1);
+    ASSERT_EQ(app->state.ports.output(7)->wallInput, 1);
+    ASSERT_EQ(wall().panels()[7].inputPort, 1);
+
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Settings));
+    dialogs.answerMsgBox(Forms::MsgAnswer::Yes);
+    const int before = fake.receivedCount();
+    pressFactoryReset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText() == "Reading..."; }, 5000))
+        << statusBoxText().toStdString();
+    detectChain(fake, 2, before);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return statusBoxText().endsWith("Reading: All Information OK"); }, 20000))
+        << statusBoxText().toStdString();
+    settle(fake);
+    const QList<QByteArray> after = fake.received().mid(before);
+    const QByteArray walk = VideoWallCommands::ChainSetting(true, 0, 0, 0).frame;
+    ASSERT_EQ(after.count(walk), 1);
+    EXPECT_LT(after.indexOf(resetFrame()), after.indexOf(walk)) << "the units are read after the reset";
+    EXPECT_TRUE(statusBoxText().split(u'\n').contains("Reading: Matrix Route OK"))
+        << statusBoxText().toStdString();
+    EXPECT_TRUE(app->state.gb_DeviceAnswered);
+    EXPECT_EQ(app->state.chain.outputCount(), 8);
+
+    // Every view shows the input the units report after the reset.
+    for (int output = 0; output < 8; ++output) {
+        const SwitchButton &hdA =
+            switchPage.grid()
+                .records()[std::size_t(switchPage.grid().rowStart(RouteGrid::VideoOutputs, output) + 1)];
+        EXPECT_EQ(hdA.state, SwitchButton::Selected) << "output " << output;
+        EXPECT_EQ(app->state.ports.output(output)->wallInput, 0) << "output " << output;
+        EXPECT_EQ(wall().panels()[std::size_t(output)].inputPort, 0) << "screen " << output + 1;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->state.ports.output(7)->boardTypeKnown; }, 5000))
+        << "the outputs' types are read again";
+}
+
+// On a closed link the units are not known: the reset sends nothing, asks for the connection and
+// leaves the link closed.
+TEST_F(FactoryResetTest, OnAClosedLinkTheResetAsksForTheConnection) {
+    connectAndOpenSettings();
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Switch));
+    passBusyGate();
+    QWidget *status = dynamic_cast<VideoWallSwitchPage *>(app->window(VideoWallWindow::Switch))
+                          ->control(VideoWallSwitchPage::Connect);
+    ASSERT_NO_FATAL_FAILURE(ClickAt(status, status->rect().center()));
+    ASSERT_FALSE(app->links.isSerialOpen());
+    ASSERT_NO_FATAL_FAILURE(clickTab(VideoWallTab::Settings));
+    const int before = fake.receivedCount();
+    const qsizetype boxes = dialogs.requests().size();
+    pressFactoryReset();
+    ASSERT_EQ(dialogs.requests().size(), boxes + 1);
+    EXPECT_EQ(dialogs.requests().last().prompt,
+              "The units of the chain are not known yet, so nothing was reset: the program must know the "
+              "units to read them again after the reset. Connect to the device to read them.");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->links.isSerialOpen());
+    EXPECT_EQ(fake.receivedCount(), before);
 }
 
 // Before any unit is known (the units stayed silent to the walk), the reset sends nothing and says
