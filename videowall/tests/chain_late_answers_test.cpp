@@ -1,10 +1,12 @@
 // The video-wall program started on its serial link to a fake chain (three units of 4, 8 and 4
 // outputs, unless a test makes another) that writes late: an answer stops inside its frame, with
 // every answer behind it, until the test lets it go on.  A late answer is not taken for the answer of
-// the read that waits meanwhile.
+// the read that waits meanwhile, and one that comes after the read-all's closing line asks for
+// nothing.
 #include "videowall/tests/videowall_test_support.h"
 
 #include "switcher/device/port_commands.h"
+#include "switcher/device/port_tables.h"
 
 #include "testkit/fake_chain.h"
 #include "testkit/fake_matrix.h"
@@ -86,6 +88,72 @@ TEST_F(ChainLateAnswersTest, ALateAnswerEndsNoOtherReadAndNothingFollowsTheClosi
     EXPECT_EQ(statusBoxText(), closed);
     EXPECT_TRUE(DeviceSync::WithoutMarkers(fake.received().mid(atClose)).isEmpty()) << "no read after it";
     EXPECT_EQ(dialogs.requests().size(), 1) << dialogs.requests().constLast().prompt.toStdString();
+}
+
+// One unit, whose output 3 is an HDMI-direct board and output 4 a fiber board: the status answers
+// of both stop until the read-all has closed.  What they say is shown when they come, but they ask
+// for nothing: neither the terminal type of output 3 nor the signal of output 4 is read after the
+// closing line.
+TEST_F(ChainLateAnswersTest, LatePortAnswersAfterTheClosingLineAskForNothing) {
+    chain = FakeChain({4});
+    FakeChainPorts::Port direct = chain.ports().output(0, 2);
+    direct.boardType = BoardType::kHdmiDirect;
+    chain.ports().setOutput(0, 2, direct);
+    ASSERT_TRUE(chain.setFiberOutputs({3}));
+    fake.holdInsideReply(Commands::kCmdOutputStatus, 2 + 3); // after the two inputs', output 3's
+    startOnChain(fake, chain);
+    detectChain(fake, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusBoxText().contains("Reading: All Information"); }, 20000))
+        << statusBoxText().toStdString();
+    const QString closed = statusBoxText();
+    const QStringList lines = closed.split('\n');
+    for (const char *failed : {"Reading: Output Information3 failed",
+                               "Reading: Output Information4 failed",
+                               "Reading: Screen Combine failed"})
+        EXPECT_EQ(lines.count(QString::fromLatin1(failed)), 1) << failed << "\n" << closed.toStdString();
+    EXPECT_EQ(lines.last(), "Reading: All Information failed") << closed.toStdString();
+
+    const int atClose = fake.receivedCount();
+    fake.releaseHeldReply();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return app->state.ports.output(2)->boardType == BoardType::kHdmiDirect &&
+                   app->state.ports.output(3)->boardType == BoardType::kFiber;
+        },
+        5000))
+        << "the late answers are shown";
+    settle(fake);
+    EXPECT_EQ(statusBoxText(), closed);
+    EXPECT_TRUE(DeviceSync::WithoutMarkers(fake.received().mid(atClose)).isEmpty()) << "no read after it";
+}
+
+// The first unit's registration stops inside its frame until the model-detect time has judged the
+// units silent and the read-all has closed.  When it comes, the walk does not go on after the
+// closing line: no unit is asked, no line is written, and the units stay unknown, as the box said.
+TEST_F(ChainLateAnswersTest, ARegistrationAfterTheUnitsWereJudgedSilentAsksForNothing) {
+    fake.holdInsideReply(VideoWallCommands::kCmdChain);
+    startOnChain(fake, chain);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fake.received().contains(VideoWallCommands::ReadAll().frame); }, 10000));
+    QCoreApplication::processEvents(); // the link's word that the walk's query went out
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    const QString closed = statusBoxText();
+    ASSERT_EQ(closed.split('\n'),
+              (QStringList{"Reading...", "Reading: Matrix Size failed", "Reading: All Information failed"}))
+        << closed.toStdString();
+    ASSERT_EQ(dialogs.requests().size(), 1) << "the box that the device did not answer";
+
+    const int atClose = fake.receivedCount();
+    const QList<QByteArray> sentBefore = fake.sent();
+    fake.releaseHeldReply();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.sent().size() > sentBefore.size(); }, 5000));
+    settle(fake);
+    uiClock.advance(VideoWallApp::kModelDetectMs);
+    settle(fake);
+    EXPECT_EQ(statusBoxText(), closed);
+    EXPECT_TRUE(DeviceSync::WithoutMarkers(fake.received().mid(atClose)).isEmpty()) << "no walk after it";
+    EXPECT_EQ(app->state.chain.count, 0);
+    EXPECT_EQ(dialogs.requests().size(), 1);
 }
 
 } // namespace
