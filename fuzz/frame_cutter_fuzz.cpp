@@ -29,6 +29,7 @@ void checkFrame(const QByteArray &frame) {
     reply.patterns = {frame.left(4), frame.mid(2, 300), QByteArray(), frame.right(2)};
     reply.patternCount = 4;
     reply.compareOffset = std::uint8_t(frame.at(2)) % 8;
+    reply.uncomparedByte = std::uint8_t(frame.at(3)) % 8;
     reply.acceptedLengths = {int(frame.size()), -1, -1, -1};
     MatchExpectedReply(reply, frame);
     check(!reply.pending || reply.matchedPatternIndex == -1);

@@ -14,7 +14,7 @@ void OutputTypeReported(VideoWallApp &app, int port, bool rowShown) {
         app.pageHooks.SetPanelOutputType(port, out->boardType);
     if (!rowShown || !VideoWallProgram::OutputTypeList(*out))
         return;
-    if (out->boardType == BoardType::kFiber)
+    if (out->boardType == BoardType::kFiber && !app.dispatcher.answerAsksForNothing())
         app.ReadOutputSignal(port);
     OutputFormatReported(app, port);
 }

@@ -7,6 +7,7 @@ namespace VideoWallCommands {
 
 namespace {
 
+using CommandBytes::AnswerOf;
 using CommandBytes::Data;
 using CommandBytes::Expect;
 using CommandBytes::ReplyStart;
@@ -93,14 +94,16 @@ std::optional<DeviceCommand> Request(int id, int argument) {
     }
 }
 
+// Each unit answers with its own byte first, the one the command addressed: the report or
+// registration of another unit that comes late does not end the wait.
 DeviceCommand StatusQuery(int unit, int timeoutMs) {
-    return Plain(kCmdStatusQuery, Data({unit, 0}), timeoutMs);
+    return Awaiting(kCmdStatusQuery, Data({unit, 0}), AnswerOf(kCmdStatusReport, {unit}, timeoutMs));
 }
 
 DeviceCommand ChainSetting(bool query, std::uint8_t second, std::uint8_t third, std::uint8_t unit) {
-    const QByteArray data =
-        query ? Data({unit, 0, third, second}) : Data({ChainTable::kAllUnits, 1, third, second});
-    return Plain(kCmdChain, data, kDefaultMs);
+    if (!query)
+        return Plain(kCmdChain, Data({ChainTable::kAllUnits, 1, third, second}), kDefaultMs);
+    return Awaiting(kCmdChain, Data({unit, 0, third, second}), AnswerOf(kCmdChain, {unit}, kDefaultMs));
 }
 
 // ---- switching ----
@@ -251,10 +254,13 @@ DeviceCommand SyncLock(const ChainTable &chain, int output, bool flag, int value
 DeviceCommand WallConfig(const QByteArray &data) {
     if (data.size() + FrameCodec::kOverhead > kWallConfigCapacity || data.size() > 0xFF)
         return {};
+    const QByteArray frame = CommandBytes::FullLengthFrame(kCmdWallConfig, data);
     const bool read = data.size() > 2 && (static_cast<std::uint8_t>(data.at(2)) & 0x80) != 0;
-    return {CommandBytes::FullLengthFrame(kCmdWallConfig, data),
-            std::nullopt,
-            read ? kWallConfigReadMs : kWallConfigWriteMs};
+    if (!read)
+        return {frame, std::nullopt, kWallConfigWriteMs};
+    // The unit named in byte 0 answers with its wall, its own byte first.
+    return {
+        frame, AnswerOf(kCmdWallConfig, {std::uint8_t(data.at(0))}, kWallConfigReadMs), kWallConfigReadMs};
 }
 
 DeviceCommand SaveLayout(std::uint8_t n) {

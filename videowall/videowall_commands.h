@@ -68,16 +68,18 @@ enum Request : int {
     REQ_SAVE_PRESET = 2047,
 };
 
-/// The read-all request: 0x95 [0, 0, 0, 0], awaiting nothing, 2000 ms (the chain walk's start).
+/// The read-all request: 0x95 [0, 0, 0, 0], awaiting unit 0's registration, 2000 ms (the chain
+/// walk's start).
 DeviceCommand ReadAll();
 /// The command of a request id with its argument; none for an unknown id.  REQ_READ_ALL with k > 0
 /// is the status query of unit k - 1.
 std::optional<DeviceCommand> Request(int id, int argument);
 
-/// The status query 0x12 [unit, 0] of one unit (its report is 0x11).
+/// The status query 0x12 [unit, 0] of one unit, awaiting its report 0x11 [unit, …].
 DeviceCommand StatusQuery(int unit, int timeoutMs = kStatusQueryMs);
 
-/// 0x95: the query form [unit, 0, 0, 0] or the setting form [255, 1, third, second].
+/// 0x95: the query form [unit, 0, 0, 0], awaiting the unit's registration 0x95 [unit, …], or the
+/// setting form [255, 1, third, second], awaiting nothing.
 DeviceCommand ChainSetting(bool query, std::uint8_t second, std::uint8_t third, std::uint8_t unit);
 
 // ---- switching ----
@@ -132,7 +134,8 @@ SpliceExt(const ChainTable &chain, int output, bool flag, const std::array<std::
 DeviceCommand Bezel(const ChainTable &chain, int output, int left, int right, int top, int bottom);
 /// 0x92 [unit, local output, flag × 128, value], 40 ms.
 DeviceCommand SyncLock(const ChainTable &chain, int output, bool flag, int value);
-/// 0x93 with the caller's bytes; 2000 ms for a read (bit 7 of byte 2), else 200 ms.  Frames up to
+/// 0x93 with the caller's bytes; 2000 ms for a read (bit 7 of byte 2), which awaits the answer
+/// 0x93 of the unit named in byte 0, else 200 ms, awaiting nothing.  Frames up to
 /// 300 bytes.
 DeviceCommand WallConfig(const QByteArray &data);
 /// 0x97 [255, n] save, 4000 ms; 0x98 [255, n] recall, 6000 ms.

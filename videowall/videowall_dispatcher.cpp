@@ -246,6 +246,10 @@ void VideoWallDispatcher::onStatusReport(const QByteArray &d, int unit) {
 }
 
 void VideoWallDispatcher::onRegistration(const QByteArray &d, int unit) {
+    // The read-all that asked for it judged the units silent and closed: the unit answered too late
+    // to be part of it, and the walk does not go on after its closing line.
+    if (m_readAll.lateAfterClosing(text("Hint_MatrixSize", "Matrix Size")))
+        return;
     const std::optional<ChainRegistration> r = m_state.chain.RegisterUnit(unit, d);
     if (!r)
         return; // no registration: the walk ends on the model-detect timer

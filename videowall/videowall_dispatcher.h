@@ -101,6 +101,9 @@ class VideoWallDispatcher {
     bool readAllRunning() const { return m_readAll.running(); }
     /// A read-all ran and has written its closing line.
     bool readAllOver() const { return m_readAll.over(); }
+    /// The answer being handled came after the closing line of the read-all that named its read
+    /// failed: the pages show what it says, but ask for nothing because of it.
+    bool answerAsksForNothing() const { return m_answerAsksForNothing; }
     /// The chain walk found no unit: the size is named failed and the read-all ends.
     void NoUnitAnswered();
     /// The walk is over and every unit was asked for its routes.
@@ -159,4 +162,5 @@ class VideoWallDispatcher {
     bool m_routesGivenUp = false;      ///< the last unit's routes went unanswered: nothing more is asked for
     std::vector<bool> m_unitsReported; ///< which units' routes came since they were asked for
     QByteArray m_refused;              ///< the command in flight when the device's error answer came
+    bool m_answerAsksForNothing = false; ///< while a late answer after the closing line is handled
 };

@@ -8,6 +8,8 @@
 
 #include "switcher/device/port_commands.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 using namespace VideoWallCommands;
@@ -160,6 +162,11 @@ void VideoWallDispatcher::onPortStatus(const QByteArray &d, int unit) {
     if (d.size() < kTimingReply)
         return;
     const bool isInput = (byteAt(d, 1) & CommandBytes::kPortInput) != 0;
+    // What the status says is shown; an answer the closed read-all named failed asks for nothing,
+    // here or on the pages it reaches.
+    const std::optional<int> global = globalPort(d, unit);
+    const bool late = global && m_readAll.lateAfterClosing(portWords(isInput, *global));
+    const QScopedValueRollback asking(m_answerAsksForNothing, late);
     if (byteAt(d, 1) & CommandBytes::kPortAlternate) {
         QByteArray timing = d.left(kTimingReply);
         timing[1] = char(isInput ? 0xE0 : 0xA0);
@@ -168,7 +175,7 @@ void VideoWallDispatcher::onPortStatus(const QByteArray &d, int unit) {
         DispatchReply(kCmdSignalTiming, timing, unit);
         const int port = byteAt(d, 0);
         if (!isInput && port < m_state.ports.outputCount() &&
-            m_state.ports.output(port)->boardType == BoardType::kHdmiDirect)
+            m_state.ports.output(port)->boardType == BoardType::kHdmiDirect && !late)
             send(TerminalType(std::uint8_t(port), true, 0));
         return;
     }

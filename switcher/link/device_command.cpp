@@ -66,6 +66,14 @@ ExpectedReply AnswerOf(std::uint8_t answerCommand, int timeoutMs) {
     return Expect(true, {start}, {ExpectedReply::kAnyLength}, timeoutMs, 1);
 }
 
+ExpectedReply AnswerOf(std::uint8_t answerCommand, std::initializer_list<int> leadingData, int timeoutMs) {
+    constexpr int kLengthByte = 3; // "{{", the command, then the length
+    ExpectedReply reply = AnswerOf(answerCommand, timeoutMs);
+    reply.patterns[0] = ReplyStart(answerCommand, 0, leadingData);
+    reply.uncomparedByte = kLengthByte;
+    return reply;
+}
+
 ExpectedReply EchoOf(const QByteArray &frame, int timeoutMs) {
     return Expect(true, {frame}, {int(frame.size())}, timeoutMs, 1);
 }

@@ -76,6 +76,9 @@ DeviceCommand WithReply(std::uint8_t command,
 /// (besides the device's error answer, which ends any), so an answer to an earlier command that
 /// comes late is not taken for it.  One attempt, no clearing on failure.
 ExpectedReply AnswerOf(std::uint8_t answerCommand, int timeoutMs);
+/// The same, whose data start with leadingData (a unit's answer, its unit byte first): the answer of
+/// another unit, or another command's, does not end the wait.  The length byte is not compared.
+ExpectedReply AnswerOf(std::uint8_t answerCommand, std::initializer_list<int> leadingData, int timeoutMs);
 
 /// The device confirms the frame by sending it back unchanged: one pattern, the whole frame, compared
 /// from offset 0, accepted at the frame's own length; one attempt, no clearing on failure.

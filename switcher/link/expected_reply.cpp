@@ -16,13 +16,20 @@ int matchingLengthIndex(const ExpectedReply &reply, qsizetype frameLength) {
     return -1;
 }
 
+bool patternMatches(const QByteArray &pattern, const QByteArray &frame, int offset, int uncompared) {
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        if (offset + i != uncompared && frame.at(offset + i) != pattern.at(i))
+            return false;
+    return true;
+}
+
 int matchingPatternIndex(const ExpectedReply &reply, const QByteArray &frame) {
     const int count = std::min(reply.patternCount, ExpectedReply::kMaxPatterns);
     for (int k = 0; k < count; ++k) {
         const QByteArray &pattern = reply.patterns[k];
         if (reply.compareOffset < 0 || reply.compareOffset + pattern.size() > frame.size())
             continue;
-        if (pattern.isEmpty() || frame.mid(reply.compareOffset, pattern.size()) == pattern)
+        if (patternMatches(pattern, frame, reply.compareOffset, reply.uncomparedByte))
             return k;
     }
     return -1;

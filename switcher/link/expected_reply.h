@@ -23,6 +23,9 @@ struct ExpectedReply {
     int matchedLengthIndex = -1;  // written by the matcher
     int matchedPatternIndex = -1; // written by the matcher
     int compareOffset = 0;
+    /// A frame byte that no pattern compares (-1: none): the length byte of an answer of any length
+    /// whose first data bytes tell it from others (a unit's, by its unit byte).
+    int uncomparedByte = -1;
     /// Total frame lengths that may be the answer (kAnyLength: any); the first -1 ends the list.
     std::array<int, kMaxLengths> acceptedLengths{-1, -1, -1, -1};
     int timeoutMs = kDefaultTimeoutMs; // waited after each send

@@ -1,10 +1,13 @@
 #include "switcher/link/expected_reply.h"
+
+#include "switcher/link/device_command.h"
 #include "switcher/link/frame_codec.h"
 #include "switcher/link/link_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
+#include <utility>
 
 namespace {
 
@@ -91,6 +94,18 @@ TEST(MatchExpectedReply, FollowsTheRulesForLengthsPatternsAndOffsets) {
     EXPECT_EQ(MatchExpectedReply(anyLength, BuildFrame(0x31, hex("0102"))), ReplyMatch::NotTheReply);
     EXPECT_EQ(MatchExpectedReply(anyLength, BuildFrame(0x30, QByteArray(40, '\x05'))), ReplyMatch::Matched);
     EXPECT_EQ(anyLength.matchedLengthIndex, 0);
+
+    // A unit's own answer, of any length: its first data byte names the unit, and the length byte
+    // before it is not compared.
+    const ExpectedReply unitTwo = CommandBytes::AnswerOf(0x30, {2}, 1000);
+    for (const auto &[answer, match] :
+         {std::pair(BuildFrame(0x30, hex("0201")), ReplyMatch::Matched),
+          std::pair(BuildFrame(0x30, hex("02") + QByteArray(40, '\x05')), ReplyMatch::Matched),
+          std::pair(BuildFrame(0x30, hex("0302")), ReplyMatch::NotTheReply),
+          std::pair(BuildFrame(0x31, hex("0201")), ReplyMatch::NotTheReply)}) {
+        ExpectedReply r = unitTwo;
+        EXPECT_EQ(MatchExpectedReply(r, answer), match) << answer.toHex(' ').constData();
+    }
 
     ExpectedReply idle;
     EXPECT_EQ(MatchExpectedReply(idle, frame), ReplyMatch::NothingAwaited);

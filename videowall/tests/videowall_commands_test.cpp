@@ -46,15 +46,11 @@ TEST(VideoWallCommands, BuildTheirFramesWithThePlainChecksum) {
         {"0xC6 has no exception", SwitchOption(1), "7B7BC60101B87D7D", 2000},
         {"route output 5 to unit 1", Route(chain, 5, 1, true), "7B7B010301010 1F77D7D", 2000},
         {"route to all outputs", Route(chain, 255, 0, true), "7B7B0103FF00FF", 2000},
-        {"read-all", ReadAll(), "7B7B950400000000897D7D", 2000},
-        {"status of unit 2", *Request(REQ_READ_ALL, 3), "7B7B1202020006 7D7D", 1000},
         {"recall preset", *Request(REQ_RECALL_PRESET, 7), "7B7B0302FF07", 2000},
         {"save preset", *Request(REQ_SAVE_PRESET, 7), "7B7B0202FF07", 2000},
         {"factory reset", *Request(REQ_FACTORY_RESET, 0), "7B7BAA03FF0101", 2000},
         {"all outputs to input 1", *Request(REQ_ROUTE_TO_ALL, 1), "7B7B0103FF01FF", 2000},
         {"chain setting form", ChainSetting(false, 2, 4, 0), "7B7B9504FF010402", 2000},
-        {"chain query form", ChainSetting(true, 0, 0, 3), "7B7B950403000000", 2000},
-        {"wall read", WallConfig(hex("0100850000")), "7B7B93050100850000", 2000},
         {"wall write", WallConfig(hex("0100050000")), "7B7B93050100050000", 200},
         {"layout save", SaveLayout(3), "7B7B9702FF03", 4000},
         {"layout recall", RecallLayout(3), "7B7B9802FF03", 6000},
@@ -92,6 +88,57 @@ TEST(VideoWallCommands, BuildTheirFramesWithThePlainChecksum) {
               ReplyMatch::NotTheReply);
     ExpectedReply own = *layouts.reply;
     EXPECT_EQ(MatchExpectedReply(own, hex("7B7B99020003") + char(0x17) + hex("7D7D")), ReplyMatch::Matched);
+}
+
+// The reads of a chain's units wait for the answer of the unit they address, of any length: the
+// answer of another unit, or another command's (a route's echo), that comes late does not end the
+// wait.
+TEST(VideoWallCommands, TheUnitsReadsWaitForTheirOwnUnitsAnswer) {
+    struct Case {
+        const char *what;
+        DeviceCommand command;
+        const char *frame;
+        int timeoutMs;
+        std::uint8_t answer;
+        int unit;
+    } cases[] = {
+        {"read-all", ReadAll(), "7B7B950400000000897D7D", 2000, kCmdChain, 0},
+        {"chain query form", ChainSetting(true, 0, 0, 3), "7B7B9504030000008C7D7D", 2000, kCmdChain, 3},
+        {"status of unit 2", *Request(REQ_READ_ALL, 3), "7B7B120202000 67D7D", 1000, kCmdStatusReport, 2},
+        {"keep-alive's status", StatusQuery(0, 2000), "7B7B12020000047D7D", 2000, kCmdStatusReport, 0},
+        {"wall read", WallConfig(hex("0100850000")), "7B7B930501008500000E7D7D", 2000, kCmdWallConfig, 1},
+    };
+    const auto frame = [](std::uint8_t command, const QByteArray &data) {
+        return BuildFrame(command, data, ChecksumRule::Plain);
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.command.frame.toHex(' '),
+                  hex(QByteArray(c.frame).replace(' ', "").constData()).toHex(' '))
+            << c.what;
+        EXPECT_EQ(c.command.timeoutMs, c.timeoutMs) << c.what;
+        ASSERT_TRUE(c.command.reply) << c.what;
+        EXPECT_EQ(c.command.reply->timeoutMs, c.timeoutMs) << c.what;
+        EXPECT_EQ(c.command.reply->attempts, 1) << c.what;
+        const char unit = char(c.unit);
+        const struct {
+            QByteArray answer;
+            ReplyMatch match;
+        } answers[] = {
+            {frame(c.answer, QByteArray(1, unit) + hex("0101")), ReplyMatch::Matched},
+            {frame(c.answer, QByteArray(1, unit) + QByteArray(40, '\x01')), ReplyMatch::Matched},
+            {frame(c.answer, QByteArray(1, char(c.unit + 1)) + hex("0101")), ReplyMatch::NotTheReply},
+            {frame(kCmdRoute, QByteArray(1, unit) + hex("0101")), ReplyMatch::NotTheReply},
+            {frame(kCmdRoute, hex("FF01FF")), ReplyMatch::NotTheReply},
+        };
+        for (const auto &a : answers) {
+            ExpectedReply reply = *c.command.reply;
+            EXPECT_EQ(MatchExpectedReply(reply, a.answer), a.match)
+                << c.what << ": " << a.answer.toHex(' ').constData();
+        }
+    }
+    // A wall write awaits nothing.
+    EXPECT_FALSE(WallConfig(hex("0100050000")).reply);
+    EXPECT_FALSE(ChainSetting(false, 2, 4, 0).reply);
 }
 
 TEST(VideoWallCommands, PortCommandsResolveTheirSideAndAwaitBothReplyShapes) {
