@@ -133,10 +133,7 @@ TEST_F(MainWindowTest, ASaveIntoAFolderThatCannotBeMadeIsToldInTheWindowsLanguag
         const qsizetype before = dialogs.requests().size();
         openWindow({QString::fromLatin1(c.language)});
         window->close();
-        QStringList boxes;
-        for (const Forms::DialogRequest &r : dialogs.requests().mid(before))
-            boxes << r.prompt;
-        EXPECT_EQ(boxes, QStringList{c.box}) << c.language;
+        EXPECT_EQ(boxTextsSince(dialogs, before), QStringList{c.box}) << c.language;
         window.reset();
     }
 }

@@ -160,10 +160,7 @@ TEST_F(MultiviewerFiles, ASaveIntoAFolderThatCannotBeMadeIsToldInTheWindowsLangu
         form->Timer_POLL->stop();
         QCoreApplication::processEvents(); // what the window posted once up
         form->close();
-        QStringList boxes;
-        for (const Forms::DialogRequest &r : dialogs.requests().mid(before))
-            boxes << r.prompt;
-        EXPECT_EQ(boxes, QStringList{c.box}) << c.language;
+        EXPECT_EQ(boxTextsSince(dialogs, before), QStringList{c.box}) << c.language;
         form.reset();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "switcher/tests/end_by_window_close.h"
 
+#include "testkit/box_count.h"
 #include "testkit/user_file_rights.h"
 
 #include <QScopeGuard>
@@ -167,10 +168,7 @@ TEST_F(FolderThatCannotBeMade, TheStartTellsItInOneBoxInItsLanguage) {
     for (const auto &c : cases) {
         const qsizetype before = dialogs.requests().size();
         startOnSystem(c.russianSystem);
-        QStringList boxes;
-        for (const Forms::DialogRequest &r : dialogs.requests().mid(before))
-            boxes << r.prompt;
-        EXPECT_EQ(boxes, QStringList{c.box});
+        EXPECT_EQ(boxTextsSince(dialogs, before), QStringList{c.box});
         app.reset();
     }
 }
