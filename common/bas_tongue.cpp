@@ -163,7 +163,7 @@ Settings multiviewerSettings() {
     s.fileDescription = QStringLiteral("Veltaro Multiviewer");
     s.productName = QString::fromUtf8(VersionInfo::kMultiviewer.productName);
     s.userSubfolder = QStringLiteral("Kestro/Multiviewer");
-    s.messageUpperBound = 100;
+    s.messageUpperBound = 108;
     s.emptyLinesBeforeChapter = 2;
     s.emptyLineAfterChapterHead = false;
     s.listsInSecondGroup = true;
@@ -204,6 +204,21 @@ void ResetState() {
 QString gMSG(qint32 n) {
     const QStringList &messages = state().gMSG;
     return n >= 0 && n < messages.size() ? messages[n] : QString();
+}
+
+FileLayer::FailureWords FileFailureWords(qint32 firstMessage) {
+    FileLayer::FailureWords words;
+    QString *const texts[] = {&words.folderNotMade,
+                              &words.readOnly,
+                              &words.folder,
+                              &words.namedPipe,
+                              &words.socket,
+                              &words.device,
+                              &words.specialFile,
+                              &words.tooLarge};
+    for (QString *text : texts)
+        *text = gMSG(firstMessage++);
+    return words;
 }
 
 QStringList languageFolders() {

@@ -19,6 +19,8 @@
 //
 // The two programs differ only through Settings (multiviewerSettings, extenderSettings).
 // User-interface thread only.
+#include "platform/file_failure.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -93,6 +95,10 @@ void ResetState();
 
 /// The message text n, or an empty text outside the catalogue.
 QString gMSG(qint32 n);
+
+/// The program's words for what the file layer refused itself: the messages firstMessage to
+/// firstMessage + 7, in the order of FileLayer::FailureWords's texts.
+FileLayer::FailureWords FileFailureWords(qint32 firstMessage);
 
 /// Lists the language files of both folders; keeps their bytes for the next LoadLanguage.
 void ListLanguages();

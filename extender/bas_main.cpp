@@ -15,7 +15,7 @@ namespace {
 
 State gState;
 
-// Default texts of messages 1..32 (28 to 30 have none).
+// Default texts of messages 1..40 (28 to 30 have none).
 const char *const kDefaultMessages[kLastMessage + 1] = {
     "",
     "Ошибка открытия сокета TCP (возможно, ресурс занят)",
@@ -50,6 +50,14 @@ const char *const kDefaultMessages[kLastMessage + 1] = {
     "",
     "Файл настроек не удалось прочитать. Программа оставит его как есть и не сохранит в него настройки.",
     "Настройки не удалось сохранить",
+    "не удалось создать папку %1: %2",
+    "только для чтения",
+    "папка, а не обычный файл",
+    "именованный канал, а не обычный файл",
+    "сокет, а не обычный файл",
+    "устройство, а не обычный файл",
+    "особый файл, а не обычный файл",
+    "больше %1 МиБ",
 };
 
 // One key=value line of the settings file; unknown keys are ignored.
@@ -158,14 +166,17 @@ bool SaveUserSettings() {
 }
 
 QString TakeUnreadSettingsText() {
-    const QStringList lines = gState.unreadSettings.takeUntold();
-    if (lines.isEmpty())
+    const QList<FileFailure> files = gState.unreadSettings.takeUntold();
+    if (files.isEmpty())
         return QString();
-    return basTONGUE::gMSG(kMsgSettingsUnread) + u'\n' + lines.join(u'\n');
+    return basTONGUE::gMSG(kMsgSettingsUnread) + u'\n' +
+           fileFailureLines(files, basTONGUE::FileFailureWords(kMsgFileFailureWords)).join(u'\n');
 }
 
 QString UnsavedSettingsText(const QString &path) {
-    return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' + fileFailureLine(path);
+    return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' +
+           fileFailureLines({lastFileFailure(path)}, basTONGUE::FileFailureWords(kMsgFileFailureWords))
+               .join(u'\n');
 }
 
 void ParseCommandLine() {

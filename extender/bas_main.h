@@ -28,11 +28,14 @@ inline constexpr const char *kSettingsFolder = "Kestro/QLXx-3000HB";
 
 inline constexpr qint32 kMaxWindowPosition = 265535; // twips
 inline constexpr qint32 kMaxComPort = 63;
-/// Messages the program fills (1..32); the catalogue holds 0..400.
-inline constexpr qint32 kLastMessage = 32;
+/// Messages the program fills (1..40); the catalogue holds 0..400.
+inline constexpr qint32 kLastMessage = 40;
 /// The settings file could not be read and is left as it is; the settings could not be saved.
 inline constexpr qint32 kMsgSettingsUnread = 31;
 inline constexpr qint32 kMsgSettingsUnsaved = 32;
+/// Why a file could not be read or written, where the program itself found it: 33 to 40
+/// ("%1" the folder and "%2" the system's reason in 33, "%1" a size in MiB in 40).
+inline constexpr qint32 kMsgFileFailureWords = 33;
 
 struct State {
     qint32 gMainX = 500;        // window Left, twips

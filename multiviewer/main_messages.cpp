@@ -14,7 +14,7 @@ struct CatalogueMessage {
 };
 
 // Numbers 0, 69 and 95..100 have no default and are never set.
-constexpr std::array<CatalogueMessage, 93> kCatalogue{{
+constexpr std::array<CatalogueMessage, 101> kCatalogue{{
     {1, u"Ошибка открытия сокета TCP (возможно, ресурс занят)"},
     {2, u"Связь с прибором в норме"},
     {3, u"Нет связи с прибором"},
@@ -117,8 +117,17 @@ constexpr std::array<CatalogueMessage, 93> kCatalogue{{
     {94,
      u"Не удалось прочитать отчёт прибора о раскладке: «%1».|Окна показаны в раскладке, заданной "
      u"программой."},
+    // Why a file could not be read or written, where the program itself found it.
+    {101, u"не удалось создать папку %1: %2"},
+    {102, u"только для чтения"},
+    {103, u"папка, а не обычный файл"},
+    {104, u"именованный канал, а не обычный файл"},
+    {105, u"сокет, а не обычный файл"},
+    {106, u"устройство, а не обычный файл"},
+    {107, u"особый файл, а не обычный файл"},
+    {108, u"больше %1 МиБ"},
 }};
-constexpr int kLastMessage = 100;
+constexpr int kLastMessage = 108;
 
 } // namespace
 

@@ -19,6 +19,7 @@ namespace {
 constexpr int kMsgFileUnread = 53; // "Ошибка чтения файла"
 constexpr int kMsgLeftAsFound = 91; // "Программа оставит этот файл как есть ..."
 constexpr int kMsgSettingsUnsaved = 92; // "Настройки не удалось сохранить"
+constexpr int kMsgFileFailureWords = 101; // "не удалось создать папку %1: %2" and the seven after it
 
 /// The key=value lines of the settings file in their order, every text without control characters.
 class SettingsLines {
@@ -164,15 +165,18 @@ void RemoveStaleTemporaries() {
 }
 
 QString TakeUnreadSettingsText() {
-    const QStringList lines = g().unreadSettings.takeUntold();
-    if (lines.isEmpty())
+    const QList<FileFailure> files = g().unreadSettings.takeUntold();
+    if (files.isEmpty())
         return QString();
-    return basTONGUE::gMSG(kMsgFileUnread) + u'\n' + lines.join(u'\n') + u'\n' +
+    return basTONGUE::gMSG(kMsgFileUnread) + u'\n' +
+           fileFailureLines(files, basTONGUE::FileFailureWords(kMsgFileFailureWords)).join(u'\n') + u'\n' +
            basTONGUE::gMSG(kMsgLeftAsFound);
 }
 
 QString UnsavedSettingsText(const QString &path) {
-    return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' + fileFailureLine(path);
+    return basTONGUE::gMSG(kMsgSettingsUnsaved) + u'\n' +
+           fileFailureLines({lastFileFailure(path)}, basTONGUE::FileFailureWords(kMsgFileFailureWords))
+               .join(u'\n');
 }
 
 } // namespace MAIN

@@ -15,13 +15,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace FileLayer {
 namespace {
 
-thread_local qint32 tLastError = 0;
-thread_local QString tLastReason;
+thread_local Failure tFailure;
 
 // Seconds from 1601-01-01 (file times) to 1970-01-01 (Unix times).
 constexpr qint64 kUnixEpochInFileTimeSeconds = 11644473600LL;
@@ -60,8 +60,7 @@ QByteArray native(const QString &path) {
 }
 
 bool succeed() {
-    tLastError = 0;
-    tLastReason.clear();
+    tFailure = {};
     return true;
 }
 
@@ -83,29 +82,52 @@ QString reasonOf(qint32 code) {
     return QStringLiteral("error %1").arg(code);
 }
 
-bool failWith(qint32 code, const QString &reason = QString()) {
-    tLastError = code;
-    tLastReason = reason.isEmpty() ? reasonOf(code) : reason;
+bool fail(Failure failure) {
+    tFailure = std::move(failure);
     return false;
+}
+
+// A failure with what the layer found and, where the system refused, the system's words.
+Failure failureOf(qint32 code, Refusal refusal, const QString &systemReason = QString()) {
+    Failure failure;
+    failure.code = code;
+    failure.refusal = refusal;
+    failure.systemReason = systemReason;
+    return failure;
+}
+
+// The code with the system's words for it, or with the words given.
+bool failWith(qint32 code, const QString &systemReason = QString()) {
+    return fail(failureOf(code, Refusal::None, systemReason.isEmpty() ? reasonOf(code) : systemReason));
+}
+
+QString systemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // A failed system call: the Win32 code with the system's own words.
 bool failWithErrno(int error) {
-    return failWith(errorFromErrno(error), QString::fromLocal8Bit(std::strerror(error)));
+    return failWith(errorFromErrno(error), systemWords(error));
+}
+
+// What the layer itself refuses.
+bool refuse(qint32 code, Refusal refusal) {
+    return fail(failureOf(code, refusal));
 }
 
 // What a path that is not a regular file is, for the refusal of a read or a replace.
-QString notRegularReason(mode_t mode) {
-    const char *kind = S_ISDIR(mode)                    ? "a folder"
-                       : S_ISFIFO(mode)                 ? "a named pipe"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                        : "a special file";
-    return QStringLiteral("%1, not a regular file").arg(QLatin1String(kind));
+Refusal notRegular(mode_t mode) {
+    return S_ISDIR(mode)                    ? Refusal::Folder
+           : S_ISFIFO(mode)                 ? Refusal::NamedPipe
+           : S_ISSOCK(mode)                 ? Refusal::Socket
+           : S_ISCHR(mode) || S_ISBLK(mode) ? Refusal::Device
+                                            : Refusal::SpecialFile;
 }
 
-QString tooLargeReason(qint64 limit) {
-    return QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024));
+bool refuseTooLarge(qint64 limit) {
+    Failure failure = failureOf(kErrorFileTooLarge, Refusal::TooLarge);
+    failure.limitMiB = limit / (1024 * 1024);
+    return fail(std::move(failure));
 }
 
 QString parentOf(const QString &path) {
@@ -123,7 +145,7 @@ bool isFolder(const QString &path) {
 // errno of a call on the path: a missing entry is 2 when its folder exists, else 3.
 bool failOnPath(int error, const QString &path) {
     if (error == ENOENT && !isFolder(parentOf(path)))
-        return failWith(kErrorPathNotFound, QString::fromLocal8Bit(std::strerror(error)));
+        return failWith(kErrorPathNotFound, systemWords(error));
     return failWithErrno(error);
 }
 
@@ -379,11 +401,15 @@ bool matchFrom(QStringView pattern, QStringView name) {
 } // namespace
 
 qint32 lastError() {
-    return tLastError;
+    return tFailure.code;
 }
 
 QString lastErrorReason() {
-    return tLastReason;
+    return reasonIn(tFailure);
+}
+
+Failure lastFailure() {
+    return tFailure;
 }
 
 qint32 errorFromErrno(int error) {
@@ -470,9 +496,11 @@ bool createDirectories(const QString &path) {
             continue;
         if (error == EEXIST)
             error = ENOTDIR;
-        return failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
-                        QStringLiteral("could not make the folder %1: %2")
-                            .arg(level, QString::fromLocal8Bit(std::strerror(error))));
+        Failure failure = failureOf(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
+                                    Refusal::FolderNotMade,
+                                    systemWords(error));
+        failure.folder = level;
+        return fail(std::move(failure));
     }
     return succeed();
 }
@@ -511,8 +539,10 @@ Handle openForRead(const QString &path) {
     }
     if (!S_ISREG(st.st_mode) || (st.st_mode & S_IRUSR) == 0) {
         ::close(fd);
-        failWith(kErrorAccessDenied,
-                 S_ISREG(st.st_mode) ? reasonOf(kErrorAccessDenied) : notRegularReason(st.st_mode));
+        if (S_ISREG(st.st_mode))
+            failWith(kErrorAccessDenied);
+        else
+            refuse(kErrorAccessDenied, notRegular(st.st_mode));
         return kInvalidHandle;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -541,7 +571,7 @@ bool readRest(Handle handle, QByteArray &bytes, qint64 limit) {
     bytes.clear();
     const qint64 size = sizeOf(handle);
     if (size > limit)
-        return failWith(kErrorFileTooLarge, tooLargeReason(limit));
+        return refuseTooLarge(limit);
     // The size is a hint: the file may grow or shrink while it is read.
     bytes.resize(qsizetype(std::min(size, limit) + 1));
     qint64 total = 0;
@@ -556,7 +586,7 @@ bool readRest(Handle handle, QByteArray &bytes, qint64 limit) {
         total += done;
         if (total > limit) {
             bytes.clear();
-            return failWith(kErrorFileTooLarge, tooLargeReason(limit));
+            return refuseTooLarge(limit);
         }
         if (done == 0)
             break;
@@ -571,10 +601,9 @@ bool readWholeFile(const QString &path, QByteArray &bytes, qint64 limit) {
     if (handle == kInvalidHandle)
         return false;
     const bool read = readRest(handle, bytes, limit);
-    const qint32 error = tLastError;
-    const QString reason = tLastReason;
+    Failure failure = tFailure;
     flushAndClose(handle);
-    return read ? succeed() : failWith(error, reason);
+    return read ? succeed() : fail(std::move(failure));
 }
 
 bool readWholeFileInPieces(const QString &path, const PieceHandler &take, qint64 limit) {
@@ -582,23 +611,22 @@ bool readWholeFileInPieces(const QString &path, const PieceHandler &take, qint64
     if (handle == kInvalidHandle)
         return false;
     const qint64 size = sizeOf(handle);
-    bool read = size <= limit || failWith(kErrorFileTooLarge, tooLargeReason(limit));
+    bool read = size <= limit || refuseTooLarge(limit);
     QByteArray piece(kReadPieceBytes, Qt::Uninitialized);
     for (qint64 total = 0; read;) {
         qint64 done = 0;
         read = readFile(handle, piece.data(), piece.size(), done);
         total += done;
         if (read && total > limit)
-            read = failWith(kErrorFileTooLarge, tooLargeReason(limit));
+            read = refuseTooLarge(limit);
         if (!read || done == 0)
             break;
         take(QByteArrayView(piece.constData(), qsizetype(done)),
              qsizetype(std::max<qint64>(size - total, 0)));
     }
-    const qint32 error = tLastError;
-    const QString reason = tLastReason;
+    Failure failure = tFailure;
     flushAndClose(handle);
-    return read ? succeed() : failWith(error, reason);
+    return read ? succeed() : fail(std::move(failure));
 }
 
 bool writeWholeFile(const QString &path, QByteArrayView bytes, Privacy privacy) {
@@ -621,11 +649,11 @@ Handle createForReplace(const QString &path, Privacy privacy) {
     // A folder, a file its owner may not write and anything but a plain file (a device, a
     // pipe) is never replaced, whoever runs the program.
     if (exists && !S_ISREG(st.st_mode)) {
-        failWith(kErrorAccessDenied, notRegularReason(st.st_mode));
+        refuse(kErrorAccessDenied, notRegular(st.st_mode));
         return kInvalidHandle;
     }
     if (exists && (st.st_mode & S_IWUSR) == 0) {
-        failWith(kErrorAccessDenied, QStringLiteral("read-only"));
+        refuse(kErrorAccessDenied, Refusal::ReadOnly);
         return kInvalidHandle;
     }
     OpenFile file;
@@ -637,8 +665,7 @@ Handle createForReplace(const QString &path, Privacy privacy) {
     file.fd = openTemporary(target, file.tempPath, ownerOnly ? 0600 : 0666);
     if (file.fd < 0) {
         const int error = errno;
-        failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error),
-                 QString::fromLocal8Bit(std::strerror(error)));
+        failWith(error == ENOENT ? kErrorPathNotFound : errorFromErrno(error), systemWords(error));
         return kInvalidHandle;
     }
     if (exists)
@@ -765,12 +792,12 @@ bool copyFile(const QString &from, const QString &to, bool failIfExists) {
     }
     const Handle target = createForReplace(to);
     if (target == kInvalidHandle) {
-        const qint32 error = tLastError;
+        const qint32 error = tFailure.code;
         abandon(source);
         return failWith(error);
     }
     if (!copyBytes(source, target)) {
-        const qint32 error = tLastError;
+        const qint32 error = tFailure.code;
         abandon(source);
         abandon(target);
         return failWith(error);

@@ -4,6 +4,8 @@
 // not found, 5 access denied, 80 file exists, 112 disk full, 183 already exists ...) that
 // lastError() returns, as GetLastError does.  Attributes are synthesised from the file type.
 // Paths use "/".  Every function may be called from any thread.
+#include "platform/file_failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -72,10 +74,14 @@ struct FindData {
 /// Error code left by the last failing call of this thread (0 after a success).
 qint32 lastError();
 
-/// Why the last failing call of this thread failed, in words for the user: the system's own
-/// reason ("Permission denied", "Too many levels of symbolic links") or what was refused ("a named
-/// pipe, not a regular file", "larger than 16 MiB").  Empty after a success.
+/// Why the last failing call of this thread failed, in English words for the log: the system's
+/// own reason ("Permission denied", "Too many levels of symbolic links") or what was refused ("a
+/// named pipe, not a regular file", "larger than 16 MiB").  Empty after a success.
 QString lastErrorReason();
+
+/// The last failure of this thread in parts, for a program to word what the layer refused in the
+/// language of its interface (reasonIn).  No code and no reason after a success.
+Failure lastFailure();
 
 /// The Win32 error code for an errno value (0 for 0).
 qint32 errorFromErrno(int error);
@@ -89,7 +95,8 @@ bool createDirectory(const QString &path);
 /// Creates the folder and every missing folder above it, each new one its owner's alone (0700),
 /// as a per-user folder is made; folders already there (or symbolic links to them) stay as they
 /// are.  Whether a folder takes a new one is the system's answer to making it.  On failure the code
-/// is that of the folder that could not be made, and the reason names it and the system's reason.
+/// is that of the folder that could not be made, and the failure (Refusal::FolderNotMade) names it
+/// with the system's reason.
 bool createDirectories(const QString &path);
 
 /// Removes an empty folder; a symbolic link to a folder is removed as a link.

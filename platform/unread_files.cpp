@@ -11,15 +11,11 @@ bool UnreadFiles::noteFailedRead(const QString &path) {
         return false;
     if (!m_paths.contains(path)) {
         m_paths.append(path);
-        m_untold.append(fileFailureLine(path));
+        m_untold.append(lastFileFailure(path));
     }
     return true;
 }
 
-QStringList UnreadFiles::takeUntold() {
+QList<FileFailure> UnreadFiles::takeUntold() {
     return std::exchange(m_untold, {});
-}
-
-QString fileFailureLine(const QString &path) {
-    return path + QStringLiteral(": ") + FileLayer::lastErrorReason();
 }

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -29,4 +30,12 @@ boxesTellingOneFile(const Forms::ScriptedDialogs &dialogs, const QString &start,
         const QString reason = text.mid(start.size(), text.size() - start.size() - ending.size());
         return !reason.isEmpty() && !reason.contains(u'\n');
     });
+}
+
+/// The texts of the boxes the script was asked for from the first-th on, oldest first.
+inline QStringList boxTextsSince(const Forms::ScriptedDialogs &dialogs, qsizetype first) {
+    QStringList texts;
+    for (const Forms::DialogRequest &r : dialogs.requests().mid(first))
+        texts << r.prompt;
+    return texts;
 }

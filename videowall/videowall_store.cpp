@@ -84,7 +84,7 @@ bool VideoWallStore::LoadLanguageAndConfig(int outputs) {
     const bool languageOk = !languageFile.isEmpty() && LanguageFiles::read(languageFile, language);
     // config.ini holds a default as the language its session ended in worded it.
     names.KeepDefaultsAsKeys(*this);
-    tellUnreadFiles(); // in the language just read
+    tellFilesAtStart(); // in the language just read
     return configOk && languageOk;
 }
 
@@ -102,19 +102,12 @@ bool VideoWallStore::readConfig(const QString &path) {
 void VideoWallStore::chooseLanguage() {
     // The English file (the built-in texts, the template of translations) is offered beside the
     // languages shipped with the program, whichever of them is chosen.
-    QString failure;
-    const bool englishThere = LanguageFiles::ensureEnglish(m_folders, language.definition(), &failure);
+    ensureEnglishAtStart();
     const QString chosen = LanguageFiles::languageToUse(m_folders,
                                                         settings.CurrentLanguage,
                                                         systemLanguageIsRussian ? LanguageFiles::russian()
                                                                                 : LanguageFiles::english());
-    if (!chosen.isEmpty()) {
-        settings.CurrentLanguage = chosen;
-        return;
-    }
-    if (!englishThere)
-        show(StoreMessage::Icon::Error, UnsavedConfigText(language, {failure}), appName());
-    settings.CurrentLanguage = LanguageFiles::english();
+    settings.CurrentLanguage = chosen.isEmpty() ? LanguageFiles::english() : chosen;
 }
 
 void VideoWallStore::BuildNamesTable(int outputs) {
@@ -146,7 +139,7 @@ bool VideoWallStore::SaveConfigFiles() {
     if (const QString programCopy = programConfigPath(); !programCopy.isEmpty())
         copies << programCopy;
     bool written = false;
-    QStringList failures;
+    QList<FileFailure> failures;
     for (const QString &path : copies) {
         if (unreadFiles.contains(path))
             continue; // left as it was found, as the user was told
@@ -154,7 +147,7 @@ bool VideoWallStore::SaveConfigFiles() {
         if ((path != userCopy || m_folders.makeUserFolder()) && writeConfig(path))
             written = true;
         else
-            failures << fileFailureLine(path);
+            failures << lastFileFailure(path);
     }
     if (written)
         gb_ConfigLoaded = true;

@@ -213,7 +213,7 @@ TEST_F(LanguageFiles, DialogWithControlArrayAndMenuIsTranslatedFromTheFixture) {
 TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault) {
     copyFixtures();
     basTONGUE::LoadLanguage("EN");
-    for (int n : {6, 7, 8, 9, 10, 11, 100, 101, -1})
+    for (int n : {6, 7, 8, 9, 10, 11, 108, 109, -1})
         basTONGUE::SetMessage(n, QString("default %1").arg(n));
     EXPECT_EQ(basTONGUE::gMSG(6), ""); // named without a caption line
     EXPECT_EQ(basTONGUE::gMSG(7), ""); // an empty caption
@@ -221,8 +221,8 @@ TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault) {
     EXPECT_EQ(basTONGUE::gMSG(9), "default 9");   // "msg(9)" matches nothing
     EXPECT_EQ(basTONGUE::gMSG(10), "default 10"); // nor "MSG( 10)"
     EXPECT_EQ(basTONGUE::gMSG(11), "default 11");
-    EXPECT_EQ(basTONGUE::gMSG(100), "default 100");
-    EXPECT_EQ(basTONGUE::state().gMSG.size(), 101); // 101 and -1 stored nothing
+    EXPECT_EQ(basTONGUE::gMSG(108), "default 108");
+    EXPECT_EQ(basTONGUE::state().gMSG.size(), 109); // 109 and -1 stored nothing
 
     basTONGUE::Configure(basTONGUE::extenderSettings());
     basTONGUE::SetMessage(400, "last");
@@ -234,9 +234,9 @@ TEST_F(LanguageFiles, MessagesTakeTheFileTextOrKeepTheirDefault) {
 TEST_F(LanguageFiles, ACatalogueNeverConfiguredStillTakesTheBuiltInTexts) {
     basTONGUE::state() = basTONGUE::State(); // as a program that skipped Configure finds it
     basTONGUE::SetMessage(88, "Подождите...");
-    basTONGUE::SetMessage(101, "beyond");
+    basTONGUE::SetMessage(109, "beyond");
     EXPECT_EQ(basTONGUE::gMSG(88), "Подождите...");
-    EXPECT_EQ(basTONGUE::state().gMSG.size(), 101);
+    EXPECT_EQ(basTONGUE::state().gMSG.size(), 109);
 }
 
 TEST_F(LanguageFiles, MissingFilesAndUnsafeCodesGiveEmptyTables) {

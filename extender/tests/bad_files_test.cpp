@@ -104,3 +104,36 @@ TEST_F(MainWindowTest, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(others));
 }
+
+// A new account whose per-user folder cannot be made (a file where ~/.config should be): the save
+// at the end tells which file could not be saved and the folder in the way, in the window's
+// language; only the system's reason stays as the system words it.
+TEST_F(MainWindowTest, ASaveIntoAFolderThatCannotBeMadeIsToldInTheWindowsLanguage) {
+    installLanguageFiles();
+    const QString base = temp.path() + "/.config";
+    QFile place(base);
+    ASSERT_TRUE(place.open(QIODevice::WriteOnly));
+    place.write("a file where the folder should be");
+    place.close();
+    AppFolders::setUserFolder(base);
+    const QString path = base + "/Kestro/QLXx-3000HB/QLXx-3000HB.ini";
+    const struct {
+        const char *language;
+        QString box;
+    } cases[] = {
+        {"/l:RU",
+         "Настройки не удалось сохранить\n" + path + ": не удалось создать папку " + base +
+             ": Not a directory"},
+        {"/l:EN",
+         "The settings could not be saved\n" + path + ": could not make the folder " + base +
+             ": Not a directory"},
+    };
+    Forms::ScriptedDialogs dialogs;
+    for (const auto &c : cases) {
+        const qsizetype before = dialogs.requests().size();
+        openWindow({QString::fromLatin1(c.language)});
+        window->close();
+        EXPECT_EQ(boxTextsSince(dialogs, before), QStringList{c.box}) << c.language;
+        window.reset();
+    }
+}

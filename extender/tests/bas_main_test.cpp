@@ -184,7 +184,7 @@ TEST_F(ExtenderMain, MessagesTakeTheLanguageTextsElseTheDefaults) {
     EXPECT_EQ(basTONGUE::gMSG(4), "Ошибка связи, проверьте настройки");
     EXPECT_EQ(basTONGUE::gMSG(27), "Сведения о программе");
     EXPECT_EQ(basTONGUE::gMSG(32), "Настройки не удалось сохранить");
-    for (qint32 n : {0, 28, 29, 30, 33, 400})
+    for (qint32 n : {0, 28, 29, 30, 41, 400})
         EXPECT_EQ(basTONGUE::gMSG(n), "") << n;
     EXPECT_EQ(basTONGUE::gMSG(200), "far\r\naway");
 

@@ -131,8 +131,8 @@ QString expectedTemplate() {
         "",
     };
     // 28..30 have no default and are left out.
-    for (qint32 n : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 32})
+    for (qint32 n : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                     20, 21, 22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
         lines << QString("Message=MSG(%1)").arg(n) << "Caption=" + basMAIN::DefaultMessage(n);
     lines << ""
           << ";EOF";

@@ -6,6 +6,8 @@
 #include "switcher/tests/end_by_window_close.h"
 #include "switcher/toolkit/caption_frame.h"
 
+#include "testkit/user_file_rights.h"
+
 #include <QDir>
 #include <QScopeGuard>
 
@@ -92,18 +94,41 @@ TEST_F(MatrixProgramTest, ASaveAtTheEndThatFailsIsToldInABox) {
 }
 
 // A new account whose per-user folder cannot be made (a file where ~/.config should be), beside a
-// program folder the user cannot write (here: below that file): at start neither config.ini nor the
-// English texts can be written, and each box names its file and the folder in the way.
-TEST_F(MatrixProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxesAtStart) {
+// program folder the user may not write, with the Russian texts shipped there.  What the start
+// cannot write (config.ini on a first start, the English texts) is told in one box, the folder in
+// the way said once, in the language the program starts in: only the system's reason stays as the
+// system words it.
+TEST_F(MatrixProgramTest, APerUserFolderThatCannotBeMadeIsToldInOneBoxAtStart) {
     const QString base = m_user.path() + "/.config";
     makeFile(base, "a file where the folder should be");
-    findFoldersAsMainDoes(base);
-    AppFolders::setProgramFolder(base + "/program");
-    start();
-    const QString why = ": could not make the folder " + base + ": Not a directory";
-    EXPECT_EQ(dialogTexts(),
-              QStringList({"Save config file fail!\n" + base + "/Kestro/Matrix/config.ini" + why,
-                           "Save config file fail!\n" + base + "/Kestro/Matrix/Language-English.ini" + why}));
+    const QString folder = base + "/Kestro/Matrix";
+    installShippedLanguages();
+    const UserFileRights asAUser;
+    ASSERT_TRUE(asAUser.binding());
+    ASSERT_EQ(::chmod(QFile::encodeName(m_program.path()).constData(), 0555), 0);
+    const auto writable =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(m_program.path()).constData(), 0755); });
+    const struct {
+        bool russianSystem;
+        QString box;
+    } cases[] = {
+        // No language chosen yet: a first start, which writes config.ini at once.
+        {false,
+         "Save config file fail!\n" + folder + "/config.ini, " + folder +
+             "/Language-English.ini: could not make the folder " + base + ": Not a directory"},
+        {true,
+         "Не удалось сохранить файл настроек!\n" + folder +
+             "/Language-English.ini: не удалось создать папку " + base + ": Not a directory"},
+    };
+    for (const auto &c : cases) {
+        findFoldersAsMainDoes(base);
+        make();
+        app->store.systemLanguageIsRussian = c.russianSystem;
+        const qsizetype before = dialogTexts().size();
+        start();
+        EXPECT_EQ(dialogTexts().mid(before), QStringList{c.box});
+        endProgram();
+    }
 }
 
 // A new account: no per-user settings folder yet, not even its base (~/.config), and the

@@ -129,3 +129,38 @@ TEST_F(MultiviewerFiles, AStartRemovesWhatKilledSavesOfItsFilesLeft) {
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(others));
 }
+
+// A new account whose per-user folder cannot be made (a file where ~/.config should be): the save
+// at the end tells which file could not be saved and the folder in the way, in the window's
+// language; only the system's reason stays as the system words it.
+TEST_F(MultiviewerFiles, ASaveIntoAFolderThatCannotBeMadeIsToldInTheWindowsLanguage) {
+    for (const char *name : {"Veltaro Multiviewer_RU.lng", "Veltaro Multiviewer_EN.lng"}) {
+        QFile::remove(programFolder() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/") + QLatin1String(name),
+                                programFolder() + QLatin1Char('/') + QLatin1String(name)));
+    }
+    const QString base = m_folder.path() + QStringLiteral("/.config");
+    writeFile(base, "a file where the folder should be");
+    AppFolders::setUserFolder(base);
+    const QString path = base + QStringLiteral("/Kestro/Multiviewer/Veltaro_Multi.ini");
+    const struct {
+        const char *language;
+        QString box;
+    } cases[] = {
+        {"/l:RU",
+         "Настройки не удалось сохранить\n" + path + ": не удалось создать папку " + base +
+             ": Not a directory"},
+        {"/l:EN",
+         "The settings could not be saved\n" + path + ": could not make the folder " + base +
+             ": Not a directory"},
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = dialogs.requests().size();
+        form = StartMultiviewer({QStringLiteral("/s"), QLatin1String(c.language)});
+        form->Timer_POLL->stop();
+        QCoreApplication::processEvents(); // what the window posted once up
+        form->close();
+        EXPECT_EQ(boxTextsSince(dialogs, before), QStringList{c.box}) << c.language;
+        form.reset();
+    }
+}

@@ -83,12 +83,15 @@ TEST_F(Catalogue, TheTemplateCollectsEveryDefaultInOrder) {
     basTONGUE::state().CollectMessages = true;
     MAIN::InitMessages();
     const QList<basTONGUE::TongueMessage> &collected = basTONGUE::state().gTongueMessages;
-    ASSERT_EQ(collected.size(), 1 + 91); // element 0, then 1..68, 70..88, 91 to 94; 89 and 90 are empty
+    // Element 0, then 1..68, 70..88, 91 to 94 and 101 to 108; 89 and 90 are empty.
+    ASSERT_EQ(collected.size(), 1 + 99);
     EXPECT_EQ(collected.at(1).Key, u"MSG(1)");
     EXPECT_EQ(collected.at(68).Key, u"MSG(68)");
     EXPECT_EQ(collected.at(69).Key, u"MSG(70)");
     EXPECT_EQ(collected.at(87).Key, u"MSG(88)");
-    EXPECT_EQ(collected.last().Key, u"MSG(94)");
+    EXPECT_EQ(collected.at(91).Key, u"MSG(94)");
+    EXPECT_EQ(collected.at(92).Key, u"MSG(101)");
+    EXPECT_EQ(collected.last().Key, u"MSG(108)");
     EXPECT_EQ(collected.at(13).Text,
               u"Ошибка чтения параметров, проверьте настройки связи|и правильность выбора модели устройства");
     EXPECT_EQ(msg(2), u""); // collecting sets nothing

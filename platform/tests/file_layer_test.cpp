@@ -467,6 +467,53 @@ TEST_F(FileLayerTest, ReadingWholeTakesEveryByteUpToTheBound) {
     EXPECT_EQ(lastError(), kErrorFileTooLarge);
 }
 
+// What the layer refused itself is the program's to word, in the language of its interface; the
+// system's own reason stays as the system gives it.  Files that failed for one reason share a line.
+TEST_F(FileLayerTest, AFailureIsToldInTheProgramsWordsButForTheSystemsReason) {
+    FailureWords words;
+    words.folderNotMade = "no folder %1 (%2)";
+    words.readOnly = "locked";
+    words.folder = "a folder";
+    words.namedPipe = "a pipe";
+    words.device = "a device";
+    words.tooLarge = "over %1";
+    makeFile("place", "a file where a folder should be");
+    makeFile("locked", "keep");
+    QFile::setPermissions(path("locked"), QFile::ReadOwner);
+    makeFifo(path("fifo"));
+    QDir().mkdir(path("folder"));
+    makeOversized(path("oversized"));
+    QByteArray bytes;
+    const struct {
+        const char *name;
+        std::function<bool()> fail;
+        QString told;
+    } cases[] = {
+        {"place/below",
+         [&] { return createDirectories(path("place/below")); },
+         "no folder " + path("place") + " (Not a directory)"},
+        {"locked", [&] { return writeWholeFile(path("locked"), "new"); }, "locked"},
+        {"fifo", [&] { return readWholeFile(path("fifo"), bytes); }, "a pipe"},
+        {"folder", [&] { return writeWholeFile(path("folder"), "new"); }, "a folder"},
+        {"oversized", [&] { return readWholeFile(path("oversized"), bytes); }, "over 16"},
+        {"missing", [&] { return readWholeFile(path("missing"), bytes); }, "No such file or directory"},
+    };
+    QList<FileFailure> failures;
+    for (const auto &c : cases) {
+        EXPECT_FALSE(c.fail()) << c.name;
+        failures << lastFileFailure(path(c.name));
+        EXPECT_EQ(fileFailureLines({failures.constLast()}, words), QStringList{path(c.name) + ": " + c.told})
+            << c.name;
+    }
+    // A folder and a file that cannot be replaced for the same reason: one line for both.
+    EXPECT_FALSE(writeWholeFile(path("folder/../folder"), "new"));
+    failures.insert(1, lastFileFailure(path("folder/../folder")));
+    const QStringList lines = fileFailureLines(failures, words);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], path("place/below") + ": no folder " + path("place") + " (Not a directory)");
+    EXPECT_EQ(lines[1], path("folder/../folder") + ", " + path("folder") + ": a folder");
+}
+
 TEST_F(FileLayerTest, ReplacingRefusesFilesItsOwnerMayNotWriteAndPipesWithTheirReason) {
     makeFile("group-writable", "keep");
     QFile::setPermissions(path("group-writable"), QFile::ReadOwner | QFile::ReadGroup | QFile::WriteGroup);

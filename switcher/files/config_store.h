@@ -15,12 +15,15 @@
 #include <QString>
 #include <QStringList>
 
-/// The box text for config.ini copies that could not be read ("<path>: <reason>" lines): the
-/// program tells what it could not read and that it leaves those files as they are.
-QString UnreadConfigText(const LanguageTable &language, const QStringList &lines);
+/// The program's words, in the language of the table, for what the file layer refused itself.
+FileLayer::FailureWords FileFailureWords(const LanguageTable &language);
 
-/// The box text for a config.ini that could not be written: which file and why.
-QString UnsavedConfigText(const LanguageTable &language, const QStringList &lines);
+/// The box text for config.ini copies that could not be read: the program tells which, why, and
+/// that it leaves those files as they are.
+QString UnreadConfigText(const LanguageTable &language, const QList<FileFailure> &files);
+
+/// The box text for settings files that could not be written: which and why.
+QString UnsavedConfigText(const LanguageTable &language, const QList<FileFailure> &files);
 
 struct StoreMessage {
     enum class Icon { Warning, Error };
@@ -48,7 +51,8 @@ class ConfigStore {
     /// ("Password file damaged!" is shown) or, with a per-user folder, its copy was not read.
     bool LoadConfig();
 
-    /// The languages of both folders with the current one selected.
+    /// The languages of both folders, English (the built-in texts) among them whether or not its
+    /// file could be written, with the current one selected.
     LanguageList FillLanguageList() const;
 
     /// Switches to a listed language: 0 when its file cannot be read, 2 when it is the current
@@ -89,8 +93,16 @@ class ConfigStore {
     virtual void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const = 0;
     /// The program's name in the current language: the caption of the store's boxes.
     virtual QString appName() const = 0;
-    /// Shows the copies of config.ini that could not be read and were not told yet, in one box.
-    void tellUnreadFiles();
+    /// Once the language is read at start: shows the copies of config.ini that could not be read
+    /// and were not told yet, in one box, then the files the start could not write
+    /// (noteUnsavedAtStart), in another.
+    void tellFilesAtStart();
+    /// A file the start could not write (config.ini on a first start, the English texts), told by
+    /// tellFilesAtStart in the language then read; the same failure of the same file is told once
+    /// in a run, however often the start's steps run again.
+    void noteUnsavedAtStart(const FileFailure &file);
+    /// Makes sure of the English file (LanguageFiles::ensureEnglish), noting a failure for the start.
+    void ensureEnglishAtStart();
     /// The name of the language in use, as config.ini keeps it.
     virtual QString &currentLanguage() = 0;
     virtual const QString &currentLanguage() const = 0;
@@ -101,4 +113,6 @@ class ConfigStore {
 
   private:
     NameLanguages m_nameLanguages;
+    QList<FileFailure> m_unsavedAtStart; ///< noted in this run
+    qsizetype m_unsavedTold = 0;         ///< how many of them were told
 };

@@ -1,7 +1,6 @@
 #include "switcher/files/language_files.h"
 
 #include "platform/file_layer.h"
-#include "platform/unread_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +77,9 @@ QString languageToUse(const SettingsFolders &folders, const QString &current, co
     return QString();
 }
 
-bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &definition, QString *failure) {
+bool ensureEnglish(const SettingsFolders &folders,
+                   const LanguageDefinition &definition,
+                   FileFailure *failure) {
     if (!findFile(folders, english()).isEmpty())
         return true;
     const QString target = folders.fileToWrite(fileName(english()));
@@ -86,7 +87,7 @@ bool ensureEnglish(const SettingsFolders &folders, const LanguageDefinition &def
     if ((!userCopy || folders.makeUserFolder()) && writeEnglish(target, definition))
         return true;
     if (failure)
-        *failure = fileFailureLine(target);
+        *failure = lastFileFailure(target);
     return false;
 }
 
@@ -117,11 +118,15 @@ int loadBySelection(const SettingsFolders &folders,
                     QString &current,
                     LanguageTable &table) {
     const QString path = findFile(folders, language);
-    if (path.isEmpty())
+    if (path.isEmpty() && language != english())
         return 0;
     if (language == current)
         return 2;
     current = language;
+    if (path.isEmpty()) {
+        table = LanguageTable(table.definition()); // the built-in English texts
+        return 1;
+    }
     return read(path, table) ? 1 : 0;
 }
 

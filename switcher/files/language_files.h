@@ -6,6 +6,8 @@
 #include "switcher/files/language_table.h"
 #include "switcher/files/settings_folders.h"
 
+#include "platform/file_failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +43,10 @@ QString languageToUse(const SettingsFolders &folders, const QString &current, co
 /// Writes the English file where the program's files go when neither folder holds one (an edited
 /// file, the template of translations, is never replaced), making the per-user folder first where
 /// it goes there; false when it could not be written, and then failure (when given) names the file
-/// and why (fileFailureLine).
+/// and why.
 bool ensureEnglish(const SettingsFolders &folders,
                    const LanguageDefinition &definition,
-                   QString *failure = nullptr);
+                   FileFailure *failure = nullptr);
 
 /// The English file read (the per-user copy, else the program folder's) gains a line for every text
 /// of the definition it gives none, with its English text: a file an earlier version wrote lacks the
@@ -57,7 +59,8 @@ bool completeEnglish(const SettingsFolders &folders, const LanguageDefinition &d
 
 /// The language switch: 0 when the language's file is missing or unreadable, 2 when it is
 /// `current` already (nothing is read), 1 when its texts were read over the table (texts the file
-/// lacks keep theirs); `current` becomes the language whenever its file exists.
+/// lacks keep theirs); `current` becomes the language whenever its file exists.  English without
+/// a file is the built-in texts.
 int loadBySelection(const SettingsFolders &folders,
                     const QString &language,
                     QString &current,

@@ -35,5 +35,5 @@ class ProgramLanguage {
 };
 
 /// The table of the texts marked kMatrixOnly or kBothPrograms, in the table's own wording:
-/// [Matrix-Ctrl] (395 texts) and [SettingPage] (153 texts).
+/// [Matrix-Ctrl] (395 texts) and [SettingPage] (161 texts).
 const LanguageDefinition &matrixLanguageDefinition();

@@ -21,7 +21,7 @@ bool SettingsStore::LoadLanguageAndConfig(int outputs, int inputs) {
     // The table was made before the language was known, and config.ini holds the defaults in the
     // language its session ended in.
     wordDefaultNames();
-    tellUnreadFiles(); // in the language just read
+    tellFilesAtStart(); // in the language just read
     return configOk && languageOk;
 }
 
@@ -42,22 +42,28 @@ void SettingsStore::chooseLanguage() {
                                                         userData.CurrentLanguage,
                                                         systemLanguageIsRussian ? LanguageFiles::russian()
                                                                                 : LanguageFiles::english());
-    if (!chosen.isEmpty()) {
-        userData.CurrentLanguage = chosen;
-        // The English file (the built-in texts, the template of translations) is offered beside
-        // the languages shipped with the program, whichever of them is chosen: a start in Russian
-        // can still switch to English.
-        LanguageFiles::ensureEnglish(m_folders, language.definition());
-        return;
+    if (chosen.isEmpty()) {
+        // A first start writes config.ini at once.
+        FileFailure failure;
+        if (!writeConfigFile(&failure) && !failure.path.isEmpty())
+            noteUnsavedAtStart(failure);
     }
-    WriteConfigFile();
-    QString failure;
-    if (!LanguageFiles::ensureEnglish(m_folders, language.definition(), &failure))
-        show(StoreMessage::Icon::Error, UnsavedConfigText(language, {failure}), appName());
-    userData.CurrentLanguage = LanguageFiles::english();
+    userData.CurrentLanguage = chosen.isEmpty() ? LanguageFiles::english() : chosen;
+    // The English file (the built-in texts, the template of translations) is offered beside the
+    // languages shipped with the program, whichever of them is chosen.
+    ensureEnglishAtStart();
 }
 
 bool SettingsStore::WriteConfigFile() {
+    FileFailure failure;
+    if (writeConfigFile(&failure))
+        return true;
+    if (!failure.path.isEmpty())
+        show(StoreMessage::Icon::Error, UnsavedConfigText(language, {failure}), appName());
+    return false;
+}
+
+bool SettingsStore::writeConfigFile(FileFailure *failure) {
     if (m_folders.user.isEmpty())
         return false;
     const QString path = m_folders.userFile(kConfigFileName);
@@ -68,7 +74,7 @@ bool SettingsStore::WriteConfigFile() {
         gb_ConfigLoaded = true;
         return true;
     }
-    show(StoreMessage::Icon::Error, UnsavedConfigText(language, {fileFailureLine(path)}), appName());
+    *failure = lastFileFailure(path);
     return false;
 }
 

@@ -64,6 +64,9 @@ class SettingsStore : public ConfigStore {
     Hooks hooks;
 
   private:
+    /// WriteConfigFile without the box: false with why, when given, where config.ini could not be
+    /// written (failure is left as it is where nothing was tried).
+    bool writeConfigFile(FileFailure *failure);
     bool readConfig(const QString &path) override;
     void chooseLanguage() override;
     void show(StoreMessage::Icon icon, const QString &text, const QString &caption) const override;

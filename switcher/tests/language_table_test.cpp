@@ -21,7 +21,7 @@ TEST(LanguageTable, HoldsEveryKeyOfBothSectionsWithItsEnglishText) {
     EXPECT_EQ(sections[0].integerKeys[0].name, "SystemLocationID");
     EXPECT_EQ(sections[0].textKeys.size(), 396u);
     EXPECT_EQ(sections[1].name, "[SettingPage]");
-    EXPECT_EQ(sections[1].textKeys.size(), 153u);
+    EXPECT_EQ(sections[1].textKeys.size(), 161u);
 
     QStringList twice;
     QSet<QString> seen;

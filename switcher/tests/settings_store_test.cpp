@@ -94,10 +94,10 @@ TEST_F(SettingsStoreTest, FirstStartWritesConfigAndEnglishFileThatConfigparserRe
     EXPECT_EQ(runPython(kConfigparserScript, {programFile("Language-English.ini")}).object(),
               expectedLanguage);
     EXPECT_EQ(expectedLanguage["Matrix-Ctrl"].toObject().size(), 1 + 396 - 4); // four keys occur twice
-    EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 153);
-    // Two headers, SystemLocationID, 396 + 153 texts (none empty) and the empty line between.
+    EXPECT_EQ(expectedLanguage["SettingPage"].toObject().size(), 161);
+    // Two headers, SystemLocationID, 396 + 161 texts (none empty) and the empty line between.
     const QByteArray englishFile = fileBytes(programFile("Language-English.ini"));
-    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 396 + 153 + 1);
+    EXPECT_EQ(englishFile.count("\r\n"), 2 + 1 + 396 + 161 + 1);
     EXPECT_EQ(englishFile.count("=\r\n"), 0);
 
     SettingsStore second = started();

@@ -5,6 +5,9 @@
 
 #include "switcher/tests/end_by_window_close.h"
 
+#include "testkit/box_count.h"
+#include "testkit/user_file_rights.h"
+
 #include <QScopeGuard>
 
 #include <sys/stat.h>
@@ -94,7 +97,7 @@ TEST_F(VideoWallProgramTest, ASaveThatNeitherCopyTakesIsToldInOneBoxNamingBoth) 
     window().close();
     ASSERT_EQ(dialogs.requests().size(), before + 1);
     EXPECT_EQ(dialogs.requests().constLast().prompt,
-              "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only");
+              "Failed saving the config file\n" + copies[0] + ", " + copies[1] + ": read-only");
 }
 
 // A per-user settings folder that cannot be made (a file where ~/.config should be): the copy
@@ -112,20 +115,88 @@ TEST_F(VideoWallProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxOfTheS
     EXPECT_TRUE(fileBytes(programFile(QStringLiteral("config.ini"))).contains("CryptInfo_User="));
 }
 
-// The same on a new account beside a program folder the user cannot write (here: below a file):
-// the English texts cannot be written at start either, and the box at start names the file and the
-// folder in the way, as the box of the save does.
-TEST_F(VideoWallProgramTest, APerUserFolderThatCannotBeMadeIsNamedInTheBoxAtStart) {
+// A new account whose per-user folder cannot be made (a file where ~/.config should be), beside a
+// program folder the user may not write, with the Russian texts shipped there: the English texts
+// cannot be written anywhere.
+class FolderThatCannotBeMade : public VideoWallProgramTest {
+  protected:
+    void SetUp() override {
+        writeFile(base, "a file where the folder should be");
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(VELTARO_SOURCE_DIR "/resources/videowall/Language-Русский.ini"),
+                        programFile(QStringLiteral("Language-Русский.ini"))));
+        ASSERT_TRUE(m_asAUser.binding());
+        setMode(m_program.path(), 0555);
+    }
+    void TearDown() override { ::chmod(QFile::encodeName(m_program.path()).constData(), 0755); }
+
+    /// Starts the program on a system in Russian or not, as main() starts it there.
+    void startOnSystem(bool russian) {
+        findFoldersAsMainDoes(base);
+        make();
+        app->store.systemLanguageIsRussian = russian;
+        start();
+    }
+    QStringList offered() {
+        QStringList names;
+        for (int k = 0; k < window().languageCombo()->count(); ++k)
+            names << window().languageCombo()->itemText(k);
+        return names;
+    }
+
     const QString base = m_user.path() + "/.config";
-    writeFile(base, "a file where the folder should be");
-    findFoldersAsMainDoes(base);
-    AppFolders::setProgramFolder(base + "/program");
-    start();
-    ASSERT_FALSE(dialogs.requests().isEmpty());
-    EXPECT_EQ(dialogs.requests().constFirst().prompt,
-              "Failed saving the config file\n" + base +
-                  "/Kestro/Videowall/Language-English.ini: could not make the folder " + base +
-                  ": Not a directory");
+    const QString folder = base + "/Kestro/Videowall";
+
+  private:
+    const UserFileRights m_asAUser;
+};
+
+// The start tells it in one box, the folder in the way said once, in the language the program starts
+// in: only the system's reason stays as the system words it.
+TEST_F(FolderThatCannotBeMade, TheStartTellsItInOneBoxInItsLanguage) {
+    const struct {
+        bool russianSystem;
+        QString box;
+    } cases[] = {
+        {false,
+         "Failed saving the config file\n" + folder + "/Language-English.ini: could not make the folder " +
+             base + ": Not a directory"},
+        {true,
+         "Не удалось сохранить файл настроек\n" + folder +
+             "/Language-English.ini: не удалось создать папку " + base + ": Not a directory"},
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = dialogs.requests().size();
+        startOnSystem(c.russianSystem);
+        EXPECT_EQ(boxTextsSince(dialogs, before), QStringList{c.box});
+        app.reset();
+    }
+}
+
+// Both languages stay offered, the one in force shown, and the other one switches the pages to its
+// texts and back: English is the built-in texts, with or without their file.
+TEST_F(FolderThatCannotBeMade, BothLanguagesStayOffered) {
+    QStringList englishTabs;
+    for (const bool russianSystem : {false, true}) {
+        startOnSystem(russianSystem);
+        const QString inForce = russianSystem ? QStringLiteral("Русский") : QStringLiteral("English");
+        const QString other = russianSystem ? QStringLiteral("English") : QStringLiteral("Русский");
+        EXPECT_EQ(offered(), (QStringList{"English", "Русский"}));
+        EXPECT_EQ(window().languageCombo()->currentText(), inForce);
+        const QStringList startTabs = tabs();
+        if (!russianSystem)
+            englishTabs = startTabs;
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(other));
+        EXPECT_EQ(app->store.settings.CurrentLanguage, other);
+        if (russianSystem) {
+            EXPECT_EQ(tabs(), englishTabs);
+        } else {
+            EXPECT_EQ(tabs().constFirst(), "Коммутация");
+        }
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(inForce));
+        EXPECT_EQ(tabs(), startTabs);
+        app.reset();
+    }
 }
 
 // The program ended as a user ends it, its window closed while the application runs: where neither
@@ -152,7 +223,7 @@ TEST_F(VideoWallProgramTest, TheBoxOfASaveAtTheEndThatFailsShowsBeforeTheProgram
                 ::chmod(QFile::encodeName(path).constData(), 0644);
         });
         EXPECT_EQ(BoxShownAsTheWindowCloses(window(), close.how),
-                  "Failed saving the config file\n" + copies[0] + ": read-only\n" + copies[1] + ": read-only")
+                  "Failed saving the config file\n" + copies[0] + ", " + copies[1] + ": read-only")
             << close.what;
         app.reset();
     }

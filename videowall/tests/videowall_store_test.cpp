@@ -57,7 +57,7 @@ start = lines.index('[Matrix-Ctrl]\r'); end = lines.index('[SettingPage]\r')
 print(p.has_option('Matrix-Ctrl', 'SystemLocationID'), len(p.options('Matrix-Ctrl')) - 1,
       len([l for l in lines[start + 1:end] if '=' in l]) - 1, len(p.options('SettingPage'))))"),
                                   english);
-    EXPECT_EQ(counts, "True 371 373 161");
+    EXPECT_EQ(counts, "True 371 373 169");
 }
 
 TEST_F(VideoWallStoreTest, TheHintedReaderMatchesKeysByTheStartOfTheLine) {
